@@ -23,6 +23,7 @@
 
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
+#include "battle/logic/fight_md5.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/report_parse.h"
 #include "battle/logic/report_provider.h"
@@ -293,6 +294,23 @@ BattleStats runBattle(battle::CFightManager& manager,
     return stats;
 }
 
+constexpr uint32_t kDigestSeed = 12345;
+
+// The digest of one more battle of the report (its verification key, every end report with its
+// step records), outside the timed loop: shown as the benchmark's label, so that two builds
+// measured in turns can be seen to compute the same battle.
+std::string battleDigest(battle::CFightManager& manager, battle::SeededRandom& random,
+                         const std::shared_ptr<const pb::PBFightReport>& report) {
+    // The draws of the timed battles depend on how many ran; this one starts from the seed.
+    random.seed(kDigestSeed);
+    runBattle(manager, report);
+    pb::PBFightVerify verify;
+    manager.GetFightVerifyPB(verify);
+    std::string all = verify.key();
+    for (const pb::PBFightEndReport& end : manager.endReports()) all += end.SerializeAsString();
+    return "digest " + battle::md5UpperHex(all);
+}
+
 struct Quiet {
     Quiet() {
         engine::Log::setConsoleOutput(false);
@@ -331,6 +349,7 @@ void reportBattle(benchmark::State& state, std::shared_ptr<const pb::PBFightRepo
         ++battles;
     }
     std::sort(micros.begin(), micros.end());
+    state.SetLabel(battleDigest(f.manager, f.random, report));
     state.SetItemsProcessed(battles);
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);

@@ -34,6 +34,8 @@
 #                 keepsake slots
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
+#   welfare       the activity board from the home screen, its sign-in card's go button into the
+#                 award hub's sign-in page
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card
@@ -67,6 +69,7 @@ if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$dem
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
 # The growth road plays the campaign road up to the battle's start, then its own end.
 if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"

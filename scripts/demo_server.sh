@@ -36,6 +36,9 @@ XML
   <loginnotice>
     <notice><title>Welcome</title><content>The demo court opens its gates.</content><image></image><url></url></notice>
   </loginnotice>
+  <activedisplay>
+    <activeitem><activeId>66</activeId><title>Limited gifts</title><startTime>This week</startTime><endTime>Until Sunday</endTime><content>Gifts for a few days only.</content><LinkType>6</LinkType><Param>66</Param><sort>0</sort></activeitem>
+  </activedisplay>
 </RootNotice>
 XML
 }
@@ -47,6 +50,12 @@ XML
 # with the server's status and output.
 demo_start_server() {
     demo_write_lists
+    # The invite service's signing value: a secret of this run alone, shared by the server's
+    # invite peer and the client through the environment, never written to a file.
+    if [ -z "${VERMILION_FRIEND_INVITE_KEY:-}" ]; then
+        VERMILION_FRIEND_INVITE_KEY=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
+        export VERMILION_FRIEND_INVITE_KEY
+    fi
     # The payment stand-in of a client with the demo's data folder records its paid orders
     # where the charge world checks them.
     mkdir -p "$demo_work/data"
@@ -79,6 +88,34 @@ demo_start_server() {
     done
     demo_list_url=$(sed -n 's/^server list at //p' "$demo_work/server.log")
     demo_notices_url=$(sed -n 's/^notices at //p' "$demo_work/server.log")
+    demo_seed_services
+}
+
+# When the server runs the invite and question peers, the client's data folder starts with the
+# packaged settings plus the peers' loopback addresses (the copy of a first start is then done).
+demo_seed_services() {
+    invite=$(sed -n 's/^invite service at //p' "$demo_work/server.log")
+    questions=$(sed -n 's/^question service at //p' "$demo_work/server.log")
+    if [ -z "$invite" ] && [ -z "$questions" ]; then return 0; fi
+    assets="$demo_work/data/assets"
+    if [ ! -e "$assets/gameconfig/copy_complete.txt" ]; then
+        mkdir -p "$assets/extraconfig" "$assets/gameconfig"
+        for f in extraconfig/config_big_file.qmr extraconfig/db_index.txt extraconfig/fight_config.qmr \
+                 gameconfig/gameConfig.txt gameconfig/serviceConfig.txt; do
+            cp "$root/content/package/$f" "$assets/$f"
+        done
+        echo "copied" > "$assets/gameconfig/copy_complete.txt"
+    fi
+    if [ -n "$invite" ]; then
+        set -- $invite
+        printf 'FriendInviteKeyGenerateURL=%s\nFriendInviteKeyUseURL=%s\nFriendInviteKeyAmount=%s\n' \
+            "$1" "$2" "$3" >> "$assets/gameconfig/gameConfig.txt"
+    fi
+    if [ -n "$questions" ]; then
+        set -- $questions
+        printf 'EServiceInsertQuestionURL=%s\nEServiceQueryQuestionURL=%s\n' "$1" "$2" \
+            >> "$assets/gameconfig/serviceConfig.txt"
+    fi
 }
 
 # Runs the client against the server with the arguments given (--data, --script, --log-level,

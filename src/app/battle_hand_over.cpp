@@ -241,7 +241,7 @@ void ClearFight() {
 void EndFight(const core::BundlePtr& bundle) {
     BattleServices& s = storage();
     s.setSkipVisible(false);
-    Log::warning("EndFight is run!!!");
+    Log::debug("EndFight is run!!!");
     if (!presenter().battleRootPresent()) {
         Log::warning("Fight Scene Is Allready Clear!!!");
         // The start disabled the banners; without a battle to end they would stay off.
@@ -259,7 +259,7 @@ void EndFight(const core::BundlePtr& bundle) {
         Log::info("MainFight.EndFight GameMasks.CloseScreen callback.");
         presenter().changeScene(kEmptyScene, [bundle, jump, fightType] {
             BattleServices& s = storage();
-            Log::warning("Fight Scene Clear End!!!");
+            Log::debug("Fight Scene Clear End!!!");
             if (jump != BattleFinishJumpTo::WorldMap && jump != BattleFinishJumpTo::Military &&
                 jump != BattleFinishJumpTo::ChooseDefaultHero) {
                 panels().ShowAllHidenPopups();

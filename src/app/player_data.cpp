@@ -128,6 +128,8 @@ std::int64_t PlayerData::GetCountByNumericalType(int type) const {
             return vipExp;
         case NUMERICAL_HERO_SOUL_X:
             return soulValue;
+        case NUMERICAL_HONOUR:
+            return honour;
         case NUMERICAL_REIKI:
             return reiki;
         case NUMERICAL_XINJI_EXP:

@@ -15,6 +15,7 @@
 #include "debug/command_helpers.h"
 #include "debug/fabricated.h"
 #include "engine/log.h"
+#include "features/activities/active_display.h"
 #include "features/battle/fight_data.h"
 #include "features/campaign/pve_screens.h"
 #include "features/charge/vip_buy_info_popup.h"
@@ -260,6 +261,15 @@ void appendScreenCommands(std::vector<Command>& out) {
         {"gm_notice", 1, [](const Args& a) { features::GMBroadcastManager::Instance().ShowBroadcast(a[0]); }},
         {"nm_notice", 1, [](const Args& a) { features::BroadcastManager::Instance().ShowBroadcast(a[0]); }},
         {"broadcastid", 1, [](const Args& a) { bannerTemplates(a[0]); }},
+        // The board's own load, then the board with the loaded cards.
+        plain("activedisplay", 0,
+              [] {
+                  features::ActiveDisplayLoader::Load([](features::ActiveDisplayDataPtr data) {
+                      core::BundlePtr bundle = core::Bundle::create();
+                      bundle->setValue("activeDisplayData", data);
+                      open(features::ActiveDisplayPopup::kPath, bundle);
+                  });
+              }),
     };
     out.insert(out.end(), rows.begin(), rows.end());
 }

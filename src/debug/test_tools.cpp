@@ -57,8 +57,11 @@ bool GravityCenterTool::ApplyTexture() {
     // The packaged hero pictures, named with or without their extension.
     const auto folder = engine::FileSystem::contentFolder() / "downloads" / "textures" / "heros";
     auto path = folder / (m_textureName + ".png");
+    // The downloads keep most pictures without their extension: look before reading, so that
+    // the name without one is not reported as a failed read.
+    if (!engine::FileSystem::exists(path) && engine::FileSystem::exists(folder / m_textureName))
+        path = folder / m_textureName;
     auto bytes = engine::FileSystem::readBytes(path);
-    if (!bytes) bytes = engine::FileSystem::readBytes(folder / m_textureName);
     if (!bytes) {
         engine::Log::error("Can not find the file : " + path.string());
         return false;

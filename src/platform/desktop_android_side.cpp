@@ -113,6 +113,8 @@ const std::string& DesktopAndroidSide::value(const std::string& key) const {
 
 void DesktopAndroidSide::loadSettings() {
     auto path = engine::FileSystem::dataFolder() / kSettingsFile;
+    // The file is optional: a data folder without it is the usual case, not a failed read.
+    if (!engine::FileSystem::exists(path)) return;
     std::optional<std::string> text = engine::FileSystem::readText(path);
     if (!text) return;
     for (auto& [key, value] : core::KeyValueLoader::parse(*text)) {

@@ -31,6 +31,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/world/service_worlds.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -212,6 +213,14 @@ int main(int argc, char** argv) {
     for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());
     std::printf("\n");
     std::printf("test server listening on %s\n", server.address().c_str());
+    // The side services' addresses, which the demo writes into the client's settings.
+    if (auto* invite = dynamic_cast<testserver::InviteWorld*>(world->module(testserver::InviteWorld::kName))) {
+        std::printf("invite service at %s %s %s%s\n", invite->generateUrl().c_str(), invite->useUrl().c_str(),
+                    invite->amountUrl().c_str(), invite->hasSigningKey() ? "" : " (no signing value: refusing)");
+    }
+    if (auto* questions = dynamic_cast<testserver::QuestionWorld*>(world->module(testserver::QuestionWorld::kName))) {
+        std::printf("question service at %s %s\n", questions->submitUrl().c_str(), questions->listUrl().c_str());
+    }
     if (!serverList.empty()) {
         std::string text = readFile(serverList);
         // "@ADDRESS@" in the list stands for this server's own address, so a caller can start

@@ -27,6 +27,8 @@
 #include "engine/world.h"
 #include "config/db_configs.pb.h"
 #include "features/chat/broadcast_config.h"
+#include "engine/resources.h"
+#include "features/activities/active_display.h"
 #include "features/heroes/hero_sort_popup.h"
 #include "features/tasks/task_list.h"
 #include "protocol/module_battle.pb.h"
@@ -178,6 +180,23 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
     auto onSort = shown.back().bundle->getValue<std::shared_ptr<features::HeroSortPopup::HeroSortDelegate>>("on_sort");
     (*onSort)(features::HeroSortType::Attack, features::HeroSortOrder::Increase);
     EXPECT_TRUE(logged("Attack, Increase"));
+}
+
+TEST_F(ConsoleCommands, TheActivityDisplayLoadsItsCardsThenOpensTheBoard) {
+    engine::Resources::registerText(features::ActiveDisplayLoader::kLocalPath,
+                                    "<activedisplay><activeitem><activeId>8</activeId></activeitem></activedisplay>");
+    ASSERT_TRUE(run("activedisplay"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].path, features::ActiveDisplayPopup::kPath);
+    ASSERT_TRUE(shown[0].bundle);
+    auto data = shown[0].bundle->getValue<features::ActiveDisplayDataPtr>("activeDisplayData");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->itemsFromLocal.count(8), 1u);
+    // Without packaged cards the board does not open.
+    shown.clear();
+    engine::Resources::registerText(features::ActiveDisplayLoader::kLocalPath, "<activedisplay/>");
+    ASSERT_TRUE(run("activedisplay"));
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ConsoleCommands, AnArgumentThatDoesNotParseStopsTheCommand) {

@@ -203,8 +203,7 @@ TEST(DebugCommands, EveryCommandHasOneKeyAndArgumentsAreParsedStrictly) {
         EXPECT_TRUE(keys.insert(c.name + "_" + std::to_string(c.parameters)).second) << c.name;
     EXPECT_TRUE(keys.count("log_0") && keys.count("log_1"));
     EXPECT_TRUE(keys.count("broadcast_1") && keys.count("broadcast_2"));
-    // Every command but the activity display, whose loader and screen the client lacks.
-    EXPECT_EQ(keys.size(), 130u);
+    EXPECT_EQ(keys.size(), 131u);
     EXPECT_EQ(debug::DebugCommands::parseIntOr0("00"), 0);
     EXPECT_EQ(debug::DebugCommands::parseIntOr0("x"), 0);
     EXPECT_EQ(debug::DebugCommands::parseInt("-12"), -12);

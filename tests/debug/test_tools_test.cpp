@@ -2,9 +2,14 @@
 // pivot in its middle, and a missing picture is named in the log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "debug/test_tools.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
@@ -54,6 +59,24 @@ TEST_F(PivotTool, ALoadedPicturePutsThePivotInItsMiddle) {
     EXPECT_FALSE(tool->ApplyTexture());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Can not find the file : ")) << log.text();
     EXPECT_EQ(pivot->mainTexture()->width(), 300);  // the shown picture stays
+}
+
+TEST_F(PivotTool, APictureStoredWithoutItsExtensionLoadsWithoutAFailedRead) {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("vermilion_pivot_" + std::to_string(::getpid()) + "_without_extension");
+    const auto folder = root / "downloads" / "textures" / "heros" / "heroes";
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> png = engine::Texture2D(6, 4).encodeToPNG();
+    std::ofstream(folder / "battle_1", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    engine::FileSystem::setContentFolder(root);
+    engine::LogCapture log;
+    tool->m_textureName = "heroes/battle_1";
+    EXPECT_TRUE(tool->ApplyTexture());
+    EXPECT_EQ(pivot->mainTexture()->width(), 6);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -25,6 +25,18 @@ TEST_F(PlatformTest, StandInSettingsFileScriptsTheAnswers) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(PlatformTest, WithoutItsSettingsFileTheStandInStartsQuietlyOnItsDefaults) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("vermilion_standin_test_" + std::to_string(::getpid()) + "_no_settings");
+    std::filesystem::create_directories(folder);
+    engine::FileSystem::setDataFolder(folder);
+    log.clear();
+    side = platform::DesktopAndroidSide::install();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    EXPECT_TRUE(platform::PluginTool::getInstance().isWebViewSupport());
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PlatformTest, AnswersForAnObjectThatIsNotThereAreDroppedWithAWarning) {
     side->inject({"Nobody", "onLoginFinish", "{}"});
     EXPECT_EQ(platform::AndroidMessages::pendingCount(), 1u);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/world_client.h"
+#include "testing/http/loopback_server.h"
+#include "testing/server/world/service_worlds.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -108,6 +111,34 @@ TEST(WorldModules, AnUnknownWorldNameInstallsNothing) {
     EXPECT_TRUE(world->moduleNames().empty());
     EXPECT_TRUE(testserver::installWorlds(*world, "all").empty());
     EXPECT_EQ(world->moduleNames().size(), testserver::worldEntries().size());
+}
+
+// The demo's side services as worlds: the invite peer refuses everything without a signing value
+// in the environment, the question peer answers on its loopback address.
+TEST(WorldModules, TheInviteAndQuestionPeersServeOnTheLoopback) {
+    const char* saved = std::getenv("VERMILION_FRIEND_INVITE_KEY");
+    const std::string keep = saved ? saved : "";
+    ::unsetenv("VERMILION_FRIEND_INVITE_KEY");
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    ASSERT_TRUE(testserver::installWorlds(*world, "invite,questions").empty());
+    auto* invite = dynamic_cast<testserver::InviteWorld*>(world->module("invite"));
+    auto* questions = dynamic_cast<testserver::QuestionWorld*>(world->module("questions"));
+    ASSERT_NE(invite, nullptr);
+    ASSERT_NE(questions, nullptr);
+    EXPECT_FALSE(invite->hasSigningKey());
+    EXPECT_EQ(invite->generateUrl().rfind("http://127.0.0.1:", 0), 0u) << invite->generateUrl();
+
+    httplib::Client client("127.0.0.1", server.http().port());
+    auto generated = client.Get(std::string(testserver::kInviteGeneratePath) +
+                                "?type=1&userName=u&gameId=100&gatewayId=3001&ts=1&nonce=n&sign=x");
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(generated->status, 403) << "no signing value: refused";
+    EXPECT_GE(invite->service().log()->refused.load(), 1);
+    auto listed = client.Get(std::string(testserver::kQuestionListPath));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->status, 200);
+    if (saved) ::setenv("VERMILION_FRIEND_INVITE_KEY", keep.c_str(), 1);
 }
 
 }  // namespace

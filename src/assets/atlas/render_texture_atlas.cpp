@@ -177,7 +177,7 @@ RenderTextureAtlas* RenderTextureAtlas::init(int width, int height, int calcW, i
     mMaterial2->setMainTexture(mRenderTexture);
     m_page = AtlasPage(mWidth, mHeight);
     mInited = true;
-    engine::Log::warning("render texture atlas inited");
+    engine::Log::debug("render texture atlas inited");
     return this;
 }
 
@@ -208,7 +208,7 @@ void RenderTextureAtlas::clear() {
     for (RenderingLabel& waiting : mMarkDatas) engine::destroy(waiting.label.get());
     mMarkDatas.clear();
     mInited = false;
-    engine::Log::warning("render texture atlas cleared");
+    engine::Log::debug("render texture atlas cleared");
 }
 
 const std::shared_ptr<engine::Material>& RenderTextureAtlas::materialFor(eShaderType type) const {

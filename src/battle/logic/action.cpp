@@ -873,7 +873,7 @@ void CAction::Report(CFightLogic& fight, const CSquareHero& hero, int32_t code,
 bool CAction::ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
                          int32_t damage, bool namingEachOther) const {
     Report(fight, dec, pb::Hurt, damage);
-    if (dec.CurArmy() >= 1) return false;
+    if (dec.isLiving()) return false;
     ReportKill(fight, src, dec, namingEachOther);
     return true;
 }

@@ -22,9 +22,9 @@ int32_t CAttr::AttrSub(int32_t key, int32_t value) {
 }
 
 void CAttr::InitAttr(std::span<const int32_t> values) {
-    Clear();
     const size_t n = std::min<size_t>(values.size(), kAttrCount);
     for (size_t i = 0; i < n; ++i) arr[i].set(values[i]);
+    for (size_t i = n; i < arr.size(); ++i) arr[i] = MaskedInt{};
 }
 
 }  // namespace battle

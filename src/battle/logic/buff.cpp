@@ -1,6 +1,5 @@
 #include "battle/logic/buff.h"
 
-#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -80,6 +79,7 @@ int32_t CBuffControl::InsertBuff(CFightLogic& fight, CSquareHero& src, CSquareHe
 }
 
 int32_t CBuffControl::BuffLoop(CFightLogic& fight, CSquareHero& hero) {
+    if (hero.buffList.empty()) return 0;
     const BuffIds ids = snapshotIds(hero);
     for (int i = 0; i < ids.count; ++i) {
         CBuffObj* buff = findBuff(hero, ids.ids[i]);
@@ -96,6 +96,7 @@ int32_t CBuffControl::BuffLoop(CFightLogic& fight, CSquareHero& hero) {
 }
 
 int32_t CBuffControl::BuffEnd(CFightLogic& fight, CSquareHero& hero) {
+    if (hero.buffList.empty()) return 0;
     const BuffIds ids = snapshotIds(hero);
     for (int i = 0; i < ids.count; ++i) {
         CBuffObj* buff = findBuff(hero, ids.ids[i]);
@@ -114,11 +115,7 @@ int32_t CBuffControl::BuffEnd(CFightLogic& fight, CSquareHero& hero) {
 void CBuffControl::BuffTrigger(CFightLogic& fight, CSquareHero& hero, int32_t action_type) {
     // Runs after every action on every target: most buffs have no trigger left, and nothing
     // changes until one fires, so a list without one returns here.
-    const bool mayFire = std::any_of(hero.buffList.begin(), hero.buffList.end(),
-                                     [](const CBuffObj& b) {
-                                         return b.max_trigger != 0 && b.trigger < b.max_trigger;
-                                     });
-    if (!mayFire) return;
+    if (!mayTrigger(hero.buffList)) return;
     const BuffIds ids = snapshotIds(hero);
     for (int i = 0; i < ids.count; ++i) {
         CBuffObj* buff = findBuff(hero, ids.ids[i]);
@@ -198,7 +195,9 @@ void CBuffDoing::LoopDoing(CFightLogic& fight, CSquareHero& src, CSquareHero& de
                            const CBuffTpl& tpl) {
     runEvents(fight, tpl.loop_event_, [&](const CAction& action, int32_t) {
         action.ActionEffect(fight, src, dec, 0);
-        CBuffControl::BuffTrigger(fight, dec, action.actionType());
+        if (CBuffControl::mayTrigger(dec.buffList)) {
+            CBuffControl::BuffTrigger(fight, dec, action.actionType());
+        }
     });
 }
 

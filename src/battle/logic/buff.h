@@ -51,6 +51,14 @@ public:
     static int32_t BuffLoop(CFightLogic& fight, CSquareHero& hero);
     static int32_t BuffEnd(CFightLogic& fight, CSquareHero& hero);
     static void BuffTrigger(CFightLogic& fight, CSquareHero& hero, int32_t action_type);
+    // Whether a buff of the list may still fire its trigger events: BuffTrigger does nothing
+    // otherwise. Asked after every action on every target, so defined here.
+    static bool mayTrigger(const std::vector<CBuffObj>& buffs) {
+        for (const CBuffObj& b : buffs) {
+            if (b.max_trigger != 0 && b.trigger < b.max_trigger) return true;
+        }
+        return false;
+    }
     static void BuffTriggerWudi(CFightLogic& fight, CSquareHero& hero);
     static bool BuffInStatus(const CFightLogic& fight, const CSquareHero& hero, int32_t status);
     static void ClearBuffByHeroIndex(CFightLogic& fight, CSquareHero* hero, int32_t hero_index);

@@ -23,6 +23,7 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
                          BattleLog& log)
     : m_driver(&driver), m_skills(&skills), m_random(&random), m_log(&log) {
     m_wave.units.reserve(128);
+    m_answerable.reserve(64);
 }
 
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
@@ -41,13 +42,15 @@ void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
     // a record the caller makes anew (one a battle) is filled from them without allocations.
     const int n = static_cast<int>(step.size());
     std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
+    // The record has no arena (checked above) and the spare units were made on the heap, so
+    // the moves need none of the arena checks of the safe forms.
     if (units->size() > n) {
         const size_t kept = spare.size();
         spare.resize(kept + static_cast<size_t>(units->size() - n));
-        units->ExtractSubrange(n, units->size() - n, spare.data() + kept);
+        units->UnsafeArenaExtractSubrange(n, units->size() - n, spare.data() + kept);
     }
     while (units->size() < n && !spare.empty()) {
-        units->AddAllocated(spare.back());
+        units->UnsafeArenaAddAllocated(spare.back());
         spare.pop_back();
     }
     writeRecord(step, to);
@@ -75,22 +78,15 @@ int32_t CFightLogic::breakDefCoeff() const {
     return m_driver->break_def_coeff_;
 }
 
-bool CFightLogic::enterNesting() {
-    const bool tooDeep = m_nesting >= kMaxNesting;
-    const bool tooMany = m_nesting > 0 && m_nestedThisStep >= kMaxNestedPerStep;
-    if (tooDeep || tooMany) {
-        if (!m_nestingWarned) {
-            engine::Log::warningf(
-                "battle: skill and passive chain nested {} deep ({} nested "
-                "uses) in round {}; the further uses are skipped",
-                m_nesting, m_nestedThisStep, loop);
-            m_nestingWarned = true;
-        }
-        return false;
+bool CFightLogic::refuseNesting() {
+    if (!m_nestingWarned) {
+        engine::Log::warningf(
+            "battle: skill and passive chain nested {} deep ({} nested "
+            "uses) in round {}; the further uses are skipped",
+            m_nesting, m_nestedThisStep, loop);
+        m_nestingWarned = true;
     }
-    if (m_nesting > 0) ++m_nestedThisStep;
-    ++m_nesting;
-    return true;
+    return false;
 }
 
 void CFightLogic::ClearFight() {
@@ -107,9 +103,11 @@ void CFightLogic::ClearFight() {
     // Cleared rather than replaced: a cleared list keeps its storage for the next wave to
     // fill, so a wave's records cost no allocation once a battle has run.
     m_wave.clear();
+    m_answerable.clear();
     if (m_reportCmdSteps != 0) report_cmd_.Clear();
     m_reportCmdSteps = 0;
     m_waveCmdCases = 0;
+    m_answerableCodes = answerableCodes(0);
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
     m_waveEnded = false;
@@ -131,6 +129,7 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     for (size_t i = 0; i < m_indexedCount; ++i) {
         m_waveCmdCases |= m_indexed[i].hero->hero_logic_mgr.cmdCases();
     }
+    m_answerableCodes = answerableCodes(m_waveCmdCases);
     src_square_report = src_report;
     dec_square_report = dec_report;
     isplot = isPlot;
@@ -235,6 +234,7 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
     writeStepRecord(record);
     m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
+    m_answerable.clear();
     return result;
 }
 
@@ -315,19 +315,27 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
 
 void CFightLogic::CommandActionEvent(size_t end) {
     CSquareHero* attacker = nullptr;
-    for (size_t i = stepBegin(); i < end; ++i) {
+    // The units the reactions add stand after `end`, and so do their positions in the list.
+    for (size_t k = 0; k < m_answerable.size() && m_answerable[k] < end; ++k) {
         // By value: the reactions below add units, which may move the list.
-        const CmdUnit unit = m_wave.units[i];
+        const CmdUnit unit = m_wave.units[m_answerable[k]];
         const int32_t code = unitCode(unit.actionId);
-        if (code != pb::Attack && !unitMayBeAnswered(code)) continue;
         const int32_t index = unit.heroIndex;
         CSquareHero* hero = GetHeroByIndex(index);
         if (code == pb::Attack) attacker = hero;
         if (hero == nullptr || attacker == nullptr) continue;
+        // A case no fighter of the wave answers (but a death) has nothing to run.
+        const auto answered = [this](int32_t c) {
+            return (m_waveCmdCases & passiveCaseBit(c)) != 0;
+        };
         switch (code) {
             case pb::Hurt:
-                attacker->hero_logic_mgr.HeroCmdEvent(*this, *attacker, hero, pb::AttackHurt);
-                hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, pb::Hurt);
+                if (answered(pb::AttackHurt)) {
+                    attacker->hero_logic_mgr.HeroCmdEvent(*this, *attacker, hero, pb::AttackHurt);
+                }
+                if (answered(pb::Hurt)) {
+                    hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, pb::Hurt);
+                }
                 break;
             case pb::Dead:
                 hero->ClearBuffByRelySrcBuff(*this);
@@ -337,7 +345,7 @@ void CFightLogic::CommandActionEvent(size_t end) {
                 attacker->hero_logic_mgr.HeroCmdEvent(*this, *attacker, hero, pb::Killer);
                 break;
             default:
-                hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, code);
+                if (answered(code)) hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, code);
                 break;
         }
     }
@@ -436,6 +444,8 @@ void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& r
                             record.units.end());
         record.units.resize(ended);
     }
+    // The positions of those units, now from the start of the list.
+    for (uint32_t& position : m_answerable) position -= static_cast<uint32_t>(ended);
     if (m_reportCmdSteps != 0) report_cmd_.Clear();
     m_reportCmdSteps = 0;
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());

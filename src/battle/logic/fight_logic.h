@@ -80,12 +80,22 @@ public:
     // Queues an anger skill: -1 when no fighter of the wave has this index or the fighter has
     // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
-    // Written for every unit from all over the engine, so the common path is defined here for
-    // every caller to inline; a death or a hurt is also counted for the battle.
-    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
-        m_wave.units.push_back(
-            {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
-             param});
+    // Written for every unit from all over the engine, so it is defined here and always inlined
+    // (the compiler keeps it out of line otherwise, with a full call frame for a few stores);
+    // a death or a hurt is also counted for the battle.
+    [[gnu::always_inline]] int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex,
+                                              int32_t param) {
+        const int32_t actionId =
+            clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type});
+        m_wave.units.push_back({loop, actionId, heroIndex, param});
+        // The unit's code is the one given whenever the id was formed without a carry (most
+        // call sites pass constants, so this folds away).
+        const int32_t ucode = (src_type == 0 || src_type == 1) && code >= 0 && code < 1000
+                                  ? code
+                                  : unitCode(actionId);
+        if ((m_answerableCodes & passiveCaseBit(ucode)) != 0) {
+            m_answerable.push_back(static_cast<uint32_t>(m_wave.units.size() - 1));
+        }
         if (code == pb::Dead || code == pb::Hurt) countDeathOrHurt(code, heroIndex, param);
         return 0;
     }
@@ -131,14 +141,24 @@ public:
     const pb::PBCmdActAll& reportCmd() const;
     // The units written so far in the step being computed.
     const pb::PBCmdAct& stepRecord() const;
-    void clearStepRecord() { m_wave.units.resize(stepBegin()); }
+    void clearStepRecord() {
+        m_wave.units.resize(stepBegin());
+        m_answerable.clear();
+    }
     const pb::PBClientSquare& srcClientSquare() const { return src_client_square_report; }
     const pb::PBClientSquare& decClientSquare() const { return dec_client_square_report; }
     size_t queuedAngerSkills() const { return conList.size(); }
 
     // Nesting guard: false (with a warning) when the limit is reached; every true must be
     // matched by leaveNesting.
-    bool enterNesting();
+    bool enterNesting() {
+        if (m_nesting >= kMaxNesting || (m_nesting > 0 && m_nestedThisStep >= kMaxNestedPerStep)) {
+            return refuseNesting();
+        }
+        if (m_nesting > 0) ++m_nestedThisStep;
+        ++m_nesting;
+        return true;
+    }
     void leaveNesting() { --m_nesting; }
 
     CSquare* src_square = nullptr;
@@ -146,24 +166,23 @@ public:
     bool add_action_show_ = true;
 
 private:
+    // Warns once that the nesting limit was reached; false.
+    bool refuseNesting();
     void ClearFight();
     void BuildTurnOrder();
     Ret ControlAction();
     Ret CommonAction();
     // The reactions to the step's units before `end` (the ones written by the step's action).
     void CommandActionEvent(size_t end);
-    // Whether a fighter of the wave has a command entry for what a unit of this code
-    // dispatches (a death always has reactions to run).
-    bool unitMayBeAnswered(int32_t code) const {
-        switch (code) {
-            case pb::Dead:
-                return true;
-            case pb::Hurt:
-                return (m_waveCmdCases &
-                        (passiveCaseBit(pb::AttackHurt) | passiveCaseBit(pb::Hurt))) != 0;
-            default:
-                return (m_waveCmdCases & passiveCaseBit(code)) != 0;
-        }
+    // The passiveCaseBit of every unit code the reactions after a step must look at: the
+    // attacks (they name the attacker of the units after them), the deaths (they always have
+    // reactions to run), the hurts when a fighter of the wave answers a hurt dealt or taken,
+    // and every other code a fighter of the wave has a command entry for.
+    static uint64_t answerableCodes(uint64_t waveCmdCases) {
+        constexpr uint64_t kHurtCases = passiveCaseBit(pb::AttackHurt) | passiveCaseBit(pb::Hurt);
+        uint64_t codes = waveCmdCases & ~passiveCaseBit(pb::Hurt);
+        if ((waveCmdCases & kHurtCases) != 0) codes |= passiveCaseBit(pb::Hurt);
+        return codes | passiveCaseBit(pb::Attack) | passiveCaseBit(pb::Dead);
     }
     void AdviserAddAnger();
     void FightEnd(Ret ret);
@@ -245,6 +264,11 @@ private:
     // dispatch no fighter answers is passed over without looking its fighter up. A wave's
     // fighters keep their entries while it runs.
     uint64_t m_waveCmdCases = 0;
+    uint64_t m_answerableCodes = answerableCodes(0);
+    // The positions in m_wave.units of the units since the last step that the reactions after
+    // the step must look at (the attacks, and the units some fighter of the wave may answer),
+    // in order: the reactions walk these instead of every unit of the step.
+    std::vector<uint32_t> m_answerable;
     mutable pb::PBCmdActAll report_cmd_;
     mutable size_t m_reportCmdSteps = 0;
     // The protobuf form of the units since the last step, made when a caller asks for it.

@@ -63,6 +63,7 @@ int32_t cureFormula(int64_t base, const CSquareHero& src, const CSquareHero& des
 
 void CFormulaInterface::clearLayer(CAttr& layer, KeySet& keys) {
     layer.Clear();
+    m_derivedValid = 0;
     for (uint64_t bits = keys.low; bits != 0; bits &= bits - 1) {
         refreshTotal(std::countr_zero(bits));
     }
@@ -87,7 +88,7 @@ int32_t CFormulaInterface::GetRateValue(int32_t add_key1, int32_t add_key2, int3
     return clampToInt32(static_cast<int64_t>(base) * rate / kTenThousand);
 }
 
-int32_t CFormulaInterface::GetAtkValue() const {
+int32_t CFormulaInterface::computeAtkValue() const {
     if (GetHeroAtkType() == CAttr::E_HERO_WULI_ATK) {
         return GetRateValue(pb::EM_WULI_ATK, pb::EM_ATK, pb::EM_WULI_ATK_ADD_RATE,
                             pb::EM_ATK_ADD_RATE, pb::EM_WULI_ATK_SUB_RATE, pb::EM_ATK_SUB_RATE);
@@ -96,7 +97,7 @@ int32_t CFormulaInterface::GetAtkValue() const {
                         pb::EM_ATK_ADD_RATE, pb::EM_FASHU_ATK_SUB_RATE, pb::EM_ATK_SUB_RATE);
 }
 
-int32_t CFormulaInterface::GetDefValue(int32_t type) const {
+int32_t CFormulaInterface::computeDefValue(int32_t type) const {
     if (type == CAttr::E_HERO_WULI_ATK) {
         return GetRateValue(pb::EM_WULI_DEF, pb::EM_DEF, pb::EM_WULI_DEF_ADD_RATE,
                             pb::EM_DEF_ADD_RATE, pb::EM_WULI_DEF_SUB_RATE, pb::EM_DEF_SUB_RATE);

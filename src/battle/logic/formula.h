@@ -3,6 +3,8 @@
 // All arithmetic is integer with truncating division; marked products are 64-bit.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -60,13 +62,15 @@ public:
     // totals are then the hero layer's values, held the same way.
     void InitAllLayers(std::span<const int32_t> values) {
         mHeroAttrData.InitAttr(values);
-        mBuffAttrData.Clear();
-        mLogicTempAttrData.Clear();
-        mLogicAttrData.Clear();
+        // A layer none of whose keys was written since it was last cleared holds zeros.
+        if (!mBuffKeys.empty()) mBuffAttrData.Clear();
+        if (!mLogicTempKeys.empty()) mLogicTempAttrData.Clear();
+        if (!mLogicKeys.empty()) mLogicAttrData.Clear();
         mBuffKeys = {};
         mLogicTempKeys = {};
         mLogicKeys = {};
         mTotalAttrData = mHeroAttrData;
+        m_derivedValid = 0;
     }
     void ClearBuffData() { clearLayer(mBuffAttrData, mBuffKeys); }
     // Runs for every fighter after every step; only a layer written since is cleared again.
@@ -82,8 +86,25 @@ public:
     // (a1 + a2) * (10000 + r1 + r2 - s1 - s2) / 10000; sums 32-bit, product 64-bit.
     int32_t GetRateValue(int32_t add_key1, int32_t add_key2, int32_t add_rate_key1,
                          int32_t add_rate_key2, int32_t sub_rate_key1, int32_t sub_rate_key2) const;
-    int32_t GetAtkValue() const;
-    int32_t GetDefValue(int32_t type) const;
+    // Read for both sides of every hit, while the layers they come from change only when a
+    // buff or a passive writes them: each value is kept, masked like the layers, from its
+    // first read until the next write of any layer.
+    int32_t GetAtkValue() const {
+        if ((m_derivedValid & kAtkValid) == 0) {
+            m_atkValue.set(computeAtkValue());
+            m_derivedValid |= kAtkValid;
+        }
+        return m_atkValue.get();
+    }
+    int32_t GetDefValue(int32_t type) const {
+        const size_t slot = type == CAttr::E_HERO_WULI_ATK ? 0 : 1;
+        const uint8_t bit = slot == 0 ? kWuliDefValid : kFashuDefValid;
+        if ((m_derivedValid & bit) == 0) {
+            m_defValue[slot].set(computeDefValue(type));
+            m_derivedValid |= bit;
+        }
+        return m_defValue[slot].get();
+    }
 
     // Damage formulas. A result that would fall below 1 is replaced by the floor
     // breakDefCoeff * attack / 10000.
@@ -124,6 +145,7 @@ protected:
     }
     // The sum of the four layers at a valid key into the total layer.
     void refreshTotal(int32_t key) {
+        m_derivedValid = 0;
         mTotalAttrData.SetAttrValue(
             key, wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
                          wrapAdd(mLogicTempAttrData.GetAttrValue(key),
@@ -143,6 +165,18 @@ protected:
     KeySet mLogicKeys;
     // The four layers' sum at every key.
     CAttr mTotalAttrData;
+
+private:
+    int32_t computeAtkValue() const;
+    int32_t computeDefValue(int32_t type) const;
+    static constexpr uint8_t kAtkValid = 1;
+    static constexpr uint8_t kWuliDefValid = 2;
+    static constexpr uint8_t kFashuDefValid = 4;
+    // The attack value and the two defence values (against physical, then other attacks)
+    // computed from the totals, and which of them stand for the totals as they are now.
+    mutable MaskedInt m_atkValue;
+    mutable std::array<MaskedInt, 2> m_defValue{};
+    mutable uint8_t m_derivedValid = 0;
 };
 
 // The random tests of a hit. Each draws from [0, 10000) only where its rule asks for a draw.

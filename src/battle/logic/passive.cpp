@@ -201,11 +201,13 @@ void PassiveCaseIndex::add(uint32_t position, int32_t caseCode) {
 // ---- CLogicMgr ----
 
 int32_t CLogicMgr::AddHeroLoopLogic(int32_t logic_id, const CPassiveAction& action) {
+    ++m_listEdits;
     loop_logic_list_.push_back({logic_id, &action, 0});
     return 0;
 }
 
 int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& action) {
+    ++m_listEdits;
     if (logic_id == kReliveLogicId) {
         relive_logic_ = CLogic{logic_id, &action, 0};
         return 0;
@@ -217,11 +219,13 @@ int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& actio
 }
 
 int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& action) {
+    ++m_listEdits;
     init_logic_list_.push_back({logic_id, &action, 0});
     return 0;
 }
 
 int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
+    ++m_listEdits;
     before_logic_list_.push_back({logic_id, &action, 0});
     before_index_.add(static_cast<uint32_t>(before_logic_list_.size() - 1),
                       before_logic_list_.back().case_cmd_type_);
@@ -229,11 +233,13 @@ int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& ac
 }
 
 int32_t CLogicMgr::AddHeroEveryLogic(int32_t logic_id, const CPassiveAction& action) {
+    ++m_listEdits;
     every_logic_list_.push_back({logic_id, &action, 0});
     return 0;
 }
 
 void CLogicMgr::Clear() {
+    ++m_listEdits;
     relive_logic_.reset();
     loop_logic_list_.clear();
     cmd_logic_list_.clear();
@@ -242,6 +248,14 @@ void CLogicMgr::Clear() {
     init_logic_list_.clear();
     before_logic_list_.clear();
     every_logic_list_.clear();
+}
+
+void CLogicMgr::resetFireCounts() {
+    for (std::vector<CLogic>* list : {&loop_logic_list_, &cmd_logic_list_, &init_logic_list_,
+                                      &before_logic_list_, &every_logic_list_}) {
+        for (CLogic& entry : *list) entry.fire_num_ = 0;
+    }
+    if (relive_logic_) relive_logic_->fire_num_ = 0;
 }
 
 size_t CLogicMgr::entryCount() const {

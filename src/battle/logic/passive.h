@@ -170,6 +170,11 @@ public:
     bool hasActionEntries() const { return !loop_logic_list_.empty(); }
     const std::optional<CLogic>& reliveLogic() const { return relive_logic_; }
     size_t entryCount() const;
+    // Counts every change of the entry lists (each entry added, each clear); firing changes
+    // only the fire counts and leaves it as it is.
+    uint32_t listEdits() const { return m_listEdits; }
+    // Every entry's fire count back to 0: the entries as they were when added.
+    void resetFireCounts();
 
 private:
     static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
@@ -187,6 +192,7 @@ private:
     std::optional<CLogic> relive_logic_;
     PassiveCaseIndex cmd_index_;
     PassiveCaseIndex before_index_;  // the same for the before entries
+    uint32_t m_listEdits = 0;
 };
 
 }  // namespace battle

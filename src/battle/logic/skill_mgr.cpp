@@ -1,5 +1,7 @@
 #include "battle/logic/skill_mgr.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,14 @@ void CSkillMgr::setFightConfigSource(FightConfigSource source) {
 
 CSkillMgr::CSkillMgr(BattleLog& log) : m_log(&log) {
     CSkillTarget::RegisterTarget();
+    nextGeneration();
+}
+
+void CSkillMgr::nextGeneration() {
+    // One counter for every store of the process, so that a store made where another one was
+    // never repeats that one's generation.
+    static std::atomic<uint64_t> counter{0};
+    m_generation = counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 CSkillMgr::CSkillMgr() : CSkillMgr(defaultSink()) {}
@@ -61,6 +71,7 @@ void CSkillMgr::Clear() {
     mSkillDict.clear();
     mBuffDict.clear();
     mPassDict.clear();
+    nextGeneration();
 }
 
 void CSkillMgr::OnJsonLoadSkill(std::span<const std::string> lines) {
@@ -89,6 +100,7 @@ void CSkillMgr::OnJsonLoadSkill(std::span<const std::string> lines) {
     mSkillIndex.rebuild(mSkillDict);
     mBuffIndex.rebuild(mBuffDict);
     mPassIndex.rebuild(mPassDict);
+    nextGeneration();
 }
 
 void CSkillMgr::loadSkillLine(const json& line) {

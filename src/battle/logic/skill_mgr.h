@@ -92,6 +92,9 @@ public:
     size_t skillCount() const { return mSkillDict.size(); }
     size_t buffCount() const { return mBuffDict.size(); }
     size_t passiveCount() const { return mPassDict.size(); }
+    // Changes with every load and clear (and differs between stores): entries that fighters
+    // took from the templates stay valid while it stays the same.
+    uint64_t generation() const { return m_generation; }
 
 private:
     friend class core::Singleton<CSkillMgr>;
@@ -101,7 +104,10 @@ private:
     void loadBuffLine(const nlohmann::json& line);
     void loadPassiveLine(const nlohmann::json& line);
 
+    void nextGeneration();
+
     BattleLog* m_log;
+    uint64_t m_generation = 0;
     std::unordered_map<int32_t, CSkillTpl> mSkillDict;
     std::unordered_map<int32_t, CBuffTpl> mBuffDict;
     std::unordered_map<int32_t, CPassiveLogicTpl> mPassDict;

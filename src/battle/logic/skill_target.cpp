@@ -269,9 +269,10 @@ void ensureRegistry() {
     (void)filled;
 }
 
-// Insertion sort of at most six keys (pairs compare by value, then point).
-template <typename Less>
-void sortKeys(std::array<std::pair<int64_t, int32_t>, 6>& keys, int n, Less less) {
+// Insertion sort of at most six keys (pairs compare by value, then point). The keys are in a
+// total order (no two compare equal unless they are equal), so any sort gives this order.
+template <typename Key, typename Less>
+void sortKeys(std::array<Key, 6>& keys, int n, Less less) {
     for (int i = 1; i < n; ++i) {
         const auto key = keys[i];
         int j = i - 1;
@@ -283,6 +284,8 @@ void sortKeys(std::array<std::pair<int64_t, int32_t>, 6>& keys, int n, Less less
 // The random fill shared by the random functions: candidates are drawn by index, selected when
 // living, removed either way.
 void randomFill(stTarget& target, PointList& candidates, int32_t num, IBattleRandom& random) {
+    // Already full (the acting fighter alone, as most self targets are): nothing is drawn.
+    if (target.pList.size() >= num) return;
     std::array<int32_t, 6> pool{};
     int n = 0;
     for (int32_t p : candidates) pool[n++] = p;
@@ -396,7 +399,7 @@ int lifeKeys(const CSquare& square, std::array<int32_t, 6>& keys, Order order) {
             keys[n++] = wrapAdd(p, wrapMul(10, hero->CurArmy()));
         }
     }
-    std::sort(keys.begin(), keys.begin() + n, order);
+    sortKeys(keys, n, order);
     return n;
 }
 }  // namespace
@@ -439,8 +442,9 @@ int32_t CSkillTarget::skill_target_random(stTarget& target, int32_t random_num,
 int32_t CSkillTarget::skill_target_self_random(const stSquare& info, stTarget& target, int32_t num,
                                                bool own, IBattleRandom& random) {
     target.square = info.src;
-    PointList candidates;
     if (own) target.pList.push_back(info.point);
+    if (target.pList.size() >= num) return 0;
+    PointList candidates;
     for (int32_t p : allPoint) {
         if (!(own && p == info.point)) candidates.push_back(p);
     }
@@ -538,8 +542,8 @@ void CSkillTargetAction::ActionDoing(CFightLogic& fight, CSquare* src_square, CS
         for (const auto& action : action_list_) {
             if (!is_add_anger && action->isAddAnger()) continue;
             action->ActionEffect(fight, src_hero, *hero, i);
-            // Most targets carry no buff at all: no call then.
-            if (!hero->buffList.empty()) {
+            // Most targets carry no buff with a trigger left: no call then.
+            if (CBuffControl::mayTrigger(hero->buffList)) {
                 CBuffControl::BuffTrigger(fight, *hero, action->actionType());
             }
         }

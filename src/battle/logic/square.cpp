@@ -1,6 +1,5 @@
 #include "battle/logic/square.h"
 
-#include <new>
 #include <vector>
 
 #include "battle/logic/battle_log.h"
@@ -35,25 +34,15 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     square_ = formation;
     hero_sex_ = report.hero_sex();
     hero_type = client.square_hero_type();
+    buffList.clear();
     buffList.reserve(BUFF_MAX_SIZE);
+    action_use_skill_id_ = 0;
+    action_damage_ = 0;
+    action_cure_ = 0;
+    action_will_damage_ = 0;
+    action_will_mkdamage_ = 0;
     InitFightLogic();
     return 0;
-}
-
-void CSquareHero::ResetKeepingStorage() {
-    std::vector<CBuffObj> buffs = std::move(buffList);
-    std::vector<int32_t> ids = std::move(logic_id_list_);
-    CLogicMgr logic = std::move(hero_logic_mgr);
-    buffs.clear();
-    ids.clear();
-    logic.Clear();
-    // Made anew in place: every member back to its initial value without building a whole
-    // fighter aside and copying it over.
-    this->~CSquareHero();
-    ::new (static_cast<void*>(this)) CSquareHero();
-    buffList = std::move(buffs);
-    logic_id_list_ = std::move(ids);
-    hero_logic_mgr = std::move(logic);
 }
 
 void CSquareHero::SetSkill(stSkill& skill, const pb::PBHeroSkill& report) {
@@ -63,12 +52,27 @@ void CSquareHero::SetSkill(stSkill& skill, const pb::PBHeroSkill& report) {
 
 void CSquareHero::InitFightLogic() {
     hero_logic_mgr.Clear();
+    m_built.valid = false;
     if (square_ == nullptr) return;
+    const CSkillMgr& skills = square_->skills();
     for (int32_t id : logic_id_list_) {
-        if (const CPassiveLogicTpl* tpl = square_->skills().GetPassTpl(id)) {
-            tpl->HeroInitLogicAction(*this);
-        }
+        if (const CPassiveLogicTpl* tpl = skills.GetPassTpl(id)) tpl->HeroInitLogicAction(*this);
     }
+    m_built.valid = true;
+    m_built.skills = &skills;
+    m_built.generation = skills.generation();
+    m_built.listEdits = hero_logic_mgr.listEdits();
+    m_built.logicIds.assign(logic_id_list_.begin(), logic_id_list_.end());
+}
+
+void CSquareHero::ResetFightLogic() {
+    if (m_built.valid && square_ != nullptr && &square_->skills() == m_built.skills &&
+        m_built.skills->generation() == m_built.generation &&
+        hero_logic_mgr.listEdits() == m_built.listEdits && logic_id_list_ == m_built.logicIds) {
+        hero_logic_mgr.resetFireCounts();
+        return;
+    }
+    InitFightLogic();
 }
 
 void CSquareHero::ClearFight() {
@@ -80,7 +84,7 @@ void CSquareHero::ClearFight() {
     action_damage_ = 0;
     action_cure_ = 0;
     action_will_damage_ = 0;
-    InitFightLogic();  // empties the entries first
+    ResetFightLogic();
 }
 
 int32_t CSquareHero::CostArmy(int32_t damage) {
@@ -131,7 +135,7 @@ int32_t CSquareHero::GetActionSkillId(CFightLogic& fight, bool isConSkill) const
 }
 
 bool CSquareHero::CanAction(const CFightLogic& fight, bool isConSkill) const {
-    if (CurArmy() <= 0) return false;
+    if (isDead()) return false;
     if (CBuffControl::BuffInStatus(fight, *this, E_BUFF_STATUS_CANNT_ACTION)) return false;
     if (isConSkill && Anger() == 0) return false;
     return true;
@@ -161,8 +165,8 @@ int32_t CSquareHero::Action(CFightLogic& fight, CSquare* src, CSquare* des, bool
 void CSquareHero::ClearBuffByRelySrcBuff(CFightLogic& fight) {
     if (square_ == nullptr) return;
     for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
-        CSquareHero* hero = square_->GetSquareHero(p);
-        if (hero == nullptr || hero == this || !hero->isLiving() || hero->heroId == 0) continue;
+        CSquareHero* hero = square_->getSquareHero(p);
+        if (hero == nullptr || hero == this || hero->heroId == 0) continue;
         CBuffControl::ClearBuffByHeroIndex(fight, hero, heroIndex);
     }
 }
@@ -186,13 +190,14 @@ int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
         if (m_spareHeroes.empty()) {
             hero = std::make_unique<CSquareHero>();
         } else {
+            // InitHero sets everything a fighter holds, so a spare one needs no reset first.
             hero = std::move(m_spareHeroes.back());
             m_spareHeroes.pop_back();
-            hero->ResetKeepingStorage();
         }
         hero->InitHero(heroReport, this);
         if (mSquareHero[point]) m_spareHeroes.push_back(std::move(mSquareHero[point]));
         mSquareHero[point] = std::move(hero);
+        setLivingPoint(point, mSquareHero[point]->isLiving());
     }
     power = report.power();
     owner_id_ = report.owner_id();
@@ -262,12 +267,14 @@ void CSquare::ResetKeepingStorage() {
     for (auto& hero : mSquareHero) {
         if (hero) m_spareHeroes.push_back(std::move(hero));
     }
+    m_livingPoints = 0;
     power = 0;
     owner_id_ = 0;
 }
 
 void CSquare::Clear() {
     for (auto& hero : mSquareHero) hero.reset();
+    m_livingPoints = 0;
 }
 
 }  // namespace battle

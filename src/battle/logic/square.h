@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     int32_t hero_sex_ = 0;
 
     int32_t CurArmy() const { return curArmy.get(); }
-    void setCurArmy(int32_t v) { curArmy.set(v); }
+    // Also tells the formation holding this fighter when it dies or comes back to life.
+    inline void setCurArmy(int32_t v);
     int32_t Anger() const { return anger.get(); }
     void setAnger(int32_t v) { anger.set(v); }
     int32_t AngerMax() const { return anger_max.get(); }
@@ -54,11 +56,16 @@ public:
     int32_t AddAnger4FightEnd() const { return GetAttrValue(pb::EM_ANGER_BACK); }
     int32_t AddLife4FightEnd() const { return GetAttrValue(pb::EM_LIFE_BACK); }
 
+    // Every value of the fighter from the report, or back to its initial value (buffs, layers,
+    // per-action values, passive entries built anew), whatever the fighter held before.
     int32_t InitHero(const pb::PBHeroReport& report, CSquare* formation);
-    // Back to the state of a new fighter, keeping the storage of its lists for reuse.
-    void ResetKeepingStorage();
     static void SetSkill(stSkill& skill, const pb::PBHeroSkill& report);
+    // The passive entries anew from logic_id_list_ and the formation's skill store.
     void InitFightLogic();
+    // The same at the start of a wave: when the entries are still the ones InitFightLogic
+    // made (same ids, same store and load of it, no entry added or removed since), only their
+    // fire counts go back to 0, which leaves them exactly as a rebuild would.
+    void ResetFightLogic();
     // Per-wave reset: buffs, buff and one-action layers, per-action values, passives again.
     void ClearFight();
 
@@ -68,8 +75,10 @@ public:
     int32_t CureArmy(int32_t cure);
     // Anger actually added.
     int32_t AddAnger(int32_t amount);
-    bool isDead() const { return CurArmy() <= 0; }
-    bool isLiving() const { return CurArmy() > 0; }
+    // Asked for every fighter many times a step (turn order, targets, the end of a wave), so
+    // kept beside the masked life and set with it.
+    bool isDead() const { return !m_living; }
+    bool isLiving() const { return m_living; }
 
     // The turn of this fighter (0 when it used a skill or had none, -1 when it could not act).
     int32_t Action(CFightLogic& fight, CSquare* src, CSquare* des, bool isConSkill);
@@ -81,8 +90,18 @@ public:
 
 private:
     MaskedInt curArmy;
+    bool m_living = false;
     MaskedInt anger;
     MaskedInt anger_max;
+    // What the entries of hero_logic_mgr were last built from by InitFightLogic.
+    struct BuiltEntries {
+        bool valid = false;
+        const CSkillMgr* skills = nullptr;
+        uint64_t generation = 0;
+        uint32_t listEdits = 0;
+        std::vector<int32_t> logicIds;
+    };
+    BuiltEntries m_built;
 };
 
 class CSquare {
@@ -109,10 +128,23 @@ public:
         if (point < 0 || point >= HERO_MAX_COUNT) return nullptr;
         return mSquareHero[static_cast<size_t>(point)].get();
     }
-    // Living fighters only.
+    // Living fighters only: answered from the formation's own record of its living points,
+    // without reading the fighter (these look-ups skip the dead ones most of all).
     CSquareHero* getSquareHero(int32_t point) const {
-        CSquareHero* hero = GetSquareHero(point);
-        return hero != nullptr && hero->isLiving() ? hero : nullptr;
+        if (point < 0 || point >= HERO_MAX_COUNT || ((m_livingPoints >> point) & 1u) == 0) {
+            return nullptr;
+        }
+        return mSquareHero[static_cast<size_t>(point)].get();
+    }
+    // Called whenever a fighter dies or comes back to life: the point's bit follows the
+    // fighter standing there (a fighter set aside for reuse changes nothing).
+    void noteLife(const CSquareHero& hero) {
+        const int32_t point = hero.heroPoint;
+        if (point < 0 || point >= HERO_MAX_COUNT ||
+            mSquareHero[static_cast<size_t>(point)].get() != &hero) {
+            return;
+        }
+        setLivingPoint(point, hero.isLiving());
     }
     CSquareHero* GetSquareHeroByIndex(int32_t index) const {
         for (const auto& hero : mSquareHero) {
@@ -124,11 +156,11 @@ public:
         CSquareHero* hero = mSquareHero[ADVISER_POINT].get();
         return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
     }
+    // No living fighter but the adviser. Asked for both formations before every step.
     bool isLost() const {
-        for (const auto& hero : mSquareHero) {
-            if (hero && hero->hero_type != pb::SQUARE_HERO_ADVISER && hero->isLiving()) {
-                return false;
-            }
+        for (unsigned points = m_livingPoints; points != 0; points &= points - 1) {
+            const auto point = static_cast<size_t>(std::countr_zero(points));
+            if (mSquareHero[point]->hero_type != pb::SQUARE_HERO_ADVISER) return false;
         }
         return true;
     }
@@ -149,8 +181,24 @@ public:
 
 private:
     const CSkillMgr* m_skills;
+    void setLivingPoint(int32_t point, bool living) {
+        const auto bit = static_cast<uint8_t>(1u << point);
+        m_livingPoints = living ? static_cast<uint8_t>(m_livingPoints | bit)
+                                : static_cast<uint8_t>(m_livingPoints & ~bit);
+    }
+
     std::array<std::unique_ptr<CSquareHero>, HERO_MAX_COUNT> mSquareHero;
+    // Bit p: a fighter stands at point p and is living.
+    uint8_t m_livingPoints = 0;
     std::vector<std::unique_ptr<CSquareHero>> m_spareHeroes;
 };
+
+void CSquareHero::setCurArmy(int32_t v) {
+    curArmy.set(v);
+    const bool living = v > 0;
+    if (living == m_living) return;
+    m_living = living;
+    if (square_ != nullptr) square_->noteLife(*this);
+}
 
 }  // namespace battle

@@ -1,6 +1,10 @@
-// The loader of the qlt_award_description_config table: its qlt_award_description_config records,
-// read whole when the loader is created.
+// The loader of the qlt_award_description_config table: the cool platform's award ladder by
+// rounds, kept in table order, read whole when the loader is created.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -10,9 +14,18 @@ namespace features {
 class QltAwardDescriptionConfig
     : public config::TableLoader<db_configs::qlt_award_description_config> {
 public:
-    QltAwardDescriptionConfig()
-        : TableLoader(config::ConfigFile::qlt_award_description_config,
-                      config::TableRead::WholeAtCreation) {}
+    struct QltAwardDescriptionConfigData {
+        std::string RoundNum;
+        int32_t award1 = 0, award1Type = 0, award1Count = 0;
+        int32_t award2 = 0, award2Type = 0, award2Count = 0;
+    };
+
+    QltAwardDescriptionConfig();
+    // The rows in table order (empty without the table).
+    std::vector<QltAwardDescriptionConfigData> getAllAwardData() const;
+
+private:
+    std::vector<QltAwardDescriptionConfigData> mConfigs;  // in table order
 };
 
 }  // namespace features

@@ -34,6 +34,7 @@ struct UIMatrixListItemData {
     std::string titleName;
     std::string itemNotify;
     std::vector<module_props::PBPropsInfo> itemList;
+    std::string buttonName;  // when set, both buttons show it
 };
 
 // The tables the seven-day views read: the day lists and the task rows (the shipped loaders

@@ -1,4 +1,6 @@
 #include "features/activities/welfare_pages.h"
+#include "features/items/item_tips.h"
+#include "gui/event_listener.h"
 
 #include <algorithm>
 #include <map>
@@ -186,6 +188,17 @@ void SignInGiftPopup::drawDay(SignInGiftItem& item, const module_active::PBMsgSi
     item.setVipPower(day.award_vip_limit(), day.award_multiple());
     const bool claimable = day.signin_flag() == SignInInfo::kCanSign || day.signin_flag() == SignInInfo::kVipClaimable;
     item._isShowBundle = !claimable;
+    // Any other day shows its item's tip while pressed; a claimable day's tap is the claim.
+    if (claimable) {
+        gui::UIEventListener* listener = gui::UIEventListener::Get(*item.gameObject());
+        listener->setOnPress({});
+        listener->setOnClick({});
+    } else {
+        engine::Ref<SignInGiftItem> ref(&item);
+        TipManager::Instance().RegisterTipEvent(
+            item.gameObject(), [ref] { return ref ? ref->itemId() : 0; },
+            item.isHero() ? TipManager::TipType::Hero : TipManager::TipType::Item);
+    }
 }
 
 engine::Routine SignInGiftPopup::CreateItemList() {

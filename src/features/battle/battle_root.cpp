@@ -63,6 +63,13 @@ Vec3 BattleGeometry::toStandard(Vec3 p, Vec3 base) const {
             p.z};
 }
 
+void Battle3DRoot::describe(engine::Fields& f) {
+    f.ref("battleCamera", &Battle3DRoot::battleCamera)
+        .ref("canvas1", &Battle3DRoot::canvas1)
+        .ref("cardRoot", &Battle3DRoot::cardRoot)
+        .ref("battleMask", &Battle3DRoot::battleMask);
+}
+
 Battle3DRoot* Battle3DRoot::Instance() {
     return BattleView::Instance().root.get();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/fields.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -53,6 +54,8 @@ public:
     engine::Ref<engine::GameObject> cardRoot;
     engine::Ref<engine::GameObject> battleMask;
     bool IsQuitFight = false;
+    // Its parts by reference, for scenes that carry a root of their own (the exam's march).
+    static void describe(engine::Fields& f);
 
     const BattleGeometry& geometry();
     engine::Vec3 getPositionInCanvas1(engine::Vec3 p, bool forceZero = false);

@@ -1,4 +1,6 @@
 #include "features/battle/result_screens.h"
+
+#include "features/battle/battle_root.h"
 #include "features/battle/military_control_move.h"
 
 #include "core/slots.h"
@@ -59,6 +61,7 @@ void registerResultComponents() {
     engine::ComponentTypes::add<BattleWinPopup>("BattleWinPopup");
     engine::ComponentTypes::add<BattleLosePopup>("BattleLosePopup");
     engine::ComponentTypes::add<MilitaryControlMove>("MilitaryControlMove");
+    engine::ComponentTypes::add<Battle3DRoot>("Battle3DRoot");
     engine::ComponentTypes::add<BattleSweepResultPopup>("BattleSweepResultPopup");
     engine::ComponentTypes::add<BattleWinHeroItem>("BattleWinHeroItem");
     engine::ComponentTypes::add<BattleWinDropItem>("BattleWinDropItem");

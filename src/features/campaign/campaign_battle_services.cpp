@@ -1,6 +1,12 @@
 #include "features/campaign/campaign_battle_services.h"
 
 #include "features/campaign/battle_config.h"
+#include "config/db_configs.pb.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "features/campaign/big_map_line.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "features/challenges/hunt_services.h"
 #include "features/heroes/hero_card_tables.h"
 
@@ -98,6 +104,43 @@ void installCampaignBattleServices() {
         record.talk = battle->talk;
         if (const auto picture = herotables::picture(battle->imageResId)) record.stageImage = picture->battleImage;
         return record;
+    };
+    // The hunt's lines come from the same map-line table as the chapter map's, by gate id.
+    huntServices().lineName = [](int32_t gateId) -> std::string {
+        auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
+        auto record = lines ? lines->getBattleBezier(gateId) : nullptr;
+        if (!record) return {};
+        return "BigmapLine" + std::to_string(record->fromgate()) + "To" + std::to_string(record->curgate());
+    };
+    huntServices().drawLine = [](engine::GameObject& map, engine::GameObject& dotTemplate, int32_t gateId,
+                                 bool animated, std::function<void()> drawn) -> engine::GameObject* {
+        auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
+        auto record = lines ? lines->getBattleBezier(gateId) : nullptr;
+        if (!record) return nullptr;
+        // The hunt's dot is a plain sprite (its page cannot name the line's parts): it gets
+        // the line item here, turned along the line.
+        auto* dots = dotTemplate.getComponent<BigMapLineItem>();
+        if (!dots) {
+            dots = dotTemplate.addComponent<BigMapLineItem>();
+            dots->direction = true;
+        }
+        const std::string name =
+            "BigmapLine" + std::to_string(record->fromgate()) + "To" + std::to_string(record->curgate());
+        engine::GameObject* go = engine::GameObject::create(name, &map);
+        go->transform().setLocalPosition({0, 0, 10});
+        auto* line = go->addComponent<BigMapLine>();
+        line->dotTemplate = engine::Ref<BigMapLineItem>(dots);
+        line->mId = gateId;
+        auto v = [](const auto& p) { return engine::Vec3{p.x(), p.y(), p.z()}; };
+        line->SetLine(static_cast<float>(record->distance()), 1, v(record->start()), v(record->starthandle()),
+                      v(record->endhandle()), v(record->end()));
+        if (animated && drawn)
+            line->onLineDrawn = [drawn = std::move(drawn)](BigMapLine&) { drawn(); };
+        if (!(animated ? line->Show(0.3, 0.25) : line->Show(0))) {
+            engine::destroyNow(go);
+            return nullptr;
+        }
+        return go;
     };
 }
 

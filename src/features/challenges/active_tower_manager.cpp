@@ -68,10 +68,6 @@ const mt::PBCSelfTowerInfo* selfOf(bool has, const mt::PBCSelfTowerInfo& info) {
     return has ? &info : nullptr;
 }
 
-const mt::PBCVein* veinOf(bool has, const mt::PBCVein& vein) {
-    return has ? &vein : nullptr;
-}
-
 }  // namespace
 
 ActiveTowerManager::ActiveTowerManager() = default;

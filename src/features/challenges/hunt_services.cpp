@@ -26,5 +26,7 @@ namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::HuntServices>("features::HuntServices", &features::huntServices)
         .slot("battleRecord", "features/campaign", &features::HuntServices::battleRecord)
+        .slot("lineName", "features/campaign", &features::HuntServices::lineName)
+        .slot("drawLine", "features/campaign", &features::HuntServices::drawLine)
         .declare();
 }  // namespace

@@ -26,10 +26,18 @@ class PBKungfuInfo;
 class PBKungfuSquareList;
 }  // namespace module_kungfuexam
 
+namespace ui {
+class CardBase;
+}
+namespace battle {
+class MilitaryControlMove;
+}
+
 namespace features {
 
 class MilitaryListHero;
 class BoxStatus;
+class PlayerNameInfo;
 
 // The exam's scene panel as well: view 1 the march (resets, shop, chests, progress, the next
 // opponent and the way in), view 2 the line-up (both rows, fight, cure-all and formation).
@@ -70,6 +78,12 @@ public:
     int mflood = 1;
     bool mIsFinished = false;
     bool isNpc = false;
+    bool walking() const { return m_walking; }
+    // The cure effect shown on an own hero slot, or null.
+    engine::GameObject* cureEffect(int slot) const {
+        return slot >= 0 && slot < static_cast<int>(m_cureEffects.size()) ? m_cureEffects[static_cast<size_t>(slot)].get()
+                                                                        : nullptr;
+    }
     float mProgressLength = mProgressLengthDefault;
     std::shared_ptr<module_kungfuexam::PBKungfuInfo> mInfo;
     std::shared_ptr<module_kungfuexam::PBKungfuSquareList> mSquareList;
@@ -78,6 +92,8 @@ public:
     void SetInfo(std::shared_ptr<module_kungfuexam::PBKungfuInfo> info);
     void Flood(int view);
     void OnClickEnter();
+    // Back from the line-up: both rows slide out, then the march walks up again.
+    void OnClickBackToMarch();
     void OnClickFight();
     void OnClickCureAll();
     // A wounded or fallen hero of the own row tapped: its cure, or the purchase of cures when
@@ -94,6 +110,17 @@ public:
     const net::PendingRequest& fightGuard() const { return m_fightGuard; }
     std::string titleText() const;
     int barWidth() const;
+    // The opponent as the march reaches it: its name plate, made once and refilled (a
+    // non-player team by its table row, nothing without one; a player by its display).
+    void ShowEnemyInfo();
+    // The opponent's name plate under mEnemyInfoRoot, made on its first showing; null before.
+    PlayerNameInfo* enemyNamePlate() const { return titleGroup.get(); }
+    // The opponent's card under cardRoot (with its level and power labels), refreshed with the
+    // plate; null before it is first shown or when the opponent has no role.
+    ui::CardBase* enemyCard() const { return m_enemyCard.get(); }
+    // A tap on the opponent's card: a toast for a non-player team, a player's information
+    // otherwise.
+    void OnClickEnemyCard();
     static void describe(engine::Fields& f);
 
 protected:
@@ -105,6 +132,11 @@ protected:
     void onEnable() override;
     // The lap's march scene behind the panel, loaded anew when asked (after each battle).
     void loadMarchScene(bool reenter);
+    // The scene is placed: the march is posed at the record's step, then (with the scene's
+    // battle root) walks one step toward the opponent, whose card shows when it arrives.
+    void onSceneLoaded();
+    void startWalk();
+    void onDestroy() override;
     static constexpr const char* kMusic = "audio/music/arena";
     bool start = false;  // the march scene has been asked for once
 
@@ -115,7 +147,13 @@ private:
                const std::string& tips = {});
     void hideAll();
 
-    engine::Ref<gui::UILabel> m_title, m_resetCount, m_cureInfo, m_opponentName;
+    engine::Ref<gui::UILabel> m_title, m_resetCount, m_cureInfo;
+    engine::Ref<engine::GameObject> mEnemyInfoRoot;
+    engine::Ref<PlayerNameInfo> titleGroup;
+    engine::Ref<engine::GameObject> cardRoot;
+    engine::Ref<gui::UILabel> labelBossLevel, labelFightValue;
+    engine::Ref<ui::CardBase> m_enemyCard;
+    void showEnemyCard();
     engine::Ref<gui::UISprite> m_bar;
     engine::Ref<engine::GameObject> m_march, m_lineUp, m_passWindow, m_versus, m_opponent;
     engine::Ref<gui::UIButton> m_btnEnter, m_btnReset, m_btnShop, m_btnHome, m_btnBack, m_btnFight,
@@ -123,6 +161,15 @@ private:
     engine::Ref<MilitaryListHero> m_ownRow, m_enemyRow;
     std::vector<engine::Ref<BoxStatus>> m_boxes;
     int32_t m_cureCost = 0;
+    // The march control of the loaded scene; the opponent's card waits while it walks.
+    engine::Ref<battle::MilitaryControlMove> mControl;
+    bool m_walking = false;
+    engine::Subscription m_slideOut;
+    // The cure effect of each own hero slot, made from its template on first use.
+    static constexpr const char* kCureEffect = "effects/UI/UI_chongsheng";
+    std::vector<engine::Ref<engine::GameObject>> m_cureEffects;
+    void playCureEffect(int slot);
+
     // Fights, cures, resets and chests wait for their reply (or a refusal) before sending again.
     net::PendingRequest m_fightGuard{{core::MsgID::FIGHT_START_NOTIFY}, 0, "exam fight"};
     net::PendingRequest m_cureGuard{{core::MsgID::MILITARY_CURE}, 0, "exam cure"};

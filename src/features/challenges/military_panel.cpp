@@ -26,11 +26,23 @@
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
 #include "features/shop/shop_requests.h"
+#include "features/social/player_name_info.h"
+#include "features/social/title_manager.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "features/heroes/hero_requests.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
+#include "config/proto_manager.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
 #include "gui/tweens.h"
+#include "script/ftimer.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/military_control_move.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
@@ -284,7 +296,10 @@ void MilitaryPanel::bindWidgets() {
     m_bar = bind<gui::UISprite>("March/Progress/Bar");
     if (m_bar) mProgressLength = static_cast<float>(m_bar->width());
     m_opponent = bindObject("March/Opponent");
-    m_opponentName = bind<gui::UILabel>("March/Opponent/Name");
+    mEnemyInfoRoot = bindObject("March/Opponent/EnemyInfo");
+    cardRoot = bindObject("March/Opponent/Card");
+    labelBossLevel = bind<gui::UILabel>("March/Opponent/BossLevel");
+    labelFightValue = bind<gui::UILabel>("March/Opponent/FightValue");
     m_btnHome = bind<gui::UIButton>("March/BtnHome");
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* go = bindObject("March/Boxes/Box" + std::to_string(i)))
@@ -306,6 +321,7 @@ void MilitaryPanel::bindWidgets() {
 
 void MilitaryPanel::bindEvents() {
     onClick(m_btnEnter.get(), [this] { OnClickEnter(); });
+    onClick(cardRoot.get(), [this] { OnClickEnemyCard(); });
     onClick(m_btnFight.get(), [this] { OnClickFight(); });
     onClick(m_btnCureAll.get(), [this] { OnClickCureAll(); });
     onClick(m_btnReset.get(), [this] { OnClickReset(); });
@@ -313,7 +329,7 @@ void MilitaryPanel::bindEvents() {
     onClick(m_btnBack.get(), [this] {
         // In the line-up the button steps back to the march; on the march it leaves.
         if (mflood == 2)
-            Flood(1);
+            OnClickBackToMarch();
         else
             onBackKey();
     });
@@ -341,10 +357,16 @@ void MilitaryPanel::bindEvents() {
         Flood(1);
     });
     subscribe(MsgID::MILITARY_CURE, [this](int32_t, const core::BundlePtr&) {
-        // Every own hero is healed in the record.
+        // Every own hero is healed in the record; the effect plays on the widgets that showed
+        // less than full hit points.
+        std::vector<int> wounded;
+        if (m_ownRow)
+            for (size_t i = 0; i < m_ownRow->heroes.size(); ++i)
+                if (m_ownRow->heroes[i] && !m_ownRow->heroes[i]->isFullHp()) wounded.push_back(static_cast<int>(i));
         if (mInfo && mInfo->has_player())
             for (auto& hero : *mInfo->mutable_player()->mutable_hero_list()->mutable_hero_list())
                 hero.set_hp(hero.max_hp());
+        for (int slot : wounded) playCureEffect(slot);
         m_cureCost = MilitaryInfo::Instance().BaseInfo.next_cure_cost;
         if (m_ownRow) m_ownRow->setCureInfo(MilitaryInfo::Instance().BaseInfo.remain_cure_num);
         refresh();
@@ -393,6 +415,8 @@ void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
 void MilitaryPanel::onEnable() {
     PanelBase::onEnable();
     if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic(kMusic, true);
+    for (auto& effect : m_cureEffects)
+        if (effect) effect->setActive(false);
     if (start) return;
     start = true;
     loadMarchScene(false);
@@ -401,11 +425,145 @@ void MilitaryPanel::onEnable() {
 void MilitaryPanel::loadMarchScene(bool reenter) {
     std::shared_ptr<mk::PBKungfuInfo> info = mInfo ? mInfo : MilitaryInfo::Instance().KungfuInfo;
     const std::string scene = rules::marchScene(info ? info->cur_battle_num() : 0);
-    assets::SceneManager::ScneneLoadedDelegate<int> loaded = [](const std::string&, int) {};
+    engine::Ref<MilitaryPanel> self(this);
+    assets::SceneManager::ScneneLoadedDelegate<int> loaded = [self](const std::string&, int) {
+        if (self) self->onSceneLoaded();
+    };
     if (reenter)
         assets::SceneManager::ReEnterScene<int>(scene, loaded, 0);
     else
         assets::SceneManager::ChangeScene<int>(scene, loaded, 0);
+}
+
+void MilitaryPanel::onSceneLoaded() {
+    mControl = engine::Ref<battle::MilitaryControlMove>(battle::MilitaryControlMove::Instance());
+    if (!mInfo) return;
+    if (mControl) mControl->InitStepPos(rules::step(mInfo->cur_battle_num()));
+    // A scene without a battle root leaves the march view as it is: the opponent stands there.
+    if (!battle::Battle3DRoot::Instance()) {
+        ShowEnemyInfo();
+        return;
+    }
+    startWalk();
+}
+
+void MilitaryPanel::startWalk() {
+    if (!mInfo) return;
+    if (mIsFinished || !mControl || !mInfo->has_enemy()) {
+        m_walking = false;
+        Flood(1);
+        ShowEnemyInfo();
+        return;
+    }
+    const mk::PBKungfuRoleInfo& enemy = mInfo->enemy();
+    const int32_t n = mInfo->cur_battle_num();
+    mControl->InitEnemyInfo(enemy.role().role_id(), enemy.role_display().fashion_id(),
+                            enemy.role_display().face_id(), enemy.role_display().role_name(), isNpc,
+                            rules::isBoss(n));
+    m_walking = true;
+    Flood(1);
+    engine::Ref<MilitaryPanel> self(this);
+    mControl->StartMove(rules::step(n), [self] {
+        if (!self) return;
+        self->m_walking = false;
+        self->Flood(1);
+        self->ShowEnemyInfo();
+    });
+}
+
+void MilitaryPanel::showEnemyCard() {
+    const mk::PBKungfuRoleInfo& enemy = mInfo->enemy();
+    const module_define::PBRoleDisplay& display = enemy.role_display();
+    if (labelBossLevel)
+        labelBossLevel->setText(core::LanguageUtil::Get("Military_Ji", {std::to_string(display.role_lvl())}));
+    if (labelFightValue) labelFightValue->setText(std::to_string(display.power()));
+    if (!enemy.has_role() || !cardRoot) return;
+    ui::CardBase* card = nullptr;
+    if (display.is_npc()) {
+        // A non-player team shows its leader's card, made anew every time.
+        if (m_enemyCard) engine::destroyNow(m_enemyCard->gameObject());
+        m_enemyCard = nullptr;
+        int heroId = -1;
+        auto& protos = config::ProtoManager::Instance();
+        auto teams = protos.getProto<config::NPCConfig>();
+        auto heroes = protos.getProto<config::NPCHeroConfig>();
+        if (auto team = teams ? teams->getNPCConfigData(display.face_id()) : nullptr)
+            if (auto leader = heroes ? heroes->getNPCHeroConfigData(team->leader) : nullptr)
+                heroId = leader->npcHeroId;
+        card = ui::CardCreater::CreateHeroCard(heroId, true, true);
+    } else if (m_enemyCard) {
+        if (auto maker = ui::CardCreater::installed()) maker->setHeroCardFace(*m_enemyCard, display);
+        return;
+    } else {
+        card = ui::CardCreater::CreateHeroFace(display, false);
+    }
+    if (!card) return;
+    engine::Transform& t = card->transform();
+    t.setParent(&cardRoot->transform(), false);
+    t.setLocalPosition({0, 0, 0});
+    t.setLocalScale({0.8f, 0.8f, 0.8f});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
+    m_enemyCard = engine::Ref<ui::CardBase>(card);
+}
+
+void MilitaryPanel::OnClickEnemyCard() {
+    if (!mInfo || !mInfo->has_enemy() || !mInfo->enemy().has_role_display()) return;
+    const module_define::PBRoleDisplay& display = mInfo->enemy().role_display();
+    if (display.is_npc()) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 0.8f));
+        return;
+    }
+    HeroRequests::RoleInfo(display.role_id());
+}
+
+void MilitaryPanel::ShowEnemyInfo() {
+    if (!mInfo || mIsFinished || !mInfo->has_enemy() || !mEnemyInfoRoot) return;
+    const mk::PBKungfuRoleInfo& enemy = mInfo->enemy();
+    showEnemyCard();
+    if (!enemy.has_role()) return;
+    constexpr int kColliderDepth = -3, kSpriteDepth = 19, kVipDepth = 12;
+    if (enemy.role().role_type() == module_define::E_ARENA_NPC) {
+        if (!titleGroup)
+            titleGroup = engine::Ref<PlayerNameInfo>(TitleManager::CreatNameInfo(
+                &mEnemyInfoRoot->transform(), nullptr, kColliderDepth, kSpriteDepth, kVipDepth, false));
+        auto teams = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto team = teams ? teams->getNPCConfigData(enemy.role().role_id()) : nullptr;
+        if (titleGroup && team) titleGroup->setDataNpc(team->npcId);
+        return;
+    }
+    if (!enemy.has_role_display()) return;
+    // The record's VIP level was set to 0 on adoption, so the plate shows none.
+    if (!titleGroup) {
+        titleGroup = engine::Ref<PlayerNameInfo>(TitleManager::CreatNameInfo(
+            &mEnemyInfoRoot->transform(), &enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false));
+    } else {
+        titleGroup->setData(&enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false);
+    }
+}
+
+void MilitaryPanel::playCureEffect(int slot) {
+    constexpr int kSlots = 6;
+    if (slot < 0 || slot >= kSlots || !m_ownRow || slot >= static_cast<int>(m_ownRow->heroes.size())) return;
+    MilitaryHero* widget = m_ownRow->heroes[static_cast<size_t>(slot)].get();
+    if (!widget || !engine::Templates::exists(kCureEffect)) return;
+    if (m_cureEffects.size() < kSlots) m_cureEffects.resize(kSlots);
+    engine::Ref<engine::GameObject>& effect = m_cureEffects[static_cast<size_t>(slot)];
+    if (!effect) {
+        engine::GameObject* go = engine::Templates::instantiate(kCureEffect, widget->gameObject());
+        if (!go) return;
+        go->transform().setLocalPosition({0, 0, 0});
+        go->transform().setLocalEulerAngles({0, 0, 0});
+        go->transform().setLocalScale({1, 1, 1});
+        effect = engine::Ref<engine::GameObject>(go);
+    }
+    // Played again from its start.
+    effect->setActive(false);
+    effect->setActive(true);
+}
+
+void MilitaryPanel::onDestroy() {
+    if (mControl) mControl->EnemyShowOff();
+    PanelBase::onDestroy();
 }
 
 void MilitaryPanel::SetInfo(std::shared_ptr<mk::PBKungfuInfo> info) {
@@ -451,14 +609,13 @@ void MilitaryPanel::refresh() {
     ui::setShown(m_march, march);
     ui::setShown(m_lineUp, !march);
     ui::setShown(m_passWindow, march && mIsFinished);
-    ui::setShown(m_btnEnter, march && !mIsFinished);
-    ui::setShown(m_opponent, march && !mIsFinished);
+    // While the march walks, the opponent's card and the enter button wait for its arrival.
+    ui::setShown(m_btnEnter, march && !mIsFinished && !m_walking);
+    ui::setShown(m_opponent, march && !mIsFinished && !m_walking);
     if (m_title) m_title->setText(titleText());
     if (m_bar) m_bar->setWidth(std::max(1, barWidth()));
     if (m_resetCount)
         m_resetCount->setText(std::to_string(MilitaryInfo::Instance().BaseInfo.remain_reset_num()));
-    if (m_opponentName && mInfo->has_enemy())
-        m_opponentName->setText(gui::escapeMarkup(mInfo->enemy().role_display().role_name()));
     const size_t drops = MilitaryInfo::Instance().dropList.size();
     for (size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
@@ -482,7 +639,9 @@ void MilitaryPanel::hideAll() {
 }
 
 void MilitaryPanel::OnClickEnter() {
-    if (!mInfo || mIsFinished) return;
+    if (!mInfo || mIsFinished || m_walking) return;
+    // The opponent's portrait leaves when the line-up comes.
+    if (mControl) mControl->EnemyShowOff();
     Flood(2);
     // Both rows slide in from the sides.
     if (m_ownRow) {
@@ -495,6 +654,36 @@ void MilitaryPanel::OnClickEnter() {
         row.transform().setLocalPosition({640, 190, 0});
         gui::TweenPosition::Begin(row, 0.3, {0, 190, 0});
     }
+}
+
+void MilitaryPanel::OnClickBackToMarch() {
+    if (m_slideOut) return;
+    const bool walk = mControl && battle::Battle3DRoot::Instance();
+    // Without both rows out on the line-up, the march comes back at once.
+    if (!m_ownRow || !m_enemyRow || !m_ownRow->gameObject()->activeInHierarchy()) {
+        Flood(1);
+        if (walk) startWalk();
+        return;
+    }
+    if (m_versus) m_versus->transform().setLocalScale({0, 0, 0});
+    ui::setShown(m_btnFight, false);
+    ui::setShown(m_btnCureAll, false);
+    ui::setShown(m_btnFormation, false);
+    gui::TweenPosition::Begin(*m_enemyRow->gameObject(), 0.3, {640, 190, 0});
+    gui::TweenPosition::Begin(*m_ownRow->gameObject(), 0.3, {-640, -120, 0});
+    engine::Ref<MilitaryPanel> self(this);
+    m_slideOut = script::FTimer::subscribeTimer(
+        0.3f,
+        [self, walk] {
+            if (!self) return;
+            self->m_slideOut.reset();
+            ui::setShown(self->m_btnFight, true);
+            ui::setShown(self->m_btnCureAll, true);
+            ui::setShown(self->m_btnFormation, true);
+            self->Flood(1);
+            if (walk) self->startWalk();
+        },
+        this);
 }
 
 void MilitaryPanel::OnClickFight() {

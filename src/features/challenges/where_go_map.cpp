@@ -1,6 +1,10 @@
 #include "features/challenges/where_go_map.h"
 
 #include "features/challenges/hunt_services.h"
+#include "features/challenges/active_where_go_config.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "script/ftimer.h"
 #include "features/challenges/pin_tu_view.h"
 #include "features/items/item_config.h"
 #include "gui/texture_widget.h"
@@ -26,6 +30,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_texture_specify.h"
 
 namespace features {
 
@@ -62,7 +67,28 @@ void MapItem::describe(engine::Fields& f) {
         .ref("_star", &MapItem::_star)
         .ref("_drop", &MapItem::_drop)
         .ref("_soulMark", &MapItem::_soulMark)
-        .ref("_dropPicture", &MapItem::_dropPicture);
+        .ref("_dropPicture", &MapItem::_dropPicture)
+        .ref("_light", &MapItem::_light);
+}
+
+void MapItem::PlayUnlockAni(engine::GameObject& effect, float delay, std::function<void()> done) {
+    effect.transform().setParent(&transform(), false);
+    effect.transform().setLocalPosition({0, 0, 0});
+    effect.transform().setLocalScale({1, 1, 1});
+    effect.transform().setLocalEulerAngles({0, 0, 0});
+    effect.setActive(false);
+    effect.setActive(true);
+    if (_light) gui::TweenAlpha::Begin(*_light, delay, 0.f);
+    engine::Ref<MapItem> self(this);
+    m_unlock = script::FTimer::subscribeTimer(
+        delay,
+        [self, done = std::move(done)] {
+            if (!self) return;
+            self->m_unlock.reset();
+            self->SetData(self->data);
+            if (done) done();
+        },
+        this);
 }
 
 void MapItem::SetStars(int32_t count) {
@@ -104,6 +130,10 @@ void MapItem::SetData(const UIMapItemData& item, int32_t bossId) {
     ui::setShown(_new, item.isNew);
     ui::setShown(_passed, item.isPass);
     ui::setShown(_locked, mIsLock);
+    if (_light) {
+        _light->setActive(mIsLock);
+        if (mIsLock) gui::TweenAlpha::Begin(*_light, 0, 1.f);
+    }
     SetStars(item.star);
 }
 
@@ -120,7 +150,115 @@ void WhereGoMapPopup::describe(engine::Fields& f) {
         .ref("_resetDot", &WhereGoMapPopup::_resetDot)
         .ref("_pintuDot", &WhereGoMapPopup::_pintuDot)
         .ref("_pintu", &WhereGoMapPopup::_pintu)
-        .ref("_pintuCell", &WhereGoMapPopup::_pintuCell);
+        .ref("_pintuCell", &WhereGoMapPopup::_pintuCell)
+        .ref("_dotTemplate", &WhereGoMapPopup::_dotTemplate);
+}
+
+engine::GameObject* WhereGoMapPopup::mapObject() const {
+    if (!_nodeTemplate || !_nodeTemplate->transform().parent()) return nullptr;
+    return _nodeTemplate->transform().parent()->gameObject();
+}
+
+void WhereGoMapPopup::loadEffects() {
+    engine::GameObject* map = mapObject();
+    engine::Transform* parent = map && map->transform().parent() ? map->transform().parent()->parent() : nullptr;
+    if (!parent) return;
+    auto make = [parent](const char* path) -> engine::Ref<engine::GameObject> {
+        if (!engine::Templates::exists(path)) return {};
+        engine::GameObject* go = engine::Templates::instantiate(path, parent->gameObject());
+        if (!go) return {};
+        go->transform().setLocalPosition({0, 0, 0});
+        go->transform().setLocalScale({1, 1, 1});
+        go->transform().setLocalEulerAngles({0, 0, 0});
+        go->setActive(false);
+        return engine::Ref<engine::GameObject>(go);
+    };
+    if (!m_unlockEffect) m_unlockEffect = make(kUnlockEffect);
+    if (!m_currentEffect) m_currentEffect = make(kCurrentEffect);
+}
+
+int32_t WhereGoMapPopup::gateIdOf(const UIMapItemData& item) {
+    if (item.battleDatas.empty()) return 0;
+    auto table = config::ProtoManager::Instance().getProto<ActiveWhereGoConfig>();
+    auto record = table ? table->getRecord(item.battleDatas.front().battle_id()) : nullptr;
+    return record ? record->gateid() : 0;
+}
+
+void WhereGoMapPopup::ShowEffect(const UIMapItemData& item, bool animated) {
+    engine::GameObject* map = mapObject();
+    const int32_t gate = gateIdOf(item);
+    const auto& services = huntServices();
+    if (!map || !_dotTemplate || gate == 0 || !services.lineName || !services.drawLine) return;
+    const std::string name = services.lineName(gate);
+    if (name.empty()) return;
+    if (auto old = m_lines.find(name); old != m_lines.end()) {
+        if (old->second) engine::destroyNow(old->second.get());
+        m_lines.erase(old);
+    }
+    std::function<void()> drawn;
+    if (animated) {
+        engine::Ref<WhereGoMapPopup> self(this);
+        drawn = [self, index = item.mapIndex] {
+            if (self) self->onNewLineDrawn(index);
+        };
+    }
+    if (engine::GameObject* line = services.drawLine(*map, *_dotTemplate, gate, animated, std::move(drawn)))
+        m_lines[name] = engine::Ref<engine::GameObject>(line);
+    else if (animated)
+        onNewLineDrawn(item.mapIndex);  // a line that cannot be drawn still opens its node
+}
+
+void WhereGoMapPopup::clearLines() {
+    for (auto& [name, line] : m_lines)
+        if (line) engine::destroyNow(line.get());
+    m_lines.clear();
+}
+
+void WhereGoMapPopup::onNewLineDrawn(int32_t mapIndex) {
+    if (mapIndex == 0) return;
+    for (auto& node : m_nodes) {
+        if (!node || node->GetId() != mapIndex) continue;
+        engine::Ref<WhereGoMapPopup> self(this);
+        auto done = [self] {
+            if (self) self->placeCurrentEffect();
+        };
+        if (m_unlockEffect) node->PlayUnlockAni(*m_unlockEffect, kUnlockDelay, done);
+        else done();
+        return;
+    }
+}
+
+void WhereGoMapPopup::placeCurrentEffect() {
+    if (!m_currentEffect) return;
+    for (auto& node : m_nodes) {
+        if (!node || !node->data.isNew) continue;
+        m_currentEffect->transform().setParent(&node->transform(), false);
+        m_currentEffect->transform().setLocalPosition({0, 0, 0});
+        m_currentEffect->transform().setLocalScale({1, 1, 1});
+        m_currentEffect->setActive(true);
+        return;
+    }
+    m_currentEffect->setActive(false);
+}
+
+void WhereGoMapPopup::refreshMap(const UIMapData& data) {
+    if (m_currentEffect) m_currentEffect->setActive(false);
+    bool drawing = false;
+    for (const UIMapItemData& item : data.mapDataArray) {
+        for (auto& node : m_nodes) {
+            if (!node || node->GetId() != item.mapIndex) continue;
+            node->SetData(item);
+            if (!item.isNew || item.battleDatas.empty()) continue;
+            const int32_t gate = gateIdOf(item);
+            const auto& lineName = huntServices().lineName;
+            const std::string name = gate != 0 && lineName ? lineName(gate) : std::string();
+            if (name.empty() || m_lines.count(name)) continue;
+            // The node opens once its line is drawn.
+            ShowEffect(item, true);
+            drawing = true;
+        }
+    }
+    if (!drawing) placeCurrentEffect();
 }
 
 void WhereGoMapPopup::start() {
@@ -144,6 +282,8 @@ void WhereGoMapPopup::start() {
         _pintu->init(WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, 80, 80, _pintuCell.get());
     }
     if (_desc) _desc->setText(core::LanguageUtil::Get("Active_HDQN_ProduceDesc"));
+    ui::setShown(_dotTemplate, false);
+    loadEffects();
     req::WhereGoEnter();
 }
 
@@ -170,10 +310,7 @@ void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle
             auto data = WhereGoInfo::Instance().getBattleInfo();
             if (!data || data->mapDataArray.empty()) return;
             setMapPosition(*data);
-            for (auto& node : m_nodes)
-                if (node)
-                    for (const UIMapItemData& item : data->mapDataArray)
-                        if (item.mapIndex == node->GetId()) node->SetData(item);
+            refreshMap(*data);
             resetProgess();
             refreshPintu();
             if (bundle && bundle->contains("fragFinish") && bundle->getValue<bool>("fragFinish"))
@@ -194,9 +331,17 @@ void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle
 void WhereGoMapPopup::refreshMapData() {
     auto data = WhereGoInfo::Instance().getBattleInfo();
     if (!data || !_nodeTemplate || !_dragRoot) return;
+    // The effects sit on nodes: back to the page before the nodes go.
+    loadEffects();
+    for (engine::GameObject* effect : {m_unlockEffect.get(), m_currentEffect.get()})
+        if (effect && mapObject() && mapObject()->transform().parent()) {
+            effect->transform().setParent(mapObject()->transform().parent()->parent(), false);
+            effect->setActive(false);
+        }
     for (auto& node : m_nodes)
         if (node) engine::destroyNow(node->gameObject());
     m_nodes.clear();
+    clearLines();
     ui::setShown(_nodeTemplate, false);
     int placed = 0;
     for (const UIMapItemData& item : data->mapDataArray) {
@@ -239,7 +384,10 @@ void WhereGoMapPopup::refreshMapData() {
                 if (self && node) self->EnterWhereGateInfo(node->data);
             });
         m_nodes.emplace_back(node);
+        // The line that leads to an opened node is drawn at once.
+        if (entry.isPass || entry.isNew) ShowEffect(entry, false);
     }
+    placeCurrentEffect();
     resetProgess();
     setMapPosition(*data);
 }
@@ -371,20 +519,30 @@ void WhereGoGateInfoPopup::showStage() {
     if (!record) return;
     if (m_desc) m_desc->setText(record->talk);
     if (m_title) m_title->setText(record->battleName);
-    if (m_stageBg) {
-        if (auto* bg = m_stageBg->getComponent<gui::UITexture>())
-            bg->setTexturePath(record->gateBg.empty() ? std::string(kDefaultStageBg) : record->gateBg);
+    if (m_stagePicture) {
+        engine::Vec3 at = m_stagePicture->transform().localPosition();
+        at.x = record->imageOffset;
+        m_stagePicture->transform().setLocalPosition(at);
     }
-    if (record->stageImage.empty() || !m_stagePicture) return;
-    _lastStageImage = record->stageImage;
-    if (auto* picture = m_stagePicture->getComponent<gui::UITexture>()) {
-        picture->setTexturePath(_lastStageImage);
-        picture->setAlpha(0);
-        gui::TweenAlpha::Begin(*m_stagePicture, 0.3, 1.0f);
-    }
-    engine::Vec3 at = m_stagePicture->transform().localPosition();
-    at.x = record->imageOffset;
-    m_stagePicture->transform().setLocalPosition(at);
+    // Both pictures are downloaded: the stage picture is asked for once the background has
+    // arrived, and fades in when it arrives itself.
+    auto* bg = m_stageBg ? m_stageBg->getComponent<gui::UITexture>() : nullptr;
+    if (!bg) return;
+    engine::Ref<WhereGoGateInfoPopup> self(this);
+    const std::string stageImage = record->stageImage;
+    ui::loadPictureInto(bg, record->gateBg.empty() ? std::string(kDefaultStageBg) : record->gateBg,
+                        [self, stageImage](bool) {
+                            if (!self || stageImage.empty() || !self->m_stagePicture) return;
+                            auto* picture = self->m_stagePicture->getComponent<gui::UITexture>();
+                            if (!picture) return;
+                            self->_lastStageImage = stageImage;
+                            engine::Ref<engine::GameObject> target(self->m_stagePicture.get());
+                            ui::loadPictureInto(picture, stageImage, [target](bool loaded) {
+                                if (!loaded || !target) return;
+                                if (auto* widget = target->getComponent<gui::UITexture>()) widget->setAlpha(0);
+                                gui::TweenAlpha::Begin(*target, 0.3, 1.0f);
+                            });
+                        });
 }
 
 void WhereGoGateInfoPopup::refresh() {

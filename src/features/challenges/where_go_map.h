@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/msg_id.h"
 #include "engine/object.h"
+#include "engine/subscription.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/challenges/where_go_info.h"
 #include "net/pending_request.h"
@@ -38,6 +42,8 @@ public:
     // The drop holder of a boss node: the piece it drops, or the soul mark without a drop.
     engine::Ref<engine::GameObject> _drop, _soulMark;
     engine::Ref<gui::UISprite> _dropPicture;
+    // The light over a locked node, faded out when the node opens (optional).
+    engine::Ref<engine::GameObject> _light;
     UIMapItemData data;
     bool mIsLock = true;
     int32_t mBossId = -1;  // the node's boss, when its battle has one
@@ -45,9 +51,15 @@ public:
     void SetData(const UIMapItemData& item, int32_t bossId = -1);
     // Hides every star, then shows the first `count` (large ones on a boss node).
     void SetStars(int32_t count);
+    // The unlock: `effect` plays on the node, the light fades out over `delay` seconds, then the
+    // node shows its state and `done` runs.
+    void PlayUnlockAni(engine::GameObject& effect, float delay, std::function<void()> done);
     bool IsBoss() const { return mBossId > 0; }
     int32_t GetId() const { return data.mapIndex; }
     static void describe(engine::Fields& f);
+
+private:
+    engine::Subscription m_unlock;
 };
 
 class WhereGoMapPopup : public ActiveTemplateBase {
@@ -55,7 +67,12 @@ public:
     static constexpr float kStartY = 445;
     static constexpr float kNodePitch = 110;
     static constexpr float kFirstNodeY = -900;
+    static constexpr const char* kUnlockEffect = "effects/UI/whereyougo/whereyougo_star";
+    static constexpr const char* kCurrentEffect = "effects/UI/whereyougo/whereyougo_always";
+    static constexpr float kUnlockDelay = 0.4f;
     engine::Ref<gui::UIButton> _btnReset, _btnPintu;
+    // The dot of the lines between nodes (a line item of the map).
+    engine::Ref<engine::GameObject> _dotTemplate;
     engine::Ref<gui::UILabel> _leftTimes, _progress, _desc;
     engine::Ref<engine::GameObject> _dragRoot, _nodeTemplate, _resetDot, _pintuDot;
     engine::Ref<IrregularFrag> _pintu;
@@ -80,9 +97,28 @@ public:
     static void refreshPintu(IrregularFrag& pintu,
                              const std::vector<module_props::PBPropsInfo>& frag, bool onlyNew);
     const std::vector<engine::Ref<MapItem>>& nodes() const { return m_nodes; }
+    // The lines drawn, by name.
+    const std::map<std::string, engine::Ref<engine::GameObject>>& lines() const { return m_lines; }
+    engine::GameObject* unlockEffect() const { return m_unlockEffect.get(); }
+    engine::GameObject* currentEffect() const { return m_currentEffect.get(); }
     static void describe(engine::Fields& f);
 
 private:
+    engine::GameObject* mapObject() const;
+    void loadEffects();
+    // The gate id of the line leading to a node: its first choice's hunt record, 0 for none.
+    static int32_t gateIdOf(const UIMapItemData& item);
+    // Draws the line leading to the node (replacing one of the same name); animated lines
+    // unlock the node once drawn.
+    void ShowEffect(const UIMapItemData& item, bool animated);
+    void clearLines();
+    void onNewLineDrawn(int32_t mapIndex);
+    // The current-node effect on the new node, hidden when no node is new.
+    void placeCurrentEffect();
+    // Redraws the nodes after a fight: the new node's line drawn, then its unlock.
+    void refreshMap(const UIMapData& data);
+    std::map<std::string, engine::Ref<engine::GameObject>> m_lines;
+    engine::Ref<engine::GameObject> m_unlockEffect, m_currentEffect;
     void HandleMessage(int32_t msgId, const core::BundlePtr& bundle);
     std::vector<engine::Ref<MapItem>> m_nodes;
     engine::Subscriptions m_subs;

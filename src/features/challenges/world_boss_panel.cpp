@@ -41,6 +41,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_texture_specify.h"
 
 namespace features {
 
@@ -369,7 +370,8 @@ void WorldBossPanel::initialize(const core::BundlePtr& bundle) {
     const int32_t resId = table ? table->getWorldBossResId(bossId) : -1;
     if (m_bossPicture && resId > 0)
         if (auto picture = herotables::picture(resId); picture && !picture->imageName.empty())
-            m_bossPicture->setTexturePath(picture->imageName);
+            // A downloaded picture: it arrives later, and a panel gone by then gives it back.
+            ui::loadPictureInto(m_bossPicture.get(), picture->imageName);
 }
 
 void WorldBossPanel::SetData(const mb::PBMsgEnterWorldBossRes& res) {

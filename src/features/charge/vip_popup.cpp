@@ -18,6 +18,7 @@
 #include "features/charge/charge_net.h"
 #include "features/charge/vip_digits_view.h"
 #include "features/charge/vip_privilege_config.h"
+#include "features/activities/award_gain_popups.h"
 #include "features/items/item_navigation.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -229,10 +230,26 @@ bool VipPopup::claim() {
     const module_core::PBMsgVipInfo* info = shownInfo();
     if (!info || info->award_flag() != 1) return false;
     const int level = m_level;
-    // A choice of awards sends the first one's index; the choice popup is not built yet.
-    const int index = info->multi_award_list().drop_list_size() > 0
-                          ? info->multi_award_list().drop_list(0).drop_index()
-                          : 0;
+    if (info->multi_award_list().drop_list_size() > 0) {
+        // A choice of awards: the player picks one in the selection popup, whose callback
+        // sends the claim with the chosen index. This page may be gone by then.
+        if (m_claim.pending()) return false;
+        engine::Ref<VipPopup> self(this);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("HeroList", info->multi_award_list());
+        bundle->setValue("callback", AwardSelectPopup::FCallBackInt([self, level](int index) {
+                             if (VipPopup* page = self.get()) page->sendClaim(level, index);
+                         }));
+        ui::PanelManager::Instance().ShowPopup(AwardSelectPopup::kPath, bundle);
+        return true;
+    }
+    return sendClaim(level, 0);
+}
+
+bool VipPopup::sendClaim(int level, int index) {
+    // The award may have been claimed or the page moved on while the choice was open.
+    const module_core::PBMsgVipInfo* info = shownInfo();
+    if (level != m_level || !info || info->award_flag() != 1) return false;
     const bool sent = m_claim.send([&] { ChargeRequest::getVIPAward(level, index); });
     if (sent && m_claimButton) m_claimButton->setIsEnabled(false);
     return sent;

@@ -37,8 +37,12 @@ public:
     static int maxLevel();
     void showPrevious();
     void showNext();
-    // Claims the shown level's award; false when nothing was sent.
+    // Claims the shown level's award; false when nothing was sent. A level whose award is a
+    // choice opens the selection popup first, and the choice sends the claim.
     bool claim();
+    // Sends the claim of `level` with the chosen drop index, while that level is shown and
+    // claimable; false when nothing was sent.
+    bool sendClaim(int level, int index);
     const std::vector<VipPrivilegeLine>& lines() const { return m_lines; }
 
 protected:

@@ -5,16 +5,85 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "core/mono_base.h"
+#include "engine/math.h"
+#include "engine/subscription.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UILabel;
-}
+class UIProgressBar;
+class UISprite;
+class UITexture;
+}  // namespace gui
+namespace active::proto {
+struct Campitem;
+struct FaceItem;
+struct SelectItem;
+}  // namespace active::proto
 
 namespace features {
 struct HolidayEvent;
+class ActiveRankList;
+class SnowmanPropPanel;
+class StateDesTip;
+class buffItem;
+struct HolidayCampBuff;
+
+// One camp on the activity page: its faces, progress bar, percent and buff icons; the value a
+// prop moved it by, and a face that reacts to props for a few seconds. Holding the bar or a buff
+// icon reports the camp to the press callback, which shows the camp's state tip.
+class ChritmasCampItem : public core::MonoBase {
+public:
+    enum class FaceType { Normal = 0, Unhappy = 1, Happy = 2 };
+    // The camp ids as the page numbers its sides.
+    enum class CampType { None = 0, CampOne = 1, CampTwo = 2 };
+    using PressCallback = std::function<void(int32_t campId, bool pressed)>;
+    static constexpr float kBuffStep = 50;
+    static constexpr double kFaceLockSeconds = 5;
+    static constexpr int kValueSound = 8086;
+    static constexpr const char* kValuePopup = "panels/ValueUpEffectPopup";
+
+    PressCallback OnPressCallback;
+    engine::Ref<gui::UILabel> mPercent;
+    engine::Ref<engine::GameObject> mFace, mBuffProto, mBuffRoot;
+    engine::Ref<gui::UITexture> mBgImage, mFlagImage;
+    engine::Ref<gui::UISprite> mBarImage;
+    engine::Ref<gui::UIProgressBar> mProcessBar;
+
+    void start() override;
+    void InitUI(const active::proto::SelectItem* item, int32_t type);
+    void SetFaceData(const std::vector<active::proto::FaceItem>& list);
+    void ChangeFace(FaceType type);
+    void InitData(const active::proto::Campitem* data);
+    void RefreshSnowmanData();
+    void CreatBuffList(const std::vector<HolidayCampBuff>* list);
+    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
+    // "x,y" as (x, y, 0); zero for anything else.
+    static engine::Vec3 GetTheFacePos(const std::string& data);
+    void OnPressProcessBar(bool isPress);
+
+    int32_t campType() const { return static_cast<int32_t>(mCampType); }
+    FaceType face() const { return mFaceShown; }
+    bool faceLocked() const { return face_Lock; }
+    const std::map<int32_t, engine::Ref<buffItem>>& buffs() const { return mBuffDict; }
+    engine::GameObject* faceObject(FaceType type) const;
+    static void describe(engine::Fields& f);
+
+private:
+    std::map<int32_t, engine::Ref<buffItem>> mBuffDict;
+    std::map<FaceType, engine::Ref<engine::GameObject>> mFaceDic;
+    CampType mCampType = CampType::None;
+    FaceType mFaceShown = FaceType::Normal;
+    bool face_Lock = false;
+    engine::Subscriptions m_subs;
+};
 
 class ChristmasPanel : public ui::PanelBase {
 public:
@@ -34,6 +103,14 @@ public:
     // Whole seconds left on the count-down shown.
     int64_t countDown() const { return mCountDown; }
     const HolidayEvent* event() const { return mEvent; }
+    SnowmanPropPanel* propPanel() const { return mPropPanel.get(); }
+    // The own camp's list (left) and the other camp's (right), made with the activity page.
+    ActiveRankList* rankList(int side) const { return side >= 0 && side < 2 ? mRankLists[side].get() : nullptr; }
+    StateDesTip* stateTip() const { return mStateTip.get(); }
+    // The own camp's item (left, 0) and the other camp's (right, 1).
+    ChritmasCampItem* campItem(int side) const { return side >= 0 && side < 2 ? mCamps[side].get() : nullptr; }
+    // Holding a camp's bar or buff icon shows that camp's state tip.
+    void OnPressProcessBarCallBack(int32_t campId, bool isPress);
 
 protected:
     void bindWidgets() override;
@@ -42,13 +119,14 @@ protected:
 
 private:
     void setFinished(bool finished);
+    void buildActivityPage(int32_t ownCamp);
+    void CreatCampItem(int32_t ownCamp);
 
     engine::GameObject* btnClose = nullptr;
     engine::GameObject* selectPage = nullptr;
     engine::GameObject* activityPage = nullptr;
     engine::GameObject* lockCover = nullptr;
     engine::GameObject* selectCamp[2] = {nullptr, nullptr};
-    gui::UILabel* percent[2] = {nullptr, nullptr};
     gui::UILabel* cutDownText = nullptr;
     const HolidayEvent* mEvent = nullptr;
     AcitivityState mState = AcitivityState::None;
@@ -56,6 +134,14 @@ private:
     int mSeenVersion = -1;
     int64_t mCountDown = 0;
     net::PendingRequest mSelectGuard{{}, 8, "camp choice"};
+    engine::Ref<SnowmanPropPanel> mPropPanel;
+    engine::Ref<StateDesTip> mStateTip;
+    engine::GameObject* campTemplate = nullptr;
+    engine::GameObject* campAnchor[2] = {nullptr, nullptr};
+    engine::Ref<ChritmasCampItem> mCamps[2];
+    engine::GameObject* rankAnchor[2] = {nullptr, nullptr};
+    engine::Ref<ActiveRankList> mRankLists[2];
+    bool mActivityBuilt = false;
 };
 
 void registerChristmasPanel();

@@ -10,10 +10,12 @@
 #include "features/base/layer_services.h"
 #include "engine/log.h"
 #include "features/activities/active_proto.h"
+#include "features/events/active_rank_list.h"
 #include "features/events/holiday_camp_net.h"
 #include "features/events/holiday_data.h"
 #include "features/events/holiday_requests.h"
 #include "features/events/lucky_cat.h"
+#include "features/events/festival_light_page.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "net/net_game_receive.h"
@@ -374,7 +376,9 @@ void installEventHandlers() {
     app::addLogoutHook("events", app::LogoutStage::Caches, [] {
         resetHolidayData();
         LuckyCatInfo::clearInstance();
+        AwardTemplateFestivalLight::clearHeldWords();
     });
+    app::addLogoutHook("holiday rank lists", app::LogoutStage::Caches, &ActiveRankList::ClearGroups);
 }
 
 }  // namespace features

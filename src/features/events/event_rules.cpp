@@ -127,6 +127,14 @@ std::optional<int> campPercent(int64_t progress, int64_t maxProgress) {
     return static_cast<int>(progress * 100 / maxProgress);
 }
 
+std::vector<std::string> campValueSprites(int64_t change) {
+    const bool up = change >= 1;
+    std::vector<std::string> names{up ? "+" : "-"};
+    const uint64_t size = change < 0 ? 0 - static_cast<uint64_t>(change) : static_cast<uint64_t>(change);
+    for (char d : std::to_string(size)) names.push_back((up ? "green_" : "red_") + std::string(1, d));
+    return names;
+}
+
 std::vector<int> critDigits(int crit) {
     crit = std::clamp(crit, 0, 99);
     if (crit > 9) return {crit / 10, crit % 10};

@@ -94,6 +94,9 @@ std::optional<size_t> boundedIndex(int64_t index, size_t size);
 // ---- holiday camp ----
 // progress × 100 / max in 64 bits, truncated; none when max is below 1.
 std::optional<int> campPercent(int64_t progress, int64_t maxProgress);
+// The sprites of a camp's progress change: "+" (1 or more) or "-", then one digit sprite per
+// decimal digit of its size, "green_" + d when it grew and "red_" + d when it shrank.
+std::vector<std::string> campValueSprites(int64_t change);
 
 // ---- lucky cat ----
 // The critical factor's sprite digits, clamped to two digits: 12 → {1, 2}, 3 → {3}.

@@ -1,7 +1,11 @@
 #include "features/events/lucky_wheel_page.h"
 
 #include "assets/audio_manager.h"
+#include <algorithm>
+#include <limits>
+
 #include "core/bundle.h"
+#include "core/game_common.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -19,6 +23,8 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_task.pb.h"
+#include "script/action_player.h"
+#include "ui/widgets/experience_bar.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -127,15 +133,20 @@ void AwardTemplateLuckyWheel::registerDayTimer() {
 
 // A roll playing covers the buttons: a second tap then neither rolls again nor restarts the run.
 void AwardTemplateLuckyWheel::OnClickOne() {
-    if (!mWheel.playing()) mWheel.roll(ma::E_HAPPY_ROLL_TYPE_ROLL_ONE);
+    if (mWheel.playing()) return;
+    if (_effect) _effect->setActive(false);
+    mWheel.roll(ma::E_HAPPY_ROLL_TYPE_ROLL_ONE);
 }
 void AwardTemplateLuckyWheel::OnClickTen() {
-    if (!mWheel.playing()) mWheel.roll(ma::E_HAPPY_ROLL_TYPE_ROLL_TEN);
+    if (mWheel.playing()) return;
+    if (_effect) _effect->setActive(false);
+    mWheel.roll(ma::E_HAPPY_ROLL_TYPE_ROLL_TEN);
 }
 
 void AwardTemplateLuckyWheel::OnClickMask() {
     if (!mWheel.playing()) return;
-    mRunning = false;
+    if (m_EffectSelect)
+        if (auto* player = m_EffectSelect->getComponent<script::ActionPlayer>()) player->stop();
     endRun(mWheel.skip());
 }
 
@@ -167,24 +178,28 @@ void AwardTemplateLuckyWheel::OnClickHelp() {
 }
 
 void AwardTemplateLuckyWheel::startRun(const event_rules::WheelRun& run) {
-    mStepsLeft = run.steps;
-    mClock = 0;
-    mRunning = true;
+    if (!m_EffectSelect) {
+        // Without the highlight frame there is nothing to animate: the run ends at once.
+        for (int i = 0; i < run.steps; ++i) moveHighlight((mHighlight + 1) % event_rules::kWheelCells);
+        endRun(mWheel.finishRun());
+        return;
+    }
+    script::ActionPlayer& player = script::ActionPlayer::Get(*m_EffectSelect);
+    if (player.isPlaying()) player.stop();
+    engine::Ref<AwardTemplateLuckyWheel> self(this);
+    player.registerFunction("complete", script::CallFuncDelegate([self] { if (self) self->onMoveNextComplete(); }));
+    const double steps = run.steps;
+    player.variableGetterFunction = [steps](const std::string& name) {
+        return name == "t" ? steps : std::numeric_limits<double>::quiet_NaN();
+    };
+    player.playAction(kRunScript, [self](script::ActionPlayer&) {
+        if (self) self->endRun(self->mWheel.finishRun());
+    });
 }
 
-void AwardTemplateLuckyWheel::update() {
-    if (!mRunning) return;
-    mClock += engine::World::current().time().deltaTime();
-    while (mRunning && mStepsLeft > 0 && mClock >= kStepSeconds) {
-        mClock -= kStepSeconds;
-        --mStepsLeft;
-        moveHighlight((mHighlight + 1) % event_rules::kWheelCells);
-        if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kStepSound);
-    }
-    if (mRunning && mStepsLeft == 0 && mClock >= kPauseSeconds) {
-        mRunning = false;
-        endRun(mWheel.finishRun());
-    }
+void AwardTemplateLuckyWheel::onMoveNextComplete() {
+    moveHighlight((mHighlight + 1) % event_rules::kWheelCells);
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kStepSound);
 }
 
 void AwardTemplateLuckyWheel::endRun(const LuckyWheel::RunEnd& end) {
@@ -194,7 +209,23 @@ void AwardTemplateLuckyWheel::endRun(const LuckyWheel::RunEnd& end) {
         return;
     }
     moveHighlight(mWheel.current());
-    if (!mWheel.playing() && _maskClick) _maskClick->setActive(false);
+    if (!mWheel.playing()) {
+        ShowEffect();
+        if (_maskClick) _maskClick->setActive(false);
+    }
+}
+
+void AwardTemplateLuckyWheel::ShowEffect() {
+    if (!_effect && _rollItemRoot) {
+        if (engine::GameObject* made = core::GameCommon::AddUIEffect(_rollItemRoot.get(), kResultEffect))
+            _effect = engine::Ref<engine::GameObject>(made);
+    }
+    if (!_effect) return;
+    _effect->setActive(true);
+    engine::GameObject* cell = cellObject(mWheel.current());
+    _effect->transform().setLocalPosition(cell ? cell->transform().localPosition() : engine::Vec3{0, 0, 0});
+    _effect->transform().setLocalScale({1, 1, 1});
+    _effect->transform().setLocalEulerAngles({0, 0, 0});
 }
 
 void AwardTemplateLuckyWheel::moveHighlight(int cell) {
@@ -215,6 +246,8 @@ void AwardTemplateLuckyWheel::refresh() {
     if (_oneConsume) _oneConsume->setText(core::LanguageUtil::Get("Common_Num", {std::to_string(mWheel.oneCost())}));
     if (_tenConsume) _tenConsume->setText(core::LanguageUtil::Get("Common_Num", {std::to_string(mWheel.tenCost())}));
     if (_integralLb) _integralLb->setText(std::to_string(mWheel.score()));
+    // The bar is full at a score of 100.
+    if (m_progressBar) m_progressBar->setValue(std::clamp(mWheel.score(), 0, 100), 100);
     for (int i = 0; i < event_rules::kWheelCells; ++i) {
         engine::GameObject* go = cellObject(i);
         if (!go) continue;
@@ -233,8 +266,14 @@ void AwardTemplateLuckyWheel::refresh() {
         engine::GameObject* go = boxObject(box.index);
         if (!go) continue;
         go->transform().setLocalPosition({box.x, LuckyWheel::kBoxY, 0});
-        if (std::optional<event_rules::BoxLook> look = event_rules::boxLook(box.index, box.state))
+        if (std::optional<event_rules::BoxLook> look = event_rules::boxLook(box.index, box.state)) {
             if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(look->sprite);
+            // The glow of a claimable box, made once under the box.
+            engine::GameObject* glow = childOf(go, "Glow");
+            if (!glow && look->glow)
+                if ((glow = core::GameCommon::AddUIEffect(go, kBoxGlowEffect))) glow->setName("Glow");
+            if (glow) glow->setActive(look->glow);
+        }
         if (engine::GameObject* num = childOf(go, "Num"))
             if (auto* label = num->getComponent<gui::UILabel>()) label->setText(std::to_string(box.scoreRequire));
     }
@@ -251,7 +290,8 @@ void AwardTemplateLuckyWheel::describe(engine::Fields& f) {
         .ref("m_btnHelp", &AwardTemplateLuckyWheel::m_btnHelp)
         .ref("m_EffectSelect", &AwardTemplateLuckyWheel::m_EffectSelect)
         .ref("_rollItemRoot", &AwardTemplateLuckyWheel::_rollItemRoot)
-        .ref("m_boxesParent", &AwardTemplateLuckyWheel::m_boxesParent);
+        .ref("m_boxesParent", &AwardTemplateLuckyWheel::m_boxesParent)
+        .ref("m_progressBar", &AwardTemplateLuckyWheel::m_progressBar);
 }
 
 void registerLuckyWheelPage() {

@@ -41,22 +41,6 @@ bool isShown(const engine::GameObject* go) { return go && go->activeInHierarchy(
 
 }  // namespace
 
-void loadPictureInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived) {
-    if (!widget) {
-        if (arrived) arrived(false);
-        return;
-    }
-    engine::GameObject& go = *widget->gameObject();
-    auto* loader = go.getComponent<ui::UITextureSpecify>();
-    if (!loader) loader = go.addComponent<ui::UITextureSpecify>();
-    engine::Ref<gui::UITexture> target(widget);
-    loader->onFinish = [target, arrived = std::move(arrived)](ui::UITextureSpecify& self) {
-        if (!target) return;
-        if (arrived) arrived(self.loaded());
-    };
-    loader->loadImage(picture);
-}
-
 // ---- ComicNode ----
 
 void ComicNode::bind() {
@@ -77,7 +61,7 @@ void ComicNode::start() {
     if (m_bubble) {
         // The bubble stays hidden until the words come (they may have come already).
         if (!m_animated) m_bubble->gameObject()->setActive(false);
-        loadPictureInto(m_bubble.get(), kBubblePicture, nullptr);
+        ui::loadPictureInto(m_bubble.get(), kBubblePicture, nullptr);
     }
 }
 
@@ -95,7 +79,7 @@ void ComicNode::SetNodeData(std::shared_ptr<const db_configs::DBComicNode> data)
     }
     m_bodyPicture = "textures/heros/battle/" + mData->herores();
     engine::Ref<ComicNode> self(this);
-    loadPictureInto(m_body.get(), m_bodyPicture, [self](bool loaded) {
+    ui::loadPictureInto(m_body.get(), m_bodyPicture, [self](bool loaded) {
         if (!self) return;
         if (!loaded) engine::Log::warning("comic character picture missing : " + self->m_bodyPicture);
         self->onBodyArrived();
@@ -165,7 +149,7 @@ void ComicCell::SetCellData(std::shared_ptr<const db_configs::DBComicCell> data)
     mData = std::move(data);
     if (!mData || !m_background) return;
     engine::Ref<gui::UITexture> background = m_background;
-    loadPictureInto(m_background.get(), mData->background(), [background](bool loaded) {
+    ui::loadPictureInto(m_background.get(), mData->background(), [background](bool loaded) {
         if (!background || !loaded) return;
         auto* loader = background->gameObject()->getComponent<ui::UITextureSpecify>();
         if (loader && loader->getTex())

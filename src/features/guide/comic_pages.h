@@ -130,11 +130,6 @@ protected:
     int layout() const override { return 3; }
 };
 
-// Loads a picture into a texture widget through its loader component (made when missing), which
-// gives the texture back when it is replaced or its object goes; `arrived` runs once the load
-// ends, with or without a picture, unless the widget went first.
-void loadPictureInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived);
-
 // The layout component for a page type, added to `holder`; null for an unknown type.
 ComicTPL* addComicLayout(engine::GameObject& holder, int tplType);
 

@@ -364,7 +364,7 @@ void NpcTalkPopup::showTitleCard(const db_configs::DBTalkNode& node) {
     m_titlePicture = node.talkbgres();
     if (m_titleBg) {
         engine::Ref<gui::UITexture> bg = m_titleBg;
-        loadPictureInto(m_titleBg.get(), m_titlePicture, [bg](bool loaded) {
+        ui::loadPictureInto(m_titleBg.get(), m_titlePicture, [bg](bool loaded) {
             if (!bg || !loaded) return;
             bg->setAlpha(0);
             if (auto* fade = gui::TweenAlpha::Begin(*bg->gameObject(), kTitleBgEnter, 1.0f)) fade->setFrom(0.0f);
@@ -409,7 +409,7 @@ void NpcTalkPopup::showCentre(const db_configs::DBTalkNode& node) {
     }
     if (node.talkbgres() == mTexPath) return;
     mTexPath = node.talkbgres();
-    loadPictureInto(m_centre.get(), mTexPath, nullptr);
+    ui::loadPictureInto(m_centre.get(), mTexPath, nullptr);
 }
 
 void NpcTalkPopup::setUpCentre(const db_configs::DBTalkNode& node) {
@@ -488,7 +488,7 @@ void TalkBody::SetData(int resId, int style, engine::Vec3 pos) {
     }
     m_picture = record->battleImage;
     engine::Ref<gui::UITexture> target(widget);
-    loadPictureInto(widget, m_picture, [target](bool loaded) {
+    ui::loadPictureInto(widget, m_picture, [target](bool loaded) {
         if (!target || !loaded) return;
         target->setAlpha(0);
         if (auto* fade = gui::TweenAlpha::Begin(*target->gameObject(), 0.2, 1.0f)) fade->setFrom(0.0f);

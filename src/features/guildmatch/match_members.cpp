@@ -167,7 +167,8 @@ void GuildMemberSelectItem::describe(engine::Fields& f) {
 
 void GuildMemberOrderItem::awake() {
     // The handle before the drag behaviour, so that a press is judged before the drag sees it.
-    auto* handle = gameObject()->addComponent<SwapCardHandle>();
+    // A row cloned from the template already has the template's handle, in that order.
+    auto* handle = gameObject()->getOrAddComponent<SwapCardHandle>();
     handle->holder = this;
     handle->onHolderPress = [this](SwapBoardHolder&, bool pressed) { return onPress && onPress(*this, pressed); };
     handle->onHolderDrag = [this](SwapBoardHolder&) {
@@ -467,6 +468,8 @@ void registerMatchMemberComponents() {
     using engine::ComponentTypes;
     ComponentTypes::add<GuildMemberSelectItem>("GuildMemberSelectItem");
     ComponentTypes::add<GuildMemberOrderItem>("GuildMemberOrderItem");
+    // The rows are cloned from a template that already has its handle: registered, it is copied.
+    ComponentTypes::add<SwapCardHandle>("SwapCardHandle");
     ComponentTypes::add<GuildBattleArrayChangePopup>("GuildBattleArrayChangePopup");
     ComponentTypes::add<GuildBattleOrderChangePopup>("GuildBattleOrderChangePopup");
 }

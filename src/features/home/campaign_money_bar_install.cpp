@@ -1,6 +1,8 @@
 #include "features/home/campaign_money_bar_install.h"
 
+#include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
 #include "features/guild/guild_services.h"
 #include "features/home/home_least_forms.h"
@@ -25,6 +27,19 @@ std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<in
     };
 }
 
+static_assert(shop::ShopServices::kMoneyCellItem == static_cast<int>(NewMoneyBar::MCType::item));
+
+void setMoneyBarCellUnder(engine::Transform* parent, int index, int kind, int itemId) {
+    NewMoneyBar* bar = parent ? parent->gameObject()->getComponentInChildren<NewMoneyBar>(true) : nullptr;
+    if (!bar) return;
+    if (kind == static_cast<int>(NewMoneyBar::MCType::item)) {
+        bar->SetMoneyCellbyItem(index, itemId);
+        return;
+    }
+    bar->SetMoneyCellbyIndex(index, static_cast<NewMoneyBar::MCType>(kind));
+    bar->ShowBar();
+}
+
 void installCampaignMoneyBar() {
     features::campaignServices().makeMoneyBar = [](engine::Transform* parent,
                                                    std::array<int, 3> cells) {
@@ -42,6 +57,9 @@ void installCampaignMoneyBar() {
     };
     shop::shopServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
         return shop::ShopServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    };
+    shop::shopServices().setMoneyBarCell = [](engine::Transform* parent, int index, int kind, int itemId) {
+        setMoneyBarCellUnder(parent, index, kind, itemId);
     };
     QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }

@@ -15,6 +15,10 @@ namespace ui::home {
 // answer refreshes the values, and does nothing once the bar is gone. Empty without the template.
 std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells);
 
+// Sets cell `index` of the NewMoneyBar under `parent` to the cell kind `kind` (an
+// NewMoneyBar::MCType value); for `item`, to the owned count of `itemId`. Nothing without a bar.
+void setMoneyBarCellUnder(engine::Transform* parent, int index, int kind, int itemId);
+
 // Points the campaign's, the guild panel's, the palace's and the team screens' money bar makers at
 // makeMoneyBarUnder (and gives the palace the guide's running state).
 void installCampaignMoneyBar();

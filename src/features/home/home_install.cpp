@@ -1,6 +1,8 @@
 #include "features/activities/online_gift.h"
 #include "features/home/home_install.h"
 
+#include "features/activities/matrix_list.h"
+
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
 #include "assets/scenes/menu_3d.h"
@@ -32,6 +34,7 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
     engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
+    engine::ComponentTypes::add<features::SevenDayMainIcon>("SevenDayMainIcon");
     engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
     features::registerTaskComponents();
     // The top icons carry the online gift's countdown.

@@ -1,5 +1,7 @@
 #include "features/home/main_menu_panel.h"
 
+#include "features/activities/active_data.h"
+
 #include "features/growth/official_rank.h"
 #include "features/home/layer_services.h"
 
@@ -251,6 +253,7 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
     core::MsgManager::Instance().SendMsg(core::MsgID::MENU_TOP_INI);
     app::PlayerData& player = app::PlayerData::Instance();
     if (player.isShowActiveDisplay && !isGuiding()() &&
+        features::ActiveData::Instance().getActive(features::ACTIVE_SHOW_SWITCH) != nullptr &&
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }

@@ -1,4 +1,6 @@
 #include "features/home/menu_top_icons.h"
+
+#include "features/activities/matrix_list.h"
 #include "core/slots.h"
 #include "features/home/layer_services.h"
 
@@ -221,7 +223,11 @@ void MenuTopIcons::updateNoticeItemsPos() {
 
 void MenuTopIcons::refreshSevenDay() {
     setActive(_sevenDay.get(), menuIconSources().sevenDayOpen());
-    if (_sevenDay) setActive(_sevenDay->findPath("Dot"), menuIconSources().sevenDayDot());
+    if (!_sevenDay) return;
+    if (auto* icon = _sevenDay->getComponent<features::SevenDayMainIcon>())
+        icon->showTakeNofify(menuIconSources().sevenDayDot());
+    else
+        setActive(_sevenDay->findPath("Dot"), menuIconSources().sevenDayDot());
 }
 
 void MenuTopIcons::refreshOnlineGift() {

@@ -1,6 +1,7 @@
 #include "features/home/module_entries_install.h"
 
 #include "app/player_energy_data.h"
+#include "features/activities/active_display.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_data.h"
@@ -43,6 +44,10 @@ void installModuleEntries() {
     ModuleEntries::set("task", [](core::BundlePtr bundle) {
         features::ItemEntries::run(features::entry::TaskList, std::move(bundle));
     });
+    // The activity board, from the home's button and once a login when it is due.
+    ModuleEntries::set("activeDisplay", [](core::BundlePtr) { features::ActiveDisplayPopup::showActiveDisplayPopup(); });
+    ModuleEntries::set("activeDisplay.whenDue",
+                       [](core::BundlePtr) { features::ActiveDisplayPopup::showActiveDisplayPopup(); });
     // The task rows' ways into the face change and the guild (the guild search without one).
     features::ItemEntries::set(features::entry::FaceChange,
                                [](core::BundlePtr) { features::FaceRequests::GetFaceData(); });

@@ -5,6 +5,8 @@
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -197,6 +199,22 @@ void NewMoneyBar::SetMoneyCellbyString(int index, const std::string& text) {
     if (MoneyCell* c = cell(index)) c->Init(text);
 }
 
+void NewMoneyBar::SetMoneyCellbyItem(int index, int32_t propsId) {
+    if (index < 0 || index > 2) {
+        engine::Log::error("Money cell limit!");
+        return;
+    }
+    SetMoneyCellbyIndex(index, MCType::item);
+    if (mPropsIds.size() <= static_cast<size_t>(index)) mPropsIds.resize(static_cast<size_t>(index) + 1, 0);
+    mPropsIds[static_cast<size_t>(index)] = propsId;
+    InitMoneyCellType(index, MCType::item);
+    if (!m_bagUpdates) {
+        m_bagUpdates = core::MsgManager::Instance().subscribe(
+            static_cast<int32_t>(core::MsgID::PACK_UPDATE),
+            [this](int32_t, const core::BundlePtr&) { UpdateMoney(); }, this, "NewMoneyBar");
+    }
+}
+
 void NewMoneyBar::InitMoneyCellType(int index, MCType type) {
     if (index < 0 || index > 2) {
         engine::Log::error("Money cell limit!");
@@ -213,6 +231,11 @@ void NewMoneyBar::InitMoneyCellType(int index, MCType type) {
         case MCType::reiki: c->Init(NUMERICAL_REIKI); break;
         case MCType::xinji: c->Init(NUMERICAL_XINJI_EXP); break;
         case MCType::guild_contribution: c->Init(NUMERICAL_GUILD_CONTRIBUTION); break;
+        case MCType::item: {
+            const size_t i = static_cast<size_t>(index);
+            c->Init(static_cast<int>(i < mPropsIds.size() ? mPropsIds[i] : 0));
+            break;
+        }
         default: break;  // endurance, txt and unknown types leave the cell as it is
     }
 }

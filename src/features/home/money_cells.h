@@ -12,6 +12,7 @@
 #include "core/mono_base.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "engine/subscription.h"
 #include "protocol/module_props.pb.h"
 
 namespace engine {
@@ -89,7 +90,9 @@ public:
         reiki,
         txt,
         xinji,
-        guild_contribution
+        guild_contribution,
+        // The owned count of one bag item (SetMoneyCellbyItem names the item).
+        item
     };
     enum class AlignStyle : int32_t { left = 0, center = 1, right = 2 };
 
@@ -102,6 +105,9 @@ public:
     void SetMoneyCells(MCType ev1, MCType ev2, MCType ev3);
     void SetMoneyCellbyIndex(int index, MCType type);
     void SetMoneyCellbyString(int index, const std::string& text);
+    // Makes cell `index` an `item` cell showing the owned count of `propsId` (worn pieces
+    // included), set up at once; the bar then follows the bag's updates by itself.
+    void SetMoneyCellbyItem(int index, int32_t propsId);
     void ShowBar();
     void UpdateMoney();
     AlignStyle alignStyle() const { return m_style; }
@@ -115,6 +121,9 @@ private:
     MoneyCell* cell(int index) const;
 
     AlignStyle m_style = AlignStyle::left;
+    // The item of each `item` cell, by cell index (0 for the other kinds).
+    std::vector<int32_t> mPropsIds;
+    engine::Subscription m_bagUpdates;
 };
 
 class NumericalValueBar : public core::MonoBase {

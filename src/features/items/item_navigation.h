@@ -67,6 +67,7 @@ inline constexpr const char* VipBuyInfo = "vipBuyInfo";        // "type" (privil
 inline constexpr const char* GuildMatch = "guildMatch";        // the guild match's information
 inline constexpr const char* GuildGlobalMatch = "guildGlobalMatch";  // the cross-server match's
 inline constexpr const char* RedPacketSend = "redPacketSend";  // "vipLvl": the packets to send
+inline constexpr const char* FriendPalace = "friendPalace";    // "RoleId": a friend's palace
 }  // namespace entry
 
 // Shortcuts through itemNavigation().

@@ -215,7 +215,11 @@ void TipBase::describe(engine::Fields& f) {
 // ---- the manager ----
 
 void TipManager::InitTrans(engine::Transform* alertRoot) {
-    if (alertRoot == nullptr) return;
+    if (engine::Transform* parent = tipsParentOf(alertRoot)) m_tipsParent = parent;
+}
+
+engine::Transform* TipManager::tipsParentOf(engine::Transform* alertRoot) {
+    if (alertRoot == nullptr) return nullptr;
     engine::Transform* parent = alertRoot->find("TipsParent");
     if (parent == nullptr) {
         parent = &engine::GameObject::create("TipsParent", alertRoot->gameObject())->transform();
@@ -224,7 +228,7 @@ void TipManager::InitTrans(engine::Transform* alertRoot) {
     parent->gameObject()->setParent(alertRoot->gameObject(), false);
     parent->setLocalPosition({-320, -480, 0});
     parent->setLocalScale(engine::Vec3::one());
-    m_tipsParent = parent;
+    return parent;
 }
 
 void TipManager::RegisterTipEvent(engine::GameObject* object, GetItemId getId, TipType type,

@@ -93,6 +93,9 @@ public:
     // Takes the child "TipsParent" of the alert layer's root (made when the root has none) and
     // puts its origin at the lower-left corner of the design screen.
     void InitTrans(engine::Transform* alertRoot);
+    // The alert layer's child "TipsParent" (made when it has none), its origin at the lower-left
+    // corner of the design screen; shared by the tip layers. Null for a null root.
+    static engine::Transform* tipsParentOf(engine::Transform* alertRoot);
 
     // Replaces the object's press and click handlers: the press shows the tip of the type, the
     // release and the click hide it; then the extra callbacks run.

@@ -371,6 +371,9 @@ void installPalace() {
                        [] { CPalaceStruggleManager::clearInstance(); });
     features::ItemEntries::set(features::entry::Palace,
                                [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle)); });
+    // A friend's palace from the friend list ("RoleId"); the palace checks the player's level.
+    features::ItemEntries::set(features::entry::FriendPalace,
+                               [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(4, std::move(bundle)); });
 }
 
 }  // namespace QM_PalaceStruggle

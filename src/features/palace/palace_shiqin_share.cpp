@@ -240,15 +240,7 @@ bool ShiqinPartnerPopup::onBackKey() {
 
 // ---------------------------------------------------------------- share button
 
-void ShiqinShareButton::describe(engine::Fields& f) {
-    using B = ShiqinShareButton;
-    f.ref("_itemRoot", &B::_itemRoot)
-        .ref("_buttonRoot", &B::_buttonRoot)
-        .ref("_shareItem", &B::_shareItem)
-        .ref("_shareButton", &B::_shareButton)
-        .ref("_background", &B::_background)
-        .ref("_logo", &B::_logo);
-}
+void ShiqinShareButton::describe(engine::Fields& f) { features::describeShareParts<ShiqinShareButton>(f); }
 
 ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
     return features::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);
@@ -359,22 +351,7 @@ void ShiqinResultShowPopup::update() {
 void ShiqinResultShowPopup::Capture() {
     m_captured = true;
     mPath = engine::FileSystem::dataFolder() / kFileName;
-    ui::UIConfig* config = engine::World::current().findObjectOfType<ui::UIConfig>();
-    const int width = config ? config->CanvasWidth : 640;
-    const int height = config ? config->CanvasHeight : 960;
-    mRenderTextureFinal = std::make_shared<engine::RenderTexture>(width, height, 0);
-    if (engine::Camera* camera = _camera.get()) {
-        camera->setTargetTexture(mRenderTextureFinal);
-        camera->render();
-        camera->setTargetTexture(nullptr);
-    }
-    engine::RenderTexture* previous = engine::RenderTexture::active();
-    engine::RenderTexture::setActive(mRenderTextureFinal.get());
-    engine::Texture2D picture(width, height, engine::TextureFormat::RGB24, false);
-    picture.readPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0,
-                       0);
-    engine::RenderTexture::setActive(previous);
-    m_written = picture.writePng(mPath);
+    m_written = features::captureCanvasPng(_camera.get(), mRenderTextureFinal, mPath);
     if (!m_written) engine::Log::error("the attending share picture could not be written");
     for (gui::UIButton* b : {_btnShare.get(), _btnCancel.get()})
         if (b) b->transform().setLocalScale({1, 1, 1});

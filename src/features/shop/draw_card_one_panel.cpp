@@ -31,6 +31,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "features/shop/draw/draw_stage_anim.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/partner_popup.h"
 #include "gui/label.h"
@@ -131,8 +132,17 @@ ISceneAnimation* DrawCardOnePanel::attachAnimation(engine::GameObject& instance)
 void DrawCardOnePanel::playDrawAnim() {
     PlayDrawAnim();
     const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
-    // The ordinary draw never flies into the slot.
-    if (m_anim) m_anim->start(diamond, mHeroId != 0, diamond && _cardChangeToSoul);
+    if (!m_anim) return;
+    // The ordinary draw never flies into the slot; a diamond draw's card lands on the slot.
+    const bool change = diamond && _cardChangeToSoul;
+    const engine::Vec3 slot = _itemSoul ? _itemSoul->transform().position() : engine::Vec3{0, 0, 0};
+    if (mHeroId != 0) {
+        m_anim->setCardId(mHeroId, 4, 1, change, slot);
+    } else {
+        m_anim->setCardId(m_drawn.itemId, m_drawn.itemType, m_drawn.itemNum, change, slot);
+    }
+    m_anim->chengKa(commonItemColorIndex(m_drawn) == kOrangeColor);
+    m_anim->start(diamond, mHeroId != 0, change);
 }
 
 void DrawCardOnePanel::showControls() {
@@ -260,6 +270,13 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
         mHeroPos = bundle->getValue<int>("heroPos");
         mIsPet = bundle->getValue<bool>("isPet");
         mCall = bundle->getValue<core::FCallBack>("callback");
+        // The obtained hero or pet comes in by the diamond single animation.
+        _panelType = module_shop::SHOP_CARD_GOLD_ONE;
+        PlayDrawAnim();
+        if (m_anim) {
+            m_anim->setCardId(mHeroId, mIsPet ? 17 : 4, 1, false, {0, 0, 0});
+            m_anim->start(true, true, false);
+        }
     }
 }
 

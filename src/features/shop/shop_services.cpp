@@ -26,5 +26,6 @@ namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<shop::ShopServices>("shop::ShopServices", &shop::shopServices)
         .slot("makeMoneyBar", "features/home", &shop::ShopServices::makeMoneyBar)
+        .slot("setMoneyBarCell", "features/home", &shop::ShopServices::setMoneyBarCell)
         .declare();
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/activities/active_data.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_friend.pb.h"
@@ -56,6 +57,19 @@ void poster(protocol::MessageId, std::shared_ptr<T> res) {
     post(Msg, std::move(res));
 }
 
+// The activities that carry the home screen's friend dots: the applications and the energy to
+// collect. The server is asked again after each change so that the dots follow.
+constexpr int32_t kActiveApplyList = 34;
+constexpr int32_t kActiveObtainEnergy = 35;
+
+// As `poster`, then asks the server again for the activity.
+template <typename T, int32_t Msg, int32_t Activity>
+void posterRefreshing(protocol::MessageId id, std::shared_ptr<T> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(Msg, std::move(res));
+    active_request::RefreshActive(Activity);
+}
+
 void onFriends(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CQueryListRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     app::PlayerData::Instance().FriendNum = res->friend_list_size();
@@ -85,6 +99,7 @@ void onAgree(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CAgreeFriendRes> re
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     ++app::PlayerData::Instance().FriendNum;
     post(core::MsgID::FRIEND_AGREE, std::move(res));
+    active_request::RefreshActive(kActiveApplyList);
 }
 
 void ignored(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CRefuseFriendNotify>) {}
@@ -97,13 +112,13 @@ void installFriendHandlers() {
         using M = core::MsgID;
         m.Register<mf::PBMsgS2CQueryListRes>(mf::ID_S2C_FRIENDS_QUERY_LIST_RES, onFriends);
         m.Register<mf::PBMsgS2CAcceptPropsRes>(mf::ID_S2C_FRIENDS_ACCEPT_PROPS_RES,
-                                               poster<mf::PBMsgS2CAcceptPropsRes, M::FRIEND_GET>);
+                                               posterRefreshing<mf::PBMsgS2CAcceptPropsRes, M::FRIEND_GET, kActiveObtainEnergy>);
         m.Register<mf::PBMsgS2CSendPropsRes>(mf::ID_S2C_FRIENDS_SEND_PROPS_RES, onGive);
         m.Register<mf::PBMsgS2CAddPeopleRes>(mf::ID_S2C_FRIENDS_ADD_RES, onAdd);
         m.Register<mf::PBMsgS2CDelPeopleRes>(mf::ID_S2C_FRIENDS_DEL_RES, onDel);
         m.Register<mf::PBMsgS2CAgreeFriendRes>(mf::ID_S2C_FRIENDS_AGREE_ADD_RES, onAgree);
         m.Register<mf::PBMsgS2CRefuseFriendRes>(mf::ID_S2C_FRIENDS_REFUSE_ADD_RES,
-                                                poster<mf::PBMsgS2CRefuseFriendRes, M::FRIEND_REFUSE>);
+                                                posterRefreshing<mf::PBMsgS2CRefuseFriendRes, M::FRIEND_REFUSE, kActiveApplyList>);
         m.Register<mf::PBMsgS2CRefreshListRes>(
             mf::ID_S2C_FRIENDS_REFRESH_LIST_RES,
             poster<mf::PBMsgS2CRefreshListRes, M::FRIEND_REFRESH_ROCOMME>);
@@ -111,7 +126,7 @@ void installFriendHandlers() {
             mf::ID_S2C_QINGAN_REFRESH_NOTIFY,
             poster<mf::PBMsgS2CQinganRefreshNotify, M::FRIEND_REFRESH_AFTER_PALACE>);
         m.Register<mf::PBMsgS2CAddPeopleNotify>(
-            mf::ID_S2C_FRIENDS_ADD_PEOPLE_NOTIFY, poster<mf::PBMsgS2CAddPeopleNotify, M::FRIEND_ADD_NOTIFY>);
+            mf::ID_S2C_FRIENDS_ADD_PEOPLE_NOTIFY, posterRefreshing<mf::PBMsgS2CAddPeopleNotify, M::FRIEND_ADD_NOTIFY, kActiveApplyList>);
         m.Register<mf::PBMsgS2CAgreeFriendNotify>(
             mf::ID_S2C_FRIENDS_AGREE_ADD_NOTIFY,
             poster<mf::PBMsgS2CAgreeFriendNotify, M::FRIEND_AGREE_NOTIFY>);

@@ -101,15 +101,7 @@ void FriendShareButton::onDestroy() {
     MonoBase::onDestroy();
 }
 
-void FriendShareButton::describe(engine::Fields& f) {
-    using B = FriendShareButton;
-    f.ref("_itemRoot", &B::_itemRoot)
-        .ref("_buttonRoot", &B::_buttonRoot)
-        .ref("_shareItem", &B::_shareItem)
-        .ref("_shareButton", &B::_shareButton)
-        .ref("_background", &B::_background)
-        .ref("_logo", &B::_logo);
-}
+void FriendShareButton::describe(engine::Fields& f) { describeShareParts<FriendShareButton>(f); }
 
 // ---- FriendShareShowPopup ----
 
@@ -152,21 +144,7 @@ std::filesystem::path FriendShareShowPopup::getTextureSavePath() {
 
 void FriendShareShowPopup::OnRender() {
     mPath = getTextureSavePath();
-    ui::UIConfig* config = engine::World::current().findObjectOfType<ui::UIConfig>();
-    const int width = config ? config->CanvasWidth : 640;
-    const int height = config ? config->CanvasHeight : 960;
-    mRenderTextureFinal = std::make_shared<engine::RenderTexture>(width, height, 0);
-    if (engine::Camera* camera = m_camera.get()) {
-        camera->setTargetTexture(mRenderTextureFinal);
-        camera->render();
-        camera->setTargetTexture(nullptr);
-    }
-    engine::RenderTexture* previous = engine::RenderTexture::active();
-    engine::RenderTexture::setActive(mRenderTextureFinal.get());
-    engine::Texture2D picture(width, height, engine::TextureFormat::RGB24, false);
-    picture.readPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
-    engine::RenderTexture::setActive(previous);
-    m_written = picture.writePng(mPath);
+    m_written = captureCanvasPng(m_camera.get(), mRenderTextureFinal, mPath);
     if (!m_written) {
         // An older picture must not go out in place of this one.
         engine::Log::error("the invite share picture could not be written");

@@ -12,7 +12,12 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "features/heroes/hero_card.h"
 #include "features/items/gain_prop_popup.h"
+#include "features/items/item_navigation.h"
+#include "ui/widgets/card_base.h"
 #include "features/social/friend_handlers.h"
 #include "features/social/friend_requests.h"
 #include "features/social/role_card.h"
@@ -75,6 +80,30 @@ void FriendsItem::setItem(const mf::PBFriend& f, int rowType) {
     ui::setShown(m_friendBtns, rowType == 1);
     ui::setShown(m_applyBtns, rowType == 2);
     if (rowType == 1) refreshItem();
+    // The role's face; the name takes the card's quality colour.
+    if (m_cardParent) {
+        if (!mHeroCard) mHeroCard = HeroCard::attachSmallCard(m_cardParent->transform(), kCardBaseDepth);
+        if (mHeroCard) {
+            mHeroCard->SetHeroCardFace(&role);
+            if (m_name && mHeroCard->CardColor() > 0)
+                m_name->setColor(ui::GetCardColor::GetCardColorByType(
+                    static_cast<ui::GetCardColor::ColorType>(mHeroCard->CardColor())));
+        }
+    }
+}
+
+void FriendsItem::onPalace() {
+    auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    // A key without a record opens at level 100.
+    const int openLevel = unlocks ? unlocks->GetModuleUnlockLevel("Palace") : 100;
+    if (data.role_display().role_lvl() < openLevel) {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData::ToastMedium(core::LanguageUtil::Get("Friend_Palace_No_open")));
+        return;
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("RoleId", roleId());
+    ItemEntries::run(entry::FriendPalace, bundle);
 }
 
 void FriendsItem::refreshItem() {
@@ -98,7 +127,8 @@ void FriendsItem::describe(engine::Fields& f) {
         .ref("m_btnPalace", &FriendsItem::m_btnPalace)
         .ref("m_btnAgree", &FriendsItem::m_btnAgree)
         .ref("m_btnRefuse", &FriendsItem::m_btnRefuse)
-        .ref("m_btnDetail", &FriendsItem::m_btnDetail);
+        .ref("m_btnDetail", &FriendsItem::m_btnDetail)
+        .ref("m_cardParent", &FriendsItem::m_cardParent);
 }
 
 // ---- FriendsPopup ----
@@ -213,6 +243,9 @@ FriendsItem* FriendsPopup::add(const mf::PBFriend& f, int type) {
     bindRow(row->m_btnGet.get(), &FriendsPopup::onGet);
     bindRow(row->m_btnGive.get(), &FriendsPopup::onGive);
     bindRow(row->m_btnDetail.get(), &FriendsPopup::onDetail);
+    onClick(row->m_btnPalace.get(), [rowRef] {
+        if (rowRef) rowRef->onPalace();
+    });
     bindRow(row->m_btnAgree.get(), &FriendsPopup::onAgree);
     bindRow(row->m_btnRefuse.get(), &FriendsPopup::onRefuse);
     (type == 1 ? mFriendItems : mApplicationItems).emplace_back(row);

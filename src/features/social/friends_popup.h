@@ -24,13 +24,17 @@ class UILabel;
 namespace features {
 
 class FriendsPopup;
+class HeroCard;
 
 // One row: a friend (type 1) or an application (type 2).
 class FriendsItem : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> m_name, m_level, m_power, m_guild, m_online;
     engine::Ref<engine::GameObject> m_friendBtns, m_applyBtns, m_btnGet, m_btnGive, m_btnPalace,
-        m_btnAgree, m_btnRefuse, m_btnDetail;
+        m_btnAgree, m_btnRefuse, m_btnDetail, m_cardParent;
+    // The role's face, made on the first bind.
+    engine::Ref<HeroCard> mHeroCard;
+    static constexpr int kCardBaseDepth = 10;
 
     module_friend::PBFriend data;
     int type = 1;
@@ -38,6 +42,8 @@ public:
     void setItem(const module_friend::PBFriend& f, int rowType);
     // The buttons of the energy status: 0 get, 1 give, 2 go to the palace, 3 none.
     void refreshItem();
+    // Enters the friend's palace, or says the friend's palace is not open yet.
+    void onPalace();
     int32_t roleId() const { return data.role_display().role_id(); }
 
     static void describe(engine::Fields& f);

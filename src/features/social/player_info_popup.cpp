@@ -8,7 +8,20 @@
 #include <ctime>
 
 #include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/login/login_notice.h"
+#include "app/login/login_notice_popup.h"
 #include "app/login/role_rename_popup.h"
+#include "core/bundle.h"
+#include "core/call_if_set.h"
+#include "features/heroes/hero_card.h"
+#include "features/wardrobe/pet_requests.h"
+#include "net/net_manager.h"
+#include "net/net_services.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/widgets/card_base.h"
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -78,6 +91,12 @@ void PlayerInfoPopup::bindWidgets() {
     mSpritesVipLevel = bind<gui::UILabel>("offset/Vip/Level");
     m_mouthCard = bind<gui::UISprite>("offset/MonthCard");
     m_vipPoint = bindObject("offset/Vip/Dot");
+    m_btnLogout = bindObject("offset/BtnLogout");
+    m_btnNotice = bindObject("offset/BtnNotice");
+    m_changePhoto = bindObject("offset/BtnPhoto");
+    m_face = bindObject("offset/Face");
+    for (std::size_t i = 0; i < m_moneyArray.size(); ++i)
+        m_moneyArray[i] = bind<gui::UILabel>("offset/Money/Cell" + std::to_string(i) + "/Label");
 }
 
 void PlayerInfoPopup::bindEvents() {
@@ -85,15 +104,80 @@ void PlayerInfoPopup::bindEvents() {
     onClick(m_btnClose.get(), [this] { onClose(); });
     onClick(m_btnTitle.get(), [this] { onTitle(); });
     onClick(m_btnSetting.get(), [this] { onSetting(); });
+    onClick(m_btnLogout.get(), [this] { onLogout(); });
+    onClick(m_btnNotice.get(), [this] { onNotice(); });
+    onClick(m_changePhoto.get(), [this] { onChangePhoto(); });
+    onClick(m_face.get(), [this] { onChangePhoto(); });
+    if (m_buttonVip) onClick(m_buttonVip->gameObject(), [this] { onVip(); });
+    subscribe(core::MsgID::VIP_NOTIFY, [this](int32_t, const core::BundlePtr&) {
+        ui::setShown(m_vipPoint, app::PlayerData::Instance().VipAwardNum > 0);
+    });
+    subscribe(core::MsgID::GUILD_BASE_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::PHOTOCHANGE_NOTIFY, [this](int32_t, const core::BundlePtr&) { updateRoleAvatar(); });
+    subscribe(core::MsgID::LOCALPHOTO_CHANGE, [this](int32_t, const core::BundlePtr&) { updateRoleAvatar(); });
+    ui::setShown(m_changePhoto, app::PlayerData::Instance().isPhotoDataOpen);
     // A rename or a new title shows here at once.
     subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(core::MsgID::TITLE_REFRESH, [this](int32_t, const core::BundlePtr&) { refresh(); });
     if (m_buttonVip) m_buttonVip->gameObject()->setActive(false);
 }
 
+void PlayerInfoPopup::start() {
+    PanelBase::start();
+    // The shared frame on "Center": its close button closes the card, its title names the role.
+    engine::Transform* center = transform().find("Center");
+    m_frame = ui::ScrollFrame::Create(center ? center : &transform());
+    if (m_frame) {
+        m_frame->OnButtonCloseClick([this](engine::GameObject&) { onClose(); });
+        m_frame->SetTitleKey(
+            LanguageUtil::Get("Friend_ID", {std::to_string(app::PlayerData::Instance().roleId)}));
+    }
+    sd = 0;  // the clock shows on the first frame
+}
+
+namespace {
+
+// The leading hero's record (team position 0), when the player has one.
+features::HeroConfig::DataPtr leaderRecord(int* heroId) {
+    const app::PlayerData& p = app::PlayerData::Instance();
+    if (!p.heroTeam) return nullptr;
+    const module_hero::PBHero* hero = p.getHeroPkgInfoAt(p.heroTeam->getHeroPosAtTeamIndex(0));
+    if (!hero) return nullptr;
+    if (heroId) *heroId = hero->base_info().hero_id();
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    return heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
+}
+
+}  // namespace
+
+void PlayerInfoPopup::updateRoleAvatar() {
+    if (!m_face) return;
+    const app::PlayerData& p = app::PlayerData::Instance();
+    int heroId = 0;
+    leaderRecord(&heroId);
+    if (!m_heroImage) {
+        m_heroImage = HeroCard::attachSmallCard(m_face->transform(), m_HeroCardBaseDepth);
+        // The card covers the holder: a tap on it is a tap on the avatar.
+        if (m_heroImage) onClick(m_heroImage->gameObject(), [this] { onChangePhoto(); });
+    }
+    if (!m_heroImage) return;
+    if (p.Face_Version % 2 != 0 && p.isPhotoDataOpen) {
+        m_heroImage->setResPhotoName(heroId);
+    } else {
+        m_heroImage->setHeroCard(heroId, p.cur_face_id, p.fashionId);
+    }
+}
+
 void PlayerInfoPopup::refresh() {
     app::PlayerData& p = app::PlayerData::Instance();
-    if (m_labName) m_labName->setText(gui::escapeMarkup(p.roleName));
+    updateRoleAvatar();
+    if (m_labName) {
+        m_labName->setText(gui::escapeMarkup(p.roleName));
+        // Coloured by the leading hero's quality; a hero without a record keeps the label's own.
+        if (auto record = leaderRecord(nullptr))
+            m_labName->setColor(ui::GetCardColor::GetCardColorByType(
+                static_cast<ui::GetCardColor::ColorType>(record->color)));
+    }
     if (m_id) m_id->setText(LanguageUtil::Get("Text_RoleID_Content", {std::to_string(p.roleId)}));
     if (m_friend) m_friend->setText(LanguageUtil::Get("Common_Friend", {std::to_string(p.FriendNum)}));
     if (m_textPower) m_textPower->setText(LanguageUtil::Get("Text_Power", {std::to_string(p.power)}));
@@ -120,6 +204,11 @@ void PlayerInfoPopup::refresh() {
     if (auto row = exps ? exps->getExpConfigData(p.level) : nullptr) {
         if (m_textExperience) m_textExperience->setText(ProfileLines::experienceText(p.exp, p.upgradeExp, row->roleExp));
         if (m_experienceBar) m_experienceBar->setValue(ProfileLines::experienceFill(p.exp, p.upgradeExp, row->roleExp));
+    }
+
+    for (std::size_t i = 0; i < m_moneyArray.size(); ++i) {
+        if (m_moneyArray[i])
+            m_moneyArray[i]->setText(std::to_string(p.GetCountByNumericalType(kMoneyTypes[i])));
     }
 
     if (m_Tili)
@@ -189,6 +278,35 @@ void PlayerInfoPopup::onRename() {
 void PlayerInfoPopup::onTitle() { TitleRequests::TitleListReq(); }
 
 void PlayerInfoPopup::onSetting() { ui::PanelManager::Instance().ShowPopup(PlayerSettingPopup::kPath); }
+
+void PlayerInfoPopup::onVip() {
+    module_core::PBMsgGetRoleVipReq request;
+    request.set_vip_selected(-9999);
+    net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_ROLE_VIP_REQ, request);
+}
+
+void PlayerInfoPopup::onNotice() {
+    app::LoginNoticeLoader::Load([](app::LoginNoticeDataPtr data) {
+        if (!data) return;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("notice", data);
+        bundle->setValue("noticeType", static_cast<int>(app::LoginNoticeType::Notice));
+        ui::PanelManager::Instance().ShowPopup(app::LoginNoticePopup::kPath, bundle);
+    });
+}
+
+void PlayerInfoPopup::onLogout() {
+    // The banner lanes first, with their queues and holds; then the player's data.
+    net::NetServices& services = net::netServices();
+    core::callIfSet(services.clearBroadcasts, 15);
+    core::callIfSet(services.clearDataByLogout);
+    core::callIfSet(services.changeLoginPanel, net::LoginFrom::Return);
+}
+
+void PlayerInfoPopup::onChangePhoto() {
+    if (!app::PlayerData::Instance().isPhotoDataOpen) return;
+    FaceRequests::onEnterFacePanel();
+}
 
 void PlayerInfoPopup::onClose() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
 

@@ -2,10 +2,12 @@
 // area: the role name and id, level and experience, power, friends, guild, the worn title, VIP
 // and month card, stamina with its refresh countdown and a clock, refilled when the player state
 // announces a change. Its buttons rename (the paid rename popup), open the settings, ask the
-// server for the title list (its answer opens the title screen) and close.
+// server for the title list (its answer opens the title screen), the VIP page and the custom
+// portrait, show the login notices, log out and close.
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -21,7 +23,13 @@ class UIProgressBar;
 class UISprite;
 }
 
+namespace ui {
+class ScrollFrame;
+}
+
 namespace features {
+
+class HeroCard;
 
 // The lines of the profile that follow from numbers alone.
 struct ProfileLines {
@@ -45,12 +53,30 @@ public:
     void onTitle();
     // Opens the player's settings.
     void onSetting();
+    // Asks for the VIP page, opened on the first level with awards.
+    void onVip();
+    // Loads the login notices and shows them when they arrive.
+    void onNotice();
+    // Empties the banner lanes, clears the player's data and returns to the login screen.
+    void onLogout();
+    // Asks for the custom portrait's entry when the feature is open.
+    void onChangePhoto();
+    // The player's own avatar: the uploaded portrait or the leading hero's card.
+    void updateRoleAvatar();
+
+    // The currencies of the six bars, in their order.
+    static constexpr std::array<int, 6> kMoneyTypes = {3, 17, 2, 34, 33, 12};
+    static constexpr int m_HeroCardBaseDepth = 15;
 
     static constexpr float kTitleBoxDepth = -5;
 
     engine::Ref<gui::UILabel> m_labName, m_id, m_time, m_textPower, m_textLevel, m_textExperience,
         m_labelGuildName, m_friend, m_Tili, m_textMaxTili;
-    engine::Ref<engine::GameObject> m_btnRename, m_btnClose, m_btnTitle, m_btnSetting, m_vipPoint;
+    engine::Ref<engine::GameObject> m_btnRename, m_btnClose, m_btnTitle, m_btnSetting, m_vipPoint, m_btnLogout,
+        m_btnNotice, m_changePhoto, m_face;
+    std::array<engine::Ref<gui::UILabel>, 6> m_moneyArray;
+    engine::Ref<HeroCard> m_heroImage;
+    engine::Ref<ui::ScrollFrame> m_frame;
     engine::Ref<gui::UISprite> m_titleSprite, m_buttonVip, m_mouthCard;
     engine::Ref<gui::UILabel> mSpritesVipLevel;
     engine::Ref<gui::UIProgressBar> m_experienceBar;
@@ -64,6 +90,7 @@ public:
 protected:
     void bindWidgets() override;
     void bindEvents() override;
+    void start() override;
     // The role name as the player state holds it.
     void refresh() override;
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/hero_data/hero_config.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
 #include "config/db_configs.pb.h"
@@ -51,6 +53,22 @@ void PlayerNameInfo::setData(const module_define::PBRoleDisplay* display, int bo
     } else if (m_titleRoot) {
         m_title = TitleManager::Creattitle(&m_titleRoot->transform(), boxColliderDepth, spriteDepth, title, isMyself);
     }
+}
+
+void PlayerNameInfo::setDataNpc(int npcId) {
+    config::ProtoManager& protos = config::ProtoManager::Instance();
+    auto teams = protos.getProto<config::NPCConfig>();
+    auto team = teams ? teams->getNPCConfigData(npcId) : nullptr;
+    if (!team) return;  // the table has logged the missing id
+    if (gui::UILabel* name = m_name.get()) {
+        name->setText(gui::escapeMarkup(team->npcName()));
+        auto heroes = protos.getProto<config::NPCHeroConfig>();
+        auto leader = heroes ? heroes->getNPCHeroConfigData(team->leader) : nullptr;
+        name->setColor(leader ? core::ConstDefine::GetColor(leader->color) : engine::Color{1, 1, 1, 1});
+    }
+    if (m_vipRoot) m_vipRoot->setActive(false);
+    if (m_monthCard) m_monthCard->setActive(false);
+    if (m_title) m_title->Refresh(nullptr, false);
 }
 
 PlayerNameInfo* TitleManager::CreatNameInfo(engine::Transform* parent,

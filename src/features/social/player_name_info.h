@@ -33,6 +33,10 @@ public:
     // picture and the VIP mark.
     void setData(const module_define::PBRoleDisplay* display, int boxColliderDepth, int spriteDepth,
                  int vipDepth, bool isMyself);
+    // Fills the plate for the non-player team `npcId`: its name in the quality colour of its
+    // leader hero, no VIP or month-card mark and no title. A team without a record leaves the
+    // plate as it is.
+    void setDataNpc(int npcId);
     static void describe(engine::Fields& f);
 
 private:

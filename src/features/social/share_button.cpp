@@ -1,6 +1,7 @@
 #include "features/social/share_button.h"
 
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "core/bundle.h"
@@ -12,6 +13,8 @@
 #include "engine/render/texture.h"
 #include "engine/world.h"
 #include "features/social/share_render.h"
+#include "gui/button.h"
+#include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "platform/plat_form_interface.h"
 #include "ui/framework/dialogs/toast.h"
@@ -27,21 +30,56 @@ std::function<void(const char*, bool)>& ShareButton::miniChatHold() {
 
 ShareButton* ShareButton::Create(engine::GameObject& panelRoot, engine::GameObject& buttonRoot,
                                  std::vector<engine::GameObject*> hideWhileSharing) {
+    std::optional<ShareButtonPlacement> placed =
+        placeShareButton(kResource, panelRoot.transform(), buttonRoot.transform());
+    if (!placed) return nullptr;
+    auto* button = placed->object->getComponent<ShareButton>();
+    if (!button) {
+        engine::destroyNow(placed->object);
+        return nullptr;
+    }
+    placed->object->setName(kName);
+    button->m_kinds = placed->kinds;
+    button->m_panelRoot = &panelRoot;
+    // SetData destroys a button whose menu template is broken.
+    const engine::Ref<ShareButton> kept(button);
+    button->SetData(placed->kinds, std::move(hideWhileSharing), placed->buttonPos);
+    return kept.get();
+}
+
+void ShareButton::SetData(const std::vector<int>& shares, std::vector<engine::GameObject*> hideObject,
+                          engine::Vec3 buttonPos) {
+    if (engine::Transform* root = _buttonRoot.get()) root->setLocalPosition(buttonPos);
+    const float hideY = _itemRoot ? -_itemRoot->localPosition().y : 0.0f;
+    m_hidden.clear();
+    for (engine::GameObject* hide : hideObject)
+        if (hide) m_hidden.emplace_back(hide);
+    if (gui::UIButton* toggle = _shareButton.get())
+        m_subs += toggle->onClicked.subscribe([this] { onShareClick(); }, gameObject());
+    // Choosing a target leaves the menu open; the button group hides for the picture.
+    if (!m_fan.build(shares, _shareItem.get(), _itemRoot.get(), hideY,
+                     [this](ShareItem& item) { Share(item.ShareItemId); })) {
+        engine::Log::error(std::string(kResource) + ": the menu entry has no touch box");
+        engine::destroyNow(gameObject());
+    }
+}
+
+void ShareButton::onShareClick() { SetAnim(!m_fan.open()); }
+
+void ShareButton::SetAnim(bool active) { m_fan.setOpen(active, _background.get()); }
+
+void ShareButton::describe(engine::Fields& f) { describeShareParts<ShareButton>(f); }
+
+ShareButton* ShareButton::CreateHidden(engine::GameObject& panelRoot) {
     platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
     if (platform.isAppStoreShielding()) return nullptr;
     std::optional<std::vector<int>> kinds = platform.getshowButtonArr();
     if (!kinds || kinds->empty()) return nullptr;
-    engine::GameObject* go = engine::GameObject::create(kName, &buttonRoot);
+    engine::GameObject* go = engine::GameObject::create(kName, &panelRoot);
     auto* button = go->addComponent<ShareButton>();
     button->m_kinds = *kinds;
     button->m_panelRoot = &panelRoot;
-    for (engine::GameObject* hide : hideWhileSharing)
-        if (hide) button->m_hidden.emplace_back(hide);
     return button;
-}
-
-ShareButton* ShareButton::CreateHidden(engine::GameObject& panelRoot) {
-    return Create(panelRoot, panelRoot, {});
 }
 
 std::filesystem::path ShareButton::picturePath() { return engine::FileSystem::dataFolder() / kFileName; }
@@ -51,6 +89,7 @@ bool ShareButton::Share(int shareId) {
     mShareId = shareId;
     for (auto& hide : m_hidden)
         if (hide) hide->setActive(false);
+    if (_buttonRoot) _buttonRoot->gameObject()->setActive(false);
     miniChatHold()(kMiniChatHold, true);
     mBtnStatus = false;
     mCountDown = 3;
@@ -70,6 +109,7 @@ void ShareButton::update() {
 void ShareButton::showAgain() {
     for (auto& hide : m_hidden)
         if (hide) hide->setActive(true);
+    if (_buttonRoot) _buttonRoot->gameObject()->setActive(true);
     if (!mBtnStatus) miniChatHold()(kMiniChatHold, false);
     mBtnStatus = true;
 }

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "core/mono_base.h"
+#include "engine/math.h"
+#include "engine/subscription.h"
+#include "features/social/share_fan.h"
 #include "engine/object.h"
 #include "ui/framework/panel_base.h"
 
@@ -23,6 +26,8 @@ namespace engine {
 class Texture2D;
 }
 namespace gui {
+class UIButton;
+class UISprite;
 class UITexture;
 }
 
@@ -31,15 +36,32 @@ namespace features {
 class ShareButton : public core::MonoBase {
 public:
     static constexpr const char* kName = "ShareButton";
+    static constexpr const char* kResource = "Share";
     static constexpr const char* kFileName = "Screen_1.png";
     static constexpr const char* kMiniChatHold = "Share";
 
     // Holds (true) or releases the home screen's mini chat under a key; filled by the install.
     static std::function<void(const char* key, bool hide)>& miniChatHold();
 
-    // A button under `buttonRoot` of the screen at `panelRoot`; null when sharing is off.
+    // The share button of the screen at `panelRoot`, its button group moved to `buttonRoot`,
+    // with a fold-out menu of the share targets; null when sharing is off or the template is
+    // broken.
     static ShareButton* Create(engine::GameObject& panelRoot, engine::GameObject& buttonRoot,
                                std::vector<engine::GameObject*> hideWhileSharing);
+    // The menu of the targets the share table knows, the objects to hide while sharing and the
+    // button group's local position.
+    void SetData(const std::vector<int>& shares, std::vector<engine::GameObject*> hideObject,
+                 engine::Vec3 buttonPos);
+    // The share button: folds the menu out or back.
+    void onShareClick();
+    void SetAnim(bool active);
+    const ShareFan& fan() const { return m_fan; }
+
+    engine::Ref<engine::Transform> _itemRoot, _buttonRoot;
+    engine::Ref<engine::GameObject> _shareItem;
+    engine::Ref<gui::UIButton> _shareButton;
+    engine::Ref<gui::UISprite> _background;
+    engine::Ref<gui::UITexture> _logo;
     // A button of its own under `panelRoot` hiding nothing else (a screen without a share menu).
     static ShareButton* CreateHidden(engine::GameObject& panelRoot);
     const std::vector<int>& kinds() const { return m_kinds; }
@@ -58,9 +80,12 @@ public:
 
     void update() override;
     void onDestroy() override;
+    static void describe(engine::Fields& f);
 
 private:
     void showAgain();
+    ShareFan m_fan;
+    engine::Subscriptions m_subs;
     std::vector<int> m_kinds;
     std::vector<engine::Ref<engine::GameObject>> m_hidden;
     engine::Ref<engine::GameObject> m_panelRoot;

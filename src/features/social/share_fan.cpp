@@ -6,6 +6,9 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "engine/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "engine/game_object.h"
@@ -14,8 +17,28 @@
 #include "gui/sprite.h"
 #include "gui/tweens.h"
 #include "platform/plat_form_interface.h"
+#include "ui/framework/ui_config.h"
 
 namespace features {
+
+bool captureCanvasPng(engine::Camera* camera, std::shared_ptr<engine::RenderTexture>& target,
+                      const std::filesystem::path& path) {
+    ui::UIConfig* config = engine::World::current().findObjectOfType<ui::UIConfig>();
+    const int width = config ? config->CanvasWidth : 640;
+    const int height = config ? config->CanvasHeight : 960;
+    target = std::make_shared<engine::RenderTexture>(width, height, 0);
+    if (camera) {
+        camera->setTargetTexture(target);
+        camera->render();
+        camera->setTargetTexture(nullptr);
+    }
+    engine::RenderTexture* previous = engine::RenderTexture::active();
+    engine::RenderTexture::setActive(target.get());
+    engine::Texture2D picture(width, height, engine::TextureFormat::RGB24, false);
+    picture.readPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    engine::RenderTexture::setActive(previous);
+    return picture.writePng(path);
+}
 
 std::optional<ShareButtonPlacement> placeShareButton(const char* resource, engine::Transform& panelRoot,
                                                      engine::Transform& buttonRoot) {

@@ -3,10 +3,13 @@
 // height apart above it while open, with a background that grows over the rows.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -18,7 +21,18 @@ namespace gui {
 class UISprite;
 }
 
+namespace engine {
+class Camera;
+class RenderTexture;
+}
+
 namespace features {
+
+// Renders `camera` at the UI canvas's size (640 x 960 without a UI configuration) into a new
+// target kept in `target`, and writes what it drew to `path` as a PNG; false when the file
+// cannot be written.
+bool captureCanvasPng(engine::Camera* camera, std::shared_ptr<engine::RenderTexture>& target,
+                      const std::filesystem::path& path);
 
 // A share button's template made under `panelRoot` (position zero, scale one) with the share
 // targets the channel offers and where its button goes: the negated position of `panelRoot` in
@@ -46,6 +60,18 @@ T* createShareButton(const char* resource, engine::Transform& panelRoot, engine:
     const engine::Ref<T> kept(button);
     button->SetData(placed->kinds, placed->buttonPos);
     return kept.get();
+}
+
+// The template parts every share button has (the entries' root, the button group, the entry
+// template, the toggle, the menu background and the logo), declared for the template.
+template <typename B>
+void describeShareParts(engine::Fields& f) {
+    f.ref("_itemRoot", &B::_itemRoot)
+        .ref("_buttonRoot", &B::_buttonRoot)
+        .ref("_shareItem", &B::_shareItem)
+        .ref("_shareButton", &B::_shareButton)
+        .ref("_background", &B::_background)
+        .ref("_logo", &B::_logo);
 }
 
 class ShareFan {

@@ -32,6 +32,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<MailContentPopup>("MailContentPopup");
     engine::ComponentTypes::add<RoleCardInfoPopup>("RoleCardInfoPopup");
     engine::ComponentTypes::add<TitleTips>("TitleTips");
+    engine::ComponentTypes::add<tipsProterityDes>("tipsProterityDes");
     engine::ComponentTypes::add<TitleSpt>("TitleSpt");
     engine::ComponentTypes::add<PlayerNameInfo>("PlayerNameInfo");
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
@@ -50,6 +51,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<FriendInviteAwardPage>("FriendInviteAwardPage");
     engine::ComponentTypes::add<FriendInviteAwardItem>("FriendInviteAwardItem");
     engine::ComponentTypes::add<FriendShareButton>("FriendShareButton");
+    engine::ComponentTypes::add<ShareButton>("ShareButton");
     engine::ComponentTypes::add<FriendShareShowPopup>("FriendShareShowPopup");
     engine::ComponentTypes::add<RecommendFriendPopup>("RecommendFriendPopup");
     engine::ComponentTypes::add<FriendRecommeItem>("FriendRecommeItem");

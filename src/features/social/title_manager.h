@@ -5,8 +5,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <google/protobuf/repeated_ptr_field.h>
 
 #include "core/singleton.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace engine {
 class GameObject;
@@ -17,8 +23,13 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 namespace module_define {
+class PBProperty;
+class PBPropertyAttrList;
 class PBRoleDisplay;
 class PBTitleDisplay;
+}
+namespace module_title {
+class PBTitleProcess;
 }
 
 namespace features {
@@ -53,17 +64,43 @@ public:
     // Opens the feature a configured link names (a screen, or the request whose answer opens
     // it), then closes the task list if it is open. True when the link named something.
     static bool Link(int linkType, int param);
+    // The link kinds `Link` knows: 1 battle information, 2 feature by module number, 3 stage,
+    // 4 campaign screen, 5 activity battles, 6 award popup. Links from outside documents are
+    // offered only for these.
+    static constexpr int kFirstLinkType = 1;
+    static constexpr int kLastLinkType = 6;
+    static constexpr bool IsLinkType(int linkType) {
+        return linkType >= kFirstLinkType && linkType <= kLastLinkType;
+    }
 };
 
-// The title tip: pressing the object shows the title's tip, releasing hides it. For the
-// player's own title (`isSelf`) the tip shows the title worn at the moment of the press.
-class TitleTipManager {
+class TitleTips;
+
+// The title tip: one tip box for every title badge of the game, hung under the alert layer's
+// "TipsParent". Pressing a registered object shows the title's tip beside the finger, releasing
+// hides it. For the player's own title (`isSelf`) the tip shows the title worn at the moment of
+// the press.
+class TitleTipManager : public core::Singleton<TitleTipManager> {
 public:
     static constexpr const char* kTipsPath = "panels/title/TitleTips";
+    static constexpr int kTipsDepth = 900;
+
+    // Takes the alert layer's child "TipsParent" (made when it has none) and puts its origin at
+    // the lower-left corner of the design screen.
+    void InitTrans(engine::Transform* trans);
+    // The shared tip box, made on first use; null when its template is missing.
+    TitleTips* Tips();
+    engine::Transform* tipsParent() const { return mTipsParent.get(); }
+
+    // Replaces the object's press handler with the tip's.
     static void RegisterTipEvent(engine::GameObject& go, const module_define::PBTitleDisplay& title,
                                  bool isSelf);
-    // The tip's text lines for a title: name, description and one line per attribute.
-    static std::string tipText(const module_define::PBTitleDisplay& title);
+    // Shows the shared box filled with `title` while pressed; a release hides it at once.
+    void OnTips(bool isPressed, const module_define::PBTitleDisplay* title);
+
+private:
+    engine::Ref<engine::Transform> mTipsParent;
+    engine::Ref<TitleTips> mTi;
 };
 
 // Fills the title slots other features call (the team screens' title picture and tip).
@@ -98,19 +135,63 @@ public:
     static void describe(engine::Fields& f);
 };
 
-// The tip box of a pressed title ("panels/title/TitleTips"): bundle "title" (a
-// module_define::PBTitleDisplay) and "isSelf".
-class TitleTips : public ui::PanelBase {
+// One attribute line of a title tip.
+class tipsProterityDes : public engine::Behaviour {
 public:
-    engine::Ref<gui::UILabel> m_text;
-    void initialize(const core::BundlePtr& bundle) override;
+    engine::Ref<gui::UILabel> _left, _right;
+    // The attribute's name and value ("Xinji_Type_Property"); a key without a named record
+    // leaves the label as it was.
+    static void setdataToLable(gui::UILabel* label, const module_define::PBProperty& property);
+    // The "no attribute" line.
+    void setdataNull();
+    void setdata(const module_define::PBProperty& left, const module_define::PBProperty& right);
+    void setdataLeft(const module_define::PBProperty& left);
+    static void describe(engine::Fields& f);
+};
+
+// The tip box of a pressed title ("panels/title/TitleTips"): the duration line, description and
+// condition, one row per attribute and a background sized to them. It places itself on its
+// second frame after being filled, when its labels have measured their text: beside the finger,
+// below it when the box would reach past the top of the screen, above it otherwise.
+class TitleTips : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> _remainTime, _conditions;
+    engine::Ref<gui::UISprite> m_Background;
+    engine::Ref<tipsProterityDes> _properity;
+    engine::Ref<engine::Transform> _proterityRoot;
+    std::vector<engine::Ref<tipsProterityDes>> properitys;
+
+    float mOffset = 20;
+    float mWidthOverOffset = 10;
+    float mWidthOffset = -88;       // x of a tip from the title screen
+    float mWidthOffFormTitle = 232; // x of any other tip
+    int bgheight = 230;
+    int width = 46;
+
+    engine::Vec2 mTouchPos{};
+    bool isFromTitlePopup = false;
+    // -1 idle; 0 and 1 count the frames since new content.
+    int mIsShow = -1;
+
+    // The title screen's form: the title's record with its first condition's progress.
+    void setData(int titleId, int remainTime, const module_define::PBPropertyAttrList& attr,
+                 const google::protobuf::RepeatedPtrField<module_title::PBTitleProcess>& conditions,
+                 engine::Vec2 touchPos);
+    // The form for a worn title.
+    void setData(const module_define::PBTitleDisplay& title, engine::Vec2 touchPos);
+    void clearData();
+    void HideTips(double duration);
+    void OnClose() { mIsShow = -1; }
+    // Hides the box at once and drops its rows (the release of a press).
+    void hideNow();
+
+    void update() override;
     static void describe(engine::Fields& f);
 
-protected:
-    void refresh() override;
-
 private:
-    std::string m_shown;
+    void creatlable(const module_define::PBPropertyAttrList& attr);
+    void fitWidth();
+    void place();
 };
 
 }  // namespace features

@@ -1,5 +1,7 @@
 #include "features/social/title_popup.h"
 
+#include "gui/ui_camera.h"
+
 #include <algorithm>
 
 #include "app/player_data.h"
@@ -337,20 +339,16 @@ void TitleTemplate::showTexture(const std::shared_ptr<engine::Texture2D>& tex) {
 }
 
 void TitleTemplate::OnTips(bool pressed, int id) {
-    ui::PanelManager& panels = ui::PanelManager::Instance();
+    TitleTips* tips = _tips.get();
+    if (tips == nullptr) return;
     if (!pressed) {
-        if (panels.CheckPanelBase(TitleTipManager::kTipsPath)) panels.ClosePopup(TitleTipManager::kTipsPath);
+        tips->hideNow();
         return;
     }
     auto it = TitleDic.find(id);
     if (it == TitleDic.end() || !it->second.has_title()) return;
-    module_define::PBTitleDisplay shown;
-    shown.set_title_id(id);
-    *shown.mutable_property() = it->second.title().property();
-    auto bundle = core::Bundle::create();
-    bundle->setValue("title", shown);
-    bundle->setValue("isSelf", false);
-    panels.ShowPopup(TitleTipManager::kTipsPath, bundle);
+    const module_title::PBTitleInfo& info = it->second.title();
+    tips->setData(id, 0, info.property(), info.title_process(), gui::UICamera::lastTouchPosition());
 }
 
 void TitleTemplate::onDestroy() {
@@ -379,7 +377,8 @@ void TitleTemplate::describe(engine::Fields& f) {
         .ref("_tabUnlock", &TitleTemplate::_tabUnlock)
         .ref("_tabLock", &TitleTemplate::_tabLock)
         .ref("_background1", &TitleTemplate::_background1)
-        .ref("TexturePanel", &TitleTemplate::TexturePanel);
+        .ref("TexturePanel", &TitleTemplate::TexturePanel)
+        .ref("_tips", &TitleTemplate::_tips);
 }
 
 // ---- TitlePopup ----

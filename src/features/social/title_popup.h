@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/mono_base.h"
+#include "features/social/title_manager.h"
 #include "engine/object.h"
 #include "protocol/module_title.pb.h"
 #include "ui/framework/panel_base.h"
@@ -110,6 +111,8 @@ public:
     engine::Ref<gui::UIToggle> _tabUnlock, _tabLock;
     engine::Ref<gui::UITexture> _background1;
     engine::Ref<gui::UIPanel> TexturePanel;
+    // The page's own tip box.
+    engine::Ref<TitleTips> _tips;
 
     std::map<int, module_title::PBRoleTitle> TitleDic;
     std::string mPath;

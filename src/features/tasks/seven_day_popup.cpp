@@ -41,33 +41,36 @@ void SevenDayPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
 void SevenDayPopup::bindWidgets() {
     for (int i = 0; i < kDays; ++i) m_days[static_cast<std::size_t>(i)] = bindObject("Offset/Days/Day" + std::to_string(i + 1));
     for (int t = 0; t < kTabs; ++t) m_tabObjects[static_cast<std::size_t>(t)] = bindObject("Offset/Tabs/Tab" + std::to_string(t));
-    m_rowRoot = bindObject("Offset/List");
-    m_rowProto = bindObject("Offset/List/Row");
-    m_talk = bind<gui::UILabel>("Offset/Talk/Speech");
-    m_time = bind<gui::UILabel>("Offset/Talk/Time");
+    m_list = bind<MatrixItemTemplate>("Offset/List/Rows");
+    m_talk = bind<ExplainTalk>("Offset/Talk");
     m_back = bind<gui::UIButton>("Offset/BtnBack");
-    m_explain = bind<gui::UIButton>("Offset/Talk/BtnExplain");
 }
 
 void SevenDayPopup::bindEvents() {
     onClick(m_back.get(), [this] { close(); });
-    onClick(m_explain.get(), [] {
+    if (m_talk) m_talk->setExplainCallBack([] {
         auto bundle = core::Bundle::create();
         bundle->setValue("notice", core::LanguageUtil::Get("SevenDay_NoticeContent"));
         bundle->setValue("title", core::LanguageUtil::Get("SevenDay_NoticeTitle"));
         ui::PanelManager::Instance().ShowPopup("panels/SevenDayNoticePopup", bundle);
     });
+    if (m_list) {
+        engine::Ref<SevenDayPopup> self(this);
+        m_list->_callback = [self](const UIMatrixListItemData& row) {
+            if (self) self->onClickListItem(row);
+        };
+    }
     for (int i = 0; i < kDays; ++i) onClick(m_days[static_cast<std::size_t>(i)].get(), [this, i] { onChangeActive(i); });
     for (int t = 0; t < kTabs; ++t) onClick(m_tabObjects[static_cast<std::size_t>(t)].get(), [this, t] { onChangeTab(t); });
     subscribe(core::MsgID::TASK_LIST_REFRESH, [this](int32_t, const core::BundlePtr&) { refreshData(false); });
-    ui::setShown(m_rowProto, false);
 }
 
 void SevenDayPopup::initialize(const core::BundlePtr&) {
     const SevenDayInfo& info = SevenDayInfo::Instance();
-    if (m_talk) m_talk->setText(core::LanguageUtil::Get("SevenDay_Notice"));
-    if (m_time)
-        m_time->setText(core::LanguageUtil::Get("SevenDay_BeginEndTime", {date(info.beginTime), date(info.endTime - 1)}));
+    if (m_talk) {
+        m_talk->setSpeakText(core::LanguageUtil::Get("SevenDay_Notice"));
+        m_talk->setTimeText(core::LanguageUtil::Get("SevenDay_BeginEndTime", {date(info.beginTime), date(info.endTime - 1)}));
+    }
     const int count = info.getMaxDayNum();
     // The login day's tab, held inside the table; a day not yet reached is never chosen.
     const int day = std::clamp(info.CurDay, 1, std::max(count, 1));
@@ -90,7 +93,7 @@ void SevenDayPopup::refreshData(bool init) {
         ui::setChildShown(tab, "Dot", mTabs[static_cast<std::size_t>(t)].dot);
         ui::setChildShown(tab, "Selected", t == mTab);
     }
-    refreshItem();
+    refreshItem(init);
     const std::vector<UIIconChangeData> days = info.getTaskDayData();
     for (int i = 0; i < kDays; ++i) {
         engine::GameObject* d = m_days[static_cast<std::size_t>(i)].get();
@@ -106,54 +109,24 @@ void SevenDayPopup::refreshData(bool init) {
     }
 }
 
-void SevenDayPopup::refreshItem() {
-    for (auto& row : m_rowObjects)
-        if (row) engine::destroyNow(row.get());
-    m_rowObjects.clear();
+void SevenDayPopup::refreshItem(bool init) {
     mRows.clear();
-    if (mTab < 0 || mTab >= static_cast<int>(mTabs.size()) || !m_rowProto || !m_rowRoot) return;
-    mRows = SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
-    for (std::size_t i = 0; i < mRows.size(); ++i) {
-        const UIMatrixListItemData& data = mRows[i];
-        engine::GameObject* go = engine::instantiate(*m_rowProto, m_rowRoot.get());
-        go->setName("Task" + std::to_string(data.useData));
-        go->transform().setLocalPosition({0, kRowStride * static_cast<float>(i), 0});
-        go->transform().setLocalScale({1, 1, 1});
-        go->setActive(true);
-        if (gui::UILabel* l = labelAt(go, "Title")) l->setText(data.titleName);
-        if (gui::UILabel* l = labelAt(go, "Progress")) l->setText(data.itemNotify);
-        if (gui::UILabel* l = labelAt(go, "Award"))
-            l->setText(data.itemList.empty() ? std::string() : "x" + std::to_string(data.itemList.front().props_num()));
-        engine::GameObject* take = ui::findChild(go, "BtnTake");
-        engine::GameObject* goBtn = ui::findChild(go, "BtnGo");
-        ui::setShown(take, data.status == RowStatus::CanTake);
-        ui::setShown(goBtn, data.status == RowStatus::Goto || data.status == RowStatus::NotTake);
-        // A closed task's go button stays in sight but does nothing.
-        if (goBtn)
-            if (auto* b = goBtn->getComponent<gui::UIButton>()) b->setIsEnabled(data.status == RowStatus::Goto);
-        ui::setChildShown(go, "Taken", data.status == RowStatus::BeTaked);
-        const int taskId = data.useData;
-        for (engine::GameObject* button : {take, goBtn}) {
-            if (!button) continue;
-            engine::Ref<SevenDayPopup> self(this);
-            m_subs += gui::UIEventListener::Get(*button)->subscribeClick(
-                [self, taskId](engine::GameObject&) {
-                    if (!self) return;
-                    for (const auto& row : self->mRows)
-                        if (row.useData == taskId) {
-                            self->onClickListItem(row);
-                            return;
-                        }
-                },
-                go);
-        }
-        m_rowObjects.emplace_back(go);
+    if (mTab >= 0 && mTab < static_cast<int>(mTabs.size()))
+        mRows = SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
+    if (!m_list) return;
+    // The first fill comes row by row; later ones at once, from the top of the list.
+    if (init) {
+        m_list->initData(std::any(mRows));
+    } else {
+        m_list->refreshData(std::any(mRows));
+        m_list->resetDragRoot();
     }
 }
 
 engine::GameObject* SevenDayPopup::rowObject(int index) const {
-    return index >= 0 && index < static_cast<int>(m_rowObjects.size()) ? m_rowObjects[static_cast<std::size_t>(index)].get()
-                                                                        : nullptr;
+    if (!m_list || index < 0 || index >= static_cast<int>(m_list->_comItemArray.size())) return nullptr;
+    MatrixItemListItem* row = m_list->_comItemArray[static_cast<std::size_t>(index)].get();
+    return row && row->gameObject()->activeSelf() ? row->gameObject() : nullptr;
 }
 
 void SevenDayPopup::onChangeActive(int index) {

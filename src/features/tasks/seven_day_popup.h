@@ -9,6 +9,7 @@
 
 #include "core/msg_id.h"
 #include "engine/object.h"
+#include "features/activities/matrix_list.h"
 #include "features/activities/seven_day_info.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -25,7 +26,6 @@ public:
     static constexpr const char* kPath = "panels/SevenDayPopup";
     static constexpr int kDays = 7;
     static constexpr int kTabs = 4;
-    static constexpr float kRowStride = -150;
 
     bool onBackKey() override;
     void initialize(const core::BundlePtr& bundle) override;
@@ -49,15 +49,14 @@ protected:
 
 private:
     void refreshData(bool init);
-    void refreshItem();
+    void refreshItem(bool init);
     void close();
 
     std::array<engine::Ref<engine::GameObject>, kDays> m_days;
     std::array<engine::Ref<engine::GameObject>, kTabs> m_tabObjects;
-    engine::Ref<engine::GameObject> m_rowProto, m_rowRoot;
-    engine::Ref<gui::UILabel> m_talk, m_time;
-    engine::Ref<gui::UIButton> m_back, m_explain;
-    std::vector<engine::Ref<engine::GameObject>> m_rowObjects;
+    engine::Ref<MatrixItemTemplate> m_list;
+    engine::Ref<ExplainTalk> m_talk;
+    engine::Ref<gui::UIButton> m_back;
     std::vector<UITabItem> mTabs;
     std::vector<UIMatrixListItemData> mRows;
     int mDay = 0;

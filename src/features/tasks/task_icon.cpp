@@ -1,6 +1,8 @@
 #include "features/tasks/level_award_page.h"
 #include "features/tasks/seven_day_popup.h"
 #include "features/tasks/task_icon.h"
+
+#include "features/tasks/award_list_pages.h"
 #include "features/base/layer_services.h"
 
 #include "engine/component_types.h"
@@ -40,6 +42,7 @@ void registerTaskComponents() {
     engine::ComponentTypes::add<TaskItem>("TaskItem");
     engine::ComponentTypes::add<TaskActiveAwardPopup>("TaskActiveAwardPopup");
     registerLevelAwardComponents();
+    registerAwardListPages();
     registerSevenDayComponents();
 }
 

@@ -45,6 +45,7 @@
 #include "features/activities/active_battle_panel.h"
 #include "features/activities/award_gain_popups.h"
 #include "features/activities/active_template_list.h"
+#include "features/activities/cool_platform.h"
 #include "features/activities/active_icon_checker.h"
 #include "features/activities/active_tab_wnd.h"
 #include "features/challenges/challenges_install.h"
@@ -55,6 +56,12 @@
 #include "features/events/lucky_cat_panel.h"
 #include "features/events/christmas_panel.h"
 #include "features/events/kitchen_page.h"
+#include "features/events/exchange_shop_page.h"
+#include "features/events/rank_active_page.h"
+#include "features/events/cornucopia_page.h"
+#include "features/events/consume_page.h"
+#include "features/events/festival_light_page.h"
+#include "features/events/lantern_widgets.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -96,6 +103,8 @@
 #include "features/shop/shop_install.h"
 #include "features/social/social_install.h"
 #include "features/tasks/task_list.h"
+#include "features/tasks/award_list_pages.h"
+#include "features/events/event_requests.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pet_detail_popup.h"
@@ -157,15 +166,53 @@ void registerClientComponents() {
     features::registerLuckyCatPanel();
     features::registerChristmasPanel();
     features::registerKitchenPage();
+    features::registerExchangeShopPage();
+    features::registerRankActivePage();
+    features::registerCornucopiaPage();
+    features::registerConsumePage();
+    features::registerFestivalLightPage();
+    features::registerLanternWidgets();
     features::registerNoticeBoardPopup();
     features::registerActiveBattlePanel();
     features::registerAwardGainPopups();
     features::registerActiveTemplateList();
+    features::registerCoolPlatformComponents();
     features::installActiveIconChecker();
     features::registerWelfareGiftComponents();
     features::registerActiveTabWnd();
     features::registerChargeComponents();
 }
+
+namespace {
+
+// The award list page's activities and their requests: the open box (its award index), the
+// time-limited consume, the recruit reward (by its currency kind) and the lucky cat's list.
+void installAwardListRequests() {
+    namespace er = features::event_request;
+    features::AwardListServices& s = features::awardListServices();
+    s.enter = [](int32_t awardId) {
+        switch (awardId) {
+            case 7: return er::OpenBoxEnter();
+            case 13: return er::LucklyCatActiveInfoReq();
+            case 15: return er::LimitConsumeEnter();
+            case 16: return er::RecruitRewardEnter();
+            default: return false;
+        }
+    };
+    s.take = [](int32_t awardId, const module_active::PBAwardItem& award) {
+        switch (awardId) {
+            case 7: return er::OpenBoxGetAward(award.award_id());
+            case 13: return er::LucklyCatActiveTake(award.award_id());
+            case 15: return er::LimitConsumeGetAward(award.award_id());
+            case 16: return er::RecruitRewardTake(award.award_id(), award.condition_type());
+            default: return false;
+        }
+    };
+    s.halfSoulEnter = [] { return er::HalfSoulExchangeEnter(); };
+    s.halfSoulExchange = [](int32_t goodsId) { return er::HalfSoulExchange(goodsId); };
+}
+
+}  // namespace
 
 void installClient(engine::World& world, ClientObservers observers) {
     (void)world;
@@ -200,6 +247,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     // screens' entries and the HUD's month-card mark.
     features::installCharge();
     ui::home::monthCardUsed() = [] { return features::monthCardUsed(); };
+    // The award hub's list and half-soul pages ask through the events' requests.
+    installAwardListRequests();
     features::pvpServices().monthCardActive = [] {
         const auto& used = ui::home::monthCardUsed();
         return used && used();

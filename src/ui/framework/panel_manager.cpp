@@ -497,8 +497,9 @@ void PanelManager::updateMultiTouch() {
         }
     }
     if (allow != gui::UICamera::allowMultiTouch()) {
-        engine::Log::warning(std::string("*** MultiTouch ") + (allow ? "Enabled" : "Disabled") +
-                             " ***");
+        // A screen's touch mode changing is routine: shown at debug level.
+        engine::Log::debug(std::string("*** MultiTouch ") + (allow ? "Enabled" : "Disabled") +
+                           " ***");
     }
     gui::UICamera::setAllowMultiTouch(allow);
 }

@@ -1,5 +1,8 @@
 #include "ui/framework/ui_config.h"
 
+#include <map>
+#include <string>
+
 #include "core/call_if_set.h"
 #include "core/singleton.h"
 #include "engine/component_types.h"
@@ -31,11 +34,16 @@ namespace {
 // The tip layers' hook, kept with the other framework services so a cleared run starts inert.
 struct UIConfigServices : core::Singleton<UIConfigServices> {
     std::function<void(engine::Transform*)> tipRootHook;
+    std::map<std::string, std::function<void(engine::Transform*)>> keyedTipRootHooks;
 };
 }  // namespace
 
 void UIConfig::setTipRootHook(std::function<void(engine::Transform*)> hook) {
     UIConfigServices::Instance().tipRootHook = std::move(hook);
+}
+
+void UIConfig::setTipRootHook(const std::string& key, std::function<void(engine::Transform*)> hook) {
+    UIConfigServices::Instance().keyedTipRootHooks[key] = std::move(hook);
 }
 
 void UIConfig::awake() {
@@ -45,6 +53,8 @@ void UIConfig::awake() {
             PanelManager::Instance().InitSceneRoot(contentCanvas.get(), popupCanvas.get(),
                                                    alertCanvas.get());
             core::callIfSet(UIConfigServices::Instance().tipRootHook, alertCanvas.get());
+            for (auto& [key, hook] : UIConfigServices::Instance().keyedTipRootHooks)
+                core::callIfSet(hook, alertCanvas.get());
         } catch (const std::exception& e) {
             // A second UI root: the first stays in charge.
             engine::Log::warning(std::string("UIConfig on ") + gameObject()->name() + ": " +

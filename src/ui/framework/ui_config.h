@@ -49,6 +49,8 @@ public:
 
     // Installed by the tip layers (item tips, title tips): they take the alert canvas.
     static void setTipRootHook(std::function<void(engine::Transform* alertCanvas)> hook);
+    // A further tip layer's hook under its own key (installed again, it replaces its own).
+    static void setTipRootHook(const std::string& key, std::function<void(engine::Transform* alertCanvas)> hook);
 
     void awake() override;
     void update() override;

@@ -169,4 +169,20 @@ void InitMeshMaterial::describe(engine::Fields& f) {
         });
 }
 
+void loadPictureInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived) {
+    if (!widget) {
+        if (arrived) arrived(false);
+        return;
+    }
+    engine::GameObject& go = *widget->gameObject();
+    auto* loader = go.getComponent<ui::UITextureSpecify>();
+    if (!loader) loader = go.addComponent<ui::UITextureSpecify>();
+    engine::Ref<gui::UITexture> target(widget);
+    loader->onFinish = [target, arrived = std::move(arrived)](ui::UITextureSpecify& self) {
+        if (!target) return;
+        if (arrived) arrived(self.loaded());
+    };
+    loader->loadImage(picture);
+}
+
 }  // namespace ui

@@ -80,4 +80,10 @@ public:
     static void describe(engine::Fields& f);
 };
 
+// Loads a downloaded picture into a texture widget through its loader component (made when
+// missing), which gives the texture back when it is replaced or its object goes; `arrived` runs
+// once the load ends, with or without a picture, unless the widget went first.
+void loadPictureInto(gui::UITexture* widget, const std::string& picture,
+                     std::function<void(bool loaded)> arrived = nullptr);
+
 }  // namespace ui

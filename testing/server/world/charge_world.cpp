@@ -35,6 +35,15 @@ void addProps(module_drop::PBDropList& list, std::int32_t item, std::int32_t cou
     props->set_props_num(count);
 }
 
+// A heroine's souls as a drop entry.
+void addSouls(module_drop::PBDropList& list, std::int32_t hero, std::int32_t count) {
+    mp::PBPropsInfo* props = list.add_props_list();
+    props->set_props_type(5);
+    props->set_props_id(hero);
+    props->set_props_info_id(hero);
+    props->set_props_num(count);
+}
+
 // Diamonds as a drop entry (the currency, by its numerical type).
 void setDiamonds(mp::PBPropsInfo& props, std::int32_t amount) {
     props.set_props_type(1);
@@ -94,6 +103,14 @@ std::vector<std::string> ChargeWorld::credited(const std::string& account) const
     std::lock_guard lock(m_mutex);
     auto it = m_accounts.find(account);
     return it == m_accounts.end() ? std::vector<std::string>{} : it->second.credited;
+}
+
+std::int32_t ChargeWorld::chosenVipAward(const std::string& account, std::int32_t level) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    if (it == m_accounts.end()) return -1;
+    auto chosen = it->second.chosenAwards.find(level);
+    return chosen == it->second.chosenAwards.end() ? -1 : chosen->second;
 }
 
 const ChargeProduct* ChargeWorld::product(const std::string& itemId) const {
@@ -215,7 +232,15 @@ std::string ChargeWorld::vipFrame(const Session& session, const Account& account
         info->set_vip_lvl(level);
         const bool claimed = account.claimedLevels.count(level) > 0;
         info->set_award_flag(claimed ? 2 : level <= player.vipLevel ? 1 : 0);
-        addProps(*info->mutable_award_list(), m_settings.awardItem, 1 + level);
+        if (level == m_settings.vipChoiceLevel) {
+            for (const auto& choice : m_settings.vipChoices) {
+                module_drop::PBMultiDrop* offer = info->mutable_multi_award_list()->add_drop_list();
+                offer->set_drop_index(choice.dropIndex);
+                addSouls(*offer->mutable_drop_list(), choice.hero, choice.souls);
+            }
+        } else {
+            addProps(*info->mutable_award_list(), m_settings.awardItem, 1 + level);
+        }
         mcore::PBMsgVipPrivilege* privilege = info->add_privilege();
         privilege->set_privilege_id(1);
         privilege->set_privilege_value(level);
@@ -240,12 +265,23 @@ Reply ChargeWorld::onVipAward(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "the VIP level is not reached");
     if (account.claimedLevels.count(level))
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "the VIP award is claimed");
-    account.claimedLevels[level] = true;
-    session.player.addItem(m_settings.awardItem, 1 + level);
     mcore::PBMsgVipGetAwardRes res;
+    if (level == m_settings.vipChoiceLevel) {
+        const auto& choices = m_settings.vipChoices;
+        auto chosen = std::find_if(choices.begin(), choices.end(), [&](const auto& c) {
+            return c.dropIndex == request->drop_index();
+        });
+        if (chosen == choices.end())
+            return Reply::refuse(err_code::ERR_INVALID_PARAME, "not one of the offered VIP awards");
+        account.chosenAwards[level] = chosen->dropIndex;
+        addSouls(*res.mutable_award_list(), chosen->hero, chosen->souls);
+    } else {
+        session.player.addItem(m_settings.awardItem, 1 + level);
+        addProps(*res.mutable_award_list(), m_settings.awardItem, 1 + level);
+    }
+    account.claimedLevels[level] = true;
     res.set_vip_lvl(level);
     res.set_award_flag(2);
-    addProps(*res.mutable_award_list(), m_settings.awardItem, 1 + level);
     mcore::PBMsgVipAwardCountNotify count;
     std::int32_t waiting = 0;
     for (std::int32_t l = 0; l <= session.player.vipLevel; ++l)

@@ -64,6 +64,13 @@ struct ChargeWorldSettings {
     std::vector<VipPack> vipPacks = {{1, 1, 2, 200, 120, 40001, 5}, {2, 3, 1, 600, 300, 40002, 2},
                                      {3, 5, 1, 1200, 600, 40002, 5}};
     std::int32_t awardItem = 40001;
+    // The VIP level whose award is a choice (the player takes one of these heroines' souls),
+    // -1 for none; the claim must name one of the offered drop indexes.
+    std::int32_t vipChoiceLevel = 2;
+    struct VipChoice {
+        std::int32_t dropIndex, hero, souls;
+    };
+    std::vector<VipChoice> vipChoices = {{1, 1001, 10}, {2, 1002, 10}};
     std::int32_t firstChargeItem = 40002;
     // The gift's other items, after the first one.
     std::vector<std::int32_t> firstChargeExtras = {40001, 10001};
@@ -89,6 +96,8 @@ public:
     void setStore(std::function<std::vector<StoreOrder>()> store);
     // The products credited to the account, in order.
     std::vector<std::string> credited(const std::string& account) const;
+    // The drop index the account took for a VIP level's choice, -1 when none was taken.
+    std::int32_t chosenVipAward(const std::string& account, std::int32_t level) const;
 
 private:
     struct Account {
@@ -97,6 +106,7 @@ private:
         bool firstClaimed = false;
         std::int64_t monthCardExpiry = 0;  // Unix seconds
         std::map<std::int32_t, bool> claimedLevels;
+        std::map<std::int32_t, std::int32_t> chosenAwards;  // VIP level to the drop index taken
         bool monthClaimedToday = false;
         std::map<std::string, bool> chargeAwardsClaimed;  // by threshold id
         bool growBought = false;

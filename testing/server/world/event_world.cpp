@@ -28,6 +28,7 @@ EventWorld::EventWorld(GameWorld& world) {
                  [this](Session& s, const ClientFrame& f) { return onRoll(s, f); });
     world.handle(ma::ID_C2S_HAPPY_ROLL_GET_BOX_AWARD_REQ,
                  [this](Session& s, const ClientFrame& f) { return onBox(s, f); });
+    installInvest(world);
 }
 
 void EventWorld::queueCells(std::vector<std::int32_t> cells) {

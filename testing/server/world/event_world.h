@@ -2,7 +2,8 @@
 // a ten roll paid in gold, a score that each roll raises, and four score boxes that open at
 // their thresholds. The world picks every cell from its own sequence, charges the roll, and
 // refuses an unknown roll type, a roll it cannot charge, and a box that is locked, claimed or
-// unknown with the wheel's codes of the error schema.
+// unknown with the wheel's codes of the error schema. It also serves the cornucopia, the
+// lanterns and the consume event 1001, and lists the award hub's event pages at every login.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,11 @@ public:
     void queueCells(std::vector<std::int32_t> cells);
     std::int32_t score(const std::string& account) const;
     std::int32_t rolls(const std::string& account) const;
+    // The account's cornucopia offer (0 none) and the state of each day.
+    std::int32_t investOffer(const std::string& account) const;
+    std::vector<std::int32_t> investDays(const std::string& account) const;
+    // The activity ids listed as open at every login.
+    static constexpr std::int32_t kListedEvents[] = {65, 12, 69, 18, 1001};
 
 private:
     struct Wheel {
@@ -44,6 +50,41 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Wheel> m_wheels;
     std::vector<std::int32_t> m_queued;
+
+    // The cornucopia (event_world_invest.cpp): three offers, one investment per account, seven
+    // days of returns (the first missed, the second claimable); claims and replenishes only of a
+    // day in that state. The login also lists the award hub's event pages as open.
+    struct Invest {
+        std::int32_t offer = 0;  // 0: not yet invested
+        std::vector<std::int32_t> stats;
+    };
+    void installInvest(GameWorld& world);
+    Reply onInvestInfo(Session&, const ClientFrame&);
+    Reply onInvest(Session&, const ClientFrame&);
+    Reply onInvestDay(Session&, const ClientFrame&, bool replenish);
+    Reply onInvestPreview(Session&, const ClientFrame&);
+    std::map<std::string, Invest> m_invests;
+
+    // The lanterns and the consume event (event_world_lanterns.cpp): eight lanterns at 20 gold
+    // each (even ones hold a word, odd ones an item), two word tasks whose exchange spends the
+    // words; the consume event 1001 with three goals, claimable once when reached.
+    struct Lanterns {
+        std::vector<bool> opened = std::vector<bool>(8, false);
+        std::vector<bool> used = std::vector<bool>(8, false);
+        std::vector<std::int32_t> exchanged;
+    };
+    struct Consume {
+        std::map<std::int32_t, std::int32_t> status;  // goal id -> status
+    };
+    void installLanterns(GameWorld& world);
+    Reply onLanternInfo(Session&, const ClientFrame&);
+    Reply onLanternCost(Session&, const ClientFrame&);
+    Reply onLanternOpen(Session&, const ClientFrame&);
+    Reply onLanternExchange(Session&, const ClientFrame&);
+    Reply onConsumeInfo(Session&, const ClientFrame&);
+    Reply onConsumeClaim(Session&, const ClientFrame&);
+    std::map<std::string, Lanterns> m_lanterns;
+    std::map<std::string, Consume> m_consumes;
 };
 
 }  // namespace testserver

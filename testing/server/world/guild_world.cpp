@@ -201,6 +201,7 @@ Reply GuildWorld::onEnter(Session& s, const ClientFrame&) {
         pm->set_guild_position(m.position);
         pm->mutable_role_display()->set_role_id(m.roleId);
         pm->mutable_role_display()->set_role_name(m.name);
+        pm->mutable_role_display()->set_face_id(m.faceId);
     }
     return Reply{{frameOf(mg::ID_ENTER_GUILD_RES, res)}};
 }
@@ -319,6 +320,7 @@ bool GuildWorld::kick(std::uint32_t guildId, const std::string& account) {
         entry->set_role_id(it->roleId);
         entry->mutable_newest_guild_memeber()->mutable_role_display()->set_role_id(it->roleId);
         entry->mutable_newest_guild_memeber()->mutable_role_display()->set_role_name(it->name);
+        entry->mutable_newest_guild_memeber()->mutable_role_display()->set_face_id(it->faceId);
         frame = frameOf(mg::ID_GUILD_BROADCAST_NOTIFY, notice);
         copy = *g;  // the removed member hears it too
         g->members.erase(it);
@@ -486,6 +488,7 @@ Reply GuildWorld::onBossRank(Session& s, const ClientFrame&) {
         r->set_damage(damage);
         r->mutable_role_display()->set_role_id(m->roleId);
         r->mutable_role_display()->set_role_name(m->name);
+        r->mutable_role_display()->set_face_id(m->faceId);
     }
     return Reply{{frameOf(mg::ID_GUILD_DAMAGE_RANK_RES, res)}};
 }

@@ -30,6 +30,7 @@ public:
         std::string name;
         std::string account;  // empty for the sample members nobody plays
         std::int32_t position = 3;
+        std::int32_t faceId = 1001;  // the heroine whose face the member's card shows
     };
     struct BossBox {
         std::int32_t id = 0;

@@ -104,6 +104,8 @@ void KungfuWorld::fillRecord(const Exam& e, mk::PBKungfuInfo& info) const {
         enemy->mutable_role()->set_role_id(3000 + e.fight);
         enemy->set_owner_id(3000 + e.fight);
         enemy->mutable_role_display()->set_is_npc(true);
+        // A non-player team's face is its team record: the exam panel shows that team's leader.
+        enemy->mutable_role_display()->set_face_id(3000 + e.fight);
         enemy->mutable_role_display()->set_role_name("Examiner " + std::to_string(e.fight));
         for (const Hero& h : e.enemy) addHero(*enemy, h);
     }

@@ -7,12 +7,14 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_jewel.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 
 namespace testserver {
 
+namespace mj = module_jewel;
 namespace ms = module_shop;
 namespace mp = module_props;
 
@@ -129,6 +131,19 @@ Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
     res.set_refresh_time(static_cast<std::int32_t>(nowMs() / 1000 + m_settings.mysticalRenewSeconds));
     fillConsume(*res.mutable_refresh_consume(), 1, mp::NUMERICAL_GOLD, m_settings.refreshPrice);
     res.set_refresh_num_limit(a.refreshesLeft);
+    // The normal tab's jewels: one on sale for silver, one locked until VIP 3 (listed out of
+    // item order; the client sorts them).
+    for (std::int32_t id : {70002, 70001}) {
+        mj::PBJewelInfo* jewel = res.mutable_jewel_goods()->add_shop_jewel();
+        fillConsume(*jewel->mutable_jewel_consume(), 1, mp::NUMERICAL_SILVER, id == 70001 ? 100 : 300);
+        jewel->mutable_jewel_props()->set_props_type(mp::DROP_TYPE_PROPS);
+        jewel->mutable_jewel_props()->set_props_id(id);
+        jewel->mutable_jewel_props()->set_props_info_id(id);
+        jewel->mutable_jewel_props()->set_props_num(1);
+        jewel->set_jewel_num_limit(10);
+        jewel->set_jewel_unlock(id == 70001 ? 1 : 0);
+        jewel->set_next_vip_lvl(id == 70001 ? 0 : 3);
+    }
     *res.mutable_shop_card_info() = cardsInfo(session.player, a);
     for (std::int32_t id : m_settings.showcase) {
         res.mutable_show_hero_card()->add_show_hero_common_card(id);

@@ -59,13 +59,14 @@ struct ShopWorldSettings {
     // paid refresh, in the server's order; the prices in gold; the seconds until the box changes
     // by itself; the souls rolled in turn (soul id, count), one a roll.
     std::int32_t soulBoxVipLevel = 5;
-    std::vector<std::pair<std::int32_t, std::int32_t>> soulBox = {{2, 1004}, {1, 1005}, {3, 1002}, {2, 1003}, {2, 1001}};
-    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxAfterRefresh = {{1, 1003}, {2, 1005}, {2, 1001}, {2, 1002}};
+    // The soul box holds orange and red heroines only (the sample's 1006 to 1010).
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBox = {{2, 1009}, {1, 1010}, {3, 1007}, {2, 1008}, {2, 1006}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxAfterRefresh = {{1, 1008}, {2, 1010}, {2, 1006}, {2, 1007}};
     std::int32_t soulBoxOnePrice = 300;
     std::int32_t soulBoxTenPrice = 2700;
     std::int32_t soulBoxRefreshPrice = 50;
     std::int32_t soulBoxRenewSeconds = 600;
-    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxRolls = {{3003, 5}, {3005, 2}, {3001, 3}, {3004, 4}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxRolls = {{3008, 5}, {3010, 2}, {3006, 3}, {3009, 4}};
 };
 
 class ShopWorld : public WorldModule {

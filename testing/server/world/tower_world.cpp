@@ -39,6 +39,7 @@ TowerWorld::TowerWorld(GameWorld& world, TowerWorldSettings settings)
     world.handle(mt::ID_C2S_TOWER_VEIN_INFO_REQ, bind(&TowerWorld::onVeinDetail));
     world.handle(mt::ID_C2S_TOWER_FIRST_PASS_BOX_INFO_REQ, bind(&TowerWorld::onFirstPass));
     for (const TowerStage& s : m_settings.stages) m_holders[s.chapter] = m_settings.veinHolderNpc;
+    for (std::int32_t chapter : m_settings.veinChapters) m_holders[chapter] = m_settings.veinHolderNpc;
 }
 
 const TowerStage* TowerWorld::stage(std::int32_t id) const {
@@ -90,6 +91,8 @@ void TowerWorld::fillVein(const PlayerState& player, const Run& r, std::int32_t 
     auto* role = vein.mutable_role_display();
     role->set_role_id(holder);
     role->set_is_npc(holder == m_settings.veinHolderNpc);
+    // The keeper's face is its team record, whose leader the vein's card shows.
+    if (role->is_npc()) role->set_face_id(holder);
     role->set_role_name(holder == m_settings.veinHolderNpc ? "Keeper of the vein" : player.roleName);
     vein.set_occupy_time(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000));
     vein.set_force_leave_time(vein.occupy_time() + 3600);

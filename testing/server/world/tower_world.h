@@ -31,6 +31,9 @@ struct TowerWorldSettings {
     std::vector<TowerStage> stages = {{1, 1, false}, {2, 1, true}, {3, 1, false}};
     std::int32_t veinGuardStage = 3;   // passing it lets the player attack the chapter's vein
     std::int32_t veinHolderNpc = 4001;
+    // Chapters whose vein is listed besides those of the stages: the tower's chapter table has
+    // three, and the tower page asks for the vein of each it shows.
+    std::vector<std::int32_t> veinChapters = {2, 3};
     std::int32_t boxOpenTimes = 2;
     std::int32_t boxPrice = 10;        // gold per opening after the first
     std::int32_t maxOccupyTimes = 2;

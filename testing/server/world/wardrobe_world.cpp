@@ -23,7 +23,6 @@ namespace props = module_props;
 namespace {
 
 constexpr std::int32_t kPetId = 1;  // the cat of the pet table
-constexpr std::int32_t kSpringGown = 1;
 constexpr std::int32_t kDaySeconds = 86400;
 
 mp::PBPet* petAt(PlayerState& player, std::int32_t packPos) {
@@ -97,11 +96,11 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
     player.choosePetPos = 101;
     player.teamPets = {{1, 102}};
     mf::PBFashionInfo gown;
-    gown.set_fashion_id(kSpringGown);
+    gown.set_fashion_id(kSampleSpringGown);
     gown.set_valid_time(7);
     gown.set_deadline(static_cast<std::int32_t>(nowSeconds + kDaySeconds));
     player.fashions = {gown};
-    player.fashionId = kSpringGown;
+    player.fashionId = kSampleSpringGown;
 }
 
 WardrobeWorld::WardrobeWorld(GameWorld& world)

@@ -31,6 +31,8 @@ inline constexpr std::int32_t kPetEvoItem = 40001;
 inline constexpr std::int32_t kPetEvoItemCount = 2;
 inline constexpr std::int32_t kMaleDefaultFashion = 19501;
 inline constexpr std::int32_t kFemaleDefaultFashion = 19001;
+// The sample's timed fashion, the spring gown (a fashion is also the item of its id).
+inline constexpr std::int32_t kSampleSpringGown = 19002;
 
 // The experience that completes a pet level (the pet experience table's row of the next level).
 std::int32_t petUpgradeExp(std::int32_t level);
@@ -44,7 +46,7 @@ struct FashionOffer {
 const std::vector<FashionOffer>& fashionOffers();
 
 // The sample pets, 200 of the feeding resource (the cat of the pet table at pack positions 101 and 102, the first the chosen
-// pet and the second carried by team position 1) and fashions (spring gown 1 timed, started,
+// pet and the second carried by team position 1) and fashions (the spring gown timed, started,
 // its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 

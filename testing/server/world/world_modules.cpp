@@ -24,6 +24,7 @@
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
+#include "testing/server/world/service_worlds.h"
 #include "testing/server/world/shop_world.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/rank_world.h"
@@ -36,6 +37,7 @@
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
+#include "testing/server/world/award_list_world.h"
 
 namespace testserver {
 
@@ -78,6 +80,9 @@ const std::vector<WorldEntry>& worldEntries() {
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
         {"events", [](GameWorld& world) { return std::make_unique<EventWorld>(world); }},
+        {"invite", [](GameWorld& world) { return std::make_unique<InviteWorld>(world); }},
+        {"questions", [](GameWorld& world) { return std::make_unique<QuestionWorld>(world); }},
+        {"awardlists", [](GameWorld& world) { return std::make_unique<AwardListWorld>(world); }},
     };
     return entries;
 }

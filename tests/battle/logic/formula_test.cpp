@@ -136,6 +136,69 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// The attack and defence values follow every write of a layer, read before and after it.
+TEST(AttributeLayers, AttackAndDefenceFollowEveryLayerWrite) {
+    const auto freshAtk = [](const CSquareHero& h) {
+        return h.GetRateValue(pb::EM_WULI_ATK, pb::EM_ATK, pb::EM_WULI_ATK_ADD_RATE,
+                              pb::EM_ATK_ADD_RATE, pb::EM_WULI_ATK_SUB_RATE, pb::EM_ATK_SUB_RATE);
+    };
+    const auto freshDef = [](const CSquareHero& h, bool wuli) {
+        return wuli ? h.GetRateValue(pb::EM_WULI_DEF, pb::EM_DEF, pb::EM_WULI_DEF_ADD_RATE,
+                                     pb::EM_DEF_ADD_RATE, pb::EM_WULI_DEF_SUB_RATE,
+                                     pb::EM_DEF_SUB_RATE)
+                    : h.GetRateValue(pb::EM_FASHU_DEF, pb::EM_DEF, pb::EM_FASHU_DEF_ADD_RATE,
+                                     pb::EM_DEF_ADD_RATE, pb::EM_FASHU_DEF_SUB_RATE,
+                                     pb::EM_DEF_SUB_RATE);
+    };
+    struct Case {
+        const char* what;
+        void (*write)(CSquareHero&);
+    };
+    const Case cases[] = {
+        {"buff add", [](CSquareHero& h) { h.AddBuffEffectValue(pb::EM_ATK_ADD_RATE, 2500); }},
+        {"buff sub", [](CSquareHero& h) { h.SubBuffEffectValue(pb::EM_DEF, 40); }},
+        {"passive add", [](CSquareHero& h) { h.AddLogicEffectValue(pb::EM_WULI_DEF, 70); }},
+        {"one-action add", [](CSquareHero& h) { h.AddLogicTempEffectValue(pb::EM_ATK, 300); }},
+        {"one-action cleared",
+         [](CSquareHero& h) {
+             h.AddLogicTempEffectValue(pb::EM_FASHU_DEF, 90);
+             h.GetDefValue(2);
+             h.ClearLogicTempData();
+         }},
+        {"buffs cleared",
+         [](CSquareHero& h) {
+             h.AddBuffEffectValue(pb::EM_ATK, 500);
+             h.GetAtkValue();
+             h.ClearBuffData();
+         }},
+        {"hero layer anew",
+         [](CSquareHero& h) {
+             std::vector<int32_t> v(battle::kAttrCount, 0);
+             v[pb::EM_HERO_ATK_TYPE] = 2;
+             v[pb::EM_FASHU_ATK] = 77;
+             v[pb::EM_DEF] = 5;
+             h.InitHeroData(v);
+         }},
+    };
+    for (const Case& c : cases) {
+        CSquareHero h = makeHero(
+            {{pb::EM_ATK, 1000}, {pb::EM_WULI_ATK, 200}, {pb::EM_DEF, 300}, {pb::EM_FASHU_DEF, 50}});
+        // Read first, so that any value kept from before the write would show.
+        ASSERT_EQ(h.GetAtkValue(), freshAtk(h)) << c.what;
+        ASSERT_EQ(h.GetDefValue(1), freshDef(h, true)) << c.what;
+        ASSERT_EQ(h.GetDefValue(2), freshDef(h, false)) << c.what;
+        c.write(h);
+        const int32_t atk = h.IsWuliHero()
+                                ? freshAtk(h)
+                                : h.GetRateValue(pb::EM_FASHU_ATK, pb::EM_ATK,
+                                                 pb::EM_FASHU_ATK_ADD_RATE, pb::EM_ATK_ADD_RATE,
+                                                 pb::EM_FASHU_ATK_SUB_RATE, pb::EM_ATK_SUB_RATE);
+        EXPECT_EQ(h.GetAtkValue(), atk) << c.what;
+        EXPECT_EQ(h.GetDefValue(1), freshDef(h, true)) << c.what;
+        EXPECT_EQ(h.GetDefValue(2), freshDef(h, false)) << c.what;
+    }
+}
+
 TEST(DamageFormulas, CommonDamage2AppliesTheCoefficientToTheAttackAlone) {
     CSquareHero src = makeHero({{pb::EM_ATK, 1000}});
     CSquareHero des = makeHero({{pb::EM_DEF, 300}});

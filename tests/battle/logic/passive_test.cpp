@@ -68,21 +68,24 @@ TEST(Passives, TheFireCountRisesAfterTheFiring) {
     EXPECT_EQ(s.e.random.draws(), 2);
 }
 
+// A source fighter at half life carrying passive 901 against two waves of one weak fighter.
+pb::PBFightReport healerAgainstTwoWaves() {
+    return ReportBuilder()
+        .src(Square{Hero(0, 1).life(500).lifeMax(1000).atk(1000).skills(ids::kCommon).passive(901)}
+                 .withPower(9))
+        .dec(Square{Hero(0, 2).life(10)})
+        .dec(Square{Hero(0, 3).life(10)})
+        .wave(0, 0)
+        .wave(0, 1)
+        .build();
+}
+
 TEST(Passives, FireCountsStartAgainEveryWave) {
     auto lines = kit::canonicalLines();
     lines.push_back(kit::passiveLine(901, {.every = {kit::passiveAction({healSelf()}, 1)}}));
     kit::Engine e(lines);
     e.random.setFallback(0);
-    const auto report =
-        ReportBuilder()
-            .src(Square{
-                Hero(0, 1).life(500).lifeMax(1000).atk(1000).skills(ids::kCommon).passive(901)}
-                     .withPower(9))
-            .dec(Square{Hero(0, 2).life(10)})
-            .dec(Square{Hero(0, 3).life(10)})
-            .wave(0, 0)
-            .wave(0, 1)
-            .build();
+    const auto report = healerAgainstTwoWaves();
     e.manager->InitFightMsg(report);
     pb::PBClientSquareAll all;
     int32_t s = 0, d = 0;
@@ -92,6 +95,40 @@ TEST(Passives, FireCountsStartAgainEveryWave) {
     ASSERT_EQ(e.manager->InitFight(all, s, d), 0);
     e.runWave();
     EXPECT_EQ(e.manager->srcSquares()[0]->GetSquareHero(0)->CurArmy(), 502);
+}
+
+// A wave takes the entries of the store as it stands when the wave starts: a store loaded
+// again after the battle was read (before its first wave or between waves) gives the new
+// templates, never the ones the fighters were read with.
+TEST(Passives, AWaveTakesTheEntriesOfTheStoreAsItIsThen) {
+    const auto healBy = [](int32_t value) {
+        auto lines = kit::canonicalLines();
+        lines.push_back(kit::passiveLine(
+            901, {.every = {kit::passiveAction(
+                      {kit::group("skill_target_self",
+                                  {kit::action("fixed_cure", {{"value", value}})})})}}));
+        return lines;
+    };
+    kit::Engine e(healBy(1));
+    e.random.setFallback(0);
+    const auto report = healerAgainstTwoWaves();
+    e.manager->InitFightMsg(report);
+    e.skills.OnJsonLoadSkill(healBy(4));
+    pb::PBClientSquareAll all;
+    int32_t s = 0, d = 0;
+    ASSERT_EQ(e.manager->InitFight(all, s, d), 0);
+    e.runWave();
+    const battle::CSquareHero& hero = *e.manager->srcSquares()[0]->GetSquareHero(0);
+    EXPECT_EQ(hero.CurArmy(), 504);
+    e.skills.OnJsonLoadSkill(healBy(20));
+    ASSERT_EQ(e.manager->InitFight(all, s, d), 0);
+    e.runWave();
+    EXPECT_EQ(hero.CurArmy(), 524);
+    // A passive gone from the store leaves its fighter without the entry.
+    e.skills.OnJsonLoadSkill(kit::canonicalLines());
+    e.manager->InitFightMsg(report);
+    ASSERT_EQ(e.manager->InitFight(all, s, d), 0);
+    EXPECT_EQ(e.manager->srcSquares()[0]->GetSquareHero(0)->hero_logic_mgr.entryCount(), 0u);
 }
 
 TEST(Passives, ConditionsAreTestedBeforeTheDrawAndAreFalseWithoutTheOtherFighter) {

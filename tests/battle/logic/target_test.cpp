@@ -197,6 +197,55 @@ TEST_F(Targets, ShareOfLifeUsesSixtyFourBitRatios) {
     EXPECT_EQ(select("skill_target_src_one_life_less", &own, nullptr, 0), std::vector<int32_t>{2});
 }
 
+// The living look-ups are answered from the formation's own record of its living points: it
+// must follow every change of life, the fighters read again and the fighters set aside.
+TEST_F(Targets, LivingLookUpsFollowEveryChangeOfLife) {
+    auto own = square({{0, 100}, {1, 0}, {2, 100}});
+    auto living = [&] {
+        std::vector<int32_t> points;
+        for (int32_t p = -1; p <= CSquare::HERO_MAX_COUNT; ++p) {
+            if (own->getSquareHero(p) != nullptr) points.push_back(p);
+        }
+        return points;
+    };
+    EXPECT_EQ(living(), (std::vector<int32_t>{0, 2}));
+    ASSERT_NE(own->GetSquareHero(1), nullptr);  // the dead fighter still stands there
+
+    battle::CSquareHero* first = own->GetSquareHero(0);
+    battle::CSquareHero* third = own->GetSquareHero(2);
+    first->CostArmy(100);
+    EXPECT_EQ(living(), std::vector<int32_t>{2});
+    EXPECT_FALSE(own->isLost());
+    third->CostArmy(500);
+    EXPECT_EQ(living(), std::vector<int32_t>{});
+    EXPECT_TRUE(own->isLost());
+    own->GetSquareHero(1)->CureArmy(40);
+    EXPECT_EQ(living(), std::vector<int32_t>{1});
+    EXPECT_FALSE(own->isLost());
+
+    // Read again over the same points: the point follows the fighter read there.
+    kit::Square again;
+    again.heroes.push_back(Hero(0, 7).life(50).lifeMax(1000));
+    again.heroes.push_back(Hero(1, 8).life(0).lifeMax(1000));
+    ASSERT_EQ(own->Init4Square(again.build()), 0);
+    EXPECT_EQ(living(), std::vector<int32_t>{0});
+
+    // Fighters set aside for reuse change nothing when their life changes.
+    battle::CSquareHero* setAside = own->GetSquareHero(0);
+    own->ResetKeepingStorage();
+    EXPECT_EQ(living(), std::vector<int32_t>{});
+    setAside->setCurArmy(500);
+    third->setCurArmy(500);
+    EXPECT_EQ(living(), std::vector<int32_t>{});
+    EXPECT_TRUE(own->isLost());
+
+    kit::Square one;
+    one.heroes.push_back(Hero(4, 9).life(10).lifeMax(1000));
+    ASSERT_EQ(own->Init4Square(one.build()), 0);
+    EXPECT_EQ(living(), std::vector<int32_t>{4});
+    EXPECT_EQ(own->getSquareHero(4)->heroIndex, 9);
+}
+
 TEST_F(Targets, RandomFormationsYieldOnlyLivingDistinctPointsInRange) {
     battle::SeededRandom seeds(2024);
     const std::vector<std::string> names = {"skill_target_des_one",

@@ -78,6 +78,106 @@ TEST(Wave, OneAgainstOneRecordsEveryUnitInOrder) {
     EXPECT_EQ(e.manager->fight_result.SrcKillDamage(), 600);
 }
 
+// Everything a fighter holds, as numbers, for comparing two fighters.
+std::vector<int64_t> fighterState(const battle::CSquareHero& h) {
+    std::vector<int64_t> v = {h.heroId,           h.heroLevel,        h.heroPoint,
+                              h.heroIndex,        h.hero_type,        h.comSkill1.id,
+                              h.comSkill1.param,  h.comSkill2.id,     h.comSkill2.param,
+                              h.conSkill.id,      h.conSkill.param,   h.hero_sex_,
+                              h.CurArmy(),        h.isLiving(),       h.Anger(),
+                              h.AngerMax(),       h.action_use_skill_id_,
+                              h.action_damage_,   h.action_cure_,     h.action_will_damage_,
+                              h.action_will_mkdamage_,
+                              static_cast<int64_t>(h.buffList.size()),
+                              static_cast<int64_t>(h.hero_logic_mgr.entryCount()),
+                              h.GetAtkValue(),    h.GetDefValue(1),   h.GetDefValue(2)};
+    for (int32_t id : h.logic_id_list_) v.push_back(id);
+    for (const battle::CLogic& entry : h.hero_logic_mgr.cmdLogics()) v.push_back(entry.fire_num_);
+    if (h.hero_logic_mgr.reliveLogic()) v.push_back(h.hero_logic_mgr.reliveLogic()->fire_num_);
+    for (int32_t key = 0; key < battle::kAttrCount; ++key) {
+        for (int32_t x : {h.GetAttrValue(key), h.GetHeroAttrValue(key), h.GetBuffAttrValue(key),
+                          h.GetLogicTempEffectValue(key), h.GetLogicPersistentValue(key)}) {
+            v.push_back(x);
+        }
+    }
+    return v;
+}
+
+// A battle's fighters are read into the fighters of the battle before without being made
+// anew: whatever those held (buffs, fired passives, written layers, damage dealt), the fighters
+// read, and the wave they fight, are those of a fresh engine.
+TEST(Wave, FightersReadAgainHoldNothingOfTheBattleBefore) {
+    kit::Engine used;
+    used.random.setFallback(0);
+    const auto first =
+        ReportBuilder()
+            .src(Square{Hero(0, 1)
+                            .life(5000)
+                            .atk(300)
+                            .skills(ids::kCommon)
+                            .anger(ids::kAngerAll, 100)
+                            .startAnger(100)
+                            .passive(ids::kCounter)
+                            .passive(ids::kHalveDamage),
+                        Hero(1, 2).life(5000).atk(10).skills(ids::kStunSkill).passive(ids::kRelive)}
+                     .withPower(10))
+            .dec(Square{Hero(0, 3).life(4000).atk(200).skills(ids::kCommon).passive(ids::kCounter),
+                        Hero(1, 4).life(4000).atk(50).skills(ids::kCommon)})
+            .wave(0, 0)
+            .build();
+    ASSERT_EQ(startWave(used, first), 0);
+    used.manager->PushPlayerCommand(1);
+    pb::PBCmdAct step;
+    for (int i = 0; i < 6; ++i) used.manager->RequestCommand(step);
+    const battle::CSquareHero& dirty = *used.manager->logic().GetHeroByIndex(3);
+    ASSERT_FALSE(dirty.buffList.empty());
+    ASSERT_LT(dirty.CurArmy(), 4000);
+
+    const auto second =
+        ReportBuilder()
+            .src(Square{Hero(0, 5).life(3000).atk(120).skills(ids::kCommon),
+                        Hero(1, 6).life(2000).atk(80).skills(ids::kCommon).passive(ids::kCounter)}
+                     .withPower(3))
+            .dec(Square{Hero(0, 7).life(2500).atk(90).def(20).skills(ids::kCommon),
+                        Hero(1, 8).life(1500).atk(60).skills(ids::kDoubleAttack)})
+            .wave(0, 0)
+            .build();
+    kit::Engine fresh;
+    fresh.random.setFallback(0);
+    used.random.resetCount();
+    used.manager->InitFightMsg(second);
+    fresh.manager->InitFightMsg(second);
+    const auto sameFighters = [&](const char* when) {
+        for (auto lists : {std::pair{&used.manager->srcSquares(), &fresh.manager->srcSquares()},
+                           std::pair{&used.manager->decSquares(), &fresh.manager->decSquares()}}) {
+            ASSERT_EQ(lists.first->size(), lists.second->size()) << when;
+            for (size_t s = 0; s < lists.first->size(); ++s) {
+                for (int32_t p = 0; p < battle::CSquare::HERO_MAX_COUNT; ++p) {
+                    const battle::CSquareHero* a = (*lists.first)[s]->GetSquareHero(p);
+                    const battle::CSquareHero* b = (*lists.second)[s]->GetSquareHero(p);
+                    ASSERT_EQ(a == nullptr, b == nullptr) << when << " point " << p;
+                    if (a == nullptr) continue;
+                    EXPECT_EQ(a->square_, (*lists.first)[s].get()) << when;
+                    EXPECT_EQ(fighterState(*a), fighterState(*b)) << when << " point " << p;
+                }
+            }
+        }
+    };
+    sameFighters("read");
+    pb::PBClientSquareAll all;
+    int32_t srcId = 0, decId = 0;
+    ASSERT_EQ(used.manager->InitFight(all, srcId, decId), 0);
+    ASSERT_EQ(fresh.manager->InitFight(all, srcId, decId), 0);
+    sameFighters("wave started");
+    const auto usedSteps = used.runWave();
+    const auto freshSteps = fresh.runWave();
+    ASSERT_EQ(usedSteps.size(), freshSteps.size());
+    for (size_t i = 0; i < usedSteps.size(); ++i) {
+        EXPECT_EQ(kit::units(usedSteps[i]), kit::units(freshSteps[i])) << "step " << i;
+    }
+    EXPECT_EQ(used.random.draws(), fresh.random.draws());
+}
+
 TEST(Wave, TwoAgainstTwoWithAngerSkillPoisonAndStun) {
     kit::Engine e;
     e.random.setFallback(0);

@@ -20,6 +20,7 @@
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/services.h"
 #include "engine/subscription.h"
@@ -29,6 +30,15 @@
 #include "features/activities/active_battle_list_config.h"
 #include "features/activities/active_battle_panel.h"
 #include "features/activities/active_template_list.h"
+#include "features/activities/active_coolpltaform_battle_config.h"
+#include "features/activities/active_challenge_award_description_config.h"
+#include "features/activities/cool_platform.h"
+#include "features/activities/active_display_config.h"
+#include "features/activities/qlt_award_description_config.h"
+#include "features/items/item_card_maker.h"
+#include "features/items/item_config.h"
+#include "ui/widgets/button_common.h"
+#include "ui/widgets/card_base.h"
 #include "app/hero_data/hero_res_config.h"
 #include "features/items/item_navigation.h"
 #include "features/activities/active_battle_popup.h"
@@ -834,6 +844,178 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
     EXPECT_EQ(features::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1), std::optional<float>(-100));
     EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 400, 1), std::nullopt);
     EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3), std::optional<float>(-150));
+}
+
+}  // namespace
+
+namespace {
+
+// Hero cards for the award rows: named after the hero id they show; items through the item
+// maker.
+class NamedHeroCard : public ui::CardBase {
+public:
+    int32_t heroId = 0;
+    std::string CardName() const override { return "Hero " + std::to_string(heroId); }
+    static void describe(engine::Fields& f) { ui::CardBase::describe(f); }
+};
+
+class RowCardMaker : public features::ItemCardMaker {
+public:
+    ui::CardBase* newSmallHeroCard() override {
+        return engine::GameObject::create("HeroCard")->addComponent<NamedHeroCard>();
+    }
+    void setHeroId(ui::CardBase& card, int32_t id) override {
+        if (auto* named = dynamic_cast<NamedHeroCard*>(&card)) named->heroId = id;
+    }
+};
+
+class CoolPlatformPage : public HubTest {
+protected:
+    CoolPlatformPage() {
+        features::registerCoolPlatformComponents();
+        features::registerItemsComponents();
+        engine::ComponentTypes::add<NamedHeroCard>("NamedHeroCard");
+        ui::CardCreater::install(std::make_shared<RowCardMaker>());
+        auto& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<features::ActiveCoolpltaformBattleConfig>(), true);
+        protos.setProto(std::make_shared<features::QltAwardDescriptionConfig>(), true);
+        protos.setProto(std::make_shared<features::ActiveChallengeAwardDescriptionConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
+                                                                     {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+    features::ActiveCoolPlatform* openPage(int id) {
+        ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", id);
+        return hub ? dynamic_cast<features::ActiveCoolPlatform*>(hub->page(id)) : nullptr;
+    }
+    static std::string text(const engine::Ref<gui::UILabel>& label) { return label ? label->text() : "<none>"; }
+};
+
+TEST_F(CoolPlatformPage, TheTablesAnswerByActivityAndKeepTheLadderInTableOrder) {
+    auto& protos = config::ProtoManager::Instance();
+    auto battles = protos.getProto<features::ActiveCoolpltaformBattleConfig>();
+    ASSERT_TRUE(battles);
+    EXPECT_EQ(battles->getBattleId(31), 10201);
+    EXPECT_EQ(battles->getBattleId(77), -1);
+    auto ladder = protos.getProto<features::QltAwardDescriptionConfig>()->getAllAwardData();
+    ASSERT_EQ(ladder.size(), 3u);
+    EXPECT_EQ(ladder[0].RoundNum, "1-5");
+    EXPECT_EQ(ladder[2].RoundNum, "11-20");
+}
+
+TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAreLeft) {
+    app::PlayerData::Instance().power = 4321;
+    list({{31, kNow - 100, kNow + 3600, 1, 2}, {32, kNow - 100, kNow + 3600, 1, 0}});
+    features::ActiveCoolPlatform* page = openPage(31);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->battleId, 10201);
+    EXPECT_EQ(text(page->_num), "Attempts: [ffce5f]2[-]/3");
+    EXPECT_NE(text(page->_zhanli).find("4321"), std::string::npos) << text(page->_zhanli);
+    EXPECT_EQ(text(page->_promisebtnText), "Hold the platform") << "the caption as it stands";
+    EXPECT_EQ(text(page->_topTips), "Survive as many rounds as you can.");
+    EXPECT_TRUE(page->startEnabled());
+    ASSERT_TRUE(engine::tap(*page->_promiseBtn));
+    frames();
+    ui::PanelBase* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleId"), 10201);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleType"), 2);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleNum"), 2);
+    EXPECT_TRUE(gate->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall"));
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    frames();
+
+    // A refresh that names another activity leaves the page; its own refreshes it.
+    list({{32, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(page->mNum, 2) << "a refresh of 32 only";
+    list({{31, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(page->mNum, 0);
+    EXPECT_FALSE(page->startEnabled()) << "no attempts: the button is off";
+    EXPECT_EQ(page->_openStateTex->color().r, 1.f);
+    EXPECT_EQ(page->_openStateTex->color().g, 0.f);
+    page->OnPromiseBtnClick();
+    frames();
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
+
+    // Without a battle for the activity nothing starts even with attempts left.
+    list({{31, kNow - 100, kNow + 3600, 1, 3}});
+    frames();
+    page->battleId = features::ActiveCoolPlatform::kNoBattle;
+    page->OnPromiseBtnClick();
+    frames();
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
+}
+
+TEST_F(CoolPlatformPage, TheChallengeMovesItsShadowAndTheAwardButtonOpensItsLadder) {
+    list({{31, kNow - 100, kNow + 3600, 1, 1}, {32, kNow - 100, kNow + 3600, 1, 1}});
+    features::ActiveCoolPlatform* page = openPage(32);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_roleShadow->transform().localPosition().x, 30.f);
+    EXPECT_EQ(page->_roleShadow->transform().localPosition().y, -254.f);
+    EXPECT_EQ(page->_roleShadow->width(), 352);
+    EXPECT_EQ(page->_roleShadow->height(), 146);
+    ASSERT_TRUE(engine::tap(*page->_awardDescription));
+    frames(6);
+    auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardDescriptionPopup(Clone)");
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<features::AwardDescriptionPopup>();
+    ASSERT_EQ(popup->rows().size(), 1u);
+    EXPECT_EQ(text(popup->rows()[0]->_round), "Damage 10000");
+}
+
+TEST_F(CoolPlatformPage, LadderRowsKeepTableOrderAndShowEachAwardByItsType) {
+    for (int id : {31, 77}) {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("activeBattleId", id);
+        ui::PanelManager::Instance().ShowPopup(features::AwardDescriptionPopup::kPath, bundle);
+        frames(6);
+        auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardDescriptionPopup(Clone)");
+        ASSERT_NE(go, nullptr);
+        auto* popup = go->getComponent<features::AwardDescriptionPopup>();
+        if (id == 77) {
+            EXPECT_TRUE(popup->rows().empty()) << "other ids show no rows";
+            break;
+        }
+        const auto& rows = popup->rows();
+        ASSERT_EQ(rows.size(), 3u);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_FLOAT_EQ(rows[i]->transform().localPosition().y, -static_cast<float>(i) * popup->mItemSize.y);
+        EXPECT_EQ(text(rows[0]->_round), "\u00b7round 1-5");
+        // Row 0: one item award, the second award's count 0 hides it.
+        EXPECT_TRUE(rows[0]->card(1));
+        EXPECT_FALSE(rows[0]->card(2));
+        EXPECT_FALSE(rows[0]->_award2NameCount->gameObject()->activeSelf());
+        EXPECT_FALSE(rows[0]->_award2IconRoot->gameObject()->activeSelf());
+        EXPECT_FALSE(rows[0]->_award1IconSprite->gameObject()->activeSelf()) << "the card replaces the sprite";
+        EXPECT_EQ(rows[0]->_award1IconRoot->gameObject()->getComponent<features::ActiveQltAwardTip>()->getItemId(), 10001);
+        // Row 2: the hero award is a hero card named by the hero, not by the item table.
+        ASSERT_TRUE(rows[2]->card(2));
+        EXPECT_NE(dynamic_cast<NamedHeroCard*>(rows[2]->card(2)), nullptr);
+        EXPECT_EQ(text(rows[2]->_award2NameCount), "Hero 1001" "1");
+        EXPECT_FLOAT_EQ(rows[2]->card(2)->transform().localScale().x, 0.5f);
+        EXPECT_FALSE(popup->_awardItem->gameObject()->activeSelf()) << "the row template is hidden";
+        ui::PanelManager::Instance().ClosePopup(features::AwardDescriptionPopup::kPath);
+        frames(4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using ActiveDisplayTable = HubTest;
+
+TEST_F(ActiveDisplayTable, ARecordComesWithItsPicturePathAndAMissIsNotKept) {
+    auto table = std::make_shared<features::ActiveDisplayConfig>();
+    auto row = table->getActiveDisplayConfigData(1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->activetex(), "active/textures/act_sign");
+    EXPECT_EQ(row->activedesc(), "Sign in every day.");
+    EXPECT_EQ(table->getActiveDisplayConfigData(1), row) << "served from the cache";
+    EXPECT_EQ(table->getActiveDisplayConfigData(999), nullptr);
 }
 
 }  // namespace

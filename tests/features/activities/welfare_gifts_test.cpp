@@ -4,6 +4,8 @@
 // rules underneath (row order, minute labels, the remaining time on a driven server clock).
 #include <gtest/gtest.h>
 
+#include "gui/event_listener.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -479,6 +481,11 @@ TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
     EXPECT_EQ(page->items()[5]->transform().localPosition(), features::SignInGiftPopup::cellPosition(5));
     EXPECT_EQ(page->glow() ? page->glow()->parent() : nullptr, page->items()[2]->gameObject())
         << "the glow sits on the claimable day";
+    // Signed and later days show their item's tip while pressed; the claimable day's tap claims.
+    auto listener = [&](std::size_t i) { return gui::UIEventListener::Get(*page->items()[i]->gameObject()); };
+    EXPECT_TRUE(listener(0)->hasOnPress()) << "a signed day";
+    EXPECT_TRUE(listener(5)->hasOnPress()) << "a later day";
+    EXPECT_FALSE(listener(2)->hasOnPress()) << "the claimable day";
 }
 
 TEST_F(WelfarePages, ADoubleTapSignsInOnceAndTheGainShowsTheMultipliedDay) {

@@ -77,6 +77,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-campaign-" + std::to_string(::getpid()) + "-" +
                     std::to_string(counter++));
+        // A folder left behind by a killed run under a reused pid must not break the copies.
+        std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
         const auto shipped =
             std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";

@@ -190,9 +190,12 @@ protected:
 private:
     std::filesystem::path m_folder = [] {
         static std::atomic<int> counter{0};
-        return std::filesystem::temp_directory_path() /
-               ("vermilion-challenges-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter++));
+        auto folder = std::filesystem::temp_directory_path() /
+                      ("vermilion-challenges-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter++));
+        // A folder left behind by a killed run under a reused pid must not break the copies.
+        std::filesystem::remove_all(folder);
+        return folder;
     }();
 };
 

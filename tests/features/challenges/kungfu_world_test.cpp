@@ -76,6 +76,10 @@ TEST_F(KungfuWorldTest, ALapOfFiveEndsOnItsBossAndItsChestIsTakenOnce) {
     ASSERT_NE(MilitaryInfo::Instance().KungfuInfo, nullptr);
     EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->cur_battle_num(), 1);
     EXPECT_EQ(MilitaryInfo::Instance().dropList.size(), 3u);
+    // The opponent is a non-player team whose face is its team record.
+    const auto& enemy = MilitaryInfo::Instance().KungfuInfo->enemy();
+    EXPECT_TRUE(enemy.role_display().is_npc());
+    EXPECT_EQ(enemy.role_display().face_id(), enemy.role().role_id());
 
     // Hit points carry over: each fight costs the hero 100.
     int32_t hp = 1000;

@@ -4,8 +4,13 @@
 // chest it earns, and a finished exam's pass window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
+#include "engine/animation.h"
+#include "features/battle/military_control_move.h"
+#include "features/battle/result_screens.h"
 #include "core/language_util.h"
 #include "engine/input_script.h"
 #include "features/battle/fight_data.h"
@@ -13,6 +18,16 @@
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "core/const_define.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "features/social/player_name_info.h"
+#include "features/social/social_install.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_define.pb.h"
+#include "ui/widgets/card_base.h"
 #include "app/hero_data/buzhen_data.h"
 #include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_card.h"
@@ -114,6 +129,20 @@ protected:
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::FIGHT_END});
     }
+    // Opens the exam on the shipped tables and walks the march up to the opponent, until
+    // `arrived` holds (or the frames run out).
+    void marchToOpponent(const std::function<bool()>& arrived) {
+        battle::registerResultComponents();
+        engine::registerAnimationComponents();
+        loadConfig();
+        config::ProtoManager::Instance().setProto(std::make_shared<config::NPCConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        features::challenge_request::enterKungfu();
+        settle();
+        if (!panel()) return;
+        for (int i = 0; i < 60 && !battle::MilitaryControlMove::Instance(); ++i) frames(1);
+        for (int i = 0; i < 90 && (panel()->walking() || !arrived()); ++i) frames(1);
+    }
     MilitaryPanel* panel() {
         auto* go = engine::GameObject::find(kPanel);
         return go ? go->getComponent<MilitaryPanel>() : nullptr;
@@ -201,6 +230,143 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
+TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgainAfterTheLineUp) {
+    // The march scenes carry their battle root and march control.
+    battle::registerResultComponents();
+    engine::registerAnimationComponents();
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    for (int i = 0; i < 60 && !battle::MilitaryControlMove::Instance(); ++i) frames(1);
+    battle::MilitaryControlMove* march = battle::MilitaryControlMove::Instance();
+    ASSERT_NE(march, nullptr) << "the lap's scene with its march";
+    EXPECT_DOUBLE_EQ(march->stepLength(), 1.0) << "a fifth of the walk clip";
+    for (int i = 0; i < 90 && panel()->walking(); ++i) frames(1);
+    EXPECT_FALSE(panel()->walking());
+    EXPECT_TRUE(part("March/BtnEnter")->activeSelf()) << "the card and the enter button once arrived";
+
+    tap(std::string(kPanel) + "/March/BtnEnter");
+    ASSERT_EQ(panel()->mflood, 2);
+    panel()->OnClickEnter();
+    // Back to the march: the party walks up again, and the opponent waits for it.
+    std::string error;
+    ASSERT_TRUE(testclient::runScript(world, "tap " + std::string(kPanel) + "/BtnBack\n", error, 30)) << error;
+    EXPECT_EQ(panel()->mflood, 2) << "the rows slide out first";
+    frames(12);
+    EXPECT_EQ(panel()->mflood, 1);
+    EXPECT_FLOAT_EQ(part("LineUp/OwnRow")->transform().localPosition().x, -640);
+    EXPECT_TRUE(panel()->walking());
+    EXPECT_FALSE(part("March/BtnEnter")->activeSelf());
+    panel()->OnClickEnter();
+    EXPECT_EQ(panel()->mflood, 1) << "no line-up while walking";
+    for (int i = 0; i < 90 && panel()->walking(); ++i) frames(1);
+    EXPECT_TRUE(part("March/BtnEnter")->activeSelf());
+}
+
+// The opponent's name plate under the march's opponent: made once, filled for a non-player team
+// from its table row (left as it was without one), refilled from a player's display with the VIP level
+// the exam hides; an opponent without a role leaves it as it was.
+TEST_F(MilitaryPanelRoad, TheOpponentsNamePlateIsMadeOnceAndFollowsTheOpponent) {
+    features::registerSocialComponents();
+    marchToOpponent([this] { return panel()->enemyNamePlate() != nullptr; });
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(panel()->walking());
+    features::PlayerNameInfo* plate = panel()->enemyNamePlate();
+    ASSERT_NE(plate, nullptr) << "the march reached the opponent";
+    EXPECT_EQ(plate->transform().parent(), &part("March/Opponent/EnemyInfo")->transform());
+    EXPECT_EQ(plate->m_name->text(), "Examiner 1") << "the world's examiner's team row";
+
+    // A team without a row leaves the plate as it was.
+    auto info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    info->mutable_enemy()->mutable_role()->set_role_id(3999);
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    EXPECT_EQ(plate->m_name->text(), "Examiner 1");
+
+    info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    info->mutable_enemy()->mutable_role()->set_role_id(103);
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    EXPECT_EQ(panel()->enemyNamePlate(), plate);
+    EXPECT_EQ(plate->m_name->text(), "Head Maid Qin");
+    EXPECT_EQ(plate->m_name->color(), core::ConstDefine::GetColor(3)) << "the leader's colour";
+    EXPECT_FALSE(plate->m_vipRoot->activeSelf());
+
+    info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    info->mutable_enemy()->mutable_role()->set_role_type(module_define::E_ARENA_ROLE);
+    info->mutable_enemy()->mutable_role_display()->set_is_npc(false);
+    info->mutable_enemy()->mutable_role_display()->set_role_name("Rival [b]");
+    info->mutable_enemy()->mutable_role_display()->set_vip_lvl(6);
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    EXPECT_EQ(panel()->enemyNamePlate(), plate) << "refilled, not made again";
+    EXPECT_EQ(part("March/Opponent/EnemyInfo")->transform().childCount(), 1);
+    EXPECT_EQ(plate->m_name->text(), gui::escapeMarkup("Rival [b]"));
+    EXPECT_FALSE(plate->m_vipRoot->activeSelf()) << "the exam shows no VIP level";
+
+    info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    info->mutable_enemy()->clear_role();
+    info->mutable_enemy()->mutable_role_display()->set_role_name("Someone else");
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    EXPECT_EQ(plate->m_name->text(), gui::escapeMarkup("Rival [b]")) << "no role: the plate stays";
+}
+
+// The opponent's card under the march's card holder, with its level and power: a non-player
+// team's leader made anew each time, a player's face made once and refilled; a tap gives a
+// non-player team a toast and asks for a player's information.
+TEST_F(MilitaryPanelRoad, TheOpponentsCardFollowsTheOpponentAndATapShowsWhoItIs) {
+    features::installHeroCardServices();
+    marchToOpponent([this] { return panel()->enemyCard() != nullptr; });
+    ASSERT_NE(panel(), nullptr);
+    engine::Transform& holder = part("March/Opponent/Card")->transform();
+
+    auto info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    auto* display = info->mutable_enemy()->mutable_role_display();
+    display->set_is_npc(true);
+    display->set_face_id(103);
+    display->set_role_lvl(27);
+    display->set_power(4321);
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    ui::CardBase* npcCard = panel()->enemyCard();
+    ASSERT_NE(npcCard, nullptr);
+    EXPECT_EQ(npcCard->transform().parent(), &holder);
+    EXPECT_FLOAT_EQ(npcCard->transform().localScale().x, 0.8f);
+    EXPECT_EQ(part("March/Opponent/BossLevel")->getComponent<gui::UILabel>()->text(),
+              core::LanguageUtil::Get("Military_Ji", {"27"}));
+    EXPECT_EQ(part("March/Opponent/FightValue")->getComponent<gui::UILabel>()->text(), "4321");
+    panel()->ShowEnemyInfo();
+    frames(1);
+    EXPECT_EQ(holder.childCount(), 1) << "a non-player card is made anew, the old one gone";
+    EXPECT_NE(panel()->enemyCard(), nullptr);
+
+    panel()->OnClickEnemyCard();
+    frames(2);
+    EXPECT_TRUE(sent(module_chat::ID_CHAT_ROLE_INFO_REQ).empty()) << "a non-player team has none";
+
+    info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    info->mutable_enemy()->mutable_role()->set_role_type(module_define::E_ARENA_ROLE);
+    display = info->mutable_enemy()->mutable_role_display();
+    display->set_is_npc(false);
+    display->set_role_id(5150);
+    panel()->SetInfo(info);
+    panel()->ShowEnemyInfo();
+    frames(1);
+    ui::CardBase* face = panel()->enemyCard();
+    ASSERT_NE(face, nullptr);
+    panel()->ShowEnemyInfo();
+    EXPECT_EQ(panel()->enemyCard(), face) << "a player's face card is refilled, not made again";
+    EXPECT_EQ(holder.childCount(), 1);
+
+    panel()->OnClickEnemyCard();
+    const auto asked = sent(module_chat::ID_CHAT_ROLE_INFO_REQ);
+    ASSERT_EQ(asked.size(), 1u);
+    module_chat::PBMsgChatRoleInfoReq request;
+    ASSERT_TRUE(request.ParseFromString(asked[0].body));
+    EXPECT_EQ(request.role_id(), 5150);
+}
+
 TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) {
     features::challenge_request::enterKungfu();
     settle();
@@ -271,6 +437,13 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
     EXPECT_NE(alertText().find("has fallen"), std::string::npos) << alertText();
     tap(std::string(kAlert) + "/offset/ButtonOK");
     EXPECT_EQ(sent(mk::ID_KUNGFU_CURE_HERO_REQ).size(), 1u);
+    // The cure heals the row; its effect plays on the widgets that showed less than full.
+    settle();
+    ASSERT_NE(panel()->cureEffect(0), nullptr);
+    EXPECT_TRUE(panel()->cureEffect(0)->activeSelf());
+    EXPECT_EQ(panel()->cureEffect(0)->transform().parent(), &row->heroes[0]->transform());
+    EXPECT_NE(panel()->cureEffect(2), nullptr);
+    EXPECT_EQ(panel()->cureEffect(1), nullptr) << "a hero at full health";
 
     row->heroes[1]->onClick();
     part("LineUp/EnemyRow")->getComponent<features::MilitaryListHero>()->heroes[0]->onClick();

@@ -67,6 +67,15 @@ TEST_F(TowerWorldTest, AStageABoxAndTheVeinAttack) {
     EXPECT_EQ(self().next_stage_id(), 1);
     ASSERT_NE(ActiveTowerManager::Instance().GetVeinInfoById(1), nullptr);
     EXPECT_EQ(ActiveTowerManager::Instance().GetVeinInfoById(1)->passed_pre_stage(), 0);
+    // Every chapter of the tower's table has its vein, each held by the keeper's team, whose
+    // face is that team's record.
+    for (int32_t chapter : {1, 2, 3}) {
+        const auto* vein = ActiveTowerManager::Instance().GetVeinInfoById(chapter);
+        ASSERT_NE(vein, nullptr) << "chapter " << chapter;
+        EXPECT_TRUE(vein->role_display().is_npc());
+        EXPECT_EQ(vein->role_display().face_id(), vein->role_display().role_id());
+        EXPECT_EQ(tower->veinHolder(chapter), 4001);
+    }
 
     // The stage battle: the live battle starts, the win reports the stage, the record moves on.
     tr::TowerBeginStageFight(1);

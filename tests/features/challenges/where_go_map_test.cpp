@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "../../assets/folder_paths.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "gui/texture_widget.h"
 #include "engine/input_script.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/battle/fight_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "features/challenges/active_where_go_config.h"
 #include "features/challenges/hunt_services.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
@@ -169,13 +176,19 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
             r.battleName = "Gate " + std::to_string(node);
             r.pos = {10.0f * node, 100.0f * node, 0};
             r.bossId = node == 9 ? 300 : 0;
-            r.stageImage = "textures/heros/none";
+            r.stageImage = "textures/heros/stage_" + std::to_string(node);
+            r.gateBg = "battle/gate_" + std::to_string(node);
             r.imageOffset = 15;
             r.talk = "Talk " + std::to_string(node);
             return r;
         }
         return std::nullopt;
     };
+    // The gate popup's pictures are downloads: the first node's background and stage picture.
+    assetstest::ResourceFolder downloads;
+    const std::vector<uint8_t> png = engine::Texture2D(4, 4).encodeToPNG();
+    downloads.write("battle/gate_1", png);
+    downloads.write("textures/heros/stage_1", png);
     auto bundle = core::Bundle::create();
     bundle->setValue("ActiveId", 24);
     ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
@@ -205,6 +218,79 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
     EXPECT_EQ(gates->findPath("Title")->getComponent<gui::UILabel>()->text(), "Gate 1");
     EXPECT_EQ(gates->findPath("Desc")->getComponent<gui::UILabel>()->text(), "Talk 1");
     EXPECT_FLOAT_EQ(gates->findPath("StageBg/Picture")->transform().localPosition().x, 15.0f);
+    // The background first, then the stage picture, which fades in once it has arrived.
+    settle(30);
+    auto* bg = gates->findPath("StageBg")->getComponent<gui::UITexture>();
+    auto* stage = gates->findPath("StageBg/Picture")->getComponent<gui::UITexture>();
+    ASSERT_TRUE(bg->mainTexture() && stage->mainTexture());
+    EXPECT_EQ(bg->mainTexture()->name(), "gate_1");
+    EXPECT_EQ(stage->mainTexture()->name(), "stage_1");
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/stage_1"), 1);
+    features::resetHuntServices();
+}
+
+TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock) {
+    // The hunt's table gives each node's gate; the campaign's line table, as its slots answer,
+    // has no line to the first node.
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ActiveWhereGoConfig>(), true);
+    struct Drawn {
+        int32_t gate;
+        bool animated;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<std::function<void()>> pending;
+    auto& hunt = features::huntServices();
+    hunt.lineName = [](int32_t gate) { return gate == 92001 ? std::string() : "Line" + std::to_string(gate); };
+    hunt.drawLine = [&](engine::GameObject& map, engine::GameObject&, int32_t gate, bool animated,
+                        std::function<void()> done) -> engine::GameObject* {
+        drawn.push_back({gate, animated});
+        if (animated) pending.push_back(std::move(done));
+        return engine::GameObject::create("Line" + std::to_string(gate), &map);
+    };
+    auto bundle = core::Bundle::create();
+    bundle->setValue("ActiveId", 24);
+    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+    settle();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_TRUE(drawn.empty()) << "only the first node is open, and it has no line";
+    engine::GameObject* current = page()->currentEffect();
+    engine::GameObject* unlock = page()->unlockEffect();
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(current->transform().parent(), &page()->nodes()[0]->transform()) << "on the new node";
+    EXPECT_TRUE(current->activeSelf());
+    EXPECT_FALSE(unlock->activeSelf());
+
+    tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kGates) + "/Entries/Entry1");
+    endBattle(true);
+    ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+    WhereGoInfo::Instance().refreshMap(false);
+    frames(2);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].gate, 92002);
+    EXPECT_TRUE(drawn[0].animated) << "the line to the node just opened draws dot by dot";
+    EXPECT_EQ(page()->lines().count("Line92002"), 1u);
+    EXPECT_FALSE(current->activeSelf()) << "no current node until the line is drawn";
+    ASSERT_EQ(pending.size(), 1u);
+    pending[0]();
+    features::MapItem& second = *page()->nodes()[1];
+    EXPECT_EQ(unlock->transform().parent(), &second.transform());
+    EXPECT_TRUE(unlock->activeSelf());
+    frames(20);  // past the unlock's 0.4 s
+    EXPECT_EQ(current->transform().parent(), &second.transform());
+    EXPECT_TRUE(current->activeSelf());
+
+    // A second redraw does not draw a line already there; a rebuild draws it at once.
+    WhereGoInfo::Instance().refreshMap(false);
+    frames(2);
+    EXPECT_EQ(drawn.size(), 1u);
+    core::MsgManager::Instance().SendMsg(MsgID::WHEREGO_RESETTIMES_REFRESH);
+    frames(2);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].gate, 92002);
+    EXPECT_FALSE(drawn[1].animated);
+    EXPECT_EQ(page()->lines().size(), 1u);
     features::resetHuntServices();
 }
 

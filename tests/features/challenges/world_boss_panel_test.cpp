@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "app/player_data.h"
+#include "assets/textures/texture_loader.h"
 #include "challenge_fixture.h"
+#include "../../assets/folder_paths.h"
+#include "engine/render/texture.h"
+#include "gui/texture_widget.h"
 #include "core/language_util.h"
 #include "core/time_util.h"
 #include "engine/input_script.h"
 #include "engine/preferences.h"
 #include "features/activities/active_data.h"
+#include "app/hero_data/hero_res_config.h"
+#include "config/db_configs.pb.h"
 #include "features/challenges/world_boss.h"
+#include "features/challenges/world_boss_battle_config.h"
 #include "features/challenges/world_boss_panel.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -208,6 +215,29 @@ protected:
     std::filesystem::path m_prefs = std::filesystem::temp_directory_path() /
                                     ("vermilion-worldboss-road-" + std::to_string(::getpid()));
 };
+
+TEST_F(WorldBossPanelRoad, TheBossPictureIsDownloadedAndGivenBackWithThePanel) {
+    loadConfig();  // the boss's record and its hero picture record
+    config::ProtoManager::Instance().setProto(std::make_shared<features::WorldBossBattleConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+    assetstest::ResourceFolder downloads;
+    engine::Texture2D picture(4, 6);
+    downloads.write("textures/heros/npcs/npc_2003", picture.encodeToPNG());
+    engine::LogCapture log;
+    features::challenge_request::EnterWorldBossReq(0);
+    settle(30);
+    ASSERT_NE(panel(), nullptr);
+    auto* widget = panel()->gameObject()->findPath("Boss/Picture")->getComponent<gui::UITexture>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->mainTexture(), nullptr) << log.text();
+    EXPECT_EQ(widget->mainTexture()->name(), "npc_2003");
+    EXPECT_EQ(widget->mainTexture()->height(), 6);
+    EXPECT_FALSE(log.contains("no texture")) << log.text();
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/npcs/npc_2003"), 1);
+    // The panel gone, its hold on the picture goes with it.
+    engine::destroyNow(panel()->gameObject());
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/npcs/npc_2003"), 0);
+}
 
 TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     features::challenge_request::EnterWorldBossReq(0);

@@ -19,6 +19,7 @@
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace chargetest {
 namespace {
@@ -149,6 +150,7 @@ TEST_F(AwardPages, MonthCardWithoutItsActivityLogsAndKeepsTheTemplate) {
 TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     assets::IconAtlas::resetForTests(128);
     assets::IconAtlas::Instance();  // the client makes it at start
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     start();
     auto* page = open<features::AwardTemplateMonthCard>(features::AwardTemplateMonthCard::kPath, 37);
     ASSERT_NE(page, nullptr);
@@ -186,10 +188,14 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     tap("FirstChargeRoot/BtnGet");
     gameWorld->release();
     EXPECT_EQ(requestsOf(mc::ID_GET_FIRST_CHARGE_GIFT_REQ), 1);
-    // The sample tables have no decoration effect: the switch does nothing.
-    EXPECT_EQ(page->firstChargeRoot().effect(), nullptr);
+    // The decoration effect (from the effect table) sits on the award picture's holder and follows the hub's switch.
+    engine::GameObject* effect = page->firstChargeRoot().effect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform().parent(), &ui::findChild(pageObject(), "FirstChargeRoot/Effect")->transform());
     page->SetEffectShow(false);
+    EXPECT_FALSE(effect->activeSelf());
     page->SetEffectShow(true);
+    EXPECT_TRUE(effect->activeSelf());
     EXPECT_TRUE(shownAt("FirstChargeRoot"));
     // The page gives the icon back when it goes.
     engine::destroyNow(pageObject());
@@ -371,6 +377,21 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
     EXPECT_EQ(asked.param(), 0);
     EXPECT_EQ(find("UIRoot/AlertCanvas/AlertCommon(Clone)"), nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_AWARD_BUY_REQ), 0);
+}
+
+TEST_F(AwardPages, TheBankActivityIsTheGrowthFundOnItsOwnTemplate) {
+    using Type = features::AwardConfig::AwardType;
+    const std::string path = std::string(features::AwardPopup::kPageFolder) +
+                             features::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
+    chargeSettings.growLevels = {5, 10};
+    start();
+    setActivity(10, 0);
+    auto* page = open<features::AwardTemplateGrow>(path.c_str(), 10);
+    ASSERT_NE(page, nullptr) << path;
+    EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), 1);
+    frames(4);
+    EXPECT_EQ(page->rows().size(), 2u);
+    EXPECT_EQ(textAt("CanBuyLabel"), "From VIP 3");
 }
 
 ms::PBVipGoodsInfo pack(int id, int vip, int bought, int limit, int itemId, int num, int lock = 0) {

@@ -4,6 +4,7 @@
 #include "charge_fixture.h"
 
 #include "features/charge/charge_net.h"
+#include "features/activities/award_gain_popups.h"
 #include "features/charge/vip_popup.h"
 #include "features/items/item_navigation.h"
 #include "testing/server/test_server.h"
@@ -122,6 +123,37 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     EXPECT_EQ(sent.from(), 0);
     EXPECT_EQ(sent.props_info_id(), 0);
     EXPECT_EQ(sent.vip_lvl(), 1) << "the browsed level";
+}
+
+TEST_F(VipPage, AChoiceAwardIsClaimedWithTheChosenIndexOnlyAfterTheChoice) {
+    start();
+    features::registerAwardGainPopups();
+    open();
+    page()->showNext();
+    page()->showNext();
+    frames(2);
+    ASSERT_EQ(page()->shownLevel(), 2) << "the world's level whose award is a choice";
+    const std::string claim = std::string(kVip) + "Offset/VipAwardPart/ButtonClaim";
+    const std::string select = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
+    ASSERT_TRUE(runScript("tap " + claim + "\nwait 0.3s\n"));
+    ASSERT_NE(find(select), nullptr) << "the choice is offered first";
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);
+    // Closed without a choice: nothing is claimed and the level stays claimable.
+    find(select)->getComponent<features::AwardSelectPopup>()->close();
+    frames(5);
+    EXPECT_EQ(find(select), nullptr);
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);
+    ASSERT_TRUE(shown(claim));
+
+    ASSERT_TRUE(runScript("tap " + claim + "\nwait 0.3s\ntap " + select + "/Center/Cards/Card1\ntap " + select +
+                          "/Center/BtnOK\nwait 0.5s\n"));
+    ASSERT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 1);
+    const auto sent = lastRequest<module_core::PBMsgVipGetAwardReq>(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ);
+    EXPECT_EQ(sent.vip_lvl(), 2);
+    EXPECT_EQ(sent.drop_index(), 2) << "the second card's index, not the first choice's";
+    frames(10);
+    EXPECT_EQ(charge->chosenVipAward(kAccount, 2), 2);
+    EXPECT_TRUE(shown(std::string(kVip) + "Offset/VipAwardPart/Claimed"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "gui/ui_root.h"
 #include "protocol/module_core.pb.h"
 #include "testing/client/client_fixture.h"
+#include "event_test_helpers.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
@@ -65,14 +66,7 @@ protected:
         active::proto::ActiveConfig snow;
         snow.ActiveId = 60;
         features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.push_back(snow);
-        module_core::PBMsgActiveListNotify notify;
-        auto* r = notify.add_active_list();
-        r->set_active_id(60);
-        r->set_open(1);
-        const int64_t now = core::TimeUtil::getUTCTimeNow() / 1000;
-        r->set_start_time(static_cast<int32_t>(now - 100));
-        r->set_end_time(static_cast<int32_t>(now + 3600));
-        features::ActiveData::Instance().RefreshData(notify);
+        eventtest::openActivity(60);
     }
     engine::World world;
     engine::Subscriptions subs;

@@ -127,6 +127,14 @@ TEST(CampRules, PercentIsTruncatedIn64Bits) {
     EXPECT_EQ(campPercent(5, 0), std::nullopt);
 }
 
+TEST(CampRules, ValueSpritesSignThenOneDigitEach) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(campValueSprites(35), (V{"+", "green_3", "green_5"}));
+    EXPECT_EQ(campValueSprites(-7), (V{"-", "red_7"}));
+    EXPECT_EQ(campValueSprites(1), (V{"+", "green_1"}));
+    EXPECT_EQ(campValueSprites(-2147483648LL), (V{"-", "red_2", "red_1", "red_4", "red_7", "red_4", "red_8", "red_3", "red_6", "red_4", "red_8"}));
+}
+
 TEST(LuckyCatRules, CritDigitsAndFlyingNumberTimes) {
     EXPECT_EQ(critDigits(12), (std::vector<int>{1, 2}));
     EXPECT_EQ(critDigits(3), (std::vector<int>{3}));

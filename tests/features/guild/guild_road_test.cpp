@@ -171,6 +171,8 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
     EXPECT_EQ(cache().BriefInfo()->guild_name(), "Plum");
     EXPECT_EQ(cache().MemberList().size(), 3u);
     EXPECT_EQ(cache().GetMyPosition(), 3);
+    // Every member shows the face of a heroine the hero table has.
+    for (const auto& member : cache().MemberList()) EXPECT_EQ(member->role_display().face_id(), 1001);
 
     // Another manager removes the player: the broadcast names the player, so the panel leaves.
     ASSERT_TRUE(guilds->kick(testserver::kOpenGuildId, "guildA"));

@@ -8,6 +8,8 @@
 
 #include "../guild/guild_popup_fixture.h"
 #include "core/language_util.h"
+#include "engine/log.h"
+#include "features/campaign/buzhen_swap_board.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_paths.h"
 #include "gui/label.h"
@@ -114,10 +116,19 @@ TEST_F(MatchMembersBadLimitTest, AnUnreadableLimitLeavesThePopupEmpty) {
 }
 
 TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
+    engine::LogCapture log;
     auto* popup = open<features::GuildBattleOrderChangePopup>(features::match_paths::kOrderChangePopup.c_str(),
                                                               bundleOf(roles({1, 2, 3}), features::Normal, 2));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->mItemList.size(), 3u);
+    // Each row cloned from the template keeps one handle, and the clone loses nothing.
+    EXPECT_FALSE(log.contains("is not copied")) << log.text();
+    for (const auto& item : popup->mItemList) {
+        int handles = 0;
+        for (engine::Component* c : item->gameObject()->components())
+            if (dynamic_cast<features::SwapCardHandle*>(c)) ++handles;
+        EXPECT_EQ(handles, 1);
+    }
     EXPECT_EQ(popup->mItemList[2]->_order->text(), "3");
     features::SwapBoard& board = popup->board();
 

@@ -3,6 +3,14 @@
 // that keeps one pick-up layer.
 #include <gtest/gtest.h>
 
+#include "app/player_data.h"
+
+#include "features/home/jump_to_module.h"
+
+#include "protocol/module_core.pb.h"
+
+#include "features/activities/active_data.h"
+
 #include "assets/scenes/main_scene_manager.h"
 #include "assets/scenes/scene_item_3d.h"
 #include "core/msg_id.h"
@@ -291,5 +299,30 @@ TEST_F(HomeScreenTest, MusicDotShowsWaitingPoemsOnceTheScoreBookIsOpen) {
     EXPECT_FALSE(home.mDotRight->activeSelf());
     ui::home::poemStatusCount() = [] { return 0; };
 }
+
+}  // namespace
+
+namespace {
+
+// The activity board opens by itself once a login, only while the server lists its switch (61).
+class HomeActivityBoard : public HomeScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeActivityBoard, OpensOnceALoginOnlyWithItsSwitch) {
+    const bool listed = GetParam();
+    int shown = 0;
+    ui::home::ModuleEntries::set("activeDisplay.whenDue", [&](core::BundlePtr) { ++shown; });
+    if (listed) {
+        module_core::PBMsgActiveListNotify list;
+        list.add_active_list()->set_active_id(features::ACTIVE_SHOW_SWITCH);
+        features::ActiveData::Instance().RefreshData(list);
+    }
+    app::PlayerData::Instance().isShowActiveDisplay = true;
+    open();
+    EXPECT_EQ(shown, listed ? 1 : 0);
+    EXPECT_EQ(app::PlayerData::Instance().isShowActiveDisplay, !listed) << "the flag goes only when it opened";
+    ui::home::ModuleEntries::clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, HomeActivityBoard, ::testing::Bool());
 
 }  // namespace

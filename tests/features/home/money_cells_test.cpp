@@ -11,6 +11,9 @@
 #include "features/home/campaign_money_bar_install.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
+#include "features/shop/shop_services.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 
 namespace {
 
@@ -184,6 +187,52 @@ TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
     engine::destroyNow(holder);
     redraw();
     features::resetCampaignServices();
+}
+
+}  // namespace
+
+namespace {
+
+// The shop's draw tabs turn the first cell of their bar into a ticket count through the shop's
+// slot: the cell shows the owned count of the item, follows the bag's updates by itself, and goes
+// back to a currency when asked; a bar that is gone, or a parent without one, is left alone.
+TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
+    ui::home::installCampaignMoneyBar();
+    int tickets = 4;
+    ui::home::bagItemCount() = [&tickets](int id) { return id == 20803 ? tickets : 0; };
+    auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
+    auto redraw = shop::shopServices().makeMoneyBar(&holder->transform(), {5, 1, 2});
+    ASSERT_TRUE(redraw);
+    frames(1);
+    auto& made = *holder->transform().find("NewMoneyBar(Clone)")->gameObject()->getComponent<NewMoneyBar>();
+    MoneyCell& first = *made.m_moneyCells.at(0);
+    EXPECT_EQ(text(first), "45");
+
+    shop::shopServices().setMoneyBarCell(&holder->transform(), 0, shop::ShopServices::kMoneyCellItem, 20803);
+    EXPECT_EQ(made.mvalue[0], static_cast<int32_t>(MC::item));
+    EXPECT_EQ(first.mPropsId, 20803);
+    EXPECT_EQ(text(first), "4");
+    EXPECT_FALSE(button(first)) << "an item cell has no add button";
+    tickets = 3;
+    core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
+    EXPECT_EQ(text(first), "3") << "refreshed on the bag's update";
+    redraw();
+    EXPECT_EQ(text(first), "3") << "a redraw keeps the item binding";
+
+    shop::shopServices().setMoneyBarCell(&holder->transform(), 0, 5, 0);
+    EXPECT_EQ(first.mPropsId, 0);
+    EXPECT_EQ(text(first), "45");
+    tickets = 9;
+    core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
+    EXPECT_EQ(text(first), "45") << "a currency cell again";
+
+    made.SetMoneyCellbyItem(3, 20803);
+    EXPECT_EQ(log.count("Money cell limit!"), 1);
+    auto* bare = engine::GameObject::create("NoBar", uiRoot);
+    shop::shopServices().setMoneyBarCell(&bare->transform(), 0, shop::ShopServices::kMoneyCellItem, 20802);
+    engine::destroyNow(holder);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
+    shop::resetShopServices();
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ protected:
         static std::atomic<int> counter{0};
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-palace-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // A folder left behind by a killed run under a reused pid must not break the copies.
+        std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
         const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
         for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})

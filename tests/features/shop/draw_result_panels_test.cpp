@@ -9,7 +9,11 @@
 #include "assets/scenes/scene_manager.h"
 #include "engine/animation.h"
 #include "features/items/item_controls.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "features/shop/draw/draw_card_scene.h"
+#include "features/shop/draw/draw_stage_anim.h"
+#include "gui/texture_widget.h"
+#include "script/tweeners.h"
 #include "features/shop/draw/draw_card_ten_panel.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "protocol/module_props.pb.h"
@@ -219,6 +223,7 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
 }
 
 TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCameraBack) {
+    assets::registerSceneItemComponents();
     start();
     ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath,
                                              drawReply(ms::SHOP_CARD_SILVER_ONE, {{4, 1003, 1}}));
@@ -233,6 +238,23 @@ TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCamer
     ASSERT_TRUE(runScript("wait 0.1s\n"));
     ASSERT_NE(stage->groundEffect(), nullptr);
     EXPECT_TRUE(stage->groundEffect()->activeSelf());
+    // The drawn heroine shows on the animation's scene card; the glow turns behind it.
+    auto* anim = one->animInstance()->getComponent<shop::DrawOneAnim>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(anim->sceneItem(), nullptr);
+    EXPECT_EQ(anim->sceneItem()->ItemUtil().id, 1003);
+    EXPECT_TRUE(anim->sceneItem()->ItemUtil().isHero());
+    EXPECT_EQ(anim->_camera.get(), stage->_sceneCamera.get());
+    anim->createGlow();
+    ASSERT_NE(anim->glow(), nullptr);
+    EXPECT_EQ(anim->glow()->name(), "Glow");
+    auto* glowTex = anim->glow()->getComponent<gui::UITexture>();
+    ASSERT_NE(glowTex, nullptr);
+    EXPECT_EQ(glowTex->width(), 400);
+    auto* turn = anim->glow()->getComponent<script::TweenerRotationZ>();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->loop, script::TweenerBase::LoopStyle::Loop);
+    EXPECT_FLOAT_EQ(turn->duration, 8.0f);
 
     // A camera moved (and animated) by the draw goes back where the stage found it.
     engine::Transform& camera = stage->_sceneCamera->transform();
@@ -248,6 +270,28 @@ TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCamer
     EXPECT_NEAR(camera.localEulerAngles().x, 0.0f, 1e-3);
     // The skipped single keeps its instance, frozen at its end.
     EXPECT_NE(one->animInstance(), nullptr);
+}
+
+// The obtain display of a combined heroine: the diamond single animation of her card, then the
+// controls; its return runs the caller's callback.
+TEST_F(DrawResultPanels, ObtainDisplayPlaysTheDiamondSingleOfTheHeroineThenItsReturnRunsTheCallback) {
+    assets::registerSceneItemComponents();
+    start();
+    int called = 0;
+    shop::DrawCardOnePanel::showObtainCardAnim(1003, [&called] { ++called; }, 2, false);
+    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->panelType(), ms::SHOP_CARD_GOLD_ONE);
+    auto* anim = one->animInstance() ? one->animInstance()->getComponent<shop::DrawOneAnim>() : nullptr;
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(anim->sceneItem(), nullptr);
+    EXPECT_EQ(anim->sceneItem()->ItemUtil().id, 1003);
+    const double began = world.time().time();
+    ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 400));
+    EXPECT_NEAR(world.time().time() - began, 4.0, 0.2);
+    one->onReturnControl();
+    EXPECT_EQ(called, 1);
 }
 
 }  // namespace

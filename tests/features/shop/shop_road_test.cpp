@@ -4,6 +4,16 @@
 // its results card by card on the scaled clock. Also the goods tab's purchase with the tiered
 // price and the paid mystical refresh.
 #include "shop_road_fixture.h"
+#include "config/db_configs.pb.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
+#include "features/shop/draw/draw_card_panel.h"
+#include "features/shop/draw/draw_card_hero_item.h"
+#include <array>
+#include "protocol/module_core.pb.h"
+#include "protocol/module_jewel.pb.h"
+#include "features/shop/shop_services.h"
+#include "features/shop/shops/jewel_shop_popup.h"
 
 #include "gui/event_listener.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
@@ -12,6 +22,34 @@
 
 namespace shoptest {
 namespace {
+
+// The first currency cell follows the tab: the ticket count of the draw tab's own ticket on the
+// two draw tabs, hero soul points on the goods tabs.
+TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
+    std::vector<std::array<int, 3>> bound;  // index, kind, item
+    shop::shopServices().makeMoneyBar = [](engine::Transform*, std::array<int, 3>) {
+        return shop::ShopServices::MoneyBarRedraw([] {});
+    };
+    shop::shopServices().setMoneyBarCell = [&](engine::Transform*, int index, int kind, int item) {
+        bound.push_back({index, kind, item});
+    };
+    struct Reset {
+        ~Reset() { shop::resetShopServices(); }
+    } reset;
+    start();
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    const int item = shop::ShopServices::kMoneyCellItem;
+    ASSERT_FALSE(bound.empty());
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwait 0.2s\n"));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::DIAMOND_TICKET_ITEM}));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/Normal\nwait 0.2s\n"));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, 5, 0})) << "hero soul points again";
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
+}
 
 TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByCard) {
     start();
@@ -118,6 +156,109 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 2u);
     EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
+}
+
+// The normal tab's jewel sub-tab: an opening tab of 5 shows the jewels sorted by item id; a
+// locked jewel asks for the VIP offer, an unlocked one opens the buy popup; a purchase reply
+// updates the cell and shows the gains. The banner and the currency cells come with the screen.
+TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchaseUpdatesTheCell) {
+    int bars = 0;
+    std::array<int, 3> barCells{};
+    shop::shopServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
+        ++bars;
+        barCells = cells;
+        return shop::ShopServices::MoneyBarRedraw([] {});
+    };
+    struct Reset {
+        ~Reset() { shop::resetShopServices(); }
+    } reset;
+    start();
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 5);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Jewels/Jewel2 5\nwait 0.2s\n"));
+    auto* shopScreen = shopPopup();
+    ASSERT_NE(shopScreen, nullptr);
+    EXPECT_EQ(shopScreen->tabIndex(), shop::ShopType::Normal);
+    EXPECT_TRUE(shopScreen->isJewel());
+    ASSERT_EQ(shopScreen->jewelCells().size(), 2u);
+    EXPECT_EQ(shopScreen->jewelCells()[0]->JewelInfo()->jewel_props().props_info_id(), 70001);
+    EXPECT_EQ(shopScreen->jewelCells()[1]->JewelInfo()->jewel_props().props_info_id(), 70002);
+    EXPECT_EQ(find(s + "NormalSection/Jewels")->transform().localScale().x, 1.0f);
+    EXPECT_EQ(find(s + "NormalSection/Goods")->transform().localScale().x, 0.0f);
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(barCells, (std::array<int, 3>{5, 1, 2}));
+
+    // Locked: the VIP offer of the diamond purchase privilege, no buy popup.
+    const int vipAsks = requestsOf(module_core::ID_VIP_BUY_INFO_REQ);
+    shopScreen->jewelCells()[1]->onClick();
+    frames(3);
+    EXPECT_EQ(requestsOf(module_core::ID_VIP_BUY_INFO_REQ), vipAsks + 1);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)"), nullptr);
+    shopScreen->jewelCells()[0]->onClick();
+    ASSERT_TRUE(runScript("waitfor UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/BtnOk 5\n"));
+
+    // A purchase reply for the first jewel updates that cell only and shows the gains.
+    auto res = std::make_shared<module_jewel::PBMsgJewelBuyRes>();
+    *res->mutable_jewel_info() = *shopScreen->jewelCells()[0]->JewelInfo();
+    res->mutable_jewel_info()->set_jewel_buy_num(10);
+    auto* gain = res->mutable_drop_list()->add_props_list();
+    gain->set_props_type(2);
+    gain->set_props_info_id(70001);
+    gain->set_props_num(1);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("res", std::shared_ptr<const module_jewel::PBMsgJewelBuyRes>(res));
+    core::MsgManager::Instance().SendMsg(core::MsgID::JEWEL_BUY_REFRESH, bundle);
+    frames(3);
+    EXPECT_EQ(shopScreen->jewelCells()[0]->JewelInfo()->jewel_buy_num(), 10);
+    EXPECT_TRUE(shopScreen->jewelCells()[0]->soldOut());
+    EXPECT_EQ(shopScreen->jewelCells()[1]->JewelInfo()->jewel_buy_num(), 0);
+    EXPECT_NE(find("UIRoot/PopupCanvas/GainPropPopup(Clone)"), nullptr);
+    // A bundle of the other kind this message carries changes nothing.
+    core::MsgManager::Instance().SendMsg(core::MsgID::JEWEL_BUY_REFRESH, core::Bundle::create());
+    EXPECT_EQ(shopScreen->jewelCells()[0]->JewelInfo()->jewel_buy_num(), 10);
+}
+
+// The draw tab's showcase: each of the three cards loads its heroine's picture, one card a
+// frame, and the picture follows the card when the carousel wraps it to another heroine.
+TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
+    start();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "Tabs/DrawCard 5\nwait 0.2s\ntap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    frames(4);
+    auto* panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    ASSERT_TRUE(heroes && pictures);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = find(s + "DrawCardRoot/Heroes/Hero" + std::to_string(i + 1));
+        ASSERT_NE(card, nullptr);
+        auto* item = card->getComponent<shop::DrawCardHeroItem>();
+        ASSERT_NE(item, nullptr);
+        const int heroId = panel->carousel().heroAt(i);
+        EXPECT_EQ(item->heroId(), heroId);
+        EXPECT_EQ(item->pendingFrames(), -1);  // loaded
+        auto hero = heroes->getHeroConfigData(heroId);
+        ASSERT_NE(hero, nullptr) << heroId << " " << item->picture();
+        auto res = pictures->getHeroResConfigData(hero->resId);
+        ASSERT_NE(res, nullptr);
+        EXPECT_EQ(item->picture(), res->imageName) << i;
+    }
+    // A shop opened straight at the draw tab (back from a result) fills its showcase too.
+    ASSERT_TRUE(runScript("tap " + s + "BtnClose\nwait 0.5s\n"));
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->carousel().ready());
+    EXPECT_GT(panel->carousel().heroAt(0), 0);
+    // The three loads fall on three frames: set afresh, the cards wait 0, 1 and 2 frames.
+    auto* first = find(s + "DrawCardRoot/Heroes/Hero1")->getComponent<shop::DrawCardHeroItem>();
+    first->setHero(panel->carousel().heroAt(0), 2);
+    frames(1);
+    EXPECT_EQ(first->pendingFrames(), 1);
 }
 
 TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {

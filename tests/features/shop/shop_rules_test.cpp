@@ -282,7 +282,7 @@ TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
     for (const Case& c : cases) {
         shop::DrawOneAnim anim;
         std::vector<std::string> sounds;
-        anim.playSound = [&](const std::string& path) { sounds.push_back(path); };
+        anim.playSound = [&](const std::string& path, int) { sounds.push_back(path); };
         double now = 0, ended = -1;
         engine::Subscriptions subs;
         subs += core::MsgManager::Instance().subscribe(core::MsgID::SHOW_DRAW_CARD_UI,

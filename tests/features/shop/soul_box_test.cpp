@@ -8,8 +8,10 @@
 #include "app/game_status.h"
 #include "app/hero_data/soul_config.h"
 #include "features/items/item_controls.h"
+#include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_card_specil_panel.h"
 #include "features/shop/draw/soul_box.h"
 #include "features/shop/shop_services.h"
@@ -118,7 +120,7 @@ protected:
 TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce) {
     open();
     // Five goods, four cards, in showing order; the prices from the box.
-    EXPECT_EQ(cardHeroes(), (std::vector<int>{1005, 1001, 1003, 1004}));
+    EXPECT_EQ(cardHeroes(), (std::vector<int>{1010, 1006, 1008, 1009}));
     EXPECT_EQ(box->goods().size(), 5u);
     EXPECT_EQ(labelText(std::string(kBox) + "Bottom/BtnOne/Cost"), "300");
     EXPECT_EQ(labelText(std::string(kBox) + "Bottom/BtnTen/Cost"), "2700");
@@ -127,7 +129,7 @@ TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce
     const int goldBefore = gold();
     auto* highlight = at("Cards/EffectSelect");
     ASSERT_NE(highlight, nullptr);
-    // The first roll gives souls of hero 1003, the third card: 22 steps of 0.05 s, then 0.5 s.
+    // The first roll gives souls of hero 1008, the third card: 22 steps of 0.05 s, then 0.5 s.
     ASSERT_TRUE(runScript("tap " + std::string(kBox) + "Bottom/BtnOne\ntap " + std::string(kBox) +
                           "Bottom/BtnOne\nwait 0.3s\n"));
     EXPECT_TRUE(box->locked());
@@ -142,7 +144,7 @@ TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce
     ASSERT_TRUE(award->activeSelf());
     auto* item = award->getComponent<features::ItemCtrlBase>();
     EXPECT_EQ(item->type(), 5);
-    EXPECT_EQ(item->itemId(), 3003);
+    EXPECT_EQ(item->itemId(), 3008);
     EXPECT_EQ(item->itemNum(), 5);
     EXPECT_FLOAT_EQ(award->transform().localPosition().x, 145 * -1.0f);
     // Tapping the award puts the card back.
@@ -162,6 +164,12 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     EXPECT_FALSE(at("Cards")->activeSelf());
     EXPECT_FALSE(at("Bottom")->activeSelf());
     EXPECT_TRUE(box->playingTen());
+    // The roll of ten plays the ten draw's animation on the draw stage of the scene "main".
+    shop::DrawCardScene* stage = shop::DrawCardScene::Instance();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(box->animInstance(), nullptr);
+    EXPECT_EQ(box->animInstance()->transform().parent(), &stage->_cameraParent->transform());
+    EXPECT_EQ(box->panelType(), ms::SHOP_CARD_GOLD_TEN);
     // The box 0.8 s, a card's wait of 1.0 s, then ten cards of 1.0 s: about 11.8 s.
     const double began = world.time().time();
     ASSERT_TRUE(frameUntil([&] { return !box->playingTen(); }, 500));
@@ -174,7 +182,7 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     auto* sixth = at("Results/Item6");
     EXPECT_FLOAT_EQ(sixth->transform().localPosition().x, -70.0f);
     EXPECT_FLOAT_EQ(sixth->transform().localPosition().y, -130.0f);
-    EXPECT_EQ(labelText(std::string(kBox) + "Results/Item1/Name"), "Consort Lin");
+    EXPECT_EQ(labelText(std::string(kBox) + "Results/Item1/Name"), "Lady Yun");
 
     // Again from the result, skipped by a double tap; then back to the cards.
     ASSERT_TRUE(runScript("tap " + std::string(kBox) + "ResultBg/BtnTenAgain\nwait 0.4s\n"));
@@ -183,6 +191,7 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     box->onDuoubleWindow();
     EXPECT_FALSE(box->playingTen());
     EXPECT_FALSE(box->locked());
+    EXPECT_EQ(box->animInstance(), nullptr);  // the skip takes the animation off the stage
     EXPECT_TRUE(at("Results/Item10")->activeSelf());
     ASSERT_TRUE(runScript("tap " + std::string(kBox) + "ResultBg/BtnReturn\n"));
     EXPECT_TRUE(at("Cards")->activeSelf());
@@ -200,7 +209,7 @@ TEST_F(SoulBoxRoad, RefreshFlipsEveryCardAndOnlyTheLastFlipUnlocks) {
     EXPECT_TRUE(box->locked());
     ASSERT_TRUE(frameUntil([&] { return !box->locked(); }, 200));
     for (auto* card : box->cards()) EXPECT_FALSE(card->flipping());
-    EXPECT_EQ(cardHeroes(), (std::vector<int>{1003, 1001, 1002, 1005}));
+    EXPECT_EQ(cardHeroes(), (std::vector<int>{1008, 1006, 1007, 1010}));
     EXPECT_EQ(gold(), goldBefore - 50);
     EXPECT_TRUE(shopWorld->soulBoxRolls("road").empty());
 }
@@ -235,7 +244,7 @@ TEST_F(SoulBoxRoad, TheBoxIsAskedForAgainFourSecondsAfterItChangesAndOnlyOnce) {
     frames(30);
     EXPECT_EQ(requestsOf(ma::ID_C2S_ENTER_SECRET_SOUL_BOX_REQ), enters + 1);
     // The new box only redraws the cards.
-    EXPECT_EQ(cardHeroes(), (std::vector<int>{1005, 1001, 1003, 1004}));
+    EXPECT_EQ(cardHeroes(), (std::vector<int>{1010, 1006, 1008, 1009}));
 }
 
 TEST_F(SoulBoxRoad, ARollThatMatchesNoCardOrHoldsNothingUnlocksAndABoxWithoutGoodsChangesNothing) {
@@ -262,7 +271,7 @@ TEST_F(SoulBoxRoad, ARollThatMatchesNoCardOrHoldsNothingUnlocksAndABoxWithoutGoo
     // A box reply without goods logs and leaves the cards as they are.
     core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_SPECIAL_ENTER, core::Bundle::create());
     EXPECT_NE(log.text().find(" get res is null !!! "), std::string::npos);
-    EXPECT_EQ(cardHeroes(), (std::vector<int>{1005, 1001, 1003, 1004}));
+    EXPECT_EQ(cardHeroes(), (std::vector<int>{1010, 1006, 1008, 1009}));
 }
 
 }  // namespace
@@ -286,9 +295,14 @@ TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFr
     EXPECT_EQ(barCells, (std::array<int, 3>{3, 1, 2}));
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
     EXPECT_EQ(redraws, 1);
-    // The orange heroine's card: its frame and orientation.
-    EXPECT_EQ(at("Cards/Card1/Frame")->getComponent<gui::UISprite>()->spriteName(), "card_frame_orange");
-    EXPECT_TRUE(at("Cards/Card1/Duty")->activeSelf());
+    // Each card's frame by its heroine's quality (red 1010 and 1009, orange 1006 and 1008), and
+    // its orientation.
+    const char* wanted[] = {"card_frame_red", "card_frame_orange", "card_frame_orange", "card_frame_red"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string card = "Cards/Card" + std::to_string(i + 1);
+        EXPECT_EQ(at((card + "/Frame").c_str())->getComponent<gui::UISprite>()->spriteName(), wanted[i]) << card;
+        EXPECT_TRUE(at((card + "/Duty").c_str())->activeSelf()) << card;
+    }
     shop::resetShopServices();
 }
 
@@ -307,6 +321,41 @@ TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheB
     frames(3);
     EXPECT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);
     EXPECT_NE(find(std::string(kBox).substr(0, std::string(kBox).size() - 1)), nullptr);  // the box stays
+}
+
+TEST_F(SoulBoxRoad, TheHomesBarsStayAwayWhileTheBoxShowsAlsoAfterAPopupOverItCloses) {
+    // The home's bars, as the panel manager's hook and the bars' messages move them.
+    struct Bars {
+        bool top = true, bottom = true;
+    } bars;
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    const ui::PanelManagerHooks saved = panels.hooks();
+    ui::PanelManagerHooks hooks = saved;
+    hooks.hudSetAllState = [&bars](bool shown) { bars.top = bars.bottom = shown; };
+    panels.setHooks(hooks);
+    struct Restore {
+        ui::PanelManager& panels;
+        ui::PanelManagerHooks hooks;
+        ~Restore() { panels.setHooks(hooks); }
+    } restore{panels, saved};
+    auto& bus = core::MsgManager::Instance();
+    m_subs += bus.subscribe(core::MsgID::HIDE_BASE_UI_TOP, [&](int32_t, const core::BundlePtr&) { bars.top = false; });
+    m_subs += bus.subscribe(core::MsgID::HIDE_BASE_UI_BOTTOM, [&](int32_t, const core::BundlePtr&) { bars.bottom = false; });
+    m_subs += bus.subscribe(core::MsgID::SHOW_BASE_UI_TOP, [&](int32_t, const core::BundlePtr&) { bars.top = true; });
+
+    features::registerNoticeBoardPopup();
+    open();
+    EXPECT_FALSE(bars.top);
+    EXPECT_FALSE(bars.bottom);
+    const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwait 0.1s\n"));
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    frames(3);
+    ASSERT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);
+    EXPECT_FALSE(bars.top);
+    EXPECT_FALSE(bars.bottom);
+    // The box's own back button is reachable: it returns to the draw tab.
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnBack\nwaitfor " + std::string(kShop) + "DrawCardRoot/BtnSoulBox 5\n"));
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 // for anyone else, the VIP group's width, the hidden-chat toggle, and typed friend ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/bundle.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/item_navigation.h"
 #include "features/social/add_friend_popup.h"
 #include "features/social/friend_handlers.h"
 #include "gui/input_field.h"
@@ -183,6 +189,42 @@ TEST_F(FriendsScreenTest, AgreeMovesARowAndADeleteRemovesIt) {
         ui::PanelManager::Instance().CheckPanelBase("panels/friends/RoleCardInfoPopup"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->data()->is_friend());
+}
+
+TEST_F(FriendsScreenTest, APalaceVisitNeedsTheFriendsPalaceOpenAndNamesTheFriend) {
+    config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+    std::vector<int> visits;
+    features::ItemEntries::set(features::entry::FriendPalace, [&](core::BundlePtr b) {
+        visits.push_back(b && b->contains("RoleId") ? b->getValue<int>("RoleId") : -1);
+    });
+    auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    const int palaceLevel = unlocks->GetModuleUnlockLevel("Palace");
+    features::registerHeroesComponents();
+    features::FriendsPopup& screen = open();
+    list({person(4, 2, 1, palaceLevel, 100), person(6, 2, 1, palaceLevel - 1, 90)}, {});
+    ASSERT_EQ(screen.mFriendItems.size(), 2u);
+    features::FriendsItem& high = *screen.mFriendItems[0];
+    features::FriendsItem& low = *screen.mFriendItems[1];
+    EXPECT_TRUE(high.m_btnPalace->activeSelf());
+    EXPECT_FALSE(high.m_btnGet->activeSelf());
+    EXPECT_FALSE(high.m_btnGive->activeSelf());
+    ASSERT_NE(high.mHeroCard, nullptr) << "the role's face";
+    EXPECT_EQ(high.mHeroCard->gameObject()->parent(), high.m_cardParent.get());
+    low.onPalace();
+    EXPECT_TRUE(visits.empty()) << "a friend below the palace's level is refused";
+    high.onPalace();
+    EXPECT_EQ(visits, std::vector<int>{4});
+
+    // After the visit the server's notice moves the row on to the next status.
+    mf::PBMsgS2CQinganRefreshNotify after;
+    after.set_role_id(4);
+    after.set_status(3);
+    postRes(core::MsgID::FRIEND_REFRESH_AFTER_PALACE, after);
+    frames(1);
+    auto row = std::find_if(screen.mFriendItems.begin(), screen.mFriendItems.end(),
+                            [](const auto& r) { return r->roleId() == 4; });
+    ASSERT_NE(row, screen.mFriendItems.end());
+    EXPECT_FALSE((*row)->m_btnPalace->activeSelf());
 }
 
 TEST_F(FriendsScreenTest, AnApplicationRowOpensTheCardOfAStranger) {

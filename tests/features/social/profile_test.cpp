@@ -8,7 +8,10 @@
 #include "features/social/player_info_popup.h"
 #include "gui/slider.h"
 #include "protocol/module_core.pb.h"
+#include "net/net_services.h"
 #include "social_fixture.h"
+#include "testing/server/world/game_world.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 
 namespace socialtest {
 namespace {
@@ -50,12 +53,22 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
     EXPECT_EQ(popup->m_textMaxTili->text(), core::LanguageUtil::Get("Common_TiLiFull"));
     EXPECT_EQ(popup->m_labelGuildName->text(), core::LanguageUtil::Get("Guild_None"));
     EXPECT_FALSE(popup->m_buttonVip->gameObject()->activeSelf()) << "no VIP, no badge";
+    ASSERT_NE(popup->m_frame, nullptr);
+    EXPECT_EQ(popup->m_frame->m_textTitle->text(), core::LanguageUtil::Get("Friend_ID", {"7001"}))
+        << "the formatted text shown as it stands";
+    EXPECT_FALSE(popup->m_changePhoto->activeSelf()) << "the portrait feature is closed";
 
     p.guildBase.emplace();
     p.guildBase->set_guild_id(9);
     p.guildBase->set_erating_id(1003);
     p.guildBase->set_guild_name("Jade");
     p.vipLevel = 5;
+    p.gold = 11;
+    p.honour = 22;
+    p.silver = 33;
+    p.weiwang = 44;
+    p.xinjiExp = 55;
+    p.soulValue = 66;
     auto* box = popup->m_titleSprite->gameObject()->getComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 3; ++i) {
@@ -67,6 +80,66 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
               core::LanguageUtil::Get("Guild_Name_Info", {core::LanguageUtil::Get("Server_Name", {"3"}) + "Jade"}));
     EXPECT_TRUE(popup->m_buttonVip->gameObject()->activeSelf());
     EXPECT_EQ(popup->mSpritesVipLevel->text(), "5");
+    std::vector<std::string> money;
+    for (const auto& cell : popup->m_moneyArray) money.push_back(cell ? cell->text() : "(none)");
+    EXPECT_EQ(money, (std::vector<std::string>{"11", "22", "33", "44", "55", "66"}))
+        << "gold, honour, silver, prestige, heart-skill experience, hero souls";
+}
+
+// The buttons that reach the server or leave the game, against the test server.
+class ProfileRoad : public SocialTest {
+protected:
+    ProfileRoad() {
+        game = testserver::GameWorld::create(server);
+        game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+        game->bindNextConnection("me");
+        server.awaitConnection();
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
+    }
+    void tap(const std::string& button) {
+        ASSERT_TRUE(run("waitfor " + kOffset + button + " 5\ntap " + kOffset + button + "\n"));
+    }
+    void waitSent(protocol::MessageId id, int n) {
+        for (int i = 0; i < 300 && sent(server, id) < n; ++i) frames(1);
+    }
+    const std::string kOffset = "UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/";
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+};
+
+TEST_F(ProfileRoad, VipAndPortraitAskTheServerAndLogoutClearsTheLanesBeforeThePlayer) {
+    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    app::PlayerData::Instance().vipLevel = 3;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    tap("Vip");
+    waitSent(module_core::ID_C2S_ROLE_VIP_REQ, 1);
+    bool found = false;
+    for (const auto& f : server.frames()) {
+        if (f.id != module_core::ID_C2S_ROLE_VIP_REQ) continue;
+        module_core::PBMsgGetRoleVipReq req;
+        ASSERT_TRUE(req.ParseFromString(f.body));
+        EXPECT_EQ(req.vip_selected(), -9999);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+
+    tap("Face");
+    frames(10);
+    EXPECT_EQ(sent(server, module_core::ID_C2S_ENTER_CUSTOM_FACE_REQ), 0) << "the portrait feature is closed";
+    app::PlayerData::Instance().isPhotoDataOpen = true;
+    tap("Face");
+    waitSent(module_core::ID_C2S_ENTER_CUSTOM_FACE_REQ, 1);
+    EXPECT_EQ(sent(server, module_core::ID_C2S_ENTER_CUSTOM_FACE_REQ), 1);
+
+    std::vector<std::string> order;
+    net::NetServices& services = net::netServices();
+    services.clearBroadcasts = [&](int bits) { order.push_back("lanes " + std::to_string(bits)); };
+    services.clearDataByLogout = [&] { order.push_back("player"); };
+    services.changeLoginPanel = [&](net::LoginFrom from) {
+        order.push_back("login " + std::to_string(static_cast<int>(from)));
+    };
+    tap("BtnLogout");
+    EXPECT_EQ(order, (std::vector<std::string>{"lanes 15", "player", "login 1"}));
 }
 
 }  // namespace

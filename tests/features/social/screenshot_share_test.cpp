@@ -15,7 +15,10 @@
 #include "engine/filesystem.h"
 #include "engine/render/texture.h"
 #include "engine/web_request.h"
+#include "config/proto_manager.h"
 #include "features/social/share_button.h"
+#include "features/social/share_config.h"
+#include "gui/sprite.h"
 #include "features/social/share_render.h"
 #include "social_fixture.h"
 
@@ -91,6 +94,38 @@ TEST_F(ScreenshotShareTest, AShareHidesTakesThePictureBringsEverythingBackAndPre
     preview()->close();
     frames(2);
     EXPECT_EQ(preview(), nullptr);
+}
+
+TEST_F(ScreenshotShareTest, TheMenuUnfoldsOneEntryPerTargetAndAnEntryTakesThePictureWithoutTheButton) {
+    ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder / "config"));
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ShareConfig>(), true);
+    offerFrame();
+    ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->fan().items().size(), 2u) << "the targets 1 and 2";
+    const float h = button->fan().itemHeight();
+    EXPECT_GT(h, 0);
+    button->onShareClick();
+    frames(20);
+    ASSERT_TRUE(button->fan().open());
+    for (std::size_t k = 0; k < 2; ++k)
+        EXPECT_FLOAT_EQ(button->fan().items()[k]->transform().localPosition().y, (k + 1) * h);
+    EXPECT_TRUE(button->_background->gameObject()->activeSelf());
+
+    button->fan().items()[1]->onClick();
+    EXPECT_EQ(button->mShareId, 2);
+    EXPECT_FALSE(button->_buttonRoot->gameObject()->activeSelf()) << "the button stays out of the picture";
+    EXPECT_FALSE(overlay->activeSelf());
+    for (int i = 0; i < 30 && !preview(); ++i) frames(1);
+    ASSERT_NE(preview(), nullptr) << log.text();
+    EXPECT_TRUE(button->_buttonRoot->gameObject()->activeSelf());
+    EXPECT_TRUE(button->fan().open()) << "the menu stays unfolded";
+
+    button->onShareClick();
+    frames(20);
+    EXPECT_FALSE(button->fan().open());
+    EXPECT_FLOAT_EQ(button->fan().items()[0]->transform().localPosition().y,
+                    -button->_itemRoot->localPosition().y);
 }
 
 TEST_F(ScreenshotShareTest, AFrameThatDoesNotLoadPutsEverythingBackAndOffersNoShare) {

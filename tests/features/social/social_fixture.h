@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/player_data.h"
@@ -20,7 +24,11 @@
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "features/items/register_items.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "features/social/social_install.h"
+#include "features/social/title_config.h"
+#include "features/social/title_tab_config.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
@@ -96,6 +104,28 @@ protected:
     engine::LogCapture log;
     engine::World world;
     engine::Subscriptions m_subs;
+};
+
+// The shipped configuration in a folder of this process and test, with the title tables as
+// the client's loaders provide them; the folder goes with the fixture.
+class ShippedTitles {
+public:
+    explicit ShippedTitles(engine::World& world) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-titles-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                    info->name());
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
+        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleTabConfig>(), true);
+    }
+    ~ShippedTitles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::filesystem::path m_folder;
 };
 
 }  // namespace socialtest

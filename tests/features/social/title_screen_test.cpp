@@ -17,6 +17,7 @@
 #include "features/social/player_info_popup.h"
 #include "config/db_configs.pb.h"
 #include "config/address_config.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/render/texture.h"
@@ -29,6 +30,8 @@
 #include "gui/panel.h"
 #include "gui/toggle.h"
 #include "protocol/module_title.pb.h"
+#include "features/items/item_navigation.h"
+#include "features/items/items_services.h"
 #include "social_fixture.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/title_world.h"
@@ -46,28 +49,6 @@ mt::PBRoleTitle title(int id, int type, bool owned, int remain = 0) {
     t.set_reamin_time(remain);
     return t;
 }
-
-// The shipped configuration in a folder of this process and test, with the title tables as
-// the client's loaders provide them; the folder goes with the fixture.
-class ShippedTitles {
-public:
-    explicit ShippedTitles(engine::World& world) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vermilion-titles-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                    info->name());
-        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleTabConfig>(), true);
-    }
-    ~ShippedTitles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 void registerStub(const char* path, const char* name) {
     engine::Templates::registerTemplate(
@@ -260,6 +241,71 @@ TEST_F(TitleScreenTest, ALockedTitleLinksToTheFeatureThatGrantsIt) {
     EXPECT_FALSE(features::TitleManager::Link(7, 1));
     EXPECT_FALSE(features::TitleManager::Link(2, 42)) << "outside the module table";
     features::TitleManager::TitleLink(999);  // no record: nothing
+}
+
+// Each link row reaches its feature's entry (features above the titles register them), with the
+// values the feature expects; rows without a feature only close the task list.
+TEST_F(TitleScreenTest, LinkRowsReachTheirFeaturesEntries) {
+    using features::ItemEntries;
+    namespace entry = features::entry;
+    std::vector<std::string> calls;
+    for (const char* name : {entry::Arena, entry::LuckyCatBuy, entry::Plunder, entry::Kungfu, entry::FaceChange,
+                             entry::Charge, entry::Palace, entry::Guild, entry::Quiz, entry::SnowMan,
+                             entry::SingleArena, entry::Dumpling, entry::CampaignBattleInfo}) {
+        ItemEntries::set(name, [&calls, name](core::BundlePtr b) {
+            std::string call = name;
+            for (const char* key : {"value", "item", "battleId", "clientParam"})
+                if (b && b->contains(key)) call += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
+            calls.push_back(call);
+        });
+    }
+    features::itemsServices().shopGetInfo = [&](int shopType, int page) {
+        calls.push_back("shop " + std::to_string(shopType) + "/" + std::to_string(page));
+    };
+    struct Case {
+        int type, param;
+        std::string call;
+    };
+    const Case cases[] = {
+        {1, 5101, "campaignBattleInfo battleId=5101 clientParam=1"},
+        {2, 3, "arena"},
+        {2, 6, "luckyCatBuy value=1"},
+        {2, 7, "shop 1/7"},
+        {2, 8, "plunder item=0"},
+        {2, 9, "kungfu"},
+        {2, 12, "faceChange"},
+        {2, 13, "charge"},
+        {2, 20, "palace"},
+        {2, 36, "quiz"},
+        {2, 37, "snowman"},
+        {2, 40, "singleArena"},
+        {2, 41, "dumpling"},
+        {2, 10, ""},
+        {2, 0, ""},
+        {7, 3, ""},
+    };
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    for (const Case& c : cases) {
+        calls.clear();
+        panels.ShowPopup("panels/TaskPopup");
+        frames(2);
+        features::TitleManager::Link(c.type, c.param);
+        frames(2);
+        EXPECT_EQ(calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
+            << "link " << c.type << "/" << c.param;
+        EXPECT_EQ(panels.CheckPanelBase("panels/TaskPopup"), nullptr) << "link " << c.type << "/" << c.param;
+    }
+
+    // The guild: below its unlock level only the refusal's toast, above it the guild's entry.
+    config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+    app::PlayerData& player = app::PlayerData::Instance();
+    calls.clear();
+    player.level = 1;
+    features::TitleManager::Link(2, 35);
+    EXPECT_TRUE(calls.empty()) << "below the guild's level";
+    player.level = 200;
+    features::TitleManager::Link(2, 35);
+    EXPECT_EQ(calls, std::vector<std::string>{"guild"});
 }
 
 class TitleServerTest : public SocialTest {

@@ -26,6 +26,9 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
+#include "features/activities/matrix_list.h"
+#include "features/items/register_items.h"
 
 namespace {
 
@@ -42,6 +45,9 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         features::registerTaskComponents();
+        features::registerMatrixListComponents();
+        features::registerItemsComponents();
+        ui::registerRichTextAndGeometryComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "seven day");

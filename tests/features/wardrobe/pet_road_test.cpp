@@ -188,7 +188,7 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
 TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
     auto open = [](int offers) {
         auto res = std::make_shared<module_fashion::PBMsgRenewFashionInfoRes>();
-        res->set_fashion_id(1);
+        res->set_fashion_id(testserver::kSampleSpringGown);
         for (int i = 0; i < offers; ++i) {
             module_fashion::PBFashionRenewInfo* info = res->add_renew_info();
             info->set_index(11 + i);
@@ -226,7 +226,7 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
         auto req = f.as<module_fashion::PBMsgRenewFashionReq>();
         ASSERT_NE(req, nullptr);
         EXPECT_EQ(req->index(), 12);
-        EXPECT_EQ(req->fashion_id(), 1);
+        EXPECT_EQ(req->fashion_id(), testserver::kSampleSpringGown);
     }
     EXPECT_EQ(renewals, 1);
 }

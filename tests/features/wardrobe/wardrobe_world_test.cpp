@@ -186,7 +186,7 @@ TEST_F(WardrobeWorldTest, RerollsLocksEvolutionRefusalAndTheTeamPet) {
 }
 
 TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOfferIndex) {
-    ASSERT_EQ(player().fashionId, 1);
+    ASSERT_EQ(player().fashionId, testserver::kSampleSpringGown);
     FashionManager::CreateFashionTime(player().fashionId, &player().fashionList);
     const int deadline = player().fashionList[0].deadline();
     ASSERT_NE(core::QMTime::GetTimeMeter(FashionManager::kTimerName), nullptr);
@@ -196,7 +196,7 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     this->world.step(0.016);
     net().Update(0.05);
     EXPECT_EQ(server.frameCount(), sentBefore);
-    EXPECT_EQ(FashionManager::GetFashionStatus(1, player().fashionList),
+    EXPECT_EQ(FashionManager::GetFashionStatus(testserver::kSampleSpringGown, player().fashionList),
               features::FashionMine::FashionStatus::TimeOver);
     wardrobe->setNowSeconds(deadline + 1);
     clock.advanceMs(1000);
@@ -206,7 +206,7 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     auto sync = frames.back().as<mf::PBMsgSynHeroFashionReq>();
     ASSERT_NE(sync, nullptr);
     ASSERT_EQ(sync->fashion_list_size(), 1);
-    EXPECT_EQ(sync->fashion_list(0), 1);
+    EXPECT_EQ(sync->fashion_list(0), testserver::kSampleSpringGown);
     EXPECT_EQ(core::QMTime::GetTimeMeter(FashionManager::kTimerName), nullptr) << "fired once";
     auto answer = last(core::MsgID::Fashion_Synchronize)->getValue<std::shared_ptr<const mf::PBMsgSynHeroFashionRes>>("fashionSyn");
     ASSERT_NE(answer, nullptr);
@@ -214,10 +214,10 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     EXPECT_EQ(player().fashionId, 19001) << "the world took the expired fashion off";
 
     // Renewal by the offer's index (12: thirty days), not its position; a position is refused.
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(1, 1));
+    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::ON_SERVER_ERROR) == 1; }));
     EXPECT_EQ(game->refusals().back().code, err_code::ERR_FASHION_RENEW_INDEX_NOT_EXIST);
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(1, 12));
+    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::Fashion_Renew) == 1; }));
     auto renewed = last(core::MsgID::Fashion_Renew)->getValue<std::shared_ptr<const mf::PBMsgRenewFashionRes>>("renewFashion");
     ASSERT_NE(renewed, nullptr);
@@ -227,8 +227,8 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
 
     // Wearing it again, and taking it off with id 0 (the lead's default comes back).
     FashionManager::AddFashionToPlayer(renewed->fashion(), player().fashionList);
-    ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(1));
-    ASSERT_TRUE(pumpUntil([&] { return player().fashionId == 1; }));
+    ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
+    ASSERT_TRUE(pumpUntil([&] { return player().fashionId == testserver::kSampleSpringGown; }));
     ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(0));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == 19001; }));
     EXPECT_EQ(account().fashionId, 0);

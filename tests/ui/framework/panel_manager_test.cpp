@@ -195,7 +195,7 @@ TEST_F(PopupStackTest, MultiTouchFollowsTheTopmostActiveEntry) {
     log.clear();
     manager().ShowPopup("panels/Multi");
     EXPECT_TRUE(gui::UICamera::allowMultiTouch());
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "*** MultiTouch Enabled ***"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Debug, "*** MultiTouch Enabled ***"));
     manager().PopupVisible("panels/Multi", false);
     EXPECT_FALSE(gui::UICamera::allowMultiTouch());
 }

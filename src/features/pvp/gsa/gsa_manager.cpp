@@ -256,7 +256,7 @@ void GSAManager::SetStatDict(const pg::PBCGSAStat* stat) {
         } else {
             m_StatDict.emplace(entry.stage(), entry);
         }
-        engine::Log::warning("Stage=" + pg::EGSAStage_Name(entry.stage()) +
+        engine::Log::debug("Stage=" + pg::EGSAStage_Name(entry.stage()) +
                              ", FightType=" + pg::EGSAFightType_Name(entry.cur_fight_type()) +
                              ", Status=" + pg::EGSAStatus_Name(entry.cur_status()) +
                              ", TimeParam=" + std::to_string(entry.time_param()));

@@ -8,6 +8,7 @@
 
 #include "app/game_status.h"
 #include "app/hero_data/hero_config.h"
+#include "features/shop/draw/draw_card_hero_item.h"
 #include "app/player_data.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
@@ -152,6 +153,7 @@ void DrawCardPanel::bind() {
             card->setActive(true);
             card->transform().setLocalPosition({(i - 1) * DrawCarousel::kHeroWidth, 0, 0});
             m_cards.emplace_back(card);
+            if (!card->getComponent<DrawCardHeroItem>()) card->addComponent<DrawCardHeroItem>();
             m_cardNames.push_back(label(std::string("Heroes/Hero") + std::to_string(i + 1) + "/Name"));
         }
         proto->setActive(false);
@@ -203,6 +205,8 @@ void DrawCardPanel::start() {
     m_subs += bus.subscribe(M::DRAW_CARD_SPECIAL_ENTER, [](int32_t, const core::BundlePtr& b) {
         ui::PanelManager::Instance().ChangePanel("panels/DrawCardSpecilPanel", b);
     }, this, "DrawCardPanel");
+    // A shop opened straight at a draw tab posted the showcase before this panel listened.
+    if (!m_carousel.ready()) refreshConfigHeros();
     refreshAllData();
 }
 
@@ -336,6 +340,12 @@ void DrawCardPanel::showCards() {
     for (int card : changed) {
         if (card >= static_cast<int>(m_cardNames.size())) continue;
         const int heroId = m_carousel.heroAt(card);
+        // A filled carousel loads its three pictures on three successive frames; a wrapped card
+        // loads its new one on the next frame.
+        if (card < static_cast<int>(m_cards.size()) && m_cards[card]) {
+            if (auto* item = m_cards[card]->getComponent<DrawCardHeroItem>())
+                item->setHero(heroId, changed.size() > 1 ? card : 0);
+        }
         auto record = heroes && heroId > 0 ? heroes->getHeroConfigData(heroId) : nullptr;
         if (!record && heroId > 0) engine::Log::error("Can't find hero!! Id :" + std::to_string(heroId));
         if (auto& name = m_cardNames[card]) {

@@ -10,6 +10,7 @@
 #include "features/shop/draw/anim_queue.h"
 #include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_card_util.h"
+#include "features/shop/draw/mutual_movie.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -44,6 +45,8 @@ void DrawCardResultPanel::PlayDrawAnim() {
     t.setLocalScale({1, 1, 1});
     m_animInstance = engine::Ref<engine::GameObject>(instance);
     _sceneAnim = attachAnimation(*instance);
+    // A movie's steps are prepared before it plays (its clips taken, its shown targets hidden).
+    if (auto* movie = dynamic_cast<MutualMovie*>(_sceneAnim)) movie->Init();
     if (_sceneAnim) _sceneAnim->Play();
     ShowWindow(false);
 }

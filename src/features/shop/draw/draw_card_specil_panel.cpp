@@ -37,6 +37,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 
 namespace shop {
 
@@ -101,15 +102,16 @@ void SpecilCardItem::RefreshCard() {
     if (_frameBg) _frameBg->setSpriteName(frame);
     if (_heroOrientaion) _heroOrientaion->SetData(features::herotables::hero(mHeroId));
     if (_labelRoleName) _labelRoleName->setText(hero->heroName);
-    // The hero's battle picture; the texture widget releases the one it showed before, and its
-    // own lifetime ends a late arrival.
+    // The hero's battle picture, downloaded: its loader gives back the one it showed before,
+    // and a card gone before it arrives gives it back at once.
     auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
     auto picture = pictures ? pictures->getHeroResConfigData(hero->resId) : nullptr;
     if (!picture) {
         engine::Log::error(" can not find resData by resId :  " + std::to_string(hero->resId));
         return;
     }
-    if (auto* tex = _texRole ? _texRole->getComponent<gui::UITexture>() : nullptr) tex->setTexturePath(picture->battleImage);
+    if (auto* tex = _texRole ? _texRole->getComponent<gui::UITexture>() : nullptr)
+        ui::loadPictureInto(tex, picture->battleImage);
 }
 
 void SpecilCardItem::onRefersh(int heroId, std::function<void()> onRotateComplete) {
@@ -199,9 +201,20 @@ void DrawCardSpecilPanel::bindWidgets() {
     if (_itemBase) _itemBase->gameObject()->setActive(false);
 }
 
-void DrawCardSpecilPanel::bindEvents() {
+DrawCardSpecilPanel::DrawCardSpecilPanel() {
+    // A full-screen screen: closing a popup over it (the introduction, an item's details) does
+    // not bring the home's bars back over its buttons.
+    mStyle = ui::PopupStyle::FullScreen;
+    _panelType = module_shop::SHOP_CARD_GOLD_TEN;
+}
+
+void DrawCardSpecilPanel::start() {
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+    DrawCardResultPanel::start();
+}
+
+void DrawCardSpecilPanel::bindEvents() {
     // Energy, silver and gold, redrawn on every change of the role's values.
     if (mBarTrans && shopServices().makeMoneyBar) {
         mMoneyBar = shopServices().makeMoneyBar(&mBarTrans->transform(), {3, 1, 2});
@@ -517,7 +530,7 @@ void DrawCardSpecilPanel::onDrawTen(const module_drop::PBDropList& list) {
     ui::setShown(_goBottom, false);
     DrawCardRes(list);
     CreateItem();
-    PlayDrawAnim();
+    playTenAnim();
 }
 
 void DrawCardSpecilPanel::DrawCardRes(const module_drop::PBDropList& list) {
@@ -554,27 +567,29 @@ void DrawCardSpecilPanel::CreateItem() {
     _itemTemplate->setActive(false);
 }
 
-void DrawCardSpecilPanel::PlayDrawAnim() {
-    ShowWindow(false);
+void DrawCardSpecilPanel::playTenAnim() {
     mAnimation = true;
-    _isPlayAnim = true;
     m_revealed = 0;
-    if (!m_anim) {
-        engine::GameObject* host = engine::GameObject::create("TenAnimation", gameObject());
-        m_anim = engine::Ref<DrawGoldTenAnim>(host->addComponent<DrawGoldTenAnim>());
-    }
+    // The base makes the ten draw's animation on the draw stage and puts the window away.
+    PlayDrawAnim();
     // The sequence posts what the screen listens for: each result, then the end; a roll with
     // nothing to show ends at once.
-    if (_itemCommonArray.empty()) {
+    if (_itemCommonArray.empty() || !m_anim) {
         core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_DRAW_CARD_UI);
         return;
     }
-    m_anim->setHerosId(_itemCommonArray);
+    // Each card flies onto its result widget.
+    std::vector<engine::Vec3> places;
+    for (const auto& widget : m_resultWidgets)
+        places.push_back(widget ? widget->transform().position() : engine::Vec3{});
+    m_anim->setHerosId(_itemCommonArray, places);
 }
 
-void DrawCardSpecilPanel::StopDrawAnim() {
-    if (m_anim) m_anim->stopAll();
-    _isPlayAnim = false;
+ISceneAnimation* DrawCardSpecilPanel::attachAnimation(engine::GameObject& instance) {
+    DrawGoldTenAnim* anim = instance.getComponent<DrawGoldTenAnim>();
+    if (!anim) anim = instance.addComponent<DrawGoldTenAnim>();
+    m_anim = engine::Ref<DrawGoldTenAnim>(anim);
+    return anim;
 }
 
 void DrawCardSpecilPanel::ShowWindow(bool show) {
@@ -627,7 +642,7 @@ bool DrawCardSpecilPanel::onBackKey() {
     return true;
 }
 
-void DrawCardSpecilPanel::describe(engine::Fields& f) { PanelBase::describe(f); }
+void DrawCardSpecilPanel::describe(engine::Fields& f) { DrawCardResultPanel::describe(f); }
 
 void registerSoulBoxComponents() {
     engine::ComponentTypes::add<DrawCardSpecilPanel>("DrawCardSpecilPanel");

@@ -13,6 +13,7 @@
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "features/shop/draw/draw_card_result_panel.h"
 #include "features/shop/draw/draw_result.h"
 #include "net/pending_request.h"
 #include "protocol/module_active.pb.h"
@@ -71,8 +72,14 @@ private:
     bool destroy = false;
 };
 
-class DrawCardSpecilPanel : public ui::PanelBase {
+// Derives the draw results' base for the roll of ten: its animation on the draw stage (the
+// ten draw's, type SHOP_CARD_GOLD_TEN, which also keeps item 21402 out of the results), the
+// playing flag and the hero package check. The screen covers the whole display: the home's
+// bars stay away while it shows, also after a popup over it closes.
+class DrawCardSpecilPanel : public DrawCardResultPanel {
 public:
+    DrawCardSpecilPanel();
+
     static constexpr const char* kPath = "panels/DrawCardSpecilPanel";
     static constexpr const char* kTimerName = "SpecialDrawCard";
     static constexpr int REFRESHDELAY = 2;  // seconds, added twice to the box's remaining time
@@ -94,6 +101,7 @@ public:
     // Locked while a roll or refresh is on its way or an animation of one runs.
     bool locked() const { return mAnimation || m_guard.pending(); }
     bool playingTen() const { return _isPlayAnim; }
+    DrawGoldTenAnim* tenAnimation() const { return m_anim.get(); }
     const std::vector<module_active::PBSecretBoxGoodsInfo>& goods() const { return mGoods; }
     const std::vector<SpecilCardItem*> cards() const;
     const std::vector<CommonItem>& tenItems() const { return _itemCommonArray; }
@@ -103,12 +111,17 @@ public:
     int tenCost() const { return mTenCost; }
     int refreshCost() const { return mRefreshCost; }
 
+    // Hides the home's bars, then starts the screen.
+    void start() override;
+    void ShowWindow(bool show) override;
+
     static void describe(engine::Fields& f);
 
 protected:
     void bindWidgets() override;
     void bindEvents() override;
     void refresh() override {}
+    ISceneAnimation* attachAnimation(engine::GameObject& instance) override;
 
 private:
     void HandleMessage(int32_t msgId, const core::BundlePtr& bundle);
@@ -123,9 +136,7 @@ private:
     void onDrawTen(const module_drop::PBDropList& list);
     void DrawCardRes(const module_drop::PBDropList& list);
     void CreateItem();
-    void PlayDrawAnim();
-    void StopDrawAnim();
-    void ShowWindow(bool show);
+    void playTenAnim();
     void ShowItemCard(int index);
     void onClickHeroCard(int index);
     void unlock() { mAnimation = false; }
@@ -139,7 +150,6 @@ private:
     std::vector<int> _CardHeroIds;
     std::vector<engine::Ref<engine::GameObject>> m_resultWidgets;
     int m_revealed = 0;
-    bool _isPlayAnim = false;
     bool mAnimation = false;
     int mOneCost = 0, mTenCost = 0, mRefreshCost = 0;
     engine::Ref<DrawGoldTenAnim> m_anim;

@@ -16,6 +16,7 @@
 #include "features/items/item_config.h"
 #include "features/items/item_controls.h"
 #include "features/shop/draw/draw_card_name_show.h"
+#include "features/shop/draw/draw_diamond_ten_anim.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "gui/event_listener.h"
 #include "features/shop/draw/draw_card_info.h"
@@ -190,16 +191,31 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
     }
     m_revealed = 0;
     m_anim = engine::Ref<DrawGoldTenAnim>();
+    m_crystal = engine::Ref<DrawDiamondTenAnim>();
     PlayDrawAnim();
     // A result with nothing to show ends the reveal at once instead of waiting for a skip.
     if (_itemCommonArray.empty()) {
         finishReveal();
         return;
     }
-    if (m_anim) m_anim->setHerosId(_itemCommonArray);
+    // Each card flies onto its result widget.
+    std::vector<engine::Vec3> places;
+    for (const auto& widget : m_widgets) places.push_back(widget ? widget->transform().position() : engine::Vec3{});
+    if (m_anim) m_anim->setHerosId(_itemCommonArray, places);
+    if (m_crystal) {
+        std::vector<int> heroes;
+        for (const CommonItem& item : _itemCommonArray)
+            if (item.itemType == 4) heroes.push_back(item.itemId);
+        m_crystal->setHerosId(heroes);
+    }
 }
 
 ISceneAnimation* DrawCardTenPanel::attachAnimation(engine::GameObject& instance) {
+    // A template that carries the crystal movie plays it instead of the box.
+    if (auto* crystal = instance.getComponent<DrawDiamondTenAnim>()) {
+        m_crystal = engine::Ref<DrawDiamondTenAnim>(crystal);
+        return crystal;
+    }
     DrawGoldTenAnim* anim = instance.getComponent<DrawGoldTenAnim>();
     if (!anim) anim = instance.addComponent<DrawGoldTenAnim>();
     m_anim = engine::Ref<DrawGoldTenAnim>(anim);

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/math.h"
 #include "features/shop/draw/draw_card_result_panel.h"
+#include "features/shop/draw/draw_diamond_ten_anim.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "features/shop/draw/draw_result.h"
 #include "net/pending_request.h"
@@ -71,6 +72,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_widgets;
     int m_revealed = 0;
     engine::Ref<DrawGoldTenAnim> m_anim;
+    engine::Ref<DrawDiamondTenAnim> m_crystal;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assets/audio_manager.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -45,33 +46,66 @@ int DrawGoldOneOfTenAnim::itemSoundId(int index) {
     return 8044 + index / 2;
 }
 
-void DrawGoldOneOfTenAnim::sound(const std::string& path, int audioId) {
-    if (playSound) {
-        playSound(path, audioId);
-        return;
-    }
-    auto* audio = assets::AudioManager::existing();
-    if (!audio) return;
-    if (!path.empty()) {
-        audio->PlayOneShortSound(path);
-    } else {
-        audio->PlayOneShortSound(audioId);
+void DrawGoldOneOfTenAnim::prepareCard() {
+    if (m_prepared) return;
+    m_prepared = true;
+    ensureProps();
+    takeCamera();
+    poseCard();
+    if (_cardNodeRoot) {
+        const engine::Transform& card = _cardNodeRoot->transform();
+        m_cardScale = card.localScale();
+        m_cardEuler = card.localEulerAngles();
+        m_cardPos = card.localPosition();
+        _cardNodeRoot->setActive(false);
     }
 }
 
-void DrawGoldOneOfTenAnim::setCardId(int index, const CommonItem& item) {
+void DrawGoldOneOfTenAnim::restoreCard() {
+    if (!_cardNodeRoot) return;
+    engine::Transform& card = _cardNodeRoot->transform();
+    card.setLocalScale(m_cardScale);
+    card.setLocalEulerAngles(m_cardEuler);
+    card.setLocalPosition(m_cardPos);
+}
+
+void DrawGoldOneOfTenAnim::setCardId(int index, const CommonItem& item, std::optional<engine::Vec3> endPos) {
+    prepareCard();
     ClearAnim();
+    if (_cardNodeRoot) _cardNodeRoot->setActive(false);
+    _endPos = endPos;
     m_shown = true;
     m_showsHero = item.itemType == 4;
+    if (_sceneItem) _sceneItem->setCardInfo(item.itemId, item.itemType, item.itemNum);
     const int id = item.itemId;
+    auto flyHome = [this](BaseAnimUint&) {
+        if (_endPos) flyToWidget(*_endPos, 0.3);
+    };
+    auto hideCard = [this] {
+        if (_cardNodeRoot) _cardNodeRoot->setActive(false);
+    };
     if (m_showsHero) {
-        AddAnim(unit(0, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_putong4", 0); }));
+        AddAnim(unit(0, -1, [this](BaseAnimUint&) {
+            restoreCard();
+            revealFlight(0.6, endPosition(1.4f, 1.35f));
+            restartEffect(_effectShowCard.get());
+            sound("audio/sound/ck_putong4", 0);
+        }));
         AddAnim(unit(0.4, 1.1, [id](BaseAnimUint&) { postShowOne(id, true, true); },
                      [id](BaseAnimUint&) { postShowOne(id, true, false); }));
-        AddAnim(unit(1.0, 0.5, {}, [index](BaseAnimUint&) { postShowItem(index); }));
+        AddAnim(unit(1.0, 0.5, flyHome, [index, hideCard](BaseAnimUint&) {
+            hideCard();
+            postShowItem(index);
+        }));
     } else {
-        AddAnim(unit(0, -1, [this, index](BaseAnimUint&) { sound({}, itemSoundId(index)); }));
-        AddAnim(unit(0.6, 0.3, {}, [index](BaseAnimUint&) {
+        AddAnim(unit(0, -1, [this, index](BaseAnimUint&) {
+            restoreCard();
+            revealFlight(0.5, endPosition(1.4f, 1.0f), true);
+            restartEffect(_effectShowCard.get());
+            sound({}, itemSoundId(index));
+        }));
+        AddAnim(unit(0.6, 0.3, flyHome, [index, hideCard](BaseAnimUint&) {
+            hideCard();
             auto bundle = core::Bundle::create();
             bundle->setValue("show", true);
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_SHOW_CARD_LIST, bundle);
@@ -86,44 +120,20 @@ double DrawGoldOneOfTenAnim::getShowCurAnimTime() const {
     return m_shown && m_showsHero ? kHeroCardSeconds : kItemCardSeconds;
 }
 
-void DrawOneAnim::sound(const std::string& path) {
-    if (playSound) {
-        playSound(path);
-    } else if (auto* audio = assets::AudioManager::existing()) {
-        audio->PlayOneShortSound(path);
-    }
-}
-
-void DrawOneAnim::start(bool diamond, bool heroCard, bool changeAnim) {
-    ClearAnim();
-    Reset();
-    AddAnim(unit(0, -1, [](BaseAnimUint&) {
-        if (DrawCardScene* stage = DrawCardScene::Instance()) stage->PlayGroundEffect();
-    }));
-    if (diamond) {
-        AddAnim(unit(1.4, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_zuanshi1"); }));
-    } else {
-        AddAnim(unit(0, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_putong1"); }));
-        AddAnim(unit(1.2, 0.6, [this, heroCard](BaseAnimUint&) {
-            sound(heroCard ? "audio/sound/ck_putong4" : "audio/sound/ck_putong2");
-        }));
-    }
-    AddAnim(unit(endTime(diamond, changeAnim), -1, [](BaseAnimUint&) {
-        core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_DRAW_CARD_UI);
-    }));
-    Play();
-}
-
-void DrawGoldTenAnim::setHerosId(const std::vector<CommonItem>& items) {
+void DrawGoldTenAnim::setHerosId(const std::vector<CommonItem>& items, const std::vector<engine::Vec3>& positions) {
     if (items.empty()) return;
     _itemCommonArray = items;
+    _endPosArray = positions;
     _maxDrawTimes = static_cast<int>(items.size());
     _curDrawTimes = 0;
     _stepOpenBoxFinished = false;
     m_boxTime = 0;
     ClearAnim();
     Reset();
+    prepareCard();
+    playBox();
     sound("audio/sound/ck_putong1", 0);
+    if (_effectShowCard) _effectShowCard->setActive(true);
     if (DrawCardScene* stage = DrawCardScene::Instance()) stage->PlayGroundEffect();
     _finished = false;
     Play();
@@ -151,7 +161,9 @@ void DrawGoldTenAnim::stepSequence(double dt) {
             return;
         }
         Reset();
-        setCardId(_curDrawTimes, _itemCommonArray[_curDrawTimes]);
+        const size_t at = static_cast<size_t>(_curDrawTimes);
+        setCardId(_curDrawTimes, _itemCommonArray[at],
+                  at < _endPosArray.size() ? std::optional<engine::Vec3>(_endPosArray[at]) : std::nullopt);
         Play();
         ++_curDrawTimes;
     }

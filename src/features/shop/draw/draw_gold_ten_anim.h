@@ -8,16 +8,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "features/shop/draw/anim_queue.h"
+#include "engine/math.h"
 #include "features/shop/draw/draw_result.h"
+#include "features/shop/draw/draw_stage_anim.h"
 
 namespace shop {
 
-// One card of the ten sequence: the units of a hero card or of any other card.
-class DrawGoldOneOfTenAnim : public AnimQueue {
+// One card of the ten sequence: the units of a hero card (its reveal flight to 1.4 ahead of the
+// camera at height 1.35) or of any other card (to height 1.0, turning with a sine ease), then
+// the flight onto its result widget.
+class DrawGoldOneOfTenAnim : public DrawStageAnim {
 public:
     static constexpr double kHeroCardSeconds = 1.6;
     static constexpr double kItemCardSeconds = 1.0;
@@ -25,39 +29,22 @@ public:
     // The sound of the card at `index` of the list: by pairs 8044 to 8048, 8043 beyond.
     static int itemSoundId(int index);
 
-    // Replaces the units with those of the item at `index` of the list.
-    void setCardId(int index, const CommonItem& item);
+    // Replaces the units with those of the item at `index` of the list, whose result widget
+    // stands at the world point `endPos` (none: the card stays where its reveal left it).
+    void setCardId(int index, const CommonItem& item, std::optional<engine::Vec3> endPos = std::nullopt);
     // How long the card on show lasts (an item's time while none was shown).
     double getShowCurAnimTime() const;
-
-    // Plays a one-shot sound by path or by audio-table id; the audio manager unless replaced.
-    std::function<void(const std::string& path, int audioId)> playSound;
-
-protected:
-    void sound(const std::string& path, int audioId);
+    // The card node's scale, angles and place every card starts from (kept once).
+    void prepareCard();
 
 private:
+    void restoreCard();
+
     bool m_showsHero = false;
     bool m_shown = false;
-};
-
-// The single draws' sequences: the ordinary one (box, reveal at 1.2 s with its sound, the end at
-// 1.8 s) and the diamond one (crystal sound at 1.4 s, the end at 4.0 s, or 4.5 s when the card
-// turns into souls). SHOW_DRAW_CARD_UI marks the end; a skip ends it without posting.
-class DrawOneAnim : public AnimQueue {
-public:
-    static double endTime(bool diamond, bool changeAnim) {
-        return diamond ? (changeAnim ? 4.5 : 4.0) : (changeAnim ? 2.4 : 1.8);
-    }
-    void start(bool diamond, bool heroCard, bool changeAnim);
-    void skip() { ClearAnim(); }
-    // Stops where the sequence stands: nothing more is posted.
-    void Stop() override { ClearAnim(); }
-
-    std::function<void(const std::string& path)> playSound;
-
-private:
-    void sound(const std::string& path);
+    bool m_prepared = false;
+    std::optional<engine::Vec3> _endPos;
+    engine::Vec3 m_cardScale{1, 1, 1}, m_cardEuler{0, 0, 0}, m_cardPos{0, 1, 0};
 };
 
 class DrawGoldTenAnim : public DrawGoldOneOfTenAnim {
@@ -66,7 +53,8 @@ public:
 
     // Starts the sequence over the items; none: nothing starts and nothing is posted (the
     // caller ends its own wait).
-    void setHerosId(const std::vector<CommonItem>& items);
+    // `positions`: the world points of the items' result widgets, one per item (or none).
+    void setHerosId(const std::vector<CommonItem>& items, const std::vector<engine::Vec3>& positions = {});
     bool finished() const { return _finished; }
     // Ends the sequence where it stands: nothing more is posted.
     void stopAll();
@@ -77,6 +65,7 @@ public:
 
 private:
     std::vector<CommonItem> _itemCommonArray;
+    std::vector<engine::Vec3> _endPosArray;
     int _maxDrawTimes = 10;
     int _curDrawTimes = 0;
     bool _finished = true;

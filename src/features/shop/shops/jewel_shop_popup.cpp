@@ -37,6 +37,13 @@ int jewelLeft(const mj::PBJewelInfo& info) {
 
 bool jewelBuyable(const mj::PBJewelInfo& info) { return info.jewel_unlock() == 1 && jewelLeft(info) >= 1; }
 
+void showJewelGains(const mj::PBMsgJewelBuyRes& res) {
+    auto gain = core::Bundle::create();
+    gain->setValue("props", std::vector<module_props::PBPropsInfo>(res.drop_list().props_list().begin(),
+                                                                  res.drop_list().props_list().end()));
+    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+}
+
 void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
     mInfo = info;
     const module_props::PBPropsInfo& jewel = info.jewel_props();
@@ -163,10 +170,7 @@ void JewelShopPopup::onBuy(const core::BundlePtr& bundle) {
             break;
         }
     }
-    auto gain = core::Bundle::create();
-    gain->setValue("props", std::vector<module_props::PBPropsInfo>(res->drop_list().props_list().begin(),
-                                                                  res->drop_list().props_list().end()));
-    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+    showJewelGains(*res);
 }
 
 void JewelShopPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }

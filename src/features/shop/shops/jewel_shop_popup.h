@@ -33,6 +33,8 @@ namespace shop {
 int jewelLeft(const module_jewel::PBJewelInfo& info);
 // Whether a click buys (true) or asks for the VIP purchase offer.
 bool jewelBuyable(const module_jewel::PBJewelInfo& info);
+// Shows what a jewel purchase granted (the gains popup).
+void showJewelGains(const module_jewel::PBMsgJewelBuyRes& res);
 
 class JewelShopItem final : public engine::Behaviour {
 public:

@@ -39,7 +39,13 @@
 #include "features/shop/shops/shop_buy_item_popup.h"
 #include "features/shop/shops/shop_goods.h"
 #include "features/shop/shops/shop_item.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "features/shop/shop_services.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
+#include "protocol/module_jewel.pb.h"
+#include "protocol/module_props.pb.h"
 #include "gui/sprite.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_shop.pb.h"
@@ -57,6 +63,8 @@ using core::LanguageUtil;
 namespace {
 
 constexpr const char* kShopMusic = "audio/music/shop";
+// The currency bar's cell kind for hero soul points.
+constexpr int kMoneyCellSoulX = 5;
 constexpr int kDiamondTabAudio = 3004;
 constexpr int kActiveCommonCardFreeTime = 25;
 constexpr int kActiveDiamondCardFreeTime = 26;
@@ -108,6 +116,10 @@ void ShopPopup::bindWidgets() {
     _refreshConsumeCount = engine::Ref<gui::UILabel>(bind<gui::UILabel>("RefreshRegion/ConsumeCount"));
     _refreshConsumeType = engine::Ref<gui::UILabel>(bind<gui::UILabel>("RefreshRegion/ConsumeType"));
     _refreshConsumeIcon = engine::Ref<gui::UISprite>(bind<gui::UISprite>("RefreshRegion/ConsumeIcon"));
+    _jewelItem = bindObject("JewelItem");
+    _image = engine::Ref<gui::UITexture>(bind<gui::UITexture>("Banner"));
+    _moneyBar = bindObject("MoneyBar");
+    if (_jewelItem) _jewelItem->setActive(false);
     if (_shopItem) {
         if (auto* sprite = _shopItem->getComponent<gui::UISprite>())
             mItemSize = {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
@@ -133,7 +145,13 @@ void ShopPopup::bindEvents() {
     onClick(_btnSmithy.get(), [] { ui::PanelManager::Instance().ChangePanel("panels/SmithyPanel"); });
     onClick(_btnRefresh.get(), [this] { refreshShop(); });
     using M = core::MsgID;
-    subscribe(M::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(M::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) {
+        refresh();
+        if (mMoneyBar) mMoneyBar();
+    });
+    subscribe(M::JEWEL_BUY_REFRESH, [this](int32_t, const core::BundlePtr& b) { onJewelBuy(b); });
+    // The hero soul value, silver and gold, from the home's currency cells.
+    if (_moneyBar && shopServices().makeMoneyBar) mMoneyBar = shopServices().makeMoneyBar(&_moneyBar->transform(), {kMoneyCellSoulX, 1, 2});
     subscribe(M::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { changeRefreshConsume(); });
     subscribe(M::SHOP_BUY_RES, [this](int32_t, const core::BundlePtr& b) { onShopBuy(b); });
     subscribe(M::SHOP_REFRESH, [this](int32_t, const core::BundlePtr& b) { onShopRefresh(b); });
@@ -158,6 +176,10 @@ void ShopPopup::initialize(const core::BundlePtr& bundle) {
     auto& mystical = mShopItemInfo[ShopType::Mystical];
     mystical.assign(res.mystical_goods().shop_goods().begin(), res.mystical_goods().shop_goods().end());
     sortMysticalByColor(mystical, lookups);
+    mJewelInfo.assign(res.jewel_goods().shop_jewel().begin(), res.jewel_goods().shop_jewel().end());
+    std::stable_sort(mJewelInfo.begin(), mJewelInfo.end(), [](const auto& a, const auto& b) {
+        return a.jewel_props().props_info_id() < b.jewel_props().props_info_id();
+    });
     const OpeningTab opening = openingTab(res.tags_flag());
     mIsJewel = opening.jewel;
     DrawCardInfo::Instance().ReflashData(res.has_shop_card_info() ? &res.shop_card_info() : nullptr);
@@ -199,8 +221,16 @@ bool ShopPopup::SetTabIndex(ShopType index, bool force) {
     ui::setShown(_refreshRegion, index == ShopType::Mystical);
     ui::setShown(_TipRegion, normal || index == ShopType::Mystical || index == ShopType::Jewel);
     if (normal || index == ShopType::Mystical || index == ShopType::Jewel) {
-        if (!mIsJewel && mShopItems.find(index) == mShopItems.end()) CreateItems(index);
+        if (!mIsJewel) {
+            if (mShopItems.find(index) == mShopItems.end()) CreateItems(index);
+        } else if (mShopItems.find(ShopType::Jewel) == mShopItems.end()) {
+            CreateJewelItem();
+        } else if (mShopItems.find(index) == mShopItems.end()) {
+            CreateItems(index);
+        }
         if (_tip) _tip->setText(LanguageUtil::Get(std::string("Shop_Tip_") + shopTypeName(index)));
+        showBanner(index);
+        setFirstMoneyCell(kMoneyCellSoulX, 0);
     }
     if (draw) {
         DrawCardInfo::Instance().curShowType = index == ShopType::NormalDrawCard
@@ -208,6 +238,9 @@ bool ShopPopup::SetTabIndex(ShopType index, bool force) {
                                                    : DrawCardInfo::ShowType::Diamond;
         core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_REFRESH_CONFIG_HEROS);
         core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_INFO_REFALSH);
+        // The first cell counts the tab's draw tickets.
+        setFirstMoneyCell(ShopServices::kMoneyCellItem,
+                          index == ShopType::NormalDrawCard ? NORMAL_TICKET_ITEM : DIAMOND_TICKET_ITEM);
     }
     if (auto* tab = gameObject()->getComponent<ui::TabBase>()) {
         tab->SetTabKey(kPath, static_cast<int32_t>(mTabIndex));
@@ -215,6 +248,11 @@ bool ShopPopup::SetTabIndex(ShopType index, bool force) {
         ui::TabBase::Creat(gameObject(), kPath, static_cast<int32_t>(mTabIndex));
     }
     return true;
+}
+
+void ShopPopup::setFirstMoneyCell(int kind, int itemId) {
+    if (_moneyBar && shopServices().setMoneyBarCell)
+        shopServices().setMoneyBarCell(&_moneyBar->transform(), 0, kind, itemId);
 }
 
 const std::vector<engine::Ref<ShopItem>>& ShopPopup::cells(ShopType tab) {
@@ -251,6 +289,91 @@ void ShopPopup::CreateItems(ShopType type) {
         });
         cells.emplace_back(cell);
     }
+}
+
+void ShopPopup::CreateJewelItem() {
+    if (!_jewelItem || !_jewelItemRoot) return;
+    // The list scrolls when a cell is dragged: presses and drags go to the list's parent.
+    engine::Transform* scroll = _jewelItemRoot->transform().parent();
+    for (size_t i = 0; i < mJewelInfo.size(); ++i) {
+        engine::GameObject* go = engine::instantiate(*_jewelItem, _jewelItemRoot.get());
+        go->setName("Jewel" + std::to_string(i + 1));
+        go->setActive(true);
+        go->transform().setLocalPosition({(i % 2 == 0 ? -0.5f : 0.5f) * mItemSize.x,
+                                          -static_cast<float>(i / 2) * mItemSize.y, 0});
+        auto* cell = go->getComponent<JewelShopItem>();
+        if (!cell) continue;
+        cell->setJewelInfo(mJewelInfo[i]);
+        cell->SetDragEnable(scroll != nullptr, scroll ? scroll->gameObject() : nullptr);
+        engine::Ref<ShopPopup> self(this);
+        cell->SetClickCallback([self](JewelShopItem& item) {
+            if (self) self->ClickJewelShopItemCallback(item);
+        });
+        mJewels.emplace_back(cell);
+    }
+    mShopItems[ShopType::Jewel];  // the jewel cells exist
+}
+
+void ShopPopup::ClickJewelShopItemCallback(JewelShopItem& item) {
+    if (!item.JewelInfo()) return;
+    const auto& info = *item.JewelInfo();
+    if (info.jewel_unlock() != 1) {
+        features::vip_request::GetVipBuyInfo(static_cast<features::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
+        return;
+    }
+    ms::PBShopGoodsInfo offer;
+    *offer.mutable_goods_props() = info.jewel_props();
+    *offer.mutable_goods_consume() = info.jewel_consume();
+    // The buy popup's count step stops at 99; the server holds the limit.
+    ShopBuyItemPopup::open(offer, ShopType::Jewel, 99999);
+}
+
+void ShopPopup::onJewelBuy(const core::BundlePtr& bundle) {
+    auto res = bundle && bundle->contains("res")
+                   ? bundle->getValue<std::shared_ptr<const module_jewel::PBMsgJewelBuyRes>>("res")
+                   : nullptr;
+    if (!res) return;  // the other kind of bundle this message carries
+    // The jewel shop popup shows the gains itself when it is the one open.
+    if (mJewels.empty()) return;
+    for (auto& cell : mJewels) {
+        if (cell && cell->JewelInfo() &&
+            cell->JewelInfo()->jewel_props().props_info_id() == res->jewel_info().jewel_props().props_info_id()) {
+            cell->setJewelInfo(res->jewel_info());
+            break;
+        }
+    }
+    showJewelGains(*res);
+}
+
+void ShopPopup::showBanner(ShopType tab) {
+    if (!_image) return;
+    if (auto cached = mImages.find(tab); cached != mImages.end()) {
+        _image->setMainTexture(cached->second);
+        return;
+    }
+    engine::Ref<ShopPopup> self(this);
+    assets::TextureLoader::LoadQueue<int>(
+        kBannerPicture,
+        [self](std::shared_ptr<engine::Texture2D> texture, int tabValue) {
+            if (!texture) return;  // a missing picture leaves the banner as it is
+            if (!self || self->mDestroy) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            const auto tab = static_cast<ShopType>(tabValue);
+            if (auto old = self->mImages.find(tab); old != self->mImages.end()) assets::TextureLoader::Unload(old->second);
+            self->mImages[tab] = texture;
+            if (self->_image && self->mTabIndex == tab) self->_image->setMainTexture(texture);
+        },
+        static_cast<int>(tab), false);
+}
+
+void ShopPopup::onDestroy() {
+    mDestroy = true;
+    for (auto& [tab, texture] : mImages)
+        if (texture) assets::TextureLoader::Unload(texture);
+    mImages.clear();
+    PanelBase::onDestroy();
 }
 
 void ShopPopup::itemClick(ShopItem& item) {

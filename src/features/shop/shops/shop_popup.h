@@ -3,6 +3,7 @@
 // the normal tab, and the goods cells that open the buy popup. Opened only by the goods reply.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/object.h"
 #include "features/shop/shops/shop_type.h"
 #include "net/pending_request.h"
+#include "protocol/module_jewel.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
@@ -25,6 +27,15 @@ class UISprite;
 namespace module_drop {
 class PBConsume;
 }
+namespace engine {
+class Texture2D;
+}
+namespace gui {
+class UITexture;
+}
+namespace module_jewel {
+class PBJewelInfo;
+}
 namespace module_shop {
 class PBMsgShopGoodsRes;
 class PBShopGoodsInfo;
@@ -33,6 +44,7 @@ class PBShopGoodsInfo;
 namespace shop {
 
 class ShopItem;
+class JewelShopItem;
 
 class ShopPopup : public ui::PanelBase {
 public:
@@ -51,6 +63,12 @@ public:
     // The cells of a tab, in list order.
     const std::vector<engine::Ref<ShopItem>>& cells(ShopType tab);
     const std::vector<module_shop::PBShopGoodsInfo>& goods(ShopType tab);
+    // The jewel sub-tab's cells, in the order of their item ids.
+    const std::vector<engine::Ref<JewelShopItem>>& jewelCells() const { return mJewels; }
+    // The banner picture every goods tab shares, and the tabs it is cached for.
+    static constexpr const char* kBannerPicture = "textures/heros/battle/battle_1001";
+    bool bannerCached(ShopType tab) const { return mImages.count(tab) > 0; }
+    void onDestroy() override;
 
     static void describe(engine::Fields& f);
 
@@ -61,6 +79,10 @@ protected:
 
 private:
     void CreateItems(ShopType type);
+    void CreateJewelItem();
+    void ClickJewelShopItemCallback(JewelShopItem& item);
+    void onJewelBuy(const core::BundlePtr& bundle);
+    void showBanner(ShopType tab);
     void itemClick(ShopItem& item);
     void checkRefreshTime(int64_t unixSeconds);
     void changeRefreshConsume();
@@ -81,6 +103,15 @@ private:
     engine::Ref<gui::UILabel> _tip, _refreshTime, _refreshLimit, _refreshConsumeCount,
         _refreshConsumeType;
     engine::Ref<gui::UISprite> _refreshConsumeIcon;
+    engine::Ref<engine::GameObject> _jewelItem, _moneyBar;
+    engine::Ref<gui::UITexture> _image;
+    std::vector<module_jewel::PBJewelInfo> mJewelInfo;
+    std::vector<engine::Ref<JewelShopItem>> mJewels;
+    std::map<ShopType, std::shared_ptr<engine::Texture2D>> mImages;
+    std::function<void()> mMoneyBar;  // redraws the currency cells
+    // Binds the first currency cell (hero soul points, or a draw tab's ticket count).
+    void setFirstMoneyCell(int kind, int itemId);
+    bool mDestroy = false;
 
     std::map<ShopType, std::vector<module_shop::PBShopGoodsInfo>> mShopItemInfo;
     std::map<ShopType, std::vector<engine::Ref<ShopItem>>> mShopItems;

@@ -1,0 +1,50 @@
+// One showcase card of the draw panel's carousel: the hero's picture, loaded a set number of
+// frames after the card is given its hero (the three cards load on three successive frames) and
+// faded in; a replaced picture is given back to the loader at once, as is one that arrives after
+// the card went.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/component.h"
+
+namespace engine {
+class Texture2D;
+}
+namespace gui {
+class UITexture;
+}
+
+namespace shop {
+
+class DrawCardHeroItem : public engine::Behaviour {
+public:
+    static constexpr double kFadeSeconds = 0.4;
+
+    engine::Ref<gui::UITexture> _texhero;
+
+    // The hero to show once `frames` more frames have passed (0: on the next one).
+    void setHero(int heroId, int frames);
+    int heroId() const { return _heroId; }
+    int pendingFrames() const { return _frame; }
+    // The picture asked for last, and whether a texture shows.
+    const std::string& picture() const { return m_picture; }
+    bool pictureShown() const { return m_texture != nullptr; }
+    void loddHeroImage(int heroId);
+
+    void update() override;
+    void onDestroy() override;
+
+private:
+    gui::UITexture* texture();
+
+    int _frame = -1;
+    int _heroId = -1;
+    bool _destroyed = false;
+    std::string m_picture;
+    std::shared_ptr<engine::Texture2D> m_texture;
+};
+
+}  // namespace shop

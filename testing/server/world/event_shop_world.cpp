@@ -1,0 +1,112 @@
+#include "testing/server/world/event_shop_world.h"
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_active_yy.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
+
+namespace testserver {
+
+namespace msh = module_shop;
+namespace my = module_active_yy;
+
+namespace {
+void fillProps(module_props::PBPropsInfo* p, std::int32_t id, std::int32_t num) {
+    p->set_props_type(module_props::DROP_TYPE_PROPS);
+    p->set_props_id(id);
+    p->set_props_info_id(id);
+    p->set_props_num(num);
+}
+std::int32_t limitOf(std::int32_t goodsId) {
+    for (const auto& g : EventShopWorld::kGoods)
+        if (g[0] == goodsId) return g[1];
+    return -1;
+}
+}  // namespace
+
+EventShopWorld::EventShopWorld(GameWorld& world) {
+    world.handle(msh::ID_C2S_CHANGE_SHOP_GOODS_REQ, [this](Session& s, const ClientFrame& f) { return onShop(s, f); });
+    world.handle(msh::ID_C2S_CHANGE_SHOP_GOODS_BUY_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onExchange(s, f); });
+    world.handle(my::ID_C2S_YY_ACTIVE_RANK_REQ, [this](Session& s, const ClientFrame& f) { return onRank(s, f); });
+}
+
+std::int32_t EventShopWorld::bought(const std::string& account, std::int32_t goodsId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_bought.find(account);
+    if (it == m_bought.end()) return 0;
+    auto g = it->second.find(goodsId);
+    return g == it->second.end() ? 0 : g->second;
+}
+
+std::string EventShopWorld::shopFrame(const std::string& account) const {
+    msh::PBMsgChangeShopRes res;
+    const auto found = m_bought.find(account);
+    for (const auto& g : kGoods) {
+        msh::PBShopGoodsInfo* info = res.mutable_goods_list()->add_shop_goods();
+        info->set_goods_id(g[0]);
+        fillProps(info->mutable_goods_consume()->add_props_list(), 20801, g[0]);
+        fillProps(info->mutable_goods_props(), 20000 + g[0], 1);
+        info->set_goods_num_limit(g[1]);
+        std::int32_t n = 0;
+        if (found != m_bought.end())
+            if (auto b = found->second.find(g[0]); b != found->second.end()) n = b->second;
+        info->set_goods_buy_num(n);
+    }
+    msh::PBChangeShopVip* vip = res.add_shop_vip();
+    vip->set_goods_id(kVipGoods);
+    vip->set_vip(7);
+    res.set_begin_tm(1700000000);
+    res.set_end_tm(1700600000);
+    return TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_RES, res);
+}
+
+Reply EventShopWorld::onShop(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    return {{shopFrame(s.player.account)}};
+}
+
+Reply EventShopWorld::onExchange(Session& s, const ClientFrame& f) {
+    msh::PBMsgChangeShopBuyReq req;
+    if (!req.ParseFromString(f.body) || limitOf(req.goods_id()) < 0 || req.buy_num() < 1)
+        return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "an unknown goods");
+    std::lock_guard lock(m_mutex);
+    std::int32_t& n = m_bought[s.player.account][req.goods_id()];
+    const std::int32_t limit = limitOf(req.goods_id());
+    if (limit > 0 && n + req.buy_num() > limit)
+        return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "no exchanges left");
+    n += req.buy_num();
+    msh::PBMsgChangeShopBuyRes res;
+    res.set_return_code(0);
+    fillProps(res.mutable_drop_list()->add_props_list(), 20000 + req.goods_id(), req.buy_num());
+    return {{TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_BUY_RES, res)}};
+}
+
+Reply EventShopWorld::onRank(Session&, const ClientFrame&) {
+    my::PBMsgYYActiveRankRes res;
+    res.mutable_active_rank_power()->set_self_rank(0);
+    my::PBYYActiveRank* arena = res.mutable_active_rank_arean();
+    arena->set_from_date(1700000000);
+    arena->set_to_date(1700600000);
+    arena->set_self_rank(12);
+    const std::int32_t bands[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 10}, {11, 50}};
+    for (const auto& b : bands) {
+        my::PBYYActiveRankAward* award = arena->add_award_list();
+        award->set_rank_lvl_from(b[0]);
+        award->set_rank_lvl_to(b[1]);
+        fillProps(award->mutable_award()->add_props_list(), 20001, 10 / b[0] + 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        module_define::PBRoleDisplay* d = arena->mutable_rank_list()->add_rank_role_list()->mutable_role_display();
+        d->set_role_id(8001 + i);
+        d->set_role_name(i == 0 ? "[ff0000]Red Lady" : "Lady " + std::to_string(i + 1));
+        d->set_face_id(1001 + i);
+        d->set_role_lvl(60 - i);
+        d->set_vip_lvl(12 - i * 5);
+        d->set_power(900000 - i * 1000);
+        d->set_is_npc(i == 2);
+    }
+    return {{TestServer::frame(my::ID_S2C_YY_ACTIVE_RANK_RES, res)}};
+}
+
+}  // namespace testserver

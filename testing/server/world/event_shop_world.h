@@ -1,0 +1,37 @@
+// The event exchange shop and the rank event: a fixed list of goods, each with its price, its
+// goods item and a limit of exchanges per account (one without a limit, one VIP-kind goods),
+// the exchanges counted per account, and a rank event reply with a power ranking without
+// bands and an arena ranking with three top players and two lower bands. An unknown goods or
+// an exchange beyond the limit is refused with the shop's codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+class EventShopWorld : public WorldModule {
+public:
+    // Goods id → limit (0: none).
+    static constexpr std::int32_t kGoods[][2] = {{5, 2}, {7, 0}, {9, 1}};
+    static constexpr std::int32_t kVipGoods = 9;
+
+    explicit EventShopWorld(GameWorld& world);
+    std::string name() const override { return "event shop"; }
+    std::int32_t bought(const std::string& account, std::int32_t goodsId) const;
+
+private:
+    Reply onShop(Session&, const ClientFrame&);
+    Reply onExchange(Session&, const ClientFrame&);
+    Reply onRank(Session&, const ClientFrame&);
+    std::string shopFrame(const std::string& account) const;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::map<std::int32_t, std::int32_t>> m_bought;
+};
+
+}  // namespace testserver

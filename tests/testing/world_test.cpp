@@ -13,6 +13,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/world_client.h"
@@ -111,6 +112,39 @@ TEST(WorldModules, AnUnknownWorldNameInstallsNothing) {
     EXPECT_TRUE(world->moduleNames().empty());
     EXPECT_TRUE(testserver::installWorlds(*world, "all").empty());
     EXPECT_EQ(world->moduleNames().size(), testserver::worldEntries().size());
+}
+
+// The demo's full world list serves the exchange shop and the rank event: both are listed as
+// open after the activities world's login list (which replaces every earlier listing), and the
+// shop answers.
+TEST(WorldModules, TheFullListServesTheEventShopAfterTheLoginList) {
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    ASSERT_TRUE(testserver::installWorlds(*world, "all").empty());
+    ASSERT_NE(world->module("eventshop"), nullptr);
+    testserver::WorldClient client(server.port());
+    ASSERT_TRUE(client.login("alice"));
+    ASSERT_TRUE(client.waitFor(module_battle::ID_S2C_SEND_WORLD_INFO));
+    int loginList = -1, shopList = -1;
+    const auto& frames = client.received();
+    for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
+        if (frames[i].id == mc::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN) loginList = i;
+        if (frames[i].id != mc::ID_S2C_ACTIVE_LIST_NOTIFY) continue;
+        auto list = frames[i].as<mc::PBMsgActiveListNotify>();
+        ASSERT_TRUE(list);
+        std::vector<std::int32_t> ids;
+        for (const auto& a : list->active_list()) ids.push_back(a.active_id());
+        if (ids == std::vector<std::int32_t>{76, 77}) shopList = i;
+    }
+    ASSERT_GE(loginList, 0);
+    ASSERT_GE(shopList, 0) << "76 and 77 are listed";
+    EXPECT_LT(loginList, shopList) << "the login list would replace an earlier listing";
+
+    client.send(module_shop::ID_C2S_CHANGE_SHOP_GOODS_REQ, module_shop::PBMsgChangeShopReq{});
+    auto shop = client.waitFor(module_shop::ID_S2C_CHANGE_SHOP_GOODS_RES);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->as<module_shop::PBMsgChangeShopRes>()->goods_list().shop_goods_size(), 3);
 }
 
 // The demo's side services as worlds: the invite peer refuses everything without a signing value

@@ -2,7 +2,8 @@
 // goods item and a limit of exchanges per account (one without a limit, one VIP-kind goods),
 // the exchanges counted per account, and a rank event reply with a power ranking without
 // bands and an arena ranking with three top players and two lower bands. An unknown goods or
-// an exchange beyond the limit is refused with the shop's codes.
+// an exchange beyond the limit is refused with the shop's codes. Every login lists the rank event
+// and the exchange shop as open, after the activities world's login list (which replaces).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,11 @@ public:
     // Goods id → limit (0: none).
     static constexpr std::int32_t kGoods[][2] = {{5, 2}, {7, 0}, {9, 1}};
     static constexpr std::int32_t kVipGoods = 9;
+    // The activity ids listed as open at every login: the rank event and the exchange shop.
+    static constexpr std::int32_t kListedEvents[] = {76, 77};
 
     explicit EventShopWorld(GameWorld& world);
-    std::string name() const override { return "event shop"; }
+    std::string name() const override { return "eventshop"; }
     std::int32_t bought(const std::string& account, std::int32_t goodsId) const;
 
 private:

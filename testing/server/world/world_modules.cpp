@@ -20,6 +20,7 @@
 #include "testing/server/world/mail_world.h"
 #include "testing/server/world/title_world.h"
 #include "testing/server/world/event_world.h"
+#include "testing/server/world/event_shop_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
@@ -80,6 +81,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
         {"events", [](GameWorld& world) { return std::make_unique<EventWorld>(world); }},
+        {"eventshop", [](GameWorld& world) { return std::make_unique<EventShopWorld>(world); }},
         {"invite", [](GameWorld& world) { return std::make_unique<InviteWorld>(world); }},
         {"questions", [](GameWorld& world) { return std::make_unique<QuestionWorld>(world); }},
         {"awardlists", [](GameWorld& world) { return std::make_unique<AwardListWorld>(world); }},

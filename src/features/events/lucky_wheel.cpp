@@ -14,7 +14,6 @@ using event_rules::WheelRun;
 namespace {
 constexpr const char* kGainPopup = "panels/GainPropPopup";
 constexpr const char* kAwardGainPopup = "panels/award/AwardGainPropPopup";
-constexpr int32_t kPreciousItem = -24;
 }  // namespace
 
 LuckyWheel::LuckyWheel()
@@ -32,7 +31,9 @@ void LuckyWheel::fillCell(size_t slot, const ma::PBGridInfo& grid) {
     if (grid.drop_list(0).props_list_size() == 0) return;
     const module_props::PBPropsInfo& p = grid.drop_list(0).props_list(0);
     const event_rules::ShortNumber n = event_rules::shortenNumber(p.props_num());
-    cell = Cell{true, false, p.props_id() == 1 ? 0 : p.props_info_id(), n.digits, n.unit};
+    // Props id 1 has no card, only its count.
+    cell = Cell{true, false, p.props_id() == 1 ? 0 : p.props_info_id(), n.digits, n.unit,
+                p.props_type() == 5 || p.props_type() == 105};
 }
 
 void LuckyWheel::setBoxes(const ma::PBBoxAwardStateList& list, bool create) {

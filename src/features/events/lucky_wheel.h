@@ -26,10 +26,12 @@ public:
     struct Cell {
         bool filled = false;
         bool precious = false;
-        int32_t itemId = 0;  // -24 for the precious cell
+        int32_t itemId = 0;  // the card's item; -24 for the precious cell, 0: no card
         std::string count;   // the shortened number, without the ten-thousand unit
         bool tenThousand = false;
+        bool soul = false;  // the card's soul mark (souls and pet souls)
     };
+    static constexpr int32_t kPreciousItem = -24;
     struct Box {
         int32_t index = 0;  // 1-based
         int32_t scoreRequire = 0;

@@ -19,12 +19,15 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/events/event_requests.h"
+#include "features/items/item_card.h"
+#include "features/items/item_tips.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_task.pb.h"
 #include "script/action_player.h"
 #include "ui/widgets/experience_bar.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -34,6 +37,7 @@ namespace ma = module_active;
 namespace {
 constexpr const char* kDayTimer = "HappyRoll";
 constexpr int kStepSound = 8085;
+constexpr int kCardDepth = 4;
 
 void showPopup(const LuckyWheel::Popup& popup) {
     auto bundle = core::Bundle::create();
@@ -248,35 +252,75 @@ void AwardTemplateLuckyWheel::refresh() {
     if (_integralLb) _integralLb->setText(std::to_string(mWheel.score()));
     // The bar is full at a score of 100.
     if (m_progressBar) m_progressBar->setValue(std::clamp(mWheel.score(), 0, 100), 100);
-    for (int i = 0; i < event_rules::kWheelCells; ++i) {
-        engine::GameObject* go = cellObject(i);
-        if (!go) continue;
-        const LuckyWheel::Cell& cell = mWheel.cells()[static_cast<size_t>(i)];
-        if (engine::GameObject* num = childOf(go, "Num")) {
-            if (auto* label = num->getComponent<gui::UILabel>()) {
-                std::string count = cell.count;
-                if (cell.tenThousand) count += core::LanguageUtil::Get("Common_Ten_Thousand");
-                label->setText(!cell.filled ? std::string()
-                               : cell.precious ? std::string("1")
-                                               : core::LanguageUtil::Get("Common_Num", {count}));
+    for (int i = 0; i < event_rules::kWheelCells; ++i) refreshCell(i);
+    for (const LuckyWheel::Box& box : mWheel.boxes()) refreshBox(box);
+}
+
+ItemCard* AwardTemplateLuckyWheel::cellCard(int cell) const {
+    return cell >= 0 && cell < event_rules::kWheelCells ? mCards[static_cast<size_t>(cell)].get() : nullptr;
+}
+
+// A filled cell shows its count and, unless its item is props id 1, a small item card under
+// "CardRoot" (the precious cell: item -24 with the plain count "1"); pressing the card's root
+// shows the card's item tip.
+void AwardTemplateLuckyWheel::refreshCell(int slot) {
+    engine::GameObject* go = cellObject(slot);
+    if (!go) return;
+    const LuckyWheel::Cell& cell = mWheel.cells()[static_cast<size_t>(slot)];
+    if (engine::GameObject* num = childOf(go, "Num")) {
+        if (auto* label = num->getComponent<gui::UILabel>()) {
+            std::string count = cell.count;
+            if (cell.tenThousand) count += core::LanguageUtil::Get("Common_Ten_Thousand");
+            label->setText(!cell.filled ? std::string()
+                           : cell.precious ? std::string("1")
+                                           : core::LanguageUtil::Get("Common_Num", {count}));
+        }
+    }
+    if (!cell.filled || cell.itemId == 0) return;
+    engine::GameObject* cardRoot = childOf(go, "CardRoot");
+    engine::Ref<ItemCard>& card = mCards[static_cast<size_t>(slot)];
+    if (!card) {
+        ItemCard* made = ItemCard::createItemCard(ItemCard::CardSize::Small);
+        if (!made) return;
+        made->contentSaturation = made->frameSaturation = false;
+        if (cardRoot) made->transform().setParent(&cardRoot->transform(), false);
+        made->transform().setLocalPosition(engine::Vec3::zero());
+        made->transform().setLocalScale({1, 1, 1});
+        card = engine::Ref<ItemCard>(made);
+        if (cardRoot) {
+            engine::Ref<ItemCard> shown = card;
+            TipManager::Instance().RegisterTipEvent(cardRoot, [shown] { return shown ? shown->ItemId() : 0; });
+        }
+    }
+    if (card->ItemId() != cell.itemId || card->IsSoul() != cell.soul) {
+        card->setItemId(cell.itemId);
+        card->setIsSoul(cell.soul);
+    }
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+}
+
+// The box's sprite by its index and state, its width keeping the sprite's aspect at the box's
+// height; a name its atlas lacks leaves the sprite as it was.
+void AwardTemplateLuckyWheel::refreshBox(const LuckyWheel::Box& box) {
+    engine::GameObject* go = boxObject(box.index);
+    if (!go) return;
+    go->transform().setLocalPosition({box.x, LuckyWheel::kBoxY, 0});
+    if (std::optional<event_rules::BoxLook> look = event_rules::boxLook(box.index, box.state)) {
+        if (auto* sprite = go->getComponent<gui::UISprite>()) {
+            const gui::UISpriteData* data = sprite->atlas() ? sprite->atlas()->getSprite(look->sprite) : nullptr;
+            if (data) {
+                sprite->setWidth(event_rules::aspectWidth(sprite->width(), sprite->height(), data->width, data->height));
+                sprite->setSpriteName(look->sprite);
             }
         }
+        // The glow of a claimable box, made once under the box.
+        engine::GameObject* glow = childOf(go, "Glow");
+        if (!glow && look->glow)
+            if ((glow = core::GameCommon::AddUIEffect(go, kBoxGlowEffect))) glow->setName("Glow");
+        if (glow) glow->setActive(look->glow);
     }
-    for (const LuckyWheel::Box& box : mWheel.boxes()) {
-        engine::GameObject* go = boxObject(box.index);
-        if (!go) continue;
-        go->transform().setLocalPosition({box.x, LuckyWheel::kBoxY, 0});
-        if (std::optional<event_rules::BoxLook> look = event_rules::boxLook(box.index, box.state)) {
-            if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(look->sprite);
-            // The glow of a claimable box, made once under the box.
-            engine::GameObject* glow = childOf(go, "Glow");
-            if (!glow && look->glow)
-                if ((glow = core::GameCommon::AddUIEffect(go, kBoxGlowEffect))) glow->setName("Glow");
-            if (glow) glow->setActive(look->glow);
-        }
-        if (engine::GameObject* num = childOf(go, "Num"))
-            if (auto* label = num->getComponent<gui::UILabel>()) label->setText(std::to_string(box.scoreRequire));
-    }
+    if (engine::GameObject* num = childOf(go, "Num"))
+        if (auto* label = num->getComponent<gui::UILabel>()) label->setText(std::to_string(box.scoreRequire));
 }
 
 void AwardTemplateLuckyWheel::describe(engine::Fields& f) {

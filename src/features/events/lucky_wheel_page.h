@@ -22,6 +22,8 @@ class ExperienceBar;
 
 namespace features {
 
+class ItemCard;
+
 class AwardTemplateLuckyWheel : public AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateHappyRoll";
@@ -51,6 +53,8 @@ public:
     const LuckyWheel& wheel() const { return mWheel; }
     // The cell the highlight frame stands on now.
     int highlightCell() const { return mHighlight; }
+    // The small item card of a ring cell (null while the cell has none).
+    ItemCard* cellCard(int cell) const;
     // The result effect, once a roll has ended (null before).
     engine::GameObject* resultEffect() const { return _effect.get(); }
     static void describe(engine::Fields& f);
@@ -65,12 +69,16 @@ private:
     void registerDayTimer();
     engine::GameObject* cellObject(int cell) const;
     engine::GameObject* boxObject(int index) const;
+    void refreshCell(int slot);
+    void refreshBox(const LuckyWheel::Box& box);
 
     LuckyWheel mWheel;
     int32_t activeId = 65;
     int32_t _release = 0;
     int mHighlight = 0;
     engine::Ref<engine::GameObject> _effect;
+    // Each cell's card, made on its first fill and refilled after.
+    std::array<engine::Ref<ItemCard>, event_rules::kWheelCells> mCards;
 };
 
 void registerLuckyWheelPage();

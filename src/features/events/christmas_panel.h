@@ -1,7 +1,10 @@
 // The holiday camp screen ("panels/christmas/ChristmasPanel") of whichever of the two camp
-// events is open: the camp choice while the player has no camp, else the activity page with
-// both camps' progress, the loop's count-down and the finished cover. Close and back always
-// lead home (with the quit request), also when the open event's definition is missing.
+// events is open, over the plain background scene: the event's title, tip, open window,
+// background and explanation, snow during the snowman event, the camp choice (two cards from
+// the event's definition) while the player has no camp, else the activity page with both
+// camps' progress, the player's totals and ranks, the loop and its count-down, the centre object
+// and the finished cover. Close and back always lead home (with the quit request), also when
+// the open event's definition is missing.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 
 #include "core/mono_base.h"
 #include "engine/math.h"
+#include "engine/routine.h"
 #include "engine/subscription.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -22,9 +26,13 @@ class UIProgressBar;
 class UISprite;
 class UITexture;
 }  // namespace gui
+namespace engine {
+class Animation;
+}
 namespace active::proto {
 struct Campitem;
 struct FaceItem;
+struct Gain;
 struct SelectItem;
 }  // namespace active::proto
 
@@ -85,19 +93,76 @@ private:
     engine::Subscriptions m_subs;
 };
 
+// One camp's card on the choice page: its name, hero picture, and the gain and suggestion marks
+// on the suggested camp. A tap reports the camp to the page's callback.
+class ChristmasSelectItem : public core::MonoBase {
+public:
+    using ClickCallback = std::function<void(int32_t campId, const std::string& name)>;
+    engine::Ref<gui::UILabel> mItemName, mGainLabel;
+    engine::Ref<gui::UITexture> mHeroImage;
+    engine::Ref<engine::GameObject> mGain, mSurgest;
+    int32_t ItemId = 0;
+    ClickCallback OnClick;
+
+    void start() override;
+    void SetData(const active::proto::SelectItem* item, const active::proto::Gain* gain, bool is_surggest);
+    void OnClickItem();
+    static void describe(engine::Fields& f);
+
+private:
+    engine::Subscriptions m_subs;
+};
+
+// The camp choice page: one card per camp of the event's definition (exactly two) at its two
+// anchors; its "Bottom" moves down by the screen's vertical margin.
+class CampSelectPage : public core::MonoBase {
+public:
+    engine::Ref<engine::GameObject> mItemPro;
+    std::vector<engine::Ref<engine::GameObject>> mPos;
+    // Receives a card's tap.
+    ChristmasSelectItem::ClickCallback OnSelect;
+
+    void start() override;
+    // Builds the cards once.
+    void Init();
+    // False (logged, nothing built) unless the list holds exactly two camps.
+    bool CreateItem(const std::vector<active::proto::SelectItem>* list, const active::proto::Gain* gain);
+    const std::vector<engine::Ref<ChristmasSelectItem>>& items() const { return mItems; }
+    static void describe(engine::Fields& f);
+
+private:
+    bool isInit = false;
+    std::vector<engine::Ref<ChristmasSelectItem>> mItems;
+};
+
 class ChristmasPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/christmas/ChristmasPanel";
     static constexpr const char* kHomePath = "panels/MainMenuPanel";
+    static constexpr const char* kExplainPopup = "panels/SevenDayNoticePopup";
+    static constexpr int kMaxSnowFlowers = 300;
+    static constexpr int kSnowBurst = 8;
+    static constexpr double kSnowPause = 0.8;
+    static constexpr double kFlakeSeconds = 12;
+    static constexpr const char* kSnowRoutine = "CreatSnowFlowers";
     enum class AcitivityState { None = 0, Select = 1, Activity = 2, Finished = 3 };
 
+    void onEnable() override;
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
     bool onBackKey() override;
 
     void OnClose();
-    // The camp card's tap: asks to confirm the choice, then sends it.
-    void OnSelect(int32_t campId);
+    void OnExplain();
+    // The snow flakes made so far, and their drift (-250 or 250).
+    int snowFlakes() const { return mSnowCount; }
+    float snowOffset() const { return offset; }
+    CampSelectPage* campSelectPage() const { return mCampSelectPage.get(); }
+    // The centre object made from the event's definition (null before the activity page).
+    engine::GameObject* centreObject() const { return snomanObj.get(); }
+    engine::Animation* centreAnimation() const { return mSMobj.get(); }
+    // The camp card's tap: asks to confirm the choice (the card's name as {0}), then sends it.
+    void OnSelect(int32_t campId, const std::string& name = {});
     AcitivityState state() const { return mState; }
     bool Finished() const { return isFinished; }
     // Whole seconds left on the count-down shown.
@@ -121,18 +186,47 @@ private:
     void setFinished(bool finished);
     void buildActivityPage(int32_t ownCamp);
     void CreatCampItem(int32_t ownCamp);
+    void InitCentreObject(int32_t ownCamp);
+    void ReFreshTextData();
+    void showCountDown(int64_t left);
+    void ClearActiveData();
+    engine::Routine CreatSnowFlowers();
+    void CreatSnowFlower();
 
     engine::GameObject* btnClose = nullptr;
     engine::GameObject* selectPage = nullptr;
     engine::GameObject* activityPage = nullptr;
     engine::GameObject* lockCover = nullptr;
-    engine::GameObject* selectCamp[2] = {nullptr, nullptr};
     gui::UILabel* cutDownText = nullptr;
+    gui::UILabel* mTitle = nullptr;
+    gui::UILabel* mTip = nullptr;
+    gui::UILabel* mExplantext = nullptr;
+    gui::UILabel* mStarttime = nullptr;
+    gui::UILabel* mEndtime = nullptr;
+    gui::UILabel* mSessionText = nullptr;
+    gui::UILabel* mContRank = nullptr;
+    gui::UILabel* mDestRank = nullptr;
+    gui::UILabel* mContribute = nullptr;
+    gui::UILabel* mDestroy = nullptr;
+    gui::UILabel* mlockText = nullptr;
+    gui::UITexture* mBackGroundImage = nullptr;
+    engine::GameObject* mbtnExplan = nullptr;
+    engine::GameObject* mSnowMan = nullptr;
+    engine::Ref<engine::Animation> mSMobj;
+    engine::Ref<engine::GameObject> snomanObj;
+    engine::GameObject* mFlowers = nullptr;
+    engine::GameObject* mFlowersRoot = nullptr;
+    engine::Ref<CampSelectPage> mCampSelectPage;
+    float offset = 250;
+    int mSnowCount = 0;
+    bool mSceneHeld = false;
+    bool mSceneReady = false;
     const HolidayEvent* mEvent = nullptr;
     AcitivityState mState = AcitivityState::None;
     bool isFinished = false;
     int mSeenVersion = -1;
-    int64_t mCountDown = 0;
+    int64_t mCountDown = -1;
+    bool mCountDownEnded = false;
     net::PendingRequest mSelectGuard{{}, 8, "camp choice"};
     engine::Ref<SnowmanPropPanel> mPropPanel;
     engine::Ref<StateDesTip> mStateTip;

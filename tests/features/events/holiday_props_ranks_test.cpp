@@ -1,7 +1,8 @@
 // The holiday camp screen's props, camp items, buffs and rank lists, reached from the screen
 // itself with the snowman event open: prop order, use, cooldown, lock and stock; the camp items'
 // bar, buffs, value popup and faces; the state tip's rows; the two camp rank lists, their group,
-// tabs, rows and colour keys.
+// tabs, rows and colour keys; the centre object of each event (the dumpling's frames mirrored
+// for camp 2) and the lock's words.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "event_test_helpers.h"
 #include "features/activities/active_data.h"
 #include "features/activities/active_proto_parse.h"
 #include "features/events/active_rank_list.h"
@@ -36,6 +38,7 @@
 #include "gui/label.h"
 #include "gui/slider.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/ui_root.h"
 #include "gui/widget.h"
 #include "net/net_manager.h"
@@ -44,13 +47,14 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_snowman.pb.h"
 #include "testing/client/client_fixture.h"
-#include "event_test_helpers.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
+#include "ui/widgets/ui_texture_animation.h"
 
 namespace {
 
@@ -89,6 +93,7 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
+        ui::registerRichTextAndGeometryComponents();
         features::registerItemsComponents();
         features::registerChristmasPanel();
         engine::ComponentTypes::add<SourcePopup>("BundlePopup");
@@ -163,6 +168,8 @@ protected:
         }
         snow.SecondPanelData->CampDataList.emplace();
         snow.SecondPanelData->CampDataList->CampitemList = {{1, "", "", "holiday_bar1"}, {2, "", "", "holiday_bar2"}};
+        snow.SecondPanelData->TextData = active::proto::Text{"Round {0}", "{ss}", "", "", "", ""};
+        snow.SecondPanelData->ObjectData = active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
         auto& defs = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
         defs.insert(defs.begin(), snow);  // ahead of the packaged definition
         eventtest::openActivity(activeId);
@@ -494,6 +501,25 @@ TEST_F(HolidayPropsTest, TheDumplingEventUsesItsOwnRequestsAndMessages) {
     // The state tip reads the dumpling's texts.
     panel->OnPressProcessBarCallBack(1, true);
     EXPECT_EQ(panel->stateTip()->mTitle->text(), "Dumplings 10/100");
+    // Camp 2 sees the dumpling's frames mirrored; the lock reads the dumpling's words.
+    ASSERT_NE(panel->centreObject(), nullptr);
+    auto* frame = panel->centreObject()->getComponent<gui::UITexture>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LT(frame->uvRect().width, 0) << "mirrored";
+    engine::Transform* lock = panel->transform().find("ActivityPage/Lock/Text");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->gameObject()->getComponent<gui::UILabel>()->text(),
+              core::LanguageUtil::Get("SnowMan_Finished_Lock_Jiaozi", {"0"}));
+}
+
+TEST_F(HolidayPropsTest, TheSnowmanCentreHasNoFramesAndItsOwnLockWords) {
+    ChristmasPanel* panel = openActivity(60);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->centreObject(), nullptr);
+    EXPECT_EQ(panel->centreObject()->getComponent<ui::TextureFrameAnimation>(), nullptr)
+        << "the snowman has no frames to mirror";
+    EXPECT_EQ(panel->transform().find("ActivityPage/Lock/Text")->gameObject()->getComponent<gui::UILabel>()->text(),
+              core::LanguageUtil::Get("SnowMan_Finished_Lock", {"0"}));
 }
 
 }  // namespace

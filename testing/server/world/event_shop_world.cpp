@@ -1,11 +1,13 @@
 #include "testing/server/world/event_shop_world.h"
 
+#include <iterator>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active_yy.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/event_world.h"
 
 namespace testserver {
 
@@ -31,20 +33,7 @@ EventShopWorld::EventShopWorld(GameWorld& world) {
     world.handle(msh::ID_C2S_CHANGE_SHOP_GOODS_BUY_REQ,
                  [this](Session& s, const ClientFrame& f) { return onExchange(s, f); });
     world.handle(my::ID_C2S_YY_ACTIVE_RANK_REQ, [this](Session& s, const ClientFrame& f) { return onRank(s, f); });
-    // Open for a week from the login; a notice adds to the login list, so it follows it.
-    GameWorld* w = &world;
-    world.addLoginNotices([w](const PlayerState&) {
-        const auto now = static_cast<std::int32_t>(w->settings().serverTimeMs / 1000);
-        module_core::PBMsgActiveListNotify list;
-        for (std::int32_t id : kListedEvents) {
-            module_core::PBActiveOpen* a = list.add_active_list();
-            a->set_active_id(id);
-            a->set_open(1);
-            a->set_start_time(now - 3600);
-            a->set_end_time(now + 7 * 86400);
-        }
-        return std::vector<std::string>{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
-    });
+    listEventsAtLogin(world, {std::begin(kListedEvents), std::end(kListedEvents)});
 }
 
 std::int32_t EventShopWorld::bought(const std::string& account, std::int32_t goodsId) const {

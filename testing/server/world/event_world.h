@@ -16,6 +16,11 @@
 
 namespace testserver {
 
+// Lists the activities as open for a week from each login. The notice adds to the activities
+// world's login list (which replaces every listing before it), so a world listing this way
+// stands after that world in the world list.
+void listEventsAtLogin(GameWorld& world, std::vector<std::int32_t> ids);
+
 class EventWorld : public WorldModule {
 public:
     static constexpr std::int32_t kRollOneCost = 20;

@@ -1,4 +1,6 @@
 // The event world's cornucopia and the login listing of the award hub's event pages.
+#include <iterator>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
@@ -50,11 +52,15 @@ void EventWorld::installInvest(GameWorld& world) {
                  [this](Session& s, const ClientFrame& f) { return onInvestPreview(s, f); });
     installLanterns(world);
     // The award hub's event pages are open for a week from the login.
+    listEventsAtLogin(world, {std::begin(kListedEvents), std::end(kListedEvents)});
+}
+
+void listEventsAtLogin(GameWorld& world, std::vector<std::int32_t> ids) {
     GameWorld* w = &world;
-    world.addLoginNotices([w](const PlayerState&) {
+    world.addLoginNotices([w, ids](const PlayerState&) {
         const auto now = static_cast<std::int32_t>(w->settings().serverTimeMs / 1000);
         module_core::PBMsgActiveListNotify list;
-        for (std::int32_t id : kListedEvents) {
+        for (std::int32_t id : ids) {
             module_core::PBActiveOpen* a = list.add_active_list();
             a->set_active_id(id);
             a->set_open(1);

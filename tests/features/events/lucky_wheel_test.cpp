@@ -212,11 +212,19 @@ TEST(LuckyWheelModel, FixedSlotsAndIgnoredReplies) {
         grid->set_grid_type(ma::E_HAPPY_ROLL_GRID_TYPE_COMMON);
         if (i == 2) continue;  // an entry without drops keeps its slot empty
         auto* p = grid->add_drop_list()->add_props_list();
-        p->set_props_id(100 + i);
+        // Cell 0 is props id 1 (a count without a card); cell 4 a soul, cell 5 a pet soul.
+        p->set_props_id(i == 0 ? 1 : 100 + i);
         p->set_props_info_id(100 + i);
         p->set_props_num(i == 3 ? 12399 : 5);
+        p->set_props_type(i == 4 ? 5 : i == 5 ? 105 : 1);
     }
     wheel.onEnter(enter);
+    EXPECT_TRUE(wheel.cells()[0].filled);
+    EXPECT_EQ(wheel.cells()[0].itemId, 0) << "no card";
+    EXPECT_EQ(wheel.cells()[0].count, "5");
+    EXPECT_TRUE(wheel.cells()[4].soul);
+    EXPECT_TRUE(wheel.cells()[5].soul);
+    EXPECT_FALSE(wheel.cells()[6].soul);
     EXPECT_FALSE(wheel.cells()[2].filled);
     EXPECT_EQ(wheel.cells()[3].itemId, 103);
     EXPECT_EQ(wheel.cells()[3].count, "1.23");

@@ -1,6 +1,7 @@
 // The ten-draw result: up to ten results revealed card by card by the ten sequence on the scaled
-// clock (with the name of the card on show), then the price of another ten draw with the controls to draw again and to return
-// to the shop.
+// clock (with the name of the card on show), or for a diamond ten draw by the crystal movie with
+// the list-style result coming in beside it, then the price of another ten draw with the
+// controls to draw again and to return to the shop.
 #pragma once
 
 #include <vector>

@@ -20,7 +20,7 @@
 #                 tower's first floor and box and the hunt's first node through the task popup
 #   pets          the pet screens
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
-#                 tab, and a ten draw
+#                 tab, and a ten draw; then a diamond ten draw with its crystal movie
 #   soulbox       the card draw's soul box at VIP 28: a single roll, a roll of ten skipped by a
 #                 double tap, the introduction, and back to the draw tab
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
@@ -52,6 +52,7 @@ if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
+if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"

@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
     app.add_flag("--soul-box-demo", soulBoxDemo,
                  "The demo account is of the VIP level at which the card draw's soul box opens "
                  "(28) and holds gold for its rolls (with the shop world)");
+    bool shopDemo = false;
+    app.add_flag("--shop-demo", shopDemo,
+                 "The demo account holds gold for a diamond ten draw (with the shop world)");
     bool growthLevelUp = false;
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
@@ -177,6 +180,8 @@ int main(int argc, char** argv) {
             demo.vipLevel = 28;
             demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 20000);
         }
+        if (shopDemo)
+            demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 5000);
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
         if (growthLevelUp) {
             // One won battle's experience short of the next level.

@@ -2,7 +2,8 @@
 // its sequence plays and comes back with the price of another draw, the slot a diamond draw
 // lands in and the orange effect; its controls (the card opens the details at any time, the
 // screen's area returns only once the sequence is over and skips it on a double tap); the ten
-// result's orange copies, sliding list and skip; the stage in the scene "main" that holds the
+// result's orange copies, sliding list and skip; the diamond ten's crystal movie with the list
+// that comes in as its cards leave the stage; the stage in the scene "main" that holds the
 // animations, the camera they move and the ground light.
 #include "shop_road_fixture.h"
 
@@ -10,7 +11,9 @@
 #include "engine/animation.h"
 #include "features/items/item_controls.h"
 #include "assets/scenes/scene_item_3d.h"
+#include "features/shop/draw/draw_card_animation.h"
 #include "features/shop/draw/draw_card_scene.h"
+#include "features/shop/draw/draw_diamond_ten_anim.h"
 #include "features/shop/draw/draw_stage_anim.h"
 #include "gui/texture_widget.h"
 #include "script/tweeners.h"
@@ -220,6 +223,105 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     // A double tap after the end does nothing.
     ten->skip();
     EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());
+}
+
+// A diamond ten draw plays the crystal movie of its template: its heroes fly one a crystal, the
+// list of every result (pets once with their count, item 21402 kept) comes in four to a row from
+// the first name on, one widget as each card leaves; at the end the ten result's own row shows
+// whole and the list goes. A draw again plays it afresh, and a skip ends it at once.
+TEST_F(DrawResultPanels, DiamondTenPlaysTheCrystalMovieWhileItsListComesInThenShowsEveryResult) {
+    assets::registerSceneItemComponents();
+    start();
+    const std::vector<Entry> drops = {{4, 1003, 2}, {17, 1001, 2}, {2, 21402, 3}, {4, 1005, 1}};
+    ui::PanelManager::Instance().ChangePanel(shop::DrawCardTenPanel::kPath, drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
+    ASSERT_TRUE(playingSoon<shop::DrawCardTenPanel>(kTen));
+    auto* ten = panel<shop::DrawCardTenPanel>(kTen);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_TRUE(ten->crystalReveal());
+    ASSERT_NE(ten->animInstance(), nullptr);
+    EXPECT_EQ(ten->animInstance()->name(), "DrawCardDiamondTen(Clone)");
+    auto* movie = ten->animInstance()->getComponent<shop::DrawDiamondTenAnim>();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(ten->animInstance()->getComponent<shop::DrawGoldTenAnim>(), nullptr);
+    EXPECT_EQ(movie->heroIds(), (std::vector<int>{1003, 1003, 1005}));
+    // The ten result: heroes and pets one a unit, 21402 left out of a diamond ten.
+    ASSERT_EQ(ten->items().size(), 5u);
+    for (const auto& widget : ten->widgets()) EXPECT_FALSE(widget->activeSelf());
+    shop::DrawCardAnimation* list = ten->cardList();
+    ASSERT_NE(list, nullptr);
+    struct Want {
+        int id, type, num;
+        float x, y;
+    };
+    const Want want[] = {{1003, 4, 1, -20, 0}, {1003, 4, 1, 100, 0}, {1001, 17, 2, 220, 0},
+                         {21402, 2, 3, 340, 0}, {1005, 4, 1, -20, -130}};
+    ASSERT_EQ(list->items().size(), std::size(want));
+    ASSERT_EQ(list->widgets().size(), std::size(want));
+    std::vector<engine::Ref<engine::GameObject>> cards = list->widgets();
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list->items()[i].itemId, want[i].id);
+        EXPECT_EQ(list->items()[i].itemType, want[i].type);
+        EXPECT_EQ(list->items()[i].itemNum, want[i].num);
+        EXPECT_TRUE(cards[i]->activeSelf());
+        EXPECT_FLOAT_EQ(cards[i]->transform().localScale().x, 0.0f);
+    }
+    EXPECT_EQ(list->findItem(21402), &list->items()[3]);
+    EXPECT_EQ(list->findItem(7), nullptr);
+
+    // The journal: each name shown, each list widget's arrival (unit scale) and its place 2 s on.
+    const double began = world.time().time();
+    std::vector<double> names, arrivals(std::size(want), -1);
+    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [&](int32_t, const core::BundlePtr& b) {
+        if (b->getValue<bool>("show")) names.push_back(world.time().time() - began);
+    });
+    for (int frame = 0; frame < 1300 && ten->playing(); ++frame) {
+        frames(1);
+        const double t = world.time().time() - began;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (!cards[i] || arrivals[i] >= 0 || cards[i]->transform().localScale().x < 1) continue;
+            arrivals[i] = t;
+            EXPECT_TRUE(list->playing()) << "presses wait until the widgets are in";
+        }
+        // A widget 2 s after its arrival stands at its place.
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (!cards[i] || arrivals[i] < 0 || t < arrivals[i] + 2.1) continue;
+            EXPECT_NEAR(cards[i]->transform().localPosition().x, want[i].x, 1e-3) << i;
+            EXPECT_NEAR(cards[i]->transform().localPosition().y, want[i].y, 1e-3) << i;
+        }
+    }
+    EXPECT_FALSE(ten->playing());
+    EXPECT_NEAR(world.time().time() - began, 36, 0.3);
+    // Three heroes, three names: 0.5 s after the crystals' landings at 7, 10 and 13 s.
+    ASSERT_EQ(names.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(names[k], 7.5 + 3 * k, 0.15) << k;
+    // Widget i comes in 3 i + 0.5 s after the first name, as card i leaves the stage.
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_NEAR(arrivals[i], names[0] + 3 * i + 0.5, 0.15) << i;
+    // The end: the ten result's row whole, the list gone.
+    for (const auto& widget : ten->widgets()) EXPECT_TRUE(widget->activeSelf());
+    EXPECT_TRUE(list->widgets().empty());
+    for (const auto& card : cards) EXPECT_FALSE(card);
+    EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());
+
+    // Drawn again: the movie and the list afresh; a skip ends both at once.
+    core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
+    ASSERT_TRUE(ten->playing());
+    ASSERT_TRUE(ten->crystalReveal());
+    EXPECT_EQ(list->widgets().size(), std::size(want));
+    ASSERT_TRUE(runScript("wait 9s\n"));
+    EXPECT_GE(list->arrived(), 1);
+    ten->skip();
+    EXPECT_FALSE(ten->playing());
+    EXPECT_EQ(ten->animInstance(), nullptr);
+    EXPECT_TRUE(list->widgets().empty());
+    for (const auto& widget : ten->widgets()) EXPECT_TRUE(widget->activeSelf());
+    // An ordinary ten draw on the same screen opens the box, without the list.
+    core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, drawReply(ms::SHOP_CARD_SILVER_TEN, drops));
+    ASSERT_TRUE(ten->playing());
+    EXPECT_FALSE(ten->crystalReveal());
+    ASSERT_NE(ten->animInstance(), nullptr);
+    EXPECT_NE(ten->animInstance()->getComponent<shop::DrawGoldTenAnim>(), nullptr);
+    EXPECT_TRUE(list->widgets().empty());
 }
 
 TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCameraBack) {

@@ -1,6 +1,7 @@
 // The draw animations on a stage camera: the card's size and places, the ordinary single's
 // shake, reveal flight and orange effect and its skip, the diamond single's camera clip,
-// crystal and flight onto the result's slot, and a ten sequence's card flights.
+// crystal and flight onto the result's slot, and a ten sequence's card flights; the shipped
+// animation templates with their components and props.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,14 @@
 #include "core/bundle.h"
 #include "features/shop/draw/draw_diamond_ten_anim.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
+#include "features/shop/draw/draw_card_result_panel.h"
+#include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_stage_anim.h"
+#include "engine/component_types.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "protocol/module_shop.pb.h"
+#include <filesystem>
 
 namespace {
 
@@ -263,6 +271,62 @@ TEST_F(DrawStage, CrystalMovieLandsTenCrystalsThreeSecondsApartNamingEachHeroThe
     EXPECT_TRUE(movie->finished());
     EXPECT_FALSE(movie->_card->activeSelf());
     for (const auto& crystal : movie->crystals()) EXPECT_FALSE(crystal);  // each gone after landing
+}
+
+// Each draw type's animation template ships and carries its registered component with the
+// props it moves: the box's drop and open clips, the crystal's show and shake clips, the crystal
+// movie's card, crystal (rise and fall) and effects. A diamond ten draw has a template of its
+// own, with the crystal movie.
+TEST(DrawAnimationTemplates, EveryDrawTypesTemplateCarriesItsAnimationAndProps) {
+    engine::World world;
+    engine::registerEngineComponents();
+    shop::registerDrawCardScene();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    namespace ms = module_shop;
+    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_ONE), "card/DrawCardGoldOne");
+    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_GOLD_ONE), "card/DrawCardDiamondOne");
+    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_TEN), "card/DrawCardGoldTen");
+    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(0), "");
+    auto clipLength = [](engine::Animation* anim, const char* name) {
+        auto clip = anim ? anim->getClip(name) : nullptr;
+        return clip ? clip->length() : -1.0;
+    };
+    for (const char* path : {"card/DrawCardGoldOne", "card/DrawCardDiamondOne", "card/DrawCardGoldTen",
+                             shop::DrawCardResultPanel::kDiamondTenTemplate}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(engine::Templates::check(path).empty());
+        engine::GameObject* go = engine::Templates::instantiate(path);
+        ASSERT_NE(go, nullptr);
+        const std::string p = path;
+        if (p == shop::DrawCardResultPanel::kDiamondTenTemplate) {
+            auto* movie = go->getComponent<shop::DrawDiamondTenAnim>();
+            ASSERT_NE(movie, nullptr);
+            ASSERT_TRUE(movie->_card && movie->_crystalTemplate && movie->_particleSys && movie->_showEffect);
+            auto* crystal = movie->_crystalTemplate->getComponent<engine::Animation>();
+            EXPECT_DOUBLE_EQ(clipLength(crystal, "rise"), 1.0);
+            EXPECT_DOUBLE_EQ(clipLength(crystal, "fall"), 1.0);
+            EXPECT_EQ(movie->_crystalAnims, (std::vector<std::string>{"rise", "fall"}));
+        } else if (p == "card/DrawCardGoldTen") {
+            auto* anim = go->getComponent<shop::DrawGoldTenAnim>();
+            ASSERT_NE(anim, nullptr);
+            EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "drop"), 0.5);
+            EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "open"), 0.8);
+        } else {
+            auto* anim = go->getComponent<shop::DrawOneAnim>();
+            ASSERT_NE(anim, nullptr);
+            ASSERT_TRUE(anim->_cardNodeRoot && anim->_effectShowCard && anim->_chengkaEffect);
+            EXPECT_FALSE(anim->_cardNodeRoot->activeSelf());
+            if (p == "card/DrawCardGoldOne") {
+                EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "drop"), 0.5);
+                EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "open"), 0.8);
+            } else {
+                EXPECT_DOUBLE_EQ(clipLength(anim->_animShuijing.get(), "show"), 2.0);
+                EXPECT_DOUBLE_EQ(clipLength(anim->_animShuijing.get(), "shake"), 1.7);
+            }
+        }
+        engine::destroyNow(go);
+    }
+    engine::resetAllServices();
 }
 
 }  // namespace

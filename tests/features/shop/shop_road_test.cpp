@@ -1,7 +1,7 @@
 // The card-draw road against the test server's shop world: the goods request opens the shop,
 // the draw tab shows the free single draw, a tap draws it, the single result shows the hero,
 // its return leads back to the draw tab through a new goods request, and a ten draw reveals
-// its results card by card on the scaled clock. Also the goods tab's purchase with the tiered
+// its results card by card on the scaled clock; a diamond ten draw plays the crystal movie. Also the goods tab's purchase with the tiered
 // price and the paid mystical refresh.
 #include "shop_road_fixture.h"
 #include "config/db_configs.pb.h"
@@ -9,6 +9,12 @@
 #include "app/hero_data/hero_res_config.h"
 #include "features/shop/draw/draw_card_panel.h"
 #include "features/shop/draw/draw_card_hero_item.h"
+#include "features/shop/draw/draw_card_animation.h"
+#include "features/shop/draw/draw_diamond_ten_anim.h"
+#include "assets/scenes/scene_item_3d.h"
+#include "core/const_define.h"
+#include "gui/label.h"
+#include "ui/widgets/card_base.h"
 #include <array>
 #include "protocol/module_core.pb.h"
 #include "protocol/module_jewel.pb.h"
@@ -123,6 +129,49 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_NEAR(world.time().time() - began, 0.8 + 1.0 + 3 * 1.6 + 7 * 1.0, 0.5);  // a frame a card at most
     EXPECT_EQ(shopWorld->draws("road"), (std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_TEN}));
     EXPECT_EQ(gameWorld->account("road")->values.at(2), 200000 - 90000);
+}
+
+// The diamond tab's ten draw: the ten result plays the crystal movie of its template on the draw
+// stage, names the pool's three heroines as their cards stand before the camera, brings the
+// list in as the cards leave, and ends about 36 s on with every result shown.
+TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
+    assets::registerSceneItemComponents();
+    start();
+    std::vector<std::pair<double, int>> names;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [&](int32_t, const core::BundlePtr& b) {
+            if (b->getValue<bool>("show")) names.emplace_back(world.time().time(), b->getValue<int>("item_id"));
+        });
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnTen 5\nwait 0.2s\n"));
+    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::HardDrawCard);
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<shop::DrawCardTenPanel>();
+    ASSERT_NE(ten, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return ten->playing(); }));
+    const double began = world.time().time();
+    EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_GOLD_TEN});
+    EXPECT_EQ(gameWorld->account("road")->values.at(3), 5000 - 2520);
+    ASSERT_TRUE(ten->crystalReveal());
+    ASSERT_NE(ten->animInstance(), nullptr);
+    auto* movie = ten->animInstance()->getComponent<shop::DrawDiamondTenAnim>();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->heroIds(), (std::vector<int>{1003, 1004, 1005}));
+    ASSERT_NE(ten->cardList(), nullptr);
+    EXPECT_EQ(ten->cardList()->widgets().size(), ten->items().size());
+    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 1200));
+    EXPECT_NEAR(world.time().time() - began, 36, 0.5);
+    ASSERT_EQ(names.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(names[k].second, 1003 + k);
+        EXPECT_NEAR(names[k].first - began, 7.5 + 3 * k, 0.2) << k;
+    }
+    EXPECT_EQ(ten->widgets().size(), 10u);
+    for (const auto& widget : ten->widgets()) EXPECT_TRUE(widget->activeSelf());
+    EXPECT_TRUE(ten->cardList()->widgets().empty());
+    EXPECT_NE(find(std::string(kTen) + "Bottom/BtnDraw"), nullptr);
+    EXPECT_TRUE(find(std::string(kTen) + "Bottom/BtnDraw")->activeInHierarchy());
 }
 
 TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
@@ -245,6 +294,17 @@ TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
         auto res = pictures->getHeroResConfigData(hero->resId);
         ASSERT_NE(res, nullptr);
         EXPECT_EQ(item->picture(), res->imageName) << i;
+        // The name in the quality colour and the orientation icon beside it.
+        EXPECT_EQ(labelText(s + "DrawCardRoot/Heroes/Hero" + std::to_string(i + 1) + "/Name"), hero->heroName);
+        auto* name = find(s + "DrawCardRoot/Heroes/Hero" + std::to_string(i + 1) + "/Name")->getComponent<gui::UILabel>();
+        const engine::Color want = ui::GetCardColor::GetCardColorByType(static_cast<ui::GetCardColor::ColorType>(hero->color));
+        EXPECT_FLOAT_EQ(name->color().r, want.r) << i;
+        EXPECT_FLOAT_EQ(name->color().g, want.g) << i;
+        auto* duty = find(s + "DrawCardRoot/Heroes/Hero" + std::to_string(i + 1) + "/Duty");
+        ASSERT_NE(duty, nullptr);
+        EXPECT_TRUE(duty->activeInHierarchy()) << i;
+        EXPECT_EQ(duty->getComponent<gui::UISprite>()->spriteName(),
+                  core::ConstDefine::GetOrientationSpriteName(hero->orientationId)) << i;
     }
     // A shop opened straight at the draw tab (back from a result) fills its showcase too.
     ASSERT_TRUE(runScript("tap " + s + "BtnClose\nwait 0.5s\n"));

@@ -9,7 +9,11 @@
 #include "engine/log.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
+#include "core/const_define.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
 #include "gui/texture_widget.h"
+#include "ui/widgets/card_base.h"
 #include "gui/tweens.h"
 #include "ui/framework/widget_ops.h"
 
@@ -43,12 +47,32 @@ gui::UITexture* DrawCardHeroItem::texture() {
     return _texhero.get();
 }
 
+void DrawCardHeroItem::bindCard() {
+    if (!_spriteDuty) {
+        if (engine::GameObject* go = ui::findChild(gameObject(), "Duty"))
+            _spriteDuty = engine::Ref<gui::UISprite>(go->getComponent<gui::UISprite>());
+    }
+    if (!_labelHeroName) {
+        if (engine::GameObject* go = ui::findChild(gameObject(), "Name"))
+            _labelHeroName = engine::Ref<gui::UILabel>(go->getComponent<gui::UILabel>());
+    }
+}
+
 void DrawCardHeroItem::loddHeroImage(int heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto hero = heroes && heroId > 0 ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!hero) {
         engine::Log::error("Can't find hero!! Id :" + std::to_string(heroId));
         return;
+    }
+    bindCard();
+    if (_labelHeroName) {
+        _labelHeroName->setColor(ui::GetCardColor::GetCardColorByType(static_cast<ui::GetCardColor::ColorType>(hero->color)));
+        _labelHeroName->setText(hero->heroName);
+    }
+    if (_spriteDuty) {
+        _spriteDuty->setSpriteName(std::string(core::ConstDefine::GetOrientationSpriteName(hero->orientationId)));
+        _spriteDuty->gameObject()->setActive(true);
     }
     auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
     auto res = pictures ? pictures->getHeroResConfigData(hero->resId) : nullptr;

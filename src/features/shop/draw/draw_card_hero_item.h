@@ -1,5 +1,5 @@
-// One showcase card of the draw panel's carousel: the hero's picture, loaded a set number of
-// frames after the card is given its hero (the three cards load on three successive frames) and
+// One showcase card of the draw panel's carousel: the hero's name in its quality colour, its
+// orientation icon and its picture, loaded a set number of frames after the card is given its hero (the three cards load on three successive frames) and
 // faded in; a replaced picture is given back to the loader at once, as is one that arrives after
 // the card went.
 #pragma once
@@ -14,8 +14,10 @@ namespace engine {
 class Texture2D;
 }
 namespace gui {
+class UILabel;
+class UISprite;
 class UITexture;
-}
+}  // namespace gui
 
 namespace shop {
 
@@ -24,6 +26,9 @@ public:
     static constexpr double kFadeSeconds = 0.4;
 
     engine::Ref<gui::UITexture> _texhero;
+    // The card's "Duty" sprite and "Name" label unless set.
+    engine::Ref<gui::UISprite> _spriteDuty;
+    engine::Ref<gui::UILabel> _labelHeroName;
 
     // The hero to show once `frames` more frames have passed (0: on the next one).
     void setHero(int heroId, int frames);
@@ -39,6 +44,7 @@ public:
 
 private:
     gui::UITexture* texture();
+    void bindCard();
 
     int _frame = -1;
     int _heroId = -1;

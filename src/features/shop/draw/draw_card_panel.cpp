@@ -154,7 +154,6 @@ void DrawCardPanel::bind() {
             card->transform().setLocalPosition({(i - 1) * DrawCarousel::kHeroWidth, 0, 0});
             m_cards.emplace_back(card);
             if (!card->getComponent<DrawCardHeroItem>()) card->addComponent<DrawCardHeroItem>();
-            m_cardNames.push_back(label(std::string("Heroes/Hero") + std::to_string(i + 1) + "/Name"));
         }
         proto->setActive(false);
     }
@@ -332,26 +331,14 @@ void DrawCardPanel::refreshConfigHeros() {
 }
 
 void DrawCardPanel::showCards() {
-    // Runs every frame while the carousel turns: the hero table is looked up only when a card
-    // changed its hero.
+    // Runs every frame while the carousel turns: only a card that changed its hero is handed it.
     const std::vector<int> changed = m_carousel.takeChanged();
-    std::shared_ptr<features::HeroConfig> heroes;
-    if (!changed.empty()) heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     for (int card : changed) {
-        if (card >= static_cast<int>(m_cardNames.size())) continue;
-        const int heroId = m_carousel.heroAt(card);
-        // A filled carousel loads its three pictures on three successive frames; a wrapped card
-        // loads its new one on the next frame.
-        if (card < static_cast<int>(m_cards.size()) && m_cards[card]) {
-            if (auto* item = m_cards[card]->getComponent<DrawCardHeroItem>())
-                item->setHero(heroId, changed.size() > 1 ? card : 0);
-        }
-        auto record = heroes && heroId > 0 ? heroes->getHeroConfigData(heroId) : nullptr;
-        if (!record && heroId > 0) engine::Log::error("Can't find hero!! Id :" + std::to_string(heroId));
-        if (auto& name = m_cardNames[card]) {
-            name->setText(record ? record->heroName : std::string());
-            if (record) name->setColor(core::ConstDefine::GetColor(record->color));
-        }
+        if (card >= static_cast<int>(m_cards.size()) || !m_cards[card]) continue;
+        // A filled carousel loads its three cards (name, orientation, picture) on three
+        // successive frames; a wrapped card loads its new hero on the next frame.
+        if (auto* item = m_cards[card]->getComponent<DrawCardHeroItem>())
+            item->setHero(m_carousel.heroAt(card), changed.size() > 1 ? card : 0);
     }
     for (size_t i = 0; i < m_cards.size(); ++i)
         if (m_cards[i]) m_cards[i]->transform().setLocalPosition({m_carousel.xAt(static_cast<int>(i)), 0, 0});

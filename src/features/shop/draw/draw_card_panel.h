@@ -98,7 +98,6 @@ private:
     engine::Ref<engine::GameObject> _cost, _leftTime, _dot, _JiuZhe, _banjia, _drawTimes,
         _thisTimes, _leftTimes, _buttonOne, _buttonTen, _buttonCharge, _buttonSoulBox, _buttonTeam,
         _dragArea;
-    std::vector<engine::Ref<gui::UILabel>> m_cardNames;
     std::vector<engine::Ref<engine::GameObject>> m_cards;
 
     DrawCarousel m_carousel;

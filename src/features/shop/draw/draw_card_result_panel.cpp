@@ -35,7 +35,7 @@ void DrawCardResultPanel::PlayDrawAnim() {
     OnBeginDrawAnim();
     DrawCardScene* stage = DrawCardScene::Instance();
     engine::GameObject* parent = stage && stage->_cameraParent ? stage->_cameraParent.get() : gameObject();
-    const std::string path = animTemplateFor(_panelType);
+    const std::string path = animTemplate();
     engine::GameObject* instance = !path.empty() && engine::Templates::exists(path)
                                        ? engine::Templates::instantiate(path, parent)
                                        : engine::GameObject::create("DrawAnimation", parent);

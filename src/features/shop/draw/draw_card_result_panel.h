@@ -5,6 +5,8 @@
 // never shows. The single result, the ten result and the soul box derive from it.
 #pragma once
 
+#include <string>
+
 #include "engine/object.h"
 #include "ui/framework/panel_base.h"
 
@@ -24,6 +26,7 @@ class DrawCardResultPanel : public ui::PanelBase {
 public:
     // The animation template of a draw type (eCardShopType); empty for any other type.
     static const char* animTemplateFor(int cardType);
+    static constexpr const char* kDiamondTenTemplate = "card/DrawCardDiamondTen";
 
     int panelType() const { return _panelType; }
     // The draw animation runs: the controls are away until it ends or is skipped.
@@ -54,6 +57,8 @@ public:
     void onDestroy() override;
 
 protected:
+    // The animation template of the draw on show (by default that of its type).
+    virtual std::string animTemplate() const { return animTemplateFor(_panelType); }
     // Puts the type's animation on a new instance (taken from its template when it carries
     // one) and returns it; none leaves the draw without an animation.
     virtual ISceneAnimation* attachAnimation(engine::GameObject& instance) = 0;

@@ -7,6 +7,10 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/shop/draw/draw_card_animation.h"
+#include "features/shop/draw/draw_diamond_ten_anim.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
+#include "features/shop/draw/draw_stage_anim.h"
 
 namespace shop {
 
@@ -77,6 +81,13 @@ void DrawCardScene::describe(engine::Fields& f) {
         .ref("_bulidingObj", &DrawCardScene::_bulidingObj);
 }
 
-void registerDrawCardScene() { engine::ComponentTypes::add<DrawCardScene>("DrawCardScene"); }
+void registerDrawCardScene() {
+    engine::ComponentTypes::add<DrawCardScene>("DrawCardScene");
+    // One class plays both single draws (the template says which props it has).
+    engine::ComponentTypes::add<DrawOneAnim>("DrawOneAnim");
+    engine::ComponentTypes::add<DrawGoldTenAnim>("DrawGoldTenAnim");
+    engine::ComponentTypes::add<DrawDiamondTenAnim>("DrawDiamondTenAnim");
+    engine::ComponentTypes::add<DrawCardAnimation>("DrawCardAnimation");
+}
 
 }  // namespace shop

@@ -45,6 +45,7 @@ private:
     bool m_groundMissing = false;
 };
 
+// The draw stage and the animation components its templates (card/DrawCard*) carry.
 void registerDrawCardScene();
 
 }  // namespace shop

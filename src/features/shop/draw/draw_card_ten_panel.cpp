@@ -92,6 +92,15 @@ void DrawCardTenPanel::bindWidgets() {
     _spriteEvolution = bindObject("CardName/Evolution");
     _backGroundWnd = bindObject("Background");
     _chengkaEffect = bindObject("ChengkaEffect");
+    // The crystal movie's list; a template without one gets one over the result row.
+    if (engine::GameObject* list = bindObject("CardList")) {
+        m_list = engine::Ref<DrawCardAnimation>(list->getComponent<DrawCardAnimation>());
+    } else if (itemTemplate) {
+        engine::GameObject* made = engine::GameObject::create("CardList", gameObject());
+        auto* anim = made->addComponent<DrawCardAnimation>();
+        anim->_itemTemplate = itemTemplate;
+        m_list = engine::Ref<DrawCardAnimation>(anim);
+    }
     // The bottom bar's controls leave once the bar has slid away.
     wndHidenArray = {buttonDrawCard, buttonReturn, costWnd};
     setDrawButton(buttonDrawCard.get());
@@ -120,11 +129,18 @@ void DrawCardTenPanel::bindEvents() {
         if (_isPlayAnim && b && b->contains("show") && wndItemRoot) wndItemRoot->setActive(b->getValue<bool>("show"));
     });
     subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [this](int32_t, const core::BundlePtr& b) {
-        if (_isPlayAnim && b && b->contains("item_id"))
-            ShowHeroName(b->getValue<int>("item_id"), b->contains("show") && b->getValue<bool>("show"));
+        if (!_isPlayAnim || !b || !b->contains("item_id")) return;
+        const bool show = b->contains("show") && b->getValue<bool>("show");
+        ShowHeroName(b->getValue<int>("item_id"), show);
+        // The list comes in from the first card's name on: widget i as card i leaves the stage.
+        if (show && m_crystal && m_list && !m_listPlayed) {
+            m_listPlayed = true;
+            m_list->play();
+        }
     });
     subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
         if (!_isPlayAnim) return;
+        revealAll();
         ShowWindow(true);
         ui::setShown(buttonWndArea, false);
         _isPlayAnim = false;
@@ -158,23 +174,9 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
     if (wndItemRoot && itemTemplate) {
         wndItemRoot->setActive(false);
         for (size_t i = 0; i < _itemCommonArray.size(); ++i) {
-            engine::GameObject* go = engine::instantiate(*itemTemplate, wndItemRoot.get());
-            go->setName("Item" + std::to_string(i + 1));
             const ResultPos pos = tenResultPos(static_cast<int>(i));
-            go->transform().setLocalPosition({pos.x, pos.y, 0});
-            go->setActive(false);
-            if (auto* name = ui::findChild(go, "Name")) {
-                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(commonItemName(_itemCommonArray[i]));
-            }
-            if (auto* count = ui::findChild(go, "Count")) {
-                if (auto* label = count->getComponent<gui::UILabel>())
-                    label->setText("×" + std::to_string(_itemCommonArray[i].itemNum));
-            }
-            if (auto* item = go->getComponent<features::ItemCtrlBase>()) {
-                item->_isShowBundle = false;
-                item->setType(_itemCommonArray[i].itemType);
-                item->setItemId(_itemCommonArray[i].itemId);
-            }
+            engine::GameObject* go = makeResultWidget(*itemTemplate, wndItemRoot.get(), _itemCommonArray[i],
+                                                      "Item" + std::to_string(i + 1), pos);
             // An orange result carries its own copy of the orange effect.
             if (_chengkaEffect && commonItemColorIndex(_itemCommonArray[i]) == kOrangeColor) {
                 engine::GameObject* effect = engine::instantiate(*_chengkaEffect, go);
@@ -192,7 +194,15 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
     m_revealed = 0;
     m_anim = engine::Ref<DrawGoldTenAnim>();
     m_crystal = engine::Ref<DrawDiamondTenAnim>();
+    m_listPlayed = false;
     PlayDrawAnim();
+    if (m_list) {
+        if (m_crystal) {
+            m_list->setData(*res);
+        } else {
+            m_list->DestroyAllItemCard();
+        }
+    }
     // A result with nothing to show ends the reveal at once instead of waiting for a skip.
     if (_itemCommonArray.empty()) {
         finishReveal();
@@ -208,6 +218,11 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
             if (item.itemType == 4) heroes.push_back(item.itemId);
         m_crystal->setHerosId(heroes);
     }
+}
+
+std::string DrawCardTenPanel::animTemplate() const {
+    if (_panelType == ms::SHOP_CARD_GOLD_TEN) return kDiamondTenTemplate;
+    return DrawCardResultPanel::animTemplate();
 }
 
 ISceneAnimation* DrawCardTenPanel::attachAnimation(engine::GameObject& instance) {
@@ -288,11 +303,17 @@ void DrawCardTenPanel::finishReveal() {
     ui::setShown(cardNameWnd, false);
 }
 
+void DrawCardTenPanel::revealAll() {
+    for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
+    if (m_list) m_list->DestroyAllItemCard();
+}
+
 void DrawCardTenPanel::skip() {
     if (!_isPlayAnim) return;
     ShowWindow(true);
-    for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
+    revealAll();
     m_anim = engine::Ref<DrawGoldTenAnim>();
+    m_crystal = engine::Ref<DrawDiamondTenAnim>();
     StopDrawAnim();
     ui::setShown(buttonWndArea, false);
 }

@@ -1,6 +1,7 @@
 // The ten-draw result: up to ten results revealed card by card by the ten sequence on the scaled
-// clock (with the name of the card on show), then the price of another ten draw with the controls to draw again and to return
-// to the shop.
+// clock (with the name of the card on show), or for a diamond ten draw by the crystal movie with
+// the list-style result coming in beside it, then the price of another ten draw with the
+// controls to draw again and to return to the shop.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/math.h"
+#include "features/shop/draw/draw_card_animation.h"
 #include "features/shop/draw/draw_card_result_panel.h"
 #include "features/shop/draw/draw_diamond_ten_anim.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
@@ -54,7 +56,14 @@ public:
 
     static void describe(engine::Fields& f);
 
+    // The list that fills while the crystal movie of a diamond ten draw plays.
+    DrawCardAnimation* cardList() const { return m_list.get(); }
+    // The crystal movie plays this draw's reveal.
+    bool crystalReveal() const { return static_cast<bool>(m_crystal); }
+
 protected:
+    // A diamond ten draw reveals its heroes with the crystal movie.
+    std::string animTemplate() const override;
     ISceneAnimation* attachAnimation(engine::GameObject& instance) override;
     void bindWidgets() override;
     void bindEvents() override;
@@ -65,6 +74,9 @@ private:
     void ShowItemCard(int index);
     void ShowHeroName(int itemId, bool show);
     void finishReveal();
+    // The end of the reveal (its last message or a skip): every result shows, the crystal
+    // movie's list goes.
+    void revealAll();
 
     void DestroyAllItemCard();
 
@@ -73,6 +85,8 @@ private:
     int m_revealed = 0;
     engine::Ref<DrawGoldTenAnim> m_anim;
     engine::Ref<DrawDiamondTenAnim> m_crystal;
+    engine::Ref<DrawCardAnimation> m_list;
+    bool m_listPlayed = false;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,

@@ -225,7 +225,8 @@ void DrawDiamondTenAnim::flyCard(int flight) {
         m_cardScale = DrawStageGeometry::pixelScale(depth, cam ? cam->fieldOfView() : 60.0f);
     }
     const int heroId = flight < static_cast<int>(m_heroIds.size()) ? m_heroIds[static_cast<size_t>(flight)] : 0;
-    if (_sceneItem && heroId != 0) _sceneItem->setCardInfo(heroId, 4, 1);
+    if (heroId == 0) return;  // no hero left for this crystal: no card, no name
+    if (_sceneItem) _sceneItem->setCardInfo(heroId, 4, 1);
     const engine::Vec3 cameraEuler = _camera ? _camera->transform().localEulerAngles() : engine::Vec3{0, 0, 0};
     card.setLocalEulerAngles(cameraEuler);
     const float s = _cardInitScale * m_cardScale;
@@ -248,12 +249,33 @@ void DrawDiamondTenAnim::flyCard(int flight) {
         if (auto* back = script::TweenerRotationX::By(*go, _cardFlyTime * 0.5f, -20.0f))
             back->setEase(script::Easing::Ease::CircIn);
     });
-    if (heroId == 0) return;  // a flight past the heroes shows no name
     at(m_time + _cardFlyTime, [heroId] { postName(heroId, true); });
     at(m_time + 1.0, [go, heroId] {
         if (go) go->setActive(false);
         postName(heroId, false);
     });
+}
+
+void DrawDiamondTenAnim::describe(engine::Fields& f) {
+    f.ref("_card", &DrawDiamondTenAnim::_card)
+        .ref("_crystalTemplate", &DrawDiamondTenAnim::_crystalTemplate)
+        .ref("_particleSys", &DrawDiamondTenAnim::_particleSys)
+        .ref("_showEffect", &DrawDiamondTenAnim::_showEffect)
+        .value("_crystalAnims", &DrawDiamondTenAnim::_crystalAnims)
+        .value("_cameraAnim", &DrawDiamondTenAnim::_cameraAnim)
+        .value("_crystalEndPos", &DrawDiamondTenAnim::_crystalEndPos)
+        .value("_crystalDispearPos", &DrawDiamondTenAnim::_crystalDispearPos)
+        .value("_stepCameraAnimTime", &DrawDiamondTenAnim::_stepCameraAnimTime)
+        .value("_radio", &DrawDiamondTenAnim::_radio)
+        .value("_crystalMoveUpTime", &DrawDiamondTenAnim::_crystalMoveUpTime)
+        .value("_crystalMoveUpInterval", &DrawDiamondTenAnim::_crystalMoveUpInterval)
+        .value("_crystalMoveDownTime", &DrawDiamondTenAnim::_crystalMoveDownTime)
+        .value("_crystalMoveDownInterval", &DrawDiamondTenAnim::_crystalMoveDownInterval)
+        .value("_crystalShakeTime", &DrawDiamondTenAnim::_crystalShakeTime)
+        .value("_cardFlyTime", &DrawDiamondTenAnim::_cardFlyTime)
+        .value("_cardInitScale", &DrawDiamondTenAnim::_cardInitScale)
+        .value("_cardDisCamera", &DrawDiamondTenAnim::_cardDisCamera)
+        .value("_cardEndHight", &DrawDiamondTenAnim::_cardEndHight);
 }
 
 }  // namespace shop

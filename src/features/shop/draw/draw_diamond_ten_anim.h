@@ -4,13 +4,15 @@
 // the camera, whose name shows once it stands (DRAW_CARD_SHOW_ONE_CARD {"item_id", "show"}).
 // Crystal i lands at 7 + 3 i seconds; SHOW_DRAW_CARD_UI follows 2 s after the last landing.
 // Runs its own timeline on scaled game time rather than the movie's steps. Objects its template
-// does not carry (the card, the crystal, the effects) are made in code.
+// ("card/DrawCardDiamondTen", the diamond ten draw's) does not carry (the card, the crystal, the
+// effects) are made in code. Flights past the last hero fly no card.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/fields.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "features/shop/draw/mutual_movie.h"
@@ -59,6 +61,8 @@ public:
     // One step of the movie's own timeline.
     void stepMovie(double deltaTime);
     void update() override;
+
+    static void describe(engine::Fields& f);
 
 private:
     struct Due {

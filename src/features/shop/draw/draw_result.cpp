@@ -27,13 +27,17 @@ bool CommonItem::isValidItem(const module_props::PBPropsInfo& prop) {
     }
 }
 
-std::vector<CommonItem> tenResults(const ms::PBMsgShopBuyCardRes& res) {
+namespace {
+
+// real_drop_list in order, at most ten: `splitPets` makes a pet one card per unit as a hero,
+// `hideInvalid` drops item 21402 from a diamond ten result.
+std::vector<CommonItem> shownResults(const ms::PBMsgShopBuyCardRes& res, bool splitPets, bool hideInvalid) {
     std::vector<CommonItem> items;
     for (const auto& prop : res.real_drop_list().props_list()) {
         if (items.size() >= 10) break;
-        if (prop.props_info_id() == kInvalidTenItem && res.card_type() == ms::SHOP_CARD_GOLD_TEN)
+        if (hideInvalid && prop.props_info_id() == kInvalidTenItem && res.card_type() == ms::SHOP_CARD_GOLD_TEN)
             continue;
-        if (prop.props_type() == 4 || prop.props_type() == 17) {
+        if (prop.props_type() == 4 || (splitPets && prop.props_type() == 17)) {
             for (int k = 0; k < prop.props_num() && items.size() < 10; ++k)
                 items.push_back({prop.props_info_id(), prop.props_type(), 1});
             continue;
@@ -43,6 +47,12 @@ std::vector<CommonItem> tenResults(const ms::PBMsgShopBuyCardRes& res) {
     }
     return items;
 }
+
+}  // namespace
+
+std::vector<CommonItem> tenResults(const ms::PBMsgShopBuyCardRes& res) { return shownResults(res, true, true); }
+
+std::vector<CommonItem> listResults(const ms::PBMsgShopBuyCardRes& res) { return shownResults(res, false, false); }
 
 bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted,
                   bool* grantedFound) {

@@ -38,6 +38,9 @@ inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten r
 // The ten result: real_drop_list in order, heroes and pets one card per unit, hidden
 // currencies (and item 21402 in a diamond ten) skipped, at most ten.
 std::vector<CommonItem> tenResults(const module_shop::PBMsgShopBuyCardRes& res);
+// The list-style result: as the ten result, but only heroes are one card per unit (a pet entry
+// is one card with its count) and item 21402 is shown like any other.
+std::vector<CommonItem> listResults(const module_shop::PBMsgShopBuyCardRes& res);
 // The single result: the first shown entry of drop_list, with the granted count of the
 // real_drop_list entry at the same place when there is one; none when nothing is shown.
 // `grantedFound`, when given, tells whether real_drop_list had an entry at that place.
@@ -56,6 +59,10 @@ struct ResultPos {
 };
 inline ResultPos tenResultPos(int i) {
     return {120.0f * (i % 5) - 70.0f, -130.0f * (i / 5)};
+}
+// The place of the i-th list-style result widget: rows of four, 120 by 130 apart.
+inline ResultPos listResultPos(int i) {
+    return {120.0f * (i % 4) - 20.0f, -130.0f * (i / 4)};
 }
 
 }  // namespace shop

@@ -6,13 +6,13 @@
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/log.h"
 #include "features/battle/battle_presentation.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 #include "features/challenges/hunt_services.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
-#include "engine/log.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
@@ -67,10 +67,12 @@ void loadJigsawPicture(int32_t bossBattleId) {
     const auto& lookup = huntServices().battleRecord;
     const std::optional<HuntBattleRecord> record = lookup ? lookup(bossBattleId) : std::nullopt;
     if (!record || record->stageImage.empty()) {
-        engine::Log::warning("hunt jigsaw: no picture for the boss battle " + std::to_string(bossBattleId));
+        engine::Log::warning("hunt jigsaw: no picture for the boss battle " +
+                             std::to_string(bossBattleId));
         return;
     }
-    PinTuManager::Instance().init(record->stageImage, WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, nullptr);
+    PinTuManager::Instance().init(record->stageImage, WhereGoInfo::PintuRow, WhereGoInfo::PintuCol,
+                                  nullptr);
 }
 
 }  // namespace

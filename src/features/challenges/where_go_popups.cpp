@@ -62,8 +62,8 @@ void PinTuPopup::initialize(const core::BundlePtr& bundle) {
         m_pintu->init(WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, 80, 80, m_cell.get());
     }
     if (m_picture && m_slice)
-        m_picture->init(PinTuManager::Instance().texture(), WhereGoInfo::PintuRow, WhereGoInfo::PintuCol,
-                        kSliceSize, kSliceSize, m_slice.get());
+        m_picture->init(PinTuManager::Instance().texture(), WhereGoInfo::PintuRow,
+                        WhereGoInfo::PintuCol, kSliceSize, kSliceSize, m_slice.get());
     refreshData();
 }
 
@@ -83,7 +83,8 @@ void PinTuPopup::refreshData() {
         WhereGoMapPopup::refreshPintu(*m_pintu, pieces, false);
     }
     if (m_picture) {
-        for (int slot = 0; slot < WhereGoInfo::kFragCount; ++slot) m_picture->setData(slot, false, 0);
+        for (int slot = 0; slot < WhereGoInfo::kFragCount; ++slot)
+            m_picture->setData(slot, false, 0);
         for (const auto& piece : _fragList->props_list())
             m_picture->setData(PinTuManager::getIndex(piece.props_info_id()), piece.props_num() > 0,
                                piece.props_num());

@@ -4,6 +4,7 @@
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_props.pb.h"
@@ -46,6 +47,14 @@ std::string checkClaim(const mk::PBKungfuHpList& claim, const std::vector<Kungfu
                    std::to_string(hp.cur_hp()) + " hit points, it had " + std::to_string(hero->hp);
     }
     return {};
+}
+
+// The price of the next reset bought, in gold.
+void goldPrice(module_drop::PBConsume& consume, std::int32_t gold) {
+    auto* price = consume.add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(gold);
 }
 
 void apply(const mk::PBKungfuHpList& claim, std::vector<KungfuWorld::Hero>& heroes) {
@@ -152,10 +161,7 @@ Reply KungfuWorld::onEnter(Session& session, const ClientFrame&) {
     res.set_remain_cure_num(e.cures);
     res.set_remain_reset_num(e.resets);
     res.set_remain_buy_reset_num(e.resetPurchases);
-    auto* price = res.mutable_buy_reset_consume()->add_props_list();
-    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
-    price->set_props_id(module_props::NUMERICAL_GOLD);
-    price->set_props_num(m_settings.resetPrice);
+    goldPrice(*res.mutable_buy_reset_consume(), m_settings.resetPrice);
     return Reply{{resetsNotice(e), TestServer::frame(mk::ID_ENTER_KUNGFU_RES, res)}};
 }
 
@@ -320,7 +326,8 @@ Reply KungfuWorld::onBuyReset(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Exam& e = examOf(session.player);
     // A reset is sold only to one who has none left, while purchases are left, for its price.
-    if (e.resets > 0) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a reset is still left today");
+    if (e.resets > 0)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "a reset is still left today");
     if (e.resetPurchases < 1)
         return Reply::refuse(err_code::ERR_KUNGFU_RESET_NOT_ENOUGH, "no resets left to buy today");
     bool paid = false;
@@ -339,10 +346,7 @@ Reply KungfuWorld::onBuyReset(Session& session, const ClientFrame&) {
     mk::PBMsgBuyResetNumRes res;
     res.set_remain_reset_num(e.resets);
     res.set_remain_buy_reset_num(e.resetPurchases);
-    auto* price = res.mutable_buy_reset_consume()->add_props_list();
-    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
-    price->set_props_id(module_props::NUMERICAL_GOLD);
-    price->set_props_num(m_settings.resetPrice);
+    goldPrice(*res.mutable_buy_reset_consume(), m_settings.resetPrice);
     return Reply{{resetsNotice(e), goldNotice, TestServer::frame(mk::ID_BUY_RESET_NUM_RES, res)}};
 }
 

@@ -1,10 +1,10 @@
 // The military exam world: a ladder of fifteen fights against fixture teams, each account's own
 // heroes' and the current opponent's hit points kept between fights, chests after fights 5, 10
 // and 15, cures and resets with daily counts, one more reset bought for gold while none is left
-// (the resets left travel as the exam activity's count). The fight result is the client's claim: it is
-// accepted only for the fight this world handed out last, and every hit point it reports is
-// bounded by the record this world sent before the fight; anything else is refused with the
-// exam's error codes.
+// (the resets left travel as the exam activity's count). The fight result is the client's
+// claim: it is accepted only for the fight this world handed out last, and every hit point it
+// reports is bounded by the record this world sent before the fight; anything else is refused
+// with the exam's error codes.
 #pragma once
 
 #include <cstdint>

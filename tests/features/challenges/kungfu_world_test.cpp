@@ -7,9 +7,9 @@
 
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
+#include "features/activities/active_handlers.h"
 #include "features/battle/fight_data.h"
 #include "features/challenges/challenge_requests.h"
-#include "features/activities/active_handlers.h"
 #include "features/challenges/military_info.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -153,8 +153,8 @@ TEST_F(KungfuWorldTest, AResetIsSoldOnlyWhenNoneIsLeftWhilePurchasesLastForItsPr
 
     struct Step {
         const char* what;
-        bool resetFirst;          // spend the reset left before buying
-        std::int32_t refusedWith; // 0: sold
+        bool resetFirst;           // spend the reset left before buying
+        std::int32_t refusedWith;  // 0: sold
     };
     const Step steps[] = {
         {"a reset is still left", false, err_code::ERR_INVALID_PARAME},

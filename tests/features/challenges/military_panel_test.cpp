@@ -6,41 +6,41 @@
 
 #include <functional>
 
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
-#include "engine/animation.h"
-#include "features/battle/military_control_move.h"
-#include "features/battle/result_screens.h"
-#include "core/language_util.h"
-#include "engine/input_script.h"
-#include "features/battle/fight_data.h"
-#include "features/challenges/challenge_requests.h"
-#include "features/activities/active_handlers.h"
-#include "features/challenges/military_info.h"
-#include "features/challenges/military_panel.h"
-#include "gui/label.h"
-#include "gui/markup_escape.h"
-#include "core/const_define.h"
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
-#include "features/social/player_name_info.h"
-#include "features/social/social_install.h"
-#include "protocol/module_chat.pb.h"
-#include "protocol/module_define.pb.h"
-#include "ui/widgets/card_base.h"
-#include "app/hero_data/buzhen_data.h"
-#include "app/hero_data/hero_team.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "engine/animation.h"
+#include "engine/input_script.h"
+#include "features/activities/active_handlers.h"
+#include "features/battle/fight_data.h"
+#include "features/battle/military_control_move.h"
+#include "features/battle/result_screens.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_info.h"
+#include "features/challenges/military_panel.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_widgets_install.h"
-#include "ui/widgets/ui_rich_label.h"
+#include "features/social/player_name_info.h"
+#include "features/social/social_install.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/player_state.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace challengetest {
 namespace {
@@ -544,7 +544,8 @@ TEST_F(MilitaryPanelRoad, WithNoResetLeftTheResetBuysOneAtItsConfirmedPriceOnce)
     features::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
-    ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1) << "the exam activity's count";
+    ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1)
+        << "the exam activity's count";
 
     // The day's reset.
     tap(reset);

@@ -4,22 +4,22 @@
 // whose fight goes out once. And the map's scroll rule as a table.
 #include <gtest/gtest.h>
 
-#include "challenge_fixture.h"
 #include "../../assets/folder_paths.h"
 #include "assets/textures/texture_loader.h"
-#include "engine/render/texture.h"
-#include "gui/texture_widget.h"
-#include "engine/input_script.h"
-#include "features/activities/active_battle_popup.h"
-#include "features/battle/fight_data.h"
+#include "challenge_fixture.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "engine/input_script.h"
+#include "engine/render/texture.h"
+#include "features/activities/active_battle_popup.h"
+#include "features/battle/fight_data.h"
 #include "features/challenges/active_where_go_config.h"
 #include "features/challenges/hunt_services.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_find_emperor.pb.h"
@@ -233,13 +233,18 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
 
 TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture) {
     // The boss's battle picture, as the campaign's record gives it, is the jigsaw picture.
-    features::huntServices().battleRecord = [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
+    features::huntServices().battleRecord =
+        [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
         features::HuntBattleRecord r;
         r.battleName = "Battle " + std::to_string(battleId);
         // The nodes climb one above the other.
-        r.pos = {0, features::WhereGoMapPopup::kFirstNodeY +
-                        features::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10), 0};
-        if (battleId == testserver::WhereGoWorldSettings{}.bossBattleId) r.stageImage = "textures/heros/quarry";
+        r.pos = {
+            0,
+            features::WhereGoMapPopup::kFirstNodeY +
+                features::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10),
+            0};
+        if (battleId == testserver::WhereGoWorldSettings{}.bossBattleId)
+            r.stageImage = "textures/heros/quarry";
         return r;
     };
     assetstest::ResourceFolder downloads;
@@ -281,7 +286,9 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     EXPECT_EQ(slices->findPath("Slice0/Badge/Number")->getComponent<gui::UILabel>()->text(), "1");
     EXPECT_FALSE(slices->findPath("Slice4/Badge")->activeSelf());
     EXPECT_FALSE(slices->findPath("Slice")->activeSelf()) << "the template stays hidden";
-    EXPECT_EQ(engine::GameObject::find(std::string(kPopup) + "/Notice")->getComponent<gui::UILabel>()->text(),
+    EXPECT_EQ(engine::GameObject::find(std::string(kPopup) + "/Notice")
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
               "Pieces found: 1");
 
     // The picture goes with the page.

@@ -17,7 +17,8 @@
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
-#                 tower's first floor and box and the hunt's first node through the task popup
+#                 tower's first floor and box and the hunt's first node through the task popup,
+#                 and its jigsaw popup
 #   pets          the pet screens
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw; then a diamond ten draw with its crystal movie

@@ -174,6 +174,7 @@ private:
     net::PendingRequest m_fightGuard{{core::MsgID::FIGHT_START_NOTIFY}, 0, "exam fight"};
     net::PendingRequest m_cureGuard{{core::MsgID::MILITARY_CURE}, 0, "exam cure"};
     net::PendingRequest m_resetGuard{{core::MsgID::MILITARY_RESET}, 0, "exam reset"};
+    net::PendingRequest m_buyResetGuard{{core::MsgID::MILITARY_BUY_RESET_NUM}, 0, "exam buy reset"};
     net::PendingRequest m_boxGuard{{core::MsgID::MILITARY_OBTAIN_BOX_AWARD}, 0, "exam chest"};
 };
 

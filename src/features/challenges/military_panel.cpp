@@ -747,9 +747,24 @@ void MilitaryPanel::OnClickCureOne(const MilitaryHero& hero) {
 }
 
 void MilitaryPanel::OnClickReset() {
-    if (m_resetGuard.pending()) return;
-    if (MilitaryInfo::Instance().BaseInfo.remain_reset_num() < 1) {
-        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
+    if (m_resetGuard.pending() || m_buyResetGuard.pending()) return;
+    const MilitaryBaseDesc& base = MilitaryInfo::Instance().BaseInfo;
+    if (base.remain_reset_num() < 1) {
+        // No reset left: one more is bought at its price while purchases are left today;
+        // after that the VIP offer of more purchases.
+        if (base.left_buy_reset_num < 1) {
+            vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
+            return;
+        }
+        engine::Ref<MilitaryPanel> self(this);
+        alert(
+            "Military_Reset_Title",
+            core::LanguageUtil::Get("Military_BuyReset", {std::to_string(base.buy_reset_num_cost),
+                                                          std::to_string(base.left_buy_reset_num)}),
+            [self] {
+                if (self) self->m_buyResetGuard.send([] { req::militaryBuyResetNum(); });
+            },
+            "Common_Yes", "Common_No");
         return;
     }
     engine::Ref<MilitaryPanel> self(this);

@@ -33,7 +33,13 @@ void PinTuManager::init(const std::string& imgPath, int row, int col,
     assets::TextureLoader::Load<int>(
         imgPath,
         [callback](std::shared_ptr<engine::Texture2D> texture, int asked) {
-            if (!storage() || storage()->m_generation != asked) return;
+            // Each load holds one reference of the loader's cache: a picture no longer wanted,
+            // or the one it replaces, gives its reference back.
+            if (!storage() || storage()->m_generation != asked) {
+                if (texture) assets::TextureLoader::Unload(texture);
+                return;
+            }
+            if (storage()->m_texture) assets::TextureLoader::Unload(storage()->m_texture);
             storage()->m_texture = texture;
             if (callback) callback(texture);
         },
@@ -57,6 +63,7 @@ int PinTuManager::getIndex(int32_t propsId) {
 
 void PinTuManager::destroy() {
     ++m_generation;
+    if (m_texture) assets::TextureLoader::Unload(m_texture);
     m_texture.reset();
 }
 

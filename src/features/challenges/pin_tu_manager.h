@@ -40,6 +40,8 @@ public:
     // The slot of a piece item id: its last digit minus one; ids ending in 0 share slot 0 with
     // those ending in 1 (logged, the data should never hold one).
     static int getIndex(int32_t propsId);
+    // Gives the picture back to the loader's cache and forgets it; a load still under way is
+    // dropped when it arrives.
     void destroy();
 
 private:

@@ -6,9 +6,12 @@
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/log.h"
 #include "features/battle/battle_presentation.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
+#include "features/challenges/hunt_services.h"
+#include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -59,6 +62,19 @@ void showLoss() {
     ui::PanelManager::Instance().ShowPopup(battle::kLosePopup, nullptr, 1.0);
 }
 
+// The jigsaw pictures the hunt's boss: the battle picture of its battle, cut three by three.
+void loadJigsawPicture(int32_t bossBattleId) {
+    const auto& lookup = huntServices().battleRecord;
+    const std::optional<HuntBattleRecord> record = lookup ? lookup(bossBattleId) : std::nullopt;
+    if (!record || record->stageImage.empty()) {
+        engine::Log::warning("hunt jigsaw: no picture for the boss battle " +
+                             std::to_string(bossBattleId));
+        return;
+    }
+    PinTuManager::Instance().init(record->stageImage, WhereGoInfo::PintuRow, WhereGoInfo::PintuCol,
+                                  nullptr);
+}
+
 }  // namespace
 
 void WhereGoReceive::onWhereGoEnter(Id, Ptr<fe::PBEnterEmperorRes> res) {
@@ -70,6 +86,7 @@ void WhereGoReceive::onWhereGoEnter(Id, Ptr<fe::PBEnterEmperorRes> res) {
     info.Difficulty = res->max_open_difficulty();
     info.BaseData = {res->remain_reset_num(), res->vip_alarm(), res->next_reset_cost(),
                      res->remain_buy_reset_num(), res->boss_battle_id()};
+    loadJigsawPicture(info.BaseData.boss_battle_id);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("battlelist", info.BattleList);
     bundle->setValue("fraglist", info.FragList);

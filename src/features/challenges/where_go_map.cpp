@@ -1,15 +1,18 @@
 #include "features/challenges/where_go_map.h"
 
-#include "features/challenges/hunt_services.h"
-#include "features/challenges/active_where_go_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
-#include "script/ftimer.h"
+#include "features/challenges/active_where_go_config.h"
+#include "features/challenges/hunt_services.h"
+#include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/pin_tu_view.h"
+#include "features/challenges/where_go_popups.h"
 #include "features/items/item_config.h"
+#include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
-#include "gui/sprite.h"
+#include "protocol/module_drop.pb.h"
+#include "script/ftimer.h"
 
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -101,7 +104,7 @@ void MapItem::SetStars(int32_t count) {
             star->gameObject()->setActive(true);
 }
 
-void MapItem::SetData(const UIMapItemData& item, int32_t bossId) {
+void MapItem::SetData(const UIMapItemData& item, int32_t bossId, bool anim) {
     data = item;
     if (mBossId < 1) mBossId = bossId;
     mIsLock = !(item.isPass || item.isNew);
@@ -130,7 +133,7 @@ void MapItem::SetData(const UIMapItemData& item, int32_t bossId) {
     ui::setShown(_new, item.isNew);
     ui::setShown(_passed, item.isPass);
     ui::setShown(_locked, mIsLock);
-    if (_light) {
+    if (_light && !anim) {
         _light->setActive(mIsLock);
         if (mIsLock) gui::TweenAlpha::Begin(*_light, 0, 1.f);
     }
@@ -247,12 +250,17 @@ void WhereGoMapPopup::refreshMap(const UIMapData& data) {
     for (const UIMapItemData& item : data.mapDataArray) {
         for (auto& node : m_nodes) {
             if (!node || node->GetId() != item.mapIndex) continue;
-            node->SetData(item);
-            if (!item.isNew || item.battleDatas.empty()) continue;
-            const int32_t gate = gateIdOf(item);
-            const auto& lineName = huntServices().lineName;
-            const std::string name = gate != 0 && lineName ? lineName(gate) : std::string();
-            if (name.empty() || m_lines.count(name)) continue;
+            std::string name;
+            if (item.isNew && !item.battleDatas.empty()) {
+                const int32_t gate = gateIdOf(item);
+                const auto& lineName = huntServices().lineName;
+                if (gate != 0 && lineName) name = lineName(gate);
+            }
+            // A node whose line is still to be drawn keeps its light for the unlock to fade;
+            // every other node shows its state at once.
+            const bool unlocking = !name.empty() && !m_lines.count(name);
+            node->SetData(item, -1, unlocking);
+            if (!unlocking) continue;
             // The node opens once its line is drawn.
             ShowEffect(item, true);
             drawing = true;
@@ -280,6 +288,10 @@ void WhereGoMapPopup::start() {
     if (_pintu && _pintuCell) {
         ui::setShown(_pintuCell, false);
         _pintu->init(WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, 80, 80, _pintuCell.get());
+        if (auto* tapJigsaw = _pintu->gameObject()->getComponent<gui::UIButton>())
+            m_subs += tapJigsaw->onClicked.subscribe([self] {
+                if (self) self->OpenJigsaw();
+            });
     }
     if (_desc) _desc->setText(core::LanguageUtil::Get("Active_HDQN_ProduceDesc"));
     ui::setShown(_dotTemplate, false);
@@ -289,6 +301,8 @@ void WhereGoMapPopup::start() {
 
 void WhereGoMapPopup::onDestroy() {
     m_subs.reset();
+    // The jigsaw picture goes with the page; the next page's entry loads it again.
+    PinTuManager::Instance().destroy();
     // The page base hands back the background and marks the page gone.
     ActiveTemplateBase::onDestroy();
 }
@@ -455,6 +469,14 @@ void WhereGoMapPopup::OnReset() {
         },
         0);
     panels().ShowAlert(data);
+}
+
+void WhereGoMapPopup::OpenJigsaw() {
+    auto frag = std::make_shared<module_drop::PBDropList>();
+    for (const auto& piece : WhereGoInfo::Instance().FragList) *frag->add_props_list() = piece;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("frag", std::shared_ptr<const module_drop::PBDropList>(frag));
+    panels().ShowPopup(PinTuPopup::kPath, bundle);
 }
 
 void WhereGoMapPopup::EnterWhereGateInfo(const UIMapItemData& data) {

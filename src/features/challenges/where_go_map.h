@@ -47,8 +47,9 @@ public:
     UIMapItemData data;
     bool mIsLock = true;
     int32_t mBossId = -1;  // the node's boss, when its battle has one
-    // A node takes a boss only while it has none (a later refresh passes -1).
-    void SetData(const UIMapItemData& item, int32_t bossId = -1);
+    // A node takes a boss only while it has none (a later refresh passes -1). With `anim` the
+    // node is about to play its unlock: its light stays as it is until the unlock has faded it.
+    void SetData(const UIMapItemData& item, int32_t bossId = -1, bool anim = false);
     // Hides every star, then shows the first `count` (large ones on a boss node).
     void SetStars(int32_t count);
     // The unlock: `effect` plays on the node, the light fades out over `delay` seconds, then the
@@ -87,6 +88,8 @@ public:
     void setMapPosition(const UIMapData& data);
     void refreshPintu();
     void OnReset();
+    // A tap on the jigsaw: the jigsaw popup with the pieces held.
+    void OpenJigsaw();
     void EnterWhereGateInfo(const UIMapItemData& data);
     // Offers the boss fight through the battle information popup; its fight goes out once
     // until the battle starts or the server refuses.

@@ -9,7 +9,10 @@
 #include "engine/component_types.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/render/texture.h"
 #include "features/challenges/challenge_requests.h"
+#include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/pin_tu_view.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
 #include "gui/button.h"
@@ -24,6 +27,7 @@ namespace {
 ui::PanelManager& panels() {
     return ui::PanelManager::Instance();
 }
+constexpr float kSliceSize = 60;  // the picture's slice template is 60 × 60
 }  // namespace
 
 // ---- PinTuPopup ------------------------------------------------------------------------------
@@ -39,6 +43,8 @@ void PinTuPopup::bindWidgets() {
     m_leftTimes = bind<gui::UILabel>("LeftTimes");
     m_pintu = bind<IrregularFrag>("Pintu");
     m_cell = bindObject("Pintu/Cell");
+    m_picture = bind<PinTu>("Picture");
+    m_slice = bindObject("Picture/Slice");
 }
 
 void PinTuPopup::bindEvents() {
@@ -55,6 +61,9 @@ void PinTuPopup::initialize(const core::BundlePtr& bundle) {
         ui::setShown(m_cell, false);
         m_pintu->init(WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, 80, 80, m_cell.get());
     }
+    if (m_picture && m_slice)
+        m_picture->init(PinTuManager::Instance().texture(), WhereGoInfo::PintuRow,
+                        WhereGoInfo::PintuCol, kSliceSize, kSliceSize, m_slice.get());
     refreshData();
 }
 
@@ -72,6 +81,13 @@ void PinTuPopup::refreshData() {
         const std::vector<module_props::PBPropsInfo> pieces(_fragList->props_list().begin(),
                                                             _fragList->props_list().end());
         WhereGoMapPopup::refreshPintu(*m_pintu, pieces, false);
+    }
+    if (m_picture) {
+        for (int slot = 0; slot < WhereGoInfo::kFragCount; ++slot)
+            m_picture->setData(slot, false, 0);
+        for (const auto& piece : _fragList->props_list())
+            m_picture->setData(PinTuManager::getIndex(piece.props_info_id()), piece.props_num() > 0,
+                               piece.props_num());
     }
     info.ClearNewFrag();
     // The map page drops its new-piece dot.

@@ -1,7 +1,8 @@
-// The hunt's two award popups: the jigsaw popup (the pieces held, the boss fights left and the
-// boss fight at the open difficulty) and the finished popup (the boss fight offered once the
-// jigsaw is whole). The map page offers the boss through the battle information popup instead,
-// so these are opened by path only.
+// The hunt's two award popups: the jigsaw popup (the pieces held, both as pieces and as their
+// cuts of the jigsaw picture, the boss fights left and the boss fight at the open difficulty),
+// which a tap on the map page's jigsaw opens, and the finished popup (the boss fight offered
+// once the jigsaw is whole), opened by path only: the map page offers the boss through the
+// battle information popup.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@ class PBDropList;
 namespace features {
 
 class IrregularFrag;
+class PinTu;
 
 class PinTuPopup : public ui::PanelBase {
 public:
@@ -40,6 +42,9 @@ private:
     engine::Ref<gui::UILabel> m_notice, m_leftTimes;
     engine::Ref<IrregularFrag> m_pintu;
     engine::Ref<engine::GameObject> m_cell;
+    // The jigsaw picture cut into its slices, a slice shown for each piece held.
+    engine::Ref<PinTu> m_picture;
+    engine::Ref<engine::GameObject> m_slice;
 };
 
 class WheroGoFinishedPopup : public ui::PanelBase {

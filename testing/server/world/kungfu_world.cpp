@@ -2,7 +2,9 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_arena.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_props.pb.h"
@@ -47,6 +49,14 @@ std::string checkClaim(const mk::PBKungfuHpList& claim, const std::vector<Kungfu
     return {};
 }
 
+// The price of the next reset bought, in gold.
+void goldPrice(module_drop::PBConsume& consume, std::int32_t gold) {
+    auto* price = consume.add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(gold);
+}
+
 void apply(const mk::PBKungfuHpList& claim, std::vector<KungfuWorld::Hero>& heroes) {
     for (const mk::PBKungfuHp& hp : claim.cur_hp())
         for (auto& h : heroes)
@@ -55,7 +65,8 @@ void apply(const mk::PBKungfuHpList& claim, std::vector<KungfuWorld::Hero>& hero
 
 }  // namespace
 
-KungfuWorld::KungfuWorld(GameWorld& world, KungfuWorldSettings settings) : m_settings(settings) {
+KungfuWorld::KungfuWorld(GameWorld& world, KungfuWorldSettings settings)
+    : m_world(world), m_settings(settings) {
     auto bind = [this](Reply (KungfuWorld::*member)(Session&, const ClientFrame&)) {
         return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
     };
@@ -70,6 +81,7 @@ KungfuWorld::KungfuWorld(GameWorld& world, KungfuWorldSettings settings) : m_set
     world.handle(mk::ID_CONFIRM_KUNGFU_SQUARE_REQ, bind(&KungfuWorld::onConfirm));
     world.handle(mk::ID_KUNGFU_BUY_CURE_INFO_REQ, bind(&KungfuWorld::onBuyCureInfo));
     world.handle(mk::ID_KUNGFU_BUY_CURE_REQ, bind(&KungfuWorld::onBuyCure));
+    world.handle(mk::ID_BUY_RESET_NUM_REQ, bind(&KungfuWorld::onBuyReset));
 }
 
 KungfuWorld::Exam KungfuWorld::fresh() const {
@@ -79,7 +91,18 @@ KungfuWorld::Exam KungfuWorld::fresh() const {
     for (std::int32_t n : {5, 10, 15}) e.chests[n] = 0;
     e.cures = m_settings.cures;
     e.resets = m_settings.resets;
+    e.resetPurchases = m_settings.resetPurchases;
     return e;
+}
+
+std::string KungfuWorld::resetsNotice(const Exam& e) {
+    constexpr std::int32_t kExamActivity = 30;
+    module_core::PBMsgActiveListNotify list;
+    module_core::PBActiveOpen* open = list.add_active_list();
+    open->set_active_id(kExamActivity);
+    open->set_open(1);
+    open->set_red_point(e.resets);
+    return TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list);
 }
 
 KungfuWorld::Exam& KungfuWorld::examOf(const PlayerState& player) {
@@ -137,8 +160,9 @@ Reply KungfuWorld::onEnter(Session& session, const ClientFrame&) {
     res.set_next_cure_cost(m_settings.cureCost);
     res.set_remain_cure_num(e.cures);
     res.set_remain_reset_num(e.resets);
-    res.set_remain_buy_reset_num(0);
-    return Reply{{TestServer::frame(mk::ID_ENTER_KUNGFU_RES, res)}};
+    res.set_remain_buy_reset_num(e.resetPurchases);
+    goldPrice(*res.mutable_buy_reset_consume(), m_settings.resetPrice);
+    return Reply{{resetsNotice(e), TestServer::frame(mk::ID_ENTER_KUNGFU_RES, res)}};
 }
 
 Reply KungfuWorld::onFightInfo(Session& session, const ClientFrame&) {
@@ -253,15 +277,16 @@ Reply KungfuWorld::onReset(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Exam& e = examOf(session.player);
     if (e.resets < 1) return Reply::refuse(err_code::ERR_KUNGFU_RESET_NOT_ENOUGH, "no resets left today");
-    const std::int32_t resets = e.resets - 1;
+    const std::int32_t resets = e.resets - 1, purchases = e.resetPurchases;
     e = fresh();
     e.resets = resets;
+    e.resetPurchases = purchases;
     mk::PBMsgKungfuResetRes res;
     fillRecord(e, *res.mutable_kungfu_info());
     res.set_remain_reset_num(e.resets);
     res.set_next_cure_cost(m_settings.cureCost);
     res.set_remain_cure_num(e.cures);
-    return Reply{{TestServer::frame(mk::ID_KUNGFU_RESET_RES, res)}};
+    return Reply{{resetsNotice(e), TestServer::frame(mk::ID_KUNGFU_RESET_RES, res)}};
 }
 
 Reply KungfuWorld::onSquare(Session& session, const ClientFrame& frame) {
@@ -295,6 +320,34 @@ Reply KungfuWorld::onBuyCureInfo(Session& session, const ClientFrame&) {
 Reply KungfuWorld::onBuyCure(Session&, const ClientFrame&) {
     // The sample world sells no cure counts.
     return Reply::refuse(err_code::ERR_KUNGFU_BUY_CURE_NUM_NOT_ENOUGH, "no cure counts for sale");
+}
+
+Reply KungfuWorld::onBuyReset(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Exam& e = examOf(session.player);
+    // A reset is sold only to one who has none left, while purchases are left, for its price.
+    if (e.resets > 0)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "a reset is still left today");
+    if (e.resetPurchases < 1)
+        return Reply::refuse(err_code::ERR_KUNGFU_RESET_NOT_ENOUGH, "no resets left to buy today");
+    bool paid = false;
+    std::string goldNotice;
+    m_world.editAccount(session.player.account, [&](PlayerState& p) {
+        std::int64_t& gold = p.values[module_props::NUMERICAL_GOLD];
+        if (gold >= m_settings.resetPrice) {
+            gold -= m_settings.resetPrice;
+            paid = true;
+            goldNotice = GameWorld::numericalNotice(p, {module_props::NUMERICAL_GOLD});
+        }
+    });
+    if (!paid) return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH, "not enough gold for a reset");
+    ++e.resets;
+    --e.resetPurchases;
+    mk::PBMsgBuyResetNumRes res;
+    res.set_remain_reset_num(e.resets);
+    res.set_remain_buy_reset_num(e.resetPurchases);
+    goldPrice(*res.mutable_buy_reset_consume(), m_settings.resetPrice);
+    return Reply{{resetsNotice(e), goldNotice, TestServer::frame(mk::ID_BUY_RESET_NUM_RES, res)}};
 }
 
 }  // namespace testserver

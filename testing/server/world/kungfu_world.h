@@ -1,9 +1,10 @@
 // The military exam world: a ladder of fifteen fights against fixture teams, each account's own
 // heroes' and the current opponent's hit points kept between fights, chests after fights 5, 10
-// and 15, cures and resets with daily counts. The fight result is the client's claim: it is
-// accepted only for the fight this world handed out last, and every hit point it reports is
-// bounded by the record this world sent before the fight; anything else is refused with the
-// exam's error codes.
+// and 15, cures and resets with daily counts, one more reset bought for gold while none is left
+// (the resets left travel as the exam activity's count). The fight result is the client's
+// claim: it is accepted only for the fight this world handed out last, and every hit point it
+// reports is bounded by the record this world sent before the fight; anything else is refused
+// with the exam's error codes.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct KungfuWorldSettings {
     std::int32_t cures = 2;
     std::int32_t cureCost = 20;
     std::int32_t resets = 1;
+    std::int32_t resetPurchases = 1;  // resets that may be bought a day, once none is left
+    std::int32_t resetPrice = 30;     // gold a bought reset costs
     std::int32_t chestItem = 40001;   // each chest holds chestCount of it
     std::int32_t chestCount = 3;
     std::int32_t winSilver = 100;
@@ -51,6 +54,7 @@ public:
         std::map<std::int32_t, std::uint32_t> chests;  // fight number -> 0, 1 earned, 2 taken
         std::int32_t cures = 0;
         std::int32_t resets = 0;
+        std::int32_t resetPurchases = 0;
         std::int32_t won = 0;
     };
     // A copy of the account's exam (a fresh one when it never entered).
@@ -68,11 +72,16 @@ private:
     Reply onConfirm(Session&, const ClientFrame&);
     Reply onBuyCureInfo(Session&, const ClientFrame&);
     Reply onBuyCure(Session&, const ClientFrame&);
+    Reply onBuyReset(Session&, const ClientFrame&);
 
     Exam fresh() const;
     Exam& examOf(const PlayerState& player);
     void fillRecord(const Exam& e, module_kungfuexam::PBKungfuInfo& info) const;
+    // The exam activity listed again with the resets left as its count, which is where the
+    // client reads them; it goes ahead of the reply that changed them.
+    static std::string resetsNotice(const Exam& e);
 
+    GameWorld& m_world;
     KungfuWorldSettings m_settings;
     mutable std::mutex m_mutex;
     std::map<std::string, Exam> m_exams;

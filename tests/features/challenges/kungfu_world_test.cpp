@@ -7,12 +7,14 @@
 
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
+#include "features/activities/active_handlers.h"
 #include "features/battle/fight_data.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_info.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/player_state.h"
 
@@ -36,6 +38,8 @@ protected:
         auto module = std::make_unique<testserver::KungfuWorld>(*gameWorld);
         exam = module.get();
         gameWorld->addModule(std::move(module));
+        // The resets left are the exam activity's count, which the activity notices carry.
+        features::installActiveHandlers();
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::MILITARY_REFELASH, MsgID::MILITARY_OBTAIN_BOX_AWARD,
                      MsgID::ON_SERVER_ERROR});
@@ -134,6 +138,54 @@ TEST_F(KungfuWorldTest, AWinTheOpponentsHitPointsContradictIsALoss) {
     EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->enemy().hero_list().hero_list(0).hp(), 120)
         << "the opponent keeps what it had left";
     EXPECT_TRUE(isOpen("panels/BattleLosePopup"));
+}
+
+TEST_F(KungfuWorldTest, AResetIsSoldOnlyWhenNoneIsLeftWhilePurchasesLastForItsPrice) {
+    namespace mp = module_props;
+    auto gold = [this] { return gameWorld->account("exam")->values[mp::NUMERICAL_GOLD]; };
+    // The exam activity counts for a player of its level.
+    app::PlayerData::Instance().level = 100;
+    features::challenge_request::enterKungfu();
+    settle();
+    const int64_t before = gold();
+    EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.left_buy_reset_num, 1);
+    EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost, 30);
+
+    struct Step {
+        const char* what;
+        bool resetFirst;           // spend the reset left before buying
+        std::int32_t refusedWith;  // 0: sold
+    };
+    const Step steps[] = {
+        {"a reset is still left", false, err_code::ERR_INVALID_PARAME},
+        {"none left, one purchase left", true, 0},
+        {"none left, no purchase left", true, err_code::ERR_KUNGFU_RESET_NOT_ENOUGH},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.resetFirst) {
+            features::challenge_request::resetMilitaryInfo();
+            settle();
+        }
+        const size_t refused = refusals().size();
+        const auto resets = exam->exam("exam").resets;
+        features::challenge_request::militaryBuyResetNum();
+        settle();
+        if (step.refusedWith != 0) {
+            ASSERT_EQ(refusals().size(), refused + 1);
+            EXPECT_EQ(refusals().back().code, step.refusedWith);
+            EXPECT_EQ(exam->exam("exam").resets, resets) << "a refusal changes nothing";
+        } else {
+            ASSERT_EQ(refusals().size(), refused) << refusals().back().why;
+            EXPECT_EQ(exam->exam("exam").resets, 1);
+            EXPECT_EQ(gold(), before - 30);
+            // The reply's counters, and the resets left as the exam activity's count.
+            EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num2, 1);
+            EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.left_buy_reset_num, 0);
+            EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1);
+        }
+    }
+    EXPECT_EQ(gold(), before - 30) << "paid once";
 }
 
 }  // namespace

@@ -6,38 +6,41 @@
 
 #include <functional>
 
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
-#include "engine/animation.h"
-#include "features/battle/military_control_move.h"
-#include "features/battle/result_screens.h"
-#include "core/language_util.h"
-#include "engine/input_script.h"
-#include "features/battle/fight_data.h"
-#include "features/challenges/challenge_requests.h"
-#include "features/challenges/military_info.h"
-#include "features/challenges/military_panel.h"
-#include "gui/label.h"
-#include "gui/markup_escape.h"
-#include "core/const_define.h"
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
-#include "features/social/player_name_info.h"
-#include "features/social/social_install.h"
-#include "protocol/module_chat.pb.h"
-#include "protocol/module_define.pb.h"
-#include "ui/widgets/card_base.h"
-#include "app/hero_data/buzhen_data.h"
-#include "app/hero_data/hero_team.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "engine/animation.h"
+#include "engine/input_script.h"
+#include "features/activities/active_handlers.h"
+#include "features/battle/fight_data.h"
+#include "features/battle/military_control_move.h"
+#include "features/battle/result_screens.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_info.h"
+#include "features/challenges/military_panel.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_widgets_install.h"
-#include "ui/widgets/ui_rich_label.h"
+#include "features/social/player_name_info.h"
+#include "features/social/social_install.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/player_state.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace challengetest {
 namespace {
@@ -126,6 +129,8 @@ protected:
         auto module = std::make_unique<testserver::KungfuWorld>(*gameWorld);
         exam = module.get();
         gameWorld->addModule(std::move(module));
+        // The resets left are the exam activity's count, which the activity notices carry.
+        features::installActiveHandlers();
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::FIGHT_END});
     }
@@ -524,6 +529,62 @@ TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
         EXPECT_EQ(sent(c.id).size(), before + 1);
         EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
     }
+}
+
+TEST_F(MilitaryPanelRoad, WithNoResetLeftTheResetBuysOneAtItsConfirmedPriceOnce) {
+    constexpr const char* kAlert = "UIRoot/AlertCanvas/MilitaryAlert(Clone)";
+    auto alertText = [] {
+        auto* go = engine::GameObject::find(std::string(kAlert) + "/offset/TextContent");
+        auto* label = go ? go->getComponent<ui::UIRichLabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+    };
+    const std::string reset = std::string(kPanel) + "/March/BtnReset";
+    // The exam activity counts for a player of its level.
+    app::PlayerData::Instance().level = 100;
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1)
+        << "the exam activity's count";
+
+    // The day's reset.
+    tap(reset);
+    EXPECT_NE(alertText().find("Start the exam again"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    ASSERT_EQ(sent(mk::ID_KUNGFU_RESET_REQ).size(), 1u);
+    settle();
+    ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 0);
+
+    // None left: one more is offered at its price; while the purchase is on its way the reset
+    // button asks nothing and sends nothing.
+    tap(reset);
+    EXPECT_NE(alertText().find("Buy one for 30 gold? (1 left to buy today)"), std::string::npos)
+        << alertText();
+    gameWorld->hold();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    ASSERT_EQ(sent(mk::ID_BUY_RESET_NUM_REQ).size(), 1u);
+    tap(reset);
+    EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "no second offer while buying";
+    EXPECT_EQ(sent(mk::ID_BUY_RESET_NUM_REQ).size(), 1u);
+    gameWorld->release();
+    settle();
+    ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+    EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1) << "the bought reset";
+    EXPECT_EQ(part("March/ResetCount")->getComponent<gui::UILabel>()->text(), "1");
+    EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.left_buy_reset_num, 0);
+    EXPECT_EQ(gameWorld->account("exam")->values[module_props::NUMERICAL_GOLD], 880 - 30);
+
+    // The bought reset resets; with neither resets nor purchases left the VIP offer follows.
+    tap(reset);
+    EXPECT_NE(alertText().find("Start the exam again"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    ASSERT_EQ(sent(mk::ID_KUNGFU_RESET_REQ).size(), 2u);
+    settle();
+    EXPECT_TRUE(gameWorld->refusals().empty());
+    tap(reset);
+    EXPECT_EQ(engine::GameObject::find(kAlert), nullptr);
+    EXPECT_EQ(sent(module_core::ID_VIP_BUY_INFO_REQ).size(), 1u);
+    EXPECT_EQ(sent(mk::ID_BUY_RESET_NUM_REQ).size(), 1u);
 }
 
 }  // namespace

@@ -4,21 +4,23 @@
 // whose fight goes out once. And the map's scroll rule as a table.
 #include <gtest/gtest.h>
 
-#include "challenge_fixture.h"
 #include "../../assets/folder_paths.h"
 #include "assets/textures/texture_loader.h"
-#include "engine/render/texture.h"
-#include "gui/texture_widget.h"
-#include "engine/input_script.h"
-#include "features/activities/active_battle_popup.h"
-#include "features/battle/fight_data.h"
+#include "challenge_fixture.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "engine/input_script.h"
+#include "engine/render/texture.h"
+#include "features/activities/active_battle_popup.h"
+#include "features/battle/fight_data.h"
 #include "features/challenges/active_where_go_config.h"
 #include "features/challenges/hunt_services.h"
+#include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
+#include "gui/widget.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_find_emperor.pb.h"
 #include "testing/server/world/player_state.h"
@@ -229,6 +231,76 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
     features::resetHuntServices();
 }
 
+TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture) {
+    // The boss's battle picture, as the campaign's record gives it, is the jigsaw picture.
+    features::huntServices().battleRecord =
+        [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
+        features::HuntBattleRecord r;
+        r.battleName = "Battle " + std::to_string(battleId);
+        // The nodes climb one above the other.
+        r.pos = {
+            0,
+            features::WhereGoMapPopup::kFirstNodeY +
+                features::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10),
+            0};
+        if (battleId == testserver::WhereGoWorldSettings{}.bossBattleId)
+            r.stageImage = "textures/heros/quarry";
+        return r;
+    };
+    assetstest::ResourceFolder downloads;
+    downloads.write("textures/heros/quarry", engine::Texture2D(9, 9).encodeToPNG());
+    auto bundle = core::Bundle::create();
+    bundle->setValue("ActiveId", 24);
+    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+    settle(30);
+    ASSERT_NE(page(), nullptr);
+    const auto& picture = features::PinTuManager::Instance().texture();
+    ASSERT_NE(picture, nullptr) << "the hunt's entry loads the jigsaw picture";
+    EXPECT_EQ(picture->name(), "quarry");
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 1);
+
+    // The first node won brings its piece (slot 0).
+    tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kGates) + "/Entries/Entry1");
+    endBattle(true);
+    ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+    frames(5);
+    ASSERT_EQ(WhereGoInfo::Instance().FragList.size(), 1u);
+
+    tap(std::string(kPage) + "/Pintu");
+    constexpr const char* kPopup = "UIRoot/PopupCanvas/PinTuPopup(Clone)";
+    ASSERT_NE(engine::GameObject::find(kPopup), nullptr) << "the jigsaw popup";
+    engine::GameObject* slices = engine::GameObject::find(std::string(kPopup) + "/Picture");
+    ASSERT_NE(slices, nullptr);
+    auto* held = slices->findPath("Slice0")->getComponent<gui::UITexture>();
+    auto* missing = slices->findPath("Slice4")->getComponent<gui::UITexture>();
+    ASSERT_TRUE(held && missing);
+    EXPECT_EQ(held->mainTexture(), picture);
+    const float third = 1.0f / 3;
+    EXPECT_FLOAT_EQ(held->uvRect().y, 1 - third) << "slot 0 is the picture's top left";
+    EXPECT_FLOAT_EQ(missing->uvRect().x, third);
+    EXPECT_FLOAT_EQ(missing->uvRect().width, third);
+    EXPECT_FLOAT_EQ(held->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(missing->color().a, 0.0f) << "a piece not held leaves its cut empty";
+    EXPECT_TRUE(slices->findPath("Slice0/Badge")->activeSelf());
+    EXPECT_EQ(slices->findPath("Slice0/Badge/Number")->getComponent<gui::UILabel>()->text(), "1");
+    EXPECT_FALSE(slices->findPath("Slice4/Badge")->activeSelf());
+    EXPECT_FALSE(slices->findPath("Slice")->activeSelf()) << "the template stays hidden";
+    EXPECT_EQ(engine::GameObject::find(std::string(kPopup) + "/Notice")
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
+              "Pieces found: 1");
+
+    // The picture goes with the page.
+    tap(std::string(kPopup) + "/BtnClose");
+    ui::PanelManager::Instance().ClosePopup(features::ActiveBattlePopup::kPath);
+    settle();
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_EQ(features::PinTuManager::Instance().texture(), nullptr);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 0);
+    features::resetHuntServices();
+}
+
 TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock) {
     // The hunt's table gives each node's gate; the campaign's line table, as its slots answer,
     // has no line to the first node.
@@ -272,12 +344,26 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
     EXPECT_TRUE(drawn[0].animated) << "the line to the node just opened draws dot by dot";
     EXPECT_EQ(page()->lines().count("Line92002"), 1u);
     EXPECT_FALSE(current->activeSelf()) << "no current node until the line is drawn";
+    features::MapItem& second = *page()->nodes()[1];
+    ASSERT_TRUE(second._light);
+    auto* light = second._light->getComponent<gui::UIWidget>();
+    ASSERT_NE(light, nullptr);
+    // The node just opened keeps its light over the line's drawing, for the unlock to fade.
+    EXPECT_FALSE(second.mIsLock);
+    EXPECT_TRUE(second._light->activeInHierarchy());
+    EXPECT_FLOAT_EQ(light->alpha(), 1.0f);
+    // A node that stays locked keeps its light too.
+    EXPECT_TRUE(page()->nodes()[2]->_light->activeSelf());
     ASSERT_EQ(pending.size(), 1u);
     pending[0]();
-    features::MapItem& second = *page()->nodes()[1];
     EXPECT_EQ(unlock->transform().parent(), &second.transform());
     EXPECT_TRUE(unlock->activeSelf());
-    frames(20);  // past the unlock's 0.4 s
+    frames(6);  // 0.2 s into the unlock's 0.4 s fade
+    EXPECT_TRUE(second._light->activeInHierarchy()) << "the fade runs on a shown light";
+    EXPECT_GT(light->alpha(), 0.1f);
+    EXPECT_LT(light->alpha(), 0.9f);
+    frames(14);  // past the unlock's 0.4 s
+    EXPECT_FALSE(second._light->activeSelf()) << "the opened node's light goes once faded";
     EXPECT_EQ(current->transform().parent(), &second.transform());
     EXPECT_TRUE(current->activeSelf());
 

@@ -21,6 +21,7 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -387,11 +388,11 @@ TitleSpt* TitleManager::Creattitle(engine::Transform* parent, int boxColliderDep
         if (go) engine::destroyNow(go);
         return nullptr;
     }
-    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalPosition({1, 1, 1});
     go->transform().setLocalScale({1, 1, 1});
     if (gui::UIWidget* area = spt->widget()) area->setDepth(boxColliderDepth);
     if (gui::UISprite* sprite = spt->m_titleSprite.get()) sprite->setDepth(spriteDepth);
-    spt->Refresh(title, isMyself);
+    spt->Refresh(spriteDepth, boxColliderDepth, title, isMyself);
     return spt;
 }
 
@@ -400,12 +401,33 @@ void TitleSpt::describe(engine::Fields& f) { f.ref("m_titleSprite", &TitleSpt::m
 gui::UIWidget* TitleSpt::widget() const { return gameObject()->getComponent<gui::UIWidget>(); }
 
 void TitleSpt::Refresh(const module_define::PBTitleDisplay* title, bool isMyself) {
+    show(title, isMyself, TitleManager::kKeepDepth);
+}
+
+void TitleSpt::Refresh(int sptDepth, int boxDepth, const module_define::PBTitleDisplay* title, bool isMyself) {
+    if (isMyself) {
+        const app::PlayerData& player = app::PlayerData::Instance();
+        title = player.titleDisplay ? &*player.titleDisplay : nullptr;
+    }
+    // The press area: a fixed step from the template's place, so it never drifts deeper.
+    if (auto* box = gameObject()->getComponent<engine::BoxCollider>()) {
+        if (!m_boxKnown) {
+            m_boxZ = box->center().z;
+            m_boxKnown = true;
+        }
+        const engine::Vec3 c = box->center();
+        box->setCenter({c.x, c.y, m_boxZ + static_cast<float>(boxDepth)});
+    }
+    show(title, isMyself, sptDepth);
+}
+
+void TitleSpt::show(const module_define::PBTitleDisplay* title, bool isMyself, int sptDepth) {
     gui::UISprite* sprite = m_titleSprite.get();
     const bool shown = title != nullptr && title->title_id() >= 1 &&
                        !TitleManager::GetTitle(title->title_id()).empty() && sprite != nullptr;
     gameObject()->setActive(shown);
     if (!shown) return;
-    TitleManager::setTitleSprite(sprite, *title);
+    TitleManager::setTitleSprite(sprite, *title, sptDepth);
     TitleTipManager::RegisterTipEvent(*gameObject(), *title, isMyself);
 }
 

@@ -204,11 +204,10 @@ void TitleTipManager::RegisterTipEvent(engine::GameObject& go, const module_defi
     gui::UIEventListener::Get(go)->setOnPress([kept, isSelf](engine::GameObject&, bool pressed) {
         // The player's own title as worn at the moment of the press.
         const module_define::PBTitleDisplay* shown = kept.get();
-        module_define::PBTitleDisplay worn;
+        // A player who wears no title (none, or id 0) gets no tip.
         if (isSelf) {
             const app::PlayerData& player = app::PlayerData::Instance();
-            if (player.titleDisplay) worn = *player.titleDisplay;
-            shown = &worn;
+            shown = player.titleDisplay && player.titleDisplay->title_id() >= 1 ? &*player.titleDisplay : nullptr;
         }
         TitleTipManager::Instance().OnTips(pressed, shown);
     });

@@ -1,11 +1,18 @@
 // The profile card: the experience line at the last level, the stamina line full and counting
 // down, the guild line, the VIP badge of a player without VIP, and the worn title's touch area
-// that keeps one depth however often the card refills.
+// that keeps one depth however often the card refills; the month-card mark before the VIP
+// badge and the worn title's tip.
 #include <gtest/gtest.h>
 
 #include "core/msg_id.h"
 #include "engine/physics.h"
+#include "features/activities/active_data.h"
+#include "features/charge/charge_rules.h"
 #include "features/social/player_info_popup.h"
+#include "features/social/title_manager.h"
+#include "gui/event_listener.h"
+#include "core/time_util.h"
+#include "protocol/module_define.pb.h"
 #include "gui/slider.h"
 #include "protocol/module_core.pb.h"
 #include "net/net_services.h"
@@ -84,6 +91,48 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
     for (const auto& cell : popup->m_moneyArray) money.push_back(cell ? cell->text() : "(none)");
     EXPECT_EQ(money, (std::vector<std::string>{"11", "22", "33", "44", "55", "66"}))
         << "gold, honour, silver, prestige, heart-skill experience, hero souls";
+}
+
+TEST_F(ProfileTest, TheWornTitleShowsItsTipAndTheMonthCardMarkPrecedesTheVipBadge) {
+    ShippedTitles tables{world};
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.roleName = "Lan Xi";
+    p.vipLevel = 5;
+    p.isVipOpen = true;
+    module_define::PBTitleDisplay worn;
+    worn.set_title_id(1);
+    p.titleDisplay = worn;
+    module_core::PBMsgActiveListNotify actives;
+    auto* card = actives.add_active_list();
+    card->set_active_id(features::ChargeRules::kMonthCardActivity);
+    card->add_param(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 86400));
+    features::ActiveData::Instance().setLoginList(actives);
+    auto* popup = open();
+    ASSERT_NE(popup, nullptr);
+
+    // VIP 5 with the month card: the mark ends the name, the badge follows the mark.
+    ASSERT_TRUE(popup->m_mouthCard->gameObject()->activeSelf());
+    const engine::Vec3 name = popup->m_labName->transform().localPosition();
+    const engine::Vec3 nameEnd = name + engine::Vec3{popup->m_labName->printedSize().x, 2, 0};
+    EXPECT_EQ(popup->m_mouthCard->transform().localPosition(), nameEnd);
+    const engine::Vec3 afterMark = nameEnd + engine::Vec3{static_cast<float>(popup->m_mouthCard->width()), 0, 0};
+    EXPECT_EQ(popup->m_buttonVip->transform().localPosition(), afterMark);
+    // VIP 0 hides the badge even with the month card.
+    p.vipLevel = 0;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    frames(1);
+    EXPECT_TRUE(popup->m_mouthCard->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->m_buttonVip->gameObject()->activeSelf());
+
+    // Pressing the title shows the tip of the title worn at the press.
+    worn.set_title_id(21);
+    p.titleDisplay = worn;
+    gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(true);
+    features::TitleTips* tips = features::TitleTipManager::Instance().Tips();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->_conditions->text(), "[fff270]Cleared the lantern stages.[-]");
+    gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(false);
+    features::ActiveData::clearInstance();
 }
 
 // The buttons that reach the server or leave the game, against the test server.

@@ -10,19 +10,13 @@
 
 #include "assets/switch_mnager.h"
 #include "config/config_package_builder.h"
-#include "config/db_proto_manager.h"
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
 #include "core/const_define.h"
-#include "engine/filesystem.h"
-#include "config/config_loaders.h"
-#include "features/activities/active_data.h"
-#include "features/charge/charge_rules.h"
 #include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
 #include "features/social/title_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
-#include "core/time_util.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "social_fixture.h"
@@ -32,8 +26,6 @@ namespace {
 
 using features::PlayerNameInfo;
 using features::TitleManager;
-
-class ConfigHost : public engine::Behaviour {};
 
 class NamePlateTest : public SocialTest {
 protected:
@@ -64,14 +56,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-plates-" + std::to_string(::getpid()) + "-" + info->name());
-        EXPECT_TRUE(builder.build().writeTo(m_folder / "assets" / "extraconfig"));
-        engine::FileSystem::setDataFolder(m_folder);
-        config::ConfigLoaders::Instance().setOrder({});
-        auto* host = engine::GameObject::create("ConfigHost")->addComponent<ConfigHost>();
-        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
-        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i) frames(1);
-        engine::destroyNow(host->gameObject());
-        EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
+        EXPECT_TRUE(testclient::loadConfigPackage(world, m_folder, builder.build()));
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<features::TitleConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
@@ -79,7 +64,6 @@ protected:
         holder = engine::GameObject::create("Holder");
     }
     ~NamePlateTest() override {
-        features::ActiveData::clearInstance();
         assets::SwitchMnager::clearInstance();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -164,16 +148,8 @@ TEST_F(NamePlateTest, TheOwnPlateShowsThePlayerAsOthersSeeThem) {
     app::PlayerData& me = app::PlayerData::Instance();
     me.roleName = "Su Yun";
     me.vipLevel = 7;
-    me.isVipOpen = true;
-    module_define::PBTitleDisplay worn;
-    worn.set_title_id(1);
-    me.titleDisplay = worn;
-    // The month card runs until tomorrow.
-    module_core::PBMsgActiveListNotify actives;
-    auto* card = actives.add_active_list();
-    card->set_active_id(features::ChargeRules::kMonthCardActivity);
-    card->add_param(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 86400));
-    features::ActiveData::Instance().setLoginList(actives);
+    wearTitle(1);
+    startMonthCard();
 
     assets::SwitchMnager& switches = assets::SwitchMnager::Instance();
     switches.setSwichData(assets::SwitchMnager::SwitchType::IsShowVIP, true);

@@ -6,12 +6,9 @@
 
 #include "core/msg_id.h"
 #include "engine/physics.h"
-#include "features/activities/active_data.h"
-#include "features/charge/charge_rules.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/title_manager.h"
 #include "gui/event_listener.h"
-#include "core/time_util.h"
 #include "protocol/module_define.pb.h"
 #include "gui/slider.h"
 #include "protocol/module_core.pb.h"
@@ -98,15 +95,8 @@ TEST_F(ProfileTest, TheWornTitleShowsItsTipAndTheMonthCardMarkPrecedesTheVipBadg
     app::PlayerData& p = app::PlayerData::Instance();
     p.roleName = "Lan Xi";
     p.vipLevel = 5;
-    p.isVipOpen = true;
-    module_define::PBTitleDisplay worn;
-    worn.set_title_id(1);
-    p.titleDisplay = worn;
-    module_core::PBMsgActiveListNotify actives;
-    auto* card = actives.add_active_list();
-    card->set_active_id(features::ChargeRules::kMonthCardActivity);
-    card->add_param(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 86400));
-    features::ActiveData::Instance().setLoginList(actives);
+    wearTitle(1);
+    startMonthCard();
     auto* popup = open();
     ASSERT_NE(popup, nullptr);
 
@@ -125,14 +115,12 @@ TEST_F(ProfileTest, TheWornTitleShowsItsTipAndTheMonthCardMarkPrecedesTheVipBadg
     EXPECT_FALSE(popup->m_buttonVip->gameObject()->activeSelf());
 
     // Pressing the title shows the tip of the title worn at the press.
-    worn.set_title_id(21);
-    p.titleDisplay = worn;
+    wearTitle(21);
     gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(true);
     features::TitleTips* tips = features::TitleTipManager::Instance().Tips();
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->_conditions->text(), "[fff270]Cleared the lantern stages.[-]");
     gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(false);
-    features::ActiveData::clearInstance();
 }
 
 // The buttons that reach the server or leave the game, against the test server.

@@ -1,7 +1,7 @@
 // The name plate of the shipped template on a small table set of its own: the layout after the
 // name for each VIP level and month card, the player's own plate from the player state and the
-// show-VIP setting, the opponent's plate from the NPC tables (and what a missing record keeps),
-// and the two frames of settling.
+// show-VIP setting, the badge's press area that keeps its depth, the opponent's plate from the
+// NPC tables (and what a missing record keeps), and the two frames of settling.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
 #include "core/const_define.h"
+#include "engine/physics.h"
 #include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
 #include "features/social/title_config.h"
@@ -134,6 +135,9 @@ TEST_F(NamePlateTest, TheMarksFollowTheNameAndTheTitleFollowsTheLastMark) {
     EXPECT_EQ(plate->m_mouthCard->depth(), 3) << "the marks take the VIP depth";
     EXPECT_EQ(ui::UIWidgetDepthFixer::getMinDepth(*plate->m_buttonVip->gameObject()), 3);
     EXPECT_EQ(holder->transform().childCount(), 1) << "refilled, not made again";
+    auto* box = plate->titleSpt()->gameObject()->getComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->center().z, -5) << "the badge's press area is set, not moved, on each fill";
 
     // Without a record the plate keeps what it showed; a role without a title hides the badge.
     plate->setData(nullptr, -5, 15, 3, false);

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "config/config_loaders.h"
+#include "config/config_package_builder.h"
 #include "config/db_proto_manager.h"
 #include "core/language_util.h"
 #include "engine/filesystem.h"
@@ -65,7 +66,20 @@ bool connectClient(engine::World& world, engine::Subscriptions& subs, int port) 
 }
 
 namespace {
+
 class ConfigHost : public engine::Behaviour {};
+
+// Reads the package under the data folder into the configuration store.
+bool readConfigFolder(engine::World& world, const std::filesystem::path& dataFolder) {
+    engine::FileSystem::setDataFolder(dataFolder);
+    config::ConfigLoaders::Instance().setOrder({});
+    auto* host = engine::GameObject::create("ConfigHost")->addComponent<ConfigHost>();
+    host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+    for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i) world.step(1.0 / 30);
+    engine::destroyNow(host->gameObject());
+    return config::DBProtoManager::Instance().isLoaded();
+}
+
 }  // namespace
 
 bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFolder) {
@@ -74,13 +88,12 @@ bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFo
     for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
         std::filesystem::copy_file(shipped / file, dataFolder / "assets" / "extraconfig" / file,
                                    std::filesystem::copy_options::overwrite_existing);
-    engine::FileSystem::setDataFolder(dataFolder);
-    config::ConfigLoaders::Instance().setOrder({});
-    auto* host = engine::GameObject::create("ConfigHost")->addComponent<ConfigHost>();
-    host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
-    for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i) world.step(1.0 / 30);
-    engine::destroyNow(host->gameObject());
-    return config::DBProtoManager::Instance().isLoaded();
+    return readConfigFolder(world, dataFolder);
+}
+
+bool loadConfigPackage(engine::World& world, const std::filesystem::path& dataFolder,
+                       const config::ConfigPackage& package) {
+    return package.writeTo(dataFolder / "assets" / "extraconfig") && readConfigFolder(world, dataFolder);
 }
 
 void loadShippedTexts() {

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+namespace config {
+struct ConfigPackage;
+}
 namespace engine {
 class Subscriptions;
 class World;
@@ -29,6 +32,9 @@ bool connectClient(engine::World& world, engine::Subscriptions& subs, int port);
 // configuration store, stepping the world until it is loaded; false when it never was. The
 // caller registers the loaders its screens read afterwards.
 bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFolder);
+// A package of the test's own written into `dataFolder` and read the same way.
+bool loadConfigPackage(engine::World& world, const std::filesystem::path& dataFolder,
+                       const config::ConfigPackage& package);
 // The shipped text table and resources folder.
 void loadShippedTexts();
 

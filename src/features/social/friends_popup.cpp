@@ -20,7 +20,9 @@
 #include "ui/widgets/card_base.h"
 #include "features/social/friend_handlers.h"
 #include "features/social/friend_requests.h"
+#include "features/social/player_name_info.h"
 #include "features/social/role_card.h"
+#include "features/social/title_manager.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "platform/plat_form_interface.h"
@@ -60,6 +62,12 @@ void FriendsItem::setItem(const mf::PBFriend& f, int rowType) {
     type = rowType;
     const auto& role = f.role_display();
     using core::LanguageUtil;
+    if (playerNameInfo) {
+        playerNameInfo->setData(&role, kPlateColliderDepth, kPlateSpriteDepth, kPlateVipDepth, false);
+    } else if (m_namePlateParent) {
+        playerNameInfo = TitleManager::CreatNameInfo(&m_namePlateParent->transform(), &role, kPlateColliderDepth,
+                                                     kPlateSpriteDepth, kPlateVipDepth, false);
+    }
     if (m_name) m_name->setText(gui::escapeMarkup(role.role_name()));
     if (m_level) m_level->setText(std::to_string(role.role_lvl()));
     if (m_power) m_power->setText(LanguageUtil::Get("Friend_Power", {std::to_string(role.power())}));
@@ -128,7 +136,8 @@ void FriendsItem::describe(engine::Fields& f) {
         .ref("m_btnAgree", &FriendsItem::m_btnAgree)
         .ref("m_btnRefuse", &FriendsItem::m_btnRefuse)
         .ref("m_btnDetail", &FriendsItem::m_btnDetail)
-        .ref("m_cardParent", &FriendsItem::m_cardParent);
+        .ref("m_cardParent", &FriendsItem::m_cardParent)
+        .ref("m_namePlateParent", &FriendsItem::m_namePlateParent);
 }
 
 // ---- FriendsPopup ----

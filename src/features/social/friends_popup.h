@@ -25,16 +25,20 @@ namespace features {
 
 class FriendsPopup;
 class HeroCard;
+class PlayerNameInfo;
 
 // One row: a friend (type 1) or an application (type 2).
 class FriendsItem : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> m_name, m_level, m_power, m_guild, m_online;
     engine::Ref<engine::GameObject> m_friendBtns, m_applyBtns, m_btnGet, m_btnGive, m_btnPalace,
-        m_btnAgree, m_btnRefuse, m_btnDetail, m_cardParent;
+        m_btnAgree, m_btnRefuse, m_btnDetail, m_cardParent, m_namePlateParent;
     // The role's face, made on the first bind.
     engine::Ref<HeroCard> mHeroCard;
     static constexpr int kCardBaseDepth = 10;
+    // The role's name plate (name, month card, VIP and title), made on the first bind.
+    engine::Ref<PlayerNameInfo> playerNameInfo;
+    static constexpr int kPlateColliderDepth = -5, kPlateSpriteDepth = 15, kPlateVipDepth = 3;
 
     module_friend::PBFriend data;
     int type = 1;

@@ -15,6 +15,7 @@
 #include "app/login/role_rename_popup.h"
 #include "core/bundle.h"
 #include "core/call_if_set.h"
+#include "features/charge/register_charge.h"
 #include "features/heroes/hero_card.h"
 #include "features/wardrobe/pet_requests.h"
 #include "net/net_manager.h"
@@ -185,8 +186,13 @@ void PlayerInfoPopup::refresh() {
     ui::setShown(m_vipPoint, p.VipAwardNum > 0);
 
     if (m_titleSprite) {
-        if (p.titleDisplay) TitleManager::setTitleSprite(m_titleSprite.get(), *p.titleDisplay);
-        else TitleManager::setTitleSprite(m_titleSprite.get(), 0);
+        if (p.titleDisplay) {
+            TitleManager::setTitleSprite(m_titleSprite.get(), *p.titleDisplay);
+            // Pressing the picture shows the tip of the title worn at the press.
+            TitleTipManager::RegisterTipEvent(*m_titleSprite->gameObject(), *p.titleDisplay, true);
+        } else {
+            TitleManager::setTitleSprite(m_titleSprite.get(), 0);
+        }
         // The touch area sits a fixed step deeper than where the template put it, however
         // often the card is refilled.
         if (auto* box = m_titleSprite->gameObject()->getComponent<engine::BoxCollider>()) {
@@ -240,9 +246,7 @@ void PlayerInfoPopup::ShowVIP() {
     app::PlayerData& p = app::PlayerData::Instance();
     const engine::Vec3 nameEnd =
         m_labName->transform().localPosition() + engine::Vec3{m_labName->printedSize().x, 2, 0};
-    // The player state keeps no month card of the player's own yet, so its mark stays hidden
-    // and the badge follows the name.
-    const bool monthCard = false;
+    const bool monthCard = monthCardUsed();
     m_mouthCard->gameObject()->setActive(monthCard);
     if (monthCard) m_mouthCard->transform().setLocalPosition(nameEnd);
     // The profile always shows the real level; a player without VIP shows no badge.

@@ -21,6 +21,7 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -203,11 +204,10 @@ void TitleTipManager::RegisterTipEvent(engine::GameObject& go, const module_defi
     gui::UIEventListener::Get(go)->setOnPress([kept, isSelf](engine::GameObject&, bool pressed) {
         // The player's own title as worn at the moment of the press.
         const module_define::PBTitleDisplay* shown = kept.get();
-        module_define::PBTitleDisplay worn;
+        // A player who wears no title (none, or id 0) gets no tip.
         if (isSelf) {
             const app::PlayerData& player = app::PlayerData::Instance();
-            if (player.titleDisplay) worn = *player.titleDisplay;
-            shown = &worn;
+            shown = player.titleDisplay && player.titleDisplay->title_id() >= 1 ? &*player.titleDisplay : nullptr;
         }
         TitleTipManager::Instance().OnTips(pressed, shown);
     });
@@ -387,11 +387,11 @@ TitleSpt* TitleManager::Creattitle(engine::Transform* parent, int boxColliderDep
         if (go) engine::destroyNow(go);
         return nullptr;
     }
-    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalPosition({1, 1, 1});
     go->transform().setLocalScale({1, 1, 1});
     if (gui::UIWidget* area = spt->widget()) area->setDepth(boxColliderDepth);
     if (gui::UISprite* sprite = spt->m_titleSprite.get()) sprite->setDepth(spriteDepth);
-    spt->Refresh(title, isMyself);
+    spt->Refresh(spriteDepth, boxColliderDepth, title, isMyself);
     return spt;
 }
 
@@ -400,12 +400,33 @@ void TitleSpt::describe(engine::Fields& f) { f.ref("m_titleSprite", &TitleSpt::m
 gui::UIWidget* TitleSpt::widget() const { return gameObject()->getComponent<gui::UIWidget>(); }
 
 void TitleSpt::Refresh(const module_define::PBTitleDisplay* title, bool isMyself) {
+    show(title, isMyself, TitleManager::kKeepDepth);
+}
+
+void TitleSpt::Refresh(int sptDepth, int boxDepth, const module_define::PBTitleDisplay* title, bool isMyself) {
+    if (isMyself) {
+        const app::PlayerData& player = app::PlayerData::Instance();
+        title = player.titleDisplay ? &*player.titleDisplay : nullptr;
+    }
+    // The press area: a fixed step from the template's place, so it never drifts deeper.
+    if (auto* box = gameObject()->getComponent<engine::BoxCollider>()) {
+        if (!m_boxKnown) {
+            m_boxZ = box->center().z;
+            m_boxKnown = true;
+        }
+        const engine::Vec3 c = box->center();
+        box->setCenter({c.x, c.y, m_boxZ + static_cast<float>(boxDepth)});
+    }
+    show(title, isMyself, sptDepth);
+}
+
+void TitleSpt::show(const module_define::PBTitleDisplay* title, bool isMyself, int sptDepth) {
     gui::UISprite* sprite = m_titleSprite.get();
     const bool shown = title != nullptr && title->title_id() >= 1 &&
                        !TitleManager::GetTitle(title->title_id()).empty() && sprite != nullptr;
     gameObject()->setActive(shown);
     if (!shown) return;
-    TitleManager::setTitleSprite(sprite, *title);
+    TitleManager::setTitleSprite(sprite, *title, sptDepth);
     TitleTipManager::RegisterTipEvent(*gameObject(), *title, isMyself);
 }
 

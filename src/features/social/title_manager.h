@@ -126,13 +126,23 @@ public:
     engine::Ref<gui::UISprite> m_titleSprite;
 
     // Shows the title, or hides the widget for no title (a null one, id 0 or an id without a
-    // picture).
+    // picture); the depths stay as they are.
     void Refresh(const module_define::PBTitleDisplay* title, bool isMyself);
+    // The same with depths: the player's own widget (`isMyself`) shows the title the player
+    // wears instead of `title`; the picture takes `sptDepth` and the press area sits `boxDepth`
+    // from where the template put it (set, not added, however often it is refreshed).
+    void Refresh(int sptDepth, int boxDepth, const module_define::PBTitleDisplay* title, bool isMyself);
     // The root's widget, when the template gives it one.
     gui::UIWidget* widget() const;
     // Lays the widget out again after what it is anchored to has moved.
     void UpdateAnchors();
     static void describe(engine::Fields& f);
+
+private:
+    void show(const module_define::PBTitleDisplay* title, bool isMyself, int sptDepth);
+
+    bool m_boxKnown = false;
+    float m_boxZ = 0;
 };
 
 // One attribute line of a title tip.

@@ -295,7 +295,7 @@ TEST_F(MilitaryPanelRoad, TheOpponentsNamePlateIsMadeOnceAndFollowsTheOpponent) 
     EXPECT_EQ(panel()->enemyNamePlate(), plate);
     EXPECT_EQ(plate->m_name->text(), "Head Maid Qin");
     EXPECT_EQ(plate->m_name->color(), core::ConstDefine::GetColor(3)) << "the leader's colour";
-    EXPECT_FALSE(plate->m_vipRoot->activeSelf());
+    EXPECT_FALSE(plate->m_buttonVip->gameObject()->activeSelf());
 
     info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
     info->mutable_enemy()->mutable_role()->set_role_type(module_define::E_ARENA_ROLE);
@@ -307,7 +307,7 @@ TEST_F(MilitaryPanelRoad, TheOpponentsNamePlateIsMadeOnceAndFollowsTheOpponent) 
     EXPECT_EQ(panel()->enemyNamePlate(), plate) << "refilled, not made again";
     EXPECT_EQ(part("March/Opponent/EnemyInfo")->transform().childCount(), 1);
     EXPECT_EQ(plate->m_name->text(), gui::escapeMarkup("Rival [b]"));
-    EXPECT_FALSE(plate->m_vipRoot->activeSelf()) << "the exam shows no VIP level";
+    EXPECT_FALSE(plate->m_buttonVip->gameObject()->activeSelf()) << "the exam shows no VIP level";
 
     info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
     info->mutable_enemy()->clear_role();

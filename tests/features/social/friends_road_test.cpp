@@ -14,6 +14,7 @@
 #include "features/social/friends_popup.h"
 #include "features/social/recommend_friend_popup.h"
 #include "ui/widgets/button_base.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_friend.pb.h"
 #include "protocol/module_props.pb.h"
 #include "social_fixture.h"
@@ -104,6 +105,59 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
     EXPECT_TRUE(server.failures().empty());
+}
+
+// The replies that move a friend dot ask the server again for the dot's activity (1069): the
+// collected energy for activity 35, an agreement, a refusal and a new application for 34; the
+// other friend replies ask for nothing.
+TEST_F(FriendRoad, RepliesThatMoveAFriendDotAskForItsActivityAgain) {
+    ASSERT_EQ(server.connectionCount(), 1);
+    const int connection = 0;
+    const std::size_t start = server.frameCount();
+    mf::PBFriend someone;
+    someone.mutable_role_display()->set_role_id(7003);
+    mf::PBMsgS2CAcceptPropsRes got;
+    got.set_role_id(7002);
+    got.set_remain_times(3);
+    mf::PBMsgS2CSendPropsRes given;
+    given.set_role_id(7002);
+    given.set_remain_times(3);
+    mf::PBMsgS2CAgreeFriendRes agreed;
+    *agreed.mutable_friend_info() = someone;
+    mf::PBMsgS2CRefuseFriendRes refused;
+    refused.set_role_id(7003);
+    mf::PBMsgS2CAddPeopleNotify applied;
+    *applied.mutable_friend_info() = someone;
+    mf::PBMsgS2CAgreeFriendNotify agreedByThem;
+    *agreedByThem.mutable_friend_info() = someone;
+    mf::PBMsgS2CDelPeopleNotify removed;
+    removed.set_role_id(7003);
+    mf::PBMsgS2CAddPeopleRes asked;
+    asked.set_role_id(7003);
+    mf::PBMsgS2CQinganRefreshNotify visited;
+    visited.set_role_id(7002);
+    // In this order; a reply that asks again comes last, so everything before it was handled
+    // once its request arrives.
+    const std::vector<std::pair<protocol::MessageId, const google::protobuf::Message*>> replies = {
+        {mf::ID_S2C_FRIENDS_SEND_PROPS_RES, &given},       {mf::ID_S2C_FRIENDS_ACCEPT_PROPS_RES, &got},
+        {mf::ID_S2C_FRIENDS_AGREE_ADD_NOTIFY, &agreedByThem}, {mf::ID_S2C_FRIENDS_AGREE_ADD_RES, &agreed},
+        {mf::ID_S2C_FRIENDS_DEL_PEOPLE_NOTIFY, &removed},  {mf::ID_S2C_FRIENDS_REFUSE_ADD_RES, &refused},
+        {mf::ID_S2C_FRIENDS_ADD_RES, &asked},              {mf::ID_S2C_QINGAN_REFRESH_NOTIFY, &visited},
+        {mf::ID_S2C_FRIENDS_ADD_PEOPLE_NOTIFY, &applied},
+    };
+    for (const auto& [id, message] : replies) server.sendTo(connection, testserver::TestServer::frame(id, *message));
+    auto asked1069 = [&] {
+        std::vector<int> ids;
+        const auto all = server.frames();
+        for (std::size_t i = start; i < all.size(); ++i) {
+            if (all[i].id != module_core::ID_C2S_ACTIVE_OPEN_REQ) continue;
+            auto req = all[i].as<module_core::PBMsgActiveOpenReq>();
+            ids.push_back(req ? req->active_id() : -1);
+        }
+        return ids;
+    };
+    for (int i = 0; i < 300 && asked1069().size() < 4; ++i) frames(1);
+    EXPECT_EQ(asked1069(), (std::vector<int>{35, 34, 34, 34})) << log.text();
 }
 
 // Suggestions: the other players who are neither friends nor applied to; adding one hides its

@@ -20,6 +20,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "features/social/friend_requests.h"
 #include "features/social/friends_popup.h"
+#include "features/social/player_name_info.h"
 #include "features/social/role_card_entry.h"
 #include "features/social/role_card_popup.h"
 #include "features/social/title_manager.h"
@@ -160,10 +161,34 @@ TEST_F(FriendsScreenTest, EveryFullListRebuildsBothListsToItsLength) {
     EXPECT_FALSE(screen.mFriendItems[0]->m_btnGive->activeSelf());
     EXPECT_TRUE(screen.mFriendItems[1]->m_btnGive->activeSelf());
 
+    // Each row carries the role's name plate under its plate holder.
+    features::FriendsItem& third = *screen.mFriendItems[2];
+    ASSERT_NE(third.playerNameInfo, nullptr);
+    EXPECT_EQ(third.playerNameInfo->gameObject()->parent(), third.m_namePlateParent.get());
+    EXPECT_EQ(third.playerNameInfo->m_name->text(), "Role 1");
+
     // A shorter list drops the removed friend; a friend without a guild says so.
     list({person(1, 1, 0, 10, 100)}, {});
     ASSERT_EQ(screen.mFriendItems.size(), 1u);
     EXPECT_EQ(screen.mFriendItems[0]->m_guild->text(), "Guild: none");
+}
+
+TEST_F(FriendsScreenTest, ARowsNamePlateShowsTheRolesMarks) {
+    features::FriendsPopup& screen = open();
+    mf::PBFriend vip = person(1, 1, 1, 10, 100);
+    vip.mutable_role_display()->set_vip_lvl(4);
+    vip.mutable_role_display()->set_is_month_active(1);
+    list({vip, person(2, 1, 1, 9, 100)}, {});
+    ASSERT_EQ(screen.mFriendItems.size(), 2u);
+    features::PlayerNameInfo* plate = screen.mFriendItems[0]->playerNameInfo.get();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->m_mouthCard->gameObject()->activeSelf());
+    EXPECT_EQ(plate->vipDigits(), std::vector<std::string>{"txt_vip_4"});
+    EXPECT_EQ(plate->m_mouthCard->depth(), features::FriendsItem::kPlateVipDepth);
+    features::PlayerNameInfo* other = screen.mFriendItems[1]->playerNameInfo.get();
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->m_buttonVip->gameObject()->activeSelf());
+    EXPECT_FALSE(other->m_mouthCard->gameObject()->activeSelf());
 }
 
 TEST_F(FriendsScreenTest, AgreeMovesARowAndADeleteRemovesIt) {

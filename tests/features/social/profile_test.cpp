@@ -1,11 +1,15 @@
 // The profile card: the experience line at the last level, the stamina line full and counting
 // down, the guild line, the VIP badge of a player without VIP, and the worn title's touch area
-// that keeps one depth however often the card refills.
+// that keeps one depth however often the card refills; the month-card mark before the VIP
+// badge and the worn title's tip.
 #include <gtest/gtest.h>
 
 #include "core/msg_id.h"
 #include "engine/physics.h"
 #include "features/social/player_info_popup.h"
+#include "features/social/title_manager.h"
+#include "gui/event_listener.h"
+#include "protocol/module_define.pb.h"
 #include "gui/slider.h"
 #include "protocol/module_core.pb.h"
 #include "net/net_services.h"
@@ -84,6 +88,39 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
     for (const auto& cell : popup->m_moneyArray) money.push_back(cell ? cell->text() : "(none)");
     EXPECT_EQ(money, (std::vector<std::string>{"11", "22", "33", "44", "55", "66"}))
         << "gold, honour, silver, prestige, heart-skill experience, hero souls";
+}
+
+TEST_F(ProfileTest, TheWornTitleShowsItsTipAndTheMonthCardMarkPrecedesTheVipBadge) {
+    ShippedTitles tables{world};
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.roleName = "Lan Xi";
+    p.vipLevel = 5;
+    wearTitle(1);
+    startMonthCard();
+    auto* popup = open();
+    ASSERT_NE(popup, nullptr);
+
+    // VIP 5 with the month card: the mark ends the name, the badge follows the mark.
+    ASSERT_TRUE(popup->m_mouthCard->gameObject()->activeSelf());
+    const engine::Vec3 name = popup->m_labName->transform().localPosition();
+    const engine::Vec3 nameEnd = name + engine::Vec3{popup->m_labName->printedSize().x, 2, 0};
+    EXPECT_EQ(popup->m_mouthCard->transform().localPosition(), nameEnd);
+    const engine::Vec3 afterMark = nameEnd + engine::Vec3{static_cast<float>(popup->m_mouthCard->width()), 0, 0};
+    EXPECT_EQ(popup->m_buttonVip->transform().localPosition(), afterMark);
+    // VIP 0 hides the badge even with the month card.
+    p.vipLevel = 0;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    frames(1);
+    EXPECT_TRUE(popup->m_mouthCard->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->m_buttonVip->gameObject()->activeSelf());
+
+    // Pressing the title shows the tip of the title worn at the press.
+    wearTitle(21);
+    gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(true);
+    features::TitleTips* tips = features::TitleTipManager::Instance().Tips();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->_conditions->text(), "[fff270]Cleared the lantern stages.[-]");
+    gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(false);
 }
 
 // The buttons that reach the server or leave the game, against the test server.

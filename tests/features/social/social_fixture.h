@@ -14,6 +14,7 @@
 #include "config/address_config.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
+#include "core/time_util.h"
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
@@ -23,6 +24,8 @@
 #include "engine/subscription.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/charge/charge_rules.h"
 #include "features/items/register_items.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -39,6 +42,8 @@
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
 #include "testing/server/test_server.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace socialtest {
@@ -68,6 +73,7 @@ protected:
     }
     ~SocialTest() override {
         m_subs.reset();
+        features::ActiveData::clearInstance();
         app::PlayerData::clearInstance();
         engine::resetAllServices();
     }
@@ -82,6 +88,21 @@ protected:
         return label ? label->text() : "(no label at " + path + ")";
     }
     static void post(int32_t id) { core::MsgManager::Instance().SendMsg(id, nullptr); }
+    // The player wears the title (a record of that id, without attributes).
+    static void wearTitle(int titleId) {
+        module_define::PBTitleDisplay worn;
+        worn.set_title_id(titleId);
+        app::PlayerData::Instance().titleDisplay = worn;
+    }
+    // The player's month card runs until a day after now (VIP open, the card's activity).
+    static void startMonthCard() {
+        app::PlayerData::Instance().isVipOpen = true;
+        module_core::PBMsgActiveListNotify actives;
+        auto* card = actives.add_active_list();
+        card->set_active_id(features::ChargeRules::kMonthCardActivity);
+        card->add_param(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 86400));
+        features::ActiveData::Instance().setLoginList(actives);
+    }
 
     // Steps an input script until it ends (at most `maxFrames` frames of 1/30 s).
     bool run(const std::string& script, int maxFrames = 600) {

@@ -1,6 +1,6 @@
 // The shared title tip: its attribute rows and background height, the percentage and plain
 // values, the placement above or below the finger, the worn title read at the press, and a
-// release before the box was placed.
+// release before the box was placed, and no box for a player who wears no title.
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
@@ -118,6 +118,18 @@ TEST_F(TitleTipTest, ASelfBadgeShowsTheTitleWornAtThePressAndAQuickReleaseNeverS
     EXPECT_TRUE(box->properitys.empty()) << "a release clears the rows";
     frames(6);
     EXPECT_FLOAT_EQ(alpha(box), 0) << "released before placement: never shown";
+
+    // A player who wears no title (none, or a record of id 0) gets no box at all.
+    for (bool none : {true, false}) {
+        if (none) player.titleDisplay.reset();
+        else player.titleDisplay = title(0, {});
+        gui::UIEventListener::Get(*badge)->onPress(true);
+        EXPECT_EQ(box->mIsShow, -1) << (none ? "no record" : "id 0") << ": nothing to place";
+        EXPECT_TRUE(box->properitys.empty()) << "no \"no attribute\" row";
+        frames(3);
+        EXPECT_FLOAT_EQ(alpha(box), 0);
+        gui::UIEventListener::Get(*badge)->onPress(false);
+    }
 
     // Another role's badge keeps the title it was made with.
     engine::GameObject* other = engine::GameObject::create("Other");

@@ -5,7 +5,6 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
@@ -75,16 +74,9 @@ AwardListWorld::AwardListWorld(GameWorld& world) {
     on(ma::ID_C2S_SOUL_ADD_DIAMOND_EXCHANGE_REQ, &AwardListWorld::onHalfSoulExchange);
     // A later list, not the login list itself: that one replaces every activity listed before it.
     world.addLoginNotices([&world](const PlayerState&) {
-        const auto now = static_cast<std::int32_t>(world.settings().serverTimeMs / 1000);
-        module_core::PBMsgActiveListNotify list;
-        for (std::int32_t id : {kOpenBox, kLuckyCat, kLimitConsume, kRecruit, kHalfSoul}) {
-            module_core::PBActiveOpen* a = list.add_active_list();
-            a->set_active_id(id);
-            a->set_open(1);
-            a->set_start_time(now - 86400);
-            a->set_end_time(now + 86400 * 7);
-        }
-        return std::vector<std::string>{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
+        const auto now = static_cast<std::int64_t>(world.settings().serverTimeMs / 1000);
+        return std::vector<std::string>{GameWorld::openActivitiesNotice(
+            {kOpenBox, kLuckyCat, kLimitConsume, kRecruit, kHalfSoul}, now - 86400, now + 86400 * 7)};
     });
 }
 

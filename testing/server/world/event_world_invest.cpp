@@ -1,7 +1,8 @@
 // The event world's cornucopia and the login listing of the award hub's event pages.
+#include <iterator>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/event_world.h"
@@ -52,16 +53,9 @@ void EventWorld::installInvest(GameWorld& world) {
     // The award hub's event pages are open for a week from the login.
     GameWorld* w = &world;
     world.addLoginNotices([w](const PlayerState&) {
-        const auto now = static_cast<std::int32_t>(w->settings().serverTimeMs / 1000);
-        module_core::PBMsgActiveListNotify list;
-        for (std::int32_t id : kListedEvents) {
-            module_core::PBActiveOpen* a = list.add_active_list();
-            a->set_active_id(id);
-            a->set_open(1);
-            a->set_start_time(now - 3600);
-            a->set_end_time(now + 7 * 86400);
-        }
-        return std::vector<std::string>{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
+        const auto now = static_cast<std::int64_t>(w->settings().serverTimeMs / 1000);
+        return std::vector<std::string>{GameWorld::openActivitiesNotice(
+            {std::begin(kListedEvents), std::end(kListedEvents)}, now - 3600, now + 7 * 86400)};
     });
 }
 

@@ -950,6 +950,20 @@ TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAre
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
 }
 
+TEST_F(CoolPlatformPage, TwoPagesOfOneTemplateEachHaveAPathOfTheirOwn) {
+    list({{31, kNow - 100, kNow + 3600, 1, 1}, {32, kNow - 100, kNow + 3600, 1, 1}});
+    ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 31);
+    ASSERT_NE(hub, nullptr);
+    const std::string root = "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/";
+    tap(root + "Strip/AwardPanel/IconRoot/AwardIcon32");
+    frames();
+    ASSERT_NE(hub->pageObject(31), nullptr);
+    ASSERT_NE(hub->pageObject(32), nullptr);
+    EXPECT_EQ(hub->pageObject(31)->name(), "ActiveCoolPlatform(Clone)");
+    EXPECT_EQ(hub->pageObject(32)->name(), "ActiveCoolPlatform(Clone)_32") << "the later page carries its activity";
+    EXPECT_EQ(engine::GameObject::find(root + "Pages/ActiveCoolPlatform(Clone)_32"), hub->pageObject(32));
+}
+
 TEST_F(CoolPlatformPage, TheChallengeMovesItsShadowAndTheAwardButtonOpensItsLadder) {
     list({{31, kNow - 100, kNow + 3600, 1, 1}, {32, kNow - 100, kNow + 3600, 1, 1}});
     features::ActiveCoolPlatform* page = openPage(32);

@@ -36,7 +36,7 @@
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
-#                 award hub's sign-in page
+#                 award hub's sign-in page, today's day signed in and its gained item shown
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card

@@ -134,8 +134,9 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
             EXPECT_EQ(fightSkills.count(skill), 1u) << skill;
         }
     }
-    // The where-to-go hunt's battles (area 90) sit on the hunt's own map, in no campaign stage:
-    // a stage record for them would put them on the campaign's chapter pages.
+    // The battles outside the campaign (area 90: the where-to-go hunt's, on its own map, and the
+    // cool platform's and the challenge's) sit in no campaign stage: a stage record for them
+    // would put them on the campaign's chapter pages.
     constexpr int32_t kHuntArea = 90;
     for (const auto& battle : all<db_configs::battle_info_config>(ConfigFile::battle_info_config)) {
         SCOPED_TRACE(battle->battleid());

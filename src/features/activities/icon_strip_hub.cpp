@@ -402,6 +402,14 @@ engine::GameObject* IconStripHub::takePage(const HubEntry& e, bool& made) {
     if (path.empty() || !engine::Templates::exists(path) || !_itemRoot) return nullptr;
     engine::GameObject* page = engine::Templates::instantiate(path, _itemRoot.get());
     if (!page) return nullptr;
+    // Two activities on one template (the list pages, the cool platform and the challenge): the
+    // later page carries its activity in its name, so that a path reaches each of them.
+    for (const auto& [id, other] : mPages) {
+        if (other && other.get() != page && other->name() == page->name()) {
+            page->setName(page->name() + "_" + std::to_string(e.id));
+            break;
+        }
+    }
     made = true;
     engine::Resources::unloadUnusedAssets();
     return page;

@@ -54,6 +54,8 @@ ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {
         for (const ActivityTask& task : m_settings.tasks) it->second.tasks[task.id] = task;
         it->second.points = m_settings.activePoints;
         it->second.attempts = m_settings.attempts;
+        for (const auto& [activity, battle] : m_settings.coolBattles)
+            it->second.coolAttempts[activity] = m_settings.coolAttempts;
     }
     return it->second;
 }
@@ -82,6 +84,8 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
     add(40, 0, 0, 0, {1, 600});                      // the online gift
     add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
     for (std::int32_t id : m_opened) add(id, now - 3600, now + 86400, 0, {});
+    // The cool platform and the challenge, their attempts left as the red point.
+    for (const auto& [activity, left] : p.coolAttempts) add(activity, now - 3600, now + 86400, left, {});
     // The challenge modes: the exam, the hunt, the tower (its chapter and stage) and the world
     // boss, under way and escaping in an hour.
     add(30, 0, 0, 0, {});
@@ -189,17 +193,80 @@ Reply ActivityWorld::onBattleEnter(Session& session, const ClientFrame& frame) {
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an activity battle body");
     std::lock_guard lock(m_mutex);
     Progress& p = progress(session.player.account);
+    const std::int32_t battle = req->active_battle_id();
+    for (const auto& [activity, coolBattle] : m_settings.coolBattles) {
+        if (coolBattle != battle) continue;
+        if (p.coolAttempts[activity] <= 0)
+            return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NUM_FULL, "no attempts left");
+        p.entered = battle;
+        p.enteredActivity = activity;
+        mab::PBMsgActiveBattleEnterRes res;
+        res.set_active_battle_id(battle);
+        res.set_active_type(activity);
+        *res.mutable_fight_report() = sampleFightReport(true);
+        // The bounds of an honest result of this report.
+        p.roundLimit = res.fight_report().fight_loop_max();
+        p.damageLimit = 0;
+        for (const auto& side : res.fight_report().square().dec())
+            for (const auto& hero : side.herolist()) p.damageLimit += hero.heroclient().armycountmax();
+        return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_ENTER_RES, res)}};
+    }
     const auto& battles = m_settings.battles;
-    if (std::find(battles.begin(), battles.end(), req->active_battle_id()) == battles.end())
+    if (std::find(battles.begin(), battles.end(), battle) == battles.end())
         return Reply::refuse(err_code::ERR_ACTIVEBATTLE_ACTIVE_TYPE_NOT_FOUND, "no such activity battle");
     if (p.attempts <= 0) return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NUM_FULL, "no attempts left");
-    p.entered = req->active_battle_id();
+    p.entered = battle;
+    p.enteredActivity = 3;
     mab::PBMsgActiveBattleEnterRes res;
     res.set_active_battle_id(p.entered);
     res.set_active_type(3);
     *res.mutable_fight_report() = sampleFightReport(true);
     res.mutable_common_enter_res()->set_npc_num(1);
     return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_ENTER_RES, res)}};
+}
+
+std::string ActivityWorld::attemptsFrame(std::int32_t activity, std::int32_t attempts) const {
+    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    module_core::PBMsgActiveListNotify list;
+    module_core::PBActiveOpen* open = list.add_active_list();
+    open->set_active_id(activity);
+    open->set_open(1);
+    open->set_start_time(now - 3600);
+    open->set_end_time(now + 86400);
+    open->set_red_point(attempts);
+    return TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list);
+}
+
+Reply ActivityWorld::coolPlatformPass(Progress& p, const module_active_battle::PBMsgActiveBattlePassReq& req) {
+    namespace mab = module_active_battle;
+    const std::int32_t activity = p.enteredActivity;
+    const bool rounds = activity == 31;
+    if (rounds ? !req.has_qing_liang_tai_fight_req() || req.has_tiao_zhan_moge_fight_req()
+               : !req.has_tiao_zhan_moge_fight_req() || req.has_qing_liang_tai_fight_req())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             rounds ? "the cool platform's pass carries the rounds survived"
+                                    : "the challenge's pass carries the damage dealt");
+    const std::int64_t value = rounds ? req.qing_liang_tai_fight_req().survive_round()
+                                      : req.tiao_zhan_moge_fight_req().damage();
+    const std::int64_t limit = rounds ? p.roundLimit : p.damageLimit;
+    if (value < 0 || value > limit)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             "a result of " + std::to_string(value) + " is outside 0 to " + std::to_string(limit));
+    p.passed.push_back(p.entered);
+    p.entered = 0;
+    const std::int32_t left = --p.coolAttempts[activity];
+    mab::PBMsgActiveBattlePassRes res;
+    res.set_active_battle_id(p.passed.back());
+    res.set_active_type(activity);
+    if (rounds)
+        res.mutable_qing_liang_tai_fight_res()->set_survive_round(static_cast<std::int32_t>(value));
+    else
+        res.mutable_tiao_zhan_moge_fight_res()->set_damage(value);
+    module_props::PBPropsInfo* item = res.mutable_active_battle_drop()->mutable_drop_list()->add_props_list();
+    item->set_props_type(module_props::DROP_TYPE_PROPS);
+    item->set_props_info_id(m_settings.battleDropItem);
+    item->set_props_num(1);
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(activity, left)}};
 }
 
 Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
@@ -210,6 +277,7 @@ Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
     Progress& p = progress(session.player.account);
     if (p.entered == 0 || req->active_battle_id() != p.entered)
         return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NOT_OPEN, "that battle was not entered");
+    if (p.enteredActivity != 3) return coolPlatformPass(p, *req);
     if (req->has_qing_liang_tai_fight_req() || req->has_tiao_zhan_moge_fight_req())
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "a plain battle carries no result number");
     p.passed.push_back(p.entered);
@@ -222,16 +290,7 @@ Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
     item->set_props_type(module_props::DROP_TYPE_PROPS);
     item->set_props_info_id(m_settings.battleDropItem);
     item->set_props_num(1);
-    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
-    module_core::PBMsgActiveListNotify list;
-    module_core::PBActiveOpen* open = list.add_active_list();
-    open->set_active_id(3);
-    open->set_open(1);
-    open->set_start_time(now - 3600);
-    open->set_end_time(now + 86400);
-    open->set_red_point(p.attempts);
-    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res),
-                  TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(3, p.attempts)}};
 }
 
 }  // namespace testserver

@@ -6,7 +6,12 @@
 // with the task error codes. The inner-office battles (activity 3): entering one of its listed
 // battles while attempts are left answers with the battle's report; its pass (only of the battle
 // entered) takes one attempt, answers with the drops and lists the activity again with the
-// attempts left. Anything else is refused with the activity-battle error codes.
+// attempts left. The cool platform (31) and the challenge (32) each have one battle and attempts
+// of their own: entering it answers with the report under the activity's type; its pass carries
+// the rounds survived (31, at most the report's round limit) or the damage dealt (32, at most the
+// enemies' life in the report), echoed back with the drops, and takes one attempt. Anything else
+// (another battle, no attempts, a pass of a battle not entered, a result of the other kind or out
+// of range) is refused with the activity-battle error codes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/module_active_battle.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -48,6 +54,10 @@ struct ActivityWorldSettings {
     std::vector<std::int32_t> battles = {10101, 10102, 10201};
     std::int32_t attempts = 2;
     std::int32_t battleDropItem = 40001;
+    // The cool platform's and the challenge's battles (as the client's cool-platform table names
+    // them) and their attempts.
+    std::map<std::int32_t, std::int32_t> coolBattles = {{31, 3101}, {32, 3201}};
+    std::int32_t coolAttempts = 2;
 };
 
 class ActivityWorld : public WorldModule {
@@ -71,7 +81,12 @@ private:
         std::vector<std::uint32_t> claimedBoxes;
         std::int32_t attempts = 0;
         std::int32_t entered = 0;  // the battle under way, 0 for none
+        std::int32_t enteredActivity = 3;  // its activity
         std::vector<std::int32_t> passed;
+        std::map<std::int32_t, std::int32_t> coolAttempts;  // by activity
+        // The handed-out report's bounds on a cool-platform result.
+        std::int32_t roundLimit = 0;
+        std::int64_t damageLimit = 0;
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
@@ -80,6 +95,10 @@ private:
     Reply onObtain(Session&, const ClientFrame&);
     Reply onBattleEnter(Session&, const ClientFrame&);
     Reply onBattlePass(Session&, const ClientFrame&);
+    // The pass of a cool-platform battle entered; `p.entered` is that battle.
+    Reply coolPlatformPass(Progress& p, const module_active_battle::PBMsgActiveBattlePassReq& req);
+    // The later activity list with one activity and its attempts left as the red point.
+    std::string attemptsFrame(std::int32_t activity, std::int32_t attempts) const;
 
     GameWorld& m_world;
     ActivityWorldSettings m_settings;

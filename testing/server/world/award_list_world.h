@@ -5,7 +5,9 @@
 // left. Every account starts from the same sample lists. A claim takes a claimable award only
 // and puts its item in the bag; an exchange pays hero soul points and uses one exchange; what
 // the state does not allow (an unknown award or goods, one claimed or not reached, nothing
-// left, too few souls, a full bag) is refused, changing nothing.
+// left, too few souls, a full bag) is refused, changing nothing. Every login lists the four
+// events and the half-soul exchange (21) as open, in a later activity list (1064), so they join
+// the login list the activity world sends first.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ public:
     static constexpr std::int32_t kLuckyCat = 13;
     static constexpr std::int32_t kLimitConsume = 15;
     static constexpr std::int32_t kRecruit = 16;
+    static constexpr std::int32_t kHalfSoul = 21;
     // The item every sample award and goods hands out.
     static constexpr std::int32_t kAwardItem = 40001;
 

@@ -343,7 +343,10 @@ std::string ChargeWorld::activityFrame(const PlayerState& player, const Account&
     if (account.monthCardExpiry > 0) month->add_param(static_cast<std::int32_t>(account.monthCardExpiry));
     if (!account.firstClaimed) add(kFirstChargeActivity, account.firstCharged ? 1 : 0);
     add(kChargeActivity, 0);
-    if (account.growClaimed.size() < m_settings.growLevels.size()) add(kGrowUpActivity, 0);
+    if (account.growClaimed.size() < m_settings.growLevels.size()) {
+        add(kGrowUpActivity, 0);
+        add(kBankActivity, 0);
+    }
     if (player.vipLevel >= 0) add(kVipShopActivity, 0);
     return TestServer::frame(mcore::ID_S2C_ACTIVE_LIST_NOTIFY, list);
 }

@@ -6,6 +6,7 @@
 // or one for an order already credited credits nothing. A credit adds the diamonds and the VIP
 // experience, raises the VIP level by the table of thresholds, and is followed by the charge
 // notice, the numerical notice and, on the first charge, the first-charge gift's activity.
+// While the growth fund runs, the award hub's bank (72) is listed with it: its page shows the fund.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +87,8 @@ public:
     static constexpr int kFirstChargeActivity = 37;
     static constexpr int kChargeActivity = 39;
     static constexpr int kGrowUpActivity = 10;
+    // The award hub's bank page: the growth fund shown on the bank's template, listed with it.
+    static constexpr int kBankActivity = 72;
     static constexpr int kVipShopActivity = 58;
 
     explicit ChargeWorld(GameWorld& world, ChargeWorldSettings settings = {});

@@ -3,7 +3,6 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/event_world.h"
@@ -58,16 +57,8 @@ void EventWorld::installInvest(GameWorld& world) {
 void listEventsAtLogin(GameWorld& world, std::vector<std::int32_t> ids) {
     GameWorld* w = &world;
     world.addLoginNotices([w, ids](const PlayerState&) {
-        const auto now = static_cast<std::int32_t>(w->settings().serverTimeMs / 1000);
-        module_core::PBMsgActiveListNotify list;
-        for (std::int32_t id : ids) {
-            module_core::PBActiveOpen* a = list.add_active_list();
-            a->set_active_id(id);
-            a->set_open(1);
-            a->set_start_time(now - 3600);
-            a->set_end_time(now + 7 * 86400);
-        }
-        return std::vector<std::string>{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
+        const auto now = static_cast<std::int64_t>(w->settings().serverTimeMs / 1000);
+        return std::vector<std::string>{GameWorld::openActivitiesNotice(ids, now - 3600, now + 7 * 86400)};
     });
 }
 

@@ -314,6 +314,19 @@ std::vector<std::string> GameWorld::onlineAccounts() const {
 
 // ---- notices ----
 
+std::string GameWorld::openActivitiesNotice(const std::vector<std::int32_t>& ids, std::int64_t start,
+                                            std::int64_t end) {
+    mc::PBMsgActiveListNotify list;
+    for (std::int32_t id : ids) {
+        mc::PBActiveOpen* a = list.add_active_list();
+        a->set_active_id(id);
+        a->set_open(1);
+        a->set_start_time(static_cast<std::int32_t>(start));
+        a->set_end_time(static_cast<std::int32_t>(end));
+    }
+    return TestServer::frame(mc::ID_S2C_ACTIVE_LIST_NOTIFY, list);
+}
+
 std::string GameWorld::numericalNotice(const PlayerState& player,
                                        const std::vector<std::int32_t>& types) {
     mc::PBMsgRoleNumericalValueNotify notice;

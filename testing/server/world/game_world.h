@@ -129,6 +129,9 @@ public:
     static std::string bagNotice(const std::vector<BagItem>& changed,
                                  const std::vector<std::int32_t>& removedPositions);
     static std::string errorNotice(std::int32_t code);
+    // A later activity list (1064) with the activities open between the two times (Unix seconds).
+    static std::string openActivitiesNotice(const std::vector<std::int32_t>& ids, std::int64_t start,
+                                            std::int64_t end);
 
     // ---- answering slowly ----
     // While held, handled requests wait unanswered; the same request again from the same

@@ -896,7 +896,8 @@ TEST_F(CoolPlatformPage, TheTablesAnswerByActivityAndKeepTheLadderInTableOrder) 
     auto& protos = config::ProtoManager::Instance();
     auto battles = protos.getProto<features::ActiveCoolpltaformBattleConfig>();
     ASSERT_TRUE(battles);
-    EXPECT_EQ(battles->getBattleId(31), 10201);
+    EXPECT_EQ(battles->getBattleId(31), 3101);
+    EXPECT_EQ(battles->getBattleId(32), 3201);
     EXPECT_EQ(battles->getBattleId(77), -1);
     auto ladder = protos.getProto<features::QltAwardDescriptionConfig>()->getAllAwardData();
     ASSERT_EQ(ladder.size(), 3u);
@@ -909,7 +910,7 @@ TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAre
     list({{31, kNow - 100, kNow + 3600, 1, 2}, {32, kNow - 100, kNow + 3600, 1, 0}});
     features::ActiveCoolPlatform* page = openPage(31);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->battleId, 10201);
+    EXPECT_EQ(page->battleId, 3101);
     EXPECT_EQ(text(page->_num), "Attempts: [ffce5f]2[-]/3");
     EXPECT_NE(text(page->_zhanli).find("4321"), std::string::npos) << text(page->_zhanli);
     EXPECT_EQ(text(page->_promisebtnText), "Hold the platform") << "the caption as it stands";
@@ -919,7 +920,7 @@ TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAre
     frames();
     ui::PanelBase* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleId"), 10201);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleId"), 3101);
     EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleType"), 2);
     EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleNum"), 2);
     EXPECT_TRUE(gate->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall"));
@@ -947,6 +948,20 @@ TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAre
     page->OnPromiseBtnClick();
     frames();
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
+}
+
+TEST_F(CoolPlatformPage, TwoPagesOfOneTemplateEachHaveAPathOfTheirOwn) {
+    list({{31, kNow - 100, kNow + 3600, 1, 1}, {32, kNow - 100, kNow + 3600, 1, 1}});
+    ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 31);
+    ASSERT_NE(hub, nullptr);
+    const std::string root = "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/";
+    tap(root + "Strip/AwardPanel/IconRoot/AwardIcon32");
+    frames();
+    ASSERT_NE(hub->pageObject(31), nullptr);
+    ASSERT_NE(hub->pageObject(32), nullptr);
+    EXPECT_EQ(hub->pageObject(31)->name(), "ActiveCoolPlatform(Clone)");
+    EXPECT_EQ(hub->pageObject(32)->name(), "ActiveCoolPlatform(Clone)_32") << "the later page carries its activity";
+    EXPECT_EQ(engine::GameObject::find(root + "Pages/ActiveCoolPlatform(Clone)_32"), hub->pageObject(32));
 }
 
 TEST_F(CoolPlatformPage, TheChallengeMovesItsShadowAndTheAwardButtonOpensItsLadder) {

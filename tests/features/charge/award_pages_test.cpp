@@ -394,6 +394,33 @@ TEST_F(AwardPages, TheBankActivityIsTheGrowthFundOnItsOwnTemplate) {
     EXPECT_EQ(textAt("CanBuyLabel"), "From VIP 3");
 }
 
+TEST_F(AwardPages, TheHubMakesTheBankPageFromItsSampleRowOnATapOfItsIcon) {
+    chargeSettings.growLevels = {5, 10};
+    start();
+    features::registerAwardHub();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
+    // As the charge world lists them while the fund runs: the fund and the bank beside it.
+    setActivity(testserver::ChargeWorld::kGrowUpActivity, 0);
+    setActivity(testserver::ChargeWorld::kBankActivity, 0);
+    ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath);
+    ASSERT_TRUE(runScript("waitfor UIRoot/PopupCanvas/AwardPopup(Clone)/ 5\nwait 10\n"));
+    auto* hub = find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::AwardPopup>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->icon(testserver::ChargeWorld::kBankActivity), nullptr) << "the sample table's bank row";
+    const int asked = requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ);
+    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/AwardPopup(Clone)/Strip/AwardPanel/IconRoot/AwardIcon" +
+                          std::to_string(testserver::ChargeWorld::kBankActivity) + "\nwait 0.5s\n"));
+    EXPECT_EQ(hub->curAwardId(), testserver::ChargeWorld::kBankActivity);
+    engine::GameObject* made = hub->pageObject(testserver::ChargeWorld::kBankActivity);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "AwardTemplateBankActive(Clone)");
+    auto* page = made->getComponent<features::AwardTemplateGrow>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), asked + 1) << "the bank asks for the fund";
+    ASSERT_TRUE(frameUntil([&] { return page->rows().size() == 2; }));
+    EXPECT_EQ(page->info().awardName, "Diamond bank");
+}
+
 ms::PBVipGoodsInfo pack(int id, int vip, int bought, int limit, int itemId, int num, int lock = 0) {
     ms::PBVipGoodsInfo g;
     g.set_goods_id(id);

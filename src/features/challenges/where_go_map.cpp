@@ -472,6 +472,11 @@ void WhereGoMapPopup::OnReset() {
 }
 
 void WhereGoMapPopup::OpenJigsaw() {
+    // A whole jigsaw has nothing left to show but its quarry: the finished popup offers the boss.
+    if (WhereGoInfo::Instance().IsFinished()) {
+        panels().ShowPopup(WheroGoFinishedPopup::kPath);
+        return;
+    }
     auto frag = std::make_shared<module_drop::PBDropList>();
     for (const auto& piece : WhereGoInfo::Instance().FragList) *frag->add_props_list() = piece;
     auto bundle = core::Bundle::create();

@@ -88,7 +88,8 @@ public:
     void setMapPosition(const UIMapData& data);
     void refreshPintu();
     void OnReset();
-    // A tap on the jigsaw: the jigsaw popup with the pieces held.
+    // A tap on the jigsaw: the finished popup when all nine kinds are held, else the jigsaw
+    // popup with the pieces held.
     void OpenJigsaw();
     void EnterWhereGateInfo(const UIMapItemData& data);
     // Offers the boss fight through the battle information popup; its fight goes out once

@@ -1,13 +1,15 @@
 // The hunt's map page in the activity-battles hub, on the shipped templates against the hunt
 // world: the page asks for the map, the nodes follow the world's record, a tapped node opens its
 // gates and a gate fights the node once; won nodes fill the jigsaw until the boss is offered,
-// whose fight goes out once. And the map's scroll rule as a table.
+// whose fight goes out once; a tap on the whole jigsaw opens the finished popup, whose fight the
+// world answers with the boss battle. And the map's scroll rule as a table.
 #include <gtest/gtest.h>
 
 #include "../../assets/folder_paths.h"
 #include "assets/textures/texture_loader.h"
 #include "challenge_fixture.h"
 #include "config/db_configs.pb.h"
+#include "core/back_key_manager.h"
 #include "config/proto_manager.h"
 #include "engine/input_script.h"
 #include "engine/render/texture.h"
@@ -18,6 +20,7 @@
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
+#include "features/challenges/where_go_popups.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
@@ -87,6 +90,22 @@ protected:
         FightData::Instance().FightEnd(win, &reports, 0, 0);
         settle();
     }
+    // The hub opened on the hunt's page, which asks the world for the map.
+    void openHunt() {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("ActiveId", 24);
+        ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+        settle();
+    }
+    // The node tapped, its first gate fought and won, and the win screen left.
+    void winNode(int32_t node) {
+        tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[node - 1]->gameObject()->name());
+        tap(std::string(kGates) + "/Entries/Entry1");
+        endBattle(true);
+        ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+        WhereGoInfo::Instance().refreshMap(false);
+        frames(5);
+    }
     int fights() const {
         return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START));
     }
@@ -96,10 +115,7 @@ protected:
 };
 
 TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
-    auto bundle = core::Bundle::create();
-    bundle->setValue("ActiveId", 24);
-    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
-    settle();
+    openHunt();
     ASSERT_NE(page(), nullptr) << "the hub made the hunt's page";
     ASSERT_EQ(page()->nodes().size(), 9u);
     EXPECT_FALSE(page()->nodes()[0]->mIsLock);
@@ -191,10 +207,7 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
     const std::vector<uint8_t> png = engine::Texture2D(4, 4).encodeToPNG();
     downloads.write("battle/gate_1", png);
     downloads.write("textures/heros/stage_1", png);
-    auto bundle = core::Bundle::create();
-    bundle->setValue("ActiveId", 24);
-    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
-    settle();
+    openHunt();
     ASSERT_NE(page(), nullptr);
     ASSERT_EQ(page()->nodes().size(), 8u);  // the battle the table lacks is left off
     features::MapItem* first = page()->nodes()[0].get();
@@ -249,10 +262,8 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     };
     assetstest::ResourceFolder downloads;
     downloads.write("textures/heros/quarry", engine::Texture2D(9, 9).encodeToPNG());
-    auto bundle = core::Bundle::create();
-    bundle->setValue("ActiveId", 24);
-    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
-    settle(30);
+    openHunt();
+    settle(20);
     ASSERT_NE(page(), nullptr);
     const auto& picture = features::PinTuManager::Instance().texture();
     ASSERT_NE(picture, nullptr) << "the hunt's entry loads the jigsaw picture";
@@ -301,6 +312,72 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     features::resetHuntServices();
 }
 
+TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWorldAnswers) {
+    openHunt();
+    ASSERT_NE(page(), nullptr);
+    for (int32_t node = 1; node <= 9; ++node) {
+        SCOPED_TRACE(node);
+        winNode(node);
+        ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+    }
+    ASSERT_TRUE(WhereGoInfo::Instance().IsFinished());
+    EXPECT_EQ(WhereGoInfo::Instance().FightBossNum(), 1);
+    constexpr const char* kFinished = "UIRoot/PopupCanvas/WheroGoFinishedPopup(Clone)";
+    const std::string jigsaw = std::string(kPage) + "/Pintu";
+
+    tap(jigsaw);
+    ASSERT_NE(engine::GameObject::find(kFinished), nullptr) << "the whole jigsaw's popup";
+    EXPECT_FALSE(isOpen(features::PinTuPopup::kPath));
+    EXPECT_EQ(engine::GameObject::find(std::string(kFinished) + "/Notice")
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
+              "The picture is whole: the hunt's quarry awaits.");
+    // Back, as the client hands the key: consumed; the hub hidden meanwhile is shown again, the
+    // popup goes and the map redraws without offering the boss.
+    auto& panels = ui::PanelManager::Instance();
+    engine::Ref<engine::GameObject> pageObject(page()->gameObject());
+    panels.PopupVisible(features::ActiveBattlePopup::kPath, false);
+    ASSERT_FALSE(pageObject->activeInHierarchy());
+    recordPosts({MsgID::WHEREGO_BATLLE_STATUS});
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    settle();
+    EXPECT_EQ(engine::GameObject::find(kFinished), nullptr);
+    ASSERT_TRUE(pageObject);
+    EXPECT_TRUE(pageObject->activeInHierarchy());
+    ASSERT_EQ(std::count(posted.begin(), posted.end(), MsgID::WHEREGO_BATLLE_STATUS), 1);
+    EXPECT_FALSE(bundles.back()->getValue<bool>("fragFinish"));
+    EXPECT_FALSE(isOpen("panels/GateInfoPopup"));
+    EXPECT_TRUE(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).empty());
+
+    // Its close button acts as back.
+    tap(jigsaw);
+    tap(std::string(kFinished) + "/BtnClose");
+    EXPECT_EQ(engine::GameObject::find(kFinished), nullptr);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), MsgID::WHEREGO_BATLLE_STATUS), 2);
+
+    // Its fight goes out as the boss's and closes it; the world hands the boss battle out.
+    tap(jigsaw);
+    tap(std::string(kFinished) + "/BtnFight");
+    EXPECT_EQ(engine::GameObject::find(kFinished), nullptr) << "closed by its fight";
+    EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
+    EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ).size(), 9u) << "no node fight";
+    EXPECT_TRUE(WhereGoInfo::Instance().IsBoss);
+    ASSERT_EQ(fights(), 10) << "the boss battle started";
+    ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+    endBattle(true);
+    ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+    EXPECT_EQ(hunt->hunt("seeker").bossWins, 1);
+    EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_RESULT_REQ).size(), 1u);
+    ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+    frames(5);
+
+    // The boss took one piece of each kind: the jigsaw is no longer whole and a tap shows it.
+    EXPECT_FALSE(WhereGoInfo::Instance().IsFinished());
+    tap(jigsaw);
+    EXPECT_TRUE(isOpen(features::PinTuPopup::kPath));
+    EXPECT_FALSE(isOpen(features::WheroGoFinishedPopup::kPath));
+}
+
 TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock) {
     // The hunt's table gives each node's gate; the campaign's line table, as its slots answer,
     // has no line to the first node.
@@ -319,10 +396,7 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
         if (animated) pending.push_back(std::move(done));
         return engine::GameObject::create("Line" + std::to_string(gate), &map);
     };
-    auto bundle = core::Bundle::create();
-    bundle->setValue("ActiveId", 24);
-    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
-    settle();
+    openHunt();
     ASSERT_NE(page(), nullptr);
     EXPECT_TRUE(drawn.empty()) << "only the first node is open, and it has no line";
     engine::GameObject* current = page()->currentEffect();

@@ -3,6 +3,9 @@
 #include "engine/log.h"
 #include "features/activities/active_battle_request.h"
 #include "features/activities/active_data.h"
+#include "battle/logic/fight_manager.h"
+#include "features/battle/battle_hud.h"
+#include "features/battle/battle_presentation.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 
@@ -32,13 +35,17 @@ void coolPlatformEnd(const FightData::EndContext& ctx) {
     const int32_t activeType =
         ctx.bundle->contains("activeBattleId") ? ctx.bundle->getValue<int32_t>("activeBattleId") : -1;
     const int32_t rounds = FightData::Instance().loop;
+    // The damage the battle counter shows: the HUD's source when one is set, else the engine's.
+    const battle::HudServices& hud = battle::hudServices();
+    const int64_t damage = hud.enemyDamage ? hud.enemyDamage() : battle::liveEngine().fight_result.SrcKillDamage();
     active_request::ActiveBattlePass(ctx.bundle->getValue<int32_t>("battle_id"), activeType,
-                                     coolPlatformPassData(activeType, ctx.bundle, rounds));
+                                     coolPlatformPassData(activeType, ctx.bundle, rounds, damage));
 }
 
 }  // namespace
 
-core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& start, int32_t rounds) {
+core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& start, int32_t rounds,
+                                     int64_t damage) {
     auto data = core::Bundle::create();
     if (start && start->contains("data")) {
         const std::type_info* type = start->getTypeOf("data");
@@ -49,7 +56,7 @@ core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& 
     } else if (activeType == ACTIVE_QING_LIANG_TAI) {
         data->setValue("data", rounds < 0 ? 0 : rounds);
     } else if (activeType == ACTIVE_TIAO_ZHAN_ORVEL) {
-        data->setValue("data", int64_t{0});
+        data->setValue("data", damage < 0 ? int64_t{0} : damage);
     }
     return data;
 }

@@ -10,8 +10,9 @@
 namespace features {
 
 // The bundle of the cool-platform pass request: "data" from the battle's start bundle when it
-// holds one, else the battle's round count (31) or no damage (32).
-core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& start, int32_t rounds);
+// holds one, else the battle's round count (31) or the damage dealt to the enemy side (32).
+core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& start, int32_t rounds,
+                                     int64_t damage = 0);
 
 void installActiveBattleEndRoutes();
 

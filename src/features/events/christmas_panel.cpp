@@ -286,14 +286,9 @@ void ChristmasPanel::initialize(const core::BundlePtr& bundle) {
 void ChristmasPanel::refresh() {
     if (!mEvent) return;
     const HolidayActiveData& data = mEvent->data();
-    mState = data.SelfInfo().campId == 0 ? AcitivityState::Select : AcitivityState::Activity;
-    if (selectPage) selectPage->setActive(mState == AcitivityState::Select);
-    if (activityPage) activityPage->setActive(mState == AcitivityState::Activity);
-    if (mState == AcitivityState::Select && mCampSelectPage) mCampSelectPage->Init();
-    // The own camp on the left.
-    const int32_t own = data.SelfInfo().campId == 2 ? 2 : 1;
-    if (mState == AcitivityState::Activity) {
-        buildActivityPage(own);
+    SetActivityState(data.SelfInfo().campId == 0 ? AcitivityState::SelectState
+                                                 : AcitivityState::InCampState);
+    if (mState == AcitivityState::InCampState) {
         if (mPropPanel) mPropPanel->ReFreshPropNum();
         for (int i = 0; i < 2; ++i) {
             if (mCamps[i]) mCamps[i]->RefreshSnowmanData();
@@ -308,6 +303,33 @@ void ChristmasPanel::refresh() {
         mCountDown = -1;
     }
     setFinished(data.IsFinish() || mCountDownEnded);
+}
+
+void ChristmasPanel::SetActivityState(AcitivityState state) {
+    mState = state;
+    ChangePageByActivityState();
+}
+
+void ChristmasPanel::ChangePageByActivityState() {
+    switch (mState) {
+        case AcitivityState::ClosedState:
+            if (selectPage) selectPage->setActive(false);
+            if (activityPage) activityPage->setActive(false);
+            break;
+        case AcitivityState::SelectState:
+            if (activityPage) activityPage->setActive(false);
+            if (selectPage) selectPage->setActive(true);
+            if (mCampSelectPage) mCampSelectPage->Init();
+            break;
+        case AcitivityState::InCampState:
+            if (selectPage) selectPage->setActive(false);
+            if (activityPage) activityPage->setActive(true);
+            // The own camp on the left.
+            if (mEvent) buildActivityPage(mEvent->data().SelfInfo().campId == 2 ? 2 : 1);
+            break;
+        case AcitivityState::None:
+            break;
+    }
 }
 
 void ChristmasPanel::ReFreshTextData() {
@@ -468,7 +490,7 @@ void ChristmasPanel::showCountDown(int64_t left) {
 }
 
 void ChristmasPanel::OnSelect(int32_t campId, const std::string& name) {
-    if (!mEvent || mState != AcitivityState::Select) return;
+    if (!mEvent || mState != AcitivityState::SelectState) return;
     const HolidayEvent* event = mEvent;
     auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("SnowMan_Select_Ok", {name}), true);
     net::PendingRequest* guard = &mSelectGuard;

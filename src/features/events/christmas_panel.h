@@ -145,7 +145,9 @@ public:
     static constexpr double kSnowPause = 0.8;
     static constexpr double kFlakeSeconds = 12;
     static constexpr const char* kSnowRoutine = "CreatSnowFlowers";
-    enum class AcitivityState { None = 0, Select = 1, Activity = 2, Finished = 3 };
+    // Closed: both pages hidden; Select: the camp choice; InCamp: the activity page; None:
+    // left as it is.
+    enum class AcitivityState { ClosedState = 0, SelectState = 1, InCampState = 2, None = 3 };
 
     void onEnable() override;
     void initialize(const core::BundlePtr& bundle) override;
@@ -164,6 +166,9 @@ public:
     // The camp card's tap: asks to confirm the choice (the card's name as {0}), then sends it.
     void OnSelect(int32_t campId, const std::string& name = {});
     AcitivityState state() const { return mState; }
+    // Sets the state and shows the pages it names.
+    void SetActivityState(AcitivityState state);
+    void ChangePageByActivityState();
     bool Finished() const { return isFinished; }
     // Whole seconds left on the count-down shown.
     int64_t countDown() const { return mCountDown; }
@@ -222,7 +227,7 @@ private:
     bool mSceneHeld = false;
     bool mSceneReady = false;
     const HolidayEvent* mEvent = nullptr;
-    AcitivityState mState = AcitivityState::None;
+    AcitivityState mState = AcitivityState::ClosedState;
     bool isFinished = false;
     int mSeenVersion = -1;
     int64_t mCountDown = -1;

@@ -18,8 +18,11 @@
 #include "features/charge/register_charge.h"
 #include "features/heroes/hero_card.h"
 #include "features/wardrobe/pet_requests.h"
+#include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "platform/plugin_tool.h"
+#include "protocol/module_guild.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/widgets/card_base.h"
@@ -288,6 +291,24 @@ void PlayerInfoPopup::onVip() {
     request.set_vip_selected(-9999);
     net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_ROLE_VIP_REQ, request);
 }
+
+void PlayerInfoPopup::onChangeFace() { FaceRequests::GetFaceData(); }
+
+void PlayerInfoPopup::onCharge() { net::NetManager::Instance().GameRequest().EnterChargePage(); }
+
+void PlayerInfoPopup::ConfirmQuitGuild(int /*type*/) {
+    module_guild::PBMsgGuildMemberManageReq request;
+    request.set_manage_type(kQuitGuildOperation);
+    request.set_role_id(app::PlayerData::Instance().roleId);
+    net::NetManager::Instance().SendPbNetMessage(module_guild::ID_GUILD_MEMBER_MANAGE_REQ, request);
+}
+
+void PlayerInfoPopup::showHtmlNotice(const std::string& url) {
+    if (url.empty()) return;
+    platform::PluginTool::getInstance().showWebView(url);
+}
+
+void PlayerInfoPopup::onServerListLoaded(const std::vector<std::string>& /*list*/) {}
 
 void PlayerInfoPopup::onNotice() {
     app::LoginNoticeLoader::Load([](app::LoginNoticeDataPtr data) {

@@ -6,10 +6,11 @@
 // portrait, show the login notices, log out and close.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "ui/framework/panel_base.h"
@@ -64,11 +65,26 @@ public:
     // The player's own avatar: the uploaded portrait or the leading hero's card.
     void updateRoleAvatar();
 
+    // Offered to the card's template for buttons of its own; the shipped card binds none.
+    // Asks for the face list (13313), or opens the face screen at once when the list is held.
+    void onChangeFace();
+    // Asks for the charge page (12033).
+    void onCharge();
+    // Asks the guild to manage the player's own membership: `type` is not sent, the
+    // operation is always 5 (leaving) with the player's own role id.
+    void ConfirmQuitGuild(int type);
+    // Opens the platform's web view on the address; an empty address does nothing.
+    void showHtmlNotice(const std::string& url);
+    // Nothing to do with a server list here.
+    void onServerListLoaded(const std::vector<std::string>& list);
+
     // The currencies of the six bars, in their order.
     static constexpr std::array<int, 6> kMoneyTypes = {3, 17, 2, 34, 33, 12};
     static constexpr int m_HeroCardBaseDepth = 15;
 
     static constexpr float kTitleBoxDepth = -5;
+    // The guild's member operation that takes the player out of the guild.
+    static constexpr int kQuitGuildOperation = 5;
 
     engine::Ref<gui::UILabel> m_labName, m_id, m_time, m_textPower, m_textLevel, m_textExperience,
         m_labelGuildName, m_friend, m_Tili, m_textMaxTili;

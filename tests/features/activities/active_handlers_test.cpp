@@ -198,6 +198,9 @@ TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
     EXPECT_EQ(sent[2].qing_liang_tai_fight_req().survive_round(), 9);
     // No round count yet (no wave ran) reads as 0.
     EXPECT_EQ(features::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)->getValue<int32_t>("data"), 0);
+    // Without a start value the challenge reports the damage dealt to the enemy side.
+    EXPECT_EQ(features::coolPlatformPassData(32, start(1, 32, std::nullopt), 4, 1234)->getValue<int64_t>("data"), 1234);
+    EXPECT_EQ(features::coolPlatformPassData(32, start(1, 32, 77), 4, 1234)->getValue<int64_t>("data"), 77);
 }
 
 }  // namespace

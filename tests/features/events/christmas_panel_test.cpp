@@ -152,12 +152,35 @@ TEST_F(ChristmasPanelTest, WithoutADefinitionCloseStillLeadsHome) {
     EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), ChristmasPanel::kHomePath);
 }
 
+TEST_F(ChristmasPanelTest, SetActivityStateShowsThePagesItNames) {
+    openSnowman();
+    ChristmasPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::SelectState);
+    engine::GameObject* select = panel->gameObject()->findInChildren("SelectPage", true);
+    engine::GameObject* activity = panel->gameObject()->findInChildren("ActivityPage", true);
+    ASSERT_NE(select, nullptr);
+    ASSERT_NE(activity, nullptr);
+    EXPECT_TRUE(select->activeSelf());
+
+    panel->SetActivityState(ChristmasPanel::AcitivityState::ClosedState);
+    EXPECT_FALSE(select->activeSelf());
+    EXPECT_FALSE(activity->activeSelf());
+    // None leaves the pages as they are.
+    panel->SetActivityState(ChristmasPanel::AcitivityState::None);
+    EXPECT_FALSE(select->activeSelf());
+    EXPECT_FALSE(activity->activeSelf());
+    panel->SetActivityState(ChristmasPanel::AcitivityState::SelectState);
+    EXPECT_TRUE(select->activeSelf());
+    EXPECT_FALSE(activity->activeSelf());
+}
+
 TEST_F(ChristmasPanelTest, TheCampChoiceThenTheActivityAndATwoWayFinishedCover) {
     openSnowman();
     ChristmasPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->event(), nullptr);
-    EXPECT_EQ(panel->state(), ChristmasPanel::AcitivityState::Select);
+    EXPECT_EQ(panel->state(), ChristmasPanel::AcitivityState::SelectState);
     features::HolidayActiveData& data = features::snowManActiveData();
     EXPECT_GT(data.EndTime, 0) << "the window comes from the registry when the screen opens";
 
@@ -168,7 +191,7 @@ TEST_F(ChristmasPanelTest, TheCampChoiceThenTheActivityAndATwoWayFinishedCover) 
     data.InitActiveInfo(info);
     core::MsgManager::Instance().SendMsg(core::MsgID::SNOWMAN_SELECT_RES);
     frames(2);
-    EXPECT_EQ(panel->state(), ChristmasPanel::AcitivityState::Activity);
+    EXPECT_EQ(panel->state(), ChristmasPanel::AcitivityState::InCampState);
     EXPECT_TRUE(panel->Finished());
     // A new loop: the cover goes again.
     info.camps[0].progress = 0;
@@ -275,7 +298,7 @@ TEST_F(ChristmasPanelTest, TheActivityTextsTheCountDownAndTheCentreObject) {
     data.InitActiveInfo(info);
     ChristmasPanel* panel = open();
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::Activity);
+    ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::InCampState);
     EXPECT_EQ(text("ActivityPage/Top/Contribute"), "Built: 30");
     EXPECT_EQ(text("ActivityPage/Top/Destroy"), "Knocked down: 7");
     EXPECT_EQ(text("ActivityPage/Top/ContRank"), "Building rank: 4");

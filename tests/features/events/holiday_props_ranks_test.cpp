@@ -207,7 +207,7 @@ std::vector<int> itemIds(const features::SnowmanPropPanel& panel) {
 TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     ChristmasPanel* panel = openActivity();
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::Activity);
+    ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::InCampState);
     features::SnowmanPropPanel* props = panel->propPanel();
     ASSERT_NE(props, nullptr);
     // In stock first, then the lower colour, then the name: "Gold draw ticket" (4) before

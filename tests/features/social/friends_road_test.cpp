@@ -2,6 +2,8 @@
 // sent stamina and an application; the application is agreed (the row moves to the friends and
 // the applicant hears of it), the stamina collected once under the guard (the server's stamina
 // grows by the gift), and the second friend given to.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "core/time_util.h"
@@ -156,7 +158,10 @@ TEST_F(FriendRoad, RepliesThatMoveAFriendDotAskForItsActivityAgain) {
         }
         return ids;
     };
-    for (int i = 0; i < 300 && asked1069().size() < 4; ++i) frames(1);
+    // The replies travel through the loopback server: bounded by the wall clock, not by a count
+    // of frames, which a loaded machine runs through before they arrive.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (asked1069().size() < 4 && std::chrono::steady_clock::now() < deadline) frames(1);
     EXPECT_EQ(asked1069(), (std::vector<int>{35, 34, 34, 34})) << log.text();
 }
 

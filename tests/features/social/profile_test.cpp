@@ -11,7 +11,9 @@
 #include "gui/event_listener.h"
 #include "protocol/module_define.pb.h"
 #include "gui/slider.h"
+#include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_guild.pb.h"
 #include "net/net_services.h"
 #include "social_fixture.h"
 #include "testing/server/world/game_world.h"
@@ -177,6 +179,39 @@ TEST_F(ProfileRoad, VipAndPortraitAskTheServerAndLogoutClearsTheLanesBeforeThePl
     };
     tap("BtnLogout");
     EXPECT_EQ(order, (std::vector<std::string>{"lanes 15", "player", "login 1"}));
+}
+
+// The operations the card offers its template's own buttons.
+TEST_F(ProfileRoad, TheTemplateOperationsAskTheChargePageAndTheGuildToLetThePlayerGo) {
+    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    frames(2);
+    auto* popup = dynamic_cast<features::PlayerInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    app::PlayerData::Instance().roleId = 7001;
+
+    popup->onCharge();
+    waitSent(module_charge::ID_CHARGE_ENTER_REQ, 1);
+    EXPECT_EQ(sent(server, module_charge::ID_CHARGE_ENTER_REQ), 1);
+
+    popup->ConfirmQuitGuild(2);
+    waitSent(module_guild::ID_GUILD_MEMBER_MANAGE_REQ, 1);
+    bool found = false;
+    for (const auto& f : server.frames()) {
+        if (f.id != module_guild::ID_GUILD_MEMBER_MANAGE_REQ) continue;
+        module_guild::PBMsgGuildMemberManageReq req;
+        ASSERT_TRUE(req.ParseFromString(f.body));
+        EXPECT_EQ(req.manage_type(), 5) << "always the leaving operation, whatever the type";
+        EXPECT_EQ(req.role_id(), 7001);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+
+    // An empty address opens nothing; the server list is not looked at.
+    popup->showHtmlNotice("");
+    popup->onServerListLoaded({"a", "b"});
+    frames(2);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath), nullptr);
 }
 
 }  // namespace

@@ -113,8 +113,10 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
 // collected energy for activity 35, an agreement, a refusal and a new application for 34; the
 // other friend replies ask for nothing.
 TEST_F(FriendRoad, RepliesThatMoveAFriendDotAskForItsActivityAgain) {
-    ASSERT_EQ(server.connectionCount(), 1);
-    const int connection = 0;
+    // The client's connect can return before the server's side has registered it.
+    ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+    // The client's own connection: the newest.
+    const int connection = server.connectionCount() - 1;
     const std::size_t start = server.frameCount();
     mf::PBFriend someone;
     someone.mutable_role_display()->set_role_id(7003);

@@ -3,9 +3,7 @@
 #include "engine/log.h"
 #include "features/activities/active_battle_request.h"
 #include "features/activities/active_data.h"
-#include "battle/logic/fight_manager.h"
 #include "features/battle/battle_hud.h"
-#include "features/battle/battle_presentation.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 
@@ -35,11 +33,9 @@ void coolPlatformEnd(const FightData::EndContext& ctx) {
     const int32_t activeType =
         ctx.bundle->contains("activeBattleId") ? ctx.bundle->getValue<int32_t>("activeBattleId") : -1;
     const int32_t rounds = FightData::Instance().loop;
-    // The damage the battle counter shows: the HUD's source when one is set, else the engine's.
-    const battle::HudServices& hud = battle::hudServices();
-    const int64_t damage = hud.enemyDamage ? hud.enemyDamage() : battle::liveEngine().fight_result.SrcKillDamage();
+    // The damage the battle counter shows.
     active_request::ActiveBattlePass(ctx.bundle->getValue<int32_t>("battle_id"), activeType,
-                                     coolPlatformPassData(activeType, ctx.bundle, rounds, damage));
+                                     coolPlatformPassData(activeType, ctx.bundle, rounds, battle::enemyDamageSoFar()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/battle/battle_hud.h"
 
+#include "battle/logic/fight_manager.h"
 #include "battle/logic/layer_services.h"
 #include "core/slots.h"
 #include "core/time_scale_manager.h"
@@ -7,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "features/battle/battle_intro.h"
+#include "features/battle/battle_presentation.h"
 #include "features/items/item_controls.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/battle_settings_popup.h"
@@ -30,6 +32,11 @@ HudServices& storage() {
 
 HudServices& hudServices() {
     return storage();
+}
+
+int64_t enemyDamageSoFar() {
+    const HudServices& hud = hudServices();
+    return hud.enemyDamage ? hud.enemyDamage() : liveEngine().fight_result.SrcKillDamage();
 }
 
 void resetHudServices() {

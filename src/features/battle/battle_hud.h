@@ -36,6 +36,8 @@ struct HudServices {
 };
 HudServices& hudServices();
 void resetHudServices();
+// The damage dealt to the enemy side so far: the slot's count when set, else the live engine's.
+int64_t enemyDamageSoFar();
 
 // How a floating number shows: glyph sprites (a sign, then one per decimal digit), the status
 // sprite, whether both sit on the point ("level") or apart, the follow-up number 0.3 s later and

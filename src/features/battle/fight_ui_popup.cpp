@@ -664,8 +664,7 @@ void FightUIPopup::update() {
         if (mData.empty()) timer = false;
     }
     if (m_started && MogeBattleId != -1 && FightData::Instance().battleId == MogeBattleId) {
-        const int64_t total = hudServices().enemyDamage ? hudServices().enemyDamage()
-                                                    : liveEngine().fight_result.SrcKillDamage();
+        const int64_t total = enemyDamageSoFar();
         if (total > damage) {
             damage = total;
             FightUIManager::Instance().updateDamageData(damage);

@@ -297,6 +297,7 @@ void PlayerInfoPopup::onChangeFace() { FaceRequests::GetFaceData(); }
 void PlayerInfoPopup::onCharge() { net::NetManager::Instance().GameRequest().EnterChargePage(); }
 
 void PlayerInfoPopup::ConfirmQuitGuild(int /*type*/) {
+    // Built here: the guild's own request builder sits above the social screens.
     module_guild::PBMsgGuildMemberManageReq request;
     request.set_manage_type(kQuitGuildOperation);
     request.set_role_id(app::PlayerData::Instance().roleId);

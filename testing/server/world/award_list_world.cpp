@@ -73,11 +73,7 @@ AwardListWorld::AwardListWorld(GameWorld& world) {
     on(ma::ID_C2S_SOUL_ADD_DIAMOND_ENTER_REQ, &AwardListWorld::onHalfSoulEnter);
     on(ma::ID_C2S_SOUL_ADD_DIAMOND_EXCHANGE_REQ, &AwardListWorld::onHalfSoulExchange);
     // A later list, not the login list itself: that one replaces every activity listed before it.
-    world.addLoginNotices([&world](const PlayerState&) {
-        const auto now = static_cast<std::int64_t>(world.settings().serverTimeMs / 1000);
-        return std::vector<std::string>{GameWorld::openActivitiesNotice(
-            {kOpenBox, kLuckyCat, kLimitConsume, kRecruit, kHalfSoul}, now - 86400, now + 86400 * 7)};
-    });
+    world.listOpenAtLogin({kOpenBox, kLuckyCat, kLimitConsume, kRecruit, kHalfSoul}, 86400, 86400 * 7);
 }
 
 AwardListWorld::Progress& AwardListWorld::progress(const std::string& account) {

@@ -33,7 +33,7 @@ EventShopWorld::EventShopWorld(GameWorld& world) {
     world.handle(msh::ID_C2S_CHANGE_SHOP_GOODS_BUY_REQ,
                  [this](Session& s, const ClientFrame& f) { return onExchange(s, f); });
     world.handle(my::ID_C2S_YY_ACTIVE_RANK_REQ, [this](Session& s, const ClientFrame& f) { return onRank(s, f); });
-    listEventsAtLogin(world, {std::begin(kListedEvents), std::end(kListedEvents)});
+    world.listOpenAtLogin({std::begin(kListedEvents), std::end(kListedEvents)}, kEventsOpenedAgo, kEventsOpenFor);
 }
 
 std::int32_t EventShopWorld::bought(const std::string& account, std::int32_t goodsId) const {

@@ -16,10 +16,9 @@
 
 namespace testserver {
 
-// Lists the activities as open for a week from each login. The notice adds to the activities
-// world's login list (which replaces every listing before it), so a world listing this way
-// stands after that world in the world list.
-void listEventsAtLogin(GameWorld& world, std::vector<std::int32_t> ids);
+// The events' pages are listed open from an hour before each login to a week after it.
+inline constexpr std::int64_t kEventsOpenedAgo = 3600;
+inline constexpr std::int64_t kEventsOpenFor = 7 * 86400;
 
 class EventWorld : public WorldModule {
 public:

@@ -51,15 +51,7 @@ void EventWorld::installInvest(GameWorld& world) {
                  [this](Session& s, const ClientFrame& f) { return onInvestPreview(s, f); });
     installLanterns(world);
     // The award hub's event pages are open for a week from the login.
-    listEventsAtLogin(world, {std::begin(kListedEvents), std::end(kListedEvents)});
-}
-
-void listEventsAtLogin(GameWorld& world, std::vector<std::int32_t> ids) {
-    GameWorld* w = &world;
-    world.addLoginNotices([w, ids](const PlayerState&) {
-        const auto now = static_cast<std::int64_t>(w->settings().serverTimeMs / 1000);
-        return std::vector<std::string>{GameWorld::openActivitiesNotice(ids, now - 3600, now + 7 * 86400)};
-    });
+    world.listOpenAtLogin({std::begin(kListedEvents), std::end(kListedEvents)}, kEventsOpenedAgo, kEventsOpenFor);
 }
 
 std::int32_t EventWorld::investOffer(const std::string& account) const {

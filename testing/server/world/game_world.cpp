@@ -314,6 +314,13 @@ std::vector<std::string> GameWorld::onlineAccounts() const {
 
 // ---- notices ----
 
+void GameWorld::listOpenAtLogin(std::vector<std::int32_t> ids, std::int64_t openedAgo, std::int64_t openFor) {
+    addLoginNotices([this, ids = std::move(ids), openedAgo, openFor](const PlayerState&) {
+        const auto now = static_cast<std::int64_t>(settings().serverTimeMs / 1000);
+        return std::vector<std::string>{openActivitiesNotice(ids, now - openedAgo, now + openFor)};
+    });
+}
+
 std::string GameWorld::openActivitiesNotice(const std::vector<std::int32_t>& ids, std::int64_t start,
                                             std::int64_t end) {
     mc::PBMsgActiveListNotify list;

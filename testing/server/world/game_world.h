@@ -117,6 +117,10 @@ public:
     // the order the modules were added.
     using LoginNotices = std::function<std::vector<std::string>(const PlayerState&)>;
     void addLoginNotices(LoginNotices notices);
+    // At each login, lists the activities as open from `openedAgo` seconds before the login to
+    // `openFor` seconds after it. The notice adds to the activities world's login list (which
+    // replaces every listing before it), so a world listing this way stands after that world.
+    void listOpenAtLogin(std::vector<std::int32_t> ids, std::int64_t openedAgo, std::int64_t openFor);
     // Sends a frame to the account's connection when it is online; false when it is not.
     bool notify(const std::string& account, std::string frame);
     // Every account online, for notices to all.

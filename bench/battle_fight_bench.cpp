@@ -23,8 +23,8 @@
 
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
-#include "battle/logic/fight_md5.h"
 #include "battle/logic/fight_manager.h"
+#include "battle/logic/fight_md5.h"
 #include "battle/logic/report_parse.h"
 #include "battle/logic/report_provider.h"
 #include "battle/logic/skill_mgr.h"
@@ -234,8 +234,7 @@ constexpr int kWinningLife = 31;
 // The losing battle's player formation, strength 4 throughout.
 constexpr int kLosingStrength = 4;
 
-pb::PBFightReport campaign(int loopMax = 30, int srcStrength = kLosingStrength,
-                           int srcLife = -1) {
+pb::PBFightReport campaign(int loopMax = 30, int srcStrength = kLosingStrength, int srcLife = -1) {
     pb::PBFightReport r;
     int index = 1;
     *r.mutable_square()->add_src() = formation(index, srcStrength, 1, srcLife);
@@ -267,7 +266,7 @@ BattleStats runBattle(battle::CFightManager& manager,
     manager.InitFightMsg(report);
     pb::PBClientSquareAll all;
     int32_t s = 0, d = 0;
-    pb::PBCmdAct step;
+    std::span<const battle::CmdUnit> step;
     while (manager.InitFight(all, s, d) == 0) {
         ++stats.waves;
         while (true) {
@@ -281,9 +280,9 @@ BattleStats runBattle(battle::CFightManager& manager,
                         manager.PushPlayerCommand(h->heroIndex);
                 }
             }
-            stats.last = manager.RequestCommand(step);
+            stats.last = manager.RequestStep(step);
             ++stats.steps;
-            stats.units += step.cmd_list_size();
+            stats.units += static_cast<int64_t>(step.size());
             if (stats.last == battle::Ret::Win || stats.last == battle::Ret::Lose) break;
         }
         if (stats.last == battle::Ret::Lose) break;
@@ -379,7 +378,6 @@ void BM_CampaignBattleLosing(benchmark::State& state) {
     reportBattle(state, std::make_shared<const pb::PBFightReport>(campaign()));
 }
 BENCHMARK(BM_CampaignBattleLosing)->Unit(benchmark::kMicrosecond);
-
 
 // (a') Worst case: nobody can hurt anybody, every fighter carries ten buffs that tick every
 // turn, and the passives fire every round until the round limit.

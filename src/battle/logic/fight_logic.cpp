@@ -27,13 +27,12 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
 }
 
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
-    writeStepRecord(m_unitsRecord);
+    writeStepRecord(m_unitsRecord, stepUnits());
     return m_unitsRecord;
 }
 
-void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
+void CFightLogic::writeStepRecord(pb::PBCmdAct& to, std::span<const CmdUnit> step) const {
     auto* units = to.mutable_cmd_list();
-    const std::span<const CmdUnit> step = stepUnits();
     if (to.GetArena() != nullptr) {
         writeRecord(step, to);
         return;
@@ -187,16 +186,20 @@ void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
 }  // namespace
 
 Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
+    std::span<const CmdUnit> units;
+    const Ret result = RequestStep(units);
+    writeStepRecord(record, units);
+    return result;
+}
+
+Ret CFightLogic::RequestStep(std::span<const CmdUnit>& units) {
+    units = {};
     if (!hasWave()) {
-        writeRecord({}, record);
         engine::Log::error("battle: a step was asked for before any wave started");
         return Ret::Error;
     }
     // An ended wave answers its result again and records nothing more.
-    if (m_waveEnded) {
-        writeRecord({}, record);
-        return fight_result_;
-    }
+    if (m_waveEnded) return fight_result_;
     // Units written since the last step (the wave's start events) open the step's record.
     m_nesting = 0;
     m_nestedThisStep = 0;
@@ -232,7 +235,7 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         add_action_show_ = true;
     }
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
-    writeStepRecord(record);
+    units = stepUnits();
     m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
     m_answerable.clear();
     return result;

@@ -26,14 +26,6 @@ struct stActionPoint {
     CSquare* des = nullptr;
 };
 
-// One unit of a command record, as its fields hold it.
-struct CmdUnit {
-    int32_t loop = 0;
-    int32_t actionId = 0;
-    int32_t heroIndex = 0;
-    int32_t param = 0;
-};
-
 // The step records of a wave as plain units: every step's units end to end, and where each
 // step ends. The protobuf form is written from it only when a caller reads the wave's records.
 struct WaveRecord {
@@ -76,6 +68,12 @@ public:
     // One step; the record is the one this step filled. Once the wave has ended, a further
     // call answers the same result with an empty record and changes nothing.
     Ret RequestCommand(pb::PBCmdAct& record);
+    // The same, with the step's units as the engine keeps them instead of a protobuf record
+    // (which costs more to fill than the rest of a step's record keeping): `units` stays
+    // valid until the next step is asked for or the next wave starts.
+    Ret RequestStep(std::span<const CmdUnit>& units);
+    // Fills a protobuf record with a step's units (the record's earlier units are reused).
+    void writeStepRecord(pb::PBCmdAct& to, std::span<const CmdUnit> step) const;
     int32_t AddCommadAll();
     // Queues an anger skill: -1 when no fighter of the wave has this index or the fighter has
     // no anger skill, else 0 (queued, already queued, or anger not full).
@@ -285,7 +283,6 @@ private:
         }
     };
     mutable SpareUnits m_spareUnits;
-    void writeStepRecord(pb::PBCmdAct& to) const;
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;
     bool m_waveEnded = false;

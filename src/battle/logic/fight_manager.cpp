@@ -277,7 +277,17 @@ Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
         }
         return fightLogic->FightResult();
     }
-    const Ret ret = fightLogic->RequestCommand(record);
+    std::span<const CmdUnit> units;
+    const Ret ret = RequestStep(units);
+    fightLogic->writeStepRecord(record, units);
+    return ret;
+}
+
+Ret CFightManager::RequestStep(std::span<const CmdUnit>& units) {
+    units = {};
+    // Asked again after the wave ended: the same answer, with nothing recorded a second time.
+    if (fightLogic->waveEnded()) return fightLogic->FightResult();
+    const Ret ret = fightLogic->RequestStep(units);
     fightLogic->AddCommadAll();
     if ((ret == Ret::Win || ret == Ret::Lose) && m_waveDecIndex >= 0) {
         fight_verify_.AddFightLoop(pbFight->square().dec(m_waveDecIndex).owner_id(),

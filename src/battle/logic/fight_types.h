@@ -91,4 +91,12 @@ inline int32_t doubleToInt32(double d) {
     return static_cast<int32_t>(d);
 }
 
+// One unit of a command record, as the fields of its protobuf form hold it.
+struct CmdUnit {
+    int32_t loop = 0;
+    int32_t actionId = 0;
+    int32_t heroIndex = 0;
+    int32_t param = 0;
+};
+
 }  // namespace battle

@@ -182,18 +182,36 @@ std::string FSection::toString() const {
     return out;
 }
 
-std::vector<FSection> FReportParse::parse(const pb::PBCmdAct& pbCommand) {
+namespace {
+
+// The four fields of a unit of either form.
+struct UnitFields {
+    int32_t loop;
+    int32_t actionId;
+    int32_t heroIndex;
+    int32_t param;
+};
+UnitFields fieldsOf(const pb::PBCmdUnit& unit) {
+    return {unit.loop(), unit.actionid(), unit.heroindex(), unit.param()};
+}
+UnitFields fieldsOf(const CmdUnit& unit) {
+    return {unit.loop, unit.actionId, unit.heroIndex, unit.param};
+}
+
+template <typename Units>
+std::vector<FSection> parseUnits(const Units& units) {
     std::vector<FSection> sections;
     sections.reserve(4);
     sections.emplace_back();
     bool preCmd = true;
-    for (const pb::PBCmdUnit& unit : pbCommand.cmd_list()) {
-        const int32_t code = unit.actionid() % 1000;
-        sections.back().loop = unit.loop();
+    for (const auto& each : units) {
+        const UnitFields unit = fieldsOf(each);
+        const int32_t code = unit.actionId % 1000;
+        sections.back().loop = unit.loop;
         if (code == pb::Attack) preCmd = false;
         if (code < 1 || code > 24) continue;
-        const int32_t who = unit.heroindex();
-        const int32_t param = unit.param();
+        const int32_t who = unit.heroIndex;
+        const int32_t param = unit.param;
         FSection& s = sections.back();
         switch (code) {
             case pb::Attack: {
@@ -266,6 +284,16 @@ std::vector<FSection> FReportParse::parse(const pb::PBCmdAct& pbCommand) {
         }
     }
     return sections;
+}
+
+}  // namespace
+
+std::vector<FSection> FReportParse::parse(const pb::PBCmdAct& pbCommand) {
+    return parseUnits(pbCommand.cmd_list());
+}
+
+std::vector<FSection> FReportParse::parse(std::span<const CmdUnit> units) {
+    return parseUnits(units);
 }
 
 }  // namespace battle

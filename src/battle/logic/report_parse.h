@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,8 @@ private:
 class FReportParse {
 public:
     static std::vector<FSection> parse(const pb::PBCmdAct& pbCommand);
+    // The same over a step's units as the engine keeps them.
+    static std::vector<FSection> parse(std::span<const CmdUnit> units);
 };
 
 }  // namespace battle

@@ -154,12 +154,12 @@ Ret FightReportProvider::getSquare(std::optional<FSquare>& square) {
 
 Ret FightReportProvider::getSection(std::optional<SectionList>& sections) {
     sections.reset();
-    pb::PBCmdAct record;
-    const Ret ret = m_engine->RequestCommand(record);
+    std::span<const CmdUnit> units;
+    const Ret ret = m_engine->RequestStep(units);
     switch (ret) {
         case Ret::Win:
         case Ret::Success:
-            sections = FReportParse::parse(record);
+            sections = FReportParse::parse(units);
             return ret;
         case Ret::Lose:
         case Ret::Repeated:

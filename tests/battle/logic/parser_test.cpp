@@ -22,9 +22,24 @@ pb::PBCmdAct record(std::vector<kit::Unit> units) {
     return r;
 }
 
+// Parses the units both as a protobuf record and as the engine's own units, which must give the
+// same sections; the record's sections.
+std::vector<FSection> parseBoth(const std::vector<kit::Unit>& units) {
+    std::vector<battle::CmdUnit> plain;
+    for (const kit::Unit& u : units) plain.push_back({u.loop, u.actionId, u.heroIndex, u.param});
+    std::vector<FSection> fromRecord = FReportParse::parse(record(units));
+    const std::vector<FSection> fromUnits =
+        FReportParse::parse(std::span<const battle::CmdUnit>(plain));
+    EXPECT_EQ(fromUnits.size(), fromRecord.size());
+    for (size_t i = 0; i < std::min(fromUnits.size(), fromRecord.size()); ++i) {
+        EXPECT_EQ(fromUnits[i].toString(), fromRecord[i].toString()) << "section " << i;
+    }
+    return fromRecord;
+}
+
 TEST(Parser, LeadingSectionAndOnePerAttack) {
-    EXPECT_EQ(FReportParse::parse(record({})).size(), 1u);
-    auto s = FReportParse::parse(record({{1, 1, 3, 20001}, {1, 3, 4, 100}, {2, 1001, 5, 10001}}));
+    EXPECT_EQ(parseBoth({}).size(), 1u);
+    auto s = parseBoth({{1, 1, 3, 20001}, {1, 3, 4, 100}, {2, 1001, 5, 10001}});
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].attacker, 0);
     EXPECT_EQ(s[0].actionId, pb::NONE);
@@ -40,7 +55,7 @@ TEST(Parser, LeadingSectionAndOnePerAttack) {
 }
 
 TEST(Parser, RecoveryLandsInTheLeadingPreLists) {
-    auto s = FReportParse::parse(record({{4, 5, 1, 200}, {4, 6, 1, 20}, {4, 7, 2, 0}}));
+    auto s = parseBoth({{4, 5, 1, 200}, {4, 6, 1, 20}, {4, 7, 2, 0}});
     ASSERT_EQ(s.size(), 1u);
     ASSERT_EQ(s[0].preCures().size(), 1u);
     EXPECT_EQ(s[0].preCures()[0].value(), 200);
@@ -52,12 +67,12 @@ TEST(Parser, RecoveryLandsInTheLeadingPreLists) {
 }
 
 TEST(Parser, CodesAreTakenModuloAThousandWithTheSign) {
-    auto s = FReportParse::parse(record({{1, 1, 9, 1},
-                                         {1, 1003, 4, 10},
-                                         {1, 2010, 4, 77},
-                                         {1, -3, 4, 999},
-                                         {1, 25, 4, 1},
-                                         {1, 0, 4, 1}}));
+    auto s = parseBoth({{1, 1, 9, 1},
+                        {1, 1003, 4, 10},
+                        {1, 2010, 4, 77},
+                        {1, -3, 4, 999},
+                        {1, 25, 4, 1},
+                        {1, 0, 4, 1}});
     ASSERT_EQ(s.size(), 2u);
     ASSERT_EQ(s[1].damages().size(), 1u);
     EXPECT_EQ(s[1].damages()[0].value(), 10);
@@ -66,14 +81,14 @@ TEST(Parser, CodesAreTakenModuloAThousandWithTheSign) {
 }
 
 TEST(Parser, AmountsMergePerFighterAndPhase) {
-    auto s = FReportParse::parse(record({{1, 1, 9, 1},
-                                         {1, 3, 4, 120},
-                                         {1, 3, 4, 80},
-                                         {1, 6, 4, 60},
-                                         {1, 7, 4, 60},
-                                         {1, 11, 4, 305},
-                                         {1, 6, 5, 10},
-                                         {1, 7, 5, 40}}));
+    auto s = parseBoth({{1, 1, 9, 1},
+                        {1, 3, 4, 120},
+                        {1, 3, 4, 80},
+                        {1, 6, 4, 60},
+                        {1, 7, 4, 60},
+                        {1, 11, 4, 305},
+                        {1, 6, 5, 10},
+                        {1, 7, 5, 40}});
     const FSection& a = s[1];
     ASSERT_EQ(a.damages().size(), 1u);
     EXPECT_EQ(a.damages()[0].values(), (std::vector<int32_t>{120, 80}));
@@ -86,8 +101,8 @@ TEST(Parser, AmountsMergePerFighterAndPhase) {
 }
 
 TEST(Parser, DeathAndRevivalMakeOneEntry) {
-    auto s = FReportParse::parse(record(
-        {{1, 1, 9, 1}, {1, 4, 4, 0}, {1, 14, 4, 500}, {1, 4, 5, 0}, {1, 14, 5, 0}, {1, 4, 6, 0}}));
+    auto s = parseBoth(
+        {{1, 1, 9, 1}, {1, 4, 4, 0}, {1, 14, 4, 500}, {1, 4, 5, 0}, {1, 14, 5, 0}, {1, 4, 6, 0}});
     const FSection& a = s[1];
     ASSERT_EQ(a.deathes().size(), 3u);
     EXPECT_TRUE(a.deathes()[0].IsRelive());
@@ -109,18 +124,18 @@ TEST(Parser, DroppedCodesStillCarryTheirLoop) {
 }
 
 TEST(Parser, MarksAndShowIds) {
-    auto s = FReportParse::parse(record({{1, 22, 3, 70},
-                                         {1, 1, 3, 1},
-                                         {1, 8, 4, 0},
-                                         {1, 9, 5, 0},
-                                         {1, 12, 4, 0},
-                                         {1, 16, 4, 0},
-                                         {1, 17, 4, 0},
-                                         {1, 18, 3, 5},
-                                         {1, 19, 3, 0},
-                                         {1, 24, 4, 9},
-                                         {1, 23, 3, 70},
-                                         {1, 8, 4, 0}}));
+    auto s = parseBoth({{1, 22, 3, 70},
+                        {1, 1, 3, 1},
+                        {1, 8, 4, 0},
+                        {1, 9, 5, 0},
+                        {1, 12, 4, 0},
+                        {1, 16, 4, 0},
+                        {1, 17, 4, 0},
+                        {1, 18, 3, 5},
+                        {1, 19, 3, 0},
+                        {1, 24, 4, 9},
+                        {1, 23, 3, 70},
+                        {1, 8, 4, 0}});
     EXPECT_EQ(s[0].preShowIds.size(), 1u);
     EXPECT_EQ(s[0].preShowIds[0].value(), 70);
     const FSection& a = s[1];
@@ -142,20 +157,18 @@ TEST(Parser, MarksAndShowIds) {
 
 TEST(Parser, HitTargets) {
     // Damage on 4 and 5, HIT for 4 only, a dodge by 6.
-    auto s = FReportParse::parse(record(
-        {{1, 1, 1, 1}, {1, 2, 4, 0}, {1, 3, 4, 10}, {1, 3, 5, 10}, {1, 2, 6, 0}, {1, 9, 6, 0}}));
+    auto s = parseBoth(
+        {{1, 1, 1, 1}, {1, 2, 4, 0}, {1, 3, 4, 10}, {1, 3, 5, 10}, {1, 2, 6, 0}, {1, 9, 6, 0}});
     FSection& a = s[1];
     EXPECT_EQ(a.gethiters(), (std::vector<int32_t>{4, 6}));
     EXPECT_TRUE(a.damages()[0].IsHiter());
     EXPECT_FALSE(a.damages()[1].IsHiter());
     EXPECT_EQ(a.gethiters(), (std::vector<int32_t>{4, 6}));
 
-    auto cures =
-        FReportParse::parse(record({{1, 1, 1, 1}, {1, 5, 2, 10}, {1, 5, 3, 10}, {1, 5, 2, 5}}));
+    auto cures = parseBoth({{1, 1, 1, 1}, {1, 5, 2, 10}, {1, 5, 3, 10}, {1, 5, 2, 5}});
     EXPECT_EQ(cures[1].gethiters(), (std::vector<int32_t>{2, 3}));
 
-    auto crits =
-        FReportParse::parse(record({{1, 1, 1, 1}, {1, 12, 2, 0}, {1, 24, 3, 0}, {1, 6, 4, 3}}));
+    auto crits = parseBoth({{1, 1, 1, 1}, {1, 12, 2, 0}, {1, 24, 3, 0}, {1, 6, 4, 3}});
     EXPECT_TRUE(crits[1].gethiters().empty());
 }
 

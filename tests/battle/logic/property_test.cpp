@@ -372,12 +372,15 @@ struct Checker {
     }
 };
 
-Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check);
+// With `plainSteps`, each step is asked for as the engine's own units (RequestStep), whose
+// protobuf form is then made here, instead of as a protobuf record.
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check,
+                 bool plainSteps = false);
 
 // Plays the battle `runs` times on one engine, the generator seeded afresh each time, and gives
 // the last run's outcome (a run after the first reuses what the earlier ones left behind).
 Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& report, uint32_t seed,
-             bool check, int runs = 1) {
+             bool check, int runs = 1, bool plainSteps = false) {
     kit::Engine e(lines, "abc");
     SeededRandom random(seed);
     // Replace the scripted generator with the seeded one.
@@ -388,10 +391,10 @@ Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& rep
         playOnce(e, report, false);
     }
     random = SeededRandom(seed);
-    return playOnce(e, report, check);
+    return playOnce(e, report, check, plainSteps);
 }
 
-Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check) {
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check, bool plainSteps) {
     e.manager->InitFightMsg(report);
     Checker checker{e, report.fight_loop_max(), {}};
     Outcome out;
@@ -407,7 +410,19 @@ Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check) {
             std::map<int32_t, bool> aliveBefore;
             for (const auto* h : checker.fighters()) aliveBefore[h->heroIndex] = h->isLiving();
             pb::PBCmdAct step;
-            last = e.manager->RequestCommand(step);
+            if (plainSteps) {
+                std::span<const battle::CmdUnit> units;
+                last = e.manager->RequestStep(units);
+                for (const battle::CmdUnit& u : units) {
+                    pb::PBCmdUnit* o = step.add_cmd_list();
+                    o->set_loop(u.loop);
+                    o->set_actionid(u.actionId);
+                    o->set_heroindex(u.heroIndex);
+                    o->set_param(u.param);
+                }
+            } else {
+                last = e.manager->RequestCommand(step);
+            }
             out.steps.push_back(*protocol::encode(step));
             if (check) checker.checkStep(step, aliveBefore, lastLoop);
             for (const auto& u : step.cmd_list()) {
@@ -480,46 +495,26 @@ TEST(Properties, SeededRandomBattlesKeepEveryInvariantAndRepeatExactly) {
 TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
     engine::Log::setConsoleOutput(false);
     static const char* const kRecorded[] = {
-        "131C18B2EC177FD0A5042CBD3ABF88CC",
-        "B8FADE5CE79028EA76AE73864430E548",
-        "45CEDC609348629567A2C7EE2DDEEF3D",
-        "ADF14FA36744C6B5BBDCA3CEA9327433",
-        "2979B55FE85A74CA45D3EEA6D6B24D16",
-        "968C20E8B1E5B7F3C6C8D1E6028A9B31",
-        "015D70F17363DE6E7B3A252868C900DF",
-        "8829EC701226F5B83DCB1A034F4263EC",
-        "465C93247CFF28798D13A0E7AFE05CDE",
-        "BAA38A5F16539BE83E49E1F679305D0D",
-        "BF41FA51D90A81DB03596690A571718C",
-        "2925DB8C2E712D29A98F1CCFFA32F637",
-        "6A1485390C777E10DFB56D043924D0FC",
-        "A7C75077FCCD1CC973BC450053133EB7",
-        "AFB6CCC5DD374DE96DABB335D58A33D6",
-        "C0C8CFF2E2E4CA4E7114AE7BC7578C38",
-        "E029783F579C1A9E0990E351829CD62B",
-        "9A71462914D4F955FF9093D1374F9E30",
-        "7AD85FF70DF0894E69CC4072EAA24DD4",
-        "93BBE6A0111CF1731F6F93935FE60A31",
-        "2DCC6698239E6E32D5A9437791C65429",
-        "57FC170B84867F35112C48DFA5905DD7",
-        "B8235842B50DB9777E34B536DCF06F92",
-        "7CFC680894EB3C01977A55C020A94906",
-        "8AE3CAAEC453B89FE5D719CB55755984",
-        "A71CAD2D456EC410809632DA100A4588",
-        "1AFBAE03397A21DB4E61CD7948EF625D",
-        "01523C885BEA8860EB17FC6E99207F17",
-        "A1295D005B9779526362571226560BDB",
-        "E196AF49DC4D2F325A4B1BD9C5CF639F",
-        "94B1E8E301450493E12439199D02CCA0",
-        "BAC7E548F03B815BB52392F1829041FB",
-        "858B53559E456CB6622BCDADC4BB70A2",
-        "FBF4447452BA806C926D47D9DBA91BB6",
-        "DD3C0001F78D9148FE0F47CB1DE9986A",
-        "0F824228B325A9792078604F81A461D5",
-        "90392DC449575D40F7E8F18822678A3A",
-        "AD1B3F0291C5CF23500CF631411AE747",
-        "8387725E33108A3026A2F599BC84477C",
-        "1410C8F47821E2F13652AD626A535049",
+        "131C18B2EC177FD0A5042CBD3ABF88CC", "B8FADE5CE79028EA76AE73864430E548",
+        "45CEDC609348629567A2C7EE2DDEEF3D", "ADF14FA36744C6B5BBDCA3CEA9327433",
+        "2979B55FE85A74CA45D3EEA6D6B24D16", "968C20E8B1E5B7F3C6C8D1E6028A9B31",
+        "015D70F17363DE6E7B3A252868C900DF", "8829EC701226F5B83DCB1A034F4263EC",
+        "465C93247CFF28798D13A0E7AFE05CDE", "BAA38A5F16539BE83E49E1F679305D0D",
+        "BF41FA51D90A81DB03596690A571718C", "2925DB8C2E712D29A98F1CCFFA32F637",
+        "6A1485390C777E10DFB56D043924D0FC", "A7C75077FCCD1CC973BC450053133EB7",
+        "AFB6CCC5DD374DE96DABB335D58A33D6", "C0C8CFF2E2E4CA4E7114AE7BC7578C38",
+        "E029783F579C1A9E0990E351829CD62B", "9A71462914D4F955FF9093D1374F9E30",
+        "7AD85FF70DF0894E69CC4072EAA24DD4", "93BBE6A0111CF1731F6F93935FE60A31",
+        "2DCC6698239E6E32D5A9437791C65429", "57FC170B84867F35112C48DFA5905DD7",
+        "B8235842B50DB9777E34B536DCF06F92", "7CFC680894EB3C01977A55C020A94906",
+        "8AE3CAAEC453B89FE5D719CB55755984", "A71CAD2D456EC410809632DA100A4588",
+        "1AFBAE03397A21DB4E61CD7948EF625D", "01523C885BEA8860EB17FC6E99207F17",
+        "A1295D005B9779526362571226560BDB", "E196AF49DC4D2F325A4B1BD9C5CF639F",
+        "94B1E8E301450493E12439199D02CCA0", "BAC7E548F03B815BB52392F1829041FB",
+        "858B53559E456CB6622BCDADC4BB70A2", "FBF4447452BA806C926D47D9DBA91BB6",
+        "DD3C0001F78D9148FE0F47CB1DE9986A", "0F824228B325A9792078604F81A461D5",
+        "90392DC449575D40F7E8F18822678A3A", "AD1B3F0291C5CF23500CF631411AE747",
+        "8387725E33108A3026A2F599BC84477C", "1410C8F47821E2F13652AD626A535049",
     };
     std::string recorded;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -532,6 +527,9 @@ TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
         // The same battle once more on the engine that has just played it.
         EXPECT_EQ(play(lines, report, seed * 7919u, false, 2).digest(), kRecorded[seed - 1])
             << "seed " << seed << ", second battle on one engine";
+        // Asked for as the engine's own units, the steps are the same.
+        EXPECT_EQ(play(lines, report, seed * 7919u, false, 1, true).digest(), kRecorded[seed - 1])
+            << "seed " << seed << ", steps as plain units";
     }
     engine::Log::setConsoleOutput(true);
     if (HasFailure()) std::cout << recorded;
@@ -541,10 +539,20 @@ TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
 // draw), with spans that change from draw to draw: the smallest, powers of two, the battle's
 // 10000, odd spans near 2^31 and the whole 32-bit range; float draws in between.
 TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivision) {
-    const std::vector<std::pair<int32_t, int32_t>> ranges = {
-        {0, 10000}, {0, 1},      {5, 6},       {0, 2},         {-3, 4},
-        {0, 1024},  {0, 10000},  {1, 1 << 30}, {0, 2147483647}, {-1, 2147483647},
-        {INT32_MIN, INT32_MAX},  {INT32_MIN, 0}, {0, 3},        {0, 10000}};
+    const std::vector<std::pair<int32_t, int32_t>> ranges = {{0, 10000},
+                                                             {0, 1},
+                                                             {5, 6},
+                                                             {0, 2},
+                                                             {-3, 4},
+                                                             {0, 1024},
+                                                             {0, 10000},
+                                                             {1, 1 << 30},
+                                                             {0, 2147483647},
+                                                             {-1, 2147483647},
+                                                             {INT32_MIN, INT32_MAX},
+                                                             {INT32_MIN, 0},
+                                                             {0, 3},
+                                                             {0, 10000}};
     std::mt19937 reference(99);
     SeededRandom random(99);
     for (int i = 0; i < 200000; ++i) {
@@ -556,8 +564,8 @@ TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivisio
             v = reference();
         } while (v >= limit);
         const int32_t expected = static_cast<int32_t>(lo + static_cast<int64_t>(v % span));
-        ASSERT_EQ(random.range(lo, hi), expected) << "draw " << i << " in [" << lo << ", " << hi
-                                                  << ")";
+        ASSERT_EQ(random.range(lo, hi), expected)
+            << "draw " << i << " in [" << lo << ", " << hi << ")";
         if (i % 7 == 0) {
             const double unit = static_cast<double>(reference()) / 4294967295.0;
             ASSERT_EQ(random.range(-2.5f, 4.0f), static_cast<float>(-2.5f + 6.5f * unit))
@@ -572,8 +580,8 @@ TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivisio
     }
     // The remainder alone, at the edges of the operands.
     for (uint32_t span : {1u, 2u, 3u, 7u, 10000u, 65536u, 2147483647u, 2147483649u, 4294967295u}) {
-        for (uint32_t x : {0u, 1u, span - 1, span, span + 1, 2147483648u, 4294967294u,
-                           4294967295u}) {
+        for (uint32_t x :
+             {0u, 1u, span - 1, span, span + 1, 2147483648u, 4294967294u, 4294967295u}) {
             EXPECT_EQ(battle::remainderByMagic(x, battle::remainderMagic(span), span), x % span)
                 << x << " mod " << span;
         }

@@ -11,26 +11,45 @@ namespace core {
 
 using engine::Log;
 
+// Lines are read in place: only a line with bytes outside ASCII is copied for its UTF-8 check,
+// and only a value with "\\n" in it is rewritten.
 std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_view asset) {
     std::map<std::string, std::string, std::less<>> table;
     // A byte-order mark would otherwise become part of the first key.
     if (asset.substr(0, 3) == "\xEF\xBB\xBF") asset.remove_prefix(3);
+    std::string sanitized;
     size_t pos = 0;
     while (pos < asset.size()) {
         while (pos < asset.size() && static_cast<unsigned char>(asset[pos]) < 0x20) ++pos;
         if (pos >= asset.size()) break;
         // The line's end: a plain scan, as find_first_of searches its set for every byte.
         size_t end = pos;
-        while (end < asset.size() && asset[end] != '\n' && asset[end] != '\r') ++end;
-        std::string line = text::sanitizeUtf8(asset.substr(pos, end - pos));
+        bool ascii = true;
+        while (end < asset.size() && asset[end] != '\n' && asset[end] != '\r') {
+            ascii &= static_cast<unsigned char>(asset[end]) < 0x80;
+            ++end;
+        }
+        std::string_view line = asset.substr(pos, end - pos);
         pos = end;
+        if (!ascii) {
+            sanitized = text::sanitizeUtf8(line);
+            line = sanitized;
+        }
 
         if (line.starts_with("//")) continue;
         size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
-        std::string key(text::trim(std::string_view(line).substr(0, eq)));
-        std::string value = text::expandNewLines(text::trim(std::string_view(line).substr(eq + 1)));
-        table.insert_or_assign(std::move(key), std::move(value));
+        if (eq == std::string_view::npos || eq == 0 || eq + 1 == line.size()) continue;
+        const std::string_view key = text::trim(line.substr(0, eq));
+        const std::string_view rest = text::trim(line.substr(eq + 1));
+        std::string value = rest.find("\\n") == std::string_view::npos
+                                ? std::string(rest)
+                                : text::expandNewLines(rest);
+        // One search, and the key copied only when it is new.
+        auto it = table.lower_bound(key);
+        if (it != table.end() && it->first == key)
+            it->second = std::move(value);
+        else
+            table.emplace_hint(it, std::string(key), std::move(value));
     }
     return table;
 }

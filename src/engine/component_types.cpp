@@ -74,10 +74,15 @@ const Fields& ComponentType::fields() const {
 
 void ComponentTypes::insert(std::unique_ptr<ComponentType> type) {
     Registry& r = registry();
-    if (r.byName.count(type->name) || r.byType.count(type->type)) return;
+    // One search in each index: the first registration of a name or of a class wins, and a later
+    // one leaves no trace.
     ComponentType* raw = type.get();
-    r.byName.emplace(raw->name, raw);
-    r.byType.emplace(raw->type, raw);
+    const auto [byName, newName] = r.byName.try_emplace(raw->name, raw);
+    if (!newName) return;
+    if (!r.byType.try_emplace(raw->type, raw).second) {
+        r.byName.erase(byName);
+        return;
+    }
     r.types.push_back(std::move(type));
 }
 

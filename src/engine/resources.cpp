@@ -139,18 +139,31 @@ bool hasKind(std::string_view path, ResourceKind kind) {
 }
 
 std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::warningf("Resources: cannot read '{}'", file.string());
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
+    // Read at the size the file has, in one go, rather than copied through a growing stream.
+    std::string text;
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    // Whatever the file holds beyond that size (it grew, or it reports none).
+    if (in && in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += std::move(rest).str();
+    }
     if (in.bad()) {
         Log::warningf("Resources: reading '{}' failed", file.string());
         return std::nullopt;
     }
-    return std::move(out).str();
+    return text;
 }
 
 // The text of a resource of this kind, registered or from its file; no log when absent.

@@ -269,25 +269,20 @@ int32_t CFightManager::InitFight(pb::PBClientSquareAll& all, int32_t& src_id, in
 }
 
 Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
-    if (fightLogic->waveEnded()) {
-        // Asked again after the wave ended (a skip pressed in the pause after it): the same
-        // answer, with nothing recorded a second time.
-        if (record.cmd_list_size() > 0) {
-            record.mutable_cmd_list()->DeleteSubrange(0, record.cmd_list_size());
-        }
-        return fightLogic->FightResult();
-    }
-    std::span<const CmdUnit> units;
-    const Ret ret = RequestStep(units);
-    fightLogic->writeStepRecord(record, units);
-    return ret;
+    // Asked again after the wave ended (a skip pressed in the pause after it), the logic gives
+    // the same answer with an empty record, and nothing is recorded a second time here.
+    const bool ended = fightLogic->waveEnded();
+    const Ret ret = fightLogic->RequestCommand(record);
+    return ended ? ret : afterStep(ret);
 }
 
 Ret CFightManager::RequestStep(std::span<const CmdUnit>& units) {
-    units = {};
-    // Asked again after the wave ended: the same answer, with nothing recorded a second time.
-    if (fightLogic->waveEnded()) return fightLogic->FightResult();
+    const bool ended = fightLogic->waveEnded();
     const Ret ret = fightLogic->RequestStep(units);
+    return ended ? ret : afterStep(ret);
+}
+
+Ret CFightManager::afterStep(Ret ret) {
     fightLogic->AddCommadAll();
     if ((ret == Ret::Win || ret == Ret::Lose) && m_waveDecIndex >= 0) {
         fight_verify_.AddFightLoop(pbFight->square().dec(m_waveDecIndex).owner_id(),

@@ -139,6 +139,9 @@ private:
     // The process-wide engine: the shared skill store (loaded here), a process generator, the
     // discarding log sink and the installed environment.
     CFightManager();
+    // What a step of a running wave leaves behind once the logic has computed it: when the
+    // step ended the wave, its verification loop and its end report.
+    Ret afterStep(Ret ret);
 
     std::shared_ptr<CSkillMgr> m_skillsHold;
     const CSkillMgr* m_skills;

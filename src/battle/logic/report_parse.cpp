@@ -185,17 +185,11 @@ std::string FSection::toString() const {
 namespace {
 
 // The four fields of a unit of either form.
-struct UnitFields {
-    int32_t loop;
-    int32_t actionId;
-    int32_t heroIndex;
-    int32_t param;
-};
-UnitFields fieldsOf(const pb::PBCmdUnit& unit) {
+CmdUnit fieldsOf(const pb::PBCmdUnit& unit) {
     return {unit.loop(), unit.actionid(), unit.heroindex(), unit.param()};
 }
-UnitFields fieldsOf(const CmdUnit& unit) {
-    return {unit.loop, unit.actionId, unit.heroIndex, unit.param};
+const CmdUnit& fieldsOf(const CmdUnit& unit) {
+    return unit;
 }
 
 template <typename Units>
@@ -205,7 +199,7 @@ std::vector<FSection> parseUnits(const Units& units) {
     sections.emplace_back();
     bool preCmd = true;
     for (const auto& each : units) {
-        const UnitFields unit = fieldsOf(each);
+        const CmdUnit unit = fieldsOf(each);
         const int32_t code = unit.actionId % 1000;
         sections.back().loop = unit.loop;
         if (code == pb::Attack) preCmd = false;

@@ -280,7 +280,7 @@ BattleStats runBattle(battle::CFightManager& manager,
                         manager.PushPlayerCommand(h->heroIndex);
                 }
             }
-            stats.last = manager.RequestStep(step);
+            stats.last = manager.requestStep(step);
             ++stats.steps;
             stats.units += static_cast<int64_t>(step.size());
             if (stats.last == battle::Ret::Win || stats.last == battle::Ret::Lose) break;

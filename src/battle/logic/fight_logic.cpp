@@ -187,12 +187,12 @@ void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
 
 Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
     std::span<const CmdUnit> units;
-    const Ret result = RequestStep(units);
+    const Ret result = requestStep(units);
     writeStepRecord(record, units);
     return result;
 }
 
-Ret CFightLogic::RequestStep(std::span<const CmdUnit>& units) {
+Ret CFightLogic::requestStep(std::span<const CmdUnit>& units) {
     units = {};
     if (!hasWave()) {
         engine::Log::error("battle: a step was asked for before any wave started");

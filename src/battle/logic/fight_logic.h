@@ -71,7 +71,7 @@ public:
     // The same, with the step's units as the engine keeps them instead of a protobuf record
     // (which costs more to fill than the rest of a step's record keeping): `units` stays
     // valid until the next step is asked for or the next wave starts.
-    Ret RequestStep(std::span<const CmdUnit>& units);
+    Ret requestStep(std::span<const CmdUnit>& units);
     // Fills a protobuf record with a step's units (the record's earlier units are reused).
     void writeStepRecord(pb::PBCmdAct& to, std::span<const CmdUnit> step) const;
     int32_t AddCommadAll();

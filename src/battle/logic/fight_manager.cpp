@@ -276,9 +276,9 @@ Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
     return ended ? ret : afterStep(ret);
 }
 
-Ret CFightManager::RequestStep(std::span<const CmdUnit>& units) {
+Ret CFightManager::requestStep(std::span<const CmdUnit>& units) {
     const bool ended = fightLogic->waveEnded();
-    const Ret ret = fightLogic->RequestStep(units);
+    const Ret ret = fightLogic->requestStep(units);
     return ended ? ret : afterStep(ret);
 }
 

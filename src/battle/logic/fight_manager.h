@@ -103,7 +103,7 @@ public:
     Ret RequestCommand(pb::PBCmdAct& record);
     // The same with the step's units as the engine keeps them (no protobuf record to fill):
     // `units` stays valid until the next step is asked for or the next wave starts.
-    Ret RequestStep(std::span<const CmdUnit>& units);
+    Ret requestStep(std::span<const CmdUnit>& units);
     int32_t PushPlayerCommand(int32_t heroIndex);
     int32_t RequestFightReport(pb::PBFightEndReportList& list, int32_t& src_hero_die,
                                int32_t& dec_hero_die) const;

@@ -155,7 +155,7 @@ Ret FightReportProvider::getSquare(std::optional<FSquare>& square) {
 Ret FightReportProvider::getSection(std::optional<SectionList>& sections) {
     sections.reset();
     std::span<const CmdUnit> units;
-    const Ret ret = m_engine->RequestStep(units);
+    const Ret ret = m_engine->requestStep(units);
     switch (ret) {
         case Ret::Win:
         case Ret::Success:

@@ -372,7 +372,7 @@ struct Checker {
     }
 };
 
-// With `plainSteps`, each step is asked for as the engine's own units (RequestStep), whose
+// With `plainSteps`, each step is asked for as the engine's own units (requestStep), whose
 // protobuf form is then made here, instead of as a protobuf record.
 Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check,
                  bool plainSteps = false);
@@ -412,7 +412,7 @@ Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check, bo
             pb::PBCmdAct step;
             if (plainSteps) {
                 std::span<const battle::CmdUnit> units;
-                last = e.manager->RequestStep(units);
+                last = e.manager->requestStep(units);
                 for (const battle::CmdUnit& u : units) {
                     pb::PBCmdUnit* o = step.add_cmd_list();
                     o->set_loop(u.loop);

@@ -175,11 +175,14 @@ void CFightManager::Clear() {
     dec_hero_die_ = 0;
     cur_battle_dec_hero_die_ = 0;
     fight_verify_.clear();
-    // The formations and their fighters are kept aside too, for the next battle to reuse.
-    for (auto* list : {&src_square_list, &dec_square_list}) {
-        for (std::unique_ptr<CSquare>& square : *list) {
-            square->ResetKeepingStorage();
-            m_spareSquares.push_back(std::move(square));
+    // The formations and their fighters are kept aside too, for the next battle to reuse: the
+    // last one first, so that the next battle takes them back in the same order (its first
+    // formation gets this battle's first), and a formation that fights again finds its
+    // fighters' passive entries standing as they were built.
+    for (auto* list : {&dec_square_list, &src_square_list}) {
+        for (auto square = list->rbegin(); square != list->rend(); ++square) {
+            (*square)->ResetKeepingStorage();
+            m_spareSquares.push_back(std::move(*square));
         }
         list->clear();
     }

@@ -41,7 +41,9 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     action_cure_ = 0;
     action_will_damage_ = 0;
     action_will_mkdamage_ = 0;
-    InitFightLogic();
+    // A fighter taken again for the same passives (the same formation in its next battle)
+    // keeps the entries built for them, their fire counts back to 0: as a rebuild leaves them.
+    ResetFightLogic();
     return 0;
 }
 
@@ -198,6 +200,8 @@ int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
         if (mSquareHero[point]) m_spareHeroes.push_back(std::move(mSquareHero[point]));
         mSquareHero[point] = std::move(hero);
         setLivingPoint(point, mSquareHero[point]->isLiving());
+        setPointBit(m_commonPoints, point,
+                    mSquareHero[point]->hero_type != pb::SQUARE_HERO_ADVISER);
     }
     power = report.power();
     owner_id_ = report.owner_id();
@@ -264,10 +268,13 @@ int32_t CSquare::TriggerEveryAction(CFightLogic& fight) {
 }
 
 void CSquare::ResetKeepingStorage() {
-    for (auto& hero : mSquareHero) {
-        if (hero) m_spareHeroes.push_back(std::move(hero));
+    // The last point first, so that Init4Square, which takes spares from the back, gives a
+    // report in point order each point's former fighter again.
+    for (auto hero = mSquareHero.rbegin(); hero != mSquareHero.rend(); ++hero) {
+        if (*hero) m_spareHeroes.push_back(std::move(*hero));
     }
     m_livingPoints = 0;
+    m_commonPoints = 0;
     power = 0;
     owner_id_ = 0;
 }
@@ -275,6 +282,7 @@ void CSquare::ResetKeepingStorage() {
 void CSquare::Clear() {
     for (auto& hero : mSquareHero) hero.reset();
     m_livingPoints = 0;
+    m_commonPoints = 0;
 }
 
 }  // namespace battle

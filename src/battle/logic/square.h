@@ -157,13 +157,7 @@ public:
         return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
     }
     // No living fighter but the adviser. Asked for both formations before every step.
-    bool isLost() const {
-        for (unsigned points = m_livingPoints; points != 0; points &= points - 1) {
-            const auto point = static_cast<size_t>(std::countr_zero(points));
-            if (mSquareHero[point]->hero_type != pb::SQUARE_HERO_ADVISER) return false;
-        }
-        return true;
-    }
+    bool isLost() const { return (m_livingPoints & m_commonPoints) == 0; }
     int32_t GetHeroDeathNum() const;
     // Whether a fighter has an entry that fires after every step.
     bool hasStepEntries() const {
@@ -181,15 +175,18 @@ public:
 
 private:
     const CSkillMgr* m_skills;
-    void setLivingPoint(int32_t point, bool living) {
+    void setLivingPoint(int32_t point, bool living) { setPointBit(m_livingPoints, point, living); }
+    static void setPointBit(uint8_t& points, int32_t point, bool set) {
         const auto bit = static_cast<uint8_t>(1u << point);
-        m_livingPoints = living ? static_cast<uint8_t>(m_livingPoints | bit)
-                                : static_cast<uint8_t>(m_livingPoints & ~bit);
+        points = set ? static_cast<uint8_t>(points | bit) : static_cast<uint8_t>(points & ~bit);
     }
 
     std::array<std::unique_ptr<CSquareHero>, HERO_MAX_COUNT> mSquareHero;
     // Bit p: a fighter stands at point p and is living.
     uint8_t m_livingPoints = 0;
+    // Bit p: the fighter standing at point p is not an adviser (a fighter's type is set when
+    // the formation is read and stays while it fights).
+    uint8_t m_commonPoints = 0;
     std::vector<std::unique_ptr<CSquareHero>> m_spareHeroes;
 };
 

@@ -103,12 +103,31 @@ std::vector<int64_t> fighterState(const battle::CSquareHero& h) {
     return v;
 }
 
+// The fighters of two engines' formations, point by point, are the same (and each stands in
+// the formation that holds it).
+void expectSameFighters(kit::Engine& used, kit::Engine& fresh, const char* when) {
+    for (auto lists : {std::pair{&used.manager->srcSquares(), &fresh.manager->srcSquares()},
+                       std::pair{&used.manager->decSquares(), &fresh.manager->decSquares()}}) {
+        ASSERT_EQ(lists.first->size(), lists.second->size()) << when;
+        for (size_t s = 0; s < lists.first->size(); ++s) {
+            for (int32_t p = 0; p < battle::CSquare::HERO_MAX_COUNT; ++p) {
+                const battle::CSquareHero* a = (*lists.first)[s]->GetSquareHero(p);
+                const battle::CSquareHero* b = (*lists.second)[s]->GetSquareHero(p);
+                ASSERT_EQ(a == nullptr, b == nullptr) << when << " point " << p;
+                if (a == nullptr) continue;
+                EXPECT_EQ(a->square_, (*lists.first)[s].get()) << when;
+                EXPECT_EQ(fighterState(*a), fighterState(*b)) << when << " point " << p;
+            }
+        }
+    }
+}
+
 // A battle's fighters are read into the fighters of the battle before without being made
 // anew: whatever those held (buffs, fired passives, written layers, damage dealt), the fighters
-// read, and the wave they fight, are those of a fresh engine.
+// read, and the wave they fight, are those of a fresh engine. Both for other fighters and for
+// the same formations fighting again, whose passive entries are kept and only their fire
+// counts go back to 0.
 TEST(Wave, FightersReadAgainHoldNothingOfTheBattleBefore) {
-    kit::Engine used;
-    used.random.setFallback(0);
     const auto first =
         ReportBuilder()
             .src(Square{Hero(0, 1)
@@ -125,15 +144,7 @@ TEST(Wave, FightersReadAgainHoldNothingOfTheBattleBefore) {
                         Hero(1, 4).life(4000).atk(50).skills(ids::kCommon)})
             .wave(0, 0)
             .build();
-    ASSERT_EQ(startWave(used, first), 0);
-    used.manager->PushPlayerCommand(1);
-    pb::PBCmdAct step;
-    for (int i = 0; i < 6; ++i) used.manager->RequestCommand(step);
-    const battle::CSquareHero& dirty = *used.manager->logic().GetHeroByIndex(3);
-    ASSERT_FALSE(dirty.buffList.empty());
-    ASSERT_LT(dirty.CurArmy(), 4000);
-
-    const auto second =
+    const auto other =
         ReportBuilder()
             .src(Square{Hero(0, 5).life(3000).atk(120).skills(ids::kCommon),
                         Hero(1, 6).life(2000).atk(80).skills(ids::kCommon).passive(ids::kCounter)}
@@ -142,40 +153,44 @@ TEST(Wave, FightersReadAgainHoldNothingOfTheBattleBefore) {
                         Hero(1, 8).life(1500).atk(60).skills(ids::kDoubleAttack)})
             .wave(0, 0)
             .build();
-    kit::Engine fresh;
-    fresh.random.setFallback(0);
-    used.random.resetCount();
-    used.manager->InitFightMsg(second);
-    fresh.manager->InitFightMsg(second);
-    const auto sameFighters = [&](const char* when) {
-        for (auto lists : {std::pair{&used.manager->srcSquares(), &fresh.manager->srcSquares()},
-                           std::pair{&used.manager->decSquares(), &fresh.manager->decSquares()}}) {
-            ASSERT_EQ(lists.first->size(), lists.second->size()) << when;
-            for (size_t s = 0; s < lists.first->size(); ++s) {
-                for (int32_t p = 0; p < battle::CSquare::HERO_MAX_COUNT; ++p) {
-                    const battle::CSquareHero* a = (*lists.first)[s]->GetSquareHero(p);
-                    const battle::CSquareHero* b = (*lists.second)[s]->GetSquareHero(p);
-                    ASSERT_EQ(a == nullptr, b == nullptr) << when << " point " << p;
-                    if (a == nullptr) continue;
-                    EXPECT_EQ(a->square_, (*lists.first)[s].get()) << when;
-                    EXPECT_EQ(fighterState(*a), fighterState(*b)) << when << " point " << p;
-                }
-            }
+    const struct {
+        const char* name;
+        const pb::PBFightReport* second;
+    } cases[] = {{"other fighters", &other}, {"the same formations again", &first}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Engine used;
+        used.random.setFallback(0);
+        ASSERT_EQ(startWave(used, first), 0);
+        used.manager->PushPlayerCommand(1);
+        pb::PBCmdAct step;
+        for (int i = 0; i < 6; ++i) used.manager->RequestCommand(step);
+        const battle::CSquareHero& dirty = *used.manager->logic().GetHeroByIndex(3);
+        ASSERT_FALSE(dirty.buffList.empty());
+        ASSERT_LT(dirty.CurArmy(), 4000);
+        // The counter-attack fired: a kept entry that kept its count would show.
+        ASSERT_FALSE(dirty.hero_logic_mgr.cmdLogics().empty());
+        ASSERT_GT(dirty.hero_logic_mgr.cmdLogics()[0].fire_num_, 0);
+
+        kit::Engine fresh;
+        fresh.random.setFallback(0);
+        used.random.resetCount();
+        used.manager->InitFightMsg(*c.second);
+        fresh.manager->InitFightMsg(*c.second);
+        expectSameFighters(used, fresh, "read");
+        pb::PBClientSquareAll all;
+        int32_t srcId = 0, decId = 0;
+        ASSERT_EQ(used.manager->InitFight(all, srcId, decId), 0);
+        ASSERT_EQ(fresh.manager->InitFight(all, srcId, decId), 0);
+        expectSameFighters(used, fresh, "wave started");
+        const auto usedSteps = used.runWave();
+        const auto freshSteps = fresh.runWave();
+        ASSERT_EQ(usedSteps.size(), freshSteps.size());
+        for (size_t i = 0; i < usedSteps.size(); ++i) {
+            EXPECT_EQ(kit::units(usedSteps[i]), kit::units(freshSteps[i])) << "step " << i;
         }
-    };
-    sameFighters("read");
-    pb::PBClientSquareAll all;
-    int32_t srcId = 0, decId = 0;
-    ASSERT_EQ(used.manager->InitFight(all, srcId, decId), 0);
-    ASSERT_EQ(fresh.manager->InitFight(all, srcId, decId), 0);
-    sameFighters("wave started");
-    const auto usedSteps = used.runWave();
-    const auto freshSteps = fresh.runWave();
-    ASSERT_EQ(usedSteps.size(), freshSteps.size());
-    for (size_t i = 0; i < usedSteps.size(); ++i) {
-        EXPECT_EQ(kit::units(usedSteps[i]), kit::units(freshSteps[i])) << "step " << i;
+        EXPECT_EQ(used.random.draws(), fresh.random.draws());
     }
-    EXPECT_EQ(used.random.draws(), fresh.random.draws());
 }
 
 TEST(Wave, TwoAgainstTwoWithAngerSkillPoisonAndStun) {

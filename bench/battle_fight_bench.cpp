@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -269,16 +270,24 @@ BattleStats runBattle(battle::CFightManager& manager,
     std::span<const battle::CmdUnit> step;
     while (manager.InitFight(all, s, d) == 0) {
         ++stats.waves;
+        // As the battle scene does: only a fighter with an anger skill is asked to use it when
+        // its anger is full. A wave's formations keep their fighters and skills while it runs,
+        // so those fighters are listed once a wave (source formation first, each in point
+        // order, the order of the scene's cards) and each step asks only whether they live
+        // and are full of anger: the harness's own work stays small beside the step it times.
+        std::array<const battle::CSquareHero*, 14> withAngerSkill{};
+        size_t count = 0;
+        for (const battle::CSquare* sq : {manager.logic().src_square, manager.logic().dec_square}) {
+            for (int p = 0; p < 7; ++p) {
+                const battle::CSquareHero* h = sq->GetSquareHero(p);
+                if (h != nullptr && h->conSkill.id != 0) withAngerSkill[count++] = h;
+            }
+        }
         while (true) {
-            for (const battle::CSquare* sq :
-                 {manager.logic().src_square, manager.logic().dec_square}) {
-                for (int p = 0; p < 7; ++p) {
-                    const battle::CSquareHero* h = sq->getSquareHero(p);
-                    // As the battle scene does: only a fighter with an anger skill is asked to
-                    // use it when its anger is full.
-                    if (h != nullptr && h->conSkill.id != 0 && h->Anger() == h->AngerMax())
-                        manager.PushPlayerCommand(h->heroIndex);
-                }
+            for (size_t i = 0; i < count; ++i) {
+                const battle::CSquareHero* h = withAngerSkill[i];
+                if (h->isLiving() && h->Anger() == h->AngerMax())
+                    manager.PushPlayerCommand(h->heroIndex);
             }
             stats.last = manager.requestStep(step);
             ++stats.steps;

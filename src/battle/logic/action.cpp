@@ -20,6 +20,11 @@
 
 namespace battle {
 
+void CAction::Report(CFightLogic& fight, const CSquareHero& hero, int32_t code,
+                     int32_t param) const {
+    fight.SetCommand(code, GetActionSourceType(), hero.heroIndex, param);
+}
+
 namespace {
 
 using nlohmann::json;
@@ -865,10 +870,6 @@ void CAction::WriteShowMarks(CFightLogic& fight, const CSquareHero& src,
     if (des_show_id_ > 0) fight.SetCommand(pb::AddActionShow, 0, dec.heroIndex, des_show_id_);
 }
 
-void CAction::Report(CFightLogic& fight, const CSquareHero& hero, int32_t code,
-                     int32_t param) const {
-    fight.SetCommand(code, GetActionSourceType(), hero.heroIndex, param);
-}
 
 bool CAction::ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
                          int32_t damage, bool namingEachOther) const {

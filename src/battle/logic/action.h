@@ -46,8 +46,10 @@ public:
 protected:
     // The AddActionShow marks of the acting and affected fighters, while marks are on.
     void WriteShowMarks(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec) const;
-    // A unit of this action's source type.
-    void Report(CFightLogic& fight, const CSquareHero& hero, int32_t code, int32_t param) const;
+    // A unit of this action's source type. Written by most actions, with a constant code at
+    // each call, so it is inlined where it is called (all of them in the action file).
+    [[gnu::always_inline]] inline void Report(CFightLogic& fight, const CSquareHero& hero,
+                                              int32_t code, int32_t param) const;
     // The Hurt unit of `damage` on `dec`, then, when that left it without army, the kill report
     // pair (see ReportKill in action.cpp). Whether `dec` was killed.
     bool ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,

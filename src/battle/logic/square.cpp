@@ -89,47 +89,6 @@ void CSquareHero::ClearFight() {
     ResetFightLogic();
 }
 
-int32_t CSquareHero::CostArmy(int32_t damage) {
-    const int32_t life = CurArmy();
-    if (life < damage) {
-        setCurArmy(0);
-        return life;
-    }
-    setCurArmy(wrapSub(life, damage));
-    return damage;
-}
-
-int32_t CSquareHero::CureArmy(int32_t cure) {
-    const int64_t m = GetArmyCountMax();
-    const int64_t c = CurArmy();
-    const int64_t wanted = c + cure;
-    if (wanted > m) {
-        setCurArmy(static_cast<int32_t>(m));
-        return clampToInt32(m - c);
-    }
-    setCurArmy(clampToInt32(wanted));
-    return cure;
-}
-
-int32_t CSquareHero::AddAnger(int32_t amount) {
-    int32_t cap = 0;
-    if (hero_type == pb::SQUARE_HERO_COMMON) {
-        cap = 100;
-    } else if (hero_type == pb::SQUARE_HERO_ADVISER) {
-        cap = 3;
-    } else {
-        return 0;
-    }
-    const int64_t old = Anger();
-    const int64_t next = old + amount;
-    if (next <= cap) {
-        setAnger(clampToInt32(next));
-        return amount;
-    }
-    setAnger(cap);
-    return clampToInt32(cap - old);
-}
-
 int32_t CSquareHero::GetActionSkillId(CFightLogic& fight, bool isConSkill) const {
     if (isConSkill) return conSkill.id;
     const int32_t r = fight.random().range(0, 10000);

@@ -70,11 +70,13 @@ public:
     void ClearFight();
 
     // Life actually lost.
-    int32_t CostArmy(int32_t damage);
+    // These three run for every hit, cure and anger gain, so they are defined below, where the
+    // actions inline them.
+    inline int32_t CostArmy(int32_t damage);
     // Life actually restored (negative when life stood above a maximum that fell).
-    int32_t CureArmy(int32_t cure);
+    inline int32_t CureArmy(int32_t cure);
     // Anger actually added.
-    int32_t AddAnger(int32_t amount);
+    inline int32_t AddAnger(int32_t amount);
     // Asked for every fighter many times a step (turn order, targets, the end of a wave), so
     // kept beside the masked life and set with it.
     bool isDead() const { return !m_living; }
@@ -196,6 +198,47 @@ void CSquareHero::setCurArmy(int32_t v) {
     if (living == m_living) return;
     m_living = living;
     if (square_ != nullptr) square_->noteLife(*this);
+}
+
+int32_t CSquareHero::CostArmy(int32_t damage) {
+    const int32_t life = CurArmy();
+    if (life < damage) {
+        setCurArmy(0);
+        return life;
+    }
+    setCurArmy(wrapSub(life, damage));
+    return damage;
+}
+
+int32_t CSquareHero::CureArmy(int32_t cure) {
+    const int64_t m = GetArmyCountMax();
+    const int64_t c = CurArmy();
+    const int64_t wanted = c + cure;
+    if (wanted > m) {
+        setCurArmy(static_cast<int32_t>(m));
+        return clampToInt32(m - c);
+    }
+    setCurArmy(clampToInt32(wanted));
+    return cure;
+}
+
+int32_t CSquareHero::AddAnger(int32_t amount) {
+    int32_t cap = 0;
+    if (hero_type == pb::SQUARE_HERO_COMMON) {
+        cap = 100;
+    } else if (hero_type == pb::SQUARE_HERO_ADVISER) {
+        cap = 3;
+    } else {
+        return 0;
+    }
+    const int64_t old = Anger();
+    const int64_t next = old + amount;
+    if (next <= cap) {
+        setAnger(clampToInt32(next));
+        return amount;
+    }
+    setAnger(cap);
+    return clampToInt32(cap - old);
 }
 
 }  // namespace battle

@@ -275,10 +275,11 @@ BattleStats runBattle(battle::CFightManager& manager,
         // so those fighters are listed once a wave (source formation first, each in point
         // order, the order of the scene's cards) and each step asks only whether they live
         // and are full of anger: the harness's own work stays small beside the step it times.
-        std::array<const battle::CSquareHero*, 14> withAngerSkill{};
+        constexpr int32_t kPoints = battle::CSquare::HERO_MAX_COUNT;
+        std::array<const battle::CSquareHero*, 2 * kPoints> withAngerSkill{};
         size_t count = 0;
         for (const battle::CSquare* sq : {manager.logic().src_square, manager.logic().dec_square}) {
-            for (int p = 0; p < 7; ++p) {
+            for (int32_t p = 0; p < kPoints; ++p) {
                 const battle::CSquareHero* h = sq->GetSquareHero(p);
                 if (h != nullptr && h->conSkill.id != 0) withAngerSkill[count++] = h;
             }

@@ -870,7 +870,6 @@ void CAction::WriteShowMarks(CFightLogic& fight, const CSquareHero& src,
     if (des_show_id_ > 0) fight.SetCommand(pb::AddActionShow, 0, dec.heroIndex, des_show_id_);
 }
 
-
 bool CAction::ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
                          int32_t damage, bool namingEachOther) const {
     Report(fight, dec, pb::Hurt, damage);

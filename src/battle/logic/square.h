@@ -57,21 +57,22 @@ public:
     int32_t AddLife4FightEnd() const { return GetAttrValue(pb::EM_LIFE_BACK); }
 
     // Every value of the fighter from the report, or back to its initial value (buffs, layers,
-    // per-action values, passive entries built anew), whatever the fighter held before.
+    // per-action values, passive entries as built anew), whatever the fighter held before.
     int32_t InitHero(const pb::PBHeroReport& report, CSquare* formation);
     static void SetSkill(stSkill& skill, const pb::PBHeroSkill& report);
     // The passive entries anew from logic_id_list_ and the formation's skill store.
     void InitFightLogic();
-    // The same at the start of a wave: when the entries are still the ones InitFightLogic
-    // made (same ids, same store and load of it, no entry added or removed since), only their
-    // fire counts go back to 0, which leaves them exactly as a rebuild would.
+    // The same at the start of a wave and when a fighter is read: when the entries are still
+    // the ones InitFightLogic made (same ids, same store and load of it, no entry added or
+    // removed since), only their fire counts go back to 0, which leaves them exactly as a
+    // rebuild would.
     void ResetFightLogic();
     // Per-wave reset: buffs, buff and one-action layers, per-action values, passives again.
     void ClearFight();
 
-    // Life actually lost.
     // These three run for every hit, cure and anger gain, so they are defined below, where the
     // actions inline them.
+    // Life actually lost.
     inline int32_t CostArmy(int32_t damage);
     // Life actually restored (negative when life stood above a maximum that fell).
     inline int32_t CureArmy(int32_t cure);

@@ -31,6 +31,8 @@ public:
     constexpr explicit MaskedInt(int32_t value) : m_held(CValueMask::IntValue2Mask(value)) {}
     constexpr int32_t get() const { return CValueMask::Mask2IntValue(m_held); }
     constexpr void set(int32_t value) { m_held = CValueMask::IntValue2Mask(value); }
+    // The mask is one-to-one, so two values are equal exactly when their masked forms are.
+    constexpr bool operator==(const MaskedInt&) const = default;
 
 private:
     uint32_t m_held = CValueMask::IntValue2Mask(0);

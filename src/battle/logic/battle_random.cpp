@@ -29,6 +29,13 @@ void Mt19937::twist() {
         m_state[i] = mix(m_state[i], m_state[i + 1], m_state[i + kShift - kStateSize]);
     }
     m_state[kStateSize - 1] = mix(m_state[kStateSize - 1], m_state[0], m_state[kShift - 1]);
+    for (size_t k = 0; k < kStateSize; ++k) {
+        uint32_t y = m_state[k];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        m_out[k] = y ^ (y >> 18);
+    }
     m_next = 0;
 }
 

@@ -20,7 +20,9 @@ public:
 
 // The 32-bit Mersenne twister: the sequence of std::mt19937 for every seed, with the state in
 // 32-bit words (the standard type keeps them in uint_fast32_t, 64 bits wide here), so the
-// twist of the whole state, which runs once every 624 draws, works on half the memory.
+// twist of the whole state, which runs once every 624 draws, works on half the memory. The
+// twist also tempers the whole new state into the next 624 outputs, in loops the compiler runs
+// on several words at once, so that a draw is a single read.
 class Mt19937 {
 public:
     static constexpr size_t kStateSize = 624;
@@ -29,16 +31,14 @@ public:
     void seed(uint32_t seed);
     uint32_t operator()() {
         if (m_next >= kStateSize) twist();
-        uint32_t y = m_state[m_next++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        return y ^ (y >> 18);
+        return m_out[m_next++];
     }
 
 private:
     void twist();
     std::array<uint32_t, kStateSize> m_state{};
+    // The tempered form of m_state, the outputs from m_next on.
+    std::array<uint32_t, kStateSize> m_out{};
     size_t m_next = kStateSize;
 };
 

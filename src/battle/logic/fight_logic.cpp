@@ -265,7 +265,7 @@ Ret CFightLogic::ControlAction() {
     while (i < conList.size()) {
         const stActionPoint entry = conList[i];
         CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
-        if (hero == nullptr || hero->Anger() != hero->AngerMax()) {
+        if (hero == nullptr || !hero->angerFull()) {
             conList.erase(conList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -307,7 +307,7 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
     // A fighter without an anger skill is not queued: its queued step would be empty, so a
     // caller that asks before every step would hold the round's order still for ever.
     if (hero->conSkill.id == 0) return -1;
-    if (hero->Anger() != hero->AngerMax()) return 0;
+    if (!hero->angerFull()) return 0;
     CSquare* other = otherSquare(own);
     for (const stActionPoint& e : conList) {
         if (e.point == hero->heroPoint && e.src == own && e.des == other) return 0;

@@ -49,6 +49,9 @@ public:
     void setAnger(int32_t v) { anger.set(v); }
     int32_t AngerMax() const { return anger_max.get(); }
     void setAngerMax(int32_t v) { anger_max.set(v); }
+    // Whether the anger stands at its maximum (asked for every fighter with an anger skill
+    // before every step), compared without unmasking either.
+    bool angerFull() const { return anger == anger_max; }
     pb::E_SQUARE_HERO_TYPE HeroType() const { return hero_type; }
     int32_t Damage() const { return action_damage_; }
 

@@ -572,10 +572,13 @@ TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivisio
                 << "float draw after draw " << i;
         }
     }
-    // The twister itself, across several twists of its state and a reseed.
+    // The twister itself, across several twists of its state, and reseeded in the middle of a
+    // block of outputs (nothing of the old seed's block may be drawn after it).
+    battle::Mt19937 own(7);
+    for (int i = 0; i < 100; ++i) own();
     for (uint32_t seed : {0u, 1u, 5489u, 4294967295u}) {
         std::mt19937 standard(seed);
-        battle::Mt19937 own(seed);
+        own.seed(seed);
         for (int i = 0; i < 2000; ++i) ASSERT_EQ(own(), standard()) << "seed " << seed;
     }
     // The remainder alone, at the edges of the operands.

@@ -248,6 +248,13 @@ TEST_P(TypeOperation, ArmsOrCancelsTheTypesTimer) {
 
 constexpr int64_t kMin = 60'000;
 
+// GCC 12 at -O3 reports the cases' parameter vectors as maybe uninitialised where the
+// generator copies them (they are not); the warning is switched off for the list alone, so that
+// the optimised build of the tests builds.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypeOperation,
     ::testing::Values(
@@ -277,6 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"SingleArenaDue", {70, 1, 0, 0, 0, {kNowS + 15 * 60, 0}},
                       "SingleGlobalArenaRemind", std::nullopt}),
     [](const auto& info) { return info.param.name; });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(ActiveDataTest, AnEmptyParameterListRunsNoTypeOperation) {
     core::QMTime::RegisterEndTime("Palace", 77, [] {}, nullptr);

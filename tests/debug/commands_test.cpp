@@ -278,10 +278,10 @@ TEST(FabricatedRecords, TheTestBattleReportPlaysInTheBattleLogic) {
         R"({"key":"skill","skillid":50,"skills":{"actions":[{"target":"skill_target_des_one","action":[{"actype":"common_damage","param":{"coeff":10000}}]}]}})",
         R"({"key":"skill","skillid":51,"skills":{"actions":[{"target":"skill_target_des_one","action":[{"actype":"common_damage","param":{"coeff":10000}}]}]}})"};
     struct Errors final : battle::BattleLog {
+        Errors() : BattleLog(false) {}
         void outputDebug(std::string_view) override {}
         void outputWarring(std::string_view t) override { text += std::string(t) + "\n"; }
         void outputError(std::string_view t) override { text += std::string(t) + "\n"; }
-        bool wantsDebug() const override { return false; }
         std::string text;
     } log;
     engine::LogCapture capture;

@@ -10,7 +10,7 @@ FLog& FLog::shared() {
 }
 
 void EngineLogSink::outputDebug(std::string_view text) {
-    if (m_withDebug) engine::Log::debug(text);
+    if (wantsDebug()) engine::Log::debug(text);
 }
 
 void EngineLogSink::outputWarring(std::string_view text) {

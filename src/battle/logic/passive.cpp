@@ -161,10 +161,9 @@ int32_t CPassiveLogicTpl::HeroInitLogicAction(CSquareHero& hero) const {
 
 // ---- CLogic ----
 
-int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero) {
+int32_t CLogic::tryFire(CFightLogic& fight, CSquareHero& src, CSquareHero* decHero) {
     const CPassiveAction& action = *logic_action_;
-    if (action.fire_limit_num_ != 0 && fire_num_ >= action.fire_limit_num_) return 0;
-    if (action.call_check_fun_ != nullptr && !action.call_check_fun_(fight, src, dec_hero)) {
+    if (action.call_check_fun_ != nullptr && !action.call_check_fun_(fight, src, decHero)) {
         return 0;
     }
     if (action.rand_ >= 1 && action.rand_ <= 9999) {
@@ -172,7 +171,7 @@ int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHer
     }
     // Counted once the firing is over, as the server counts: a chain that reaches this entry
     // again while it fires still sees the old count.
-    action.FireAction(fight, src, dec_hero);
+    action.FireAction(fight, src, decHero);
     fire_num_ = wrapAdd(fire_num_, 1);
     return fire_num_;
 }

@@ -114,16 +114,29 @@ struct CLogic {
     int32_t fire_num_ = 0;
     // The action's case, kept here: the command events compare it for every unit.
     int32_t case_cmd_type_ = 0;
+    // The action's fire limit (0 for none), kept here for the same reason: most entries that
+    // are tried have fired their last time, and are told so without reading the action.
+    int32_t fireLimit = 0;
 
     CLogic() = default;
     CLogic(int32_t logicId, const CPassiveAction* action, int32_t fireNum)
         : logic_id_(logicId),
           logic_action_(action),
           fire_num_(fireNum),
-          case_cmd_type_(action != nullptr ? action->case_action_cmd_type_ : 0) {}
+          case_cmd_type_(action != nullptr ? action->case_action_cmd_type_ : 0),
+          fireLimit(action != nullptr ? action->fire_limit_num_ : 0) {}
 
+    // Whether the entry has fired as often as its action allows.
+    bool spent() const { return fireLimit != 0 && fire_num_ >= fireLimit; }
     // The new fire count, or 0 when the entry did not fire.
-    int32_t HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero);
+    int32_t HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* decHero) {
+        return spent() ? 0 : tryFire(fight, src, decHero);
+    }
+
+private:
+    // The rest of HeroLogicEffect, for an entry that is not spent: its condition, its chance,
+    // then the firing.
+    int32_t tryFire(CFightLogic& fight, CSquareHero& src, CSquareHero* decHero);
 };
 
 class CLogicMgr {

@@ -1,5 +1,6 @@
 // Every object template shipped under content/resources instantiates cleanly: its component
 // types and fields exist, and every reference it writes resolves to an object of the right type.
+#include "debug/debug_install.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
@@ -45,6 +46,10 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     engine::Log::setConsoleOutput(false);
     engine::World world;
     client::registerClientComponents();
+    // The testers' templates (the console, the test scenes and their cards) ship as well; the
+    // optimised executable never opens them, so only the debug one registers their classes.
+    // They are checked in every build (a class registered twice keeps its first entry).
+    debug::registerDebugComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

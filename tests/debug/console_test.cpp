@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/game_status.h"
 #include "app/player_data.h"
 #include "core/msg_manager.h"
 #include "debug/debug_console.h"
@@ -104,7 +105,17 @@ TEST_F(DebugConsoleRoad, ModuleEighteenOpensTheConsoleAndLinesGoByNameAndArgumen
     connectAs("tester");
     engine::Transform* alerts = ui::PanelManager::Instance().alertRoot();
     EXPECT_EQ(alerts->find("DebugConsole"), nullptr);  // no console before the server allows it
+    app::GameStatus::Instance().m_Dict.erase(18);  // stored again once this notice is taken
     switchDebug(1);
+#ifdef NDEBUG
+    // An optimised build takes the notice (it stores the status) but never opens the console,
+    // whatever the notice says; there is no console to drive then.
+    ASSERT_TRUE(frameUntil([] { return app::GameStatus::Instance().m_Dict.count(18) == 1; }));
+    frames(5);
+    EXPECT_EQ(alerts->find("DebugConsole"), nullptr);
+    EXPECT_FALSE(app::PlayerData::Instance().isDebugOpen);
+    return;
+#endif
     ASSERT_TRUE(frameUntil([&] { return alerts->find("DebugConsole") != nullptr; }));
     EXPECT_TRUE(app::PlayerData::Instance().isDebugOpen);
     frames(2);

@@ -57,11 +57,14 @@ TEST_F(ItemControlsTest, TheCardIsBuiltOnceBothIdAndTypeAreKnown) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(ctrl->_labelName->text(), "Jade box");
     EXPECT_EQ(card->gameObject()->transform().localPosition(), (engine::Vec3{5, 6, 0}));
+    // Told by instance id: a new card may be given the address of the one it replaces.
+    const int32_t first = card->instanceId();
     ctrl->setItemId(20002);
-    EXPECT_EQ(ctrl->baseCard(), card);  // the same id builds nothing new
+    ASSERT_NE(ctrl->baseCard(), nullptr);
+    EXPECT_EQ(ctrl->baseCard()->instanceId(), first);  // the same id builds nothing new
     ctrl->setType(5);
     ASSERT_NE(ctrl->baseCard(), nullptr);
-    EXPECT_NE(ctrl->baseCard(), card);
+    EXPECT_NE(ctrl->baseCard()->instanceId(), first);
     EXPECT_TRUE(dynamic_cast<features::ItemCard*>(ctrl->baseCard())->IsSoul());
 
     ctrl->setIsUseItemColor(true);

@@ -171,7 +171,7 @@ protected:
     }
     void collectToasts() {
         for (auto* t : world.findObjectsOfType<ui::ToastTemplate>(true))
-            if (seen.insert(t).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
+            if (m_seen.insert(t->instanceId()).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
     }
     template <typename T>
     T* open(const char* path) {
@@ -182,7 +182,9 @@ protected:
 
     std::filesystem::path m_folder;
     std::vector<std::string> toasts;
-    std::set<const void*> seen;
+    // By instance id: a toast's address may be taken again by a later toast once the first
+    // is destroyed.
+    std::set<int32_t> m_seen;
 };
 
 TEST_F(CustomerServiceTest, TheSettingsFileIsReadOnceAndAMissingFileLeavesTheKeys) {

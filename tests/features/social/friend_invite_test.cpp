@@ -224,7 +224,7 @@ protected:
     }
     void collectToasts() {
         for (auto* t : world.findObjectsOfType<ui::ToastTemplate>(true)) {
-            if (seenToasts.insert(t).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
+            if (m_seenToasts.insert(t->instanceId()).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
         }
     }
     static std::string T(const std::string& key) { return core::LanguageUtil::Get(key); }
@@ -236,7 +236,9 @@ protected:
 
     std::filesystem::path m_folder;
     std::vector<std::string> toasts;
-    std::set<const void*> seenToasts;
+    // By instance id: a toast's address may be taken again by a later toast once the first
+    // is destroyed.
+    std::set<int32_t> m_seenToasts;
     engine::GameObject* m_host = nullptr;
 };
 

@@ -383,6 +383,25 @@ void BM_CampaignBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignBattle)->Unit(benchmark::kMicrosecond);
 
+// The same battle a fixed number of times, for counting instructions: a timed run's number of
+// battles varies, and so do the battles it plays (the draws go on from battle to battle). With
+// VERMILION_BENCH_BATTLES=N set, BM_CampaignBattleFixed plays exactly N battles and
+// BM_CampaignBattleFixedLong 5 N, the same battles in every build, so the difference of the two
+// runs' counts over the difference of their steps is the exact cost of a step
+// (scripts/battle_instructions.sh). Unset, neither is registered.
+const bool kFixedBattlesRegistered = [] {
+    const char* value = std::getenv("VERMILION_BENCH_BATTLES");
+    const long battles = value != nullptr ? std::strtol(value, nullptr, 10) : 0;
+    if (battles < 1 || battles > 100000) return false;
+    benchmark::RegisterBenchmark("BM_CampaignBattleFixed", BM_CampaignBattle)
+        ->Iterations(battles)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_CampaignBattleFixedLong", BM_CampaignBattle)
+        ->Iterations(5 * battles)
+        ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
 // (a'') The same waves against the weaker formation, which loses in the second wave.
 void BM_CampaignBattleLosing(benchmark::State& state) {
     reportBattle(state, std::make_shared<const pb::PBFightReport>(campaign()));

@@ -287,8 +287,7 @@ BattleStats runBattle(battle::CFightManager& manager,
         while (true) {
             for (size_t i = 0; i < count; ++i) {
                 const battle::CSquareHero* h = withAngerSkill[i];
-                if (h->isLiving() && h->angerFull())
-                    manager.PushPlayerCommand(h->heroIndex);
+                if (h->isLiving() && h->angerFull()) manager.PushPlayerCommand(h->heroIndex);
             }
             stats.last = manager.requestStep(step);
             ++stats.steps;

@@ -36,8 +36,7 @@ public:
 // Forwards to the client's log (debug lines only when asked for).
 class EngineLogSink final : public BattleLog {
 public:
-    explicit EngineLogSink(bool withDebug = false)
-        : BattleLog(withDebug) {}
+    explicit EngineLogSink(bool withDebug = false) : BattleLog(withDebug) {}
     void outputDebug(std::string_view text) override;
     void outputWarring(std::string_view text) override;
     void outputError(std::string_view text) override;

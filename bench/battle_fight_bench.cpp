@@ -9,6 +9,8 @@
 //    that wins all three waves in every battle (3 waves, won 1.0, about 251 steps a battle);
 //  - BM_CampaignBattleLosing, the weaker formation, lost in the second wave as a rule (about
 //    2.1 waves played, won 0, about 186 steps a battle): a battle that ends early.
+// BM_CampaignBattleBySide/N plays the winning battle with N fighters a side (1 to 6; 6 is the
+// winning battle itself), for how a step's cost grows with the formations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -400,6 +402,27 @@ const bool kFixedBattlesRegistered = [] {
         ->Unit(benchmark::kMicrosecond);
     return true;
 }();
+
+// (a''') The winning battle with N fighters a side: every formation keeps the fighters of its
+// first N points and its adviser. The units a step writes (its hits, draws' outcomes and
+// reactions) grow with the formations, and so does the step's cost.
+void BM_CampaignBattleBySide(benchmark::State& state) {
+    const int kept = static_cast<int>(state.range(0));
+    pb::PBFightReport r = campaign(30, kWinningStrength, kWinningLife);
+    for (auto* list : {r.mutable_square()->mutable_src(), r.mutable_square()->mutable_dec()}) {
+        for (auto& sq : *list) {
+            auto* heroes = sq.mutable_herolist();
+            for (int i = heroes->size() - 1; i >= 0; --i) {
+                const auto& c = heroes->Get(i).heroclient();
+                if (c.square_hero_type() != pb::SQUARE_HERO_ADVISER && c.squarepoint() >= kept) {
+                    heroes->DeleteSubrange(i, 1);
+                }
+            }
+        }
+    }
+    reportBattle(state, std::make_shared<const pb::PBFightReport>(std::move(r)));
+}
+BENCHMARK(BM_CampaignBattleBySide)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
 // (a'') The same waves against the weaker formation, which loses in the second wave.
 void BM_CampaignBattleLosing(benchmark::State& state) {

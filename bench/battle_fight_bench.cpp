@@ -212,16 +212,19 @@ pb::PBHeroReport hero(int point, int index, int life, int atk, int def, int skil
     return h;
 }
 
-pb::PBSquareReport formation(int& index, int strength, int owner, int lifeStrength = -1) {
+// Fighters on the first `points` points (the others stay empty but keep their indices, so a
+// fighter has the same skills however many stand beside it), then the adviser.
+pb::PBSquareReport formation(int& index, int strength, int owner, int lifeStrength = -1,
+                             int points = 6) {
     if (lifeStrength < 0) lifeStrength = strength;
     pb::PBSquareReport s;
     const int angerSkills[] = {10001, 10002, 10003, 10004, 10005, 10001};
-    for (int p = 0; p < 6; ++p) {
+    for (int p = 0; p < 6; ++p, ++index) {
+        if (p >= points) continue;
         *s.add_herolist() =
             hero(p, index, 6000 + 800 * lifeStrength, 700 + 60 * strength + 30 * p, 150 + 20 * p,
                  20001 + (index % 12), 20001 + ((index + 5) % 12), angerSkills[p],
                  {3001 + index % 4, 3001 + (index + 2) % 4, 2400}, false);
-        ++index;
     }
     *s.add_herolist() = hero(6, index, 1000, 0, 0, 0, 0, 10006, {}, true);
     ++index;
@@ -237,12 +240,13 @@ constexpr int kWinningLife = 31;
 // The losing battle's player formation, strength 4 throughout.
 constexpr int kLosingStrength = 4;
 
-pb::PBFightReport campaign(int loopMax = 30, int srcStrength = kLosingStrength, int srcLife = -1) {
+pb::PBFightReport campaign(int loopMax = 30, int srcStrength = kLosingStrength, int srcLife = -1,
+                           int points = 6) {
     pb::PBFightReport r;
     int index = 1;
-    *r.mutable_square()->add_src() = formation(index, srcStrength, 1, srcLife);
+    *r.mutable_square()->add_src() = formation(index, srcStrength, 1, srcLife, points);
     for (int w = 0; w < 3; ++w) {
-        *r.mutable_square()->add_dec() = formation(index, 1 + w, 1001 + w);
+        *r.mutable_square()->add_dec() = formation(index, 1 + w, 1001 + w, -1, points);
         auto* c = r.mutable_control_list()->add_control();
         c->set_srcindex(0);
         c->set_desindex(w);
@@ -407,20 +411,9 @@ const bool kFixedBattlesRegistered = [] {
 // first N points and its adviser. The units a step writes (its hits, draws' outcomes and
 // reactions) grow with the formations, and so does the step's cost.
 void BM_CampaignBattleBySide(benchmark::State& state) {
-    const int kept = static_cast<int>(state.range(0));
-    pb::PBFightReport r = campaign(30, kWinningStrength, kWinningLife);
-    for (auto* list : {r.mutable_square()->mutable_src(), r.mutable_square()->mutable_dec()}) {
-        for (auto& sq : *list) {
-            auto* heroes = sq.mutable_herolist();
-            for (int i = heroes->size() - 1; i >= 0; --i) {
-                const auto& c = heroes->Get(i).heroclient();
-                if (c.square_hero_type() != pb::SQUARE_HERO_ADVISER && c.squarepoint() >= kept) {
-                    heroes->DeleteSubrange(i, 1);
-                }
-            }
-        }
-    }
-    reportBattle(state, std::make_shared<const pb::PBFightReport>(std::move(r)));
+    const int points = static_cast<int>(state.range(0));
+    reportBattle(state, std::make_shared<const pb::PBFightReport>(
+                            campaign(30, kWinningStrength, kWinningLife, points)));
 }
 BENCHMARK(BM_CampaignBattleBySide)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <thread>
 
 #include "config/module_unlock_config.h"
@@ -23,7 +22,6 @@
 #include "social_fixture.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/question_service.h"
-#include "ui/framework/dialogs/toast.h"
 
 namespace socialtest {
 namespace {
@@ -169,10 +167,6 @@ protected:
         }
         return false;
     }
-    void collectToasts() {
-        for (auto* t : world.findObjectsOfType<ui::ToastTemplate>(true))
-            if (m_seen.insert(t->instanceId()).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
-    }
     template <typename T>
     T* open(const char* path) {
         ui::PanelManager::Instance().ShowPopup(path);
@@ -181,10 +175,6 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    std::vector<std::string> toasts;
-    // By instance id: a toast's address may be taken again by a later toast once the first
-    // is destroyed.
-    std::set<int32_t> m_seen;
 };
 
 TEST_F(CustomerServiceTest, TheSettingsFileIsReadOnceAndAMissingFileLeavesTheKeys) {

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "config/address_config.h"
@@ -35,7 +34,6 @@
 #include "social_fixture.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/invite_service.h"
-#include "ui/framework/dialogs/toast.h"
 
 namespace socialtest {
 namespace {
@@ -222,11 +220,6 @@ protected:
         collectToasts();
         return done;
     }
-    void collectToasts() {
-        for (auto* t : world.findObjectsOfType<ui::ToastTemplate>(true)) {
-            if (m_seenToasts.insert(t->instanceId()).second && t->mTextContent) toasts.push_back(t->mTextContent->text());
-        }
-    }
     static std::string T(const std::string& key) { return core::LanguageUtil::Get(key); }
     FriendInviteHelper* helper() {
         if (!m_host) m_host = engine::GameObject::create("InviteHost");
@@ -235,10 +228,6 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    std::vector<std::string> toasts;
-    // By instance id: a toast's address may be taken again by a later toast once the first
-    // is destroyed.
-    std::set<int32_t> m_seenToasts;
     engine::GameObject* m_host = nullptr;
 };
 

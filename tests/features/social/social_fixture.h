@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/player_data.h"
 #include "config/address_config.h"
@@ -44,6 +46,7 @@
 #include "testing/server/test_server.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
 namespace socialtest {
@@ -122,9 +125,22 @@ protected:
         return n;
     }
 
+    // Appends the text of every toast shown since the last call to `toasts`.
+    void collectToasts() {
+        for (auto* t : world.findObjectsOfType<ui::ToastTemplate>(true)) {
+            if (m_seenToasts.insert(t->instanceId()).second && t->mTextContent) {
+                toasts.push_back(t->mTextContent->text());
+            }
+        }
+    }
+
     engine::LogCapture log;
     engine::World world;
     engine::Subscriptions m_subs;
+    std::vector<std::string> toasts;
+    // By instance id: a toast's address may be taken again by a later toast once the first
+    // is destroyed.
+    std::set<int32_t> m_seenToasts;
 };
 
 // The shipped configuration in a folder of this process and test, with the title tables as

@@ -55,6 +55,9 @@ if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
+# The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
+# slots still locked.
+if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac

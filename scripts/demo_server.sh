@@ -133,3 +133,24 @@ demo_server_report() {
     echo "--- what the test server read ---"
     grep -v "^test server listening\|^server list at\|^notices at" "$demo_work/server.log" || true
 }
+
+# Prints, after demo_server_report, the requests no world answered and the refusals, counted by
+# id. Each unanswered id says whether the written list of requests the sandbox does not answer
+# yet (tests/testing/unanswered_requests.txt) holds it; one it does not is "NOT LISTED".
+demo_gap_report() {
+    echo "--- requests no world answered, and refusals, by id ---"
+    list="$root/tests/testing/unanswered_requests.txt"
+    sed -n "s/.*unanswered: \([0-9]*\) \([^ ]*\) from .*/\1 \2/p" "$demo_work/server.log" |
+        sort | uniq -c | sort -k2n | while read -r count id name; do
+            owner=$(sed -n "s/^$id  *\([^:]*\):.*/\1/p" "$list")
+            if [ -n "$owner" ]; then listed="listed: $owner"; else listed="NOT LISTED"; fi
+            echo "unanswered $id $name: $count account(s) ($listed)"
+        done
+    sed -n "s/^refused: \(.*\) (\([0-9]*\)) from '[^']*' with \(-\{0,1\}[0-9]*\):.*/\2 \3 \1/p" \
+        "$demo_work/server.log" | sort | uniq -c | sort -k2n | while read -r count id code name; do
+            echo "refused $id $name with $code: $count time(s)"
+        done
+    unanswered=$(grep -c "unanswered: " "$demo_work/server.log" || true)
+    refused=$(grep -c "^refused: " "$demo_work/server.log" || true)
+    echo "report: $unanswered unanswered, $refused refused"
+}

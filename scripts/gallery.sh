@@ -19,7 +19,8 @@ trap 'rm -rf "$roads" "$data"' EXIT
 case $folder in *'#'*) echo "gallery: a folder with '#' in its name is not supported" >&2; exit 2;; esac
 sed "s#@DIR@#$folder#g" "$root/content/scripts/gallery_roads.txt" > "$roads"
 status=0
-"$root/scripts/sandbox.sh" --build "$build" --home "$roads" > "$folder/roads.log" 2>&1 || status=$?
+# The demo account at level 12: the roads picture the toast of a module it has not unlocked.
+"$root/scripts/sandbox.sh" --build "$build" --account 10001:12 --home "$roads" > "$folder/roads.log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
     echo "gallery: the roads ended with status $status (see $folder/roads.log); their pictures so far are kept" >&2
 fi

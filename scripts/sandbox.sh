@@ -3,17 +3,21 @@
 # the client against it, driven by a script of your own, or by none for a run whose last frame
 # --screenshot draws.
 #
-# Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME]... [--world NAMES]
-#                           [--home] [SCRIPT] [-- CLIENT FLAGS...]
+# Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
+#                           [--world NAMES] [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
 #   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
 #                   as they change, so the sandbox is kept between runs
-#   --account NAME  one more account on the server, its role named NAME; the client logs in as
-#                   the first one named (an "account NAME" line before the script's own).
-#                   Repeatable; without it the client logs in as the demo account 10001
+#   --account NAME[:LEVEL]
+#                   one more account on the server, its role named NAME, at the level that
+#                   opens every feature or at LEVEL; the client logs in as the first one named
+#                   (an "account NAME" line before the script's own). Repeatable; without it
+#                   the client logs in as the demo account 10001
 #   --world NAMES   the feature worlds: all (the default) or names separated by commas
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
+#   --report        at the end, the requests no world answered and the refusals, counted by id
+#                   (an unanswered one not on tests/testing/unanswered_requests.txt: "NOT LISTED")
 #   SCRIPT          the input script; without one the client runs for --seconds (30 unless the
 #                   client flags give --seconds or --frames, or --window: until it is closed)
 #   CLIENT FLAGS    passed on to the client (--screenshot PNG, --data DIR, --log-level LEVEL,
@@ -28,9 +32,10 @@ state=
 accounts=
 world=all
 home=
+report=
 script=
 usage() {
-    sed -n '5,22s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,27s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -42,16 +47,26 @@ while [ $# -gt 0 ]; do
                 --state) state=$2 ;;
                 --world) world=$2 ;;
                 --account)
-                    # One word, as the script's account line and the server's option take it.
-                    case $2 in
+                    # One word, as the script's account line and the server's option take it,
+                    # and the level asked for after a colon.
+                    name=${2%%:*}
+                    case $name in
                         ''|*[!A-Za-z0-9_.-]*)
-                            echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
+                            echo "sandbox: '$name' is no account name (letters, digits, _ . -)" >&2
                             exit 2 ;;
                     esac
+                    if [ "$name" != "$2" ]; then
+                        case ${2#*:} in
+                            ''|*[!0-9]*)
+                                echo "sandbox: '${2#*:}' is no level for $name" >&2
+                                exit 2 ;;
+                        esac
+                    fi
                     accounts="$accounts $2" ;;
             esac
             shift 2 ;;
         --home) home=1; shift ;;
+        --report) report=1; shift ;;
         --help|-h) usage ;;
         --) shift; break ;;
         -*) echo "sandbox: unknown option '$1' (client flags go after --)" >&2; usage ;;
@@ -105,7 +120,7 @@ fi
 # The road: the account line, the login road, then the script (or a wait as long as the run).
 road=$demo_work/road.txt
 : > "$road"
-for name in $accounts; do echo "account $name" >> "$road"; break; done
+for name in $accounts; do echo "account ${name%%:*}" >> "$road"; break; done
 if [ -n "$home" ]; then cat "$root/content/scripts/demo_login.txt" >> "$road"; fi
 if [ -n "$script" ]; then
     before=$(wc -l < "$road")
@@ -122,4 +137,5 @@ if [ -z "$has_level" ]; then set -- "$@" --log-level warning; fi
 status=0
 demo_run_client --real-time --script "$road" "$@" || status=$?
 demo_server_report
+if [ -n "$report" ]; then demo_gap_report; fi
 exit $status

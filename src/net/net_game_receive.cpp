@@ -110,6 +110,7 @@ public:
         return true;
     }
     const google::protobuf::Descriptor* bodyType() const override { return m_type(); }
+    bool handled() const override { return false; }
 
 private:
     DescriptorOf m_type;

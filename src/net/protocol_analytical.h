@@ -35,6 +35,8 @@ public:
     }
     // The class the body decodes into; null for the raw and the unregistered forms.
     virtual const google::protobuf::Descriptor* bodyType() const { return nullptr; }
+    // False for a form that only consumes its frames because no subsystem handles the id.
+    virtual bool handled() const { return true; }
 
 protected:
     protocol::MessageId protocolId;

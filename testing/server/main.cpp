@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/logic/fight_manager.h"
@@ -66,8 +67,10 @@ int main(int argc, char** argv) {
                    "The feature worlds to run: all, or names separated by commas");
     std::vector<std::string> accounts;
     app.add_option("--account", accounts,
-                   "One more account with the sample role, its role named as the account "
-                   "(repeatable); a client logs in as it with the script's account command");
+                   "NAME or NAME:LEVEL: one more account with the sample role, its role named as "
+                   "the account, at the level that opens every feature or at LEVEL (repeatable; "
+                   "the demo account's name sets its level); a client logs in as it with the "
+                   "script's account command");
     std::vector<std::string> debugAccounts;
     app.add_option("--debug-account", debugAccounts,
                    "An account whose debug commands (1033) the server takes and whose console it "
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     bool growthLevelUp = false;
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
-                 "account is one battle short of its next level");
+                 "account is at level 12, one battle short of its next level");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -168,6 +171,8 @@ int main(int argc, char** argv) {
             testserver::sampleAccount(kDemoAccount, roleName, kDemoRoleId);
         demo.hasRole = !noRole;
         if (noRole) demo.roleName.clear();
+        // A role that is already made opens every feature; a new one starts at the first level.
+        if (!noRole) testserver::openEveryFeature(demo);
         if (world->module("wardrobe") != nullptr) {
             testserver::addWardrobeSample(
                 demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
@@ -184,7 +189,8 @@ int main(int argc, char** argv) {
             demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 5000);
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
         if (growthLevelUp) {
-            // One won battle's experience short of the next level.
+            // At the sample role's level 12, one won battle's experience short of the next.
+            demo.level = 12;
             const std::int64_t next = testserver::growthLevelExp(demo.level + 1) / 4;
             demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(0, next - testserver::kGrowthBattleExp);
         }
@@ -202,9 +208,29 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(mei));
     }
     std::int32_t nextRole = kDemoRoleId + 1;
-    for (const std::string& name : accounts) {
-        if (world->account(name)) continue;
-        world->addAccount(testserver::sampleAccount(name, name, nextRole++));
+    for (const std::string& spec : accounts) {
+        std::string name;
+        std::optional<std::int32_t> level;
+        std::string why;
+        if (!testserver::parseAccountSpec(spec, name, level, why)) {
+            std::fprintf(stderr, "test server: --account %s\n", why.c_str());
+            return 2;
+        }
+        if (world->account(name)) {
+            // An account of the state file keeps what it saved; one made in this run (the demo
+            // account) takes the level asked for.
+            if (!level) continue;
+            if (loaded) {
+                std::printf("account %s: kept from the state file\n", name.c_str());
+            } else {
+                world->editAccount(name, [&](testserver::PlayerState& p) { p.level = *level; });
+            }
+            continue;
+        }
+        testserver::PlayerState state = testserver::sampleAccount(name, name, nextRole++);
+        testserver::openEveryFeature(state);
+        if (level) state.level = *level;
+        world->addAccount(std::move(state));
     }
     for (const std::string& name : debugAccounts) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))

@@ -72,6 +72,7 @@ struct TestServer::Impl {
     std::map<protocol::MessageId, Answer> answers;
     std::vector<std::function<void(int)>> onConnection;
     std::vector<std::function<void(int)>> onDisconnect;
+    std::vector<std::function<void(const ClientFrame&)>> onUnanswered;
     std::unique_ptr<httptest::LoopbackServer> http;
     bool running = false;  // advance() is on the stack
 
@@ -171,6 +172,8 @@ struct TestServer::Impl {
             auto it = answers.find(frame.id);
             if (it != answers.end()) {
                 for (std::string& bytes : it->second(frame)) write(connection, std::move(bytes));
+            } else {
+                for (auto& fn : onUnanswered) fn(frame);
             }
         }
     }
@@ -460,6 +463,16 @@ void TestServer::onConnection(std::function<void(int)> fn) {
 void TestServer::onDisconnect(std::function<void(int)> fn) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->onDisconnect.push_back(std::move(fn));
+}
+
+void TestServer::onUnanswered(std::function<void(const ClientFrame&)> fn) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->onUnanswered.push_back(std::move(fn));
+}
+
+bool TestServer::answers(protocol::MessageId request) const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->answers.count(request) != 0;
 }
 
 void TestServer::sendTo(int connection, std::string bytes) {

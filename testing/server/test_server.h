@@ -95,6 +95,11 @@ public:
     void onConnection(std::function<void(int)> fn);
     // Called on the server thread once a connection closed, whichever side closed it.
     void onDisconnect(std::function<void(int)> fn);
+    // Called on the server thread for every frame that no standing answer takes (a script's
+    // expectation may still take it), so that a world can say what it cannot answer.
+    void onUnanswered(std::function<void(const ClientFrame&)> fn);
+    // Whether a standing answer is installed for the request id.
+    bool answers(protocol::MessageId request) const;
     // Writes bytes to the connection outside the script, from any thread (a notice caused by
     // another connection's request); a connection already closed drops them.
     void sendTo(int connection, std::string bytes);

@@ -26,6 +26,10 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "main/install/client_install.h"
+#include "net/net_manager.h"
+#include "net/reply_table.h"
+#include "protocol/catalogue.h"
+#include "testing/server/coverage.h"
 
 namespace {
 
@@ -109,6 +113,50 @@ TEST_F(ClientInstall, EverySlotIsInstalledButThoseWhoseOwnerIsNotBuiltYet) {
             faults << slot << " is installed (or not declared): take it off the list\n";
     }
     EXPECT_TRUE(faults.str().empty()) << faults.str();
+}
+
+// Every notice and reply the executable's install path gives a handler of its own (not the least
+// form that only consumes the frame) is sent by some world of the test server, or is on the
+// written list with its owner and why; a listed id that a world sends, or that the client no
+// longer handles, fails, so the list never goes stale.
+TEST_F(ClientInstall, EveryIdTheClientHandlesIsSentByAWorldOrListed) {
+    installAsTheExecutable();
+    const fs::path listFile = fs::path(VERMILION_SOURCE_DIR) / "tests/main/unsent_notices.txt";
+    std::string problem;
+    const std::vector<testserver::GapEntry> list = testserver::readGapList(listFile, problem);
+    ASSERT_EQ(problem, "");
+    std::map<protocol::MessageId, const testserver::GapEntry*> listed;
+    for (const auto& entry : list) listed[entry.id] = &entry;
+
+    std::set<protocol::MessageId> handled;
+    for (const auto& [id, decoder] : net::NetManager::Instance().protocolAnalyticals()) {
+        if (decoder->handled() && protocol::bodyType(id, protocol::Direction::ToClient) != nullptr)
+            handled.insert(id);
+    }
+    ASSERT_GT(handled.size(), 300u);
+    const std::set<protocol::MessageId> sent = testserver::idsNamedIn(
+        {fs::path(VERMILION_SOURCE_DIR) / "testing/server"}, protocol::Direction::ToClient);
+
+    std::ostringstream faults;
+    for (protocol::MessageId id : handled) {
+        auto entry = listed.find(id);
+        if (entry == listed.end()) {
+            if (!sent.count(id))
+                faults << "\n  " << protocol::describeId(id)
+                       << ": no world sends it; send it from a world or list it with its owner";
+        } else if (sent.count(id)) {
+            faults << "\n  line " << entry->second->line << ", " << protocol::describeId(id)
+                   << ": a world sends it now; take it off the list";
+        }
+    }
+    for (const auto& entry : list) {
+        if (!handled.count(entry.id))
+            faults << "\n  line " << entry.line << ": the client has no handler of its own for "
+                   << protocol::describeId(entry.id);
+        else if (entry.section != "unsent")
+            faults << "\n  line " << entry.line << ": no section [" << entry.section << "]";
+    }
+    EXPECT_EQ(faults.str(), "") << "in " << listFile.string();
 }
 
 // Slot structs whose unit nothing in the client links yet, so their declarations are not in this

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "protocol/catalogue.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
@@ -62,6 +63,9 @@ void GameWorld::install() {
         if (!self) return;
         std::lock_guard lock(self->m_mutex);
         self->m_connections.erase(connection);
+    });
+    m_server.onUnanswered([weak](const ClientFrame& frame) {
+        if (auto self = weak.lock()) self->onUnanswered(frame);
     });
     answerTimeVerification(m_server, m_settings.serverTimeMs);
     answerNameProposals(m_server, m_settings.nameProposals);
@@ -273,6 +277,26 @@ std::vector<std::string> GameWorld::refuse(const ClientFrame& frame, std::int32_
     return {errorNotice(code)};
 }
 
+void GameWorld::onUnanswered(const ClientFrame& frame) {
+    std::lock_guard lock(m_mutex);
+    auto bound = m_connections.find(frame.connection);
+    const std::string account = bound == m_connections.end() ? std::string() : bound->second;
+    for (const Unanswered& seen : m_unanswered) {
+        if (seen.request == frame.id && seen.account == account) return;
+    }
+    std::string message;
+    if (const auto* body = protocol::bodyType(frame.id, protocol::Direction::ToServer)) {
+        message = body->name();
+    } else if (const auto members = protocol::findId(frame.id); !members.empty()) {
+        message = members.front()->member->name();
+    } else {
+        message = "(no such id)";
+    }
+    engine::Log::info("unanswered: " + std::to_string(frame.id) + " " + message + " from '" +
+                      account + "'");
+    m_unanswered.push_back(Unanswered{frame.connection, account, frame.id, std::move(message)});
+}
+
 void GameWorld::addModule(std::unique_ptr<WorldModule> module) {
     std::lock_guard lock(m_mutex);
     m_modules.push_back(std::move(module));
@@ -394,6 +418,11 @@ void GameWorld::release() {
 std::vector<Refusal> GameWorld::refusals() const {
     std::lock_guard lock(m_mutex);
     return m_refusals;
+}
+
+std::vector<Unanswered> GameWorld::unanswered() const {
+    std::lock_guard lock(m_mutex);
+    return m_unanswered;
 }
 
 std::uint64_t GameWorld::revision() const {

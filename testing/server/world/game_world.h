@@ -50,6 +50,14 @@ struct Refusal {
     std::string why;
 };
 
+// A request that no installed world answers, as the world first saw it from one account.
+struct Unanswered {
+    int connection = 0;
+    std::string account;  // empty before the login
+    protocol::MessageId request = 0;
+    std::string message;  // the body's class, or the id's name when it has no body
+};
+
 // What a module's handler sees of the request's sender.
 struct Session {
     GameWorld& world;
@@ -145,6 +153,10 @@ public:
 
     // ---- what happened ----
     std::vector<Refusal> refusals() const;
+    // The requests no installed world answers, once per id and account, in the order they came.
+    // Each is also logged as "unanswered: <id> <message> from '<account>'": a real server
+    // without the feature would leave the client's screen waiting the same way.
+    std::vector<Unanswered> unanswered() const;
     // Grows with every change of an account, so a caller knows when to save.
     std::uint64_t revision() const;
 
@@ -164,6 +176,7 @@ private:
     std::vector<std::string> answerNow(const ClientFrame& frame);
     std::vector<std::string> refuse(const ClientFrame& frame, std::int32_t code,
                                     std::string why);
+    void onUnanswered(const ClientFrame& frame);
     std::vector<std::string> onLogin(const ClientFrame& frame);
     std::vector<std::string> onCreateRole(const ClientFrame& frame);
     std::int32_t nextRoleId() const;
@@ -178,6 +191,7 @@ private:
     std::vector<LoginNotices> m_loginNotices;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
     std::vector<Refusal> m_refusals;
+    std::vector<Unanswered> m_unanswered;
     std::uint64_t m_revision = 0;
     bool m_held = false;
     std::vector<ClientFrame> m_waiting;

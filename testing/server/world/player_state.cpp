@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "protocol/err_code.pb.h"
@@ -216,6 +217,43 @@ PlayerState sampleAccount(const std::string& account, const std::string& roleNam
     }
     s.bag = {BagItem{1, mp::DROP_TYPE_PROPS, 40001, 12}, BagItem{2, mp::DROP_TYPE_PROPS, 40002, 3}};
     return s;
+}
+
+void openEveryFeature(PlayerState& s) {
+    s.level = std::max(s.level, kOpenLevel);
+    s.vipLevel = std::max(s.vipLevel, kOpenVipLevel);
+    auto atLeast = [&s](std::int32_t type, std::int64_t amount) {
+        s.values[type] = std::max(s.values[type], amount);
+    };
+    atLeast(mp::NUMERICAL_VIPEXP, kOpenVipExp);
+    atLeast(mp::NUMERICAL_GOLD, 20000);
+    atLeast(mp::NUMERICAL_SILVER, 1000000);
+}
+
+bool parseAccountSpec(const std::string& spec, std::string& name,
+                      std::optional<std::int32_t>& level, std::string& why) {
+    const auto colon = spec.find(':');
+    name = spec.substr(0, colon);
+    level.reset();
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+    });
+    if (!word) {
+        why = "'" + name + "' is no account name (letters, digits, _ . -)";
+        return false;
+    }
+    if (colon == std::string::npos) return true;
+    const std::string text = spec.substr(colon + 1);
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        std::all_of(text.begin(), text.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const int value = digits ? std::stoi(text) : 0;
+    if (value < 1 || value > 200) {
+        why = "'" + text + "' is no level for " + name + " (1 to 200)";
+        return false;
+    }
+    level = value;
+    return true;
 }
 
 // ---- JSON ----

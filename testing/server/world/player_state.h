@@ -172,6 +172,21 @@ module_hero::PBClientHeroWakenInfo wakenInfo(const OwnedHero::Awakening& awakeni
 PlayerState sampleAccount(const std::string& account, const std::string& roleName,
                           std::int32_t roleId);
 
+// The sandbox's own accounts open every feature the client has: the highest opening level of
+// the module-unlock table (the awakening and the cross-server arena open at 40), the highest VIP
+// level the charge world's VIP table reaches, with its VIP exp so that a charge keeps it, and
+// the currencies the paid screens ask for. A road that tries a locked feature asks for less.
+constexpr std::int32_t kOpenLevel = 40;
+constexpr std::int32_t kOpenVipLevel = 8;
+constexpr std::int64_t kOpenVipExp = 5000;
+void openEveryFeature(PlayerState& state);
+
+// "NAME" or "NAME:LEVEL", as the test server's --account takes an account: the name and the
+// level asked for (nothing when none is). False, with why, on a name that is no single word of
+// letters, digits, "_", "." and "-", or on a level that is not a number from 1 to 200.
+bool parseAccountSpec(const std::string& spec, std::string& name, std::optional<std::int32_t>& level,
+                      std::string& why);
+
 nlohmann::json toJson(const PlayerState& state);
 // Throws nlohmann::json::exception on a document that does not have the shape toJson writes.
 PlayerState playerFromJson(const nlohmann::json& json);

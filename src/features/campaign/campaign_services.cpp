@@ -97,6 +97,8 @@ namespace {
         .slot("playAudio", "features/campaign", &features::CampaignServices::playAudio)
         .slot("showAlert", "features/campaign", &features::CampaignServices::showAlert)
         .slot("showToast", "features/campaign", &features::CampaignServices::showToast)
+        .slot("showLevelPopup", "features/growth (the level popup)",
+              &features::CampaignServices::showLevelPopup)
         .slot("itemCount", "features/campaign", &features::CampaignServices::itemCount)
         .slot("addEnergy", "features/campaign", &features::CampaignServices::addEnergy)
         .slot("makeMoneyBar", "features/home", &features::CampaignServices::makeMoneyBar)

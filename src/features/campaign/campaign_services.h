@@ -60,6 +60,8 @@ struct CampaignServices {
     };
     // A toast of a text that is already localized.
     std::function<void(const std::string& text)> showToast = [](const std::string&) {};
+    // The popup that tells the player the level a stage opens at (the role-growth screens').
+    std::function<void(int unlockLevel)> showLevelPopup = [](int) {};
     // The bag: how many of an item the player holds, equipped ones included.
     std::function<int(int itemId)> itemCount = [](int) { return 0; };
     // The add-energy flow of the player state (an energy item, else the energy purchase).

@@ -215,14 +215,46 @@ void HeTangManager::SetRotate(double num) {
 
 void HeTangManager::Next() {
     const int i = GetGateNodeIndex(m_current);
-    if (i < 0 || i + 1 >= static_cast<int>(m_nodes.size())) return;
-    MoveToGate(m_nodes[i + 1]->StageId, false);
+    if (i < 0 || isLockClick || m_flying || m_nodes.size() < 2) return;
+    if (i + 1 >= static_cast<int>(m_nodes.size())) {
+        CheckLock(m_current);
+        return;
+    }
+    const int32_t next = m_nodes[static_cast<size_t>(i) + 1]->StageId;
+    if (!CheckLock(next)) MoveToGate(next, false);
 }
 
 void HeTangManager::Previous() {
     const int i = GetGateNodeIndex(m_current);
-    if (i <= 0) return;
-    MoveToGate(m_nodes[i - 1]->StageId, false);
+    if (i < 0 || isLockClick || m_flying || m_nodes.size() < 2) return;
+    if (i < 1) {
+        CampaignServices& services = campaignServices();
+        services.showToast(services.text("NoneStage"));
+        return;
+    }
+    const int32_t previous = m_nodes[static_cast<size_t>(i) - 1]->StageId;
+    if (!CheckLock(previous)) MoveToGate(previous, false);
+}
+
+bool HeTangManager::CheckLock(int32_t stageId) {
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
+    if (!cached) return true;
+    if (stageUnlocked(cached->status())) return false;
+    auto table = stageTable();
+    auto row = table ? table->getStageConfigData(stageId) : nullptr;
+    if (row) showLockReason(*row, cached->status());
+    return true;
+}
+
+void HeTangManager::showLockReason(const StageConfigData& row, int32_t status) {
+    const StageLock lock =
+        stageLock(status, row.unlockLevel, row.lockTip, app::PlayerData::Instance().level);
+    CampaignServices& services = campaignServices();
+    if (lock.lockTip.empty() || lock.lockedByLevel) {
+        if (lock.levelTooLow) services.showLevelPopup(lock.unlockLevel);
+        return;
+    }
+    services.showToast(lock.lockTip);
 }
 
 void HeTangManager::OnTapGate(GateNode& node) {
@@ -235,23 +267,17 @@ void HeTangManager::OnTapGate(GateNode& node) {
     auto table = stageTable();
     auto row = table ? table->getStageConfigData(node.StageId) : nullptr;
     StageInfoPtr cached = playerFbData().getStageInfoByStageId(node.StageId);
-    const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
-                                     row ? row->lockTip : "", app::PlayerData::Instance().level);
-    CampaignServices& services = campaignServices();
-    if (!lock.locked) {
-        if (lock.levelTooLow) {
-            // The level popup of the role-growth screens stands in as a toast.
-            services.showToast(services.text("Pvp_Lock_Level"));
+    const int32_t status = cached ? cached->status() : 0;
+    if (stageUnlocked(status)) {
+        // An open stage above the role's level waits for the level.
+        if (row && app::PlayerData::Instance().level < row->unlockLevel) {
+            campaignServices().showLevelPopup(row->unlockLevel);
             return;
         }
         EnterToGate(node.StageId);
         return;
     }
-    if (lock.lockTip.empty() || lock.lockedByLevel) {
-        services.showToast(services.text("Pvp_Lock_Level"));
-    } else {
-        services.showToast(lock.lockTip);
-    }
+    if (row) showLockReason(*row, status);
 }
 
 void HeTangManager::EnterToGate(int32_t stageId) {

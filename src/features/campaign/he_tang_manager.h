@@ -78,8 +78,15 @@ public:
     void SetRotate(double num);
     // Degrees per pixel of drag, taken at each press.
     double mFactor = 0;
+    // Fly to the neighbouring lantern when its stage is unlocked, else show why it is locked;
+    // nothing with fewer than two lanterns, none current, or a flight or look under way. Next on
+    // the last lantern shows the current stage's lock reason, if any; Previous on the first
+    // shows "NoneStage".
     void Next();
     void Previous();
+    // Whether the stage is locked; shows why when the stage has a record and a definition: the
+    // level popup when it waits for a level the role has not reached, else its lock tip.
+    bool CheckLock(int32_t stageId);
     void OnTapGate(GateNode& node);
     // Hides the picker and asks for the stage (the chapter map opens over the pond).
     void EnterToGate(int32_t stageId);
@@ -121,6 +128,9 @@ private:
     void arrive(int32_t stageId, bool focus);
     engine::AnimationState* lookState();
     GateNode* addLantern(const StageConfigData& row);
+    // A locked stage's reason: with no tip, or locked by level, the level popup while the role is
+    // below the stage's level (else nothing); otherwise the tip as a toast.
+    static void showLockReason(const StageConfigData& row, int32_t status);
     static void keyLantern(GateNode& node);
 
     std::vector<engine::Ref<GateNode>> m_nodes;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/player_data.h"
+#include "assets/atlas/icon_atlas.h"
 #include "assets/audio_manager.h"
 #include "assets/effects/scene_effects.h"
 #include "assets/textures/texture_loader.h"
@@ -27,11 +28,14 @@
 #include "gui/label.h"
 #include "protocol/module_core.pb.h"
 #include "features/battle/result_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/guide/guide_records.h"
 #include "features/items/items_services.h"
 #include "features/pvp/question_panel.h"
 #include "script/ftimer.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_label_effect.h"
 
 namespace features {
 
@@ -68,6 +72,8 @@ LevelUpResultPopup* LevelUpResultPopup::Instance() {
 void LevelUpResultPopup::bindWidgets() {
     mBack = bind<gui::UIButton>("Back");
     mUnlockItem = bind<gui::UIButton>("Center/Unlock");
+    mFrame = bind<gui::UITexture>("Center/Unlock/Frame");
+    mIcon = bind<gui::UITexture>("Center/Unlock/Icon");
 }
 
 void LevelUpResultPopup::bindEvents() {
@@ -78,6 +84,17 @@ void LevelUpResultPopup::bindEvents() {
 }
 
 void LevelUpResultPopup::initialize(const core::BundlePtr& bundle) {
+    // The guide's view waits under the popup until it closes.
+    guide::GuideManager::Instance().SetWaitState(true);
+    mIsAnimationEnd = false;
+    // The close hint blinks between full alpha and 0.2, a second each way.
+    if (engine::GameObject* hint = gameObject()->findPath("Center/GoOn")) {
+        if (auto* label = hint->getComponent<gui::UILabel>()) {
+            label->setText(core::LanguageUtil::Get("HeroEvoComplete_GoOn"));
+            label->setAlpha(1);
+        }
+        ui::UILabelEffect::LabelBlink(*hint);
+    }
     // The level-up flash comes over the popup after the bundle's delay.
     if (bundle && bundle->contains("delay"))
         ui::PanelManager::Instance().ShowPopup(Effect_LevelUp_Popup::kPath, nullptr,
@@ -220,14 +237,39 @@ void LevelUpResultPopup::ResolveData() {
         setLabel(root, "Center/Unlock/Name", cfg->unlockmodulename());
         setLabel(root, "Center/Unlock/Tip", mUnlocked ? cfg->unlocktip() : cfg->locktip());
         setLabel(root, "Center/Unlock/Desc", mUnlocked ? cfg->unlockdesc() : cfg->lockdesc());
-        setLabel(root, "Center/Unlock/Frame", unlockFrameName(cfg->iconcolor()));
+        showIcon(mFrame.get(), mFramePath, unlockFrameName(cfg->iconcolor()));
+        showIcon(mIcon.get(), mIconPath, cfg->iconres());
     }
-    setLabel(root, "Center/GoOn", core::LanguageUtil::Get("HeroEvoComplete_GoOn"));
-    mIsAnimationEnd = false;
     engine::Ref<LevelUpResultPopup> self(this);
     script::FTimer::addTimer(static_cast<float>(kGateSeconds), *this, [self] {
         if (self) self->mIsAnimationEnd = true;
     });
+}
+
+void LevelUpResultPopup::showIcon(gui::UITexture* texture, std::string& held,
+                                  const std::string& path) {
+    if (!texture) return;
+    assets::IconAtlas& atlas = assets::IconAtlas::Instance();
+    if (!held.empty()) atlas.releaseItem(held);
+    held.clear();
+    std::shared_ptr<engine::Material> material;
+    engine::Rect uv;
+    if (path.empty() || !atlas.getItem(path, material, uv)) return;
+    texture->setMaterial(material);
+    texture->setUvRect(uv);
+    held = path;
+}
+
+void LevelUpResultPopup::onDestroy() {
+    if (assets::IconAtlas::isInstance()) {
+        for (std::string* held : {&mFramePath, &mIconPath}) {
+            if (!held->empty()) assets::IconAtlas::Instance().releaseItem(*held);
+            held->clear();
+        }
+    }
+    // However the popup goes, the guide does not stay waiting for it.
+    if (guide::GuideManager::isInstance()) guide::GuideManager::Instance().SetWaitState(false);
+    PanelBase::onDestroy();
 }
 
 void LevelUpResultPopup::onClickUnlock() {
@@ -243,6 +285,7 @@ void LevelUpResultPopup::close() {
     panels.ClosePopup(std::string("panels/Effect_LevelUp_Popup"));
     panels.ClosePopup(gameObject());
     core::MsgManager::Instance().SendMsg(core::MsgID::CLOSE_LEVEL_UP_PANEL);
+    if (guide::GuideManager::isInstance()) guide::GuideManager::Instance().SetWaitState(false);
 }
 
 bool LevelUpResultPopup::onBackKey() {
@@ -276,6 +319,9 @@ LevelUpUnlockConfig::Record LevelUpUnlockConfig::firstFrom(int level) {
 }
 
 void installLevelUpCheck() {
+    campaignServices().showLevelPopup = [](int unlockLevel) {
+        UnlockLeveAlertPopup::ShowPopup(unlockLevel);
+    };
     itemsServices().checkLevelUp = [](float delay1, float delay2) {
         return LevelUpResultPopup::CheckLevelUp(delay1, delay2);
     };

@@ -15,6 +15,7 @@
 namespace gui {
 class UILabel;
 class UIButton;
+class UITexture;
 }  // namespace gui
 
 namespace features {
@@ -54,13 +55,21 @@ protected:
     void bindWidgets() override;
     void bindEvents() override;
     void refresh() override;
+    void onDestroy() override;
 
 private:
     void ResolveData();
+    // Shows the shared icon atlas's picture of `path` on the texture, releasing the one it held;
+    // a path the atlas does not know leaves the texture as it was.
+    static void showIcon(gui::UITexture* texture, std::string& held, const std::string& path);
+    // Closed to background taps from the opening until kGateSeconds after the rows were filled;
+    // a refresh of the open popup restarts the timer but leaves an open gate open.
     bool mIsAnimationEnd = false;
     std::string mSkipTo;
     bool mUnlocked = false;
     engine::Ref<gui::UIButton> mBack, mUnlockItem;
+    engine::Ref<gui::UITexture> mFrame, mIcon;
+    std::string mFramePath, mIconPath;  // the atlas pictures the unlock item holds
 };
 
 // The level-up flash over the result popup ("panels/Effect_LevelUp_Popup"): its mask cleared at
@@ -106,7 +115,8 @@ private:
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
-// Points the gained-items popup's and the result screens' level-up checks at CheckLevelUp.
+// Points the gained-items popup's and the result screens' level-up checks at CheckLevelUp, and
+// the campaign's level popup at UnlockLeveAlertPopup.
 void installLevelUpCheck();
 
 }  // namespace features

@@ -152,20 +152,122 @@ TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
     for (int i = 0; i < 30; ++i) world.step(1.0 / 30);
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
-    // The current lantern is locked: its tip, or the level text when it waits for the level.
+    // The current lantern is locked: its tip, or the level popup when it waits for the level.
+    std::vector<int> levelPopups;
+    features::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back(), "Clear Entering the Palace first");
     features::playerFbData().getStageInfoByStageId(2)->set_status(8);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
-    ASSERT_EQ(toasts.size(), 2u);
-    EXPECT_EQ(toasts.back(), "Pvp_Lock_Level");
+    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(levelPopups, std::vector<int>{3});
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
     // Back to 1 at once and enter it.
     pond()->FocusGate(1);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(1));
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }));
     EXPECT_EQ(pond()->Status(), features::camera_status::em_top);
+}
+
+// A tap on the current lantern and the lock test behind next and previous: an open stage above
+// the role's level opens the level popup instead of being entered; a stage locked by level, or
+// without a tip, opens it only while the role is below the level; another locked stage shows its
+// tip. Stage 2 opens at level 3 and has a tip; stage 1 opens at level 1 and has none.
+TEST_F(Picker, TheCurrentLanternAndTheLockTestShowTheLevelPopupOrTheTip) {
+    const struct {
+        const char* what;
+        int32_t status;
+        int32_t roleLevel;
+        int levelPopup;  // 0: none
+        const char* toast;
+        bool entered;
+    } cases[] = {
+        {"open, role below the level", 5, 2, 3, "", false},
+        {"open, role at the level", 5, 3, 0, "", true},
+        {"locked by level, role below it", 8, 2, 3, "", false},
+        {"locked by level, role at it", 8, 3, 0, "", false},
+        {"locked with a tip", 0, 2, 0, "Clear Entering the Palace first", false},
+    };
+    open({stage(1, 5), stage(2, 5)});
+    ASSERT_NE(pond(), nullptr);
+    std::vector<int> levelPopups;
+    features::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
+    for (const auto& c : cases) {
+        features::playerFbData().getStageInfoByStageId(2)->set_status(c.status);
+        app::PlayerData::Instance().level = c.roleLevel;
+        toasts.clear();
+        levelPopups.clear();
+        const int entries = count(mb::ID_C2S_STAGES_INFO_REQ);
+        pond()->FocusGate(2);
+        pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
+        frames(3);
+        EXPECT_EQ(levelPopups, c.levelPopup ? std::vector<int>{c.levelPopup} : std::vector<int>{})
+            << c.what;
+        EXPECT_EQ(toasts, *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(pond()->Status() == features::camera_status::em_top, c.entered) << c.what;
+        EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), entries + (c.entered ? 1 : 0)) << c.what;
+        pond()->LeaveGate();
+        // The lock test the neighbours go through says the same and flies nowhere.
+        levelPopups.clear();
+        toasts.clear();
+        EXPECT_EQ(pond()->CheckLock(2), !features::stageUnlocked(c.status)) << c.what;
+        if (!features::stageUnlocked(c.status)) {
+            EXPECT_EQ(levelPopups,
+                      c.levelPopup ? std::vector<int>{c.levelPopup} : std::vector<int>{});
+            EXPECT_EQ(toasts,
+                      *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        }
+    }
+    // A stage without a cached record is locked and says nothing.
+    toasts.clear();
+    levelPopups.clear();
+    EXPECT_TRUE(pond()->CheckLock(77));
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(levelPopups.empty());
+}
+
+// Next and previous fly only to an unlocked neighbour; at the ends, next shows the current
+// stage's lock reason and previous "NoneStage"; with one lantern neither does anything.
+TEST_F(Picker, NextAndPreviousFlyOnlyToAnUnlockedNeighbourAndSpeakAtTheEnds) {
+    open({stage(1, 5), stage(2, 0)});
+    ASSERT_NE(pond(), nullptr);
+    ASSERT_EQ(pond()->currentStageId(), 1);
+    auto settle = [this] {
+        for (int i = 0; i < 40 * 30; ++i) world.step(1.0 / 30);
+    };
+    pond()->Previous();
+    EXPECT_EQ(toasts, std::vector<std::string>{"NoneStage"});
+    toasts.clear();
+    pond()->Next();  // towards the locked stage 2: its tip, no flight
+    settle();
+    EXPECT_EQ(pond()->currentStageId(), 1);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Clear Entering the Palace first"});
+    toasts.clear();
+    features::playerFbData().getStageInfoByStageId(2)->set_status(5);
+    pond()->Next();
+    settle();
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_TRUE(toasts.empty());
+    pond()->Next();  // the last lantern, unlocked: nothing to say
+    settle();
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_TRUE(toasts.empty());
+    features::playerFbData().getStageInfoByStageId(2)->set_status(0);
+    pond()->Next();  // the last lantern, now locked: its reason
+    EXPECT_EQ(toasts, std::vector<std::string>{"Clear Entering the Palace first"});
+    toasts.clear();
+    pond()->Previous();
+    settle();
+    EXPECT_EQ(pond()->currentStageId(), 1);
+
+    pond()->InitData({1});
+    pond()->FocusGate(1);
+    toasts.clear();
+    pond()->Previous();
+    pond()->Next();
+    EXPECT_TRUE(toasts.empty()) << "one lantern: no neighbours";
 }
 
 TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped) {

@@ -22,6 +22,9 @@
 #include "engine/input.h"
 #include "assets/effects/scene_effects.h"
 #include "engine/templates.h"
+#include "assets/atlas/icon_atlas.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "gui/widget.h"
 #include "features/team/team_services.h"
 #include "features/growth/growth_net.h"
@@ -106,6 +109,7 @@ protected:
             row.set_locktip("Opens later");
             row.set_unlockdesc("open desc");
             row.set_lockdesc("lock desc");
+            row.set_iconres("icons/unlock_" + std::to_string(level));
             b.add(config::ConfigFile::levelup_module_unlock_config, row);
         }
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
@@ -586,6 +590,7 @@ TEST(GrowthRules, TrainingCountRowsByVipLevel) {
 // feature (locked: its click closes and tells the result screens; open: its click jumps), and
 // the background that closes only after the rows had their time.
 TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
+    assets::IconAtlas::resetForTests();  // room for the unlock item's two pictures
     std::vector<std::string> jumps;
     growthServices().jumpToModule = [&](const std::string& key) { jumps.push_back(key); };
     int closed = 0;
@@ -617,7 +622,18 @@ TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
     EXPECT_EQ(text(root, "Center/Energy/NewValueLabel"), "12/60");
     EXPECT_EQ(text(root, "Center/Unlock/Name"), "Feature 32");
     EXPECT_EQ(text(root, "Center/Unlock/Tip"), "Opens later");
-    EXPECT_EQ(text(root, "Center/Unlock/Frame"), "textures/icons/item/frame/card_frame_orange_s.png");
+    // The frame and the icon are pictures of the shared icon atlas, held while the popup shows.
+    assets::IconAtlas& atlas = assets::IconAtlas::Instance();
+    const std::string framePath = "textures/icons/item/frame/card_frame_orange_s.png";
+    for (auto [path, picture] : {std::pair{framePath, "Center/Unlock/Frame"},
+                                 std::pair{std::string("icons/unlock_32"), "Center/Unlock/Icon"}}) {
+        auto* texture = root.findPath(picture)->getComponent<gui::UITexture>();
+        ASSERT_NE(texture, nullptr) << picture;
+        ASSERT_NE(atlas.find(path), nullptr) << path;
+        EXPECT_EQ(atlas.find(path)->refCount(), 1) << path;
+        EXPECT_NE(texture->material(), nullptr) << picture;
+        EXPECT_EQ(texture->uvRect(), atlas.find(path)->uv()) << picture;
+    }
     ASSERT_TRUE(tapAt(root, "Back"));
     EXPECT_NE(LevelUpResultPopup::Instance(), nullptr) << "the rows' time has not passed";
     frames(16);
@@ -625,6 +641,7 @@ TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
     frames(2);
     EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "a locked feature's item closes";
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(atlas.find(framePath)->refCount(), 0) << "released with the popup";
     EXPECT_TRUE(jumps.empty());
     // At level 32 the feature is open and its item jumps.
     p.level = 32;
@@ -636,6 +653,45 @@ TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
     EXPECT_EQ(text(*popup->gameObject(), "Center/Unlock/Tip"), "Open now");
     ASSERT_TRUE(tapAt(*popup->gameObject(), "Center/Unlock"));
     EXPECT_EQ(jumps, std::vector<std::string>{"MODULE_BAG"});
+}
+
+// The level-up result's close hint blinks between full alpha and 0.2, a second each way; a refresh
+// of the open popup (another notice and check) keeps a background close that is already allowed.
+TEST_F(GrowthScreensTest, TheLevelUpResultBlinksItsHintAndARefreshKeepsItsGateOpen) {
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.level = 30;
+    module_core::PBMsgRoleLevelUpNotify notice;
+    notice.mutable_old_value()->set_level(29);
+    notice.mutable_cur_value()->set_level(30);
+    p.levelUpData = notice;
+    p.isLevelUp = true;
+    ASSERT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    frames(3);
+    LevelUpResultPopup* popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* hint = popup->gameObject()->findPath("Center/GoOn");
+    ASSERT_NE(hint, nullptr);
+    auto* blink = hint->getComponent<gui::TweenAlpha>();
+    ASSERT_NE(blink, nullptr) << "the hint blinks";
+    EXPECT_EQ(blink->style(), gui::TweenStyle::PingPong);
+    EXPECT_DOUBLE_EQ(blink->duration(), 1.0);
+    EXPECT_FLOAT_EQ(blink->to(), 0.2f);
+    frames(16);
+    ASSERT_TRUE(popup->animationEnded());
+    notice.mutable_cur_value()->set_level(31);
+    p.levelUpData = notice;
+    p.isLevelUp = true;
+    ASSERT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    EXPECT_EQ(text(*popup->gameObject(), "Center/Level/NewValueLabel"), "31") << "refreshed";
+    EXPECT_TRUE(popup->animationEnded()) << "the refresh keeps the gate open";
+    // A tap on the background outside the window's frame.
+    engine::Input& input = engine::Input::of(world);
+    input.touchDown(0, {20, 20});
+    input.frameBreak();
+    input.touchUp(0, {20, 20});
+    input.frameBreak();
+    frames(4);
+    EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "a background tap closes it at once";
 }
 
 // The result comes with the level-up flash over it: the mask cleared, the role's effect under the

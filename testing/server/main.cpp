@@ -30,6 +30,7 @@
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
+#include "testing/server/world/team_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
         if (shopDemo)
             demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 5000);
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
+        // After the smithy's heroines, whose Consort Lin then stays the one outside the team.
+        if (world->module("team") != nullptr) testserver::addTeamSample(demo);
         if (growthLevelUp) {
             // At the sample role's level 12, one won battle's experience short of the next.
             demo.level = 12;
@@ -229,6 +232,7 @@ int main(int argc, char** argv) {
         }
         testserver::PlayerState state = testserver::sampleAccount(name, name, nextRole++);
         testserver::openEveryFeature(state);
+        if (world->module("team") != nullptr) testserver::addTeamSample(state);
         if (level) state.level = *level;
         world->addAccount(std::move(state));
     }

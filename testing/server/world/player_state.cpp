@@ -7,6 +7,7 @@
 #include <set>
 
 #include "protocol/err_code.pb.h"
+#include "testing/server/world/hero_bonds.h"
 
 namespace testserver {
 
@@ -120,6 +121,33 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
     return n;
 }
 
+module_hero::PBHeroTeamList PlayerState::teamList() const {
+    module_hero::PBHeroTeamList list;
+    for (const TeamSeat& seat : team) {
+        module_hero::PBHeroTeam* member = list.add_hero_team();
+        member->set_team_pos(seat.teamPos);
+        member->set_pack_pos(seat.packPos);
+        if (seat.squarePos >= 0) member->set_square_pos(seat.squarePos);
+        // Every member carries its bonds, the list present even when none is active.
+        *member->mutable_join_list() = activeJoinList(*this, seat.teamPos);
+        if (auto worn = equipWorn.find(seat.teamPos); worn != equipWorn.end())
+            *member->mutable_equip_list() = worn->second;
+        if (auto pet = teamPets.find(seat.teamPos); pet != teamPets.end())
+            member->mutable_team_pet_info()->set_pet_pack_pos(pet->second);
+    }
+    return list;
+}
+
+module_hero::PBHeroSupportTeamList PlayerState::supportList() const {
+    module_hero::PBHeroSupportTeamList list;
+    for (const TeamSeat& seat : support) {
+        module_hero::PBHeroSupportTeam* member = list.add_support_team();
+        member->set_team_pos(seat.teamPos);
+        member->set_pack_pos(seat.packPos);
+    }
+    return list;
+}
+
 module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTimeMs) const {
     module_core::PBMsgRoleBaseInfoRes role;
     role.set_rolename(roleName);
@@ -147,17 +175,9 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         if (h.xinji.xinji_size() > 0) *hero->mutable_xinji() = h.xinji;
         if (h.awakening) *hero->mutable_hero_waken() = wakenInfo(*h.awakening);
     }
-    for (const TeamSeat& seat : team) {
-        module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();
-        member->set_team_pos(seat.teamPos);
-        member->set_pack_pos(seat.packPos);
-        // Every member carries its bonds, none active yet: the server always sends the list.
-        member->mutable_join_list();
-        if (auto worn = equipWorn.find(seat.teamPos); worn != equipWorn.end())
-            *member->mutable_equip_list() = worn->second;
-        if (auto pet = teamPets.find(seat.teamPos); pet != teamPets.end())
-            member->mutable_team_pet_info()->set_pet_pack_pos(pet->second);
-    }
+    *all->mutable_hero_team_list() = teamList();
+    // An account that never chose a support hero has no support list, as before there were any.
+    if (!support.empty()) *all->mutable_support_team_list() = supportList();
 
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();
     pack->set_player_pack_limit(bagLimit);
@@ -317,8 +337,14 @@ nlohmann::json toJson(const PlayerState& s) {
     for (const OwnedHero& h : s.heroes)
         j["heroes"].push_back({{"pack_pos", h.packPos}, {"hero", h.heroId}, {"level", h.level}});
     j["team"] = nlohmann::json::array();
-    for (const TeamSeat& t : s.team)
-        j["team"].push_back({{"team_pos", t.teamPos}, {"pack_pos", t.packPos}});
+    for (const TeamSeat& t : s.team) {
+        nlohmann::json seat = {{"team_pos", t.teamPos}, {"pack_pos", t.packPos}};
+        if (t.squarePos >= 0) seat["square_pos"] = t.squarePos;
+        j["team"].push_back(seat);
+    }
+    j["support"] = nlohmann::json::array();
+    for (const TeamSeat& t : s.support)
+        j["support"].push_back({{"support_pos", t.teamPos}, {"pack_pos", t.packPos}});
     j["passed_battles"] = nlohmann::json::object();
     for (const auto& [battle, stars] : s.passedBattles)
         j["passed_battles"][std::to_string(battle)] = stars;
@@ -357,9 +383,13 @@ PlayerState playerFromJson(const nlohmann::json& j) {
         s.heroes.push_back(OwnedHero{h.at("pack_pos").get<std::int32_t>(),
                                      h.at("hero").get<std::int32_t>(),
                                      h.at("level").get<std::int32_t>()});
+    // Files written before the squares and the support team were kept have neither.
     for (const auto& t : j.at("team"))
-        s.team.push_back(
-            TeamSeat{t.at("team_pos").get<std::int32_t>(), t.at("pack_pos").get<std::int32_t>()});
+        s.team.push_back(TeamSeat{t.at("team_pos").get<std::int32_t>(),
+                                  t.at("pack_pos").get<std::int32_t>(), t.value("square_pos", -1)});
+    for (const auto& t : j.value("support", nlohmann::json::array()))
+        s.support.push_back(TeamSeat{t.at("support_pos").get<std::int32_t>(),
+                                     t.at("pack_pos").get<std::int32_t>()});
     // value() gives a copy: kept here, since items() walks it by reference.
     const nlohmann::json passedBattles = j.value("passed_battles", nlohmann::json::object());
     for (const auto& [battle, stars] : passedBattles.items())

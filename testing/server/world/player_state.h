@@ -69,10 +69,13 @@ struct OwnedHero {
     std::optional<Awakening> awakening;
 };
 
-// One seat of the team: the hero at the pack position sits in the team position.
+// One seat of the team: the hero at the pack position sits in the team position and stands on
+// the formation square (0 to 5; -1: none chosen yet). The support team's seats use the same
+// record, their square unused.
 struct TeamSeat {
     std::int32_t teamPos = 0;
     std::int32_t packPos = 0;
+    std::int32_t squarePos = -1;
 };
 
 // One mail of the box: a system mail (type 1) unless a feature says otherwise; its attachments
@@ -104,7 +107,8 @@ struct PlayerState {
     std::int32_t bagPurchases = 0;
     std::vector<BagItem> bag;
     std::vector<OwnedHero> heroes;
-    std::vector<TeamSeat> team;
+    std::vector<TeamSeat> team;  // in team position order
+    std::vector<TeamSeat> support;  // the support seats held, in support position order
     // What each team position wears as equipment (wear position and bag position), in the order
     // it was put on, as the login's team list carries it.
     std::map<std::int32_t, module_hero::PBHeroPropsPosList> equipWorn;
@@ -149,6 +153,11 @@ struct PlayerState {
                                    std::int32_t type = module_props::DROP_TYPE_PROPS);
     // Takes count from the grid; a grid left empty is removed. False when it holds fewer.
     bool takeItem(std::int32_t pos, std::int32_t count);
+
+    // The main team and the support team as the login and the team replies carry them: every
+    // seat with its square, its active bonds, what it wears and its pet.
+    module_hero::PBHeroTeamList teamList() const;
+    module_hero::PBHeroSupportTeamList supportList() const;
 
     // The role base of the login, with the session's server time.
     module_core::PBMsgRoleBaseInfoRes roleBase(std::uint64_t serverTimeMs) const;

@@ -30,6 +30,7 @@
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
+#include "testing/server/world/team_world.h"
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/scheme_world.h"
@@ -55,6 +56,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"guild", [](GameWorld& world) { return std::make_unique<GuildWorld>(world); }},
         {"palace", [](GameWorld& world) { return std::make_unique<PalaceWorld>(world); }},
         {"growth", [](GameWorld& world) { return std::make_unique<GrowthWorld>(world); }},
+        {"team", [](GameWorld& world) { return std::make_unique<TeamWorld>(world); }},
         {"schemes", [](GameWorld& world) { return std::make_unique<SchemeWorld>(world); }},
         {"wardrobe", [](GameWorld& world) { return std::make_unique<WardrobeWorld>(world); }},
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},

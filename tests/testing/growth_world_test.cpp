@@ -68,7 +68,8 @@ protected:
     void SetUp() override {
         client = std::make_unique<WorldClient>(server.port());
         ASSERT_TRUE(client->login("alice"));
-        role = worldtest::await<mc::PBMsgRoleBaseInfoRes>(*client, mc::ID_ROLE_BASE_RES).value_or(role);
+        role = worldtest::await<mc::PBMsgRoleBaseInfoRes>(*client, mc::ID_ROLE_BASE_RES)
+                   .value_or(role);
     }
     PlayerState alice() const { return *world->account("alice"); }
     const OwnedHero::Training& trainingOf(const PlayerState& p, std::int32_t packPos) {
@@ -101,7 +102,8 @@ TEST_F(GrowthTrainingTest, TheMethodsNameTheirItemsAndTheCountsTheirVipLevels) {
     mh::PBMsgHeroTrainingInfoReq ask;
     ask.set_client_param(3);
     client->send(mh::ID_HERO_TRAINING_INFO_REQ, ask);
-    auto info = worldtest::await<mh::PBMsgHeroTrainingInfoRes>(*client, mh::ID_HERO_TRAINING_INFO_RES);
+    auto info =
+        worldtest::await<mh::PBMsgHeroTrainingInfoRes>(*client, mh::ID_HERO_TRAINING_INFO_RES);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->client_param(), 3) << "the client's team slot comes back";
     ASSERT_EQ(info->train_method_size(), 3);
@@ -123,7 +125,8 @@ TEST_F(GrowthTrainingTest, TheMethodsNameTheirItemsAndTheCountsTheirVipLevels) {
         EXPECT_EQ(got, costs[static_cast<std::size_t>(m)]);
     }
     std::vector<std::pair<int, int>> counts;
-    for (const mh::PBHeroTrainTimes& t : info->train_times()) counts.emplace_back(t.times(), t.vip_lvl());
+    for (const mh::PBHeroTrainTimes& t : info->train_times())
+        counts.emplace_back(t.times(), t.vip_lvl());
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{1, 0}, {5, 2}, {10, 3}}));
 
     // The login already carries every heroine's record, with nothing pending.
@@ -185,7 +188,9 @@ TEST_F(GrowthTrainingTest, ATrainingTakesItsItemsAndRollsTheSequenceUnderTheCaps
 }
 
 TEST_F(GrowthTrainingTest, AHeroNeverTrainedStartsFromNothingTrained) {
-    ASSERT_TRUE(world->editAccount("alice", [](PlayerState& p) { p.heroes.push_back(OwnedHero{7, 1003, 12}); }));
+    ASSERT_TRUE(world->editAccount("alice", [](PlayerState& p) {
+        p.heroes.push_back(OwnedHero{7, 1003, 12});
+    }));
     client->send(mh::ID_HERO_TRAINING_REQ, training(7, 1, 1));
     mh::PBClientHeroTrain first = noticedTraining(7);
     EXPECT_EQ(valuesOf(first.attr()), (Values{}));
@@ -218,31 +223,39 @@ void setTraining(PlayerState& p, std::int32_t packPos, Values attr, Values pendi
 std::vector<RefusalCase> refusalCases() {
     const auto nothing = [](PlayerState&) {};
     const auto train = [](std::int32_t pos, std::int32_t type, std::int32_t times) {
-        return [=](WorldClient& c) { c.send(mh::ID_HERO_TRAINING_REQ, training(pos, type, times)); };
+        return
+            [=](WorldClient& c) { c.send(mh::ID_HERO_TRAINING_REQ, training(pos, type, times)); };
     };
     return {
         {"AMalformedTraining", nothing,
          [](WorldClient& c) { c.sendBody(mh::ID_HERO_TRAINING_REQ, "\xff\xff\xff"); },
          mh::ID_HERO_TRAINING_REQ, err_code::ERR_INVALID_PARAME},
-        {"AnUnknownHero", nothing, train(9, 0, 1), mh::ID_HERO_TRAINING_REQ, err_code::ERR_NOT_FOUND},
+        {"AnUnknownHero", nothing, train(9, 0, 1), mh::ID_HERO_TRAINING_REQ,
+         err_code::ERR_NOT_FOUND},
         {"AnUnknownMethod", nothing, train(2, 3, 1), mh::ID_HERO_TRAINING_REQ,
          err_code::ERR_HERO_TRAIN_UNKNOWN_TRAIN_TYPE},
         {"ANegativeMethod", nothing, train(2, -1, 1), mh::ID_HERO_TRAINING_REQ,
          err_code::ERR_HERO_TRAIN_UNKNOWN_TRAIN_TYPE},
-        {"ARoleBelowTheTrainingLevel", [](PlayerState& p) { p.level = testserver::kGrowthTrainLevel - 1; },
-         train(2, 0, 1), mh::ID_HERO_TRAINING_REQ, err_code::ERR_HERO_TRAIN_NOT_OPEN},
-        {"ACountNotOffered", nothing, train(2, 0, 3), mh::ID_HERO_TRAINING_REQ, err_code::ERR_INVALID_PARAME},
-        {"NoTrainingsAtAll", nothing, train(2, 0, 0), mh::ID_HERO_TRAINING_REQ, err_code::ERR_INVALID_PARAME},
+        {"ARoleBelowTheTrainingLevel",
+         [](PlayerState& p) { p.level = testserver::kGrowthTrainLevel - 1; }, train(2, 0, 1),
+         mh::ID_HERO_TRAINING_REQ, err_code::ERR_HERO_TRAIN_NOT_OPEN},
+        {"ACountNotOffered", nothing, train(2, 0, 3), mh::ID_HERO_TRAINING_REQ,
+         err_code::ERR_INVALID_PARAME},
+        {"NoTrainingsAtAll", nothing, train(2, 0, 0), mh::ID_HERO_TRAINING_REQ,
+         err_code::ERR_INVALID_PARAME},
         {"TenTrainingsAtVipTwo", nothing, train(2, 0, 10), mh::ID_HERO_TRAINING_REQ,
          err_code::ERR_HERO_TRAIN_VIP_NOT_ENOUGH},
         {"FiveTrainingsAtVipOne", [](PlayerState& p) { p.vipLevel = 1; }, train(2, 0, 5),
          mh::ID_HERO_TRAINING_REQ, err_code::ERR_HERO_TRAIN_VIP_NOT_ENOUGH},
-        {"EveryValueAtItsCap", [](PlayerState& p) { setTraining(p, 2, {600, 120, 80, 80}); }, train(2, 0, 1),
-         mh::ID_HERO_TRAINING_REQ, err_code::ERR_HERO_TRAIN_MAX_LIMIT},
+        {"EveryValueAtItsCap",
+         [](PlayerState& p) {
+             setTraining(p, 2, {600, 120, 80, 80});
+         },
+         train(2, 0, 1), mh::ID_HERO_TRAINING_REQ, err_code::ERR_HERO_TRAIN_MAX_LIMIT},
         {"TooFewTrainingPills", [](PlayerState& p) { p.takeItem(3, 56); }, train(2, 1, 5),
          mh::ID_HERO_TRAINING_REQ, err_code::ERR_PROPS_NOT_ENOUGH},
-        {"NoGoldenPillForTheBetterMethod", [](PlayerState& p) { p.takeItem(4, 20); }, train(2, 1, 1),
-         mh::ID_HERO_TRAINING_REQ, err_code::ERR_PROPS_NOT_ENOUGH},
+        {"NoGoldenPillForTheBetterMethod", [](PlayerState& p) { p.takeItem(4, 20); },
+         train(2, 1, 1), mh::ID_HERO_TRAINING_REQ, err_code::ERR_PROPS_NOT_ENOUGH},
         {"AMalformedInformationAsk", nothing,
          [](WorldClient& c) { c.sendBody(mh::ID_HERO_TRAINING_INFO_REQ, "\xff\xff\xff"); },
          mh::ID_HERO_TRAINING_INFO_REQ, err_code::ERR_INVALID_PARAME},
@@ -282,7 +295,9 @@ TEST_P(GrowthTrainingRefusalTest, IsAnsweredWithItsCodeAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrowthTrainingRefusalTest, ::testing::ValuesIn(refusalCases()),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return info.param.name;
+                         });
 
 // ---- data ----
 
@@ -292,13 +307,15 @@ TEST(GrowthTraining, OpensAtTheUnlockTablesLevelAndCostsItemsOfTheItemTable) {
     ASSERT_TRUE(unlock);
     std::int32_t level = 0;
     for (const auto& row : nlohmann::json::parse(unlock))
-        if (row.at("ModuleKey") == "HERO_TRAIN_LEVEL") level = row.at("OpenLevel").get<std::int32_t>();
+        if (row.at("ModuleKey") == "HERO_TRAIN_LEVEL")
+            level = row.at("OpenLevel").get<std::int32_t>();
     EXPECT_EQ(testserver::kGrowthTrainLevel, level);
 
     std::ifstream items(tables / "item_config.json");
     ASSERT_TRUE(items);
     std::set<std::int32_t> ids;
-    for (const auto& row : nlohmann::json::parse(items)) ids.insert(row.at("ItemId").get<std::int32_t>());
+    for (const auto& row : nlohmann::json::parse(items))
+        ids.insert(row.at("ItemId").get<std::int32_t>());
     EXPECT_TRUE(ids.count(testserver::kGrowthTrainItem));
     EXPECT_TRUE(ids.count(testserver::kGrowthTrainSecondItem));
 }

@@ -143,13 +143,15 @@ bool atCaps(const OwnedHero::Training& t) {
 
 // The record's next roll of the sequence, for the method `times` over: a gain stops at the cap,
 // a loss at nothing trained.
-OwnedHero::TrainValues rollOf(const OwnedHero::Training& t, const GrowthTrainMethod& method, std::int32_t times) {
+OwnedHero::TrainValues rollOf(const OwnedHero::Training& t, const GrowthTrainMethod& method,
+                              std::int32_t times) {
     const auto& rolls = growthTrainRolls();
     const OwnedHero::TrainValues& step = rolls[static_cast<std::size_t>(t.rolls) % rolls.size()];
     OwnedHero::TrainValues change{};
     for (std::size_t i = 0; i < step.size(); ++i) {
         if (step[i] > 0) {
-            change[i] = std::min(step[i] * method.gainFactor * times, std::max(0, t.maxLimit[i] - t.attr[i]));
+            change[i] = std::min(step[i] * method.gainFactor * times,
+                                 std::max(0, t.maxLimit[i] - t.attr[i]));
         } else {
             change[i] = std::max(step[i] * times, -std::max(0, t.attr[i]));
         }
@@ -168,7 +170,8 @@ void addCost(mh::PBHeroTrainMethod& method, std::int32_t itemId, std::int32_t co
 }  // namespace
 
 const std::vector<GrowthTrainMethod>& growthTrainMethods() {
-    static const std::vector<GrowthTrainMethod> methods = {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 3, 2, 3}};
+    static const std::vector<GrowthTrainMethod> methods = {
+        {0, 1, 0, 1}, {1, 2, 1, 2}, {2, 3, 2, 3}};
     return methods;
 }
 
@@ -447,7 +450,8 @@ Reply GrowthWorld::onAwaken(Session& session, const ClientFrame& frame) {
 
 Reply GrowthWorld::onTrainInfo(Session&, const ClientFrame& frame) {
     auto request = frame.as<mh::PBMsgHeroTrainingInfoReq>();
-    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training information body");
+    if (!request)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training information body");
     mh::PBMsgHeroTrainingInfoRes reply;
     for (const GrowthTrainMethod& m : growthTrainMethods()) {
         mh::PBHeroTrainMethod* method = reply.add_train_method();
@@ -470,22 +474,33 @@ Reply GrowthWorld::onTrain(Session& session, const ClientFrame& frame) {
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training body");
     PlayerState& player = session.player;
     if (player.level < kGrowthTrainLevel)
-        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN, "training opens at level " + std::to_string(kGrowthTrainLevel));
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN,
+                             "training opens at level " + std::to_string(kGrowthTrainLevel));
     OwnedHero* hero = heroAt(player, request->hero_pos());
-    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pos()));
+    if (!hero)
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at " + std::to_string(request->hero_pos()));
     const GrowthTrainMethod* method = trainMethodOf(request->train_type());
     if (!method)
-        return Reply::refuse(err_code::ERR_HERO_TRAIN_UNKNOWN_TRAIN_TYPE, "no training method " + std::to_string(request->train_type()));
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_UNKNOWN_TRAIN_TYPE,
+                             "no training method " + std::to_string(request->train_type()));
     const GrowthTrainCount* count = trainCountOf(request->train_times());
-    if (!count) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no count of " + std::to_string(request->train_times()) + " trainings");
+    if (!count)
+        return Reply::refuse(
+            err_code::ERR_INVALID_PARAME,
+            "no count of " + std::to_string(request->train_times()) + " trainings");
     if (player.vipLevel < count->vipLevel)
-        return Reply::refuse(err_code::ERR_HERO_TRAIN_VIP_NOT_ENOUGH, std::to_string(count->times) + " trainings need VIP " + std::to_string(count->vipLevel));
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_VIP_NOT_ENOUGH,
+                             std::to_string(count->times) + " trainings need VIP " +
+                                 std::to_string(count->vipLevel));
     // A hero never trained starts from nothing trained.
     OwnedHero::Training training = hero->training.value_or(growthTrainingStart());
-    if (atCaps(training)) return Reply::refuse(err_code::ERR_HERO_TRAIN_MAX_LIMIT, "every value is at its cap");
+    if (atCaps(training))
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_MAX_LIMIT, "every value is at its cap");
     const std::int32_t items = method->items * count->times;
     const std::int32_t secondItems = method->secondItems * count->times;
-    if (player.itemCount(kGrowthTrainItem) < items || player.itemCount(kGrowthTrainSecondItem) < secondItems)
+    if (player.itemCount(kGrowthTrainItem) < items ||
+        player.itemCount(kGrowthTrainSecondItem) < secondItems)
         return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough training items");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
@@ -504,9 +519,12 @@ Reply GrowthWorld::onTrainReplace(Session& session, const ClientFrame& frame) {
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training replace body");
     PlayerState& player = session.player;
     if (player.level < kGrowthTrainLevel)
-        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN, "training opens at level " + std::to_string(kGrowthTrainLevel));
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN,
+                             "training opens at level " + std::to_string(kGrowthTrainLevel));
     OwnedHero* hero = heroAt(player, request->hero_pos());
-    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pos()));
+    if (!hero)
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at " + std::to_string(request->hero_pos()));
     if (!hero->training || hero->training->pending == OwnedHero::TrainValues{})
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "no roll waits to be taken");
     OwnedHero::Training& training = *hero->training;

@@ -3,10 +3,11 @@
 // and the evolution itself, paying souls and silver) and the role's own level-up after a won
 // campaign battle, and her awakening (wearing and composing awakening pieces, the awakening
 // itself), and her training (the methods with their costs and counts, a training that rolls
-// changes waiting to be taken, taking them). It answers from the account's heroes, bag and values and refuses, with the
-// error schema's codes, what a real server would: an unknown hero, the main heroine's books, a
-// hero at the role's level, a book or souls the bag lacks, too little silver, a last form, a
-// training before its level, of an unknown method, of a count above the VIP level or at the caps.
+// changes waiting to be taken, taking them). It answers from the account's heroes, bag and values
+// and refuses, with the error schema's codes, what a real server would: an unknown hero, the main
+// heroine's books, a hero at the role's level, a book or souls the bag lacks, too little silver, a
+// last form, a training before its level, of an unknown method, of a count above the VIP level or
+// at the caps.
 #pragma once
 
 #include <array>

@@ -333,8 +333,10 @@ nlohmann::json toJson(const PlayerState& s) {
     for (const OwnedHero& h : s.heroes) {
         nlohmann::json hero = {{"pack_pos", h.packPos}, {"hero", h.heroId}, {"level", h.level}};
         if (h.training) {
-            hero["training"] = {{"attr", h.training->attr}, {"tmp_attr", h.training->pending},
-                                {"attr_max_limit", h.training->maxLimit}, {"rolls", h.training->rolls}};
+            hero["training"] = {{"attr", h.training->attr},
+                                {"tmp_attr", h.training->pending},
+                                {"attr_max_limit", h.training->maxLimit},
+                                {"rolls", h.training->rolls}};
         }
         j["heroes"].push_back(std::move(hero));
     }

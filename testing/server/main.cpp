@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
         }
+        // After the other samples, so that every heroine they add carries a training record.
+        if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         world->addAccount(std::move(demo));
     }
     if (guildDemo && !world->account("mei")) {
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
         testserver::PlayerState state = testserver::sampleAccount(name, name, nextRole++);
         testserver::openEveryFeature(state);
         if (world->module("team") != nullptr) testserver::addTeamSample(state);
+        if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
         if (level) state.level = *level;
         world->addAccount(std::move(state));
     }

@@ -132,18 +132,18 @@ TEST(WorldCoverage, AnUnansweredRequestIsLoggedOncePerIdAndAccount) {
     ASSERT_EQ(testserver::installWorlds(*world, "all"), "");
     world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
     world->addAccount(testserver::sampleAccount("bob", "Lan Xi", 20002));
-    ASSERT_FALSE(server.answers(module_hero::ID_HERO_TRAINING_INFO_REQ));
+    ASSERT_FALSE(server.answers(module_core::ID_C2S_ROLE_RENAME_REQ));
 
     testserver::WorldClient stranger(server.port());
-    stranger.send(module_hero::ID_HERO_TRAINING_INFO_REQ, module_hero::PBMsgHeroTrainingInfoReq{});
+    stranger.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
     testserver::WorldClient alice(server.port());
     ASSERT_TRUE(alice.login("alice"));
     for (int i = 0; i < 3; ++i) {
-        alice.send(module_hero::ID_HERO_TRAINING_INFO_REQ, module_hero::PBMsgHeroTrainingInfoReq{});
+        alice.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
     }
     testserver::WorldClient bob(server.port());
     ASSERT_TRUE(bob.login("bob"));
-    bob.send(module_hero::ID_HERO_TRAINING_INFO_REQ, module_hero::PBMsgHeroTrainingInfoReq{});
+    bob.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
     ASSERT_TRUE(server.waitForFrames(7));
 
     const auto unanswered = world->unanswered();
@@ -152,13 +152,13 @@ TEST(WorldCoverage, AnUnansweredRequestIsLoggedOncePerIdAndAccount) {
     EXPECT_EQ(unanswered[1].account, "alice");
     EXPECT_EQ(unanswered[2].account, "bob");
     for (const auto& u : unanswered) {
-        EXPECT_EQ(u.request, module_hero::ID_HERO_TRAINING_INFO_REQ);
-        EXPECT_EQ(u.message, "PBMsgHeroTrainingInfoReq");
+        EXPECT_EQ(u.request, module_core::ID_C2S_ROLE_RENAME_REQ);
+        EXPECT_EQ(u.message, "PBMsgRoleRenameReq");
     }
-    EXPECT_EQ(log.count("unanswered: 2134 PBMsgHeroTrainingInfoReq from 'alice'"), 1) << log.text();
-    EXPECT_EQ(log.count("unanswered: 2134 PBMsgHeroTrainingInfoReq from 'bob'"), 1);
-    EXPECT_EQ(log.count("unanswered: 2134 PBMsgHeroTrainingInfoReq from ''"), 1);
-    // The logins were answered: only the training requests are kept.
+    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from 'alice'"), 1) << log.text();
+    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from 'bob'"), 1);
+    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from ''"), 1);
+    // The logins were answered: only the rename requests are kept.
     EXPECT_EQ(log.count("unanswered: "), 3);
     EXPECT_TRUE(world->refusals().empty());
 }

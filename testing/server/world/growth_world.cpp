@@ -63,6 +63,7 @@ std::string heroNotice(const OwnedHero& hero) {
     h->mutable_base_info()->set_hero_exp(hero.exp);
     *h->mutable_fight_info() = fightInfo(hero);
     if (hero.awakening) *h->mutable_hero_waken() = wakenInfo(*hero.awakening);
+    if (hero.training) *h->mutable_hero_train() = trainInfo(*hero.training);
     return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
 }
 
@@ -122,7 +123,83 @@ std::optional<Reply> wearRefusal(const PlayerState& player, const OwnedHero& her
     return std::nullopt;
 }
 
+const GrowthTrainMethod* trainMethodOf(std::int32_t type) {
+    for (const GrowthTrainMethod& m : growthTrainMethods())
+        if (m.type == type) return &m;
+    return nullptr;
+}
+
+const GrowthTrainCount* trainCountOf(std::int32_t times) {
+    for (const GrowthTrainCount& c : growthTrainCounts())
+        if (c.times == times) return &c;
+    return nullptr;
+}
+
+bool atCaps(const OwnedHero::Training& t) {
+    for (std::size_t i = 0; i < t.attr.size(); ++i)
+        if (t.attr[i] < t.maxLimit[i]) return false;
+    return true;
+}
+
+// The record's next roll of the sequence, for the method `times` over: a gain stops at the cap,
+// a loss at nothing trained.
+OwnedHero::TrainValues rollOf(const OwnedHero::Training& t, const GrowthTrainMethod& method,
+                              std::int32_t times) {
+    const auto& rolls = growthTrainRolls();
+    const OwnedHero::TrainValues& step = rolls[static_cast<std::size_t>(t.rolls) % rolls.size()];
+    OwnedHero::TrainValues change{};
+    for (std::size_t i = 0; i < step.size(); ++i) {
+        if (step[i] > 0) {
+            change[i] = std::min(step[i] * method.gainFactor * times,
+                                 std::max(0, t.maxLimit[i] - t.attr[i]));
+        } else {
+            change[i] = std::max(step[i] * times, -std::max(0, t.attr[i]));
+        }
+    }
+    return change;
+}
+
+void addCost(mh::PBHeroTrainMethod& method, std::int32_t itemId, std::int32_t count) {
+    mp::PBPropsInfo* cost = method.mutable_consume()->add_props_list();
+    cost->set_props_type(mp::DROP_TYPE_PROPS);
+    cost->set_props_id(itemId);
+    cost->set_props_info_id(itemId);
+    cost->set_props_num(count);
+}
+
 }  // namespace
+
+const std::vector<GrowthTrainMethod>& growthTrainMethods() {
+    static const std::vector<GrowthTrainMethod> methods = {
+        {0, 1, 0, 1}, {1, 2, 1, 2}, {2, 3, 2, 3}};
+    return methods;
+}
+
+const std::vector<GrowthTrainCount>& growthTrainCounts() {
+    static const std::vector<GrowthTrainCount> counts = {{1, 0}, {5, 2}, {10, 3}};
+    return counts;
+}
+
+const std::vector<OwnedHero::TrainValues>& growthTrainRolls() {
+    static const std::vector<OwnedHero::TrainValues> rolls = {{30, 6, 4, 4}, {40, 8, -5, 4}};
+    return rolls;
+}
+
+OwnedHero::Training growthTrainingStart() {
+    OwnedHero::Training t;
+    t.maxLimit = {600, 120, 80, 80};
+    return t;
+}
+
+void addTrainingSample(PlayerState& player) {
+    for (OwnedHero& hero : player.heroes) {
+        if (hero.training) continue;
+        hero.training = growthTrainingStart();
+        hero.training->attr = {120, 24, 16, 16};
+    }
+    player.addItem(kGrowthTrainItem, 60);
+    player.addItem(kGrowthTrainSecondItem, 20);
+}
 
 const std::vector<GrowthAwakeStep>& growthAwakeSteps() {
     // Lady Hua's first two awakenings, as the shipped awakening table has them.
@@ -170,6 +247,9 @@ GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
     world.handle(mh::ID_HERO_WAKEN_ALL_WEAR_EQUIP_REQ, &GrowthWorld::onAwakeWearAll);
     world.handle(mh::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, &GrowthWorld::onAwakeCompose);
     world.handle(mh::ID_HERO_WAKEN_REQ, &GrowthWorld::onAwaken);
+    world.handle(mh::ID_HERO_TRAINING_INFO_REQ, &GrowthWorld::onTrainInfo);
+    world.handle(mh::ID_HERO_TRAINING_REQ, &GrowthWorld::onTrain);
+    world.handle(mh::ID_HERO_TRANING_REPLACE_REQ, &GrowthWorld::onTrainReplace);
 }
 
 Reply GrowthWorld::onUpgradeInfo(Session& session, const ClientFrame& frame) {
@@ -366,6 +446,91 @@ Reply GrowthWorld::onAwaken(Session& session, const ClientFrame& frame) {
     return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(mh::ID_HERO_WAKEN_RES, reply)}};
+}
+
+Reply GrowthWorld::onTrainInfo(Session&, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroTrainingInfoReq>();
+    if (!request)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training information body");
+    mh::PBMsgHeroTrainingInfoRes reply;
+    for (const GrowthTrainMethod& m : growthTrainMethods()) {
+        mh::PBHeroTrainMethod* method = reply.add_train_method();
+        method->set_train_type(m.type);
+        addCost(*method, kGrowthTrainItem, m.items);
+        if (m.secondItems > 0) addCost(*method, kGrowthTrainSecondItem, m.secondItems);
+    }
+    // The client's own parameter (the team slot it asks for), returned as it came.
+    reply.set_client_param(request->client_param());
+    for (const GrowthTrainCount& c : growthTrainCounts()) {
+        mh::PBHeroTrainTimes* times = reply.add_train_times();
+        times->set_times(c.times);
+        times->set_vip_lvl(c.vipLevel);
+    }
+    return Reply{{TestServer::frame(mh::ID_HERO_TRAINING_INFO_RES, reply)}};
+}
+
+Reply GrowthWorld::onTrain(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroTrainingReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training body");
+    PlayerState& player = session.player;
+    if (player.level < kGrowthTrainLevel)
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN,
+                             "training opens at level " + std::to_string(kGrowthTrainLevel));
+    OwnedHero* hero = heroAt(player, request->hero_pos());
+    if (!hero)
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at " + std::to_string(request->hero_pos()));
+    const GrowthTrainMethod* method = trainMethodOf(request->train_type());
+    if (!method)
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_UNKNOWN_TRAIN_TYPE,
+                             "no training method " + std::to_string(request->train_type()));
+    const GrowthTrainCount* count = trainCountOf(request->train_times());
+    if (!count)
+        return Reply::refuse(
+            err_code::ERR_INVALID_PARAME,
+            "no count of " + std::to_string(request->train_times()) + " trainings");
+    if (player.vipLevel < count->vipLevel)
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_VIP_NOT_ENOUGH,
+                             std::to_string(count->times) + " trainings need VIP " +
+                                 std::to_string(count->vipLevel));
+    // A hero never trained starts from nothing trained.
+    OwnedHero::Training training = hero->training.value_or(growthTrainingStart());
+    if (atCaps(training))
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_MAX_LIMIT, "every value is at its cap");
+    const std::int32_t items = method->items * count->times;
+    const std::int32_t secondItems = method->secondItems * count->times;
+    if (player.itemCount(kGrowthTrainItem) < items ||
+        player.itemCount(kGrowthTrainSecondItem) < secondItems)
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough training items");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    take(player, kGrowthTrainItem, items, changed, removed);
+    if (secondItems > 0) take(player, kGrowthTrainSecondItem, secondItems, changed, removed);
+    // A new roll replaces one still waiting.
+    training.pending = rollOf(training, *method, count->times);
+    ++training.rolls;
+    hero->training = training;
+    // The bag first, so that the screen the hero notice releases counts the items left.
+    return Reply{{GameWorld::bagNotice(changed, removed), heroNotice(*hero)}};
+}
+
+Reply GrowthWorld::onTrainReplace(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroTrainingReplaceReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a training replace body");
+    PlayerState& player = session.player;
+    if (player.level < kGrowthTrainLevel)
+        return Reply::refuse(err_code::ERR_HERO_TRAIN_NOT_OPEN,
+                             "training opens at level " + std::to_string(kGrowthTrainLevel));
+    OwnedHero* hero = heroAt(player, request->hero_pos());
+    if (!hero)
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at " + std::to_string(request->hero_pos()));
+    if (!hero->training || hero->training->pending == OwnedHero::TrainValues{})
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no roll waits to be taken");
+    OwnedHero::Training& training = *hero->training;
+    for (std::size_t i = 0; i < training.attr.size(); ++i) training.attr[i] += training.pending[i];
+    training.pending = {};
+    return Reply{{heroNotice(*hero)}};
 }
 
 std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {

@@ -2,9 +2,12 @@
 // a book's use with the hero notice of the new level and experience), her evolution (its cost
 // and the evolution itself, paying souls and silver) and the role's own level-up after a won
 // campaign battle, and her awakening (wearing and composing awakening pieces, the awakening
-// itself). It answers from the account's heroes, bag and values and refuses, with the
-// error schema's codes, what a real server would: an unknown hero, the main heroine's books, a
-// hero at the role's level, a book or souls the bag lacks, too little silver, a last form.
+// itself), and her training (the methods with their costs and counts, a training that rolls
+// changes waiting to be taken, taking them). It answers from the account's heroes, bag and values
+// and refuses, with the error schema's codes, what a real server would: an unknown hero, the main
+// heroine's books, a hero at the role's level, a book or souls the bag lacks, too little silver, a
+// last form, a training before its level, of an unknown method, of a count above the VIP level or
+// at the caps.
 #pragma once
 
 #include <array>
@@ -61,11 +64,46 @@ struct GrowthAwakeRecipe {
 };
 const std::vector<GrowthAwakeRecipe>& growthAwakeRecipes();
 
+// Training opens at the module-unlock table's "HERO_TRAIN_LEVEL".
+inline constexpr std::int32_t kGrowthTrainLevel = 12;
+// The training item every method takes, and the second cost of the better methods.
+inline constexpr std::int32_t kGrowthTrainItem = 21501;
+inline constexpr std::int32_t kGrowthTrainSecondItem = 21502;
+
+// A training method: its type on the wire, what one training takes of the two items, and how
+// many times over it rolls the sequence's gains (its losses stay as they are).
+struct GrowthTrainMethod {
+    std::int32_t type = 0;
+    std::int32_t items = 0;
+    std::int32_t secondItems = 0;
+    std::int32_t gainFactor = 1;
+};
+const std::vector<GrowthTrainMethod>& growthTrainMethods();
+
+// A count of trainings at once and the VIP level it needs (0: open to all).
+struct GrowthTrainCount {
+    std::int32_t times = 0;
+    std::int32_t vipLevel = 0;
+};
+const std::vector<GrowthTrainCount>& growthTrainCounts();
+
+// The changes one training of the first method rolls, in turn (life, attack, physical defence,
+// magic defence): gains only first, then one with a loss; the sequence repeats.
+const std::vector<OwnedHero::TrainValues>& growthTrainRolls();
+
+// The training record a hero starts with: nothing trained, nothing pending, the caps.
+OwnedHero::Training growthTrainingStart();
+
+// The sandbox's training sample: a training record on every heroine that has none (a few
+// values already trained) and the two training items in the bag.
+void addTrainingSample(PlayerState& player);
+
 class GrowthWorld : public WorldModule {
 public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution
     // 2068, and the awakening: wearing one piece 2140 or several 2142, composing a piece 2144
-    // and the awakening 2146.
+    // and the awakening 2146; training: its methods 2134, a training 2136 and taking its roll
+    // 2138 (both answered with the hero notice 2055 alone: the schema has no reply for them).
     // `roleLevelAfterBattle`: the campaign world's won battles raise the role (off in the demo,
     // whose scripted road does not expect the level-up popup over the victory screen).
     explicit GrowthWorld(GameWorld& world, bool roleLevelAfterBattle = false);
@@ -85,6 +123,9 @@ private:
     static Reply onAwakeWearAll(Session& session, const ClientFrame& frame);
     static Reply onAwakeCompose(Session& session, const ClientFrame& frame);
     static Reply onAwaken(Session& session, const ClientFrame& frame);
+    static Reply onTrainInfo(Session& session, const ClientFrame& frame);
+    static Reply onTrain(Session& session, const ClientFrame& frame);
+    static Reply onTrainReplace(Session& session, const ClientFrame& frame);
 
     bool m_roleLevelAfterBattle = false;
 };

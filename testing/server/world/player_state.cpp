@@ -174,6 +174,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         hero->mutable_base_info()->set_hero_exp(h.exp);
         if (h.xinji.xinji_size() > 0) *hero->mutable_xinji() = h.xinji;
         if (h.awakening) *hero->mutable_hero_waken() = wakenInfo(*h.awakening);
+        if (h.training) *hero->mutable_hero_train() = trainInfo(*h.training);
     }
     *all->mutable_hero_team_list() = teamList();
     // An account that never chose a support hero has no support list, as before there were any.
@@ -218,6 +219,21 @@ module_hero::PBClientHeroWakenInfo wakenInfo(const OwnedHero::Awakening& a) {
         pos->set_index(i + 1);
         pos->set_is_wear(a.worn[i] ? 1 : 0);
     }
+    return info;
+}
+
+module_hero::PBClientHeroTrain trainInfo(const OwnedHero::Training& t) {
+    auto fill = [](module_hero::PBHeroTrainAttr* out, const OwnedHero::TrainValues& v) {
+        out->set_life_max(v[0]);
+        out->set_atk(v[1]);
+        out->set_wuli_def(v[2]);
+        out->set_fashu_def(v[3]);
+    };
+    module_hero::PBClientHeroTrain info;
+    fill(info.mutable_attr(), t.attr);
+    // Always present, all zero when no roll waits: the client reads the buttons from it.
+    fill(info.mutable_tmp_attr(), t.pending);
+    fill(info.mutable_attr_max_limit(), t.maxLimit);
     return info;
 }
 
@@ -334,8 +350,16 @@ nlohmann::json toJson(const PlayerState& s) {
     for (const BagItem& i : s.bag)
         j["bag"].push_back({{"pos", i.pos}, {"type", i.type}, {"item", i.itemId}, {"count", i.count}});
     j["heroes"] = nlohmann::json::array();
-    for (const OwnedHero& h : s.heroes)
-        j["heroes"].push_back({{"pack_pos", h.packPos}, {"hero", h.heroId}, {"level", h.level}});
+    for (const OwnedHero& h : s.heroes) {
+        nlohmann::json hero = {{"pack_pos", h.packPos}, {"hero", h.heroId}, {"level", h.level}};
+        if (h.training) {
+            hero["training"] = {{"attr", h.training->attr},
+                                {"tmp_attr", h.training->pending},
+                                {"attr_max_limit", h.training->maxLimit},
+                                {"rolls", h.training->rolls}};
+        }
+        j["heroes"].push_back(std::move(hero));
+    }
     j["team"] = nlohmann::json::array();
     for (const TeamSeat& t : s.team) {
         nlohmann::json seat = {{"team_pos", t.teamPos}, {"pack_pos", t.packPos}};
@@ -379,10 +403,19 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     for (const auto& i : j.at("bag"))
         s.bag.push_back(BagItem{i.at("pos").get<std::int32_t>(), i.at("type").get<std::int32_t>(),
                                 i.at("item").get<std::int32_t>(), i.at("count").get<std::int32_t>()});
-    for (const auto& h : j.at("heroes"))
+    for (const auto& h : j.at("heroes")) {
         s.heroes.push_back(OwnedHero{h.at("pack_pos").get<std::int32_t>(),
                                      h.at("hero").get<std::int32_t>(),
                                      h.at("level").get<std::int32_t>()});
+        // Files written before heroes were trained have no record: never trained.
+        if (auto t = h.find("training"); t != h.end()) {
+            OwnedHero::Training& training = s.heroes.back().training.emplace();
+            training.attr = t->at("attr").get<OwnedHero::TrainValues>();
+            training.pending = t->value("tmp_attr", OwnedHero::TrainValues{});
+            training.maxLimit = t->at("attr_max_limit").get<OwnedHero::TrainValues>();
+            training.rolls = t->value("rolls", 0);
+        }
+    }
     // Files written before the squares and the support team were kept have neither.
     for (const auto& t : j.at("team"))
         s.team.push_back(TeamSeat{t.at("team_pos").get<std::int32_t>(),

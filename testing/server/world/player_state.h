@@ -67,6 +67,18 @@ struct OwnedHero {
         std::array<bool, 4> worn{};  // slots 1 to 4
     };
     std::optional<Awakening> awakening;
+    // The training record: the trained values, the last roll waiting to be taken (0 where it
+    // changes nothing) and the caps, each in the order life, attack, physical defence, magic
+    // defence; `rolls` counts the trainings, which step through the growth world's fixed roll
+    // sequence. None for a hero never trained. Saved with the accounts.
+    using TrainValues = std::array<std::int32_t, 4>;
+    struct Training {
+        TrainValues attr{};
+        TrainValues pending{};
+        TrainValues maxLimit{};
+        std::int32_t rolls = 0;
+    };
+    std::optional<Training> training;
 };
 
 // One seat of the team: the hero at the pack position sits in the team position and stands on
@@ -177,6 +189,8 @@ std::int32_t notEnoughCode(std::int32_t type);
 // and a few materials in the bag.
 // The hero record's awakening part of a state.
 module_hero::PBClientHeroWakenInfo wakenInfo(const OwnedHero::Awakening& awakening);
+// The hero record's training part of a state.
+module_hero::PBClientHeroTrain trainInfo(const OwnedHero::Training& training);
 
 PlayerState sampleAccount(const std::string& account, const std::string& roleName,
                           std::int32_t roleId);

@@ -12,6 +12,7 @@
 #include "battle/logic/report_provider.h"
 #include "battle/logic/skill_mgr.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/err_code.pb.h"
 
@@ -24,9 +25,35 @@ namespace mp = module_props;
 namespace {
 
 constexpr int32_t kStage = 1;
+constexpr int32_t kLevelStage = 2;  // waits for the role level
+constexpr int32_t kEliteStage = 11;
 constexpr int32_t kFirstBattle = 10101;
 constexpr int32_t kSecondBattle = 10102;
+constexpr int32_t kLevelStageBattle = 10201;
+constexpr int32_t kLevelStageUnlock = 3;  // the stage table's UnLockLevel of stage 2
 constexpr int32_t kVisual = 1, kNew = 4, kPassed = 8;
+// Bit 3 of a stage's status: the stage waits for the role level.
+constexpr int32_t kStageLevelLock = 8;
+constexpr int32_t kBoxVisual = 1, kBoxOpened = 2;
+
+struct Award {
+    int32_t item = 0;
+    int32_t count = 0;
+};
+// Stage 1's star chests: the stars each needs and what it holds.
+struct StarChest {
+    int32_t star = 0;
+    Award award;
+};
+constexpr StarChest kStarChests[] = {{2, {40001, 2}}, {4, {40002, 1}}, {6, {20002, 2}}};
+// The stage boxes of the stage box table, with what each holds; both open once battle 10101 is
+// passed.
+struct StageBox {
+    int32_t id = 0;
+    int32_t stage = 0;
+    Award award;
+};
+constexpr StageBox kStageBoxes[] = {{1, kStage, {40001, 3}}, {2, kStage, {40002, 2}}};
 
 mf::PBHeroReport hero(int32_t point, int32_t index, int32_t heroId, int32_t life, int32_t atk,
                       int32_t skill) {
@@ -76,14 +103,6 @@ mf::PBFightReport fightReport(bool playerWins) {
     return report;
 }
 
-mb::PBBattleInfo battleRecord(int32_t id, int32_t status, int32_t star) {
-    mb::PBBattleInfo b;
-    b.set_id(id);
-    b.set_status(status);
-    b.set_star(star);
-    return b;
-}
-
 }  // namespace
 
 mf::PBFightReport sampleFightReport(bool playerWins) {
@@ -100,6 +119,12 @@ CampaignWorld::CampaignWorld(GameWorld& world, CampaignWorldSettings settings)
     world.handle(mb::ID_C2S_ENTER_BATTLE, bind(&CampaignWorld::onEnterBattle));
     world.handle(mb::ID_C2S_PASS_BATTLE, bind(&CampaignWorld::onPassBattle));
     world.handle(mb::ID_C2S_BATTLE_SD_REQ, bind(&CampaignWorld::onSweep));
+    world.handle(mb::ID_C2S_BATTLE_GET_STAR_AWARD, bind(&CampaignWorld::onStarAward));
+    world.handle(mb::ID_C2S_OPEN_STAGE_BOX_REQ, bind(&CampaignWorld::onOpenBox));
+    world.handle(mb::ID_C2S_JY_BATTLE_RESET_INFO_REQ, bind(&CampaignWorld::onEliteResetInfo));
+    world.handle(mb::ID_C2S_JY_BATTLE_RESET_REQ, bind(&CampaignWorld::onEliteReset));
+    world.handle(mb::ID_C2S_BATTLE_INFO_REQ, bind(&CampaignWorld::onBattlesInfo));
+    world.handle(mb::ID_C2S_BATTLE_STATUS_REQ, bind(&CampaignWorld::onBattleStatus));
 }
 
 std::vector<CampaignWorld::PassCheck> CampaignWorld::passChecks() const {
@@ -118,10 +143,31 @@ bool passed(const PlayerState& player, int32_t battle) {
     return player.passedBattles.count(battle) != 0;
 }
 
-// Whether the account may fight the battle: the first always, the second once the first is
-// passed.
+bool known(int32_t battle) {
+    return battle == kFirstBattle || battle == kSecondBattle || battle == kLevelStageBattle ||
+           battle == kCampaignEliteBattle;
+}
+
+int32_t stageOf(int32_t battle) {
+    if (battle == kLevelStageBattle) return kLevelStage;
+    if (battle == kCampaignEliteBattle) return kEliteStage;
+    return kStage;
+}
+
+std::vector<int32_t> battlesOf(int32_t stage) {
+    switch (stage) {
+        case kStage: return {kFirstBattle, kSecondBattle};
+        case kLevelStage: return {kLevelStageBattle};
+        case kEliteStage: return {kCampaignEliteBattle};
+        default: return {};
+    }
+}
+
+// Whether the account may fight the battle: the first and the elite one always, the second once
+// the first is passed. Stage 2 is not opened by this world, so its battle stays locked.
 bool unlocked(const PlayerState& player, int32_t battle) {
-    return battle == kFirstBattle || (battle == kSecondBattle && passed(player, kFirstBattle));
+    return battle == kFirstBattle || battle == kCampaignEliteBattle ||
+           (battle == kSecondBattle && passed(player, kFirstBattle));
 }
 
 int32_t statusOf(const PlayerState& player, int32_t battle) {
@@ -129,34 +175,127 @@ int32_t statusOf(const PlayerState& player, int32_t battle) {
     return unlocked(player, battle) ? kVisual | kNew : 0;
 }
 
-void addStage(const PlayerState& player, mb::PBStageBattleInfo* info) {
-    mb::PBStageInfo* stage = info->mutable_stage_info();
-    stage->set_id(kStage);
-    stage->set_battle_type(1);
-    stage->set_status(kVisual | kNew);
-    stage->set_star(starsOf(player, kFirstBattle) + starsOf(player, kSecondBattle));
-    stage->set_star_max(6);
-    for (int32_t battle : {kFirstBattle, kSecondBattle}) {
-        *info->add_battle_info() =
-            battleRecord(battle, statusOf(player, battle), starsOf(player, battle));
+int32_t attemptsLeft(const PlayerState& player, int32_t battle) {
+    auto it = player.eliteAttemptsLeft.find(battle);
+    return it == player.eliteAttemptsLeft.end() ? kCampaignEliteAttempts : it->second;
+}
+
+int32_t resetsLeft(const PlayerState& player, int32_t battle) {
+    auto it = player.eliteResets.find(battle);
+    const int32_t used = it == player.eliteResets.end() ? 0 : it->second;
+    return std::max(0, campaignEliteResets(player.vipLevel) - used);
+}
+
+mb::PBBattleInfo battleRecord(const PlayerState& player, int32_t id) {
+    mb::PBBattleInfo b;
+    b.set_id(id);
+    b.set_status(statusOf(player, id));
+    b.set_star(starsOf(player, id));
+    if (id == kCampaignEliteBattle) {
+        b.set_basic_num(kCampaignEliteAttempts);
+        b.set_left_num(attemptsLeft(player, id));
     }
+    return b;
+}
+
+void addProps(module_drop::PBDropList* list, const Award& award) {
+    mp::PBPropsInfo* item = list->add_props_list();
+    item->set_props_type(mp::DROP_TYPE_PROPS);
+    item->set_props_id(award.item);
+    item->set_props_num(award.count);
+}
+
+bool taken(const PlayerState& player, int32_t stage, int32_t star) {
+    auto it = player.starAwardsTaken.find(stage);
+    return it != player.starAwardsTaken.end() &&
+           std::find(it->second.begin(), it->second.end(), star) != it->second.end();
+}
+
+bool opened(const PlayerState& player, int32_t box) {
+    return std::find(player.stageBoxesOpened.begin(), player.stageBoxesOpened.end(), box) !=
+           player.stageBoxesOpened.end();
+}
+
+mb::PBStageBox boxRecord(const PlayerState& player, const StageBox& box) {
+    mb::PBStageBox record;
+    record.set_stage_box_id(box.id);
+    record.set_status((passed(player, kFirstBattle) ? kBoxVisual : 0) |
+                      (opened(player, box.id) ? kBoxOpened : 0));
+    addProps(record.mutable_drop_info(), box.award);
+    return record;
+}
+
+void fillStarAwards(const PlayerState& player, mb::PBStarAwardList* list) {
+    for (const StarChest& chest : kStarChests) {
+        mb::PBStarAward* award = list->add_award_list();
+        award->set_star(chest.star);
+        addProps(award->mutable_props_list(), chest.award);
+    }
+    auto it = player.starAwardsTaken.find(kStage);
+    if (it != player.starAwardsTaken.end())
+        for (int32_t star : it->second) list->add_rece_star_award(star);
+}
+
+int32_t stageStars(const PlayerState& player, int32_t stage) {
+    int32_t stars = 0;
+    for (int32_t battle : battlesOf(stage)) stars += starsOf(player, battle);
+    return stars;
+}
+
+// The stage's record as the area, the stage answer and the pass notice carry it.
+void fillStage(const PlayerState& player, int32_t id, mb::PBStageInfo* stage) {
+    stage->set_id(id);
+    stage->set_star(stageStars(player, id));
+    switch (id) {
+        case kStage:
+            stage->set_battle_type(1);
+            stage->set_status(kVisual | kNew);
+            stage->set_star_max(6);
+            fillStarAwards(player, stage->mutable_star_award_list());
+            for (const StageBox& box : kStageBoxes)
+                if (box.stage == id) *stage->add_stage_box_info() = boxRecord(player, box);
+            break;
+        case kLevelStage:
+            stage->set_battle_type(1);
+            stage->set_status(player.level < kLevelStageUnlock ? kStageLevelLock : 0);
+            stage->set_star_max(3);
+            stage->set_open_level(kLevelStageUnlock);
+            break;
+        case kEliteStage:
+            stage->set_battle_type(2);
+            stage->set_status(kVisual | kNew);
+            stage->set_star_max(3);
+            break;
+        default: break;
+    }
+}
+
+void addStage(const PlayerState& player, int32_t id, mb::PBStageBattleInfo* info) {
+    fillStage(player, id, info->mutable_stage_info());
+    for (int32_t battle : battlesOf(id)) *info->add_battle_info() = battleRecord(player, battle);
+}
+
+// Whether the award can go into the bag: its item's grid, or a free one.
+bool fits(const PlayerState& player, const Award& award) {
+    return player.itemCount(award.item) > 0 ||
+           static_cast<int32_t>(player.bag.size()) < player.bagLimit;
 }
 
 }  // namespace
 
-Reply CampaignWorld::onEnterArea(Session&, const ClientFrame& frame) {
+void addCampaignSample(PlayerState& player) {
+    player.passedBattles[kCampaignEliteBattle] =
+        std::max(3, starsOf(player, kCampaignEliteBattle));
+    player.eliteAttemptsLeft[kCampaignEliteBattle] = 0;
+    player.values[mp::NUMERICAL_GOLD] =
+        std::max<int64_t>(player.value(mp::NUMERICAL_GOLD), kCampaignEliteResetGold);
+}
+
+Reply CampaignWorld::onEnterArea(Session& session, const ClientFrame& frame) {
     mb::PBMsgAreaInfo area;
     area.set_area_id(frame.as<mb::PBMsgRoleEnterArea>()->area_id());
-    mb::PBStageInfo* stage = area.add_stage_list();
-    stage->set_id(kStage);
-    stage->set_battle_type(1);
-    stage->set_status(kVisual | kNew);
-    stage->set_star_max(6);
-    mb::PBStageInfo* locked = area.add_stage_list();
-    locked->set_id(2);
-    locked->set_battle_type(1);
-    locked->set_status(0);
-    locked->set_star_max(3);
+    for (int32_t stage : {kStage, kLevelStage, kEliteStage})
+        fillStage(session.player, stage, area.add_stage_list());
     return Reply{{TestServer::frame(mb::ID_S2C_SEND_AREA_INFO, area)}};
 }
 
@@ -165,19 +304,23 @@ Reply CampaignWorld::onStagesInfo(Session& session, const ClientFrame& frame) {
     mb::PBMsgStagesInfoRes res;
     res.set_client_param(request->client_param());
     for (int32_t id : request->stage_id()) {
-        if (id == kStage) addStage(session.player, res.add_stages());
+        if (!battlesOf(id).empty()) addStage(session.player, id, res.add_stages());
     }
     return Reply{{TestServer::frame(mb::ID_S2C_STAGES_INFO_RES, res)}};
 }
 
 Reply CampaignWorld::onEnterBattle(Session& session, const ClientFrame& frame) {
     const int32_t battle = frame.as<mb::PBMsgEnterBattle>()->battle_id();
-    if (battle != kFirstBattle && battle != kSecondBattle) {
+    if (!known(battle)) {
         return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
     }
     if (!unlocked(session.player, battle)) {
         return Reply::refuse(err_code::ERR_BATTLE_IS_NOT_ACTIVE,
                              "battle " + std::to_string(battle) + " is locked");
+    }
+    if (battle == kCampaignEliteBattle && attemptsLeft(session.player, battle) <= 0) {
+        return Reply::refuse(err_code::ERR_JY_BATTLE_FIGHT_FULL,
+                             "no attempts left of elite battle " + std::to_string(battle));
     }
     if (session.player.value(mp::NUMERICAL_ENERGY) < kCampaignBattleEnergy) {
         return Reply::refuse(err_code::ERR_ROLE_ENERGY_NOT_ENOUGH, "not enough stamina");
@@ -238,6 +381,10 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
     player.spend(mp::NUMERICAL_ENERGY,
                  std::min<int64_t>(kCampaignBattleEnergy, player.value(mp::NUMERICAL_ENERGY)));
     player.passedBattles[check.battleId] = std::max(stars, starsOf(player, check.battleId));
+    if (check.battleId == kCampaignEliteBattle) {
+        player.eliteAttemptsLeft[check.battleId] =
+            std::max(0, attemptsLeft(player, check.battleId) - 1);
+    }
     std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount);
 
     mb::PBMsgPassBattleDrop drop;
@@ -250,7 +397,7 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
         item->set_props_num(kCampaignDropCount);
     }
     mb::PBMsgBattlePassInfoNotify notice;
-    addStage(player, notice.add_stages());
+    addStage(player, stageOf(check.battleId), notice.add_stages());
     std::vector<std::string> out{TestServer::frame(mb::ID_S2C_BATTLE_DROP, drop),
                                  TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
                                  GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
@@ -271,7 +418,7 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
     const int32_t battle = request->battle_id();
     const int32_t times = request->sd_num();
     PlayerState& player = session.player;
-    if (battle != kFirstBattle && battle != kSecondBattle) {
+    if (!known(battle)) {
         return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
     }
     if (times < 1 || times > 10) {
@@ -281,6 +428,13 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
     if (starsOf(player, battle) < 3) {
         return Reply::refuse(err_code::ERR_BATTLE_SD_STAR_NOT_ENOUGH,
                              "battle " + std::to_string(battle) + " has fewer than three stars");
+    }
+    // Every sweep of an elite battle spends one of its attempts.
+    if (battle == kCampaignEliteBattle && attemptsLeft(player, battle) < times) {
+        return Reply::refuse(err_code::ERR_JY_BATTLE_FIGHT_FULL,
+                             std::to_string(times) + " sweeps of elite battle " +
+                                 std::to_string(battle) + " with " +
+                                 std::to_string(attemptsLeft(player, battle)) + " attempts left");
     }
     const int64_t cost = static_cast<int64_t>(kCampaignBattleEnergy) * times;
     if (player.value(mp::NUMERICAL_ENERGY) < cost) {
@@ -292,6 +446,8 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
     }
     player.spend(mp::NUMERICAL_ENERGY, cost);
+    if (battle == kCampaignEliteBattle)
+        player.eliteAttemptsLeft[battle] = attemptsLeft(player, battle) - times;
     std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount * times);
 
     mb::PBMsgBattleSDRes res;
@@ -308,10 +464,165 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
         item->set_props_id(kCampaignDropItem);
         item->set_props_num(kCampaignDropCount);
     }
-    *res.mutable_battle_info() = battleRecord(battle, statusOf(player, battle), starsOf(player, battle));
+    *res.mutable_battle_info() = battleRecord(player, battle);
     return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_SD_RES, res),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY}),
                   GameWorld::bagNotice({*added}, {})}};
+}
+
+Reply CampaignWorld::onStarAward(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mb::PBMsgGetAreaStarAwardReq>();
+    const int32_t stage = request->stage_id();
+    const int32_t star = request->get_award_star();
+    PlayerState& player = session.player;
+    if (battlesOf(stage).empty()) {
+        return Reply::refuse(err_code::ERR_NO_STAGE, "no stage " + std::to_string(stage));
+    }
+    const StarChest* chest = nullptr;
+    if (stage == kStage) {
+        for (const StarChest& c : kStarChests)
+            if (c.star == star) chest = &c;
+    }
+    if (chest == nullptr) {
+        return Reply::refuse(err_code::ERR_STAR_AWARD_NOT_FOUND,
+                             "stage " + std::to_string(stage) + " has no chest at " +
+                                 std::to_string(star) + " stars");
+    }
+    if (taken(player, stage, star)) {
+        return Reply::refuse(err_code::ERR_STAR_AWARD_IS_GET,
+                             "the chest at " + std::to_string(star) + " stars is claimed");
+    }
+    if (stageStars(player, stage) < star) {
+        return Reply::refuse(err_code::ERR_STAR_AWARD_NOT_ENOUGH,
+                             "stage " + std::to_string(stage) + " has " +
+                                 std::to_string(stageStars(player, stage)) + " of " +
+                                 std::to_string(star) + " stars");
+    }
+    if (!fits(player, chest->award)) {
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    }
+    std::optional<BagItem> added = player.addItem(chest->award.item, chest->award.count);
+    std::vector<int32_t>& claimed = player.starAwardsTaken[stage];
+    claimed.insert(std::upper_bound(claimed.begin(), claimed.end(), star), star);
+
+    mb::PBMsgGetAreaStarAwardRes res;
+    res.set_stage_id(stage);
+    fillStarAwards(player, res.mutable_star_award_list());
+    res.set_star(star);
+    return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_GET_STAR_AWARD, res),
+                  GameWorld::bagNotice({*added}, {})}};
+}
+
+Reply CampaignWorld::onOpenBox(Session& session, const ClientFrame& frame) {
+    const int32_t id = frame.as<mb::PBMsgOpenStageBoxReq>()->stage_box_id();
+    PlayerState& player = session.player;
+    const StageBox* box = nullptr;
+    for (const StageBox& b : kStageBoxes)
+        if (b.id == id) box = &b;
+    if (box == nullptr) {
+        return Reply::refuse(err_code::ERR_NO_STAGE_BOX, "no stage box " + std::to_string(id));
+    }
+    if (!passed(player, kFirstBattle)) {
+        return Reply::refuse(err_code::ERR_STAGE_BOX_OPEN_NOT_ALLOWED,
+                             "stage box " + std::to_string(id) + " opens once battle " +
+                                 std::to_string(kFirstBattle) + " is passed");
+    }
+    if (opened(player, id)) {
+        return Reply::refuse(err_code::ERR_STAGE_BOX_OPENED,
+                             "stage box " + std::to_string(id) + " is opened");
+    }
+    if (!fits(player, box->award)) {
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    }
+    std::optional<BagItem> added = player.addItem(box->award.item, box->award.count);
+    player.stageBoxesOpened.push_back(id);
+
+    mb::PBMsgOpenStageBoxRes res;
+    *res.mutable_stage_box() = boxRecord(player, *box);
+    addProps(res.mutable_drop_list(), box->award);
+    return Reply{{TestServer::frame(mb::ID_S2C_OPEN_STAGE_BOX_RES, res),
+                  GameWorld::bagNotice({*added}, {})}};
+}
+
+namespace {
+
+// Why the battle has no resets to ask about: unknown, or not an elite battle.
+std::optional<Reply> notElite(int32_t battle) {
+    if (!known(battle)) return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
+    if (battle != kCampaignEliteBattle) {
+        return Reply::refuse(err_code::ERR_BATTLE_TYPE,
+                             "battle " + std::to_string(battle) + " is no elite battle");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Reply CampaignWorld::onEliteResetInfo(Session& session, const ClientFrame& frame) {
+    const int32_t battle = frame.as<mb::PBMsgJYBattleResetInfoReq>()->battle_id();
+    if (auto refusal = notElite(battle)) return *refusal;
+    mb::PBMsgJYBattleResetInfoRes res;
+    res.set_battle_id(battle);
+    mp::PBPropsInfo* price = res.mutable_reset_consume()->add_props_list();
+    price->set_props_type(mp::DROP_TYPE_NUMERICAL);
+    price->set_props_id(mp::NUMERICAL_GOLD);
+    price->set_props_num(kCampaignEliteResetGold);
+    res.set_left_reset_num(resetsLeft(session.player, battle));
+    return Reply{{TestServer::frame(mb::ID_S2C_JY_BATTLE_RESET_INFO_RES, res)}};
+}
+
+Reply CampaignWorld::onEliteReset(Session& session, const ClientFrame& frame) {
+    const int32_t battle = frame.as<mb::PBMsgJYBattleResetReq>()->battle_id();
+    if (auto refusal = notElite(battle)) return *refusal;
+    PlayerState& player = session.player;
+    if (resetsLeft(player, battle) <= 0) {
+        return Reply::refuse(err_code::ERR_JY_BATTLE_RESET_FAILED,
+                             "no resets left of elite battle " + std::to_string(battle) +
+                                 " at VIP level " + std::to_string(player.vipLevel));
+    }
+    // A reset restores spent attempts; with none spent it would take the gold for nothing.
+    if (attemptsLeft(player, battle) >= kCampaignEliteAttempts) {
+        return Reply::refuse(err_code::ERR_JY_BATTLE_RESET_FAILED,
+                             "elite battle " + std::to_string(battle) + " has every attempt left");
+    }
+    if (const int32_t code = player.spend(mp::NUMERICAL_GOLD, kCampaignEliteResetGold); code != 0) {
+        return Reply::refuse(code, "a reset costs " + std::to_string(kCampaignEliteResetGold) +
+                                       " gold");
+    }
+    player.eliteAttemptsLeft[battle] = kCampaignEliteAttempts;
+    ++player.eliteResets[battle];
+
+    mb::PBMsgJYBattleResetRes res;
+    *res.mutable_battle_info() = battleRecord(player, battle);
+    return Reply{{TestServer::frame(mb::ID_S2C_JY_BATTLE_RESET_RES, res),
+                  GameWorld::numericalNotice(player, {mp::NUMERICAL_GOLD})}};
+}
+
+Reply CampaignWorld::onBattlesInfo(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mb::PBMsgBattleInfoReq>();
+    mb::PBMsgBattleInfoRes res;
+    std::vector<int32_t> listed;
+    for (int32_t id : request->battle_id()) {
+        if (!known(id) || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+        listed.push_back(id);
+        *res.add_battle_list() = battleRecord(session.player, id);
+    }
+    res.set_client_param(request->client_param());
+    return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_INFO_RES, res)}};
+}
+
+Reply CampaignWorld::onBattleStatus(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mb::PBMsgBattleStatusReq>();
+    mb::PBMsgBattleStatusRes res;
+    std::vector<int32_t> listed;
+    for (int32_t id : request->battle_id()) {
+        if (!known(id) || !unlocked(session.player, id) ||
+            std::find(listed.begin(), listed.end(), id) != listed.end())
+            continue;
+        listed.push_back(id);
+        res.add_battle_id(id);
+    }
+    return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_STATUS_RES, res)}};
 }
 
 }  // namespace testserver

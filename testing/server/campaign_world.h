@@ -7,6 +7,12 @@
 // drop goes into the bag with the bag and numerical notices. A three-star battle can be swept:
 // stamina for each sweep, the drops into the bag. Entering a battle that is locked or unknown,
 // without the stamina, or sweeping into a full bag is refused.
+//
+// Stage 1 has star chests at 2, 4 and 6 of its 6 stars and two stage boxes that open once battle
+// 10101 is passed; stage 2 waits for the role's level 3; the elite stage 11 has one battle, 11101,
+// of three attempts that a won pass or a sweep spends and gold resets restore, as many resets as
+// the VIP level allows. The battle look-ups answer the account's records of the battles asked
+// and which of them are open.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +36,19 @@ inline constexpr int32_t kCampaignBattleEnergy = 6;
 inline constexpr int32_t kCampaignDropItem = 40001;
 inline constexpr int32_t kCampaignDropCount = 2;
 
+// The elite battle, its attempts, and the gold a reset of them costs.
+inline constexpr int32_t kCampaignEliteBattle = 11101;
+inline constexpr int32_t kCampaignEliteAttempts = 3;
+inline constexpr int32_t kCampaignEliteResetGold = 50;
+// The resets of an elite battle the VIP level allows: one, and one more every four levels.
+constexpr int32_t campaignEliteResets(int32_t vipLevel) {
+    return 1 + (vipLevel > 0 ? vipLevel : 0) / 4;
+}
+
+// The sandbox's accounts: the elite battle passed with three stars and no attempts left, so that
+// the reset is there to try.
+void addCampaignSample(PlayerState& player);
+
 struct CampaignWorldSettings {
     // The enemy of battle 10101 falls to the player's heroine; false makes it too strong.
     bool playerWins = true;
@@ -39,7 +58,8 @@ struct CampaignWorldSettings {
 // role id of the account that fought.
 class CampaignWorld : public WorldModule {
 public:
-    // Handles 5123, 5143, 5127, 5129 and the sweep 5139 on the world.
+    // Handles 5123, 5143, 5127, 5129, the sweep 5139, the star chests 5137, the stage boxes
+    // 5149, the elite resets 5145 and 5147, and the battle look-ups 5135 and 5151 on the world.
     explicit CampaignWorld(GameWorld& world, CampaignWorldSettings settings = {});
     std::string name() const override { return "campaign"; }
 
@@ -59,6 +79,12 @@ private:
     Reply onEnterBattle(Session& session, const ClientFrame& frame);
     Reply onPassBattle(Session& session, const ClientFrame& frame);
     Reply onSweep(Session& session, const ClientFrame& frame);
+    Reply onStarAward(Session& session, const ClientFrame& frame);
+    Reply onOpenBox(Session& session, const ClientFrame& frame);
+    Reply onEliteResetInfo(Session& session, const ClientFrame& frame);
+    Reply onEliteReset(Session& session, const ClientFrame& frame);
+    Reply onBattlesInfo(Session& session, const ClientFrame& frame);
+    Reply onBattleStatus(Session& session, const ClientFrame& frame);
 
     GameWorld& m_world;
     CampaignWorldSettings m_settings;

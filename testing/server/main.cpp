@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         }
         if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
+        if (world->module("campaign") != nullptr) testserver::addCampaignSample(demo);
         if (guildDemo) demo.level = 25;
         if (gsaDemo) demo.level = 40;
         if (soulBoxDemo) {
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
         testserver::openEveryFeature(state);
         if (world->module("team") != nullptr) testserver::addTeamSample(state);
         if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
+        if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (level) state.level = *level;
         world->addAccount(std::move(state));
     }

@@ -138,10 +138,13 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
     // cool platform's and the challenge's) sit in no campaign stage: a stage record for them
     // would put them on the campaign's chapter pages.
     constexpr int32_t kHuntArea = 90;
+    // The stage table has no key: its records are found by their StageId, not their place.
+    std::set<int> stageIds;
+    for (const auto& stage : all<db_configs::stage_info_config>(ConfigFile::stage_info_config))
+        stageIds.insert(stage->stageid());
     for (const auto& battle : all<db_configs::battle_info_config>(ConfigFile::battle_info_config)) {
         SCOPED_TRACE(battle->battleid());
-        EXPECT_TRUE(battle->areaid() == kHuntArea ||
-            (has<db_configs::stage_info_config>(ConfigFile::stage_info_config, battle->stageid())));
+        EXPECT_TRUE(battle->areaid() == kHuntArea || stageIds.count(battle->stageid()) == 1);
         for (int npc :
              {battle->npc1(), battle->npc2(), battle->npc3(), battle->npc4(), battle->npc5()}) {
             if (npc != 0) {

@@ -372,6 +372,14 @@ nlohmann::json toJson(const PlayerState& s) {
     j["passed_battles"] = nlohmann::json::object();
     for (const auto& [battle, stars] : s.passedBattles)
         j["passed_battles"][std::to_string(battle)] = stars;
+    j["star_awards_taken"] = nlohmann::json::object();
+    for (const auto& [stage, stars] : s.starAwardsTaken) j["star_awards_taken"][std::to_string(stage)] = stars;
+    j["stage_boxes_opened"] = s.stageBoxesOpened;
+    j["elite_attempts_left"] = nlohmann::json::object();
+    for (const auto& [battle, left] : s.eliteAttemptsLeft)
+        j["elite_attempts_left"][std::to_string(battle)] = left;
+    j["elite_resets"] = nlohmann::json::object();
+    for (const auto& [battle, resets] : s.eliteResets) j["elite_resets"][std::to_string(battle)] = resets;
     j["mail"] = nlohmann::json::array();
     for (const Mail& m : s.mail) {
         nlohmann::json items = nlohmann::json::array();
@@ -427,6 +435,18 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     const nlohmann::json passedBattles = j.value("passed_battles", nlohmann::json::object());
     for (const auto& [battle, stars] : passedBattles.items())
         s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
+    // Files written before the campaign kept its rewards and elite attempts have none of them:
+    // nothing claimed, every attempt left.
+    const nlohmann::json starAwards = j.value("star_awards_taken", nlohmann::json::object());
+    for (const auto& [stage, stars] : starAwards.items())
+        s.starAwardsTaken[std::stoi(stage)] = stars.get<std::vector<std::int32_t>>();
+    s.stageBoxesOpened = j.value("stage_boxes_opened", std::vector<std::int32_t>{});
+    const nlohmann::json eliteLeft = j.value("elite_attempts_left", nlohmann::json::object());
+    for (const auto& [battle, left] : eliteLeft.items())
+        s.eliteAttemptsLeft[std::stoi(battle)] = left.get<std::int32_t>();
+    const nlohmann::json eliteResets = j.value("elite_resets", nlohmann::json::object());
+    for (const auto& [battle, resets] : eliteResets.items())
+        s.eliteResets[std::stoi(battle)] = resets.get<std::int32_t>();
     const nlohmann::json mail = j.value("mail", nlohmann::json::array());
     for (const auto& m : mail) {
         Mail kept{m.at("id").get<std::int32_t>(), m.value("from", ""), m.value("title", ""),

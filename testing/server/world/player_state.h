@@ -126,6 +126,13 @@ struct PlayerState {
     std::map<std::int32_t, module_hero::PBHeroPropsPosList> equipWorn;
     // Battle id to the best stars of its passes.
     std::map<std::int32_t, std::int32_t> passedBattles;
+    // The campaign's rewards and elite attempts: the star thresholds claimed of each stage, the
+    // stage boxes opened, the attempts left of each elite battle (one not recorded has all of
+    // them) and the resets bought of it.
+    std::map<std::int32_t, std::vector<std::int32_t>> starAwardsTaken;
+    std::vector<std::int32_t> stageBoxesOpened;
+    std::map<std::int32_t, std::int32_t> eliteAttemptsLeft;
+    std::map<std::int32_t, std::int32_t> eliteResets;
     std::vector<Mail> mail;
     std::vector<std::string> friends;  // accounts
     std::int32_t guildId = 0;

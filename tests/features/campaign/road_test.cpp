@@ -15,6 +15,8 @@
 #include "features/battle/fight.h"
 #include "features/battle/fight_data.h"
 #include "campaign_fixture.h"
+#include "config/error_config.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "engine/input_script.h"
 #include "features/campaign/campaign_battle_end.h"
@@ -23,6 +25,7 @@
 #include "features/items/register_items.h"
 #include "testing/client/live_battle_seam.h"
 #include "gui/label.h"
+#include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "testing/server/campaign_world.h"
@@ -483,6 +486,44 @@ TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
         },
         40 * 30));
     EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_looping);
+}
+
+// The elite battle entered through the client's request: its pass is checked like any other, a
+// won one spends one of its attempts, and with none left the entry is refused with the code that
+// the error table routes to the no-attempts message.
+TEST_F(Road, AWonEliteBattleSpendsAnAttemptAndWithNoneLeftTheEntryIsRefused) {
+    constexpr int32_t kElite = testserver::kCampaignEliteBattle;
+    start(true);
+    ASSERT_TRUE(gameWorld->editAccount(
+        "road", [](testserver::PlayerState& p) { p.eliteAttemptsLeft[testserver::kCampaignEliteBattle] = 1; }));
+    // The shipped error table, whose row for -18009 gives it the no-attempts alert type.
+    config::ProtoManager::Instance().setProto(std::make_shared<config::ErrorConfig>(), true);
+    int noAttempts = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::BATTLE_NO_ELITE_TIMES,
+        [&noAttempts](int32_t, const core::BundlePtr&) { ++noAttempts; });
+
+    features::campaign_request::EnterBattle(kElite);
+    ASSERT_TRUE(frameUntil([this] { return campaign->passChecks().size() == 1; }, 3000));
+    const auto check = campaign->passChecks()[0];
+    EXPECT_EQ(check.battleId, kElite);
+    EXPECT_TRUE(check.digestMatched) << check.clientKey << " vs " << check.serverKey;
+    ASSERT_TRUE(frameUntil(
+        [] {
+            auto battle = features::playerFbData().getBattleInfoByBattleId(kElite);
+            return battle && battle->left_num() == 0;
+        },
+        300));
+    EXPECT_EQ(gameWorld->account("road")->eliteAttemptsLeft.at(kElite), 0);
+    EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(kElite)->basic_num(), 3);
+    EXPECT_EQ(noAttempts, 0);
+
+    ui::PanelManager::Instance().ClosePopup(features::kBattleWinPopup);
+    features::campaign_request::EnterBattle(kElite);
+    ASSERT_TRUE(frameUntil([&noAttempts] { return noAttempts == 1; }, 300));
+    ASSERT_FALSE(gameWorld->refusals().empty());
+    EXPECT_EQ(gameWorld->refusals().back().code, err_code::ERR_JY_BATTLE_FIGHT_FULL);
+    EXPECT_EQ(campaign->passChecks().size(), 1u) << "no second battle was fought";
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ class SampleTables : public CampaignTest {};
 
 TEST_F(SampleTables, StagesAreReadWholeInTableOrderAllInAreaZero) {
     auto stages = config::ProtoManager::Instance().getProto<StageConfig>();
-    ASSERT_EQ(stages->rows().size(), 2u);
-    EXPECT_EQ(stages->getAreaStageData(0).size(), 2u);
+    ASSERT_EQ(stages->rows().size(), 3u);
+    EXPECT_EQ(stages->getAreaStageData(0).size(), 3u);
     EXPECT_TRUE(stages->getAreaStageData(1).empty());
     EXPECT_EQ(stages->getStagesByType(1).size(), 2u);
-    EXPECT_TRUE(stages->getStagesByType(2).empty());
+    ASSERT_EQ(stages->getStagesByType(2).size(), 1u);
+    EXPECT_EQ(stages->getStagesByType(2)[0]->stageId, 11);
     auto second = stages->getStageConfigData(2);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->unlockLevel, 3);

@@ -275,12 +275,6 @@ void addStage(const PlayerState& player, int32_t id, mb::PBStageBattleInfo* info
     for (int32_t battle : battlesOf(id)) *info->add_battle_info() = battleRecord(player, battle);
 }
 
-// Whether the award can go into the bag: its item's grid, or a free one.
-bool fits(const PlayerState& player, const Award& award) {
-    return player.itemCount(award.item) > 0 ||
-           static_cast<int32_t>(player.bag.size()) < player.bagLimit;
-}
-
 }  // namespace
 
 void addCampaignSample(PlayerState& player) {
@@ -441,8 +435,7 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_ROLE_ENERGY_NOT_ENOUGH, "not enough stamina");
     }
     // The drops need a grid: refused before anything is paid when the bag has none.
-    if (player.itemCount(kCampaignDropItem) == 0 &&
-        static_cast<int32_t>(player.bag.size()) >= player.bagLimit) {
+    if (!player.hasRoomFor(kCampaignDropItem)) {
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
     }
     player.spend(mp::NUMERICAL_ENERGY, cost);
@@ -498,7 +491,7 @@ Reply CampaignWorld::onStarAward(Session& session, const ClientFrame& frame) {
                                  std::to_string(stageStars(player, stage)) + " of " +
                                  std::to_string(star) + " stars");
     }
-    if (!fits(player, chest->award)) {
+    if (!player.hasRoomFor(chest->award.item)) {
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
     }
     std::optional<BagItem> added = player.addItem(chest->award.item, chest->award.count);
@@ -531,7 +524,7 @@ Reply CampaignWorld::onOpenBox(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_STAGE_BOX_OPENED,
                              "stage box " + std::to_string(id) + " is opened");
     }
-    if (!fits(player, box->award)) {
+    if (!player.hasRoomFor(box->award.item)) {
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
     }
     std::optional<BagItem> added = player.addItem(box->award.item, box->award.count);

@@ -213,9 +213,14 @@ void HeTangManager::SetRotate(double num) {
     idleAngle += num;
 }
 
+int HeTangManager::steppingIndex() const {
+    if (isLockClick || m_flying || m_nodes.size() < 2) return -1;
+    return GetGateNodeIndex(m_current);
+}
+
 void HeTangManager::Next() {
-    const int i = GetGateNodeIndex(m_current);
-    if (i < 0 || isLockClick || m_flying || m_nodes.size() < 2) return;
+    const int i = steppingIndex();
+    if (i < 0) return;
     if (i + 1 >= static_cast<int>(m_nodes.size())) {
         CheckLock(m_current);
         return;
@@ -225,8 +230,8 @@ void HeTangManager::Next() {
 }
 
 void HeTangManager::Previous() {
-    const int i = GetGateNodeIndex(m_current);
-    if (i < 0 || isLockClick || m_flying || m_nodes.size() < 2) return;
+    const int i = steppingIndex();
+    if (i < 0) return;
     if (i < 1) {
         CampaignServices& services = campaignServices();
         services.showToast(services.text("NoneStage"));

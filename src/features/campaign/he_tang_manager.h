@@ -128,6 +128,9 @@ private:
     void arrive(int32_t stageId, bool focus);
     engine::AnimationState* lookState();
     GateNode* addLantern(const StageConfigData& row);
+    // The current lantern's index when next and previous may step from it; -1 with fewer than
+    // two lanterns, none current, or a flight or look under way.
+    int steppingIndex() const;
     // A locked stage's reason: with no tip, or locked by level, the level popup while the role is
     // below the stage's level (else nothing); otherwise the tip as a toast.
     static void showLockReason(const StageConfigData& row, int32_t status);

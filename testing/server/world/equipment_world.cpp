@@ -53,29 +53,6 @@ void addTeamProps(mh::PBMsgWearEquipRes& reply, std::int32_t teamPos, std::int32
     props->mutable_hero_props()->set_props_pos(pos);
 }
 
-// Takes `count` of an item across its grids; the grids changed go to `changed`, the emptied
-// positions to `removed`. Nothing is taken when the bag holds fewer.
-bool takeItems(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
-               std::vector<std::int32_t>& removed) {
-    if (player.itemCount(itemId) < count) return false;
-    while (count > 0) {
-        BagItem* grid = nullptr;
-        for (BagItem& item : player.bag)
-            if (item.itemId == itemId && item.count > 0) grid = &item;
-        const std::int32_t pos = grid->pos;
-        const std::int32_t take = std::min(count, grid->count);
-        const bool emptied = take == grid->count;
-        player.takeItem(pos, take);
-        count -= take;
-        if (emptied) {
-            removed.push_back(pos);
-        } else if (const BagItem* left = player.itemAt(pos)) {
-            changed.push_back(*left);
-        }
-    }
-    return true;
-}
-
 std::int32_t freePos(const PlayerState& player) {
     std::set<std::int32_t> used;
     for (const BagItem& item : player.bag) used.insert(item.pos);
@@ -288,7 +265,7 @@ Reply EquipmentWorld::onEvolve(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough of " + std::to_string(step->materialId));
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    takeItems(player, step->materialId, step->materialNum, changed, removed);
+    player.takeItems(step->materialId, step->materialNum, changed, removed);
     player.spend(mp::NUMERICAL_SILVER, step->silver);
     grid = mutableItemAt(player, worn->props_pos());
     grid->itemId = step->to;
@@ -326,7 +303,7 @@ Reply EquipmentWorld::onRefine(Session& session, const ClientFrame& frame) {
         return Reply::refuse(notEnoughCode(mp::NUMERICAL_SILVER), "not enough silver");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    for (const mp::PBPropsInfo& e : list) takeItems(player, e.props_info_id(), e.props_num(), changed, removed);
+    for (const mp::PBPropsInfo& e : list) player.takeItems(e.props_info_id(), e.props_num(), changed, removed);
     player.spend(mp::NUMERICAL_SILVER, exp * kRefineSilverPerExp);
     BagItem* grid = mutableItemAt(player, worn->props_pos());
     module_props::PBEquipObj2* equip = grid->extend.mutable_equip();

@@ -67,26 +67,6 @@ std::string heroNotice(const OwnedHero& hero) {
     return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
 }
 
-// Takes `count` of the item from its grids, answering the grids changed and emptied.
-void take(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
-          std::vector<std::int32_t>& removed) {
-    while (count > 0) {
-        const BagItem* grid = nullptr;
-        for (const BagItem& item : player.bag)
-            if (item.itemId == itemId && item.count > 0) grid = &item;
-        if (!grid) return;
-        const std::int32_t pos = grid->pos;
-        const std::int32_t n = std::min(count, grid->count);
-        player.takeItem(pos, n);
-        count -= n;
-        if (const BagItem* left = player.itemAt(pos)) {
-            changed.push_back(*left);
-        } else {
-            removed.push_back(pos);
-        }
-    }
-}
-
 const GrowthAwakeStep* awakeStepOf(const OwnedHero& hero) {
     if (!hero.awakening) return nullptr;
     for (const GrowthAwakeStep& step : growthAwakeSteps())
@@ -281,7 +261,7 @@ Reply GrowthWorld::onUsePill(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_HERO_LEVEL_CANNOT_BEYOND_ROLE, "the hero is at the role's level");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    take(player, request->exp_pill_id(), count, changed, removed);
+    player.takeItems(request->exp_pill_id(), count, changed, removed);
     const mh::PBHeroFightInfo before = fightInfo(*hero);
     hero->exp += exp * count;
     // Levels up to the role's level; experience past it is kept.
@@ -334,7 +314,7 @@ Reply GrowthWorld::onEvolve(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    take(player, evo->soulId, evo->souls, changed, removed);
+    player.takeItems(evo->soulId, evo->souls, changed, removed);
     const mh::PBHeroFightInfo before = fightInfo(*hero);
     hero->heroId = evo->nextHeroId;
     const mh::PBHeroFightInfo after = fightInfo(*hero);
@@ -357,7 +337,7 @@ Reply GrowthWorld::onAwakeWear(Session& session, const ClientFrame& frame) {
     if (auto no = wearRefusal(player, *hero, *step, request->index(), request->equip_info_id())) return *no;
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    take(player, request->equip_info_id(), 1, changed, removed);
+    player.takeItems(request->equip_info_id(), 1, changed, removed);
     hero->awakening->worn[request->index() - 1] = true;
     mh::PBMsgHeroWakenWearEquipRes reply;
     reply.set_hero_pos(hero->packPos);
@@ -384,7 +364,7 @@ Reply GrowthWorld::onAwakeWearAll(Session& session, const ClientFrame& frame) {
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     for (const mh::PBWakenEquip& e : request->equip_list()) {
-        take(player, e.equip_info_id(), 1, changed, removed);
+        player.takeItems(e.equip_info_id(), 1, changed, removed);
         hero->awakening->worn[e.index() - 1] = true;
     }
     mh::PBMsgHeroWakenAllWearEquipRes reply;
@@ -412,7 +392,7 @@ Reply GrowthWorld::onAwakeCompose(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    for (const auto& [id, n] : recipe->materials) take(player, id, n, changed, removed);
+    for (const auto& [id, n] : recipe->materials) player.takeItems(id, n, changed, removed);
     if (auto grid = player.addItem(recipe->pieceId, 1, mp::DROP_TYPE_WAKEN_EQUIP)) changed.push_back(*grid);
     mh::PBMsgHeroWakenEquipComposeRes reply;
     reply.set_equip_info_id(recipe->pieceId);
@@ -437,7 +417,7 @@ Reply GrowthWorld::onAwaken(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    take(player, step->stuffId, step->stuffNum, changed, removed);
+    player.takeItems(step->stuffId, step->stuffNum, changed, removed);
     hero->awakening->star = step->nextStar;
     hero->awakening->level = step->nextLevel;
     hero->awakening->worn = {};
@@ -504,8 +484,8 @@ Reply GrowthWorld::onTrain(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough training items");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    take(player, kGrowthTrainItem, items, changed, removed);
-    if (secondItems > 0) take(player, kGrowthTrainSecondItem, secondItems, changed, removed);
+    player.takeItems(kGrowthTrainItem, items, changed, removed);
+    if (secondItems > 0) player.takeItems(kGrowthTrainSecondItem, secondItems, changed, removed);
     // A new roll replaces one still waiting.
     training.pending = rollOf(training, *method, count->times);
     ++training.rolls;

@@ -75,8 +75,7 @@ void slotEntry(mj::PBJewelPackNotify& notice, std::int32_t slot, std::int32_t pa
 // grid, a free grid, or the grid the jewels leave.
 bool roomFor(const PlayerState& player, std::int32_t itemId, std::int32_t from, std::int32_t taken) {
     const BagItem* source = player.itemAt(from);
-    return player.itemCount(itemId) > 0 || static_cast<std::int32_t>(player.bag.size()) < player.bagLimit ||
-           (source && source->count == taken);
+    return player.hasRoomFor(itemId) || (source && source->count == taken);
 }
 
 // Checked before anything changes, so a refusal leaves the account as it was.

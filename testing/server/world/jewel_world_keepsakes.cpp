@@ -191,7 +191,7 @@ Reply JewelWorld::onShopBuy(Session& session, const ClientFrame& frame) {
     const std::int64_t price = (kind->composeSilver > 0 ? kind->composeSilver : 100) * num;
     if (player.value(props::NUMERICAL_SILVER) < price)
         return Reply::refuse(notEnoughCode(props::NUMERICAL_SILVER), "not enough silver");
-    if (player.itemCount(kind->id) == 0 && static_cast<std::int32_t>(player.bag.size()) >= player.bagLimit)
+    if (!player.hasRoomFor(kind->id))
         return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
     player.spend(props::NUMERICAL_SILVER, price);
     std::optional<BagItem> grid = player.addItem(kind->id, num);

@@ -59,6 +59,13 @@ std::int32_t PlayerState::itemCount(std::int32_t itemId) const {
     return n;
 }
 
+bool PlayerState::hasRoomFor(std::int32_t itemId, std::int32_t type) const {
+    return static_cast<std::int32_t>(bag.size()) < bagLimit ||
+           std::any_of(bag.begin(), bag.end(), [&](const BagItem& item) {
+               return item.itemId == itemId && item.type == type;
+           });
+}
+
 std::optional<BagItem> PlayerState::addItem(std::int32_t itemId, std::int32_t count,
                                             std::int32_t type) {
     for (BagItem& item : bag) {
@@ -67,7 +74,7 @@ std::optional<BagItem> PlayerState::addItem(std::int32_t itemId, std::int32_t co
             return item;
         }
     }
-    if (static_cast<std::int32_t>(bag.size()) >= bagLimit) return std::nullopt;
+    if (!hasRoomFor(itemId, type)) return std::nullopt;
     std::set<std::int32_t> used;
     for (const BagItem& item : bag) used.insert(item.pos);
     std::int32_t pos = 1;
@@ -81,6 +88,26 @@ bool PlayerState::takeItem(std::int32_t pos, std::int32_t count) {
     if (it == bag.end() || count <= 0 || it->count < count) return false;
     it->count -= count;
     if (it->count == 0) bag.erase(it);
+    return true;
+}
+
+bool PlayerState::takeItems(std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
+                            std::vector<std::int32_t>& removed) {
+    if (itemCount(itemId) < count) return false;
+    while (count > 0) {
+        auto grid = std::find_if(bag.rbegin(), bag.rend(), [itemId](const BagItem& item) {
+            return item.itemId == itemId && item.count > 0;
+        });
+        const std::int32_t pos = grid->pos;
+        const std::int32_t n = std::min(count, grid->count);
+        takeItem(pos, n);
+        count -= n;
+        if (const BagItem* left = itemAt(pos)) {
+            changed.push_back(*left);
+        } else {
+            removed.push_back(pos);
+        }
+    }
     return true;
 }
 

@@ -166,12 +166,19 @@ struct PlayerState {
     const BagItem* itemAt(std::int32_t pos) const;
     // How many of the item the bag holds in all its grids.
     std::int32_t itemCount(std::int32_t itemId) const;
+    // Whether addItem finds a place for the item: its own grid, or a free one.
+    bool hasRoomFor(std::int32_t itemId, std::int32_t type = module_props::DROP_TYPE_PROPS) const;
     // Adds to the item's grid, or to a new grid at the lowest free position. Returns the grid
     // changed, or nothing when a new grid is needed and the bag is full.
     std::optional<BagItem> addItem(std::int32_t itemId, std::int32_t count,
                                    std::int32_t type = module_props::DROP_TYPE_PROPS);
     // Takes count from the grid; a grid left empty is removed. False when it holds fewer.
     bool takeItem(std::int32_t pos, std::int32_t count);
+    // Takes count of the item across its grids, the grids changed going to `changed` and the
+    // emptied positions to `removed`, as the bag notice reports them. False, with nothing taken,
+    // when the bag holds fewer.
+    bool takeItems(std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
+                   std::vector<std::int32_t>& removed);
 
     // The main team and the support team as the login and the team replies carry them: every
     // seat with its square, its active bonds, what it wears and its pet.

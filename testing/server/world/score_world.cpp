@@ -28,28 +28,6 @@ const ScoreParagraph* paragraphOf(std::int32_t id, std::int32_t level) {
     return nullptr;
 }
 
-// Takes count of the item from the bag, grid by grid; the grids changed and removed are
-// reported for the bag notice. False, with nothing taken, when the bag holds fewer.
-bool takeFromBag(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
-                 std::vector<std::int32_t>& removed) {
-    if (player.itemCount(itemId) < count) return false;
-    while (count > 0) {
-        const BagItem* grid = nullptr;
-        for (const BagItem& item : player.bag)
-            if (item.itemId == itemId && item.count > 0) grid = &item;
-        const std::int32_t pos = grid->pos;
-        const std::int32_t take = std::min(count, grid->count);
-        player.takeItem(pos, take);
-        count -= take;
-        if (const BagItem* left = player.itemAt(pos)) {
-            changed.push_back(*left);
-        } else {
-            removed.push_back(pos);
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 const std::vector<ScorePoem>& scorePoems() {
@@ -97,7 +75,7 @@ Reply ScoreWorld::onOpen(Session& session, const ClientFrame& frame) {
     if (player.poems.count(poem->id)) return Reply::refuse(err_code::ERR_GUQIN_DUP_OPEN, "the poem is open already");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    if (!takeFromBag(player, poem->keyItem, 1, changed, removed))
+    if (!player.takeItems(poem->keyItem, 1, changed, removed))
         return Reply::refuse(err_code::ERR_GUQIN_JIHUO_NOT_ENOUGH, "no key item " + std::to_string(poem->keyItem));
     mg::PBPoem& open = player.poems[poem->id];
     open.set_poem_id(poem->id);
@@ -129,7 +107,7 @@ Reply ScoreWorld::onUpgrade(Session& session, const ClientFrame& frame) {
     if (const std::int32_t code = player.spend(mp::NUMERICAL_SILVER, row->silver)) return Reply::refuse(code, "not enough silver");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    takeFromBag(player, row->material, row->materialCount, changed, removed);
+    player.takeItems(row->material, row->materialCount, changed, removed);
     held->set_paragraph_level(held->paragraph_level() + 1);
     mg::PBMsgGuqinUpgradeRes reply;
     *reply.mutable_poem() = poem->second;

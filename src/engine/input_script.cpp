@@ -224,8 +224,12 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 cmd.argument = std::string(path);
                 script.m_commands.push_back(cmd);
             }
-        } else if (word == "type" || word == "expecttext") {
-            cmd.kind = word == "type" ? ScriptCommand::Kind::Type : ScriptCommand::Kind::ExpectText;
+        } else if (word == "type" || word == "expecttext" || word == "waitfortext") {
+            cmd.kind = word == "type"          ? ScriptCommand::Kind::Type
+                       : word == "expecttext" ? ScriptCommand::Kind::ExpectText
+                                              : ScriptCommand::Kind::WaitForText;
+            if (cmd.kind == ScriptCommand::Kind::WaitForText)
+                cmd.seconds = InputScript::kWaitForTextTimeout;
             if (!splitPathAndText(rest, cmd.argument, cmd.text) ||
                 (cmd.kind == ScriptCommand::Kind::Type && cmd.text.empty())) {
                 fault(std::string(word) + " needs an object path and a text (\"" +
@@ -491,18 +495,30 @@ void InputScriptRunner::step() {
                     return fail(cmd, "expected an active object '" + cmd.argument + "'");
                 ++m_next;
                 break;
-            case ScriptCommand::Kind::ExpectText: {
-                GameObject* target = findObject(cmd.argument);
-                if (!target)
-                    return fail(cmd, "expected an active object '" + cmd.argument + "'");
-                const TextFunction& fn = textFunction();
-                if (!fn) return fail(cmd, "no text function is installed to read a label");
-                std::optional<std::string> shown = fn(*target);
-                if (!shown) return fail(cmd, "'" + cmd.argument + "' has no label to read");
-                if (*shown != cmd.text) {
-                    return fail(cmd, "'" + cmd.argument + "' shows '" + *shown + "', expected '" +
-                                         cmd.text + "'");
+            case ScriptCommand::Kind::ExpectText:
+            case ScriptCommand::Kind::WaitForText: {
+                const bool waits = cmd.kind == ScriptCommand::Kind::WaitForText;
+                if (waits && !m_started) {
+                    m_started = true;
+                    m_untilTime = time.unscaledTime() + cmd.seconds;
                 }
+                const TextFunction& fn = textFunction();
+                GameObject* target = findObject(cmd.argument);
+                if (target && !fn) return fail(cmd, "no text function is installed to read a label");
+                std::optional<std::string> shown;
+                if (target) shown = fn(*target);
+                if (!target || !shown || *shown != cmd.text) {
+                    if (waits && time.unscaledTime() + Time::kEpsilon < m_untilTime) return;
+                    m_started = false;
+                    const std::string after =
+                        waits ? fmt::format(" after {} s", cmd.seconds) : std::string();
+                    if (!target)
+                        return fail(cmd, "expected an active object '" + cmd.argument + "'" + after);
+                    if (!shown) return fail(cmd, "'" + cmd.argument + "' has no label to read");
+                    return fail(cmd, "'" + cmd.argument + "' shows '" + *shown + "', expected '" +
+                                         cmd.text + "'" + after);
+                }
+                m_started = false;
                 ++m_next;
                 break;
             }

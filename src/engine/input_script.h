@@ -20,6 +20,8 @@
 //     tapat 320 480                    a touch at a screen point, through hit testing
 //     expect UIRoot/Home               fails unless the object is active
 //     expecttext UIRoot/Hud/Gold "100" fails unless its label shows exactly the text
+//     waitfortext UIRoot/Hud/Gold 90   wait up to 20 s (unscaled) for an active object whose
+//                                      label shows exactly the text (a server's reply shown)
 //     account ann                      the account the client logs in as
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
@@ -58,6 +60,7 @@ struct ScriptCommand {
         TapAt,
         Expect,
         ExpectText,
+        WaitForText,
         Account,
     };
     Kind kind = Kind::WaitFrames;
@@ -65,10 +68,10 @@ struct ScriptCommand {
     int line = 0;
     // The object path, the key name, the screenshot's file or the account's name.
     std::string argument;
-    // Type and ExpectText: the text.
+    // Type, ExpectText and WaitForText: the text.
     std::string text;
     int64_t frames = 0;
-    // WaitSeconds: the wait; WaitFor: the timeout; Press: the hold; Drag: the move's time (0:
+    // WaitSeconds: the wait; WaitFor and WaitForText: the timeout; Press: the hold; Drag: the move's time (0:
     // one move a frame).
     double seconds = 0;
     // Drag: the offset; TapAt: the screen point (pixels).
@@ -79,6 +82,9 @@ struct ScriptCommand {
 class InputScript {
 public:
     static constexpr double kDefaultWaitForTimeout = 10.0;
+    // A text waited for is most often a server's reply shown: it gets the longer wait roads
+    // give replies.
+    static constexpr double kWaitForTextTimeout = 20.0;
 
     // The commands of a script, or nothing and, in `error`, one line per fault:
     // "line 4: wait needs a number of frames or seconds ("3" or "0.5s"), got 'soon'".

@@ -99,11 +99,12 @@ TEST(InputScriptParse, ReadsTheRoadCommands) {
         "expect UIRoot/Home Panel\n"
         "expecttext UIRoot/Hud/Gold 100\n"
         "expecttext UIRoot/Hud/Name \"\"\n"
+        "waitfortext UIRoot/Hud/Gold 90\n"
         "account ann",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     using K = ScriptCommand::Kind;
     EXPECT_EQ(c[0].kind, K::Type);
     EXPECT_EQ(c[0].argument, "UIRoot/Login/Account");
@@ -129,8 +130,11 @@ TEST(InputScriptParse, ReadsTheRoadCommands) {
     EXPECT_EQ(c[7].kind, K::ExpectText);
     EXPECT_EQ(c[7].text, "100");
     EXPECT_EQ(c[8].text, "");
-    EXPECT_EQ(c[9].kind, K::Account);
-    EXPECT_EQ(c[9].argument, "ann");
+    EXPECT_EQ(c[9].kind, K::WaitForText);
+    EXPECT_EQ(c[9].text, "90");
+    EXPECT_DOUBLE_EQ(c[9].seconds, InputScript::kWaitForTextTimeout);
+    EXPECT_EQ(c[10].kind, K::Account);
+    EXPECT_EQ(c[10].argument, "ann");
 }
 
 TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
@@ -413,6 +417,34 @@ TEST_F(InputScriptRoads, TypeExpectAndAccountGoThroughTheInstalledFunctions) {
     EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(account, "ann");
     EXPECT_EQ(typed, (std::vector<std::string>{"Button:ann"}));
+}
+
+// waitfortext waits for a label to show the text, as a reply shown late does; until its timeout
+// a missing object or another text only keeps it waiting.
+TEST_F(InputScriptRoads, WaitForTextWaitsForTheLabelToShowTheText) {
+    std::string shown = "0/3";
+    InputScriptRunner::setTextFunction([&shown](GameObject& go) -> std::optional<std::string> {
+        if (go.name() == "Button") return shown;
+        return std::nullopt;
+    });
+    button->setActive(false);
+    auto runner = run("waitfortext UIRoot/Button 3/3\nexpect UIRoot/Button");
+    world.runFrames(3, 0.1);
+    EXPECT_FALSE(runner->finished()) << "no object yet";
+    button->setActive(true);
+    world.runFrames(3, 0.1);
+    EXPECT_FALSE(runner->finished()) << "another text";
+    EXPECT_EQ(runner->currentLine(), 1);
+    shown = "3/3";
+    world.step(0.1);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+
+    shown = "0/3";
+    auto late = run("waitfortext UIRoot/Button 3/3");
+    world.runFrames(static_cast<int>(InputScript::kWaitForTextTimeout / 0.1) + 5, 0.1);
+    EXPECT_TRUE(late->failed());
+    EXPECT_EQ(late->error(), "line 1: 'UIRoot/Button' shows '0/3', expected '3/3' after 20 s");
 }
 
 TEST_F(InputScriptRoads, RoadFailuresStopTheScriptWithTheirLine) {

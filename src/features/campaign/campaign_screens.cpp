@@ -27,6 +27,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
     engine::ComponentTypes::add<GateInfoPopup>("GateInfoPopup");
     engine::ComponentTypes::add<HeTangManager>("HeTangManager");
+    engine::ComponentTypes::add<GateNode>("GateNode");
     engine::ComponentTypes::add<BigMapLine>("BigMapLine");
     engine::ComponentTypes::add<BigMapLineItem>("BigMapLineItem");
     engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");

@@ -187,6 +187,8 @@ void HeDengPanel::SetStage(int32_t currentStageId) {
     std::vector<int32_t> ids;
     for (const auto& stage : stages) ids.push_back(stage->id());
     if (!m_pond) return;
+    // Lantern names take the stage title's font unless the scene gives one.
+    if (!m_pond->uFont && m_name) m_pond->uFont = m_name->font();
     m_pond->InitData(ids);
     m_pond->FocusGate(currentStageId);
     if (isCanJump && !campaignServices().guideRunning()) {

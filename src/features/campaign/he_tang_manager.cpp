@@ -6,18 +6,22 @@
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/transform.h"
+#include "engine/templates.h"
 #include "engine/world.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_config.h"
+#include "gui/label.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/widgets/button_base.h"
+#include "ui/widgets/button_common.h"
 
 namespace features {
 
@@ -54,23 +58,67 @@ void HeTangManager::setStatus(camera_status status) {
     core::MsgManager::Instance().SendMsg(core::MsgID::VIEW_HEDENG_STAR, bundle);
 }
 
-// A lantern whose stage the player has is keyed "hedeng_" and the stage id, so the guide can
-// point at it.
-void HeTangManager::keyLantern(GateNode& node) {
-    ui::ButtonBase::Creat(node.gameObject(), "hedeng_" + std::to_string(node.StageId));
+void HeTangManager::describe(engine::Fields& f) {
+    f.refs("heDengTemplates", &HeTangManager::heDengTemplates);
+}
+
+void HeTangManager::awake() {
+    if (heDengTemplates.empty()) {
+        engine::Log::warning("the lotus pond has no lantern templates; no pond is shown");
+        gameObject()->setActive(false);
+        return;
+    }
+    for (auto& lantern : heDengTemplates)
+        if (lantern) lantern->setActive(false);
+}
+
+void GateNode::SetData(int32_t stageId) {
+    StageId = stageId;
+    if (!gateName) {
+        engine::Transform* offset = cachedTransform()->find("offset");
+        engine::GameObject* label = engine::GameObject::create(
+            "gate_name", offset ? offset->gameObject() : gameObject());
+        label->transform().setLocalPosition({0, -0.25f, 0});
+        label->transform().setLocalScale({0.02f, 0.02f, 0.02f});
+        auto* text = label->addComponent<gui::UILabel>();
+        if (HeTangManager* pond = HeTangManager::Instance(); pond && pond->uFont)
+            text->setFont(pond->uFont);
+        text->setFontSize(26);
+        text->setOverflowMethod(gui::UILabel::Overflow::ShrinkContent);
+        text->setDimensions(200, 20);
+        text->setPivot(gui::Pivot::Center);
+        gateName = engine::Ref<gui::UILabel>(text);
+    }
+    auto table = stageTable();
+    auto row = table ? table->getStageConfigData(stageId) : nullptr;
+    if (!row) return;
+    GateName = row->name;
+    gateName->setText(row->name);
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
+    if (!cached) {
+        gameObject()->setActive(false);
+        return;
+    }
+    isUnLock = stageUnlocked(cached->status());
+    // The guide points at a lantern by "hedeng_" and its stage id.
+    ui::ButtonBase::Creat(gameObject(), "hedeng_" + std::to_string(stageId));
 }
 
 GateNode* HeTangManager::addLantern(const StageConfigData& row) {
-    engine::GameObject* go =
-        engine::GameObject::create("HeDeng" + std::to_string(row.stageId), gameObject());
+    const size_t colour = static_cast<size_t>(row.heDengColor);
+    if (row.heDengColor < 1 || colour > heDengTemplates.size() || !heDengTemplates[colour - 1]) {
+        engine::Log::warningf("stage {}: lantern colour {} has no template; no lantern",
+                              row.stageId, row.heDengColor);
+        return nullptr;
+    }
+    const engine::GameObject& lantern = *heDengTemplates[colour - 1];
+    engine::GameObject* go = engine::instantiate(lantern, lantern.parent());
+    go->engine::Object::setName(std::to_string(row.stageId));
     go->transform().setLocalPosition(row.heDengPos);
-    auto* widget = go->addComponent<gui::UIWidget>();
-    widget->setDimensions(100, 100);
-    go->addComponent<engine::BoxCollider>()->setSize({100, 100, 0});
-    auto* node = go->addComponent<GateNode>();
-    node->StageId = row.stageId;
-    node->gateName = row.name;
+    go->setActive(true);
+    auto* node = go->getOrAddComponent<GateNode>();
     m_nodes.push_back(engine::Ref<GateNode>(node));
+    node->SetData(row.stageId);
     return node;
 }
 
@@ -82,39 +130,20 @@ void HeTangManager::InitData(const std::vector<int32_t>& stageIds) {
     for (int32_t id : stageIds) {
         auto row = table ? table->getStageConfigData(id) : nullptr;
         if (!row) break;
-        if (row->heDengColor < 1 || row->heDengColor > templateCount) {
-            engine::Log::warningf("stage {}: lantern colour {} has no template; no lantern", id,
-                                  row->heDengColor);
-            continue;
-        }
-        GateNode* node = addLantern(*row);
-        StageInfoPtr cached = playerFbData().getStageInfoByStageId(id);
-        node->isUnLock = cached && stageUnlocked(cached->status());
-        if (cached) keyLantern(*node);
-        else node->gameObject()->setActive(false);
+        if (GateNode* node = addLantern(*row)) node->gameObject()->getOrAddComponent<ui::ButtonCommon>();
     }
 }
 
 void HeTangManager::UpdateNewGate(int32_t stageId) {
-    StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
     if (GateNode* existing = GetHeDengByStageId(stageId)) {
         // A stage shown earlier as a preview already has its lantern: refresh it.
-        existing->isUnLock = cached && stageUnlocked(cached->status());
-        existing->gameObject()->setActive(cached != nullptr);
-        if (cached) keyLantern(*existing);
+        existing->gameObject()->setActive(true);
+        existing->SetData(stageId);
         return;
     }
     auto table = stageTable();
     auto row = table ? table->getStageConfigData(stageId) : nullptr;
-    if (!row) return;
-    if (row->heDengColor < 1 || row->heDengColor > templateCount) {
-        engine::Log::warningf("stage {}: lantern colour {} has no template; no lantern", stageId,
-                              row->heDengColor);
-        return;
-    }
-    GateNode* node = addLantern(*row);
-    node->isUnLock = cached && stageUnlocked(cached->status());
-    if (cached) keyLantern(*node);
+    if (row) addLantern(*row);
 }
 
 GateNode* HeTangManager::GetHeDengByStageId(int32_t stageId) const {

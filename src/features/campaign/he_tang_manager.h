@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@
 
 namespace engine {
 class AnimationState;
+class Fields;
 class GameObject;
+}
+
+namespace gui {
+class UIFont;
+class UILabel;
 }
 
 namespace features {
@@ -35,8 +42,14 @@ enum class camera_status : int32_t {
 class GateNode : public core::MonoBase {
 public:
     int32_t StageId = 0;
-    std::string gateName;
+    // The name label under the lantern's "offset" child, made by the first SetData.
+    engine::Ref<gui::UILabel> gateName;
+    // The stage's name.
+    std::string GateName;
     bool isUnLock = false;
+    // Fills the lantern from its stage: the name label shows the stage's name; a stage the
+    // cache holds is keyed for the guide, one it does not hold hides its lantern.
+    void SetData(int32_t stageId);
     void onClick() override;
     // A press or drag that starts on a lantern turns the pond as one on the water does.
     void onPress(bool pressed) override;
@@ -51,10 +64,19 @@ public:
     // The pond of the loaded scene, or null.
     static HeTangManager* Instance();
 
+    static void describe(engine::Fields& f);
+    // Hides the lantern templates; a pond without any hides itself and is no pond.
+    void awake() override;
     void update() override;
 
-    // Builds a lantern per stage row with a cached record, in table order; stops at a record
-    // without a row.
+    // One lantern template per colour: colour c is a copy of template c - 1, placed under the
+    // templates' parent. Each has a collider and a child "offset" that holds the name label.
+    std::vector<engine::Ref<engine::GameObject>> heDengTemplates;
+    // The font of the lantern names; the picker gives its stage title's when the scene has none.
+    std::shared_ptr<gui::UIFont> uFont;
+
+    // Builds a lantern per stage, in list order; stops at a stage without a row. A stage the
+    // cache does not hold gets a hidden lantern.
     void InitData(const std::vector<int32_t>& stageIds);
     // A new stage: refreshes its lantern when it has one, else adds one.
     void UpdateNewGate(int32_t stageId);
@@ -119,14 +141,14 @@ public:
     GateNode* GetHeDengByStageId(int32_t stageId) const;
     int GetGateNodeIndex(int32_t stageId) const;
     const std::vector<engine::Ref<GateNode>>& lanterns() const { return m_nodes; }
-    // The number of lantern templates (colours 1 to this many are valid).
-    int templateCount = 3;
     engine::Vec3 cameraPosition;
     double idleAngle = 0;
 
 private:
     void arrive(int32_t stageId, bool focus);
     engine::AnimationState* lookState();
+    // A copy of the row's colour template named with the stage id, or null (logged) when no
+    // template has that colour.
     GateNode* addLantern(const StageConfigData& row);
     // The current lantern's index when next and previous may step from it; -1 with fewer than
     // two lanterns, none current, or a flight or look under way.
@@ -134,7 +156,6 @@ private:
     // A locked stage's reason: with no tip, or locked by level, the level popup while the role is
     // below the stage's level (else nothing); otherwise the tip as a toast.
     static void showLockReason(const StageConfigData& row, int32_t status);
-    static void keyLantern(GateNode& node);
 
     std::vector<engine::Ref<GateNode>> m_nodes;
     camera_status m_status = camera_status::em_looping;

@@ -51,6 +51,7 @@
 #include "features/campaign/gate_info_popup.h"
 #include "features/campaign/gate_map_popup.h"
 #include "features/campaign/he_deng_panel.h"
+#include "features/campaign/he_tang_manager.h"
 #include "features/campaign/stage_unlock_popup.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/player_fb_data.h"
@@ -161,6 +162,21 @@ protected:
             path, {{"name", path.substr(path.rfind('/') + 1)},
                    {"layer", 5},
                    {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+
+    // A pond of its own under `parent`, outside the picker panel, with two lantern templates
+    // (colours 1 and 2) beside it: templates are given before the pond wakes, as a scene's are.
+    static features::HeTangManager* makePond(engine::GameObject* parent, const std::string& name) {
+        auto* go = engine::GameObject::create(name, parent);
+        go->setActive(false);
+        auto* pond = go->addComponent<features::HeTangManager>();
+        for (int colour = 1; colour <= 2; ++colour) {
+            auto* lantern = engine::GameObject::create("Lantern" + std::to_string(colour), go);
+            engine::GameObject::create("offset", lantern);
+            pond->heDengTemplates.emplace_back(lantern);
+        }
+        go->setActive(true);
+        return pond;
     }
 
     // An object by its path from a root, active or not; null when missing.

@@ -301,8 +301,7 @@ TEST_F(PageChange, NoStoryWhileTheGuideLeadsAndASecondTriggerIsAnsweredAtOnce) {
 
 // The map closing over the pond ends the pond's entered state: it idles with every lantern.
 TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
-    auto* pond = engine::GameObject::create("Pond", find("UIRoot/ContentCanvas"))
-                     ->addComponent<features::HeTangManager>();
+    auto* pond = makePond(find("UIRoot/ContentCanvas"), "Pond");
     pond->InitData({1, 2});
     pond->FocusGate(1);
     pond->SetToEnterStatus();
@@ -317,8 +316,7 @@ TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
 // The guide points at a lantern through its key: every lantern of a stage the player has is
 // keyed by its stage id.
 TEST_F(PageChange, LanternsOfTheStagesThePlayerHasCarryTheirGuideKeys) {
-    auto* pond = engine::GameObject::create("Pond", find("UIRoot/ContentCanvas"))
-                     ->addComponent<features::HeTangManager>();
+    auto* pond = makePond(find("UIRoot/ContentCanvas"), "Pond");
     pond->InitData({1, 2});
     for (int32_t stage : {1, 2}) {
         SCOPED_TRACE(stage);

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "ui/widgets/tab_base.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
 #include "gui/button.h"
@@ -270,6 +271,58 @@ TEST_F(Picker, NextAndPreviousFlyOnlyToAnUnlockedNeighbourAndSpeakAtTheEnds) {
     EXPECT_TRUE(toasts.empty()) << "one lantern: no neighbours";
 }
 
+// Each lantern is a copy of its colour's template, named with its stage id, beside the
+// templates under the pond; its name label under "offset" shows the stage's name in the stage
+// title's font. The templates stay hidden.
+TEST_F(Picker, LanternsAreCopiesOfTheirColoursTemplateWithTheStageName) {
+    open({stage(1, 5), stage(2, 0)});
+    ASSERT_NE(pond(), nullptr);
+    const std::string at = "UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/";
+    struct Case {
+        int32_t stageId;
+        const char* sprite;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "icon_hong", "Entering the Palace"},
+                          Case{2, "icon_lan", "The Palace of Eternal Spring"}}) {
+        SCOPED_TRACE(c.stageId);
+        engine::GameObject* lantern = find(at + std::to_string(c.stageId));
+        ASSERT_NE(lantern, nullptr);
+        EXPECT_EQ(lantern, pond()->GetHeDengByStageId(c.stageId)->gameObject());
+        ASSERT_NE(lantern->getComponent<gui::UISprite>(), nullptr);
+        EXPECT_EQ(lantern->getComponent<gui::UISprite>()->spriteName(), c.sprite);
+        engine::GameObject* name = find(at + std::to_string(c.stageId) + "/offset/gate_name");
+        ASSERT_NE(name, nullptr);
+        auto* label = name->getComponent<gui::UILabel>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.name);
+        EXPECT_EQ(pond()->GetHeDengByStageId(c.stageId)->GateName, c.name);
+        EXPECT_EQ(label->fontSize(), 26);
+        EXPECT_EQ(label->width(), 200);
+        EXPECT_EQ(label->height(), 20);
+        EXPECT_EQ(label->overflowMethod(), gui::UILabel::Overflow::ShrinkContent);
+        EXPECT_FLOAT_EQ(name->transform().localScale().x, 0.02f);
+        EXPECT_FLOAT_EQ(name->transform().localPosition().y, -0.25f);
+        EXPECT_EQ(label->font(), find("UIRoot/ContentCanvas/HeDengPanel(Clone)/Bottom/StageName")
+                                     ->getComponent<gui::UILabel>()
+                                     ->font());
+    }
+    for (const auto& lantern : pond()->heDengTemplates) {
+        ASSERT_TRUE(lantern);
+        EXPECT_FALSE(lantern->activeSelf()) << lantern->name();
+    }
+}
+
+// A pond scene without lantern templates hides itself and is no pond to the stage replies.
+TEST_F(Picker, APondWithoutLanternTemplatesIsNoPond) {
+    buildUi();
+    auto* go = engine::GameObject::create("BarePond", find("UIRoot/ContentCanvas"));
+    go->addComponent<HeTangManager>();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(HeTangManager::Instance(), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "no lantern templates"));
+}
+
 TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped) {
     open({stage(1, 5), stage(2, 0)});
     ASSERT_NE(pond(), nullptr);
@@ -277,7 +330,7 @@ TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped)
     pond()->UpdateNewGate(2);
     EXPECT_EQ(pond()->lanterns().size(), 2u);
     EXPECT_TRUE(pond()->GetHeDengByStageId(2)->isUnLock);
-    pond()->templateCount = 1;
+    pond()->heDengTemplates.resize(1);
     pond()->InitData({1, 2});
     EXPECT_EQ(pond()->lanterns().size(), 1u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "stage 2: lantern colour 2 has no template"));
@@ -285,8 +338,7 @@ TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped)
 
 TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
     open({stage(1, 5), stage(2, 0)});
-    auto* fresh = engine::GameObject::create("FreshPond", find("UIRoot/ContentCanvas"))
-                      ->addComponent<HeTangManager>();
+    auto* fresh = makePond(find("UIRoot/ContentCanvas"), "FreshPond");
     fresh->InitData({1, 2});
     ASSERT_EQ(fresh->currentStageId(), 0);
     fresh->OnTapGate(*fresh->GetHeDengByStageId(1));

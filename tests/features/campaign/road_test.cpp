@@ -112,8 +112,8 @@ protected:
     }
 
     static constexpr const char* kToTheFight = R"(
-waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1 5
-tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1
+waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/1 5
+tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/1
 waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101 5
 tap UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101
 waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart 5

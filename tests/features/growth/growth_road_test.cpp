@@ -242,8 +242,8 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     prepareCampaign();
     manager().ChangePanel("panels/HeDengPanel");
     frames(3);
-    ASSERT_TRUE(run("waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1 5\n"
-                    "tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1\n"
+    ASSERT_TRUE(run("waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/1 5\n"
+                    "tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/1\n"
                     "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101 5\n"
                     "tap UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101\n"
                     "waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart 5\n"

@@ -59,7 +59,8 @@ void HeTangManager::setStatus(camera_status status) {
 }
 
 void HeTangManager::describe(engine::Fields& f) {
-    f.refs("heDengTemplates", &HeTangManager::heDengTemplates);
+    f.refs("heDengTemplates", &HeTangManager::heDengTemplates)
+        .value("seek_speed", &HeTangManager::seek_speed);
 }
 
 void HeTangManager::awake() {
@@ -166,7 +167,7 @@ void HeTangManager::MoveToGate(int32_t stageId, bool focus) {
     m_target = stageId;
     m_focus = focus;
     m_flightTime = 0;
-    m_flightDuration = engine::Vec3::distance(m_from, m_to) / seek_speed;
+    m_flightDuration = seek_speed > 0 ? engine::Vec3::distance(m_from, m_to) / seek_speed : 0;
     if (_hedeng_eff) _hedeng_eff->setActive(false);
     if (isLockClick) return;
     setStatus(camera_status::em_pause);

@@ -58,7 +58,9 @@ public:
 
 class HeTangManager : public core::MonoBase {
 public:
-    static constexpr double seek_speed = 10.0;
+    // The camera's flight speed in pond units a second; a scene may set its own (the picker's
+    // pond, laid out in pixels, flies faster).
+    double seek_speed = 10.0;
     static constexpr double kIdleDegreesPerSecond = 5.0;
 
     // The pond of the loaded scene, or null.

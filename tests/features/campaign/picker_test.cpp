@@ -145,12 +145,14 @@ TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {
 TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
     open({stage(1, 5), stage(2, 0)});
     ASSERT_NE(pond(), nullptr);
-    // Lantern 2 is at (80, -20), lantern 1 at (-120, 40): about 208.8 units, 20.9 s.
+    // Lantern 2 is at (80, -20), lantern 1 at (-120, 40): about 208.8 units; the picker's pond
+    // flies 400 units a second, 0.52 s.
+    EXPECT_DOUBLE_EQ(pond()->seek_speed, 400);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
     EXPECT_EQ(pond()->Status(), features::camera_status::em_pause);
-    for (int i = 0; i < 20 * 30; ++i) world.step(1.0 / 30);
-    EXPECT_EQ(pond()->currentStageId(), 1) << "still flying after 20 s";
-    for (int i = 0; i < 30; ++i) world.step(1.0 / 30);
+    for (int i = 0; i < 15; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(pond()->currentStageId(), 1) << "still flying after 0.5 s";
+    for (int i = 0; i < 2; ++i) world.step(1.0 / 30);
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
     // The current lantern is locked: its tip, or the level popup when it waits for the level.

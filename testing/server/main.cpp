@@ -32,6 +32,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/team_world.h"
 #include "testing/server/world/match_world.h"
+#include "testing/server/world/scheme_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
 #include "testing/server/world/smithy_world.h"
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
         if (world->module("team") != nullptr) testserver::addTeamSample(state);
         if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
+        if (world->module("schemes") != nullptr) testserver::addSchemeSample(state);
         if (level) state.level = *level;
         world->addAccount(std::move(state));
     }

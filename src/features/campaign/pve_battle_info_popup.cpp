@@ -89,12 +89,12 @@ void PveBattleInfoPopup::initialize(const core::BundlePtr& bundle) {
     if (battle) {
         if (stageBg)
             if (auto* tex = stageBg->getComponent<gui::UITexture>())
-                tex->setTexturePath(battle->gateBg.empty() ? kDefaultStageBg : battle->gateBg);
+                m_stageBg.load(battle->gateBg.empty() ? kDefaultStageBg : battle->gateBg, tex);
         if (npcTalk) npcTalk->setText(battle->talk);
         const auto picture = herotables::picture(battle->imageResId);
         if (tex) {
             tex->gameObject()->setActive(picture.has_value());
-            if (picture) tex->setTexturePath(picture->battleImage);
+            if (picture) m_picture.load(picture->battleImage, tex.get());
         }
     }
     // Beaten by the player's own count, also inside a room.
@@ -104,6 +104,12 @@ void PveBattleInfoPopup::initialize(const core::BundlePtr& bundle) {
         pveCardSaturation(enemy, beaten ? 0 : 1);
     }
     ui::setShown(defeatFlags, beaten);
+}
+
+void PveBattleInfoPopup::PreDestroy() {
+    m_stageBg.release();
+    m_picture.release();
+    PanelBase::PreDestroy();
 }
 
 bool PveBattleInfoPopup::onBackKey() {

@@ -266,7 +266,13 @@ void PveMyTeamPopup::SetMissionPicture(const PveMissionItem& item) {
     tex->gameObject()->setActive(!picture.path.empty());
     if (picture.path.empty()) return;
     tex->setSaturation(1);
-    tex->setTexturePath(picture.path);
+    // A downloaded picture: read through the texture loader, not the packaged resources.
+    m_picture.load(picture.path, tex.get());
+}
+
+void PveMyTeamPopup::PreDestroy() {
+    m_picture.release();
+    PanelBase::PreDestroy();
 }
 
 void PveMyTeamPopup::SetMissionName(const PveMissionItem& item) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/textures/held_picture.h"
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
@@ -180,7 +181,10 @@ class PveMyTeamPopup : public ui::PanelBase {
 public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void PreDestroy() override;
     const std::vector<engine::Ref<PveMyTeamItem>>& places() const { return itemList; }
+    // The mission's picture, a downloaded one, held while the room shows it.
+    const assets::HeldPicture& missionPicture() const { return m_picture; }
 
 protected:
     void bindWidgets() override;
@@ -205,6 +209,7 @@ private:
     engine::Ref<gui::UILabel> titleLabel, missionLabel, rightLevel;
     engine::Ref<gui::UITexture> tex;
     std::vector<engine::Ref<PveMyTeamItem>> itemList;
+    assets::HeldPicture m_picture;
 };
 
 // The mission title and the wave cards' marks the two result popups share.
@@ -283,6 +288,10 @@ class PveBattleInfoPopup : public ui::PanelBase {
 public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void PreDestroy() override;
+    // The stage background and the enemy's picture, downloaded ones, held while the popup shows them.
+    const assets::HeldPicture& stagePicture() const { return m_stageBg; }
+    const assets::HeldPicture& enemyPicture() const { return m_picture; }
 
 protected:
     void bindWidgets() override;
@@ -293,6 +302,7 @@ private:
     engine::Ref<engine::GameObject> enemyRoot, dropRoot, dropItem, bossFlag, defeatFlags, stageBg;
     engine::Ref<gui::UITexture> tex;
     engine::Ref<gui::UIButton> closeBtn;
+    assets::HeldPicture m_stageBg, m_picture;
 };
 
 // "panels/PveExplainPopup": the rules, the opening times and one row per mission.

@@ -15,9 +15,6 @@ namespace mp = module_props;
 
 namespace {
 
-constexpr std::int32_t kStone = 21707;
-constexpr std::int32_t kFineStone = 21708;
-
 const SchemeLevel* levelOf(std::int32_t id, std::int32_t level) {
     for (const SchemeLevel& l : schemeLevels())
         if (l.id == id && l.level == level) return &l;
@@ -99,6 +96,18 @@ void giveStartingSchemes(OwnedHero& hero) {
     }
 }
 
+void addSchemeSample(PlayerState& player) {
+    for (OwnedHero& h : player.heroes)
+        if (h.xinji.xinji_size() == 0) giveStartingSchemes(h);
+    for (const TeamSeat& seat : player.team) {
+        if (seat.teamPos != 0) continue;
+        if (OwnedHero* first = heroAt(player, seat.packPos)) first->level = std::max(first->level, schemeSlotLevel(4));
+    }
+    player.values[mp::NUMERICAL_XINJI_EXP] = std::max<std::int64_t>(player.value(mp::NUMERICAL_XINJI_EXP), kSchemeSampleExp);
+    if (player.itemCount(kSchemeStone) < 2) player.addItem(kSchemeStone, 2 - player.itemCount(kSchemeStone));
+    if (player.itemCount(kSchemeFineStone) < 1) player.addItem(kSchemeFineStone, 1);
+}
+
 SchemeWorld::SchemeWorld(GameWorld& world) {
     for (const std::string& name : world.accountNames())
         world.editAccount(name, [](PlayerState& player) {
@@ -138,7 +147,7 @@ Reply SchemeWorld::onReroll(Session& session, const ClientFrame& frame) {
     if (t.refusal) return *t.refusal;
     if (t.hero->level < schemeSlotLevel(4))
         return Reply::refuse(err_code::ERR_XINJI_XILIAN_LEVEL, "rerolls open with the fourth slot");
-    const std::int32_t stone = type == mx::E_XILIAN_TYPE_COMMON ? kStone : kFineStone;
+    const std::int32_t stone = type == mx::E_XILIAN_TYPE_COMMON ? kSchemeStone : kSchemeFineStone;
     const BagItem* grid = nullptr;
     for (const BagItem& item : player.bag)
         if (item.itemId == stone && item.count > 0) grid = &item;

@@ -41,4 +41,12 @@ private:
 // The four starting schemes of a hero (slot k holds scheme 25000 + k at level 1).
 void giveStartingSchemes(OwnedHero& hero);
 
+// What the sandbox's accounts need to walk the scheme popup: every heroine holds her starting
+// schemes, the one in the team's first seat has all four slots open (so the reroll tab opens),
+// and the account holds scheme experience for one upgrade and a stone of each kind.
+void addSchemeSample(PlayerState& player);
+inline constexpr std::int32_t kSchemeSampleExp = 300;
+inline constexpr std::int32_t kSchemeStone = 21707;
+inline constexpr std::int32_t kSchemeFineStone = 21708;
+
 }  // namespace testserver

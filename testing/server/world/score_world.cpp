@@ -36,7 +36,7 @@ const std::vector<ScorePoem>& scorePoems() {
 }
 
 const std::vector<ScoreParagraph>& scoreParagraphs() {
-    static const std::vector<ScoreParagraph> rows = {{1, 1, 40001, 1, 100, false}};
+    static const std::vector<ScoreParagraph> rows = {{1, 1, 40001, 1, 100, true}, {1, 2, 0, 0, 0, false}};
     return rows;
 }
 

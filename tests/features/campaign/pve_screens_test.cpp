@@ -4,7 +4,10 @@
 // marks, the map page's node states, and the battle screen's mission tip.
 #include <gtest/gtest.h>
 
+#include "../../assets/folder_paths.h"
+#include "assets/textures/texture_loader.h"
 #include "campaign_fixture.h"
+#include "engine/render/texture.h"
 #include "engine/input_script.h"
 #include "features/battle/battle_hud.h"
 #include "features/campaign/map_lantern_view.h"
@@ -26,6 +29,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/markup_escape.h"
+#include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_bitch.pb.h"
@@ -293,6 +297,52 @@ TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild)
     EXPECT_EQ(line->chat_content().channel_type(), 2);
     EXPECT_EQ(line->chat_content().hyperlink().link_param(0).key(), 110);
     EXPECT_FALSE(line->chat_content().hyperlink().link_param(0).has_value());
+}
+
+// The room's mission picture and the mission info's stage background and enemy picture are
+// downloaded pictures: they come through the texture loader, are held while shown and given
+// back when the screen goes.
+TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThemBack) {
+    assetstest::ResourceFolder folder;
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    const auto& missions = features::PveMissionConfigData::Instance().getAllMissionConfig();
+    ASSERT_FALSE(missions.empty());
+    const std::string mission = features::pveMissionPicture(missions[0].NpcId).path;
+    ASSERT_FALSE(mission.empty());
+    // Battle 10101's stage background and the battle picture of its picture record 2001.
+    const std::string stage = "battle/gate_1";
+    const std::string enemy = "textures/heros/npcs/battle_2001";
+    for (const std::string& name : {mission, stage, enemy}) folder.write(name, engine::Texture2D(8, 8).encodeToPNG());
+    // The hub's lantern and the cards hold their own copies of some of them: count the screens'.
+    auto held = [](const std::string& name) { return std::max(0, assets::TextureLoader::refCount(name)); };
+    frames(10);
+    const int missionBefore = held(mission), stageBefore = held(stage), enemyBefore = held(enemy);
+
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe);
+    auto* room = dynamic_cast<features::PveMyTeamPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup));
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return room->missionPicture().shown() != nullptr; }));
+    EXPECT_EQ(find(std::string(kRoom) + "Picture")->getComponent<gui::UITexture>()->mainTexture(),
+              room->missionPicture().shown());
+    const int missionShown = held(mission);
+    EXPECT_GT(missionShown, missionBefore);
+    ui::PanelManager::Instance().ClosePopup(features::kPveMyTeamPopup);
+    frames(3);
+    EXPECT_EQ(held(mission), missionShown - 1) << "the room gives its picture back";
+
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    auto* info = dynamic_cast<features::PveBattleInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return info->stagePicture().shown() && info->enemyPicture().shown(); }));
+    const int stageShown = held(stage), enemyShown = held(enemy);
+    EXPECT_GT(stageShown, stageBefore);
+    EXPECT_GT(enemyShown, enemyBefore);
+    ui::PanelManager::Instance().ClosePopup("panels/PveBattleInfoPopup");
+    frames(3);
+    EXPECT_EQ(held(stage), stageShown - 1) << "the info gives its pictures back";
+    EXPECT_EQ(held(enemy), enemyShown - 1);
 }
 
 TEST_F(PveScreens, AfterWaveTwoTheFirstTwoWaveCardsAreGreyWithTheirMarks) {

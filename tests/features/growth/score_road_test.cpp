@@ -1,9 +1,9 @@
 // The music score and salary road against the test server's score world, on the shipped tables
 // and templates: the scores' entry asks for the information and its reply opens the panel; the
 // locked poem is opened with its key (the world takes the key from the bag) and its reply plays
-// the poem, which skip leaves; raising the only paragraph at its last level is refused by the
-// world and leaves the cache as it was; the salary is collected once and a second claim is
-// refused.
+// the poem, which skip leaves; practising raises the paragraph with its material and silver, and
+// raising it again at its last level is refused by the world and leaves the cache as it was; the
+// salary is collected once and a second claim is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,7 +86,7 @@ protected:
     std::shared_ptr<testserver::GameWorld> world;
 };
 
-TEST_F(ScoreRoad, OpenAPoemWithItsKeyPlayItRefuseTheLastLevelAndCollectTheSalaryOnce) {
+TEST_F(ScoreRoad, OpenAPoemWithItsKeyPlayItPractiseItRefuseTheLastLevelAndCollectTheSalaryOnce) {
     QinpuPanel::ShowQinpuPanel();
     ASSERT_TRUE(pumpUntil([] { return panel() && panel()->items().size() == 1; })) << "the information reply opens the panel";
     QinpuPanel* scores = panel();
@@ -107,11 +107,21 @@ TEST_F(ScoreRoad, OpenAPoemWithItsKeyPlayItRefuseTheLastLevelAndCollectTheSalary
     EXPECT_TRUE(scores->item(1)->open());
     EXPECT_EQ(scores->item(1)->GetPoemLevel(), 1);
 
-    // The only paragraph is at its last level: the world refuses, and the guard opens again.
+    // Practising raises the paragraph with its material and silver.
+    const std::int32_t material = account().itemCount(40001);
+    const std::int64_t silverBefore = account().value(module_props::NUMERICAL_SILVER);
+    scores->onUpgrade();
+    ASSERT_TRUE(pumpUntil([&] { return scores->item(1)->GetPoemLevel() == 2 && !scores->pending(); }));
+    EXPECT_EQ(QinpuData::Instance().poem(1)->paragraphs(0).paragraph_level(), 2);
+    EXPECT_EQ(account().itemCount(40001), material - 1);
+    EXPECT_EQ(account().value(module_props::NUMERICAL_SILVER), silverBefore - 100);
+    EXPECT_TRUE(world->refusals().empty());
+
+    // Now at its last level: the world refuses, the cache stays, and the guard opens again.
     scores->onUpgrade();
     ASSERT_TRUE(pumpUntil([&] { return !world->refusals().empty() && !scores->pending(); }));
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_GUQIN_LEVEL_MAX);
-    EXPECT_EQ(QinpuData::Instance().poem(1)->paragraphs(0).paragraph_level(), 1);
+    EXPECT_EQ(QinpuData::Instance().poem(1)->paragraphs(0).paragraph_level(), 2);
 
     // The salary: paid once, shown as gains; the task notice marks it taken.
     const std::int64_t silver = account().value(module_props::NUMERICAL_SILVER);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/textures/held_picture.h"
 #include "core/bundle.h"
 #include "engine/object.h"
 #include "net/pending_request.h"
@@ -26,24 +27,8 @@ class ScrollFrame;
 
 namespace features {
 
-// A loose picture shown in a popup's texture widget, held while the popup lives: release()
-// gives it back, and one that arrives after that is given back at once. A missing picture
-// leaves the widget as it is.
-class HeldPicture {
-public:
-    // `uv` (x, y, width, height in 0..1) cuts the picture; `takeSize` gives the widget the
-    // picture's size.
-    void load(const std::string& path, gui::UITexture* widget, const float* uv, bool takeSize);
-    void release();
-    const std::shared_ptr<engine::Texture2D>& shown() const;
-
-private:
-    struct State {
-        bool released = false;
-        std::shared_ptr<engine::Texture2D> shown;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
+// Plunder's popups hold their loose pictures with the shared holder.
+using assets::HeldPicture;
 
 inline constexpr const char* kPlunderAlertPopup = "panels/PlunderAlertPopup";
 

@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (world->module("schemes") != nullptr) testserver::addSchemeSample(state);
         if (level) state.level = *level;
+        if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
         world->addAccount(std::move(state));
     }
     for (const std::string& name : debugAccounts) {
@@ -287,6 +288,7 @@ int main(int argc, char** argv) {
     std::size_t passesPrinted = 0;
     std::size_t failuresPrinted = 0;
     std::size_t refusalsPrinted = 0;
+    std::size_t trainingsPrinted = 0;
     std::uint64_t savedRevision = 0;
     std::string guidesPrinted;
     while (true) {
@@ -327,6 +329,17 @@ int main(int argc, char** argv) {
             if (done != guidesPrinted) {
                 guidesPrinted = done;
                 std::printf("guides done:%s\n", done.c_str());
+            }
+        }
+        // What each training took, so a road can follow the training items running out.
+        if (auto* growth = dynamic_cast<testserver::GrowthWorld*>(world->module("growth"))) {
+            const auto trainings = growth->trainings();
+            for (; trainingsPrinted < trainings.size(); ++trainingsPrinted) {
+                const auto& t = trainings[trainingsPrinted];
+                std::printf("training spent: '%s' hero %d method %d x%d: %d of %d and %d of %d, %d and %d left\n",
+                            t.account.c_str(), t.heroPos, t.type, t.times, t.items,
+                            testserver::kGrowthTrainItem, t.secondItems, testserver::kGrowthTrainSecondItem,
+                            t.itemsLeft, t.secondItemsLeft);
             }
         }
         const auto failures = server.failures();

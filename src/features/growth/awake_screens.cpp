@@ -52,6 +52,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -108,6 +109,7 @@ ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation) {
     card->gameObject()->setParent(&parent, false);
     card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
     card->gameObject()->transform().setLocalScale({1, 1, 1});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kAwakeCardDepth);
     card->frameSaturation = saturation;
     card->contentSaturation = saturation;
     return card;

@@ -38,7 +38,9 @@ namespace features {
 class ItemCard;
 class TpTrainEquip;
 
-// A small item card under `parent`, at its origin, scale 1; `saturation` lets it turn grey.
+// A small item card under `parent`, at its origin, scale 1, its widgets from base depth
+// kAwakeCardDepth up; `saturation` lets it turn grey.
+inline constexpr int kAwakeCardDepth = 10;
 ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation);
 
 // The awakening's description line: "HeroAwakePopup_nextDes" {star + 1} before the text when the

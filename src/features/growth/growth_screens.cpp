@@ -41,6 +41,7 @@
 #include "features/team/team_services.h"
 #include "features/team/team_view.h"
 #include "gui/button.h"
+#include "gui/dump.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/panel.h"
@@ -1026,6 +1027,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
     engine::ComponentTypes::add<Effect_LevelUp_Popup>("Effect_LevelUp_Popup");
     engine::ComponentTypes::add<UnlockLeveAlertPopup>("UnlockLeveAlertPopup");
+    gui::addDumpDescriber(describeLevelUpResult);
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });

@@ -293,6 +293,14 @@ bool LevelUpResultPopup::onBackKey() {
     return true;
 }
 
+std::optional<std::string> describeLevelUpResult(const engine::Component& component) {
+    auto* popup = dynamic_cast<const LevelUpResultPopup*>(&component);
+    if (!popup) return std::nullopt;
+    auto named = [](const std::string& path) { return path.empty() ? std::string("none") : path; };
+    return "unlock frame=" + named(popup->framePath()) + " icon=" + named(popup->iconPath()) +
+           " gate=" + (popup->animationEnded() ? "open" : "closed");
+}
+
 // ---- LevelUpUnlockConfig ---------------------------------------------------------------------
 
 LevelUpUnlockConfig::LevelUpUnlockConfig()

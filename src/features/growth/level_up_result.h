@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/bundle.h"
@@ -50,6 +51,9 @@ public:
     void onClickUnlock();
     void close();
     bool animationEnded() const { return mIsAnimationEnd; }
+    // The icon atlas pictures the unlock item's frame and icon show (empty: none).
+    const std::string& framePath() const { return mFramePath; }
+    const std::string& iconPath() const { return mIconPath; }
 
 protected:
     void bindWidgets() override;
@@ -114,6 +118,11 @@ private:
     engine::Ref<engine::GameObject> mPicture;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
+
+// The result popup's line in a UI dump: the unlock item's frame and icon pictures and whether a
+// background tap closes it yet ("gate=open"), which its widgets alone do not show (both textures
+// draw from the one icon atlas). Nothing for any other component.
+std::optional<std::string> describeLevelUpResult(const engine::Component& component);
 
 // Points the gained-items popup's and the result screens' level-up checks at CheckLevelUp, and
 // the campaign's level popup at UnlockLeveAlertPopup.

@@ -489,6 +489,7 @@ void TpTrainEquip::refresh() {
         if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(gameObject(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
             mItemCard = card;
         }
     }

@@ -159,6 +159,9 @@ public:
     static constexpr const char* kPiecePopup = "panels/AwakeEquipPopup";
     // The pictures of locked slots 1 to 4.
     static constexpr int mDefineIds[4] = {18001, 18002, 18003, 18017};
+    // The base depth of the slot's card: above the screen's own backdrop, so that a tap on the
+    // slot reaches the slot.
+    static constexpr int kCardDepth = 7;
 
     engine::Ref<gui::UILabel> mLabelLock;
     engine::Ref<engine::GameObject> mGoLock, mGoPlus, mGoCompose;
@@ -176,6 +179,8 @@ public:
     bool composeShown() const { return mGoCompose && mGoCompose->activeSelf(); }
     // The item the card shows (the locked picture while locked), -1 before the first draw.
     int cardItemId() const;
+    // The slot's item card, null before the first draw.
+    ItemCard* card() const { return mItemCard.get(); }
     void onClick();
 
     void start() override;

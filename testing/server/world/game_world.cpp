@@ -366,20 +366,26 @@ std::string GameWorld::numericalNotice(const PlayerState& player,
 }
 
 std::string GameWorld::bagNotice(const std::vector<BagItem>& changed,
-                                 const std::vector<std::int32_t>& removedPositions) {
+                                 const std::vector<std::int32_t>& removedPositions,
+                                 const std::vector<std::int32_t>& removedSoulPositions) {
     mp::PBMsgPropsNotify notice;
     for (const BagItem& item : changed) {
         mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
         entry->set_type(module_define::E_NOTIFY_MODIFY);
-        entry->set_pack_type(module_define::E_PLAYER_PACK);
+        entry->set_pack_type(item.type == mp::DROP_TYPE_HERO_SOUL ? module_define::E_HERO_SOUL_PACK
+                                                                  : module_define::E_PLAYER_PACK);
         fillGrid(item, *entry->mutable_props());
     }
-    for (std::int32_t pos : removedPositions) {
-        mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
-        entry->set_type(module_define::E_NOTIFY_DELETE);
-        entry->set_pack_type(module_define::E_PLAYER_PACK);
-        entry->mutable_props()->set_pos(pos);
-    }
+    auto removed = [&notice](const std::vector<std::int32_t>& positions, module_define::E_PACK_TYPE pack) {
+        for (std::int32_t pos : positions) {
+            mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
+            entry->set_type(module_define::E_NOTIFY_DELETE);
+            entry->set_pack_type(pack);
+            entry->mutable_props()->set_pos(pos);
+        }
+    };
+    removed(removedPositions, module_define::E_PLAYER_PACK);
+    removed(removedSoulPositions, module_define::E_HERO_SOUL_PACK);
     return TestServer::frame(mp::ID_PROPS_NOTIFY, notice);
 }
 

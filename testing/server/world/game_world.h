@@ -137,9 +137,11 @@ public:
     // ---- the notices a change is followed by ----
     static std::string numericalNotice(const PlayerState& player,
                                        const std::vector<std::int32_t>& types);
-    // The bag notice of grids added or changed (their state now) and grids removed.
+    // The bag notice of grids added or changed (their state now) and grids removed; a grid of
+    // souls goes to the hero soul pack, and so do the removed soul grids named apart.
     static std::string bagNotice(const std::vector<BagItem>& changed,
-                                 const std::vector<std::int32_t>& removedPositions);
+                                 const std::vector<std::int32_t>& removedPositions,
+                                 const std::vector<std::int32_t>& removedSoulPositions = {});
     static std::string errorNotice(std::int32_t code);
     // A later activity list (1064) with the activities open between the two times (Unix seconds).
     static std::string openActivitiesNotice(const std::vector<std::int32_t>& ids, std::int64_t start,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/server/world/hero_bonds.h"
 
 namespace testserver {
 
@@ -70,7 +72,7 @@ std::string heroNotice(const OwnedHero& hero) {
 const GrowthAwakeStep* awakeStepOf(const OwnedHero& hero) {
     if (!hero.awakening) return nullptr;
     for (const GrowthAwakeStep& step : growthAwakeSteps())
-        if (step.heroId == hero.heroId && step.star == hero.awakening->star && step.level == hero.awakening->level)
+        if (step.seriesId == heroSeriesOf(hero.heroId) && step.star == hero.awakening->star && step.level == hero.awakening->level)
             return &step;
     return nullptr;
 }
@@ -181,11 +183,31 @@ void addTrainingSample(PlayerState& player) {
     player.addItem(kGrowthTrainSecondItem, 20);
 }
 
+void addGrowthSample(PlayerState& player) {
+    constexpr std::int32_t kLadyHua = 1002;
+    constexpr std::int32_t kBigBook = 21404;
+    for (OwnedHero& hero : player.heroes) {
+        if (hero.heroId != kLadyHua) continue;
+        if (player.level >= 2) {
+            hero.level = player.level - 1;
+            // Within her level, and one big book from the next.
+            hero.exp = std::max(growthLevelExp(hero.level), growthLevelExp(player.level) - growthBookExp(kBigBook) + 1000);
+        }
+        if (!hero.awakening) hero.awakening = OwnedHero::Awakening{};
+    }
+    player.addItem(kBigBook, 2);
+    const GrowthEvolution* evo = evolutionOf(kLadyHua);
+    player.addItem(evo->soulId, evo->souls, mp::DROP_TYPE_HERO_SOUL);
+    for (std::int32_t piece : growthAwakeSteps().front().pieces)
+        if (piece != 0) player.addItem(piece, 2, mp::DROP_TYPE_WAKEN_EQUIP);
+    player.addItem(growthAwakeSteps().front().stuffId, 5);
+}
+
 const std::vector<GrowthAwakeStep>& growthAwakeSteps() {
-    // Lady Hua's first two awakenings, as the shipped awakening table has them.
+    // Lady Hua's (series 2) first two awakenings, as the shipped awakening table has them.
     static const std::vector<GrowthAwakeStep> steps = {
-        {1002, 1, 1, {60001, 60002, 0, 0}, 40001, 5, 5000, 1, 2},
-        {1002, 1, 2, {60003, 60002, 0, 0}, 40001, 5, 6000, 2, 1},
+        {2, 1, 1, {60001, 60002, 0, 0}, 40001, 5, 5000, 1, 2},
+        {2, 1, 2, {60003, 60002, 0, 0}, 40001, 5, 6000, 2, 1},
     };
     return steps;
 }
@@ -228,7 +250,8 @@ GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
     world.handle(mh::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, &GrowthWorld::onAwakeCompose);
     world.handle(mh::ID_HERO_WAKEN_REQ, &GrowthWorld::onAwaken);
     world.handle(mh::ID_HERO_TRAINING_INFO_REQ, &GrowthWorld::onTrainInfo);
-    world.handle(mh::ID_HERO_TRAINING_REQ, &GrowthWorld::onTrain);
+    world.handle(mh::ID_HERO_TRAINING_REQ,
+                 [this](Session& session, const ClientFrame& frame) { return onTrain(session, frame); });
     world.handle(mh::ID_HERO_TRANING_REPLACE_REQ, &GrowthWorld::onTrainReplace);
 }
 
@@ -312,16 +335,26 @@ Reply GrowthWorld::onEvolve(Session& session, const ClientFrame& frame) {
     if (player.itemCount(evo->soulId) < evo->souls) return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough souls");
     if (player.spend(mp::NUMERICAL_SILVER, evo->silver) != 0)
         return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
+    // A grid of souls the evolution empties leaves the soul pack, not the bag.
+    std::set<std::int32_t> soulGrids;
+    for (const BagItem& item : player.bag)
+        if (item.type == mp::DROP_TYPE_HERO_SOUL) soulGrids.insert(item.pos);
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     player.takeItems(evo->soulId, evo->souls, changed, removed);
+    std::vector<std::int32_t> removedSouls;
+    std::erase_if(removed, [&](std::int32_t pos) {
+        if (soulGrids.count(pos) == 0) return false;
+        removedSouls.push_back(pos);
+        return true;
+    });
     const mh::PBHeroFightInfo before = fightInfo(*hero);
     hero->heroId = evo->nextHeroId;
     const mh::PBHeroFightInfo after = fightInfo(*hero);
     mh::PBMsgHeroEvoRes reply;
     reply.mutable_change_value()->set_atk(after.atk() - before.atk());
     reply.mutable_change_value()->set_power(after.power() - before.power());
-    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed, removedSouls),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(mh::ID_HERO_EVO_RES, reply)}};
 }
@@ -490,6 +523,11 @@ Reply GrowthWorld::onTrain(Session& session, const ClientFrame& frame) {
     training.pending = rollOf(training, *method, count->times);
     ++training.rolls;
     hero->training = training;
+    {
+        std::lock_guard lock(m_mutex);
+        m_trainings.push_back({player.account, hero->packPos, method->type, count->times, items, secondItems,
+                               player.itemCount(kGrowthTrainItem), player.itemCount(kGrowthTrainSecondItem)});
+    }
     // The bag first, so that the screen the hero notice releases counts the items left.
     return Reply{{GameWorld::bagNotice(changed, removed), heroNotice(*hero)}};
 }
@@ -511,6 +549,11 @@ Reply GrowthWorld::onTrainReplace(Session& session, const ClientFrame& frame) {
     for (std::size_t i = 0; i < training.attr.size(); ++i) training.attr[i] += training.pending[i];
     training.pending = {};
     return Reply{{heroNotice(*hero)}};
+}
+
+std::vector<GrowthWorld::TrainingSpent> GrowthWorld::trainings() const {
+    std::lock_guard lock(m_mutex);
+    return m_trainings;
 }
 
 std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {

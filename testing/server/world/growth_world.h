@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,11 @@ const std::vector<GrowthEvolution>& growthEvolutions();
 // hero's experience for it, one level a battle at most.
 inline constexpr std::int64_t kGrowthBattleExp = 1000;
 
-// One awakening state of a hero form: the pieces of slots 1 to 4 (0: no piece), the material
-// with its count and the silver the awakening takes, and the state it leads to.
+// One awakening state of a hero series (every form of the heroine, her evolved ones included):
+// the pieces of slots 1 to 4 (0: no piece), the material with its count and the silver the
+// awakening takes, and the state it leads to.
 struct GrowthAwakeStep {
-    std::int32_t heroId = 0;
+    std::int32_t seriesId = 0;
     std::int32_t star = 0;
     std::int32_t level = 0;
     std::array<std::int32_t, 4> pieces{};
@@ -98,6 +100,13 @@ OwnedHero::Training growthTrainingStart();
 // values already trained) and the two training items in the bag.
 void addTrainingSample(PlayerState& player);
 
+// The sandbox accounts' growth sample: Lady Hua (1002) one big book short of the role's level,
+// a level below it, and offered her first awakening; in the bag two big books, the souls her
+// evolution takes (as souls), two of each piece of her first awakening and the threads her two
+// awakenings and the gilded hairpin's compose take besides the sample's own. Call it after the
+// account's level is set.
+void addGrowthSample(PlayerState& player);
+
 class GrowthWorld : public WorldModule {
 public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution
@@ -114,6 +123,20 @@ public:
     // numerical notice when a level was reached; the campaign world adds them to its answer.
     static std::vector<std::string> onBattleWon(PlayerState& player);
 
+    // A training the world took items for: the two items' counts spent and what the bag holds
+    // of each after it, so a road can follow the items running out.
+    struct TrainingSpent {
+        std::string account;
+        std::int32_t heroPos = 0;
+        std::int32_t type = 0;
+        std::int32_t times = 0;
+        std::int32_t items = 0;
+        std::int32_t secondItems = 0;
+        std::int32_t itemsLeft = 0;
+        std::int32_t secondItemsLeft = 0;
+    };
+    std::vector<TrainingSpent> trainings() const;
+
 private:
     static Reply onUpgradeInfo(Session& session, const ClientFrame& frame);
     static Reply onUsePill(Session& session, const ClientFrame& frame);
@@ -124,10 +147,12 @@ private:
     static Reply onAwakeCompose(Session& session, const ClientFrame& frame);
     static Reply onAwaken(Session& session, const ClientFrame& frame);
     static Reply onTrainInfo(Session& session, const ClientFrame& frame);
-    static Reply onTrain(Session& session, const ClientFrame& frame);
+    Reply onTrain(Session& session, const ClientFrame& frame);
     static Reply onTrainReplace(Session& session, const ClientFrame& frame);
 
     bool m_roleLevelAfterBattle = false;
+    mutable std::mutex m_mutex;
+    std::vector<TrainingSpent> m_trainings;
 };
 
 }  // namespace testserver

@@ -210,7 +210,11 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();
     pack->set_player_pack_limit(bagLimit);
     pack->mutable_player_pack_();
-    for (const BagItem& item : bag) fillGrid(item, *pack->mutable_player_pack_()->add_grid_list());
+    // A heroine's souls are kept with the bag's grids but sent as the hero soul pack.
+    for (const BagItem& item : bag) {
+        fillGrid(item, item.type == mp::DROP_TYPE_HERO_SOUL ? *all->mutable_soul_list()->add_soul()
+                                                            : *pack->mutable_player_pack_()->add_grid_list());
+    }
     // What feeding a pet costs (the feeding resource), which the client reads with the pets.
     mp::PBPropsInfo* feed = role.mutable_pet_list()->mutable_consume()->add_props_list();
     feed->set_props_type(mp::DROP_TYPE_NUMERICAL);

@@ -41,6 +41,7 @@
 #include "testing/server/test_server.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 #include "../heroes/popup_fixture.h"
 
@@ -374,6 +375,17 @@ TEST_F(AwakeTest, SlotStatesLockedWornOwnedComposableNeither) {
     slot.onClick();
     frames(2);
     EXPECT_NE(manager().CheckPanelBase(AwakeEquipPopup::kPath), nullptr);
+}
+
+// A slot's card draws from its base depth up, over the slot's frame and above a screen's
+// backdrop of depth 0: at depth 0 the backdrop, made first, took the taps meant for the slot.
+TEST_F(AwakeTest, TheSlotsCardDrawsAboveTheBackdrop) {
+    auto* screen = open<HeroAwakePopup>(HeroAwakePopup::kPath, bundleOf({{"teamPos", 0}}));
+    ASSERT_NE(screen, nullptr);
+    TpTrainEquip& slot = *screen->equipItems()[1];
+    slot.onInitInfos(2, 603, 0, 2, -1);
+    ASSERT_NE(slot.card(), nullptr);
+    EXPECT_EQ(ui::UIWidgetDepthFixer::getMinDepth(*slot.card()->gameObject()), TpTrainEquip::kCardDepth);
 }
 
 TEST_F(AwakeTest, ThePiecePopupsButtonsFollowWornComposedAndCount) {

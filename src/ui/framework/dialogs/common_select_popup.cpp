@@ -45,6 +45,8 @@ void CommonSelectPopup::buildRows() {
         PositionCalc::calcMutiLinePos(1, static_cast<int>(mSelectRadios.size()), {0, 50});
     for (size_t i = 0; i < mSelectRadios.size(); ++i) {
         engine::GameObject* row = engine::instantiate(*_protoRadioItem, _transRoot->gameObject());
+        // Named by place, so that a script can tap the one it means.
+        row->setName("Row" + std::to_string(i));
         row->setActive(true);
         row->transform().setLocalScale({1, 1, 1});
         row->transform().setLocalPosition(positions[i]);

@@ -24,6 +24,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
@@ -240,6 +241,14 @@ int main(int argc, char** argv) {
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (level) state.level = *level;
         world->addAccount(std::move(state));
+    }
+    // With accounts of its own the client logs in as one of them, and the demo account is the
+    // other player whose team their role cards show.
+    if (!loaded && !accounts.empty() && world->module("cardluck") != nullptr) {
+        world->editAccount(kDemoAccount, testserver::addShownTeamSample);
+        // A first-level violet jewel in the front seat's first slot.
+        if (auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels")))
+            jewels->inlaySample(kDemoAccount, 0, 1, 70001);
     }
     for (const std::string& name : debugAccounts) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))

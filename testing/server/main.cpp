@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(mei));
     }
     std::int32_t nextRole = kDemoRoleId + 1;
+    bool demoNamed = false;
     for (const std::string& spec : accounts) {
         std::string name;
         std::optional<std::int32_t> level;
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "test server: --account %s\n", why.c_str());
             return 2;
         }
+        if (name == kDemoAccount) demoNamed = true;
         if (world->account(name)) {
             // An account of the state file keeps what it saved; one made in this run (the demo
             // account) takes the level asked for.
@@ -242,9 +244,9 @@ int main(int argc, char** argv) {
         if (level) state.level = *level;
         world->addAccount(std::move(state));
     }
-    // With accounts of its own the client logs in as one of them, and the demo account is the
-    // other player whose team their role cards show.
-    if (!loaded && !accounts.empty() && world->module("cardluck") != nullptr) {
+    // With accounts of its own that leave the demo account out, the client logs in as one of
+    // them, and the demo account is the other player whose team their role cards show.
+    if (!loaded && !accounts.empty() && !demoNamed && world->module("cardluck") != nullptr) {
         world->editAccount(kDemoAccount, testserver::addShownTeamSample);
         // A first-level violet jewel in the front seat's first slot.
         if (auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels")))

@@ -24,6 +24,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(mei));
     }
     std::int32_t nextRole = kDemoRoleId + 1;
+    bool demoNamed = false;
     for (const std::string& spec : accounts) {
         std::string name;
         std::optional<std::int32_t> level;
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "test server: --account %s\n", why.c_str());
             return 2;
         }
+        if (name == kDemoAccount) demoNamed = true;
         if (world->account(name)) {
             // An account of the state file keeps what it saved; one made in this run (the demo
             // account) takes the level asked for.
@@ -243,6 +246,14 @@ int main(int argc, char** argv) {
         if (level) state.level = *level;
         if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
         world->addAccount(std::move(state));
+    }
+    // With accounts of its own that leave the demo account out, the client logs in as one of
+    // them, and the demo account is the other player whose team their role cards show.
+    if (!loaded && !accounts.empty() && !demoNamed && world->module("cardluck") != nullptr) {
+        world->editAccount(kDemoAccount, testserver::addShownTeamSample);
+        // A first-level violet jewel in the front seat's first slot.
+        if (auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels")))
+            jewels->inlaySample(kDemoAccount, 0, 1, 70001);
     }
     for (const std::string& name : debugAccounts) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))

@@ -61,11 +61,10 @@ std::vector<int> bondsOf(const mh::PBJoinList& list) {
 }
 
 // The sample role (Shen Wanyi at pack 1 on seat 0, Lady Hua at pack 2 on seat 1) with the team
-// sample (Consort Lin at pack 3, squares 1 and 4) and a fourth heroine, Noble Lady Xu, at pack 4.
+// sample (Consort Lin at pack 3, Noble Lady Xu at pack 4, squares 1 and 4).
 PlayerState teamAccount(const std::string& name, std::int32_t roleId, std::int32_t level) {
     PlayerState s = testserver::sampleAccount(name, name, roleId);
     testserver::addTeamSample(s);
-    s.heroes.push_back(testserver::OwnedHero{4, 1004, 10});
     s.level = level;
     return s;
 }
@@ -210,6 +209,25 @@ TEST_F(TeamWorldTest, TheBondNoticeFollowsOnlyAChangeThatCompletesABond) {
     ASSERT_TRUE(seat(1, 2));
     ASSERT_TRUE(seat(2, 4));
     EXPECT_EQ(bondNotices(), 1);
+}
+
+TEST_F(TeamWorldTest, ANewcomerCompletingABondWithAMemberIsAnnouncedOnBoth) {
+    // Consort Lin beside Lady Hua completes "Willow and Lotus" (series 2); Shen Wanyi's bonds
+    // stay as they were, so her seat is not in the notice.
+    auto reply = seat(2, 3);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(bondsOf(reply->hero_team().hero_team(1).join_list()), (std::vector<int>{1, 2}));
+    auto notice = await<mh::PBMsgJoinNotify>(me, mh::ID_JOIN_NOTIFY);
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(notice->join_notify_size(), 2);
+    const std::vector<std::vector<int>> lists = {{1, 2}, {2}};
+    for (int i = 0; i < 2; ++i) {
+        const mh::PBJoinNotifyInfo& e = notice->join_notify(i);
+        EXPECT_EQ(e.team_pos(), i + 1);
+        EXPECT_EQ(e.hero_pos(), i + 2);
+        EXPECT_EQ(bondsOf(e.join_list()), lists[static_cast<size_t>(i)]);
+        EXPECT_EQ(bondsOf(e.show_join()), std::vector<int>{2});
+    }
 }
 
 TEST_F(TeamWorldTest, RefusedSeatsLeaveTheTeamAsItWas) {
@@ -364,14 +382,18 @@ TEST(TeamState, SeatsSquaresAndSupportAreSavedAndOldFilesStillLoad) {
     EXPECT_TRUE(older.support.empty());
 }
 
-TEST(TeamState, TheSampleAddsOneHeroineOutsideTheTeamAndSquaresOnce) {
+TEST(TeamState, TheSampleAddsTwoHeroinesOutsideTheTeamAndSquaresOnce) {
     PlayerState s = testserver::sampleAccount("me", "me", 1);
     testserver::addTeamSample(s);
     testserver::addTeamSample(s);
-    int lins = 0;
-    for (const auto& h : s.heroes) lins += h.heroId == 1003;
+    int lins = 0, xus = 0;
+    for (const auto& h : s.heroes) {
+        lins += h.heroId == 1003;
+        xus += h.heroId == 1004 && h.packPos == 4;
+    }
     EXPECT_EQ(lins, 1);
-    EXPECT_EQ(s.heroes.size(), 3u);
+    EXPECT_EQ(xus, 1);
+    EXPECT_EQ(s.heroes.size(), 4u);
     EXPECT_EQ(seatsOf(s.team), (Seats{{0, 1, 1}, {1, 2, 4}}));
 }
 

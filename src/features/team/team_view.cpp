@@ -259,6 +259,8 @@ void TpTeamTopHeros::onInitInfo() {
             parent ? engine::instantiate(proto, parent->gameObject()) : nullptr;
         TpHeroItem* entry = copy ? copy->getComponent<TpHeroItem>() : nullptr;
         if (!entry) return nullptr;
+        // Named by team position, so that a script or a dump tells the entries apart.
+        copy->setName(teamPos < MAX_SLOT - 1 ? "Pos" + std::to_string(teamPos) : std::string("Support"));
         copy->transform().setLocalPosition(pos);
         setScale(copy->transform(), 1);
         if (teamPos > 0) ui::UIWidgetDepthFixer::setBaseDepth(*copy, 5);

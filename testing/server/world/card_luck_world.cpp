@@ -1,6 +1,7 @@
 #include "testing/server/world/card_luck_world.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "protocol/err_code.pb.h"
@@ -8,6 +9,11 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_xinji.pb.h"
+#include "testing/server/world/hero_bonds.h"
+#include "testing/server/world/jewel_world.h"
+#include "testing/server/world/scheme_world.h"
 
 namespace testserver {
 
@@ -18,10 +24,14 @@ namespace {
 
 constexpr std::size_t kNameMax = 24;
 
-OwnedHero* heroAt(PlayerState& player, std::int32_t packPos) {
-    for (OwnedHero& h : player.heroes)
+const OwnedHero* heroAt(const PlayerState& player, std::int32_t packPos) {
+    for (const OwnedHero& h : player.heroes)
         if (h.packPos == packPos) return &h;
     return nullptr;
+}
+
+OwnedHero* heroAt(PlayerState& player, std::int32_t packPos) {
+    return const_cast<OwnedHero*>(heroAt(std::as_const(player), packPos));
 }
 
 // The grid holding at least one of the item, or nothing.
@@ -78,6 +88,91 @@ CardLuckWorld::CardLuckWorld(GameWorld& world) {
                  [&world](Session&, const ClientFrame& frame) { return onRoleDetails(world, frame); });
 }
 
+namespace {
+
+// One team seat as another player's role details show it: the hero, her fight values, her
+// bonds in the team, what she wears, her schemes, her awakening and her own bonds.
+void fillDetail(const GameWorld& world, const PlayerState& shown, const TeamSeat& seat,
+                const OwnedHero& hero, mh::PBHeroDetailInfo& detail) {
+    detail.mutable_simple_info()->set_hero_id(hero.heroId);
+    detail.mutable_simple_info()->set_hero_level(hero.level);
+    // This world keeps no fight values: they grow with the level.
+    mh::PBHeroFightInfo* fight = detail.mutable_fight_info();
+    fight->set_hp(hero.level * 300);
+    fight->set_atk(hero.level * 40);
+    fight->set_wuli_def(hero.level * 20);
+    fight->set_fashu_def(hero.level * 20);
+    fight->set_power(hero.level * 100);
+    *detail.mutable_join_list() = activeJoinList(shown, seat.teamPos);
+    if (auto worn = shown.equipWorn.find(seat.teamPos); worn != shown.equipWorn.end()) {
+        for (const mh::PBHeroPropsPos& place : worn->second.props_list()) {
+            const BagItem* piece = shown.itemAt(place.props_pos());
+            if (piece == nullptr) continue;
+            mh::PBHeroPropsInfo* entry = detail.mutable_equip_list()->add_props_info();
+            entry->set_type(place.props_index());
+            module_props::PBPropsInfo* props = entry->mutable_props_info();
+            props->set_props_type(piece->type);
+            props->set_props_info_id(piece->itemId);
+            props->set_props_num(1);
+            props->set_props_param1(piece->param1);
+            props->set_props_param2(piece->param2);
+        }
+    }
+    if (const auto* jewels = dynamic_cast<const JewelWorld*>(world.module("jewels"))) {
+        for (std::int32_t slot = 1; slot <= 4; ++slot) {
+            const std::int32_t jewelId = jewels->inlaid(shown.account, seat.teamPos, slot);
+            const auto kind = std::find_if(jewelKinds().begin(), jewelKinds().end(),
+                                           [jewelId](const JewelKind& k) { return k.id == jewelId; });
+            if (kind == jewelKinds().end()) continue;
+            mh::PBHeroPropsInfo* entry = detail.mutable_jewel_list()->add_props_info();
+            entry->set_type(slot);
+            entry->mutable_props_info()->set_props_info_id(jewelId);
+            entry->mutable_props_info()->set_props_param1(kind->level);
+        }
+    }
+    for (const module_xinji::PBClientXinji& scheme : hero.xinji.xinji()) {
+        mh::PBHeroPropsInfo* entry = detail.mutable_xinji_list()->add_props_info();
+        entry->set_type(scheme.xinji_pos());
+        entry->set_is_unlock(hero.level >= schemeSlotLevel(scheme.xinji_pos()));
+        entry->mutable_props_info()->set_props_info_id(scheme.xinji_id());
+        entry->mutable_props_info()->set_props_param1(scheme.xinji_lvl());
+    }
+    // A heroine never offered the awakening cannot awaken.
+    if (hero.awakening) {
+        *detail.mutable_waken_info() = wakenInfo(*hero.awakening);
+    } else {
+        detail.mutable_waken_info()->set_is_can_waken(false);
+    }
+    for (const mc::PBCardLuck& luck : hero.lucks) *detail.mutable_luck_info()->add_card_luck() = luck;
+}
+
+}  // namespace
+
+void addShownTeamSample(PlayerState& player) {
+    // The equipment sample's four pieces, one for each wear position, on the front seat.
+    mh::PBHeroPropsPosList& front = player.equipWorn[0];
+    if (front.props_list_size() == 0) {
+        for (std::int32_t part = 1; part <= 4; ++part) {
+            const std::int32_t itemId = 61000 + part;
+            const auto piece = std::find_if(player.bag.begin(), player.bag.end(), [itemId](const BagItem& b) {
+                return b.itemId == itemId && b.type == module_props::DROP_TYPE_EQUIP;
+            });
+            if (piece == player.bag.end()) continue;
+            mh::PBHeroPropsPos* place = front.add_props_list();
+            place->set_props_index(part);
+            place->set_props_pos(piece->pos);
+        }
+    }
+    for (OwnedHero& hero : player.heroes) {
+        if (hero.xinji.xinji_size() == 0) giveStartingSchemes(hero);
+        // Lady Hua at her first awakening, its first piece worn.
+        if (hero.heroId == 1002 && !hero.awakening) {
+            hero.awakening = OwnedHero::Awakening{};
+            hero.awakening->worn[0] = true;
+        }
+    }
+}
+
 Reply CardLuckWorld::onRoleDetails(const GameWorld& world, const ClientFrame& frame) {
     auto request = frame.as<module_core::PBMsgHeroDetailInfoReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a role details body");
@@ -96,17 +191,15 @@ Reply CardLuckWorld::onRoleDetails(const GameWorld& world, const ClientFrame& fr
         const OwnedHero* hero = heroAt(*shown, seat.packPos);
         if (hero == nullptr) continue;
         mh::PBHeroDetailInfo* detail = reply.mutable_hero_detail()->add_detail_info();
-        detail->mutable_simple_info()->set_hero_id(hero->heroId);
-        detail->mutable_simple_info()->set_hero_level(hero->level);
-        // This world keeps no fight values: they grow with the level.
-        mh::PBHeroFightInfo* fight = detail->mutable_fight_info();
-        fight->set_hp(hero->level * 300);
-        fight->set_atk(hero->level * 40);
-        fight->set_wuli_def(hero->level * 20);
-        fight->set_fashu_def(hero->level * 20);
-        fight->set_power(hero->level * 100);
-        total += fight->power();
-        for (const mc::PBCardLuck& luck : hero->lucks) *detail->mutable_luck_info()->add_card_luck() = luck;
+        fillDetail(world, *shown, seat, *hero, *detail);
+        total += detail->fight_info().power();
+    }
+    for (const TeamSeat& seat : shown->support) {
+        if (const OwnedHero* hero = heroAt(*shown, seat.packPos)) {
+            mh::PBHeroSimpleInfo* simple = reply.mutable_hero_detail()->add_support_info();
+            simple->set_hero_id(hero->heroId);
+            simple->set_hero_level(hero->level);
+        }
     }
     module_define::PBRoleDisplay* role = reply.mutable_role_display();
     role->set_role_id(shown->roleId);

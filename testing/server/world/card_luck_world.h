@@ -4,8 +4,9 @@
 // the replacement costs one more cost item. Each answer is the hero notice with the master's
 // new bonds, the bag notice, then the reply. An unknown hero or soul, an empty name, a missing
 // soul or cost item, or a replacement nobody asked for is refused and changes nothing. Asking
-// for another role's details (1072) answers that account's team with the heroes' bonds and its
-// role display (1073); an unknown role is refused.
+// for another role's details (1072) answers that account's team (each heroine's fight values,
+// bonds, worn equipment and jewels, schemes, awakening and own bonds), its support heroines and
+// its role display (1073); an unknown role is refused.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,11 @@ inline constexpr std::int32_t kCardLuckValue = 500;
 
 // The series of the sample souls' heroes, as the shipped soul and series tables give them.
 const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries();
+
+// The sandbox's other player, whose team another account's role cards show: the front seat
+// wears the equipment sample's four pieces (those of them the bag holds), every heroine holds
+// the starting schemes and Lady Hua stands at her first awakening with its first piece worn.
+void addShownTeamSample(PlayerState& player);
 
 class CardLuckWorld : public WorldModule {
 public:

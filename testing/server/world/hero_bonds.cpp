@@ -7,8 +7,9 @@
 namespace testserver {
 
 const std::vector<HeroBond>& heroBonds() {
-    // "Sisters of the Eastern Court": Shen Wanyi (series 1) with Lady Hua (series 2).
-    static const std::vector<HeroBond> bonds = {{1, {1, 2}, {1, 2}}};
+    // "Sisters of the Eastern Court": Shen Wanyi (series 1) with Lady Hua (series 2); "Willow
+    // and Lotus": Lady Hua with Consort Lin (series 3).
+    static const std::vector<HeroBond> bonds = {{1, {1, 2}, {1, 2}}, {2, {3, 4}, {2, 3}}};
     return bonds;
 }
 

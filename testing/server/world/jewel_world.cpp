@@ -119,6 +119,14 @@ std::int32_t JewelWorld::inlaid(const std::string& account, std::int32_t teamPos
     return t == a->second.slots.end() ? 0 : t->second[slot - 1].jewelId;
 }
 
+void JewelWorld::inlaySample(const std::string& account, std::int32_t teamPos, std::int32_t slot,
+                             std::int32_t jewelId) {
+    if (slot < 1 || slot > 4 || !kindOf(jewelId)) return;
+    std::lock_guard lock(m_mutex);
+    Account& a = m_accounts[account];
+    a.slots[teamPos][slot - 1] = Inlaid{a.nextPackPos++, jewelId};
+}
+
 Reply JewelWorld::onCompose(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mj::PBMsgComposeJewelReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a compose body");

@@ -92,6 +92,10 @@ public:
 
     // The jewel id inlaid in a slot (1 to 4) of an account's team position, 0 when empty.
     std::int32_t inlaid(const std::string& account, std::int32_t teamPos, std::int32_t slot) const;
+    // Puts a jewel kind in a slot (1 to 4) of an account's team position without taking it from
+    // the bag: the sample of an account that arrives with it inlaid. An unknown kind or slot
+    // changes nothing.
+    void inlaySample(const std::string& account, std::int32_t teamPos, std::int32_t slot, std::int32_t jewelId);
     // The bag position of the keepsake worn in a slot (1 or 2), 0 when none.
     std::int32_t keepsakeWorn(const std::string& account, std::int32_t teamPos, std::int32_t slot) const;
 

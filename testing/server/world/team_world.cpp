@@ -111,11 +111,14 @@ std::int32_t supportSeatOpenLevel(std::int32_t supportPos) {
 }
 
 void addTeamSample(PlayerState& player) {
-    if (std::none_of(player.heroes.begin(), player.heroes.end(),
-                     [](const OwnedHero& h) { return h.heroId == 1003; })) {
+    // Consort Lin for the team and Noble Lady Xu for the support team.
+    for (std::int32_t heroId : {1003, 1004}) {
+        if (std::any_of(player.heroes.begin(), player.heroes.end(),
+                        [heroId](const OwnedHero& h) { return h.heroId == heroId; }))
+            continue;
         std::int32_t pos = 1;
         while (owns(player, pos)) ++pos;
-        player.heroes.push_back(OwnedHero{pos, 1003, 10});
+        player.heroes.push_back(OwnedHero{pos, heroId, 10});
     }
     // The two sample seats on the front and the back of the middle file, any other where free.
     for (auto [teamPos, square] : {std::pair{0, 1}, std::pair{1, 4}}) {

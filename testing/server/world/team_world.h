@@ -24,8 +24,9 @@ inline constexpr std::int32_t kFormationSquares = 6;
 std::int32_t teamSeatOpenLevel(std::int32_t teamPos);
 std::int32_t supportSeatOpenLevel(std::int32_t supportPos);
 
-// What the team roads need on the sandbox's accounts: a third heroine outside the team (for the
-// chooser and the support team) and a formation square for every seat.
+// What the team roads need on the sandbox's accounts: two heroines outside the team, Consort Lin
+// for the chooser (she completes a bond with Lady Hua) and Noble Lady Xu for the support team,
+// and a formation square for every seat.
 void addTeamSample(PlayerState& player);
 
 class TeamWorld : public WorldModule {

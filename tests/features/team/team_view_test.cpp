@@ -211,6 +211,25 @@ TEST_F(TeamViewTest, DragsOnTheRowsEntriesScrollTheRowButNotOnTheRole) {
     EXPECT_GE(drags, 1);
 }
 
+TEST_F(TeamViewTest, ADragOnAnEntryScrollsTheRowToTheSupportSlot) {
+    // The shipped strip: the support slot starts past the row's right end, so only a row that
+    // scrolls lets the player reach it.
+    makeFullTeam();
+    player().level = 60;
+    features::HeroTeamPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    engine::Transform* strip = p->mTopHeros->transform().find("Strip");
+    ASSERT_NE(strip, nullptr);
+    const float before = strip->localPosition().x;
+    ASSERT_TRUE(engine::drag(*p->mTopHeros->item(2)->gameObject(), {-300, 0}, 10));
+    frames(30);
+    EXPECT_LT(strip->localPosition().x, before - 100) << "the row moves left with the drag";
+    EXPECT_EQ(p->curTeamPos(), 0) << "a drag selects nothing";
+    ASSERT_TRUE(tapEntry(*p, 6));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, "panels/HeroSupportPopup");
+}
+
 TEST_F(TeamViewTest, BlockedSelectionIgnoresClicksAndIndexChanges) {
     makeFullTeam();
     features::HeroTeamPopup* p = open();

@@ -17,6 +17,7 @@
 #include "features/team/user_views.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "features/jewels/tp_jewel.h"
 #include "gui/panel.h"
 #include "gui/scroll_view.h"
 #include "gui/sprite.h"
@@ -246,6 +247,26 @@ TEST_F(UserTeamPopupTest, TabsShowOneViewAtATimeFedWithTheSelectedHero) {
     EXPECT_TRUE(p->mBaseParts[4]->gameObject()->activeSelf());
     EXPECT_TRUE(p->mTabs[4]->isChecked());
     EXPECT_FALSE(p->mTabs[0]->isChecked());
+}
+
+TEST_F(UserTeamPopupTest, TheJewelViewShowsEachInlaidJewelInItsSlot) {
+    auto res = reply({1001});
+    auto* jewel = res->mutable_hero_detail()->mutable_detail_info(0)->mutable_jewel_list()->add_props_info();
+    jewel->set_type(2);
+    jewel->mutable_props_info()->set_props_info_id(70001);
+    jewel->mutable_props_info()->set_props_param1(3);
+    UserTeamPopup* p = show(res);
+    ASSERT_NE(p, nullptr);
+    p->onSelectTab(2);
+    auto* view = dynamic_cast<features::UserJewels*>(p->curBase());
+    ASSERT_NE(view, nullptr);
+    // One label a slot in the shipped template: the second names the jewel with its level.
+    ASSERT_EQ(view->mShows.size(), 4u);
+    ASSERT_TRUE(view->mShows[1]);
+    EXPECT_TRUE(view->mShows[1]->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(view->mShows[1]->text().ends_with(" +3")) << view->mShows[1]->text();
+    EXPECT_EQ(view->mShows[0]->text(), "");
+    EXPECT_TRUE(view->mLabelResonateTip);
 }
 
 TEST_F(UserTeamPopupTest, InformationViewKeepsItsScrollForTheSameHeroAndColoursBondsByTheShownTeam) {

@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
                  "account is at level 12, one battle short of its next level");
+    bool jewelResonanceDemo = false;
+    app.add_flag("--jewel-resonance-demo", jewelResonanceDemo,
+                 "The demo account holds one second-level jewel of each of four colours instead "
+                 "of the violet ones, enough for one team position's four slots (with the jewel "
+                 "world)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -180,7 +185,10 @@ int main(int argc, char** argv) {
             testserver::addWardrobeSample(
                 demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }
-        if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
+        if (world->module("jewels") != nullptr) {
+            if (jewelResonanceDemo) testserver::addJewelResonanceSample(demo);
+            else testserver::addJewelSample(demo);
+        }
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(demo);
         if (guildDemo) demo.level = 25;

@@ -418,6 +418,10 @@ void installEquipTeam() {
         const module_hero::PBHeroPropsPosList* list = team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;
         return list ? list->props_list_size() : 0;
     };
+    jewels.jewelEntriesAtTeamPos = [](int teamPos) -> const module_hero::PBHeroPropsPosList* {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;
+    };
 }
 
 }  // namespace features

@@ -245,6 +245,8 @@ namespace {
               &features::JewelTeamHooks::jewelPackPosAtTeamPos)
         .slot("jewelCountAtTeamPos", "features/equipment",
               &features::JewelTeamHooks::jewelCountAtTeamPos)
+        .slot("jewelEntriesAtTeamPos", "features/equipment",
+              &features::JewelTeamHooks::jewelEntriesAtTeamPos)
         .slot("onRefreshJewel", "features/home", &features::JewelTeamHooks::onRefreshJewel)
         .slot("canInlayAtTeamPos", "features/home", &features::JewelTeamHooks::canInlayAtTeamPos)
         .slot("onSetToken", "features/equipment", &features::JewelTeamHooks::onSetToken)

@@ -16,7 +16,8 @@ class PendingRequest;
 }
 namespace module_hero {
 class PBHeroPropsPos;
-}
+class PBHeroPropsPosList;
+}  // namespace module_hero
 namespace module_jewel {
 class PBJewelPackNotify;
 class PBMsgComposeJewelRes;
@@ -40,6 +41,8 @@ struct JewelTeamHooks {
     std::function<int(int teamPos, int slot)> jewelPackPosAtTeamPos;
     // How many jewel slot entries a team position holds.
     std::function<int(int teamPos)> jewelCountAtTeamPos;
+    // A team position's jewel slot entries in the order they came, null when it has none.
+    std::function<const module_hero::PBHeroPropsPosList*(int teamPos)> jewelEntriesAtTeamPos;
     // The jewel dots of every team position.
     std::function<void()> onRefreshJewel;
     // Whether a bag jewel could fill a free slot of the team position.

@@ -50,6 +50,7 @@
 #include "features/activities/active_tab_wnd.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
+#include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/events/event_handlers.h"
 #include "features/events/lucky_wheel_page.h"
@@ -150,6 +151,7 @@ void registerClientComponents() {
     features::registerGrowthTeamViews();
     features::registerGrowthScreens();
     features::registerEquipmentTeamViews();
+    features::registerResonateRows();
     features::registerJewelTeamViews();
     features::registerJewelScreens();
     features::registerGuildComponents();

@@ -93,12 +93,19 @@ const std::vector<JewelKind>& jewelKinds() {
     static const std::vector<JewelKind> kinds = {
         {70001, 1, 1, 70002, 100, {70002}, 500},
         {70002, 2, 1, 0, 0, {}, 0},
+        {70012, 2, 2, 0, 0, {}, 0},
+        {70022, 2, 3, 0, 0, {}, 0},
+        {70032, 2, 4, 0, 0, {}, 0},
     };
     return kinds;
 }
 
 void addJewelSample(PlayerState& player) {
     player.addItem(70001, 5);
+}
+
+void addJewelResonanceSample(PlayerState& player) {
+    for (std::int32_t id : {70002, 70012, 70022, 70032}) player.addItem(id, 1);
 }
 
 JewelWorld::JewelWorld(GameWorld& world) {

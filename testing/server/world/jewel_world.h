@@ -42,6 +42,9 @@ const std::vector<JewelKind>& jewelKinds();
 
 // The sample: five violet jewels of the first level in the bag.
 void addJewelSample(PlayerState& player);
+// The resonance sample instead: one second-level jewel of each of four colours (violet, green,
+// orange, red), which fill one team position's four slots.
+void addJewelResonanceSample(PlayerState& player);
 
 // What the world knows of a keepsake kind: its slot (1 or 2), the cumulative experience of each
 // level as the keepsake table's UpgradeExp (index 0 is level 1; a keepsake's total experience

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language_util.h"
 #include "engine/log.h"
 #include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
@@ -255,47 +256,33 @@ TEST(EquipChangePopup, LeavesOutTheSlotsOwnPiecesAndOrdersTheRest) {
     EXPECT_EQ(order, (std::vector<int>{6, 5, 4, 2, 1})) << "unworn first, then colour, level and id";
 }
 
-TEST(ResonateValues, RowsByIndexPairsByPositionAndTheTop) {
-    const std::vector<ResonateValues::Row> rows = {
-        {1, 10, {{1, 100}, {2, 20}}},
-        {2, 20, {{1, 250}, {2, 50}, {3, 5}}},
-    };
-    std::map<int, ResonateValues::Piece> bag = {{7, {61001, 12}}, {8, {61002, 15}}, {9, {61003, 11}}, {10, {61004, 14}}};
-    auto pieceAt = [&](int pos) -> std::optional<ResonateValues::Piece> {
-        auto it = bag.find(pos);
-        return it == bag.end() ? std::nullopt : std::optional<ResonateValues::Piece>(it->second);
-    };
-    // The weapon (position 1) was put on last and still shows first.
-    const auto list = listOf({{2, 8}, {3, 9}, {4, 10}, {1, 7}});
-    ResonateValues v = ResonateValues::build(&list, pieceAt, rows);
-    ASSERT_EQ(v.items.size(), 4u);
-    EXPECT_EQ(v.items[0].mIndex, 1);
-    EXPECT_EQ(v.items[0].itemId, 61001);
-    EXPECT_EQ(v.lowest, 11);
-    EXPECT_EQ(v.currentLevel, 1);
-    EXPECT_FALSE(v.top);
-    EXPECT_EQ(v.items[0].threshold, 20);
-    ASSERT_EQ(v.values.size(), 3u) << "the next level's three pairs against the current two";
-    EXPECT_EQ(v.values[2].first.value, 0) << "a missing current pair shows 0";
-    EXPECT_EQ(v.values[2].first.type, 3);
-    EXPECT_EQ(v.values[2].second.value, 5);
+TEST(EquipResonance, ValueRowsPairTheNextLevelsAttributesByPlace) {
+    EquipResonance r;
+    r.current = EquipResonance::Record{10, {{1, 100}, {2, 20}}};
+    r.next = EquipResonance::Record{20, {{1, 250}, {2, 50}, {3, 5}}};
+    using V = EquipResonance::Value;
+    EXPECT_EQ(r.values(), (std::vector<V>{{1, 100, 250}, {2, 20, 50}, {3, 0, 5}}))
+        << "the third attribute has no current value";
+    // Matched by place, not by attribute: a reordered next row pairs with what stands there.
+    r.next = EquipResonance::Record{20, {{2, 50}, {1, 250}}};
+    EXPECT_EQ(r.values(), (std::vector<V>{{2, 100, 50}, {1, 20, 250}}));
+    r.next.reset();
+    EXPECT_TRUE(r.values().empty()) << "no next level, no value rows";
+}
 
-    // At the top the pieces are still listed, against the threshold reached.
-    for (auto& [pos, piece] : bag) piece.level = 25;
-    engine::LogCapture log;
-    v = ResonateValues::build(&list, pieceAt, rows);
-    EXPECT_TRUE(v.top);
-    EXPECT_TRUE(log.contains("it over  max Level : 2"));
-    ASSERT_EQ(v.items.size(), 4u);
-    EXPECT_EQ(v.items[3].threshold, 20);
-
-    // No records: lowest 0, level 0.
-    bag.clear();
-    v = ResonateValues::build(&list, pieceAt, rows);
-    EXPECT_EQ(v.lowest, 0);
-    EXPECT_EQ(v.currentLevel, 0);
-    EXPECT_TRUE(v.items.empty());
-    EXPECT_EQ(ResonateValues::half({1, 0}), "") << "a value below 1 empties its half";
+TEST(ResonateValues, ValueTextsOfPercentagesAndPlainAttributes) {
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("EquipProps_PropsValue0 = {0}%\n");
+    struct Case {
+        bool percentage;
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, 1234, "12.34%"}, {true, 1230, "12.3%"}, {true, 1200, "12%"},
+        {true, 0, "0%"},        {false, 250, "250"},   {false, 0, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResonateValues::valueText(c.percentage, c.value), c.text) << c.value;
 }
 
 }  // namespace

@@ -53,6 +53,8 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/widgets/button_base.h"
 #include "gui/label.h"
+#include "gui/slider.h"
+#include "features/items/item_card.h"
 #include "ui/widgets/experience_bar.h"
 #include "gui/markup_escape.h"
 #include "net/pending_request.h"
@@ -436,6 +438,12 @@ TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
 }
 
 TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
+    registerResonateRows();
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\nEquipProps_PropsValue0 = {0}%\n"
+                             "Equip_Resonate_level1 = Lv.{0}\nEquip_Resonate_level2 = Next Lv.{0}\n"
+                             "Equio_All_Resonate1 = All at {0}\nEquio_All_Resonate2 = All need {0}\n");
+    // The weapon is put on last.
     module_hero::PBHeroPropsPos e;
     std::vector<module_hero::PBHeroPropsPos> all;
     for (int part : {4, 3, 2, 1}) {
@@ -445,24 +453,89 @@ TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
     }
     ASSERT_TRUE(EquipRequests::onWearEquip(0, all));
     ASSERT_TRUE(run("wait 0.3s\n"));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("teamPos", 0);
-    manager().ShowPopup(EquipResonatePopup::kPath, bundle);
-    frames(2);
-    auto* popup = dynamic_cast<EquipResonatePopup*>(manager().CheckPanelBase(EquipResonatePopup::kPath));
+    engine::LogCapture log;
+    auto open = [this] {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("teamPos", kTeamPos);
+        manager().ShowPopup(EquipResonatePopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<EquipResonatePopup*>(manager().CheckPanelBase(EquipResonatePopup::kPath));
+    };
+    auto text = [](const engine::Ref<gui::UILabel>& label) { return label ? label->text() : std::string("<none>"); };
+    EquipResonatePopup* popup = open();
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->values().items.size(), 4u);
-    EXPECT_EQ(popup->values().items[0].itemId, 61001) << "the hairpin, worn last, shows first";
-    EXPECT_EQ(popup->mItems[0]->mLabelLevel->text(), "9/10");
-    EXPECT_EQ(popup->values().currentLevel, 0);
-    EXPECT_TRUE(popup->mGoNext->activeSelf());
+    EXPECT_TRUE(popup->bindMisses().empty());
+    // Four pieces at level 9, below the first row (level 1 at 10): no resonance yet, the first
+    // level is the next one.
+    EXPECT_EQ(text(popup->mLabelTitle1), "Lv.0");
+    EXPECT_EQ(text(popup->mLabelTitleValue1), "All at 0");
+    EXPECT_EQ(text(popup->mLabelTitle2), "Next Lv.1");
+    EXPECT_EQ(text(popup->mLabelTitleValue2), "All need 10");
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "mResoLevel is Errow")) << "level 0 is no table gap";
+    ASSERT_EQ(popup->mResonateItems.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ResonateItem* row = popup->mResonateItems[k].get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->mIndex, k + 1) << "by wear position";
+        EXPECT_EQ(row->equipId(), 61001 + k);
+        EXPECT_EQ(text(row->mLabelBarLevel), "9/10");
+        EXPECT_EQ(text(row->mLabelLevel), "9");
+        EXPECT_FLOAT_EQ(row->mLevelBar->value(), 0.9f);
+        ASSERT_NE(row->mItemCard, nullptr);
+        EXPECT_EQ(row->mItemCard->ItemId(), 61001 + k);
+        EXPECT_EQ(row->mItemCard->gameObject()->parent(), row->mTransCardRoot.get());
+    }
+    EXPECT_EQ(popup->mResonateItems[0]->gameObject()->name(), "Item1") << "the road reads the rows by these paths";
+    // Level 1's attributes against nothing now.
+    ASSERT_EQ(popup->valueRows().size(), 2u);
+    auto* life = popup->valueRows()[0]->getComponent<ResonateValues>();
+    ASSERT_NE(life, nullptr);
+    EXPECT_EQ(text(life->mLabelPropety1), "Life:");
+    EXPECT_EQ(text(life->mLabelValue1), "0");
+    EXPECT_EQ(text(life->mLabelPropety2), "Life:");
+    EXPECT_EQ(text(life->mLabelValue2), "100");
+    EXPECT_FLOAT_EQ(popup->valueRows()[1]->transform().localPosition().y, -30.f);
+    // An attribute without its record is said and changes nothing; a next value of 0 empties
+    // the second half.
+    life->onInitValue(999, 10, 20);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the propetyId is Errow : 999"));
+    EXPECT_EQ(text(life->mLabelValue1), "0");
+    life->onInitValue(2, 10, 0);
+    EXPECT_EQ(std::vector<std::string>({text(life->mLabelPropety1), text(life->mLabelValue1), text(life->mLabelPropety2),
+                                        text(life->mLabelValue2)}),
+              (std::vector<std::string>{"Attack:", "10", "", ""}));
+
     // A row opens the piece's upgrade view and the popup closes a moment later.
-    ASSERT_TRUE(run("tap " + popup->mItems[2]->gameObject()->path() + "\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + popup->mResonateItems[2]->gameObject()->path() + "\nwait 0.5s\n"));
     auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->index(), 3);
     EXPECT_EQ(manager().CheckPanelBase(EquipResonatePopup::kPath), nullptr);
+    manager().ClosePopup(EquipDetailPopup::kPath);
+    frames(2);
+
+    // At the highest level (all at 35, level 3 at 30): the current part only, the rest as the
+    // template has it.
+    world->editAccount("smith", [](testserver::PlayerState& p) {
+        for (testserver::BagItem& item : p.bag)
+            if (item.pos >= 40 && item.pos <= 43) item.param1 = 35;
+    });
+    const module_core::PBMsgRoleBaseInfoRes base = server_().roleBase(0);
+    PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+    popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup->mLabelTitle1), "Lv.3");
+    EXPECT_EQ(text(popup->mLabelTitleValue1), "All at 30");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "it over  max Level : 4"));
+    EXPECT_EQ(text(popup->mLabelTitle2), "");
+    EXPECT_EQ(text(popup->mResonateItems[0]->mLabelBarLevel), "");
+    EXPECT_TRUE(popup->valueRows().empty());
+    EXPECT_TRUE(popup->onBackKey());
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(EquipResonatePopup::kPath), nullptr) << "the back key closes it";
 }
+
 
 TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
     // 25 fragments at bag position 30, ten to a piece.

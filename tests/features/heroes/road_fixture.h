@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/db_proto_manager.h"
+#include "config/proto_manager.h"
 #include "engine/input_script.h"
 #include "net/net_manager.h"
 
@@ -23,6 +25,15 @@ protected:
         fs::create_directories(extraconfig());
         for (const auto& entry : fs::directory_iterator(from))
             fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // The configuration store over a copy of the shipped package, with no table loader yet.
+    void loadShippedPackage() {
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
     }
 
     // Steps the script until it ends (at most `maxFrames` frames of 1/30 s).

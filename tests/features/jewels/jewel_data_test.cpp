@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <utility>
@@ -186,6 +187,17 @@ protected:
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         table = std::make_shared<features::JewelResonateConfig>();
     }
+    static void addRow(config::ConfigPackageBuilder& builder, int level, int jewelLevel, int p1, int v1, int p2,
+                       int v2) {
+        db_configs::jewel_resonate_config row;
+        row.set_resonatelevel(level);
+        row.set_jewellevel(jewelLevel);
+        row.set_property1(p1);
+        row.set_value1(v1);
+        row.set_property2(p2);
+        row.set_value2(v2);
+        builder.add(config::ConfigFile::jewel_resonate_config, row);
+    }
     std::shared_ptr<features::JewelResonateConfig> table;
 };
 
@@ -200,17 +212,68 @@ TEST_F(JewelResonance, LevelOfTheLowestJewelLevel) {
     EXPECT_EQ(table->GetJewelResonateData(4), nullptr);
 }
 
-TEST_F(JewelResonance, TheScreenShowsTheLevelOfTheLowestJewelAndTheNext) {
+TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
+    // Rows {1 at 3, 2 at 5}, each with attribute 2 at 20 a level.
     ASSERT_NO_FATAL_FAILURE(load({{1, 3}, {2, 5}}));
-    // Jewels of levels 6, 4, 9 and 5: the lowest is 4.
-    features::JewelResonateLevels levels = features::jewelResonateLevels(*table, 4);
-    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(1, 3, 2, 5));
-    levels = features::jewelResonateLevels(*table, 2);
-    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(0, 0, 1, 3))
-        << "below the first row: the first level is next";
-    levels = features::jewelResonateLevels(*table, 9);
-    EXPECT_EQ(std::tuple(levels.current, levels.next, levels.nextThreshold), std::tuple(2, 2, 5)) << "the last level";
-    EXPECT_EQ(features::jewelResonateBonusLines(*table, 2).size(), 1u);
+    using Jewel = features::JewelResonateState::Jewel;
+    using Bonus = features::JewelResonateState::Bonus;
+    struct Case {
+        const char* what;
+        std::vector<std::optional<Jewel>> jewels;
+        int center, level, next;
+        bool hasCurrent, max;
+        int threshold, rowThreshold;
+        std::vector<Bonus> bonuses;
+    };
+    const Case cases[] = {
+        {"jewels at 6, 4, 9 and 5", {Jewel{70001, 6}, Jewel{70002, 4}, Jewel{70012, 9}, Jewel{70022, 5}},
+         4, 1, 2, true, false, 3, 5, {{2, 20, 40}}},
+        {"below the first row: the first level is next", {Jewel{70001, 2}, Jewel{70002, 4}},
+         2, 0, 1, false, false, 0, 3, {{2, 0, 20}}},
+        // The highest row: the jewels stand against its own level and nothing comes next.
+        {"at the highest row", {Jewel{70001, 9}, Jewel{70002, 7}}, 7, 2, 3, true, true, 5, 5, {{2, 40, 0}}},
+        {"a jewel without its record is left out", {Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}},
+         5, 2, 3, true, true, 5, 5, {{2, 40, 0}}},
+        {"no record at all", {std::nullopt}, 0, 0, 1, false, false, 0, 3, {{2, 0, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const features::JewelResonateState s = features::JewelResonateState::build(c.jewels, 7, *table);
+        EXPECT_EQ(s.mCenterLevel, c.center);
+        EXPECT_EQ(s.mResoLevel, c.level);
+        EXPECT_EQ(s.mNextResoLevel, c.next);
+        EXPECT_EQ(s.hasCurrent, c.hasCurrent);
+        EXPECT_EQ(s.mIsMax, c.max);
+        EXPECT_EQ(s.threshold, c.threshold);
+        EXPECT_EQ(s.rowThreshold(), c.rowThreshold);
+        EXPECT_EQ(s.bonuses, c.bonuses);
+    }
+    // Rows keep their place in the slot list as their index.
+    const features::JewelResonateState s =
+        features::JewelResonateState::build({Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}}, 7, *table);
+    ASSERT_EQ(s.mListDatas.size(), 2u);
+    EXPECT_EQ(std::tuple(s.mListDatas[1].mIndex, s.mListDatas[1].equipId, s.mListDatas[1].level, s.mListDatas[1].heroPos),
+              std::tuple(3, 70012, 5, 7));
+}
+
+TEST_F(JewelResonance, BonusRowsFollowTheCurrentRowsBonuses) {
+    config::ConfigPackageBuilder builder;
+    auto resonance = [&](int level, int jewelLevel, int p1, int v1, int p2, int v2) {
+        addRow(builder, level, jewelLevel, p1, v1, p2, v2);
+    };
+    resonance(1, 3, 2, 20, 1, 100);  // two bonuses now
+    resonance(2, 5, 12, 0, 0, 0);    // one next, its value 0 taken as it is
+    resonance(3, 8, 5, 250, 6, 300);
+    ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
+    ConfigTest::load();
+    ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+    table = std::make_shared<features::JewelResonateConfig>();
+    using Jewel = features::JewelResonateState::Jewel;
+    using Bonus = features::JewelResonateState::Bonus;
+    auto bonusesAt = [&](int level) { return features::JewelResonateState::build({Jewel{1, level}}, 0, *table).bonuses; };
+    EXPECT_EQ(bonusesAt(3), (std::vector<Bonus>{{2, 20, 0}, {1, 100, 0}})) << "the current count, the current ids";
+    EXPECT_EQ(bonusesAt(5), (std::vector<Bonus>{{12, 0, 250}})) << "property 12 at 0 is still listed";
+    EXPECT_EQ(bonusesAt(1), (std::vector<Bonus>{{2, 0, 20}, {1, 0, 100}})) << "none now: the next row's";
 }
 
 TEST_F(JewelResonance, AnEmptyTableGivesZero) {
@@ -222,14 +285,7 @@ TEST_F(JewelResonance, AnEmptyTableGivesZero) {
 TEST_F(JewelResonance, SummaryTakesBonusesWithAnAttributeAndAValue) {
     config::ConfigPackageBuilder builder;
     auto resonance = [&](int level, int jewelLevel, int p1, int v1, int p2, int v2) {
-        db_configs::jewel_resonate_config row;
-        row.set_resonatelevel(level);
-        row.set_jewellevel(jewelLevel);
-        row.set_property1(p1);
-        row.set_value1(v1);
-        row.set_property2(p2);
-        row.set_value2(v2);
-        builder.add(config::ConfigFile::jewel_resonate_config, row);
+        addRow(builder, level, jewelLevel, p1, v1, p2, v2);
     };
     resonance(1, 3, 2, 250, 1, 100);   // a percentage and a plain bonus
     resonance(2, 5, 12, 0, 2, 205);    // a value of 0 gives no part

@@ -587,8 +587,8 @@ TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
     auto* screen = dynamic_cast<JewelResonatePopup*>(manager().CheckPanelBase(JewelResonatePopup::kPath));
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->bindMisses().empty());
-    EXPECT_EQ(screen->centerLevel(), -1);
-    EXPECT_EQ(screen->levels().current, 0);
+    EXPECT_TRUE(screen->state().mListDatas.empty()) << "no jewels, nothing listed";
+    EXPECT_TRUE(screen->valueRows().empty());
 }
 
 // The equipment tab's keepsake slot: its state and what a tap opens.

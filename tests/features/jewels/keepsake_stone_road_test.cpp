@@ -15,6 +15,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "features/equipment/equip_team.h"
+#include "features/items/item_card.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/jewels/jewel_net.h"
@@ -90,8 +91,10 @@ protected:
         core::LanguageUtil::Init(
             "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
             "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
-            "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
-            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
+            "XiLianPopup_Propertys = {0} +{1}{2} [{3}]\nXiLianPopup_XiLianedPropertys = Rerolled {0} +{1}{2}\n"
+            "XiLianPopup_XiLianConsume = #{0}#{1}\nXiLianPopup_SuitInfo = {0} suit ({1} of {2})\n"
+            "Common_Equip_Separator = \u00b7\nXiLianPopup_Title = Refining stone\n"
+            "XiLianPopup_Inlay_Title = Inlay a stone\nSuitInfoPopup_ItemTitle = {0}: {1} suit ({2} of {3})\n"
             "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
             "TokenPopup_FeedFirst = choose first\n");
         config::DBProtoManager::clearInstance();
@@ -358,7 +361,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(server_().itemCount(90001), 1);
 
-    ASSERT_TRUE(run("tap " + change->stones()[0]->path() + "\n"));
+    ASSERT_TRUE(run("tap " + change->stones()[0]->gameObject()->path() + "\n"));
     EXPECT_GT(change->selectedPos(), 0);
     world->hold();
     ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
@@ -367,7 +370,12 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     ASSERT_TRUE(run("wait 0.3s\n"));
     EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000) << "the double tap inlaid once";
     EXPECT_EQ(server_().itemCount(90001), 0);
-    EXPECT_TRUE(change->stones().empty()) << "the screen redrew after the result off the home scene";
+    EXPECT_TRUE(change->stones().empty()) << "the stone list follows the bag";
+    ASSERT_NE(change->stoneCard(), nullptr);
+    EXPECT_EQ(change->stoneCard()->ItemId(), 90001) << "the inlaid stone's card";
+    ASSERT_NE(change->mLabelSuitName.get(), nullptr);
+    EXPECT_EQ(change->mLabelSuitName->text(), "Graceful suit (1 of 4)");
+    EXPECT_EQ(screen->frame()->m_textTitle->text(), "Inlay a stone");
     EXPECT_EQ(change->selectedPos(), -1);
     EXPECT_FALSE(change->guard().pending());
 
@@ -380,9 +388,11 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
     // The world holds its answers, so the second tap comes before the reply.
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnLock\n"
-                    "expect " + root + "/XiLian/BtnLock/Check\n"
-                    "tap " + root + "/XiLian/BtnGold\ntap " + root + "/XiLian/BtnGold\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/Lock\ntap " + root + "/XiLian/TabGold\n"
+                    "tap " + root + "/XiLian/BtnXiLian\ntap " + root + "/XiLian/BtnXiLian\nwait 0.3s\n"));
+    EXPECT_EQ(reroll->type(), XiLianType::Gold);
+    EXPECT_TRUE(activeAt(root + "/XiLian/TabGold/On"));
+    EXPECT_FALSE(activeAt(root + "/XiLian/TabSilver/On"));
     EXPECT_TRUE(reroll->guard().pending());
     world->release();
     ASSERT_TRUE(run("wait 0.3s\n"));
@@ -393,16 +403,19 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     const module_props::PBInlayStoneInfo rerolled = weaponStone();
     ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
     EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).attr_value(), inlaid.stone_attr_list().stone_attr(0).attr_value());
-    ASSERT_NE(reroll->mPending.get(), nullptr);
-    EXPECT_NE(reroll->mPending->text().find("Rerolled"), std::string::npos) << reroll->mPending->text();
+    ASSERT_NE(reroll->mLabelXiLian.get(), nullptr);
+    EXPECT_NE(reroll->mLabelXiLian->text().find("Rerolled"), std::string::npos) << reroll->mLabelXiLian->text();
+    EXPECT_TRUE(activeAt(root + "/XiLian/Have")) << "the waiting reroll's group";
+    EXPECT_FALSE(activeAt(root + "/XiLian/None"));
 
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
     EXPECT_EQ(weaponStone().stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
-    EXPECT_EQ(reroll->mPending->text(), "") << "nothing waits after the acceptance";
-    // Accepting again with nothing rerolled is refused on the client.
+    EXPECT_EQ(reroll->mLabelXiLian->text(), "") << "nothing waits after the acceptance";
+    EXPECT_TRUE(activeAt(root + "/XiLian/None"));
+    // Accepting again with nothing rerolled is the server's to refuse; the refusal opens the guard.
     const size_t refusals = world->refusals().size();
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
-    EXPECT_EQ(world->refusals().size(), refusals);
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals + 1);
     EXPECT_FALSE(reroll->guard().pending());
 }
 
@@ -484,7 +497,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
-    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
+    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->gameObject()->path() + "\n"
                     "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
     ASSERT_NE(screen->mEffectRoot, nullptr);
@@ -497,7 +510,9 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     auto* suits = dynamic_cast<SuitInfoPopup*>(manager().CheckPanelBase(SuitInfoPopup::kPath));
     ASSERT_NE(suits, nullptr);
     ASSERT_EQ(suits->items().size(), 1u);
-    EXPECT_EQ(suits->items()[0]->cardIds(), (std::vector<int>{kWeaponPos, -3, -4, -5}));
+    EXPECT_EQ(suits->items()[0]->cardItemIds(), (std::vector<int>{31001, -3, -4, -5}));
+    ASSERT_NE(suits->items()[0]->mTitle.get(), nullptr);
+    EXPECT_EQ(suits->items()[0]->mTitle->text(), "Keeper: Graceful suit (1 of 4)") << "the lead's role name";
     manager().CloseAllPopups();
     frames(2);
 

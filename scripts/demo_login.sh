@@ -33,6 +33,8 @@
 #                 icon strip dragged by hand, and the suits page
 #   jewels        the team's jewel tab, an inlay, the compose and transform screens and the locked
 #                 keepsake slots
+#   keepsake      at level 20: a keepsake worn from the equipment tab, upgraded and refined in its
+#                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
@@ -58,6 +60,8 @@ if [ "$road" = growth ]; then account=--growth-level-up; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
+# The keepsake road needs the keepsake slots, which open at 18.
+if [ "$road" = keepsake ]; then account="--account 10001:20"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -70,6 +74,7 @@ if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$d
 if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi

@@ -91,7 +91,7 @@ protected:
         core::LanguageUtil::Init(
             "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
             "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
-            "XiLianPopup_Propertys = {0} +{1}{2} [{3}]\nXiLianPopup_XiLianedPropertys = Rerolled {0} +{1}{2}\n"
+            "XiLianPopup_Propertys = {0} +{1}{2} [{3}]\nXiLianPopup_XiLianedPropertys = Rerolled {0} +{1}|{2} ({3})\n"
             "XiLianPopup_XiLianConsume = #{0}#{1}\nXiLianPopup_SuitInfo = {0} suit ({1} of {2})\n"
             "Common_Equip_Separator = \u00b7\nXiLianPopup_Title = Refining stone\n"
             "XiLianPopup_Inlay_Title = Inlay a stone\nSuitInfoPopup_ItemTitle = {0}: {1} suit ({2} of {3})\n"
@@ -419,6 +419,71 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     EXPECT_FALSE(reroll->guard().pending());
 }
 
+// The stone screen on the weapon, the one piece worn: its frame, background and picture, the
+// position cards, and a tap on an empty position that changes nothing.
+TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("XiLianIndex", 1);
+    manager().ShowPopup(XiLianPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NE(screen->frame(), nullptr);
+    EXPECT_EQ(screen->frame()->m_textTitle->text(), "Inlay a stone") << "no stone yet: the inlay tab";
+    for (auto [pos, id] : {std::pair{1, 31001}, {2, -3}, {3, -4}, {4, -5}}) {
+        ASSERT_NE(screen->navCard(pos), nullptr) << pos;
+        EXPECT_EQ(screen->navCard(pos)->ItemId(), id) << "position " << pos;
+    }
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto weapon = items ? items->getItemConfigData(31001) : nullptr;
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(screen->picturePath(), weapon->ItemResBig);
+    EXPECT_EQ(screen->mLabelName->text(), "\u00b7" + weapon->ItemName) << "no stone, so no prefix";
+    if (auto* bg = screen->mBgTexture->gameObject()->getComponent<gui::UITexture>(); screen->mBgTexture->loaded()) {
+        const engine::Rect uv = bg->uvRect();
+        EXPECT_FLOAT_EQ(uv.y, 0.16f);
+        EXPECT_FLOAT_EQ(uv.height, 0.68f);
+    }
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    ASSERT_TRUE(run("tap " + root + "/Navs/Pos2\nwait 0.2s\n"));
+    EXPECT_EQ(screen->index(), 1) << "an empty position takes no click";
+    // The reroll tab of a piece without a stone gives way again, with the toast.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwait 0.2s\n"));
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(XiLianPopup::kPath), nullptr) << "the frame's close button closes it";
+}
+
+// One attribute line of the reroll tab: the value goes to the up or the down place, the last
+// place holds the range or the highest value; a percentage attribute reads hundredths.
+TEST_F(KeepsakeStoneRoad, AStoneLinePutsTheValueByItsMark) {
+    struct Case {
+        const char* what;
+        int type, value, min, max;
+        bool reroll, up, ranges;
+        std::string line;
+    } cases[] = {
+        {"current with its range", 1, 15, 10, 20, false, false, true, "Life +15 [10~20]"},
+        {"current with its highest value", 1, 15, 10, 20, false, false, false, "Life +15 [20]"},
+        {"rerolled up", 2, 12, 5, 15, true, true, false, "Rerolled Attack +12| (15)"},
+        {"rerolled down", 2, 6, 5, 15, true, false, false, "Rerolled Attack +|6 (15)"},
+        {"a percentage", 6, 550, 100, 1000, false, false, true, "Dodge rate +5.5% [1%~10%]"},
+        {"no attribute row", 999, 1, 1, 1, false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        module_props::PBInlayStoneAttr attr;
+        attr.set_attr_type(c.type);
+        attr.set_attr_value(c.value);
+        attr.set_min_value(c.min);
+        attr.set_max_value(c.max);
+        EXPECT_EQ(xiLianAttrLine(attr, c.reroll, c.up, c.ranges), c.line) << c.what;
+    }
+}
+
 TEST(StoneView, RowStates) {
     struct Case {
         const char* what;
@@ -511,6 +576,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_NE(suits, nullptr);
     ASSERT_EQ(suits->items().size(), 1u);
     EXPECT_EQ(suits->items()[0]->cardItemIds(), (std::vector<int>{31001, -3, -4, -5}));
+    EXPECT_FLOAT_EQ(suits->pitch(), 170.f) << "the row template's box";
     ASSERT_NE(suits->items()[0]->mTitle.get(), nullptr);
     EXPECT_EQ(suits->items()[0]->mTitle->text(), "Keeper: Graceful suit (1 of 4)") << "the lead's role name";
     manager().CloseAllPopups();

@@ -170,6 +170,15 @@ protected:
         frames(2);
         return dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
     }
+    // The stone screen on the weapon, opened as the stone view opens it (no tab given).
+    XiLianPopup* openStoneScreen() {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("TeamPos", kTeamPos);
+        bundle->setValue("XiLianIndex", static_cast<int>(EquipPos::Eeapon));
+        manager().ShowPopup(XiLianPopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    }
     int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
 
     testserver::TestServer server;
@@ -332,12 +341,7 @@ TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
 }
 
 TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("XiLianIndex", 1);
-    manager().ShowPopup(XiLianPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    XiLianPopup* screen = openStoneScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->bindMisses().empty());
     const std::string root = screen->gameObject()->path() + "/Offset";
@@ -422,12 +426,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
 // The stone screen on the weapon, the one piece worn: its frame, background and picture, the
 // position cards, and a tap on an empty position that changes nothing.
 TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("XiLianIndex", 1);
-    manager().ShowPopup(XiLianPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    XiLianPopup* screen = openStoneScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(run("wait 0.3s\n"));
     ASSERT_NE(screen->frame(), nullptr);

@@ -17,6 +17,7 @@
 #include "features/jewels/xi_lian_popup.h"
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -57,8 +58,9 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
     if (!prefix) return;
     const std::string heroName = suitHeroName(teamPos);
     if (heroName.empty()) return;
+    // The role name is the player's own, chosen freely: drawn as plain text.
     setLabelText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
-                                                 {heroName, prefix->prefixname(), std::to_string(info.pieces.size()), "4"}));
+                                                 {gui::escapeMarkup(heroName), prefix->prefixname(), std::to_string(info.pieces.size()), "4"}));
     setLabelText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(), prefix->property1value()));
     setLabelText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(), prefix->property2value()));
     const std::vector<int> ids = suitCardIds(info);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/atlas/icon_atlas.h"
 #include "config/db_configs.pb.h"
 #include "config/properity_config.h"
 #include "config/proto_manager.h"
@@ -475,11 +476,19 @@ void XiLianPopup::setData() {
     if (mTab == TabIndex::Change && mChangePanel) mChangePanel->SetData(mTeamPos, mIndex, info);
 }
 
-// The piece's big picture, loaded when it changes; the texture widget gives the previous one
-// back to the loader, and a picture that arrives after the screen closed is given back too.
+// The piece's big picture, loaded when it changes: the path is taken from the shared icon atlas
+// first and loaded only when the atlas has it; the texture widget gives the previous picture
+// back to the loader, and one that arrives after the screen closed is given back too.
 void XiLianPopup::showPicture(const std::string& path) {
     ui::UITextureSpecify* specify = mEquipTexture.get();
-    if (!specify || path.empty() || path == mHeldPath) return;
+    if (!specify || path == mHeldPath) return;
+    if (!mHeldPath.empty()) {
+        assets::IconAtlas::Instance().releaseItem(mHeldPath);
+        mHeldPath.clear();
+    }
+    std::shared_ptr<engine::Material> material;
+    engine::Rect uv;
+    if (path.empty() || !assets::IconAtlas::Instance().getItem(path, material, uv)) return;
     mHeldPath = path;
     engine::Ref<XiLianPopup> self(this);
     specify->onFinish = [self](ui::UITextureSpecify& loaded) {
@@ -496,6 +505,9 @@ bool XiLianPopup::onBackKey() {
 
 void XiLianPopup::onDestroy() {
     mDestroyed = true;
+    // The atlas keeps one reference per get.
+    if (!mHeldPath.empty()) assets::IconAtlas::Instance().releaseItem(mHeldPath);
+    mHeldPath.clear();
     PanelBase::onDestroy();
 }
 

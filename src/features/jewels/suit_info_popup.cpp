@@ -32,7 +32,8 @@ constexpr int kLeadPackPos = 1;
 std::string bonusText(const char* key, int type, int value) {
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto attr = attrs ? attrs->getProperity(type) : nullptr;
-    return attr ? core::LanguageUtil::Get(key, {attr->properityName, xiLianValueText(type, value)}) : std::string();
+    return attr ? core::LanguageUtil::Get(key, {attr->properityName, xiLianValueText(type, value)})
+                : std::string();
 }
 
 const module_hero::PBHero* heroAt(int teamPos, int& packPos) {
@@ -60,9 +61,12 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
     if (heroName.empty()) return;
     // The role name is the player's own, chosen freely: drawn as plain text.
     setLabelText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
-                                                 {gui::escapeMarkup(heroName), prefix->prefixname(), std::to_string(info.pieces.size()), "4"}));
-    setLabelText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(), prefix->property1value()));
-    setLabelText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(), prefix->property2value()));
+                                                 {gui::escapeMarkup(heroName), prefix->prefixname(),
+                                                  std::to_string(info.pieces.size()), "4"}));
+    setLabelText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(),
+                                       prefix->property1value()));
+    setLabelText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(),
+                                       prefix->property2value()));
     const std::vector<int> ids = suitCardIds(info);
     for (std::size_t k = 0; k < mCards.size() && k < ids.size(); ++k) {
         engine::GameObject* anchor = mCards[k].get();
@@ -75,7 +79,8 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
         // A suit piece by its bag record; a position outside the suit shows its empty slot.
         GridPtr piece = ids[k] > 0 ? PackData::Instance().GetPropByPos(ids[k]) : nullptr;
-        card->setItemId(piece ? piece->props().props_info().props_info_id() : -static_cast<int>(k + 2));
+        card->setItemId(piece ? piece->props().props_info().props_info_id()
+                              : -static_cast<int>(k + 2));
         mItemCards.emplace_back(card);
     }
 }
@@ -100,12 +105,13 @@ void SuitInfoPopup::initialize(const core::BundlePtr& bundle) {
 
 void SuitInfoPopup::bindEvents() {
     engine::Ref<SuitInfoPopup> self(this);
-    m_frame = engine::Ref<ui::ScrollFrame>(makeStoneScreenFrame(mFrameRoot ? *mFrameRoot : *gameObject(),
-                                                                "HeroTeamPopup_XiLian_Btn1", [self] {
-                                                                    if (self) self->onBackKey();
-                                                                }));
+    m_frame = engine::Ref<ui::ScrollFrame>(makeStoneScreenFrame(
+        mFrameRoot ? *mFrameRoot : *gameObject(), "HeroTeamPopup_XiLian_Btn1", [self] {
+            if (self) self->onBackKey();
+        }));
     if (mItemProto)
-        if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>()) mPitch = box->size().y;
+        if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>())
+            mPitch = box->size().y;
 }
 
 void SuitInfoPopup::refresh() {

@@ -43,7 +43,8 @@ constexpr int kCardDepth = 11;
 constexpr int kNavCardDepth = 10;
 
 void toast(const std::string& key) {
-    ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), kToastSeconds));
+    ui::PanelManager::Instance().ShowToast(
+        ui::ToastData(core::LanguageUtil::Get(key), kToastSeconds));
 }
 
 std::shared_ptr<const config::ProperityConfig::ProperityConfigData> attrRow(int type) {
@@ -51,9 +52,11 @@ std::shared_ptr<const config::ProperityConfig::ProperityConfigData> attrRow(int 
     return attrs ? attrs->getProperity(type) : nullptr;
 }
 
-engine::Subscription onTap(engine::GameObject* go, std::function<void()> fn, const engine::Object* owner) {
+engine::Subscription onTap(engine::GameObject* go, std::function<void()> fn,
+                           const engine::Object* owner) {
     if (!go) return {};
-    return gui::UIEventListener::Get(*go)->subscribeClick([fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
+    return gui::UIEventListener::Get(*go)->subscribeClick(
+        [fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
 }
 
 void setScale(engine::GameObject* go, float scale) {
@@ -79,7 +82,8 @@ GridPtr pieceAt(int teamPos, int pos) {
 }
 
 std::string valueRange(const module_props::PBInlayStoneAttr& attr) {
-    return xiLianValueText(attr.attr_type(), attr.min_value()) + "~" + xiLianValueText(attr.attr_type(), attr.max_value());
+    return xiLianValueText(attr.attr_type(), attr.min_value()) + "~" +
+           xiLianValueText(attr.attr_type(), attr.max_value());
 }
 
 // "XiLianPopup_SuitProperty" with [pieces, name, value] of one bonus; empty without an
@@ -87,8 +91,9 @@ std::string valueRange(const module_props::PBInlayStoneAttr& attr) {
 bool suitBonusText(int pieces, int type, int value, std::string& out) {
     auto row = attrRow(type);
     if (!row) return false;
-    out = core::LanguageUtil::Get("XiLianPopup_SuitProperty",
-                                  {std::to_string(pieces), row->properityName, xiLianValueText(type, value)});
+    out = core::LanguageUtil::Get(
+        "XiLianPopup_SuitProperty",
+        {std::to_string(pieces), row->properityName, xiLianValueText(type, value)});
     return true;
 }
 
@@ -111,13 +116,15 @@ std::string xiLianAttrLines(const module_props::PBInlayStoneAttrList& list, bool
     return text;
 }
 
-std::string xiLianAttrLine(const module_props::PBInlayStoneAttr& attr, bool reroll, bool up, bool ranges) {
+std::string xiLianAttrLine(const module_props::PBInlayStoneAttr& attr, bool reroll, bool up,
+                           bool ranges) {
     auto row = attrRow(attr.attr_type());
     if (!row) return {};
     const std::string value = xiLianValueText(attr.attr_type(), attr.attr_value());
-    return core::LanguageUtil::Get(reroll ? "XiLianPopup_XiLianedPropertys" : "XiLianPopup_Propertys",
-                                   {row->properityName, up ? value : std::string(), up ? std::string() : value,
-                                    ranges ? valueRange(attr) : xiLianValueText(attr.attr_type(), attr.max_value())});
+    return core::LanguageUtil::Get(
+        reroll ? "XiLianPopup_XiLianedPropertys" : "XiLianPopup_Propertys",
+        {row->properityName, up ? value : std::string(), up ? std::string() : value,
+         ranges ? valueRange(attr) : xiLianValueText(attr.attr_type(), attr.max_value())});
 }
 
 std::string xiLianPendingLines(const module_props::PBInlayStoneAttrList& current,
@@ -131,7 +138,8 @@ std::string xiLianPendingLines(const module_props::PBInlayStoneAttrList& current
     return text;
 }
 
-ui::ScrollFrame* makeStoneScreenFrame(engine::GameObject& anchor, const char* titleKey, std::function<void()> onClose) {
+ui::ScrollFrame* makeStoneScreenFrame(engine::GameObject& anchor, const char* titleKey,
+                                      std::function<void()> onClose) {
     ui::ScrollFrame* frame = ui::ScrollFrame::Create(&anchor.transform());
     if (!frame) return nullptr;
     frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) { onClose(); });
@@ -150,10 +158,30 @@ void setRadioSelected(const engine::Ref<engine::GameObject>& radio, bool selecte
 void XiLianXiLianPanel::start() {
     engine::Ref<XiLianXiLianPanel> self(this);
     setType(mType);
-    m_subs += onTap(mTabSilver.get(), [self] { if (self) self->setType(XiLianType::Silver); }, this);
-    m_subs += onTap(mTabGold.get(), [self] { if (self) self->setType(XiLianType::Gold); }, this);
-    m_subs += onTap(mBtnChange.get(), [self] { if (self) self->onChangeClick(); }, this);
-    m_subs += onTap(mBtnXiLian.get(), [self] { if (self) self->onXiLianClick(); }, this);
+    m_subs += onTap(
+        mTabSilver.get(),
+        [self] {
+            if (self) self->setType(XiLianType::Silver);
+        },
+        this);
+    m_subs += onTap(
+        mTabGold.get(),
+        [self] {
+            if (self) self->setType(XiLianType::Gold);
+        },
+        this);
+    m_subs += onTap(
+        mBtnChange.get(),
+        [self] {
+            if (self) self->onChangeClick();
+        },
+        this);
+    m_subs += onTap(
+        mBtnXiLian.get(),
+        [self] {
+            if (self) self->onXiLianClick();
+        },
+        this);
 }
 
 void XiLianXiLianPanel::setType(XiLianType type) {
@@ -190,12 +218,15 @@ void XiLianXiLianPanel::SetData(int teamPos, int pos, const module_props::PBInla
 }
 
 void XiLianXiLianPanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    setLabelText(mLabelSilver, core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                                       {"icon_yinding", std::to_string(info.silver_xi_lian())}));
-    setLabelText(mLabelGold, core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                                     {"icon_jinding", std::to_string(info.gold_xi_lian())}));
-    setLabelText(mLabelLock, core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                                     {"icon_jinding", std::to_string(info.gold_lock_attr())}));
+    setLabelText(mLabelSilver,
+                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                         {"icon_yinding", std::to_string(info.silver_xi_lian())}));
+    setLabelText(mLabelGold,
+                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                         {"icon_jinding", std::to_string(info.gold_xi_lian())}));
+    setLabelText(mLabelLock,
+                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                         {"icon_jinding", std::to_string(info.gold_lock_attr())}));
 }
 
 void XiLianXiLianPanel::onXiLianClick() {
@@ -226,14 +257,22 @@ void XiLianXiLianPanel::describe(engine::Fields& f) {
 
 void XiLianChangePanel::start() {
     engine::Ref<XiLianChangePanel> self(this);
-    m_subs += onTap(mBtnInlay.get(), [self] { if (self) self->onChnageClick(); }, this);
-    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::PACK_UPDATE, [self](int32_t, const core::BundlePtr&) {
-        if (self) self->refreshItems();
-    });
+    m_subs += onTap(
+        mBtnInlay.get(),
+        [self] {
+            if (self) self->onChnageClick();
+        },
+        this);
+    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::PACK_UPDATE,
+                                                     [self](int32_t, const core::BundlePtr&) {
+                                                         if (self) self->refreshItems();
+                                                     });
     if (mItemProto) mItemProto->gameObject()->setActive(false);
 }
 
-ItemCard* XiLianChangePanel::stoneCard() const { return mCard.get(); }
+ItemCard* XiLianChangePanel::stoneCard() const {
+    return mCard.get();
+}
 
 void XiLianChangePanel::refreshItems() {
     // The marker sits on a stone item: it moves back before the items go.
@@ -247,7 +286,8 @@ void XiLianChangePanel::refreshItems() {
     mItems.clear();
     if (!mItemProto || !mItemRoot) return;
     float spacing = kDefaultSpacing;
-    if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>(); box && box->size().x > 0)
+    if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>();
+        box && box->size().x > 0)
         spacing = box->size().x;
     const GridList grids = PackData::Instance().GetPropsByType(ItemType::FixSky, true);
     engine::Ref<XiLianChangePanel> self(this);
@@ -285,9 +325,11 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes ? prefixes->GetXiLianPrefixConfig(info.prefix_id()) : nullptr;
     if (!prefix) return;
-    setLabelText(mLabelSuitName, core::LanguageUtil::Get("XiLianPopup_SuitInfo",
-                                                         {prefix->prefixname(),
-                                                          std::to_string(getSuitCount(teamPos, info.prefix_id())), "4"}));
+    setLabelText(
+        mLabelSuitName,
+        core::LanguageUtil::Get(
+            "XiLianPopup_SuitInfo",
+            {prefix->prefixname(), std::to_string(getSuitCount(teamPos, info.prefix_id())), "4"}));
     std::string text;
     if (!suitBonusText(2, prefix->property1type(), prefix->property1value(), text)) return;
     setLabelText(mLabelSuit2, text);
@@ -296,8 +338,9 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
 }
 
 void XiLianChangePanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    setLabelText(mLabelCost, core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                                     {"icon_yinding", std::to_string(info.silver_inlay())}));
+    setLabelText(mLabelCost,
+                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                         {"icon_yinding", std::to_string(info.silver_inlay())}));
 }
 
 void XiLianChangePanel::onItemClick(PackItem& item) {
@@ -338,17 +381,18 @@ void XiLianPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle->getTypeOf("TeamPos")) mTeamPos = bundle->getValue<int>("TeamPos");
     if (bundle->getTypeOf("XiLianIndex")) mIndex = bundle->getValue<int>("XiLianIndex");
     if (mIndex < 1 || mIndex > kStoneEquipPositions) mIndex = 1;
-    mFirstTab = bundle->getTypeOf("TabIndex") && bundle->getValue<int>("TabIndex") == static_cast<int>(TabIndex::Change)
+    mFirstTab = bundle->getTypeOf("TabIndex") &&
+                        bundle->getValue<int>("TabIndex") == static_cast<int>(TabIndex::Change)
                     ? TabIndex::Change
                     : TabIndex::XiLian;
 }
 
 void XiLianPopup::makeFrame() {
     engine::Ref<XiLianPopup> self(this);
-    m_frame = engine::Ref<ui::ScrollFrame>(makeStoneScreenFrame(mFrameRoot ? *mFrameRoot : *gameObject(),
-                                                                "XiLianPopup_Title", [self] {
-                                                                    if (self) self->onBackKey();
-                                                                }));
+    m_frame = engine::Ref<ui::ScrollFrame>(
+        makeStoneScreenFrame(mFrameRoot ? *mFrameRoot : *gameObject(), "XiLianPopup_Title", [self] {
+            if (self) self->onBackKey();
+        }));
 }
 
 void XiLianPopup::bindEvents() {
@@ -359,7 +403,8 @@ void XiLianPopup::bindEvents() {
         onClick(mNavs[i].get(), [this, i] { onNavClick(static_cast<int>(i) + 1); });
     subscribe(core::MsgID::EQUIP_ENTER_XILIAN, [this](int32_t, const core::BundlePtr& bundle) {
         if (!bundle || !bundle->getTypeOf("Res")) return;
-        auto res = bundle->getValue<std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes>>("Res");
+        auto res =
+            bundle->getValue<std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes>>("Res");
         if (!res) return;
         if (mXiLianPanel) mXiLianPanel->setConsume(*res);
         if (mChangePanel) mChangePanel->setConsume(*res);
@@ -367,15 +412,16 @@ void XiLianPopup::bindEvents() {
     // The panels' guards open on these messages themselves. The stone came with the bag notice
     // before the reply, so the screen redraws at once, also where no dot service announces the
     // equipment change.
-    for (int id : {core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN, core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR,
-                   core::MsgID::MAINMENU_EQUIPNOTIFY})
+    for (int id : {core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
+                   core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::MAINMENU_EQUIPNOTIFY})
         subscribe(id, [this](int32_t, const core::BundlePtr&) {
             setNavigation();
             setData();
         });
     for (int id : {core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN})
         subscribe(id, [this](int32_t, const core::BundlePtr&) {
-            ui::placeUIEffect(kRefineEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(), kRefineEffectLife);
+            ui::placeUIEffect(kRefineEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(),
+                              kRefineEffectLife);
         });
 }
 
@@ -404,11 +450,14 @@ void XiLianPopup::SetIndex(TabIndex tab) {
     if (tab == mTab) return;
     mTab = tab;
     // Hidden tabs stay active, so the inlay tab keeps following the bag.
-    setScale(mChangePanel ? mChangePanel->gameObject() : nullptr, tab == TabIndex::Change ? 1.f : 0.f);
-    setScale(mXiLianPanel ? mXiLianPanel->gameObject() : nullptr, tab == TabIndex::XiLian ? 1.f : 0.f);
+    setScale(mChangePanel ? mChangePanel->gameObject() : nullptr,
+             tab == TabIndex::Change ? 1.f : 0.f);
+    setScale(mXiLianPanel ? mXiLianPanel->gameObject() : nullptr,
+             tab == TabIndex::XiLian ? 1.f : 0.f);
     setRadios();
     if (ui::ScrollFrame* frame = m_frame.get())
-        frame->SetTitleKey(tab == TabIndex::Change ? "XiLianPopup_Inlay_Title" : "XiLianPopup_Title");
+        frame->SetTitleKey(tab == TabIndex::Change ? "XiLianPopup_Inlay_Title"
+                                                   : "XiLianPopup_Title");
     setData();
 }
 
@@ -425,7 +474,8 @@ void XiLianPopup::setNavigation() {
         const int pos = static_cast<int>(i) + 1;
         if (!mNavCards[i]) {
             engine::GameObject* anchor = nav->findChild("Card");
-            mNavCards[i] = engine::Ref<ItemCard>(smallCardUnder(anchor ? anchor : nav, kNavCardDepth));
+            mNavCards[i] =
+                engine::Ref<ItemCard>(smallCardUnder(anchor ? anchor : nav, kNavCardDepth));
         }
         if (ItemCard* card = mNavCards[i].get()) {
             GridPtr piece = pieceAt(mTeamPos, pos);
@@ -455,7 +505,8 @@ void XiLianPopup::setData() {
         mSeparator = core::LanguageUtil::Get("Common_Equip_Separator");
         mSeparatorRead = true;
     }
-    const module_props::PBInlayStoneInfo& info = piece->props().props_extend().equip().inlay_stone_info();
+    const module_props::PBInlayStoneInfo& info =
+        piece->props().props_extend().equip().inlay_stone_info();
     std::string prefixName;
     if (info.stone_props_info_id() > 0) {
         auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
@@ -467,10 +518,12 @@ void XiLianPopup::setData() {
         return;
     }
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto item = items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
+    auto item =
+        items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
     if (!item) return;
     setLabelText(mLabelName, prefixName + mSeparator + item->ItemName);
-    if (gui::UILabel* name = mLabelName.get()) name->setColor(ui::GetCardColor::GetCardColorByIndex(item->ItemColor));
+    if (gui::UILabel* name = mLabelName.get())
+        name->setColor(ui::GetCardColor::GetCardColorByIndex(item->ItemColor));
     showPicture(item->ItemResBig);
     if (mTab == TabIndex::XiLian && mXiLianPanel) mXiLianPanel->SetData(mTeamPos, mIndex, info);
     if (mTab == TabIndex::Change && mChangePanel) mChangePanel->SetData(mTeamPos, mIndex, info);
@@ -493,7 +546,8 @@ void XiLianPopup::showPicture(const std::string& path) {
     engine::Ref<XiLianPopup> self(this);
     specify->onFinish = [self](ui::UITextureSpecify& loaded) {
         if (!self || self->mDestroyed) return;
-        if (auto* texture = loaded.gameObject()->getComponent<gui::UITexture>()) texture->setUvRect({0.f, 0.f, 1.f, 1.f});
+        if (auto* texture = loaded.gameObject()->getComponent<gui::UITexture>())
+            texture->setUvRect({0.f, 0.f, 1.f, 1.f});
     };
     specify->loadImage(path);
 }

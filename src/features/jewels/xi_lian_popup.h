@@ -49,14 +49,16 @@ std::string xiLianAttrLines(const module_props::PBInlayStoneAttrList& list, bool
 // One attribute line of the reroll tab: "XiLianPopup_XiLianedPropertys" for a rerolled line,
 // else "XiLianPopup_Propertys", with [name, the value when up, the value when down, the range
 // "min~max" when `ranges`, else the highest value]; empty without an attribute row.
-std::string xiLianAttrLine(const module_props::PBInlayStoneAttr& attr, bool reroll, bool up, bool ranges);
+std::string xiLianAttrLine(const module_props::PBInlayStoneAttr& attr, bool reroll, bool up,
+                           bool ranges);
 // The rerolled lines, each with its up mark against the current list, joined by line breaks.
 std::string xiLianPendingLines(const module_props::PBInlayStoneAttrList& current,
                                const module_props::PBInlayStoneAttrList& pending);
 
 // The scrolling frame of the stone screens under `anchor`, titled by the text key; its close
 // button runs `onClose`. It takes no touches of its own, so what lies under it works.
-ui::ScrollFrame* makeStoneScreenFrame(engine::GameObject& anchor, const char* titleKey, std::function<void()> onClose);
+ui::ScrollFrame* makeStoneScreenFrame(engine::GameObject& anchor, const char* titleKey,
+                                      std::function<void()> onClose);
 
 // Marks the "On" child of a tab or radio object exactly when it is the selected one.
 void setRadioSelected(const engine::Ref<engine::GameObject>& radio, bool selected);
@@ -66,8 +68,8 @@ class XiLianXiLianPanel : public core::MonoBase {  // the component's template n
 public:
     engine::Ref<engine::GameObject> mGoHave, mGoNone;  // shown with and without a waiting reroll
     engine::Ref<gui::UILabel> mLabelCurrent, mLabelCurrentRange, mLabelXiLian;
-    engine::Ref<gui::UIToggle> _lockPropertyType;  // the template's field key
-    engine::Ref<engine::GameObject> mTabSilver, mTabGold;  // radio: child "On" marks the kind
+    engine::Ref<gui::UIToggle> _lockPropertyType;            // the template's field key
+    engine::Ref<engine::GameObject> mTabSilver, mTabGold;    // radio: child "On" marks the kind
     engine::Ref<engine::GameObject> mBtnChange, mBtnXiLian;  // accept, reroll
     engine::Ref<gui::UILabel> mLabelSilver, mLabelGold, mLabelLock;
 
@@ -75,7 +77,8 @@ public:
     void setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info);
     // Rerolls in the chosen currency with the lock's state; nothing while a request is out.
     void onXiLianClick();
-    // Accepts the reroll (the server answers also when nothing waits); nothing while a request is out.
+    // Accepts the reroll (the server answers also when nothing waits); nothing while a request is
+    // out.
     void onChangeClick();
     void setType(XiLianType type);
 
@@ -109,7 +112,7 @@ public:
     engine::Ref<gui::UILabel> mLabelSuitName, mLabelSuit2, mLabelSuit4, mLabelCost;
     engine::Ref<engine::GameObject> mBtnInlay;
     engine::Ref<engine::GameObject> mItemRoot;
-    engine::Ref<PackItem> mItemProto;       // a bag stone
+    engine::Ref<PackItem> mItemProto;         // a bag stone
     engine::Ref<engine::GameObject> mMarker;  // sits on the chosen stone
 
     void SetData(int teamPos, int pos, const module_props::PBInlayStoneInfo& info);

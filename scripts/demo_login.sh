@@ -35,6 +35,8 @@
 #                 keepsake slots
 #   jewel_resonance  the team's jewel tab, a jewel of each of four colours inlaid in the four slots,
 #                 the resonance announced and the resonance popup with the four jewels
+#   keepsake      at level 20: a keepsake worn from the equipment tab, upgraded and refined in its
+#                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
@@ -62,6 +64,8 @@ if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
 # The jewel resonance road needs four jewels of four colours for one team position's slots.
 if [ "$road" = jewel_resonance ]; then account=--jewel-resonance-demo; fi
+# The keepsake road needs the keepsake slots, which open at 18.
+if [ "$road" = keepsake ]; then account="--account 10001:20"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -75,6 +79,7 @@ if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_resonance.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi

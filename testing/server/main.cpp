@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
             else testserver::addJewelSample(demo);
         }
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
+        // One keepsake to wear, one to feed it and one to refine it with, and a refining stone.
+        if (world->module("jewels") != nullptr) testserver::addKeepsakeSample(demo, 3);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(demo);
         if (guildDemo) demo.level = 25;
         if (gsaDemo) demo.level = 40;

@@ -11,14 +11,16 @@
 #include "engine/game_object.h"
 #include "engine/physics.h"
 #include "engine/templates.h"
-#include "features/items/item_config.h"
+#include "features/items/item_card.h"
 #include "features/items/pack_data.h"
-#include "features/jewels/xi_lian_prefix_config.h"
-#include "gui/button.h"
 #include "features/jewels/jewel_texts.h"
+#include "features/jewels/xi_lian_popup.h"
+#include "features/jewels/xi_lian_prefix_config.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -26,42 +28,68 @@ namespace {
 
 constexpr int kLeadPackPos = 1;
 
+// A bonus text with [attribute name, value text]; empty without an attribute row.
 std::string bonusText(const char* key, int type, int value) {
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
-    auto attr = attrs && type > 0 ? attrs->getProperity(type) : nullptr;
-    return attr ? core::LanguageUtil::Get(key, {attr->properityName, xiLianValueText(type, value)}) : std::string();
+    auto attr = attrs ? attrs->getProperity(type) : nullptr;
+    return attr ? core::LanguageUtil::Get(key, {attr->properityName, xiLianValueText(type, value)})
+                : std::string();
+}
+
+const module_hero::PBHero* heroAt(int teamPos, int& packPos) {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+    return packPos > 0 ? player.getHeroPkgInfoAt(packPos) : nullptr;
 }
 
 }  // namespace
 
 std::string suitHeroName(int teamPos) {
-    const app::PlayerData& player = app::PlayerData::Instance();
-    const int packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
-    if (packPos == kLeadPackPos) return player.roleName;
-    const module_hero::PBHero* hero = packPos > 0 ? player.getHeroPkgInfoAt(packPos) : nullptr;
+    int packPos = -1;
+    const module_hero::PBHero* hero = heroAt(teamPos, packPos);
     auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
     auto row = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
-    return row ? row->heroName : std::string();
+    if (!row) return {};
+    return packPos == kLeadPackPos ? app::PlayerData::Instance().roleName : row->heroName;
 }
 
 void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
-    (void)teamPos;
-    mCardIds = suitCardIds(info);
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
-    auto prefix = prefixes && suitId > 0 ? prefixes->GetXiLianPrefixConfig(suitId) : nullptr;
+    auto prefix = prefixes ? prefixes->GetXiLianPrefixConfig(suitId) : nullptr;
+    if (!prefix) return;
+    const std::string heroName = suitHeroName(teamPos);
+    if (heroName.empty()) return;
+    // The role name is the player's own, chosen freely: drawn as plain text.
     setLabelText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
-                                            {prefix ? prefix->prefixname() : std::string(),
-                                             std::to_string(info.pieces.size())}));
-    setLabelText(mProperty2, prefix ? bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(), prefix->property1value())
-                               : std::string());
-    setLabelText(mProperty4, prefix ? bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(), prefix->property2value())
-                               : std::string());
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    for (std::size_t k = 0; k < mCards.size() && k < mCardIds.size(); ++k) {
-        GridPtr piece = mCardIds[k] > 0 ? PackData::Instance().GetPropByPos(mCardIds[k]) : nullptr;
-        auto item = piece && items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
-        setLabelText(mCards[k], item ? item->ItemName : std::string());
+                                                 {gui::escapeMarkup(heroName), prefix->prefixname(),
+                                                  std::to_string(info.pieces.size()), "4"}));
+    setLabelText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(),
+                                       prefix->property1value()));
+    setLabelText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(),
+                                       prefix->property2value()));
+    const std::vector<int> ids = suitCardIds(info);
+    for (std::size_t k = 0; k < mCards.size() && k < ids.size(); ++k) {
+        engine::GameObject* anchor = mCards[k].get();
+        if (!anchor) continue;
+        ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
+        if (!card) continue;
+        card->gameObject()->setParent(anchor, false);
+        card->gameObject()->transform().setLocalPosition(engine::Vec3(1, 1, 1));
+        card->gameObject()->transform().setLocalScale(engine::Vec3::one());
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+        // A suit piece by its bag record; a position outside the suit shows its empty slot.
+        GridPtr piece = ids[k] > 0 ? PackData::Instance().GetPropByPos(ids[k]) : nullptr;
+        card->setItemId(piece ? piece->props().props_info().props_info_id()
+                              : -static_cast<int>(k + 2));
+        mItemCards.emplace_back(card);
     }
+}
+
+std::vector<int> SuitItem::cardItemIds() const {
+    std::vector<int> ids;
+    for (const auto& card : mItemCards)
+        if (card) ids.push_back(card->ItemId());
+    return ids;
 }
 
 void SuitItem::describe(engine::Fields& f) {
@@ -76,25 +104,28 @@ void SuitInfoPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void SuitInfoPopup::bindEvents() {
-    onClick(mBtnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+    engine::Ref<SuitInfoPopup> self(this);
+    m_frame = engine::Ref<ui::ScrollFrame>(makeStoneScreenFrame(
+        mFrameRoot ? *mFrameRoot : *gameObject(), "HeroTeamPopup_XiLian_Btn1", [self] {
+            if (self) self->onBackKey();
+        }));
+    if (mItemProto)
+        if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>())
+            mPitch = box->size().y;
 }
 
 void SuitInfoPopup::refresh() {
     if (mBuilt || !mItemProto || !mItemRoot) return;
     mBuilt = true;
     mItemProto->gameObject()->setActive(false);
-    setLabelText(mTitle, core::LanguageUtil::Get("HeroTeamPopup_XiLian_Btn1"));
-    setLabelText(mHeroName, suitHeroName(mTeamPos));
-    float pitch = kDefaultPitch;
-    if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>(); box && box->size().y > 0)
-        pitch = box->size().y;
     const std::vector<SuitGroup> groups = suitGroups(mTeamPos);
     for (std::size_t k = 0; k < groups.size(); ++k) {
         engine::GameObject* copy = engine::instantiate(*mItemProto->gameObject(), mItemRoot.get());
         auto* item = copy ? copy->getComponent<SuitItem>() : nullptr;
         if (!item) continue;
         copy->setActive(true);
-        copy->transform().setLocalPosition(engine::Vec3(0, -pitch * static_cast<float>(k), 0));
+        copy->transform().setLocalPosition(engine::Vec3(0, -mPitch * static_cast<float>(k), 0));
+        copy->transform().setLocalScale(engine::Vec3::one());
         item->setData(mTeamPos, groups[k].prefixId, groups[k]);
         mItems.emplace_back(item);
     }
@@ -107,11 +138,9 @@ bool SuitInfoPopup::onBackKey() {
 
 void SuitInfoPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("mItemProto", &SuitInfoPopup::mItemProto)
-        .ref("mItemRoot", &SuitInfoPopup::mItemRoot)
-        .ref("mTitle", &SuitInfoPopup::mTitle)
-        .ref("mHeroName", &SuitInfoPopup::mHeroName)
-        .ref("mBtnClose", &SuitInfoPopup::mBtnClose);
+    f.ref("mFrameRoot", &SuitInfoPopup::mFrameRoot)
+        .ref("mItemProto", &SuitInfoPopup::mItemProto)
+        .ref("mItemRoot", &SuitInfoPopup::mItemRoot);
 }
 
 }  // namespace features

@@ -82,8 +82,8 @@ struct StonePrices {
 };
 inline constexpr StonePrices kStonePrices{};
 
-// The sample: two keepsakes of the first slot and a refining stone in the bag.
-void addKeepsakeSample(PlayerState& player);
+// The sample: keepsakes of the first slot (two unless told) and a refining stone in the bag.
+void addKeepsakeSample(PlayerState& player, int keepsakes = 2);
 
 class JewelWorld : public WorldModule {
 public:

@@ -118,9 +118,9 @@ const std::vector<StoneKind>& stoneKinds() {
     return kinds;
 }
 
-void addKeepsakeSample(PlayerState& player) {
+void addKeepsakeSample(PlayerState& player, int keepsakes) {
     // Each keepsake is a grid of its own, at level 1.
-    for (int copy = 0; copy < 2; ++copy) {
+    for (int copy = 0; copy < keepsakes; ++copy) {
         std::int32_t pos = 1;
         while (player.itemAt(pos)) ++pos;
         player.bag.push_back(BagItem{pos, props::DROP_TYPE_PROPS, 80001, 1, 1, 100});

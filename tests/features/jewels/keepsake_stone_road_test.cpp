@@ -15,6 +15,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "features/equipment/equip_team.h"
+#include "features/items/item_card.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/jewels/jewel_net.h"
@@ -90,8 +91,10 @@ protected:
         core::LanguageUtil::Init(
             "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
             "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
-            "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
-            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
+            "XiLianPopup_Propertys = {0} +{1}{2} [{3}]\nXiLianPopup_XiLianedPropertys = Rerolled {0} +{1}|{2} ({3})\n"
+            "XiLianPopup_XiLianConsume = #{0}#{1}\nXiLianPopup_SuitInfo = {0} suit ({1} of {2})\n"
+            "Common_Equip_Separator = \u00b7\nXiLianPopup_Title = Refining stone\n"
+            "XiLianPopup_Inlay_Title = Inlay a stone\nSuitInfoPopup_ItemTitle = {0}: {1} suit ({2} of {3})\n"
             "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
             "TokenPopup_FeedFirst = choose first\n");
         config::DBProtoManager::clearInstance();
@@ -166,6 +169,15 @@ protected:
         manager().ShowPopup(TokenPopup::kPath, bundle);
         frames(2);
         return dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    }
+    // The stone screen on the weapon, opened as the stone view opens it (no tab given).
+    XiLianPopup* openStoneScreen() {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("TeamPos", kTeamPos);
+        bundle->setValue("XiLianIndex", static_cast<int>(EquipPos::Eeapon));
+        manager().ShowPopup(XiLianPopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
     }
     int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
 
@@ -329,12 +341,7 @@ TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
 }
 
 TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("XiLianIndex", 1);
-    manager().ShowPopup(XiLianPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    XiLianPopup* screen = openStoneScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->bindMisses().empty());
     const std::string root = screen->gameObject()->path() + "/Offset";
@@ -358,7 +365,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(server_().itemCount(90001), 1);
 
-    ASSERT_TRUE(run("tap " + change->stones()[0]->path() + "\n"));
+    ASSERT_TRUE(run("tap " + change->stones()[0]->gameObject()->path() + "\n"));
     EXPECT_GT(change->selectedPos(), 0);
     world->hold();
     ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
@@ -367,7 +374,12 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     ASSERT_TRUE(run("wait 0.3s\n"));
     EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000) << "the double tap inlaid once";
     EXPECT_EQ(server_().itemCount(90001), 0);
-    EXPECT_TRUE(change->stones().empty()) << "the screen redrew after the result off the home scene";
+    EXPECT_TRUE(change->stones().empty()) << "the stone list follows the bag";
+    ASSERT_NE(change->stoneCard(), nullptr);
+    EXPECT_EQ(change->stoneCard()->ItemId(), 90001) << "the inlaid stone's card";
+    ASSERT_NE(change->mLabelSuitName.get(), nullptr);
+    EXPECT_EQ(change->mLabelSuitName->text(), "Graceful suit (1 of 4)");
+    EXPECT_EQ(screen->frame()->m_textTitle->text(), "Inlay a stone");
     EXPECT_EQ(change->selectedPos(), -1);
     EXPECT_FALSE(change->guard().pending());
 
@@ -380,9 +392,11 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
     // The world holds its answers, so the second tap comes before the reply.
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnLock\n"
-                    "expect " + root + "/XiLian/BtnLock/Check\n"
-                    "tap " + root + "/XiLian/BtnGold\ntap " + root + "/XiLian/BtnGold\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/Lock\ntap " + root + "/XiLian/TabGold\n"
+                    "tap " + root + "/XiLian/BtnXiLian\ntap " + root + "/XiLian/BtnXiLian\nwait 0.3s\n"));
+    EXPECT_EQ(reroll->type(), XiLianType::Gold);
+    EXPECT_TRUE(activeAt(root + "/XiLian/TabGold/On"));
+    EXPECT_FALSE(activeAt(root + "/XiLian/TabSilver/On"));
     EXPECT_TRUE(reroll->guard().pending());
     world->release();
     ASSERT_TRUE(run("wait 0.3s\n"));
@@ -393,17 +407,80 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     const module_props::PBInlayStoneInfo rerolled = weaponStone();
     ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
     EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).attr_value(), inlaid.stone_attr_list().stone_attr(0).attr_value());
-    ASSERT_NE(reroll->mPending.get(), nullptr);
-    EXPECT_NE(reroll->mPending->text().find("Rerolled"), std::string::npos) << reroll->mPending->text();
+    ASSERT_NE(reroll->mLabelXiLian.get(), nullptr);
+    EXPECT_NE(reroll->mLabelXiLian->text().find("Rerolled"), std::string::npos) << reroll->mLabelXiLian->text();
+    EXPECT_TRUE(activeAt(root + "/XiLian/Have")) << "the waiting reroll's group";
+    EXPECT_FALSE(activeAt(root + "/XiLian/None"));
 
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
     EXPECT_EQ(weaponStone().stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
-    EXPECT_EQ(reroll->mPending->text(), "") << "nothing waits after the acceptance";
-    // Accepting again with nothing rerolled is refused on the client.
+    EXPECT_EQ(reroll->mLabelXiLian->text(), "") << "nothing waits after the acceptance";
+    EXPECT_TRUE(activeAt(root + "/XiLian/None"));
+    // Accepting again with nothing rerolled is the server's to refuse; the refusal opens the guard.
     const size_t refusals = world->refusals().size();
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
-    EXPECT_EQ(world->refusals().size(), refusals);
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals + 1);
     EXPECT_FALSE(reroll->guard().pending());
+}
+
+// The stone screen on the weapon, the one piece worn: its frame, background and picture, the
+// position cards, and a tap on an empty position that changes nothing.
+TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions) {
+    XiLianPopup* screen = openStoneScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NE(screen->frame(), nullptr);
+    EXPECT_EQ(screen->frame()->m_textTitle->text(), "Inlay a stone") << "no stone yet: the inlay tab";
+    for (auto [pos, id] : {std::pair{1, 31001}, {2, -3}, {3, -4}, {4, -5}}) {
+        ASSERT_NE(screen->navCard(pos), nullptr) << pos;
+        EXPECT_EQ(screen->navCard(pos)->ItemId(), id) << "position " << pos;
+    }
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto weapon = items ? items->getItemConfigData(31001) : nullptr;
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(screen->picturePath(), weapon->ItemResBig);
+    EXPECT_EQ(screen->mLabelName->text(), "\u00b7" + weapon->ItemName) << "no stone, so no prefix";
+    if (auto* bg = screen->mBgTexture->gameObject()->getComponent<gui::UITexture>(); screen->mBgTexture->loaded()) {
+        const engine::Rect uv = bg->uvRect();
+        EXPECT_FLOAT_EQ(uv.y, 0.16f);
+        EXPECT_FLOAT_EQ(uv.height, 0.68f);
+    }
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    ASSERT_TRUE(run("tap " + root + "/Navs/Pos2\nwait 0.2s\n"));
+    EXPECT_EQ(screen->index(), 1) << "an empty position takes no click";
+    // The reroll tab of a piece without a stone gives way again, with the toast.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwait 0.2s\n"));
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(XiLianPopup::kPath), nullptr) << "the frame's close button closes it";
+}
+
+// One attribute line of the reroll tab: the value goes to the up or the down place, the last
+// place holds the range or the highest value; a percentage attribute reads hundredths.
+TEST_F(KeepsakeStoneRoad, AStoneLinePutsTheValueByItsMark) {
+    struct Case {
+        const char* what;
+        int type, value, min, max;
+        bool reroll, up, ranges;
+        std::string line;
+    } cases[] = {
+        {"current with its range", 1, 15, 10, 20, false, false, true, "Life +15 [10~20]"},
+        {"current with its highest value", 1, 15, 10, 20, false, false, false, "Life +15 [20]"},
+        {"rerolled up", 2, 12, 5, 15, true, true, false, "Rerolled Attack +12| (15)"},
+        {"rerolled down", 2, 6, 5, 15, true, false, false, "Rerolled Attack +|6 (15)"},
+        {"a percentage", 6, 550, 100, 1000, false, false, true, "Dodge rate +5.5% [1%~10%]"},
+        {"no attribute row", 999, 1, 1, 1, false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        module_props::PBInlayStoneAttr attr;
+        attr.set_attr_type(c.type);
+        attr.set_attr_value(c.value);
+        attr.set_min_value(c.min);
+        attr.set_max_value(c.max);
+        EXPECT_EQ(xiLianAttrLine(attr, c.reroll, c.up, c.ranges), c.line) << c.what;
+    }
 }
 
 TEST(StoneView, RowStates) {
@@ -484,7 +561,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
-    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
+    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->gameObject()->path() + "\n"
                     "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
     ASSERT_NE(screen->mEffectRoot, nullptr);
@@ -497,7 +574,10 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     auto* suits = dynamic_cast<SuitInfoPopup*>(manager().CheckPanelBase(SuitInfoPopup::kPath));
     ASSERT_NE(suits, nullptr);
     ASSERT_EQ(suits->items().size(), 1u);
-    EXPECT_EQ(suits->items()[0]->cardIds(), (std::vector<int>{kWeaponPos, -3, -4, -5}));
+    EXPECT_EQ(suits->items()[0]->cardItemIds(), (std::vector<int>{31001, -3, -4, -5}));
+    EXPECT_FLOAT_EQ(suits->pitch(), 170.f) << "the row template's box";
+    ASSERT_NE(suits->items()[0]->mTitle.get(), nullptr);
+    EXPECT_EQ(suits->items()[0]->mTitle->text(), "Keeper: Graceful suit (1 of 4)") << "the lead's role name";
     manager().CloseAllPopups();
     frames(2);
 

@@ -77,11 +77,11 @@ void EquipUpEffectBo::setEffectBao(int count) {
     if (gui::TweenScale* grow = gui::TweenScale::Begin(*gameObject(), kGrowSeconds, {1, 1, 1}))
         grow->setMethod(gui::TweenMethod::EaseInOut);
     // A new badge replaces the one still showing, with its own time.
-    if (mResetCall != 0) cancelInvoke(mResetCall);
+    if (m_resetCall != 0) cancelInvoke(m_resetCall);
     engine::Ref<EquipUpEffectBo> self(this);
-    mResetCall = invoke(kStaySeconds, [self] {
+    m_resetCall = invoke(kStaySeconds, [self] {
         if (!self) return;
-        self->mResetCall = 0;
+        self->m_resetCall = 0;
         self->reSet();
     });
 }
@@ -104,44 +104,44 @@ void EquipProBar::describe(engine::Fields& f) {
 }
 
 void EquipProBar::setSColor(int color) {
-    mSColor = color;
+    m_sColor = color;
     if (color >= 1) mColor = core::ConstDefine::GetColor(color);
 }
 
 void EquipProBar::drawTitle() {
     gui::UILabel* title = mTitle.get();
     if (!title) return;
-    if (mSColor < 0) {
-        title->setText(std::string(kTitleColor) + mTitleText + ":");
+    if (m_sColor < 0) {
+        title->setText(std::string(kTitleColor) + m_title + ":");
     } else {
-        title->setText(mTitleText + ":");
+        title->setText(m_title + ":");
         title->setColor(mColor);
     }
 }
 
 void EquipProBar::setTitle(const std::string& value) {
-    mTitleText = value;
+    m_title = value;
     drawTitle();
 }
 
 void EquipProBar::drawStart(bool inRowColor) {
-    const bool shown = !mSNumber.empty();
+    const bool shown = !m_sNumber.empty();
     ui::setShown(mTitle, shown);
     ui::setShown(mStart, shown);
     gui::UILabel* start = mStart.get();
     if (!shown || !start) return;
-    start->setText(" " + mSNumber);
+    start->setText(" " + m_sNumber);
     if (inRowColor) start->setColor(mColor);
 }
 
 void EquipProBar::setSNumber(const std::string& number) {
-    mSNumber = number;
-    drawStart(mSColor > 0);
-    if (!mSNumber.empty()) layoutSoon();
+    m_sNumber = number;
+    drawStart(m_sColor > 0);
+    if (!m_sNumber.empty()) layoutSoon();
 }
 
 void EquipProBar::drawEnd() {
-    if (mENumber.empty()) {
+    if (m_eNumber.empty()) {
         ui::setShown(mEnd, false);
         ui::setShown(mPlus, false);
         ui::setShown(mArrow, false);
@@ -153,43 +153,43 @@ void EquipProBar::drawEnd() {
         ui::setShown(mPlus, true);
         ui::setShown(mArrow, false);
         gui::UILabel* plus = mPlus.get();
-        if (mSColor < 0) {
+        if (m_sColor < 0) {
             if (plus) plus->setText(std::string(kPlusColor) + "+");
-            if (end) end->setText(std::string(kPlusColor) + mENumber);
+            if (end) end->setText(std::string(kPlusColor) + m_eNumber);
         } else {
             if (plus) {
                 plus->setText("+");
                 plus->setColor(mColor);
             }
             if (end) {
-                end->setText(mENumber);
+                end->setText(m_eNumber);
                 end->setColor(mColor);
             }
         }
     } else {
         ui::setShown(mPlus, false);
         ui::setShown(mArrow, true);
-        if (end) end->setText(mENumber);
+        if (end) end->setText(m_eNumber);
     }
 }
 
 void EquipProBar::setENumber(const std::string& number) {
-    mENumber = number;
+    m_eNumber = number;
     drawEnd();
-    if (!mENumber.empty()) setProperityBar();
+    if (!m_eNumber.empty()) setProperityBar();
 }
 
 void EquipProBar::setActive(bool active) {
-    mActive = active;
+    m_active = active;
     setProperityBar();
 }
 
 void EquipProBar::setStart(const std::string& title, const std::string& number) {
-    mTitleText = title;
-    mSNumber = number;
+    m_title = title;
+    m_sNumber = number;
     drawTitle();
     drawStart(true);
-    if (!mSNumber.empty()) layoutSoon();
+    if (!m_sNumber.empty()) layoutSoon();
 }
 
 void EquipProBar::layoutSoon() {
@@ -224,7 +224,7 @@ void EquipProBar::setProperityBar() {
         const engine::Vec3 j = joiner->transform().localPosition();
         end->transform().setLocalPosition({j.x + widthOf(joiner), j.y, j.z});
     }
-    if (!mActive) {
+    if (!m_active) {
         engine::Color faded = mColor;
         faded.a = 150.f / 255.f;
         for (gui::UIWidget* w : {static_cast<gui::UIWidget*>(title), static_cast<gui::UIWidget*>(start),

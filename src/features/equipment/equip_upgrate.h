@@ -73,7 +73,7 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    int mResetCall = 0;
+    int m_resetCall = 0;
 };
 
 // A comparison row (title, start value, a plus sign or an arrow, end value), driven only
@@ -90,15 +90,15 @@ public:
     engine::Ref<gui::UILabel> mTitle, mStart, mEnd, mPlus;
     engine::Ref<gui::UISprite> mArrow;
 
-    const std::string& Title() const { return mTitleText; }
+    const std::string& Title() const { return m_title; }
     void setTitle(const std::string& title);
-    const std::string& sNumber() const { return mSNumber; }
+    const std::string& sNumber() const { return m_sNumber; }
     void setSNumber(const std::string& number);
-    const std::string& eNumber() const { return mENumber; }
+    const std::string& eNumber() const { return m_eNumber; }
     void setENumber(const std::string& number);
-    bool Active() const { return mActive; }
+    bool Active() const { return m_active; }
     void setActive(bool active);
-    int sColor() const { return mSColor; }
+    int sColor() const { return m_sColor; }
     // A quality colour of at least 1 colours the row; below 0 the default colours return.
     void setSColor(int color);
     // Title and start value together, the start value always in the row's colour.
@@ -114,9 +114,9 @@ private:
     void drawEnd();
     void layoutSoon();
 
-    std::string mTitleText, mSNumber, mENumber;
-    bool mActive = true;
-    int mSColor = -1;
+    std::string m_title, m_sNumber, m_eNumber;
+    bool m_active = true;
+    int m_sColor = -1;
     engine::Color mColor = engine::Color::white();
 };
 

@@ -183,7 +183,7 @@ void EquiPLevelShow::onRefresh() {
     if (gui::UISprite* mark = canEvo.get(); mark && evo) mark->setSaturation(*evo);
 
     // Locked and empty slots show the empty kind of their position on the card.
-    mCardId = worn ? mItemId : -(mIndex + 1);
+    m_cardId = worn ? mItemId : -(mIndex + 1);
     engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
     if (!mCard) {
         if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
@@ -193,7 +193,7 @@ void EquiPLevelShow::onRefresh() {
             mCard = card;
         }
     }
-    if (ItemCard* card = mCard.get()) card->setItemId(mCardId);
+    if (ItemCard* card = mCard.get()) card->setItemId(m_cardId);
 }
 
 void EquiPLevelShow::onClick() {

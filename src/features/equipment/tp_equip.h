@@ -80,7 +80,7 @@ public:
     int itemId() const { return mItemId; }
     int limitLevel() const { return mLimitLevel; }
     // The id the card shows: the piece's, or the empty kind -(index + 1) when locked or empty.
-    int cardId() const { return mCardId; }
+    int cardId() const { return m_cardId; }
 
     void start() override;
     void onClick() override;
@@ -91,7 +91,7 @@ private:
     int mIndex = 0;
     int mPackPos = 0;
     int mItemId = 0;
-    int mCardId = 0;
+    int m_cardId = 0;
     int mLimitLevel = -1;
     SlotState mState = SlotState::Locked;
     OnHasItemClick mHasItemClick;

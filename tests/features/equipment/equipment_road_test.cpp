@@ -376,6 +376,21 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
     EXPECT_EQ(view.mLabelFirstValue2->text(), "");
     EXPECT_FALSE(view.mEffectBtn1->activeSelf());
     EXPECT_FALSE(view.mEffectBtn2->activeSelf());
+    // The comparison row: the title in its default colour, the value now, no next value.
+    EquipProBar& bar = *view.mProBar;
+    EXPECT_EQ(bar.mTitle->text().rfind(EquipProBar::kTitleColor, 0), 0u) << bar.mTitle->text();
+    EXPECT_EQ(bar.mStart->text(), " " + view.mLabelFirstValue1->text());
+    EXPECT_FALSE(bar.mEnd->gameObject()->activeSelf()) << "nothing to compare at the cap";
+    EXPECT_FALSE(bar.mArrow->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bar.mStart->transform().localPosition().x,
+                    bar.mTitle->transform().localPosition().x + bar.mTitle->printedSize().x - 10);
+
+    // The change button opens the change popup for the piece's position.
+    ASSERT_TRUE(run("tap " + up + "/BtnChange\nwait 0.2s\n"));
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->shown().size(), 1u) << "the unworn shoes, not the jade hairpin worn there";
+    EXPECT_EQ(change->shown()[0].itemId, 61004);
 }
 
 TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
@@ -685,6 +700,13 @@ TEST_F(EquipmentRoad, SlotWidgetsShowNamesStarsTheEvolutionMarkAndEmptyKinds) {
     EXPECT_EQ(hairpin.canEvo->saturation(), 1.f);
     EXPECT_FALSE(shoes.canEvo->gameObject()->activeSelf());
     EXPECT_EQ(hairpin.cardId(), 61001);
+    // A worn piece's click runs the widget's own action when one is given, instead of the popup.
+    int ownClicks = 0;
+    hairpin.onInitEquip(kTeamPos, 1, [&](EquiPLevelShow& clicked) { ownClicks += &clicked == &hairpin; });
+    hairpin.onClick();
+    frames(2);
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
     for (std::size_t k : {1u, 2u}) {
         const EquiPLevelShow& empty = *tab->mEquips[k];
         EXPECT_EQ(empty.state(), EquipTabRules::SlotState::EmptyFree) << k;

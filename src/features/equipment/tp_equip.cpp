@@ -37,6 +37,7 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -190,6 +191,7 @@ void EquiPLevelShow::onRefresh() {
             card->gameObject()->setParent(parent, false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale({1, 1, 1});
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
             mCard = card;
         }
     }

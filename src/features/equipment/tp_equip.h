@@ -46,6 +46,8 @@ public:
     enum class Kind : int { Equip = 1, Token = 2 };
     using SlotState = EquipTabRules::SlotState;
     using OnHasItemClick = std::function<void(EquiPLevelShow&)>;
+    // The card's widgets start above the slot's frame, under its markers and labels.
+    static constexpr int kCardDepth = 23;
 
     Kind mKind = Kind::Equip;
     // The level label (`labelLevel`), the lock (`mLock`) and the free-piece marker (`mGoHave`)

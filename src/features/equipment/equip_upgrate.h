@@ -145,12 +145,6 @@ public:
     // The price label and the glow of the two upgrade buttons: a missing cost row shows "-"
     // and no glow; the glow needs silver of at least the price and a level below the player's.
     static EquipPriceView priceView(int cost, std::int64_t silver, int level, int playerLevel);
-    // The resonance progress of a slot's lowest level: the bar's value and total and the
-    // label's two numbers; none when a resonance row is missing.
-    struct ResonateProgress {
-        int value = 0;
-        int total = 0;
-    };
 
     void RefreshInfos(int teamPos, int index, const GridPtr& props) override;
     // Drops the running effect and the steps still to play, then lets the popup switch.
@@ -161,7 +155,6 @@ public:
     bool Uping() const { return mUping; }
     const net::PendingRequest& guard() const { return m_guard; }
     int currentLevel() const { return mCurrentLevel; }
-    int maxLevelOf() const { return maxLevel; }
     int minLevel() const { return mMinLevel; }
     const EquipUpSteps& steps() const { return mSteps; }
 

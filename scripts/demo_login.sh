@@ -27,6 +27,8 @@
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
 #   equipment     the team's equipment tab, wear all, one upgrade and upgrade all with its result,
 #                 then a piece changed in the detail popup, evolved and refined
+#   equipment_locked  a role below the equipment's open level: the equipment tab's slots locked
+#                 and wear all refused with the open level, nothing sent
 #   growth        the campaign road's battle won with the role one battle short of its next level:
 #                 the level-up popup and its flash, then back to the chapter map
 #   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
@@ -66,6 +68,8 @@ if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 1000
 if [ "$road" = jewel_resonance ]; then account=--jewel-resonance-demo; fi
 # The keepsake road needs the keepsake slots, which open at 18.
 if [ "$road" = keepsake ]; then account="--account 10001:20"; fi
+# The locked equipment road stands one level below the equipment's open level 5.
+if [ "$road" = equipment_locked ]; then account="--account 10001:4"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -77,6 +81,12 @@ if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_
 if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
+# The locked equipment road's role is new enough for the home's first guide hint, which covers
+# the bag button: the login stops at the home screen with its bars.
+if [ "$road" = equipment_locked ]; then
+    sed '/^# The HUD.s team button opens the hero team over the home screen/,$d' "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_equipment_locked.txt" >> "$demo_work/road.txt"
+fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_resonance.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi

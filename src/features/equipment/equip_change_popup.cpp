@@ -21,6 +21,7 @@
 #include "features/jewels/token_net.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -150,7 +151,12 @@ void EquipChangePopup::refresh() {
         if (!row) continue;
         row->gameObject()->setActive(c < mShown.size());
         if (c >= mShown.size()) continue;
-        row->gameObject()->transform().setLocalPosition({0, kTopY - kRowStep * static_cast<float>(c), 0});
+        // Each row slides in from the right, one a moment after the other.
+        const float y = kTopY - kRowStep * static_cast<float>(c);
+        row->gameObject()->transform().setLocalPosition({kSlideFrom, y, 0});
+        if (gui::TweenPosition* slide = gui::TweenPosition::Begin(*row->gameObject(), kSlideSeconds, {0, y, 0},
+                                                                  kSlideStagger * static_cast<double>(c)))
+            slide->setMethod(gui::TweenMethod::EaseInOut);
         row->setData(mShown[c], wearerName(mShown[c].wearerTeamPos));
         // The wear button is keyed by the slot's part, then by its row number, which replaces
         // the first: the tutorial points at the c-th row.

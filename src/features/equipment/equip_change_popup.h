@@ -52,6 +52,10 @@ public:
     static constexpr const char* kPath = "panels/EquipChangePopup";
     static constexpr float kTopY = 320.f;
     static constexpr float kRowStep = 160.f;
+    // Rows enter from this x, each after the one before.
+    static constexpr float kSlideFrom = 640.f;
+    static constexpr double kSlideSeconds = 0.3;
+    static constexpr double kSlideStagger = 0.02;
 
     engine::Ref<EquipListGrids> mProto;
     engine::Ref<engine::GameObject> mRowRoot, mBtnClose;

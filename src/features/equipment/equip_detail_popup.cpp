@@ -432,7 +432,6 @@ void EquipDetailPopup::changeTo(EquipPartType type) {
 
 void EquipDetailPopup::step(int direction) {
     if (mCurBase && mCurBase->isAnimation) return;
-    if (mUpgrate && mUpgrate->Uping()) return;
     const int next = stepIndex(mListIndexes, mCurIndex, direction);
     if (next == mCurIndex) return;
     mCurIndex = next;

@@ -13,6 +13,9 @@
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "gui/label.h"
+#include "features/items/pack_popup.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "engine/world.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -21,12 +24,12 @@ namespace features {
 
 void EquipFragmentComposePopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
-    f.ref("mLabelName", &EquipFragmentComposePopup::mLabelName)
-        .ref("mLabelCount", &EquipFragmentComposePopup::mLabelCount)
-        .ref("mLabelResult", &EquipFragmentComposePopup::mLabelResult)
-        .ref("mBtnCompose", &EquipFragmentComposePopup::mBtnCompose)
-        .ref("mBtnClose", &EquipFragmentComposePopup::mBtnClose)
-        .ref("mGoEffect", &EquipFragmentComposePopup::mGoEffect);
+    f.ref("_fragment", &EquipFragmentComposePopup::_fragment)
+        .ref("_compose", &EquipFragmentComposePopup::_compose)
+        .ref("_composeBtn", &EquipFragmentComposePopup::_composeBtn)
+        .ref("_closeBtn", &EquipFragmentComposePopup::_closeBtn)
+        .ref("mEffectRoot", &EquipFragmentComposePopup::mEffectRoot)
+        .ref("numLb", &EquipFragmentComposePopup::numLb);
 }
 
 int EquipFragmentComposePopup::required() const { return mRecord ? mRecord->composerequirenum() : 0; }
@@ -41,11 +44,10 @@ void EquipFragmentComposePopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void EquipFragmentComposePopup::bindEvents() {
-    onClick(mBtnCompose.get(), [this] { onClickCompose(); });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(_composeBtn.get(), [this] { onClickCompose(); });
+    onClick(_closeBtn.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     subscribe(core::MsgID::COMPOSE_EQUIP, [this](int32_t, const core::BundlePtr& b) { onComposeRes(b); });
     subscribe(core::MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
-    if (mGoEffect) mGoEffect->setActive(false);
 }
 
 void EquipFragmentComposePopup::refresh() {
@@ -53,15 +55,15 @@ void EquipFragmentComposePopup::refresh() {
     mOwned = grid && grid->props().props_info().props_info_id() == mFragment.props_info_id()
                  ? grid->props().props_info().props_num()
                  : 0;
+    if (PackItemBase* fragment = _fragment.get())
+        fragment->setItem(mFragment.props_id(), mFragment.props_info_id(), mFragment.props_type(), mOwned, mPos);
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto name = [&](int id) {
-        auto record = items && id > 0 ? items->getItemConfigData(id) : nullptr;
-        return record ? record->ItemName : std::string();
-    };
-    if (gui::UILabel* l = mLabelName.get()) l->setText(name(mFragment.props_info_id()));
-    if (gui::UILabel* l = mLabelCount.get())
+    const int made = mRecord ? mRecord->composeitemid() : 0;
+    auto record = items && made > 0 ? items->getItemConfigData(made) : nullptr;
+    if (PackItemBase* compose = _compose.get(); compose && record)
+        compose->setItem(made, made, record->ItemType, 0, 0);
+    if (gui::UILabel* l = numLb.get())
         l->setText(core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mOwned), std::to_string(required())}));
-    if (gui::UILabel* l = mLabelResult.get()) l->setText(name(mRecord ? mRecord->composeitemid() : 0));
 }
 
 void EquipFragmentComposePopup::onClickCompose() {
@@ -76,17 +78,10 @@ void EquipFragmentComposePopup::onComposeRes(const core::BundlePtr& bundle) {
     auto res = bundle ? bundle->getValue<std::shared_ptr<const module_hero::PBMsgEquipFragmentComposeRes>>("res") : nullptr;
     if (!res || !res->has_drop_list()) return;
     // A second success replaces the running effect at once.
-    if (mEffectCall != 0) cancelInvoke(mEffectCall);
-    if (mGoEffect) {
-        mGoEffect->setActive(false);
-        mGoEffect->setActive(true);
-        engine::Ref<EquipFragmentComposePopup> self(this);
-        mEffectCall = invoke(kEffectSeconds, [self] {
-            if (!self) return;
-            self->mEffectCall = 0;
-            if (self->mGoEffect) self->mGoEffect->setActive(false);
-        });
-    }
+    if (mEffect) engine::destroyNow(mEffect.get());
+    mEffect = engine::Ref<engine::GameObject>(ui::placeUIEffect(kEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(),
+                                                                kEffectSeconds));
+    if (!mEffect) engine::Log::error("the compose effect " + std::to_string(kEffectId) + " cannot be loaded");
     std::vector<module_props::PBPropsInfo> props(res->drop_list().props_list().begin(), res->drop_list().props_list().end());
     core::BundlePtr gained = core::Bundle::create();
     gained->setValue("props", std::move(props));

@@ -1,7 +1,8 @@
 // The fragment compose popup ("panels/partner/EquipFragmentComposePopup": "infofragment" the
-// fragment's record, "fragmentPos" its bag position): the fragment, how many the bag holds of
-// how many one piece takes, and the piece they make. Compose goes through the pending-request
-// guard; the count is read again from the bag grid on every bag notice.
+// fragment's record, "fragmentPos" its bag position): the fragment's card, how many the bag holds
+// of how many one piece takes, and the card of the piece they make. Compose goes through the
+// pending-request guard; the count is read again from the bag grid on every bag notice, and each
+// success plays the compose effect.
 #pragma once
 
 #include <memory>
@@ -22,20 +23,28 @@ class UILabel;
 
 namespace features {
 
+class PackItemBase;
+
 class EquipFragmentComposePopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/partner/EquipFragmentComposePopup";
     static constexpr double kEffectSeconds = 0.8;
     static constexpr double kComposeTimeout = 10.0;
+    // The compose effect's id in the UI effect table.
+    static constexpr int kEffectId = 9000000;
 
-    engine::Ref<gui::UILabel> mLabelName, mLabelCount, mLabelResult;
-    engine::Ref<engine::GameObject> mBtnCompose, mBtnClose, mGoEffect;
+    // The fragment's card and the card of the piece it makes.
+    engine::Ref<PackItemBase> _fragment, _compose;
+    engine::Ref<engine::GameObject> _composeBtn, _closeBtn, mEffectRoot;
+    engine::Ref<gui::UILabel> numLb;
 
     void initialize(const core::BundlePtr& bundle) override;
     void onClickCompose();
     int owned() const { return mOwned; }
     int required() const;
     const net::PendingRequest& guard() const { return m_guard; }
+    // The effect shown now, or null.
+    engine::GameObject* effect() const { return mEffect.get(); }
     static void describe(engine::Fields& f);
 
 protected:
@@ -48,7 +57,7 @@ private:
     module_props::PBPropsInfo mFragment;
     int mPos = 0;
     int mOwned = 0;
-    int mEffectCall = 0;
+    engine::Ref<engine::GameObject> mEffect;
     std::shared_ptr<const db_configs::equip_compose_config> mRecord;
     net::PendingRequest m_guard{{core::MsgID::COMPOSE_EQUIP}, kComposeTimeout, "equipment compose"};
 };

@@ -35,6 +35,9 @@
 #include "features/team/team_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
+#include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -52,8 +55,11 @@ int unlockLevel(const std::string& key) {
     return table ? table->GetModuleUnlockLevel(key) : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
 }
 
-void toast(const std::string& key) {
-    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get(key)));
+// The stay of the upgrade-all and resonance refusals.
+constexpr float kShortToastSeconds = 0.6f;
+
+void toast(const std::string& key, float seconds, const std::vector<std::string>& replaces = {}) {
+    ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key, replaces), seconds));
 }
 
 void showPopup(const std::string& path, core::BundlePtr bundle) {
@@ -87,7 +93,12 @@ void EquiPLevelShow::describe(engine::Fields& f) {
         .ref("mLabelLock", &EquiPLevelShow::mLabelLock)
         .ref("mGoLock", &EquiPLevelShow::mGoLock)
         .ref("mGoPlus", &EquiPLevelShow::mGoPlus)
-        .ref("mGoCard", &EquiPLevelShow::mGoCard);
+        .ref("mGoCard", &EquiPLevelShow::mGoCard)
+        .ref("spriteBg", &EquiPLevelShow::spriteBg)
+        .ref("canEvo", &EquiPLevelShow::canEvo)
+        .ref("mSpriteStar", &EquiPLevelShow::mSpriteStar)
+        .ref("mLabelName", &EquiPLevelShow::mLabelName)
+        .ref("mGoNone", &EquiPLevelShow::mGoNone);
 }
 
 void EquiPLevelShow::start() {
@@ -99,19 +110,36 @@ void EquiPLevelShow::start() {
         this);
 }
 
+std::vector<std::string> EquiPLevelShow::starSprites(int refineLevel) { return EquipTeam::getEquipJlLevel(refineLevel); }
+
+std::optional<float> EquiPLevelShow::evoSaturation(int status) {
+    if (status < 1) return std::nullopt;
+    return static_cast<float>(status - 1);
+}
+
+void EquiPLevelShow::onInitEquip(int teamPos, int index, OnHasItemClick itemClick) {
+    mHasItemClick = std::move(itemClick);
+    onInitEquip(teamPos, index);
+}
+
 void EquiPLevelShow::onInitEquip(int teamPos, int index) {
+    const bool token = mKind == Kind::Token;
+    if (mLimitLevel < 0) mLimitLevel = unlockLevel(token ? "Plunder_Token" : "EQUIP_UNLOCK");
     mTeamPos = teamPos;
     mIndex = index;
     // The tutorial points at an equipment slot by this key; the keepsake slots, numbered 1 and 2
     // too, keep out of it so that they do not take the first two slots' keys.
-    if (mKind != Kind::Token) ui::ButtonBase::Creat(gameObject(), "heroteam_equiproot_" + std::to_string(index));
+    if (!token) ui::ButtonBase::Creat(gameObject(), "heroteam_equiproot_" + std::to_string(index));
+    onRefresh();
+}
+
+void EquiPLevelShow::onRefresh() {
     const bool token = mKind == Kind::Token;
-    if (mLimitLevel < 0) mLimitLevel = unlockLevel(token ? "Plunder_Token" : "EQUIP_UNLOCK");
     const EquipTeam* team = currentEquipTeam();
     mPackPos = 0;
     if (team) {
-        const int pos = token ? team->getTokenPackPosAtTeamPos(teamPos, index)
-                              : team->getEquipPackPosAtTeamPos(teamPos, index);
+        const int pos = token ? team->getTokenPackPosAtTeamPos(mTeamPos, mIndex)
+                              : team->getEquipPackPosAtTeamPos(mTeamPos, mIndex);
         mPackPos = pos >= 1 ? pos : 0;
     }
     GridPtr grid = mPackPos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(mPackPos) : nullptr;
@@ -120,41 +148,54 @@ void EquiPLevelShow::onInitEquip(int teamPos, int index) {
         engine::Log::error(" grid is Null, the Pos is Error : " + std::to_string(mPackPos));
         mPackPos = 0;
     }
-    mItemId = grid ? grid->props().props_info().props_info_id() : 0;
+    const module_props::PBPropsInfo* info = grid ? &grid->props().props_info() : nullptr;
+    mItemId = info ? info->props_info_id() : 0;
     bool freePiece = false;
     if (mPackPos < 1 && PackData::isInstance()) {
-        freePiece = token ? !PackData::Instance().getTokenpkgInfoByPos(index).empty()
-                          : !TpEquip::freePieces(index).empty();
+        freePiece = token ? !PackData::Instance().getTokenpkgInfoByPos(mIndex).empty()
+                          : !TpEquip::freePieces(mIndex).empty();
     }
     const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
     mState = EquipTabRules::slotState(playerLevel, mLimitLevel, mPackPos, freePiece);
+    const bool worn = mState == SlotState::Worn;
 
     ui::setShown(mGoLock, mState == SlotState::Locked);
-    ui::setShown(mGoPlus, mState == SlotState::EmptyFree);
     if (gui::UILabel* lock = mLabelLock.get())
         lock->setText(mState == SlotState::Locked
                           ? core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(mLimitLevel)})
                           : std::string());
-    if (gui::UILabel* level = mLabelLevel.get())
-        level->setText(mState == SlotState::Worn
-                           ? std::to_string(grid->props().props_info().props_param1())
-                           : std::string());
-    engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
-    if (mState == SlotState::Worn) {
-        if (!mCard) {
-            if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
-                card->gameObject()->setParent(parent, false);
-                card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
-                mCard = card;
-            }
-        }
-        if (mCard) {
-            mCard->gameObject()->setActive(true);
-            mCard->setItemId(mItemId);
-        }
-    } else if (mCard) {
-        mCard->gameObject()->setActive(false);
+    if (ui::UISprites* stars = mSpriteStar.get())
+        stars->setSpriteNames(worn ? starSprites(info->props_param2()) : std::vector<std::string>{});
+    ui::setShown(mGoPlus, mState == SlotState::EmptyFree);
+    ui::setShown(mGoNone, mState == SlotState::EmptyNone);
+    ui::setShown(mLabelLevel, worn);
+    ui::setShown(spriteBg, worn);
+    if (gui::UILabel* level = mLabelLevel.get()) level->setText(worn ? std::to_string(info->props_param1()) : std::string());
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto record = worn && items ? items->getItemConfigData(mItemId) : nullptr;
+    if (gui::UILabel* name = mLabelName.get()) {
+        ui::setShown(mLabelName, worn);
+        name->setText(record ? record->ItemName : std::string());
+        if (record) name->setColor(core::ConstDefine::GetColor(record->ItemColor));
     }
+    const std::optional<float> evo =
+        worn && !token ? evoSaturation(EquipConfigDataTool::GetEquipEvoStatus(mItemId)) : std::nullopt;
+    ui::setShown(canEvo, evo.has_value());
+    if (gui::UISprite* mark = canEvo.get(); mark && evo) mark->setSaturation(*evo);
+
+    // Locked and empty slots show the empty kind of their position on the card.
+    m_cardId = worn ? mItemId : -(mIndex + 1);
+    engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
+    if (!mCard) {
+        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+            card->gameObject()->setParent(parent, false);
+            card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+            card->gameObject()->transform().setLocalScale({1, 1, 1});
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+            mCard = card;
+        }
+    }
+    if (ItemCard* card = mCard.get()) card->setItemId(m_cardId);
 }
 
 void EquiPLevelShow::onClick() {
@@ -173,8 +214,8 @@ void EquiPLevelShow::onClick() {
             showPopup("panels/ItemCollectPopup", bundle);
             return;
         case SlotState::Worn:
-            if (mCallback) {
-                mCallback(*this);
+            if (mHasItemClick) {
+                mHasItemClick(*this);
                 return;
             }
             if (mKind == Kind::Token) {
@@ -312,9 +353,11 @@ void TpEquip::onClickWearAll() {
     const EquipTabRules::WearAllPlan plan =
         EquipTabRules::planWearAll(playerLevel < unlockLevel("EQUIP_UNLOCK"), equipList(mTeamPos), &freePieces);
     switch (plan.outcome) {
-        case EquipTabRules::WearAll::Locked: toast("Common_Open_Soon"); return;
-        case EquipTabRules::WearAll::Full: toast("HeroTeamPopup_Equip_EquipAllFaild1"); return;
-        case EquipTabRules::WearAll::NoneFree: toast("HeroTeamPopup_Equip_EquipAllFaild2"); return;
+        case EquipTabRules::WearAll::Locked:
+            toast("TeamPos_UnlockLevel", kToastSeconds, {std::to_string(unlockLevel("EQUIP_UNLOCK"))});
+            return;
+        case EquipTabRules::WearAll::Full: toast("HeroTeamPopup_Equip_EquipAllFaild1", kToastSeconds); return;
+        case EquipTabRules::WearAll::NoneFree: toast("HeroTeamPopup_Equip_EquipAllFaild2", kToastSeconds); return;
         case EquipTabRules::WearAll::Send: EquipRequests::onWearEquip(mTeamPos, plan.picks, &m_wearGuard); return;
     }
 }
@@ -326,15 +369,14 @@ void TpEquip::onClickUpAll() {
         if (!grid) return std::nullopt;
         return grid->props().props_info().props_param1();
     });
-    if (can < 0) return toast("Equip_Have_Null");
-    if (can == 0) return toast("Equip_Up_Top");
+    if (can < 0) return toast("Equip_Have_Null", kShortToastSeconds);
+    if (can == 0) return toast("Equip_Up_Top", kShortToastSeconds);
     EquipRequests::EquipUpAll(mTeamPos, m_upAllGuard);
 }
 
 void TpEquip::onClickResonate() {
     if (EquipTabRules::wornCount(equipList(mTeamPos)) < EquipTeam::kFullSet) {
-        ui::PanelManager::Instance().ShowToast(
-            ui::ToastData(core::LanguageUtil::Get("Equip_Unhave_All"), 0.6f));
+        toast("Equip_Unhave_All", kShortToastSeconds);
         return;
     }
     core::BundlePtr bundle = core::Bundle::create();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/mono_base.h"
@@ -27,6 +28,10 @@ class Transform;
 }  // namespace engine
 namespace gui {
 class UILabel;
+class UISprite;
+}  // namespace gui
+namespace ui {
+class UISprites;
 }
 
 namespace features {
@@ -40,25 +45,44 @@ class EquiPLevelShow : public core::MonoBase {  // the component's template name
 public:
     enum class Kind : int { Equip = 1, Token = 2 };
     using SlotState = EquipTabRules::SlotState;
+    using OnHasItemClick = std::function<void(EquiPLevelShow&)>;
+    // The card's widgets start above the slot's frame, under its markers and labels.
+    static constexpr int kCardDepth = 23;
 
     Kind mKind = Kind::Equip;
+    // The level label (`labelLevel`), the lock (`mLock`) and the free-piece marker (`mGoHave`)
+    // keep the field keys the shared team templates already use.
     engine::Ref<gui::UILabel> mLabelLevel;
     engine::Ref<gui::UILabel> mLabelLock;
     engine::Ref<engine::GameObject> mGoLock;
     engine::Ref<engine::GameObject> mGoPlus;
     engine::Ref<engine::GameObject> mGoCard;  // the card's parent
+    // Optional parts of a slot template: each is tested before use.
+    engine::Ref<gui::UISprite> spriteBg, canEvo;
+    engine::Ref<ui::UISprites> mSpriteStar;
+    engine::Ref<gui::UILabel> mLabelName;
+    engine::Ref<engine::GameObject> mGoNone;  // nothing to wear
 
     // Shows slot `index` of team position `teamPos`.
     void onInitEquip(int teamPos, int index);
-    // Called instead of the detail popup for a worn piece, when set (the jewel views use it).
-    std::function<void(EquiPLevelShow&)> mCallback;
+    // The same with the action a click on a worn piece runs instead of the detail popup.
+    void onInitEquip(int teamPos, int index, OnHasItemClick itemClick);
+    void onRefresh();
+    // The refine stars and the evolution mark a worn piece shows.
+    static std::vector<std::string> starSprites(int refineLevel);
+    // Hidden below status 1; else the mark's saturation is status - 1 (grey while a material
+    // is short, full once all are held).
+    static std::optional<float> evoSaturation(int status);
 
     SlotState state() const { return mState; }
     int teamPos() const { return mTeamPos; }
     int index() const { return mIndex; }
+    int Index() const { return mIndex; }
     int packPos() const { return mPackPos; }
     int itemId() const { return mItemId; }
     int limitLevel() const { return mLimitLevel; }
+    // The id the card shows: the piece's, or the empty kind -(index + 1) when locked or empty.
+    int cardId() const { return m_cardId; }
 
     void start() override;
     void onClick() override;
@@ -69,8 +93,10 @@ private:
     int mIndex = 0;
     int mPackPos = 0;
     int mItemId = 0;
+    int m_cardId = 0;
     int mLimitLevel = -1;
     SlotState mState = SlotState::Locked;
+    OnHasItemClick mHasItemClick;
     engine::Ref<ItemCard> mCard;
     engine::Subscriptions m_subs;
 };
@@ -79,6 +105,8 @@ class TpEquip : public HeroTeamBase {  // the component's template name
 public:
     static constexpr const char* kResultPath = "panels/EquipsUpPopup";
     static constexpr double kUpAllTimeout = 10.0;
+    // The stay of the wear-all refusals.
+    static constexpr float kToastSeconds = 0.8f;
 
     TpEquip() { mType = tpType::tPequip; }
 

@@ -1,6 +1,7 @@
 // The equipment tab's rules and the popups' models: wear-all's picks (locked, full, nothing
 // free, the best piece by colour and then level, empty login entries not counted as worn),
-// upgrade-all's check, the slot widget's states, the upgrade view's price and critical steps,
+// upgrade-all's check, the slot widget's states, stars and evolution mark, the upgrade view's price and critical
+// steps,
 // the detail popup's opening view and its steps over the worn pieces, and the upgrade-all
 // result's rows and resonance progress.
 #include <gtest/gtest.h>
@@ -117,48 +118,63 @@ TEST(EquipTabRules, SortsAreStrict) {
     EXPECT_TRUE(EquipSortbyColor(a, c) != EquipSortbyColor(c, a)) << "ties end on the bag position";
 }
 
-TEST(EquipUpgrate, PriceGlowAndNextLevel) {
+TEST(EquipUpgrate, PriceAndGlow) {
     struct Case {
         const char* what;
         int cost;
         std::int64_t silver;
-        int level, playerLevel, quality;
+        int level, playerLevel;
         const char* price;
         bool glow;
-        const char* next;
     };
     const Case cases[] = {
-        {"affordable", 900, 900, 9, 12, 60, "900", true, "10"},
-        {"short of silver", 900, 899, 9, 12, 60, "900", false, "10"},
-        {"at the player's level", 1200, 5000, 12, 12, 60, "1200", false, "13"},
-        {"at the quality level", 300, 5000, 3, 12, 3, "300", true, "-"},
-        {"no cost row", -1, 5000, 9, 12, 60, "-", false, "10"},
-        {"a factor turned the missing row to -2", -2, 5000, 9, 12, 60, "-", false, "10"},
+        {"affordable", 900, 900, 9, 12, "900", true},
+        {"short of silver", 900, 899, 9, 12, "900", false},
+        {"at the player's level: shown, no glow", 1200, 5000, 12, 12, "1200", false},
+        {"a long price is compressed", 1234567, 9999999, 9, 12, "123w", true},
+        {"no cost row", -1, 5000, 9, 12, "-", false},
+        {"a factor turned the missing row to -2", -2, 5000, 9, 12, "-", false},
     };
+    core::LanguageUtil::Init("Common_NumUnit1 = {0}w\n");
     for (const Case& c : cases) {
-        const EquipPriceView view = EquipUpgrate::priceView(c.cost, c.silver, c.level, c.playerLevel, c.quality);
+        const EquipPriceView view = EquipUpgrate::priceView(c.cost, c.silver, c.level, c.playerLevel);
         EXPECT_EQ(view.price, c.price) << c.what;
         EXPECT_EQ(view.glow, c.glow) << c.what;
-        EXPECT_EQ(view.nextLevel, c.next) << c.what;
     }
 }
 
-TEST(EquipUpgrate, CriticalStepsPlayInOrder) {
+TEST(EquipUpgrate, StepsPlayTheirCritsInOrderAndLeavingDropsTheRest) {
     EquipUpSteps steps;
-    steps.start({0, 1, 0}, 10);
-    std::vector<std::string> sprites;
-    std::vector<int> levels;
-    while (steps.running()) {
-        const EquipUpSteps::Step s = steps.next();
-        sprites.push_back(s.sprite);
-        levels.push_back(s.level);
+    steps.append({0, 1, 0});
+    std::vector<int> crits;
+    while (std::optional<int> c = steps.current()) {
+        crits.push_back(*c);
+        steps.done();
     }
-    EXPECT_EQ(sprites, (std::vector<std::string>{"bao_1", "bao_2", "bao_1"}));
-    EXPECT_EQ(levels, (std::vector<int>{11, 13, 14})) << "+1, +2, +1";
-    steps.start({0, 0}, 1);
-    steps.next();
+    EXPECT_EQ(crits, (std::vector<int>{0, 1, 0}));
+    EXPECT_TRUE(steps.crits().empty()) << "cleared after the last step";
+
+    // Leaving after the first of two steps: the step still scheduled finds nothing to play; the
+    // next reply's steps are counted from the end of the list.
+    steps.append({2, 0});
+    steps.done();
     steps.stop();
-    EXPECT_FALSE(steps.running()) << "leaving the view drops the rest";
+    EXPECT_FALSE(steps.current()) << "a dropped step does nothing";
+    steps.append({3});
+    ASSERT_TRUE(steps.current());
+    EXPECT_EQ(*steps.current(), 3);
+    steps.done();
+    EXPECT_EQ(steps.upCount(), 0);
+}
+
+TEST(EquiPLevelShow, StarsAndTheEvolutionMark) {
+    EXPECT_TRUE(EquiPLevelShow::starSprites(0).empty());
+    EXPECT_EQ(EquiPLevelShow::starSprites(7), (std::vector<std::string>{"icon_sun1", "icon_xin1", "icon_xin1"}))
+        << "one sun and two stars";
+    EXPECT_FALSE(EquiPLevelShow::evoSaturation(-1)) << "no evolution: hidden";
+    EXPECT_FALSE(EquiPLevelShow::evoSaturation(0)) << "the first material missing: hidden";
+    EXPECT_EQ(EquiPLevelShow::evoSaturation(1), 0.f) << "a material short: grey";
+    EXPECT_EQ(EquiPLevelShow::evoSaturation(2), 1.f) << "all held: full colour";
 }
 
 TEST(EquipDetailPopup, OpeningViewAndStepsOverWornPieces) {

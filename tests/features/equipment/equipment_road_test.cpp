@@ -51,11 +51,15 @@
 #include "features/team/register_team.h"
 #include "features/team/team_services.h"
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/framework/dialogs/toast.h"
+#include "gui/dump.h"
 #include "ui/widgets/button_base.h"
 #include "gui/label.h"
 #include "gui/slider.h"
 #include "features/items/item_card.h"
 #include "ui/widgets/experience_bar.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_sprites.h"
 #include "gui/markup_escape.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
@@ -94,7 +98,8 @@ protected:
             "Equips_Up5_ResonateLevel = Towards resonance {0}\nEquips_Up5_ResonateMax = Max\n"
             "JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n"
             "HeroTeamPopup_Equip_EquipAllFaild1 = All worn\nHeroTeamPopup_Equip_EquipAllFaild2 = Nothing to wear\n"
-            "Equip_WearNew = New\nEquip_WearOther = Worn by {0}\n");
+            "Equip_WearNew = New\nEquip_WearOther = Worn by {0}\nEquip_CurLevel = Lv.{0}/{1}\n"
+            "TeamPos_UnlockLevel = Opens at Lv.{0}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
@@ -109,6 +114,7 @@ protected:
         protos.setProto(std::make_shared<config::ProperityConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         protos.setProto(std::make_shared<EquipComposeConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
 
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("smith", "Smith", 5170);
@@ -158,6 +164,30 @@ protected:
         frames(3);
         auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
         return team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    }
+    // A piece put into the client's bag (or changed there) as a bag notice brings it; the world
+    // is not told.
+    static void noticePiece(module_define::E_NOTIFY_TYPE type, int pos, int itemId, int level, int stars) {
+        google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo> notice;
+        module_props::PBMsgPropsNotifyInfo* entry = notice.Add();
+        entry->set_type(type);
+        entry->set_pack_type(module_define::E_PLAYER_PACK);
+        entry->mutable_props()->set_pos(pos);
+        module_props::PBPropsInfo* info = entry->mutable_props()->mutable_props()->mutable_props_info();
+        info->set_props_info_id(itemId);
+        info->set_props_param1(level);
+        info->set_props_param2(stars);
+        PackData::Instance().RefreshData(notice);
+    }
+    // The detail popup of slot 0's piece at `index`, opened on `type`; null when it did not show.
+    EquipDetailPopup* openDetail(EquipPartType type, int index) {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("teamPos", kTeamPos);
+        bundle->setValue("type", static_cast<int>(type));
+        bundle->setValue("index", index);
+        manager().ShowPopup(EquipDetailPopup::kPath, bundle);
+        frames(3);
+        return dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
     }
     static int levelAt(int part) {
         const int pos = currentEquipTeam()->getEquipPackPosAtTeamPos(kTeamPos, part);
@@ -214,20 +244,44 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
     ASSERT_NE(detail, nullptr) << "a worn slot opens the detail popup";
     EXPECT_EQ(detail->view(), EquipPartType::Upgrade);
-    const std::string up = pathOf(detail) + "/Offset/Upgrate";
-    ASSERT_TRUE(run("expecttext " + up + "/CurLevel 1\n"
-                    "expecttext " + up + "/Cost 100\n"
+    const std::string card = pathOf(detail) + "/Offset";
+    const std::string up = card + "/Upgrate";
+    // The golden hairpin's cap is 60; the role's level 12 caps what is shown.
+    ASSERT_TRUE(run("expecttext " + up + "/Level1 1/12\n"
+                    "expecttext " + up + "/Level2 2/12\n"
+                    "expecttext " + up + "/CostCoin 100\n"
+                    "expecttext " + up + "/Descrip \"A hairpin of gold.\"\n"
+                    "expecttext " + card + "/Level Lv.1/12\n"
+                    "expecttext " + up + "/Resonate 1/10\n"));
+    int refreshes = 0;
+    engine::Subscriptions watch;
+    watch += core::MsgManager::Instance().subscribe(
+        core::MsgID::EQUIP_REFRESH_INFO, [&](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr, "test");
+    ASSERT_TRUE(run("tap " + up + "/BtnUp\n"
                     "tap " + up + "/BtnUp\n"
-                    "tap " + up + "/BtnUp\n"
-                    "wait 0.3s\n"
-                    "expecttext " + up + "/CurLevel 3\n"));
+                    "wait 0.3s\n"));
+    EXPECT_EQ(refreshes, 1) << "one card refresh for the one reply";
     EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
-    EXPECT_EQ(detail->mUpgrate->mSpriteCrit->spriteName(), "bao_2");
     ASSERT_NE(detail->mUpgrate->runningEffect(), nullptr) << "the step's effect";
     EXPECT_EQ(detail->mUpgrate->runningEffect()->transform().localPosition().z, 10.f);
-    ASSERT_TRUE(run("wait 1s\nexpecttext " + up + "/Cost 300\n"));
+    // The card follows the bag at once while the view still counts up.
+    ASSERT_TRUE(run("expecttext " + card + "/Level Lv.3/12\n"
+                    "expecttext " + up + "/Level1 1/12\n"
+                    "wait 0.6s\n"
+                    "expecttext " + up + "/Level1 3/12\n"
+                    "expecttext " + up + "/Level2 4/12\n"
+                    "expecttext " + up + "/CostCoin 300\n"
+                    "expecttext " + up + "/Resonate 3/10\n"));
     EXPECT_FALSE(detail->mUpgrate->Uping());
     EXPECT_EQ(detail->mUpgrate->runningEffect(), nullptr) << "gone with the last step";
+    EquipUpEffectBo* badge = detail->mUpgrate->mEffectUpBoo.get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->mBao->activeSelf()) << "a critical step";
+    EXPECT_TRUE(badge->mUp->activeSelf());
+    EXPECT_EQ(badge->mCount->spriteNames(), (std::vector<std::string>{"bao_2"}));
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_FALSE(badge->mUp->activeSelf()) << "reset after its stay";
+    EXPECT_EQ(badge->gameObject()->transform().localScale(), engine::Vec3::zero());
     EXPECT_EQ(serverLevel(61005), 3);
     EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 100) << "the double tap upgraded once";
     manager().ClosePopup(detail->gameObject());
@@ -262,6 +316,85 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     EXPECT_EQ(world->refusals().size(), 0u);
 }
 
+// The automatic upgrade plays one step per level the server made, 0.8 s apart, each with its
+// badge; leaving the view drops the rest. A piece at its quality level shows no next level.
+TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLevel) {
+    std::vector<module_hero::PBHeroPropsPos> pieces(3);
+    for (int part = 1; part <= 3; ++part) {
+        pieces[static_cast<std::size_t>(part - 1)].set_props_index(part);
+        pieces[static_cast<std::size_t>(part - 1)].set_props_pos(part == 1 ? 44 : 39 + part);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    auto* equipWorld = dynamic_cast<testserver::EquipmentWorld*>(world->module("equipment"));
+    ASSERT_NE(equipWorld, nullptr);
+    equipWorld->scriptCrits({0, 1, 0});
+    EquipDetailPopup* detail = openDetail(EquipPartType::Upgrade, 1);
+    ASSERT_NE(detail, nullptr);
+    EquipUpgrate& view = *detail->mUpgrate;
+    const std::string up = pathOf(detail) + "/Offset/Upgrate";
+    EXPECT_EQ(view.minLevel(), 1) << "three pieces: resonance counts from level 1";
+    ASSERT_TRUE(run("expecttext " + up + "/Resonate 1/10\n"
+                    "tap " + up + "/BtnAutoUp\n"
+                    "wait 0.3s\n"));
+    ASSERT_TRUE(view.Uping());
+    EXPECT_EQ(view.steps().upCount(), 10) << "ten levels: 1 to 12 with one critical step";
+    struct Step {
+        int level;
+        const char* sprite;
+        bool critical;
+    };
+    for (const Step& step : {Step{2, "bao_1", false}, Step{4, "bao_2", true}, Step{5, "bao_1", false}}) {
+        ASSERT_TRUE(run("wait 0.8s\n"));
+        EXPECT_EQ(view.currentLevel(), step.level);
+        EXPECT_EQ(view.mEffectUpBoo->mCount->spriteNames(), std::vector<std::string>{step.sprite}) << step.level;
+        EXPECT_EQ(view.mEffectUpBoo->mBao->activeSelf(), step.critical) << step.level;
+    }
+    ASSERT_TRUE(run("tap " + up + "/BtnUp\nwait 0.1s\n"));
+    EXPECT_FALSE(view.guard().pending()) << "a tap during the steps sends nothing";
+    // Leaving for the information view drops the effect and the steps still to play.
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnInfos\nwait 1s\n"));
+    EXPECT_EQ(view.runningEffect(), nullptr);
+    EXPECT_EQ(view.currentLevel(), 5) << "no step played while away";
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnUpgrade\nwait 0.2s\n"
+                    "expecttext " + up + "/Level1 12/12\n"));
+    EXPECT_FALSE(view.Uping()) << "shown again: the buttons work";
+    EXPECT_FALSE(view.mEffectBtn1->activeSelf()) << "at the role's level: no glow";
+
+    // A piece at its quality level (the jade hairpin's cap is 3), put on the next position.
+    noticePiece(module_define::E_NOTIFY_ADD, 60, 60001, 3, 0);
+    module_hero::PBHeroPropsPos capped;
+    capped.set_props_index(4);
+    capped.set_props_pos(60);
+    currentEquipTeam()->onSetEquip(kTeamPos, capped);
+    core::MsgManager::Instance().SendMsg(core::MsgID::EQUIP_CHANGE_REFRESH, nullptr);
+    frames(1);
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/BtnPrev\nwait 0.2s\n"));
+    ASSERT_EQ(detail->index(), 4);
+    ASSERT_TRUE(run("expecttext " + up + "/Level1 3/3\n"
+                    "expecttext " + up + "/Level2 -\n"
+                    "expecttext " + up + "/CostCoin 0\n"));
+    EXPECT_EQ(view.mLabelFirst2->text(), "");
+    EXPECT_EQ(view.mLabelFirstValue2->text(), "");
+    EXPECT_FALSE(view.mEffectBtn1->activeSelf());
+    EXPECT_FALSE(view.mEffectBtn2->activeSelf());
+    // The comparison row: the title in its default colour, the value now, no next value.
+    EquipProBar& bar = *view.mProBar;
+    EXPECT_EQ(bar.mTitle->text().rfind(EquipProBar::kTitleColor, 0), 0u) << bar.mTitle->text();
+    EXPECT_EQ(bar.mStart->text(), " " + view.mLabelFirstValue1->text());
+    EXPECT_FALSE(bar.mEnd->gameObject()->activeSelf()) << "nothing to compare at the cap";
+    EXPECT_FALSE(bar.mArrow->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bar.mStart->transform().localPosition().x,
+                    bar.mTitle->transform().localPosition().x + bar.mTitle->printedSize().x - 10);
+
+    // The change button opens the change popup for the piece's position.
+    ASSERT_TRUE(run("tap " + up + "/BtnChange\nwait 0.2s\n"));
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->shown().size(), 1u) << "the unworn shoes, not the jade hairpin worn there";
+    EXPECT_EQ(change->shown()[0].itemId, 61004);
+}
+
 TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
     config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
     // The home's money bar maker, watched: the cells asked and the redraws.
@@ -272,13 +405,7 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
         return std::function<void()>([&redraws] { ++redraws; });
     };
     ASSERT_NO_FATAL_FAILURE(wearSamples({1, 3}));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("teamPos", kTeamPos);
-    bundle->setValue("type", static_cast<int>(EquipPartType::Infos));
-    bundle->setValue("index", 1);
-    manager().ShowPopup(EquipDetailPopup::kPath, bundle);
-    frames(3);
-    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    EquipDetailPopup* detail = openDetail(EquipPartType::Infos, 1);
     ASSERT_NE(detail, nullptr);
     const std::string root = pathOf(detail) + "/Offset";
 
@@ -424,6 +551,10 @@ TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
     EXPECT_EQ(change->shown()[1].itemId, 61005);
     ASSERT_EQ(change->rows().size(), 2u);
     EXPECT_EQ(change->rows()[1]->gameObject()->transform().localPosition().y, 320 - 160);
+    EXPECT_GT(change->rows()[1]->gameObject()->transform().localPosition().x, 0.f) << "still sliding in";
+    ASSERT_TRUE(run("wait 0.4s\n"));
+    for (const auto& row : change->rows())
+        EXPECT_EQ(row->gameObject()->transform().localPosition().x, 0.f) << "slid in from 640";
     EXPECT_EQ(change->rows()[1]->mLabelWearer->text(), "Worn by " + gui::escapeMarkup("Sm[b]ith"))
         << "the role's name, escaped";
     EXPECT_EQ(change->rows()[0]->mLabelWearer->text(), "New");
@@ -556,7 +687,9 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
     frames(2);
     auto* popup = dynamic_cast<EquipFragmentComposePopup*>(manager().CheckPanelBase(EquipFragmentComposePopup::kPath));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->mLabelCount->text(), "25/10");
+    EXPECT_EQ(popup->numLb->text(), "25/10");
+    EXPECT_EQ(popup->_fragment->ItemId(), 50001) << "the fragment's card";
+    EXPECT_EQ(popup->_compose->ItemId(), 60001) << "the card of the piece it makes";
     popup->onClickCompose();
     popup->onClickCompose();
     EXPECT_TRUE(popup->guard().pending()) << "the second tap waits for the first";
@@ -564,16 +697,23 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
     info->set_props_num(15);
     entry->set_type(module_define::E_NOTIFY_MODIFY);
     PackData::Instance().RefreshData(notice);
-    EXPECT_EQ(popup->mLabelCount->text(), "15/10") << "read again from the bag";
+    EXPECT_EQ(popup->numLb->text(), "15/10") << "read again from the bag";
     auto res = std::make_shared<module_hero::PBMsgEquipFragmentComposeRes>();
     module_props::PBPropsInfo* made = res->mutable_drop_list()->add_props_list();
     made->set_props_info_id(60001);
     made->set_props_num(1);
     EquipReceive::OnEquipCompoundRes(module_hero::ID_EQUIP_FRAGMENT_COMPOSE_RES, res);
     EXPECT_FALSE(popup->guard().pending());
-    EXPECT_TRUE(popup->mGoEffect->activeSelf());
-    frames(10);
-    EXPECT_FALSE(popup->mGoEffect->activeSelf()) << "the effect ends after 0.8 s";
+    engine::Ref<engine::GameObject> first(popup->effect());
+    ASSERT_TRUE(first) << "the compose effect plays under its root";
+    EXPECT_EQ(first->parent(), popup->mEffectRoot.get());
+    // A second success removes the first effect at once.
+    EquipReceive::OnEquipCompoundRes(module_hero::ID_EQUIP_FRAGMENT_COMPOSE_RES, res);
+    frames(1);
+    EXPECT_FALSE(first) << "replaced at once";
+    ASSERT_NE(popup->effect(), nullptr);
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_EQ(popup->effect(), nullptr) << "the effect ends after 0.8 s";
 }
 
 TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
@@ -610,6 +750,64 @@ TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
             EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
                 << c.what << ": " << path;
     }
+}
+
+TEST_F(EquipmentRoad, SlotWidgetsShowNamesStarsTheEvolutionMarkAndEmptyKinds) {
+    config::ProtoManager::Instance().setProto(std::make_shared<EquipEvoConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<MaterialConfig>(), true);
+    ASSERT_NO_FATAL_FAILURE(wearSamples({1, 4}));
+    // The shoes (level 9) carry seven refine stars, as a bag notice brings them.
+    noticePiece(module_define::E_NOTIFY_MODIFY, 43, 61004, 9, 7);
+    TpEquip* tab = openEquipTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->mEquips.size(), 4u);
+    EquiPLevelShow& hairpin = *tab->mEquips[0];
+    EquiPLevelShow& shoes = *tab->mEquips[3];
+    EXPECT_EQ(hairpin.mLabelName->text(), "Phoenix hairpin");
+    EXPECT_EQ(shoes.mLabelName->text(), "Embroidered shoes");
+    EXPECT_TRUE(hairpin.mSpriteStar->spriteNames().empty());
+    EXPECT_EQ(shoes.mSpriteStar->spriteNames(), (std::vector<std::string>{"icon_sun1", "icon_xin1", "icon_xin1"}));
+    // The phoenix hairpin's chips are all in the bag: its mark in full colour; the shoes have no
+    // evolution.
+    EXPECT_TRUE(hairpin.canEvo->gameObject()->activeSelf());
+    EXPECT_EQ(hairpin.canEvo->saturation(), 1.f);
+    EXPECT_FALSE(shoes.canEvo->gameObject()->activeSelf());
+    EXPECT_EQ(hairpin.cardId(), 61001);
+    // A worn piece's click runs the widget's own action when one is given, instead of the popup.
+    int ownClicks = 0;
+    hairpin.onInitEquip(kTeamPos, 1, [&](EquiPLevelShow& clicked) { ownClicks += &clicked == &hairpin; });
+    hairpin.onClick();
+    frames(2);
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
+    for (std::size_t k : {1u, 2u}) {
+        const EquiPLevelShow& empty = *tab->mEquips[k];
+        EXPECT_EQ(empty.state(), EquipTabRules::SlotState::EmptyFree) << k;
+        EXPECT_EQ(empty.cardId(), -static_cast<int>(k + 2)) << "the empty kind of the position";
+        EXPECT_TRUE(empty.mGoPlus->activeSelf()) << k;
+        EXPECT_FALSE(empty.mGoNone->activeSelf()) << k;
+        EXPECT_FALSE(empty.mLabelName->gameObject()->activeSelf()) << k;
+        EXPECT_FALSE(empty.spriteBg->gameObject()->activeSelf()) << k;
+    }
+
+    // Below the open level every slot is locked, named nothing and shows its empty kind; wear
+    // all toasts the open level and sends nothing.
+    app::PlayerData::Instance().level = 4;
+    tab->InitInfos(kTeamPos);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const EquiPLevelShow& slot = *tab->mEquips[k];
+        EXPECT_EQ(slot.state(), EquipTabRules::SlotState::Locked) << k;
+        EXPECT_EQ(slot.cardId(), -static_cast<int>(k + 2)) << k;
+        EXPECT_EQ(slot.mLabelName->text(), "") << k;
+        EXPECT_TRUE(slot.mGoLock->activeSelf()) << k;
+    }
+    const std::size_t toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + tab->mBtnWearAll->path() + "\nwait 0.3s\n"));
+    const std::vector<engine::GameObject*> shown = ui::ToastManager::Instance().toasts();
+    ASSERT_GT(shown.size(), toasts);
+    EXPECT_NE(gui::dumpTree(*shown.front()).find("Opens at Lv.5"), std::string::npos) << gui::dumpTree(*shown.front());
+    EXPECT_EQ(gui::dumpTree(*shown.front()).find("Opens soon"), std::string::npos);
+    EXPECT_EQ(server_().equipWorn.at(kTeamPos).props_list_size(), 2) << "nothing sent";
 }
 
 TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {

@@ -45,14 +45,19 @@ struct EquipViewStandIn : HeroTeamBase {
 };
 struct EquipSlotStandIn : core::MonoBase {
     int mKind = 0;
-    GoRef mLabelLevel, mLabelLock, mGoLock, mGoPlus, mGoCard;
+    GoRef mLabelLevel, mLabelLock, mGoLock, mGoPlus, mGoCard, spriteBg, canEvo, mSpriteStar, mLabelName, mGoNone;
     static void describe(engine::Fields& f) {
         f.value("mKind", &EquipSlotStandIn::mKind)
             .ref("mLabelLevel", &EquipSlotStandIn::mLabelLevel)
             .ref("mLabelLock", &EquipSlotStandIn::mLabelLock)
             .ref("mGoLock", &EquipSlotStandIn::mGoLock)
             .ref("mGoPlus", &EquipSlotStandIn::mGoPlus)
-            .ref("mGoCard", &EquipSlotStandIn::mGoCard);
+            .ref("mGoCard", &EquipSlotStandIn::mGoCard)
+            .ref("spriteBg", &EquipSlotStandIn::spriteBg)
+            .ref("canEvo", &EquipSlotStandIn::canEvo)
+            .ref("mSpriteStar", &EquipSlotStandIn::mSpriteStar)
+            .ref("mLabelName", &EquipSlotStandIn::mLabelName)
+            .ref("mGoNone", &EquipSlotStandIn::mGoNone);
     }
 };
 struct UserEquipsStandIn : UserBase {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_talent_config.h"
 #include "config/db_configs.pb.h"
 #include "app/player_data.h"
 #include "config/proto_manager.h"
@@ -19,6 +20,9 @@
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
 #include "gui/button.h"
+#include "gui/sprite.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "protocol/module_hero.pb.h"
@@ -74,6 +78,13 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         engine::Log::warning("pet evolution: no pet at " + std::to_string(mPetPos));
         return;
     }
+    const int heroId = pet->hero().base_info().hero_id();
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!record) {
+        engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
+        return;
+    }
     const int level = pet->hero().base_info().hero_level();
     const int needLevel = bundle->getValue<int>("nLevel");
     m_isMax = bundle->getValue<bool>("IsMax");
@@ -81,44 +92,97 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     gui::UILabel* cost = labelAt(gameObject(), "Cost");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     gui::UILabel* count = labelAt(gameObject(), "Material");
+    gui::UILabel* talent = labelAt(gameObject(), "Talent");
+    gui::UILabel* talentTitle = labelAt(gameObject(), "TalentTitle");
+    engine::Transform* tip = gameObject()->transform().find("Tip");
     engine::Transform* button = gameObject()->transform().find("BtnEvo");
+    auto* evolve = button ? button->gameObject()->getComponent<gui::UIButton>() : nullptr;
     if (m_isMax) {
+        // The last form: nothing to show of a next one, and the button stays in place unusable.
+        if (tip) tip->gameObject()->setActive(false);
         if (cost) cost->setText("0");
         if (levelLine) levelLine->setText("");
-        if (count) count->setText("");
-        if (button) button->gameObject()->setActive(false);
+        if (count) {
+            count->setText("");
+            count->gameObject()->setActive(false);
+        }
+        if (m_card) m_card->gameObject()->setActive(false);
+        if (talent) talent->setText(core::LanguageUtil::Get("HeroDetail_Talent_None"));
+        if (talentTitle) talentTitle->setText("");
+        if (evolve) evolve->setIsEnabled(false);
         setHighlight(false, nullptr);
         return;
     }
-    if (button) button->gameObject()->setActive(true);
-    // The server's level decides the click; the hero record's evolution level colours the level
-    // line and lights the button.
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(pet->hero().base_info().hero_id()) : nullptr;
-    const bool recordLevelEnough = record && level >= record->evoLevel;
-    setHighlight(recordLevelEnough, button ? button->gameObject() : nullptr);
+    if (evolve) evolve->setIsEnabled(true);
+    // The next form's talent.
+    HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
+    if (next && next->talentId > 0) {
+        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto row = talents ? talents->getHeroTalentData(next->talentId) : nullptr;
+        if (!row) {
+            engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(next->talentId));
+            return;
+        }
+        if (talent) talent->setText(core::LanguageUtil::Get("HeroDetail_Talent_Des", {row->talentName, row->desc}));
+        if (talentTitle) talentTitle->setText(row->talentName);
+    }
     const int silver = bundle->getValue<int>("TongQian");
     m_rules.silverEnough = app::PlayerData::Instance().silver >= silver;
-    if (cost) cost->setText(std::to_string(silver));
+    if (cost) cost->setText(core::LanguageUtil::CompressNumber(silver));
+    // The server's level decides the click; the hero record's evolution level colours the level
+    // line and lights the button.
+    const bool recordLevelEnough = level >= record->evoLevel;
     if (levelLine) {
         levelLine->setText(std::string(recordLevelEnough ? "[16a117]" : "[ec3f3f]") +
-                           core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(needLevel)}));
+                           core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(record->evoLevel)}));
     }
-    const auto stuff = bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList");
+    drawMaterial(bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList"), count, tip);
+    setHighlight(recordLevelEnough && m_rules.materialEnough && m_rules.silverEnough,
+                 button ? button->gameObject() : nullptr);
+}
+
+void PetEvoWidght::drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
+                                engine::Transform* tip) {
+    if (!m_card) {
+        engine::Transform* root = gameObject()->transform().find("CardRoot");
+        if (ui::CardBase* card = ui::CardCreater::CreateCard(0, 0, kSoulPropsType)) {
+            card->transform().setParent(root ? root : &gameObject()->transform(), false);
+            card->transform().setLocalPosition({0, 0, 0});
+            card->transform().setLocalScale({1, 1, 1});
+            card->gameObject()->setLayer(gameObject()->layer());
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+            m_card = engine::Ref<ui::CardBase>(card);
+        }
+    }
     if (stuff.empty()) {
         m_rules.materialEnough = true;
+        if (m_card) m_card->gameObject()->setActive(false);
+        if (tip) tip->gameObject()->setActive(false);
         if (count) count->setText("");
         return;
     }
     // Only the first material counts; the player holds it as souls.
     const int id = stuff[0].props_info().props_info_id();
-    const int held = app::PlayerData::Instance().getSoulNumBySoulId(id);
-    m_rules.materialEnough = held >= stuff[0].need_num();
-    if (count) {
-        count->setText(std::string(m_rules.materialEnough ? "[00d400]" : "[ec3f3f]") +
-                       core::LanguageUtil::Get("Common_Num1OfNum2",
-                                               {std::to_string(held), std::to_string(stuff[0].need_num())}));
+    const int need = stuff[0].need_num();
+    if (m_card) {
+        m_card->gameObject()->setActive(true);
+        if (auto maker = ui::CardCreater::installed()) maker->setItem(*m_card, id, true);
     }
+    const int held = app::PlayerData::Instance().getSoulNumBySoulId(id);
+    m_rules.materialEnough = held >= need;
+    if (need < 1) {
+        if (tip) tip->gameObject()->setActive(true);
+        if (count) count->gameObject()->setActive(false);
+        return;
+    }
+    if (tip) tip->gameObject()->setActive(false);
+    if (!count) return;
+    count->gameObject()->setActive(true);
+    count->setText(std::string(m_rules.materialEnough ? "[00d400]" : "[ec3f3f]") +
+                   core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(held), std::to_string(need)}));
+    if (engine::Transform* bg = gameObject()->transform().find("MaterialBg"))
+        if (auto* sprite = bg->gameObject()->getComponent<gui::UISprite>())
+            sprite->setWidth(PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
 }
 
 PetEvoCheck PetEvoWidght::onClickEvo() {

@@ -12,6 +12,18 @@
 #include "gui/label.h"
 #include "net/pending_request.h"
 
+#include <vector>
+
+namespace module_hero {
+class PBHeroEvoStuff;
+}
+namespace engine {
+class Transform;
+}
+namespace ui {
+class CardBase;
+}
+
 namespace features {
 
 // The tests of the evolve button, in their order.
@@ -31,6 +43,8 @@ public:
     static constexpr double kResultSeconds = 0.8;
     static constexpr int kResultEffect = 9000000;
     static constexpr int kHighlightEffect = 7000101;
+    static constexpr int kCardDepth = 7;
+    static constexpr int kSoulPropsType = 5;  // the material card shows a soul
     // Whether the button's highlight effect is shown.
     bool highlighted() const { return static_cast<bool>(m_highlight); }
     static constexpr double kGuardTimeout = 15;
@@ -45,9 +59,12 @@ public:
     const PetEvoRules& rules() const { return m_rules; }
     int petPos() const { return mPetPos; }
     bool isMax() const { return m_isMax; }
+    ui::CardBase* materialCard() const { return m_card.get(); }
 
 private:
     void setHighlight(bool on, engine::GameObject* button);
+    void drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
+                      engine::Transform* tip);
     PetEvoRules m_rules;
     int mPetPos = -1;
     bool m_isMax = false;
@@ -55,6 +72,7 @@ private:
     net::PendingRequest m_guard{{}, kGuardTimeout, "pet evolution"};
     engine::Subscriptions m_subs;
     engine::Ref<engine::GameObject> m_highlight;
+    engine::Ref<ui::CardBase> m_card;  // the material's small card, made once
 };
 
 }  // namespace features

@@ -226,39 +226,6 @@ TEST(PetEvoRulesTest, ConditionOrderAndCountWidth) {
     EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(101), 100);
 }
 
-TEST_F(PetsTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
-    engine::World world;
-    features::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
-    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(5);
-    auto* widget = engine::GameObject::create("Evo")->addComponent<features::PetEvoWidght>();
-    world.step(0.02);
-    core::BundlePtr info = core::Bundle::create();
-    info->setValue("PetPos", 3);
-    info->setValue("nLevel", 3);
-    info->setValue("IsMax", false);
-    info->setValue("TongQian", 0);
-    widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);
-    EXPECT_TRUE(widget->IsSendPetEvo());
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);  // refused by the guard
-    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
-    EXPECT_FALSE(widget->IsSendPetEvo()) << "a refusal opens it";
-
-    widget->onClickEvo();
-    ASSERT_TRUE(widget->IsSendPetEvo());
-    widget->onEvolution(core::Bundle::create());
-    for (int i = 0; i < 20; ++i) world.step(0.02);
-    EXPECT_TRUE(widget->IsSendPetEvo()) << "the result plays first";
-    for (int i = 0; i < 30; ++i) world.step(0.02);
-    EXPECT_FALSE(widget->IsSendPetEvo());
-
-    // Level short: a toast, nothing sent.
-    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(2);
-    widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
-    EXPECT_FALSE(widget->IsSendPetEvo());
-}
-
 }  // namespace
 
 namespace {

@@ -446,7 +446,9 @@ void PetDetailPopup::SetSkillContent(int skillId) {
     }
     if (skill->skillType < 1 || skill->skillType > 3)
         engine::Log::error("skill_desc_config skill type error, skillId " + std::to_string(skillId));
-    if (m_skillTitle) m_skillTitle->setText(PetDetailRules::skillPrefix(skill->skillType) + skill->skillName);
+    // The kind's text table entry ends without a space, which the table trims.
+    const std::string prefix = PetDetailRules::skillPrefix(skill->skillType);
+    if (m_skillTitle) m_skillTitle->setText(prefix.empty() ? skill->skillName : prefix + " " + skill->skillName);
     if (m_skillDesc) m_skillDesc->setText(skill->skillDesc);
     if (!assets::IconAtlas::isInstance() || skill->skillIcon == m_skillIconPath) return;
     assets::IconAtlas& atlas = assets::IconAtlas::Instance();

@@ -143,17 +143,6 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
 
 void PetEvoWidght::drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
                                 engine::Transform* tip) {
-    if (!m_card) {
-        engine::Transform* root = gameObject()->transform().find("CardRoot");
-        if (ui::CardBase* card = ui::CardCreater::CreateCard(0, 0, kSoulPropsType)) {
-            card->transform().setParent(root ? root : &gameObject()->transform(), false);
-            card->transform().setLocalPosition({0, 0, 0});
-            card->transform().setLocalScale({1, 1, 1});
-            card->gameObject()->setLayer(gameObject()->layer());
-            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
-            m_card = engine::Ref<ui::CardBase>(card);
-        }
-    }
     if (stuff.empty()) {
         m_rules.materialEnough = true;
         if (m_card) m_card->gameObject()->setActive(false);
@@ -164,10 +153,20 @@ void PetEvoWidght::drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& 
     // Only the first material counts; the player holds it as souls.
     const int id = stuff[0].props_info().props_info_id();
     const int need = stuff[0].need_num();
-    if (m_card) {
-        m_card->gameObject()->setActive(true);
-        if (auto maker = ui::CardCreater::installed()) maker->setItem(*m_card, id, true);
+    if (!m_card) {
+        engine::Transform* root = gameObject()->transform().find("CardRoot");
+        if (ui::CardBase* card = ui::CardCreater::CreateCard(id, id, kSoulPropsType)) {
+            card->transform().setParent(root ? root : &gameObject()->transform(), false);
+            card->transform().setLocalPosition({0, 0, 0});
+            card->transform().setLocalScale({1, 1, 1});
+            card->gameObject()->setLayer(gameObject()->layer());
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+            m_card = engine::Ref<ui::CardBase>(card);
+        }
+    } else if (auto maker = ui::CardCreater::installed()) {
+        maker->setItem(*m_card, id, true);
     }
+    if (m_card) m_card->gameObject()->setActive(true);
     const int held = app::PlayerData::Instance().getSoulNumBySoulId(id);
     m_rules.materialEnough = held >= need;
     if (need < 1) {

@@ -336,8 +336,10 @@ Reply WardrobeWorld::onEvoInfo(Session& session, const ClientFrame& frame) {
         res.set_need_level(kPetEvoLevel);
         res.set_silver(kPetEvoSilver);
         mh::PBHeroEvoStuff* stuff = res.add_stuff_list();
-        stuff->mutable_props_info()->set_props_type(props::DROP_TYPE_PROPS);
+        // The material is the pet's own souls, which the client counts in its soul package.
+        stuff->mutable_props_info()->set_props_type(props::DROP_TYPE_HERO_SOUL);
         stuff->mutable_props_info()->set_props_id(kPetEvoItem);
+        stuff->mutable_props_info()->set_props_info_id(kPetEvoItem);
         stuff->mutable_props_info()->set_props_num(player.itemCount(kPetEvoItem));
         stuff->set_need_num(kPetEvoItemCount);
         mh::PBHeroFightInfo* gain = res.mutable_fight_info();

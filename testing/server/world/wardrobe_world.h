@@ -27,7 +27,7 @@ inline constexpr std::int32_t kPetRerollGold = 20;
 inline constexpr std::int32_t kPetLockGold[3] = {10, 20, 30};
 inline constexpr std::int32_t kPetEvoLevel = 3;
 inline constexpr std::int32_t kPetEvoSilver = 20000;
-inline constexpr std::int32_t kPetEvoItem = 40001;
+inline constexpr std::int32_t kPetEvoItem = 3101;  // the white cat's souls
 inline constexpr std::int32_t kPetEvoItemCount = 2;
 // The sample pets' rerollable attributes (critical and dodge rates, in hundredths of a percent).
 inline constexpr std::pair<std::int32_t, std::int32_t> kSamplePetRerolls[4] = {{5, 500}, {6, 550}, {5, 555}, {6, 250}};

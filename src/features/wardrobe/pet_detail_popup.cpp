@@ -364,7 +364,8 @@ void PetDetailPopup::drawFeeding() {
     auto exp = table<PetExpConfig>();
     const std::int64_t value = base.hero_exp();
     if (!exp || !exp->getPetExpByLevel(level + 1)) {
-        // The last level: a full bar.
+        // The last level: a full bar. Reaching it is a rise like any other.
+        if (m_lastLevel >= 0 && level != m_lastLevel) playLevelUp();
         if (m_expBar) m_expBar->setValue(value, value);
         if (m_exp) m_exp->setText(numOfNum(value, value));
         m_lastLevel = level;

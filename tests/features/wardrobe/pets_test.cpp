@@ -14,6 +14,7 @@
 #include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/pet_evo_widget.h"
 #include "app/player_data.h"
 #include "features/wardrobe/face_change_popup.h"
@@ -277,6 +278,22 @@ TEST_F(PetsTest, FaceListReplyEmptiesAndFillsByKindNoticesOnlyAppend) {
     version->set_version(7);
     features::WardrobeReceive::onFinishChangeVersion(0, version);
     EXPECT_EQ(app::PlayerData::Instance().Face_Version, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A reroll attribute's text: a rate in hundredths of a percent drops the decimals it does not
+// need; any other attribute shows its integer.
+TEST(PetRerollValues, RatesReadInHundredthsOfAPercent) {
+    const std::vector<std::tuple<bool, int, std::string>> cases = {
+        {true, 500, "5%"},    {true, 550, "5.5%"},   {true, 555, "5.55%"}, {true, 250, "2.5%"},
+        {true, 1200, "12%"},  {true, 1234, "12.34%"}, {true, 5, "0.05%"},   {false, 500, "500"},
+        {false, 0, "0"},
+    };
+    for (const auto& [percent, value, shown] : cases)
+        EXPECT_EQ(features::PetDetailRules::calcValue(percent, value), shown) << value;
 }
 
 }  // namespace

@@ -129,12 +129,17 @@ void PetDetailPopup::bindWidgets() {
     m_skillIcon = bind<gui::UITexture>("offset/Pages/Info/Skill/Icon");
     m_petPicture = bind<gui::UITexture>("offset/PetRoot/PetImage");
     m_bgPicture = bind<gui::UITexture>("offset/BgImage");
-    m_feedName = bind<gui::UILabel>("offset/Pages/Train/Name");
-    m_exp = bind<gui::UILabel>("offset/Pages/Train/Exp");
-    m_expBar = bind<ui::ExperienceBar>("offset/Pages/Train/ExpBar");
-    m_cost = bind<gui::UILabel>("offset/Pages/Train/Cost");
-    m_btnEat = bindObject("offset/Pages/Train/BtnEat");
-    m_amount = bindObject("offset/Pages/Train/wndMoney");
+    m_feedName = bind<gui::UILabel>("offset/Pages/Train/Feed/Name");
+    m_exp = bind<gui::UILabel>("offset/Pages/Train/Feed/Exp");
+    m_expBar = bind<ui::ExperienceBar>("offset/Pages/Train/Feed/ExpBar");
+    m_cost = bind<gui::UILabel>("offset/Pages/Train/Feed/Cost");
+    m_btnEat = bindObject("offset/Pages/Train/Feed/BtnEat");
+    m_amount = bindObject("offset/Pages/Train/Feed/wndMoney");
+    m_feedPage = bindObject("offset/Pages/Train/Feed");
+    m_evoPage = bindObject("offset/Pages/Train/Evo");
+    m_btnWeiyang = bindObject("offset/Pages/Train/Buttons/BtnWeiyang");
+    m_btnJinjie = bindObject("offset/Pages/Train/Buttons/BtnJinjie");
+    m_btnShenxing = bindObject("offset/Pages/Train/Buttons/BtnShenxing");
     m_effectRoot = bindObject("offset/EffectRoot");
     m_lockPrice = bind<gui::UILabel>("offset/Pages/Xilian/LockPrice");
     m_xilianCost = bind<gui::UILabel>("offset/Pages/Xilian/Cost");
@@ -175,6 +180,19 @@ void PetDetailPopup::bindEvents() {
     };
     onClick(m_btnGetSoul, petShop);
     onClick(m_btnPetShop, petShop);
+    onClick(m_btnWeiyang, [this] { onClickWeiyang(); });
+    onClick(m_btnJinjie, [this] { onClickJinjie(); });
+    onClick(m_btnShenxing, [] {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData(core::LanguageUtil::Get("PetDetailPopup_Train_Shenxing_NotOpen"), 0.8f), 0);
+    });
+    // The evolution page draws and plays what the server sends about the evolution.
+    subscribe(core::MsgID::PET_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) {
+        if (PetEvoWidght* widget = evoWidget()) widget->InitInfos(b);
+    });
+    subscribe(core::MsgID::PET_EVOLUTION, [this](int32_t, const core::BundlePtr& b) {
+        if (PetEvoWidght* widget = evoWidget()) widget->onEvolution(b);
+    });
     onPress(m_btnTip, [this](bool down) {
         if (m_tipColor) m_tipColor->setActive(down);
     });
@@ -228,7 +246,42 @@ void PetDetailPopup::initialize(const core::BundlePtr& bundle) {
     if (m_btnGetSoul) m_btnGetSoul->setActive(soul);
     if (!infoOnly) PetRequests::onPetEnterXilian();
     SetTabIndex(PetTabType::PetInfo, true);
-    if (m_open.isJinJie && !infoOnly) SetTabIndex(PetTabType::PetTrain, true);
+    if (m_open.isJinJie && !infoOnly) {
+        SetTabIndex(PetTabType::PetTrain, true);
+        onClickJinjie();
+    }
+}
+
+PetEvoWidght* PetDetailPopup::evoWidget() const {
+    return m_evoPage ? m_evoPage->getComponent<PetEvoWidght>() : nullptr;
+}
+
+void PetDetailPopup::showTrainPage(bool evolution) {
+    auto look = [](engine::GameObject* button, bool pressed) {
+        if (auto* sprite = button ? button->getComponent<gui::UISprite>() : nullptr)
+            sprite->setSpriteName(pressed ? "tab_p" : "tab_n");
+    };
+    look(m_btnWeiyang, !evolution);
+    look(m_btnJinjie, evolution);
+    if (m_feedPage) m_feedPage->setActive(!evolution);
+    if (m_evoPage) m_evoPage->setActive(evolution);
+}
+
+void PetDetailPopup::onClickWeiyang() {
+    showTrainPage(false);
+}
+
+void PetDetailPopup::onClickJinjie() {
+    showTrainPage(true);
+    // Asked once per visit of the training tab; coming back to the page only redraws the level.
+    if (m_isGetEvoInfo) {
+        if (PetEvoWidght* widget = evoWidget()) widget->RefreshLevel();
+        return;
+    }
+    if (const module_pet::PBPet* shown = pet()) {
+        PetRequests::PetEvolutionInfo(shown->hero().pack_pos());
+        m_isGetEvoInfo = true;
+    }
 }
 
 const module_pet::PBPet* PetDetailPopup::pet() const {
@@ -240,7 +293,7 @@ const module_pet::PBPet* PetDetailPopup::pet() const {
 }
 
 void PetDetailPopup::askEvolutionInfo() {
-    auto* widget = gameObject()->getComponentInChildren<PetEvoWidght>(true);
+    PetEvoWidght* widget = evoWidget();
     if (widget && widget->IsSendPetEvo()) return;
     const module_pet::PBPet* shown = pet();
     if (shown) PetRequests::PetEvolutionInfo(shown->hero().pack_pos());
@@ -249,20 +302,14 @@ void PetDetailPopup::askEvolutionInfo() {
 void PetDetailPopup::SetTabIndex(PetTabType index, bool force) {
     if (index == m_tab && !force) return;
     if (m_open.infoOnly() && index != PetTabType::PetInfo) return;
-    if (index == PetTabType::PetTrain && !m_isGetEvoInfo) {
-        if (const module_pet::PBPet* shown = pet()) {
-            PetRequests::PetEvolutionInfo(shown->hero().pack_pos());
-            m_isGetEvoInfo = true;
-        }
-    } else if (index != PetTabType::PetTrain) {
-        m_isGetEvoInfo = false;
-    }
+    if (index != PetTabType::PetTrain) m_isGetEvoInfo = false;
     m_tab = index;
     for (int i = 0; i < 4; ++i)
         if (m_pages[i]) m_pages[i]->setActive(static_cast<int>(index) == i);
     // The tip explains the rerolls: it shows on their tab alone.
     if (m_btnTip) m_btnTip->transform().setLocalScale(index == PetTabType::PetXilian ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0});
     refresh();
+    if (index == PetTabType::PetTrain) onClickWeiyang();
     if (index == PetTabType::PetTalent) drawTalent();
 }
 

@@ -36,6 +36,8 @@ class PBMsgEnterPetXiLianRes;
 
 namespace features {
 
+class PetEvoWidght;
+
 enum class PetTabType : int { None = -1, PetInfo = 0, PetTrain = 1, PetXilian = 2, PetTalent = 3 };
 
 // What the bundle asks for, decoded once.
@@ -125,6 +127,9 @@ public:
     // The feed result's floating amount, critical with "BaoJi".
     void showAmount(int amount, bool critical);
     bool levelUpPlaying() const { return static_cast<bool>(m_levelUpEffect); }
+    // The training tab's pages: feeding, and evolution (asking for its information once a visit).
+    void onClickWeiyang();
+    void onClickJinjie();
     void start() override;
     void onDestroy() override;
 
@@ -144,6 +149,8 @@ private:
     void showPicture(int which, std::shared_ptr<engine::Texture2D> texture);
     void playLevelUp();
     void askEvolutionInfo();
+    void showTrainPage(bool evolution);
+    PetEvoWidght* evoWidget() const;
 
     PetDetailOpen m_open;
     PetTabType m_tab = PetTabType::None;
@@ -174,6 +181,11 @@ private:
     ui::ExperienceBar* m_expBar = nullptr;
     engine::GameObject* m_amount = nullptr;  // the floating amount's template
     engine::GameObject* m_effectRoot = nullptr;
+    engine::GameObject* m_feedPage = nullptr;
+    engine::GameObject* m_evoPage = nullptr;
+    engine::GameObject* m_btnWeiyang = nullptr;
+    engine::GameObject* m_btnJinjie = nullptr;
+    engine::GameObject* m_btnShenxing = nullptr;
     gui::UILabel* m_cost = nullptr;
     gui::UILabel* m_lockPrice = nullptr;
     gui::UILabel* m_xilianCost = nullptr;

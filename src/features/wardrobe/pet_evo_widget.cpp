@@ -63,10 +63,6 @@ void PetEvoWidght::start() {
             m_subs += b->onClicked.subscribe([this] { onClickEvo(); }, this);
         }
     }
-    m_subs += core::MsgManager::Instance().subscribe(
-        core::MsgID::PET_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { InitInfos(b); });
-    m_subs += core::MsgManager::Instance().subscribe(
-        core::MsgID::PET_EVOLUTION, [this](int32_t, const core::BundlePtr& b) { onEvolution(b); });
 }
 
 void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
@@ -89,6 +85,8 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     const int needLevel = bundle->getValue<int>("nLevel");
     m_isMax = bundle->getValue<bool>("IsMax");
     m_rules.levelEnough = level >= needLevel;
+    gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
+    if (levelName) levelName->setText(core::LanguageUtil::Get("Ranks_Property_Level"));
     gui::UILabel* cost = labelAt(gameObject(), "Cost");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     gui::UILabel* count = labelAt(gameObject(), "Material");
@@ -102,6 +100,7 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         if (tip) tip->gameObject()->setActive(false);
         if (cost) cost->setText("0");
         if (levelLine) levelLine->setText("");
+        if (levelName) levelName->setText("");
         if (count) {
             count->setText("");
             count->gameObject()->setActive(false);
@@ -132,13 +131,36 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     // The server's level decides the click; the hero record's evolution level colours the level
     // line and lights the button.
     const bool recordLevelEnough = level >= record->evoLevel;
-    if (levelLine) {
-        levelLine->setText(std::string(recordLevelEnough ? "[16a117]" : "[ec3f3f]") +
-                           core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(record->evoLevel)}));
-    }
+    drawLevelLine(levelLine, level, record->evoLevel);
     drawMaterial(bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList"), count, tip);
     setHighlight(recordLevelEnough && m_rules.materialEnough && m_rules.silverEnough,
                  button ? button->gameObject() : nullptr);
+}
+
+void PetEvoWidght::drawLevelLine(gui::UILabel* line, int level, int evoLevel) {
+    if (!line) return;
+    line->setText(std::string(level >= evoLevel ? "[16a117]" : "[ec3f3f]") +
+                  core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(evoLevel)}));
+}
+
+void PetEvoWidght::RefreshLevel() {
+    const module_pet::PBPet* pet = playerPets() ? playerPets()->getPetHero(mPetPos) : nullptr;
+    if (pet == nullptr) return;
+    const int heroId = pet->hero().base_info().hero_id();
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!record) {
+        engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
+        return;
+    }
+    gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
+    gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
+    // The last form shows no level line.
+    if (!levelName || levelName->text().empty()) {
+        if (levelLine) levelLine->setText("");
+        return;
+    }
+    drawLevelLine(levelLine, pet->hero().base_info().hero_level(), record->evoLevel);
 }
 
 void PetEvoWidght::drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,

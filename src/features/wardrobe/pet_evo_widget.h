@@ -50,9 +50,11 @@ public:
     static constexpr double kGuardTimeout = 15;
 
     void start() override;
-    // Draws an evolution information message (PET_EVOLUTION_INFO).
+    // Draws an evolution information message (PET_EVOLUTION_INFO, forwarded by the screen).
     void InitInfos(const core::BundlePtr& bundle);
-    // Plays an evolution result (PET_EVOLUTION).
+    // Redraws the level line alone (a second visit of the page).
+    void RefreshLevel();
+    // Plays an evolution result (PET_EVOLUTION, forwarded by the screen).
     void onEvolution(const core::BundlePtr& bundle);
     bool IsSendPetEvo() const { return m_guard.pending(); }
     PetEvoCheck onClickEvo();
@@ -63,6 +65,7 @@ public:
 
 private:
     void setHighlight(bool on, engine::GameObject* button);
+    static void drawLevelLine(gui::UILabel* line, int level, int evoLevel);
     void drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
                       engine::Transform* tip);
     PetEvoRules m_rules;

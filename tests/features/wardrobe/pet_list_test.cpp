@@ -375,7 +375,7 @@ TEST_F(PetListTest, SoulViewShowsTheHeroRecordAndLeadsToThePetShop) {
         EXPECT_FALSE(active(hidden)) << hidden;
     EXPECT_TRUE(active("Tabs/TabInfo"));
     EXPECT_TRUE(active("BtnGetSoul"));
-    EXPECT_EQ(text("Pages/Train/Exp"), "") << "no feeding page is drawn";
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "") << "no feeding page is drawn";
     ASSERT_TRUE(engine::tap(*at("BtnGetSoul")));
     steps(0.1);
     EXPECT_EQ(shops, 1);
@@ -395,8 +395,8 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     ASSERT_NE(popup, nullptr);
     popup->SetTabIndex(features::PetTabType::PetTrain);
     world.step(1.0 / 30);
-    EXPECT_EQ(text("Pages/Train/Exp"), "50/1000");
-    engine::GameObject* amount = at("Pages/Train/wndMoney");
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "50/1000");
+    engine::GameObject* amount = at("Pages/Train/Feed/wndMoney");
     ASSERT_NE(amount, nullptr);
     const engine::Vec3 home = amount->transform().localPosition();
     auto copies = [amount] {
@@ -415,7 +415,7 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
 
     pet->mutable_hero()->mutable_base_info()->set_hero_exp(80);
     feed(30, 0);
-    EXPECT_EQ(text("Pages/Train/Exp"), "80/1000");
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "80/1000");
     EXPECT_FALSE(popup->levelUpPlaying()) << "within the level the bar only scrolls";
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_FALSE(copies()[0]->activeSelf()) << "the amount waits 0.2 s";
@@ -441,7 +441,7 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     pet->mutable_hero()->mutable_base_info()->set_hero_exp(20);
     feed(60, 1);
     EXPECT_TRUE(popup->levelUpPlaying());
-    EXPECT_EQ(text("Pages/Train/Exp"), "20/20");
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "20/20");
     feed(60, 1);
     steps(0.25);
     for (engine::GameObject* copy : copies())

@@ -162,23 +162,42 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
                     "wait 0.5s\n"
                     "tap " + p + "Tabs/TabTrain\n"
                     "wait 0.2s\n"));
-    EXPECT_EQ(text("Pages/Train/Cost"), "[007a0c]200/10[-]") << "enough: green";
+    EXPECT_EQ(text("Pages/Train/Feed/Cost"), "[007a0c]200/10[-]") << "enough: green";
     // The server holds its answer: the second tap finds the feed still on its way.
     game->hold();
-    ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\n"
+    ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\n"
                     "wait 0.2s\n"
-                    "tap " + p + "Pages/Train/BtnEat\n"
+                    "tap " + p + "Pages/Train/Feed/BtnEat\n"
                     "wait 0.5s\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
     game->release();
     ASSERT_TRUE(run("wait 0.5s\n"));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\nwait 0.5s\n"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\nwait 0.5s\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 5);
     const mp::PBPet* pet = features::Pets::getPetHeroByTeamPos(0);
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->hero().base_info().hero_level(), 2) << "30, 60, 120 (double): level 2";
     EXPECT_EQ(pet->hero().base_info().hero_exp(), 80);
     EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_XINJI_EXP), 150);
+
+    // The evolution page asks for its information once a visit of the training tab.
+    const std::string train = p + "Pages/Train/Buttons/";
+    const int asked = sent(mp::ID_C2S_PET_EVO_INFO_REQ);
+    ASSERT_TRUE(run("tap " + train + "BtnJinjie\n"
+                    "waitfortext " + p + "Pages/Train/Evo/LevelLine [ec3f3f]2/3\n"
+                    "tap " + train + "BtnWeiyang\n"
+                    "wait 0.2s\n"
+                    "tap " + train + "BtnJinjie\n"
+                    "wait 0.3s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_EVO_INFO_REQ), asked + 1) << "the second visit of the page only redraws";
+    EXPECT_EQ(text("Pages/Train/Evo/LevelLine"), "[ec3f3f]2/3") << "level 2 of the evolution level 3";
+    ASSERT_TRUE(run("tap " + p + "Tabs/TabInfo\n"
+                    "wait 0.2s\n"
+                    "tap " + p + "Tabs/TabTrain\n"
+                    "wait 0.2s\n"
+                    "tap " + train + "BtnJinjie\n"));
+    EXPECT_TRUE(testclient::frameUntil(world, [&] { return sent(mp::ID_C2S_PET_EVO_INFO_REQ) == asked + 2; }))
+        << "a new visit of the tab asks again";
 
     ASSERT_TRUE(run("tap " + p + "Tabs/TabXilian\n"
                     "wait 0.2s\n"

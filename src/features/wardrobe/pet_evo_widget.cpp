@@ -44,6 +44,15 @@ void toast(const char* key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), 0.5f), 0);
 }
 
+// The pet's hero record, or null with the log line.
+HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
+    const int heroId = pet.hero().base_info().hero_id();
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!record) engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
+    return record;
+}
+
 }  // namespace
 
 PetEvoCheck PetEvoRules::check() const {
@@ -74,13 +83,9 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         engine::Log::warning("pet evolution: no pet at " + std::to_string(mPetPos));
         return;
     }
-    const int heroId = pet->hero().base_info().hero_id();
     auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    if (!record) {
-        engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
-        return;
-    }
+    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    if (!record) return;
     const int level = pet->hero().base_info().hero_level();
     const int needLevel = bundle->getValue<int>("nLevel");
     m_isMax = bundle->getValue<bool>("IsMax");
@@ -146,13 +151,8 @@ void PetEvoWidght::drawLevelLine(gui::UILabel* line, int level, int evoLevel) {
 void PetEvoWidght::RefreshLevel() {
     const module_pet::PBPet* pet = playerPets() ? playerPets()->getPetHero(mPetPos) : nullptr;
     if (pet == nullptr) return;
-    const int heroId = pet->hero().base_info().hero_id();
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    if (!record) {
-        engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
-        return;
-    }
+    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    if (!record) return;
     gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     // The last form shows no level line.

@@ -1,6 +1,7 @@
 #include "features/wardrobe/pet_evo_widget.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "app/hero_data/hero_config.h"
@@ -43,6 +44,9 @@ gui::UILabel* labelAt(engine::GameObject* root, std::string_view path) {
 void toast(const char* key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), 0.5f), 0);
 }
+
+// The value pairs' label names, in their order: attack, physical and magic defence, hit points.
+constexpr std::array<const char*, 4> kValueNames = {"Atk", "WuliDef", "FashuDef", "Hp"};
 
 // The pet's hero record, or null with the log line.
 HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
@@ -92,6 +96,15 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     m_rules.levelEnough = level >= needLevel;
     gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
     if (levelName) levelName->setText(core::LanguageUtil::Get("Ranks_Property_Level"));
+    // The current form's column: its evolution and values.
+    const auto& fight = pet->hero().fight_info();
+    const std::string atkName = core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC");
+    setText("CurEvo", core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {std::to_string(record->evolution)}));
+    setText("AtkName1", atkName);
+    setText("AtkName2", atkName);
+    const std::array<std::int64_t, 4> now = {fight.atk(), fight.wuli_def(), fight.fashu_def(), fight.hp()};
+    for (std::size_t i = 0; i < kValueNames.size(); ++i)
+        setText(std::string(kValueNames[i]) + "1", std::to_string(now[i]));
     gui::UILabel* cost = labelAt(gameObject(), "Cost");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     gui::UILabel* count = labelAt(gameObject(), "Material");
@@ -106,6 +119,8 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         if (cost) cost->setText("0");
         if (levelLine) levelLine->setText("");
         if (levelName) levelName->setText("");
+        setText("NextEvo", "");
+        for (const char* name : kValueNames) setText(std::string(name) + "2", "");
         if (count) {
             count->setText("");
             count->gameObject()->setActive(false);
@@ -118,6 +133,13 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         return;
     }
     if (evolve) evolve->setIsEnabled(true);
+    // The next form's column: the current values plus the server's gains.
+    auto gains = bundle->getValue<std::shared_ptr<const module_hero::PBHeroFightInfo>>("Info");
+    const std::array<std::int64_t, 4> gain = gains ? std::array<std::int64_t, 4>{gains->atk(), gains->wuli_def(), gains->fashu_def(), gains->hp()}
+                                                   : std::array<std::int64_t, 4>{};
+    setText("NextEvo", core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {std::to_string(record->evolution + 1)}));
+    for (std::size_t i = 0; i < kValueNames.size(); ++i)
+        setText(std::string(kValueNames[i]) + "2", std::to_string(now[i] + gain[i]));
     // The next form's talent.
     HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
     if (next && next->talentId > 0) {
@@ -140,6 +162,10 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     drawMaterial(bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList"), count, tip);
     setHighlight(recordLevelEnough && m_rules.materialEnough && m_rules.silverEnough,
                  button ? button->gameObject() : nullptr);
+}
+
+void PetEvoWidght::setText(const std::string& path, const std::string& text) {
+    if (gui::UILabel* label = labelAt(gameObject(), path)) label->setText(text);
 }
 
 void PetEvoWidght::drawLevelLine(gui::UILabel* line, int level, int evoLevel) {

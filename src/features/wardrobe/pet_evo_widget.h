@@ -12,6 +12,7 @@
 #include "gui/label.h"
 #include "net/pending_request.h"
 
+#include <string>
 #include <vector>
 
 namespace module_hero {
@@ -65,6 +66,7 @@ public:
 
 private:
     void setHighlight(bool on, engine::GameObject* button);
+    void setText(const std::string& path, const std::string& text);
     static void drawLevelLine(gui::UILabel* line, int level, int evoLevel);
     void drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
                       engine::Transform* tip);

@@ -497,6 +497,10 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
         stuff[0].mutable_props_info()->set_props_info_id(3001);
         stuff[0].set_need_num(needNum);
         b->setValue("StuffList", stuff);
+        auto gains = std::make_shared<module_hero::PBHeroFightInfo>();
+        gains->set_atk(50);
+        gains->set_hp(300);
+        b->setValue("Info", std::shared_ptr<const module_hero::PBHeroFightInfo>(gains));
         core::MsgManager::Instance().SendMsg(core::MsgID::PET_EVOLUTION_INFO, b);
     };
     auto* widget = at("Pages/Train/Evo")->getComponent<features::PetEvoWidght>();
@@ -508,9 +512,17 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
     EXPECT_EQ(text(evo + "TalentTitle"), "");
     EXPECT_EQ(text(evo + "Cost"), "0");
     EXPECT_FALSE(widget->highlighted());
+    EXPECT_EQ(text(evo + "CurEvo"), "Form 0");
+    EXPECT_EQ(text(evo + "NextEvo"), "");
+    EXPECT_EQ(text(evo + "Atk2"), "") << "no next form";
 
     info(false, 0);
     EXPECT_TRUE(at(evo + "BtnEvo")->getComponent<gui::UIButton>()->isEnabled());
+    EXPECT_EQ(text(evo + "NextEvo"), "Form 1");
+    EXPECT_EQ(text(evo + "Atk1"), "0");
+    EXPECT_EQ(text(evo + "Atk2"), "50") << "the current value plus the gain";
+    EXPECT_EQ(text(evo + "Hp2"), "300");
+    EXPECT_EQ(text(evo + "WuliDef2"), "0");
     EXPECT_TRUE(active(evo + "Tip"));
     EXPECT_FALSE(active(evo + "Material"));
     EXPECT_EQ(text(evo + "TalentTitle"), "Moon step") << "the next form's talent";

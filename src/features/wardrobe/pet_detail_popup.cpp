@@ -444,7 +444,9 @@ void PetDetailPopup::playLevelUp() {
 
 void PetDetailPopup::onFeedResult(const core::BundlePtr& bundle) {
     drawFeeding();
-    const int amount = bundle && bundle->contains("exp") ? bundle->getValue<int>("exp") : -1;
+    // The server sends the new total; the handler works out the gain, which is what floats.
+    const char* key = bundle && bundle->contains("gain") ? "gain" : "exp";
+    const int amount = bundle && bundle->contains(key) ? bundle->getValue<int>(key) : -1;
     const int critical = bundle ? bundle->getValue<int>("parm") : 0;
     if (amount < 0) {
         engine::Log::error("the addExp is Error , addExp :  " + std::to_string(amount));

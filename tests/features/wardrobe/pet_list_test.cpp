@@ -406,9 +406,11 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
             if (parent->child(i)->gameObject()->name() == "wndMoney(Clone)") out.push_back(parent->child(i)->gameObject());
         return out;
     };
-    auto feed = [](int exp, int critical) {
+    // As the feed reply's handler posts it: the new total and the gain worked out from it.
+    auto feed = [](int gain, int critical) {
         core::BundlePtr b = core::Bundle::create();
-        b->setValue("exp", exp);
+        b->setValue("exp", 1000 + gain);
+        b->setValue("gain", gain);
         b->setValue("parm", critical);
         core::MsgManager::Instance().SendMsg(core::MsgID::PET_ADDEXP_NOTIFY, b);
     };
@@ -450,7 +452,8 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     EXPECT_FALSE(popup->levelUpPlaying()) << "1.6 s, then gone";
     feed(60, 0);
     EXPECT_FALSE(popup->levelUpPlaying()) << "no rise, no effect";
-    feed(-1, 0);
+    core::BundlePtr noFigure = core::Bundle::create();
+    core::MsgManager::Instance().SendMsg(core::MsgID::PET_ADDEXP_NOTIFY, noFigure);
     EXPECT_TRUE(log.contains("the addExp is Error , addExp :  -1"));
 }
 

@@ -19,7 +19,8 @@
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
 #                 tower's first floor and box and the hunt's first node through the task popup,
 #                 and its jigsaw popup
-#   pets          the pet screens
+#   pets          the side bar's pet button: the skill, two feeds, a gold reroll with one lock, the
+#                 talent tab, and the change list's card opening the other pet's information
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw; then a diamond ten draw with its crystal movie
 #   soulbox       the card draw's soul box at VIP 28: a single roll, a roll of ten skipped by a

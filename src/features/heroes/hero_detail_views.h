@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/heroes/hero_join_lists.h"
+#include "features/wardrobe/pet_talent_view.h"
 
 namespace module_card_luck {
 class PBCardLuckInfo;
@@ -63,7 +64,8 @@ public:
     static void describe(engine::Fields& f);
 };
 
-class TpTeamTalent : public engine::Behaviour {  // the component's template name
+// Also the talent list of the pet detail screen's talent tab.
+class TpTeamTalent : public engine::Behaviour, public IPetTalentView {  // the component's template name
 public:
     struct ItemDataCom {
         std::string name;
@@ -77,7 +79,7 @@ public:
 
     // The series' talents shown for a hero form of evolution `evo`; answers the list's height
     // (45 + 70 x rows, 70 without rows, 0 with nothing changed for an unknown series).
-    float SetTalentDetails(int seriesId, int evo);
+    float SetTalentDetails(int seriesId, int evo) override;
     float SetContent(const std::vector<ItemDataCom>& datas);
 
     const std::vector<ItemDataCom>& talents() const { return m_talents; }

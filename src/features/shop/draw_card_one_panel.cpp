@@ -378,6 +378,7 @@ void installPartnerPopupServices() {
     features::petHooks().refreshSmithy = [] {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().refreshData();
     };
+    features::petHooks().openPetShop = [] { ShopRequests::PetShopReq(); };
 }
 
 }  // namespace shop

@@ -22,6 +22,8 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -65,6 +67,7 @@ std::vector<PetRow> PetListPage::rowsFor(int teamPos) {
         row.level = pet.hero().base_info().hero_level();
         row.user = userOf(*pets, packPos);
         HeroConfig::DataPtr hero = heroRow(row.petId);
+        if (hero) row.name = core::ConstDefine::GetColoredString(hero->heroName, hero->color);
         keyed.push_back({row, hero ? hero->color : 0});  // a missing record compares equal
     }
     // Colour, then level, highest first; the pack position keeps the order strict.
@@ -103,6 +106,8 @@ void PetChangePopup::bindEvents() {
     });
     subscribe(core::MsgID::SOUL_COMBINE_FINISHED,
               [this](int32_t, const core::BundlePtr& bundle) { onSoulCombined(bundle); });
+    // The fragment page in its pet mode refreshes itself on the soul bag's changes and on
+    // combines, from its first showing on.
 }
 
 void PetChangePopup::SetTabIndex(PetTabIndex tab) {
@@ -170,17 +175,45 @@ void PetChangePopup::refresh() {
         go->setName("Row" + std::to_string(i));
         go->setActive(true);
         go->transform().setLocalPosition({0, -kRowHeight * static_cast<float>(i), 0});
-        if (engine::Transform* level = go->transform().find("Level"))
-            if (auto* label = level->gameObject()->getComponent<gui::UILabel>())
-                label->setText(core::LanguageUtil::Get("Text_Level", {std::to_string(rows[i].level)}));
-        if (engine::Transform* user = go->transform().find("User")) {
-            user->gameObject()->setActive(!rows[i].user.empty());
-            if (auto* label = user->gameObject()->getComponent<gui::UILabel>()) label->setText(rows[i].user);
-        }
-        const int packPos = rows[i].packPos;
-        onClick(go, [this, packPos] { onPetClick(packPos); });
+        go->transform().setLocalScale({1, 1, 1});
+        drawRow(*go, rows[i]);
         m_rows.emplace_back(go);
     }
+}
+
+void PetChangePopup::drawRow(engine::GameObject& go, const PetRow& row) {
+    auto label = [&go](const char* path) -> gui::UILabel* {
+        engine::Transform* t = go.transform().find(path);
+        return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
+    };
+    const int packPos = row.packPos;
+    if (row.name.empty()) return;  // no hero record: the row stays blank
+    engine::Transform* itemRoot = go.transform().find("ItemRoot");
+    if (itemRoot) {
+        if (ui::CardBase* card = ui::CardCreater::CreateHeroCard(row.petId, false)) {
+            card->transform().setParent(itemRoot, false);
+            card->transform().setLocalPosition({0, 0, 0});
+            card->transform().setLocalScale({1, 1, 1});
+            card->gameObject()->setLayer(go.layer());
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+        }
+        onClick(itemRoot->gameObject(), [this, packPos] { onPetInfo(packPos); });
+    }
+    if (gui::UILabel* name = label("PetName")) name->setText(row.name);
+    if (gui::UILabel* power = label("Power")) power->setText("");
+    if (gui::UILabel* level = label("Level")) level->setText(core::LanguageUtil::Get("Text_Level", {std::to_string(row.level)}));
+    if (engine::Transform* user = go.transform().find("User")) {
+        user->gameObject()->setActive(!row.user.empty());
+        if (auto* text = user->gameObject()->getComponent<gui::UILabel>()) text->setText(row.user);
+    }
+    if (engine::Transform* give = go.transform().find("BtnChange"))
+        onClick(give->gameObject(), [this, packPos] { onPetClick(packPos); });
+}
+
+void PetChangePopup::onPetInfo(int packPos) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("petPos", packPos);
+    ui::PanelManager::Instance().ShowPopup("panels/PetDetailPopup", bundle);
 }
 
 void PetChangePopup::onPetClick(int packPos) {

@@ -1,6 +1,7 @@
 // The pet change ("panels/PetChangePopup"): the player's pets except the one the team position
-// already carries, by hero colour then level (highest first), each row with its level and the
-// team member who carries it; a press gives that pet to the team position. The pet notice that
+// already carries, by hero colour then level (highest first), each row with the pet's small card,
+// its name in its colour, its level and the team member who carries it; the card opens the pet's
+// information, the row's give button gives that pet to the team position. The pet notice that
 // follows closes the popup while the list is shown. The fragment tab shows the roster's fragment
 // page in its pet mode, where fragments are combined into pets; a combine rebuilds the list.
 #pragma once
@@ -25,6 +26,7 @@ struct PetRow {
     int packPos = 0;
     int petId = 0;
     int level = 0;
+    std::string name;  // the hero record's name in its colour; empty without a record
     std::string user;  // who carries it (empty: nobody), coloured
 };
 
@@ -38,11 +40,14 @@ class PetChangePopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/PetChangePopup";
     static constexpr float kRowHeight = 170;
+    static constexpr int kCardDepth = 10;
 
     void initialize(const core::BundlePtr& bundle) override;
     void refreshPanel(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void onPetClick(int packPos);
+    // The card area: the pet's information alone.
+    void onPetInfo(int packPos);
     int teamPos() const { return m_teamPos; }
     PetTabIndex tab() const { return m_tab; }
     std::size_t rowCount() const { return m_rows.size(); }
@@ -57,6 +62,7 @@ protected:
 private:
     void close();
     void clearRows();
+    void drawRow(engine::GameObject& go, const PetRow& row);
     void onSoulCombined(const core::BundlePtr& bundle);
 
     int m_teamPos = 0;

@@ -1,15 +1,17 @@
-// The pet detail screen ("panels/PetDetailPopup"): the pet's information, feeding with the
-// feeding resource and the attribute rerolls under at most three locks. Opened for a team
-// position ("teamPos"), for a pack position alone ("petPos": information only) or for a pet id
-// ("petId": the soul view, information only). Feeding and rerolls spend the player's resources
-// and go through one pending-request guard each, released by their result, an error notice, a
-// reconnect or a time-out.
+// The pet detail screen ("panels/PetDetailPopup"): the pet's information (pictures, values and
+// skill), feeding with the feeding resource, the attribute rerolls under at most three locks and
+// the talents of its series. Opened for a team position ("teamPos"), for a pack position alone
+// ("petPos": information only) or for a pet id ("petId": the soul view of a pet not owned, with
+// the hero table's values and the way to the pet shop). Feeding and rerolls spend the player's
+// resources and go through one pending-request guard each, released by their result, an error
+// notice, a reconnect or a time-out.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "engine/fields.h"
 #include "engine/object.h"
 #include "gui/label.h"
 #include "core/msg_id.h"
@@ -18,6 +20,14 @@
 
 namespace gui {
 class UIButton;
+class UITexture;
+}
+namespace engine {
+class Texture2D;
+}
+namespace ui {
+class ExperienceBar;
+class ScrollFrame;
 }
 namespace module_pet {
 class PBPet;
@@ -25,6 +35,8 @@ class PBMsgEnterPetXiLianRes;
 }  // namespace module_pet
 
 namespace features {
+
+class PetEvoWidght;
 
 enum class PetTabType : int { None = -1, PetInfo = 0, PetTrain = 1, PetXilian = 2, PetTalent = 3 };
 
@@ -55,8 +67,33 @@ public:
     // The gold the locks add to a reroll: 0, then the entry reply's lock1..lock3.
     int lockPrice(const std::array<int, 3>& lockGold) const;
 
+    // A reroll attribute's value: a percentage in hundredths ("5%", "5.5%", "5.55%"), any other
+    // attribute its integer.
+    static std::string calcValue(bool isPercent, int value);
+    // The skill title's prefix by skill type (1 normal, 2 skill, 3 fury); empty for any other.
+    static std::string skillPrefix(int skillType);
+
 private:
     std::vector<int> m_locks;
+};
+
+// The big pet picture's drag: on release a picture dragged past its bounds springs back to
+// them over 0.2 s.
+class PetDragManager : public engine::Behaviour {  // the template's component name
+public:
+    static constexpr double kSpringSeconds = 0.2;
+    engine::Ref<engine::GameObject> mGoPet;
+    float _LeftEdge = -200, _RightEdge = 200, _TopEdge = 400, _BottomEdge = 100;
+    bool reTween = false;
+
+    void start() override;
+    void onEnable() override;
+    // The release: the picture's position held to the bounds; true when it springs back.
+    bool onRelease();
+    static void describe(engine::Fields& f);
+
+private:
+    engine::Subscriptions m_subs;
 };
 
 class PetDetailPopup : public ui::PanelBase {
@@ -66,6 +103,13 @@ public:
     static constexpr const char* kPath = "panels/PetDetailPopup";
     static constexpr double kGuardTimeout = 15;
     static constexpr int kFeedItemSource = 33;  // the feeding resource's item for its sources
+    static constexpr int kLevelUpEffect = 7000102;
+    static constexpr double kLevelUpSeconds = 1.6;
+    static constexpr double kAmountDelay = 0.2;
+    static constexpr double kAmountSeconds = 0.8;
+    static constexpr float kAmountRise = 150;
+    static constexpr int kAmountDigits = 5;
+    static constexpr int kFrameHeight = 780;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -78,6 +122,16 @@ public:
     void onEat();
     void onXilian(int type);
     void onXilianAttrSelect(int index);
+    // The pet (soul mode: the pet id's) skill: prefix and name, description and atlas icon.
+    void SetSkillContent(int skillId);
+    // The feed result's floating amount, critical with "BaoJi".
+    void showAmount(int amount, bool critical);
+    bool levelUpPlaying() const { return static_cast<bool>(m_levelUpEffect); }
+    // The training tab's pages: feeding, and evolution (asking for its information once a visit).
+    void onClickWeiyang();
+    void onClickJinjie();
+    void start() override;
+    void onDestroy() override;
 
 protected:
     void bindWidgets() override;
@@ -87,6 +141,16 @@ protected:
 private:
     void close();
     void onEnterXilian(const core::BundlePtr& bundle);
+    void onFeedResult(const core::BundlePtr& bundle);
+    void drawFeeding();
+    void drawTalent();
+    void drawValues(int petId, const module_pet::PBPet* shown);
+    void loadPicture(const std::string& name, std::string& loaded, gui::UITexture* target, int which);
+    void showPicture(int which, std::shared_ptr<engine::Texture2D> texture);
+    void playLevelUp();
+    void askEvolutionInfo();
+    void showTrainPage(bool evolution);
+    PetEvoWidght* evoWidget() const;
 
     PetDetailOpen m_open;
     PetTabType m_tab = PetTabType::None;
@@ -96,26 +160,48 @@ private:
     int m_eatXinji = 100;  // the cost until the page is drawn from the cache
     bool m_enteredXilian = false;
     bool m_isGetEvoInfo = false;  // the evolution information is asked once per visit of the tab
+    int m_lastLevel = -1;         // the level the feeding page last drew
+    std::string m_petImage, m_bgImage, m_skillIconPath;
+    std::shared_ptr<engine::Texture2D> m_pictures[2];  // the pet's and the background's
+    engine::Ref<engine::GameObject> m_levelUpEffect;
+    engine::Ref<ui::ScrollFrame> m_frame;
     net::PendingRequest m_eatGuard{{core::MsgID::PET_ADDEXP_NOTIFY}, kGuardTimeout, "pet feed"};
     net::PendingRequest m_xilianGuard{{core::MsgID::PET_XILIAN_RES}, kGuardTimeout, "pet reroll"};
 
     gui::UILabel* m_name = nullptr;
     gui::UILabel* m_level = nullptr;
     gui::UILabel* m_exp = nullptr;
-    gui::UILabel* m_fight = nullptr;
+    gui::UILabel* m_feedName = nullptr;
+    std::array<gui::UILabel*, 5> m_values{};  // hp, attack, physical and magic defence, power
+    gui::UILabel* m_skillTitle = nullptr;
+    gui::UILabel* m_skillDesc = nullptr;
+    gui::UITexture* m_skillIcon = nullptr;
+    gui::UITexture* m_petPicture = nullptr;
+    gui::UITexture* m_bgPicture = nullptr;
+    ui::ExperienceBar* m_expBar = nullptr;
+    engine::GameObject* m_amount = nullptr;  // the floating amount's template
+    engine::GameObject* m_effectRoot = nullptr;
+    engine::GameObject* m_feedPage = nullptr;
+    engine::GameObject* m_evoPage = nullptr;
+    engine::GameObject* m_btnWeiyang = nullptr;
+    engine::GameObject* m_btnJinjie = nullptr;
+    engine::GameObject* m_btnShenxing = nullptr;
     gui::UILabel* m_cost = nullptr;
     gui::UILabel* m_lockPrice = nullptr;
     gui::UILabel* m_xilianCost = nullptr;
     std::array<gui::UILabel*, 4> m_attrLabels{};
     std::array<engine::GameObject*, 4> m_attrRows{};
-    std::array<engine::GameObject*, 3> m_tabs{};
-    std::array<engine::GameObject*, 3> m_pages{};
+    std::array<engine::GameObject*, 4> m_tabs{};
+    std::array<engine::GameObject*, 4> m_pages{};
     engine::GameObject* m_btnEat = nullptr;
     engine::GameObject* m_xilianPage = nullptr;
     engine::GameObject* m_btnSilver = nullptr;
     engine::GameObject* m_btnGold = nullptr;
     engine::GameObject* m_btnChange = nullptr;
-    engine::GameObject* m_btnClose = nullptr;
+    engine::GameObject* m_btnTip = nullptr;
+    engine::GameObject* m_tipColor = nullptr;
+    engine::GameObject* m_btnGetSoul = nullptr;
+    engine::GameObject* m_btnPetShop = nullptr;
 };
 
 void registerWardrobeComponents();

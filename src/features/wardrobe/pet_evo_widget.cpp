@@ -1,9 +1,11 @@
 #include "features/wardrobe/pet_evo_widget.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_talent_config.h"
 #include "config/db_configs.pb.h"
 #include "app/player_data.h"
 #include "config/proto_manager.h"
@@ -19,6 +21,9 @@
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
 #include "gui/button.h"
+#include "gui/sprite.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "protocol/module_hero.pb.h"
@@ -40,6 +45,18 @@ void toast(const char* key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), 0.5f), 0);
 }
 
+// The value pairs' label names, in their order: attack, physical and magic defence, hit points.
+constexpr std::array<const char*, 4> kValueNames = {"Atk", "WuliDef", "FashuDef", "Hp"};
+
+// The pet's hero record, or null with the log line.
+HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
+    const int heroId = pet.hero().base_info().hero_id();
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!record) engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
+    return record;
+}
+
 }  // namespace
 
 PetEvoCheck PetEvoRules::check() const {
@@ -59,10 +76,6 @@ void PetEvoWidght::start() {
             m_subs += b->onClicked.subscribe([this] { onClickEvo(); }, this);
         }
     }
-    m_subs += core::MsgManager::Instance().subscribe(
-        core::MsgID::PET_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { InitInfos(b); });
-    m_subs += core::MsgManager::Instance().subscribe(
-        core::MsgID::PET_EVOLUTION, [this](int32_t, const core::BundlePtr& b) { onEvolution(b); });
 }
 
 void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
@@ -74,51 +87,149 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         engine::Log::warning("pet evolution: no pet at " + std::to_string(mPetPos));
         return;
     }
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    if (!record) return;
     const int level = pet->hero().base_info().hero_level();
     const int needLevel = bundle->getValue<int>("nLevel");
     m_isMax = bundle->getValue<bool>("IsMax");
     m_rules.levelEnough = level >= needLevel;
+    gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
+    if (levelName) levelName->setText(core::LanguageUtil::Get("Ranks_Property_Level"));
+    // The current form's column: its evolution and values.
+    const auto& fight = pet->hero().fight_info();
+    const std::string atkName = core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC");
+    setText("CurEvo", core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {std::to_string(record->evolution)}));
+    setText("AtkName1", atkName);
+    setText("AtkName2", atkName);
+    const std::array<std::int64_t, 4> now = {fight.atk(), fight.wuli_def(), fight.fashu_def(), fight.hp()};
+    for (std::size_t i = 0; i < kValueNames.size(); ++i)
+        setText(std::string(kValueNames[i]) + "1", std::to_string(now[i]));
     gui::UILabel* cost = labelAt(gameObject(), "Cost");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     gui::UILabel* count = labelAt(gameObject(), "Material");
+    gui::UILabel* talent = labelAt(gameObject(), "Talent");
+    gui::UILabel* talentTitle = labelAt(gameObject(), "TalentTitle");
+    engine::Transform* tip = gameObject()->transform().find("Tip");
     engine::Transform* button = gameObject()->transform().find("BtnEvo");
+    auto* evolve = button ? button->gameObject()->getComponent<gui::UIButton>() : nullptr;
     if (m_isMax) {
+        // The last form: nothing to show of a next one, and the button stays in place unusable.
+        if (tip) tip->gameObject()->setActive(false);
         if (cost) cost->setText("0");
         if (levelLine) levelLine->setText("");
-        if (count) count->setText("");
-        if (button) button->gameObject()->setActive(false);
+        if (levelName) levelName->setText("");
+        setText("NextEvo", "");
+        for (const char* name : kValueNames) setText(std::string(name) + "2", "");
+        if (count) {
+            count->setText("");
+            count->gameObject()->setActive(false);
+        }
+        if (m_card) m_card->gameObject()->setActive(false);
+        if (talent) talent->setText(core::LanguageUtil::Get("HeroDetail_Talent_None"));
+        if (talentTitle) talentTitle->setText("");
+        if (evolve) evolve->setIsEnabled(false);
         setHighlight(false, nullptr);
         return;
     }
-    if (button) button->gameObject()->setActive(true);
-    // The server's level decides the click; the hero record's evolution level colours the level
-    // line and lights the button.
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(pet->hero().base_info().hero_id()) : nullptr;
-    const bool recordLevelEnough = record && level >= record->evoLevel;
-    setHighlight(recordLevelEnough, button ? button->gameObject() : nullptr);
+    if (evolve) evolve->setIsEnabled(true);
+    // The next form's column: the current values plus the server's gains.
+    auto gains = bundle->getValue<std::shared_ptr<const module_hero::PBHeroFightInfo>>("Info");
+    const std::array<std::int64_t, 4> gain = gains ? std::array<std::int64_t, 4>{gains->atk(), gains->wuli_def(), gains->fashu_def(), gains->hp()}
+                                                   : std::array<std::int64_t, 4>{};
+    setText("NextEvo", core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {std::to_string(record->evolution + 1)}));
+    for (std::size_t i = 0; i < kValueNames.size(); ++i)
+        setText(std::string(kValueNames[i]) + "2", std::to_string(now[i] + gain[i]));
+    // The next form's talent.
+    HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
+    if (next && next->talentId > 0) {
+        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto row = talents ? talents->getHeroTalentData(next->talentId) : nullptr;
+        if (!row) {
+            engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(next->talentId));
+            return;
+        }
+        if (talent) talent->setText(core::LanguageUtil::Get("HeroDetail_Talent_Des", {row->talentName, row->desc}));
+        if (talentTitle) talentTitle->setText(row->talentName);
+    }
     const int silver = bundle->getValue<int>("TongQian");
     m_rules.silverEnough = app::PlayerData::Instance().silver >= silver;
-    if (cost) cost->setText(std::to_string(silver));
-    if (levelLine) {
-        levelLine->setText(std::string(recordLevelEnough ? "[16a117]" : "[ec3f3f]") +
-                           core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(needLevel)}));
+    if (cost) cost->setText(core::LanguageUtil::CompressNumber(silver));
+    // The server's level decides the click; the hero record's evolution level colours the level
+    // line and lights the button.
+    const bool recordLevelEnough = level >= record->evoLevel;
+    drawLevelLine(levelLine, level, record->evoLevel);
+    drawMaterial(bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList"), count, tip);
+    setHighlight(recordLevelEnough && m_rules.materialEnough && m_rules.silverEnough,
+                 button ? button->gameObject() : nullptr);
+}
+
+void PetEvoWidght::setText(const std::string& path, const std::string& text) {
+    if (gui::UILabel* label = labelAt(gameObject(), path)) label->setText(text);
+}
+
+void PetEvoWidght::drawLevelLine(gui::UILabel* line, int level, int evoLevel) {
+    if (!line) return;
+    line->setText(std::string(level >= evoLevel ? "[16a117]" : "[ec3f3f]") +
+                  core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(evoLevel)}));
+}
+
+void PetEvoWidght::RefreshLevel() {
+    const module_pet::PBPet* pet = playerPets() ? playerPets()->getPetHero(mPetPos) : nullptr;
+    if (pet == nullptr) return;
+    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    if (!record) return;
+    gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
+    gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
+    // The last form shows no level line.
+    if (!levelName || levelName->text().empty()) {
+        if (levelLine) levelLine->setText("");
+        return;
     }
-    const auto stuff = bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList");
+    drawLevelLine(levelLine, pet->hero().base_info().hero_level(), record->evoLevel);
+}
+
+void PetEvoWidght::drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
+                                engine::Transform* tip) {
     if (stuff.empty()) {
         m_rules.materialEnough = true;
+        if (m_card) m_card->gameObject()->setActive(false);
+        if (tip) tip->gameObject()->setActive(false);
         if (count) count->setText("");
         return;
     }
     // Only the first material counts; the player holds it as souls.
     const int id = stuff[0].props_info().props_info_id();
-    const int held = app::PlayerData::Instance().getSoulNumBySoulId(id);
-    m_rules.materialEnough = held >= stuff[0].need_num();
-    if (count) {
-        count->setText(std::string(m_rules.materialEnough ? "[00d400]" : "[ec3f3f]") +
-                       core::LanguageUtil::Get("Common_Num1OfNum2",
-                                               {std::to_string(held), std::to_string(stuff[0].need_num())}));
+    const int need = stuff[0].need_num();
+    if (!m_card) {
+        engine::Transform* root = gameObject()->transform().find("CardRoot");
+        if (ui::CardBase* card = ui::CardCreater::CreateCard(id, id, kSoulPropsType)) {
+            card->transform().setParent(root ? root : &gameObject()->transform(), false);
+            card->transform().setLocalPosition({0, 0, 0});
+            card->transform().setLocalScale({1, 1, 1});
+            card->gameObject()->setLayer(gameObject()->layer());
+            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+            m_card = engine::Ref<ui::CardBase>(card);
+        }
+    } else if (auto maker = ui::CardCreater::installed()) {
+        maker->setItem(*m_card, id, true);
     }
+    if (m_card) m_card->gameObject()->setActive(true);
+    const int held = app::PlayerData::Instance().getSoulNumBySoulId(id);
+    m_rules.materialEnough = held >= need;
+    if (need < 1) {
+        if (tip) tip->gameObject()->setActive(true);
+        if (count) count->gameObject()->setActive(false);
+        return;
+    }
+    if (tip) tip->gameObject()->setActive(false);
+    if (!count) return;
+    count->gameObject()->setActive(true);
+    count->setText(std::string(m_rules.materialEnough ? "[00d400]" : "[ec3f3f]") +
+                   core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(held), std::to_string(need)}));
+    if (engine::Transform* bg = gameObject()->transform().find("MaterialBg"))
+        if (auto* sprite = bg->gameObject()->getComponent<gui::UISprite>())
+            sprite->setWidth(PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
 }
 
 PetEvoCheck PetEvoWidght::onClickEvo() {

@@ -12,6 +12,19 @@
 #include "gui/label.h"
 #include "net/pending_request.h"
 
+#include <string>
+#include <vector>
+
+namespace module_hero {
+class PBHeroEvoStuff;
+}
+namespace engine {
+class Transform;
+}
+namespace ui {
+class CardBase;
+}
+
 namespace features {
 
 // The tests of the evolve button, in their order.
@@ -31,23 +44,32 @@ public:
     static constexpr double kResultSeconds = 0.8;
     static constexpr int kResultEffect = 9000000;
     static constexpr int kHighlightEffect = 7000101;
+    static constexpr int kCardDepth = 7;
+    static constexpr int kSoulPropsType = 5;  // the material card shows a soul
     // Whether the button's highlight effect is shown.
     bool highlighted() const { return static_cast<bool>(m_highlight); }
     static constexpr double kGuardTimeout = 15;
 
     void start() override;
-    // Draws an evolution information message (PET_EVOLUTION_INFO).
+    // Draws an evolution information message (PET_EVOLUTION_INFO, forwarded by the screen).
     void InitInfos(const core::BundlePtr& bundle);
-    // Plays an evolution result (PET_EVOLUTION).
+    // Redraws the level line alone (a second visit of the page).
+    void RefreshLevel();
+    // Plays an evolution result (PET_EVOLUTION, forwarded by the screen).
     void onEvolution(const core::BundlePtr& bundle);
     bool IsSendPetEvo() const { return m_guard.pending(); }
     PetEvoCheck onClickEvo();
     const PetEvoRules& rules() const { return m_rules; }
     int petPos() const { return mPetPos; }
     bool isMax() const { return m_isMax; }
+    ui::CardBase* materialCard() const { return m_card.get(); }
 
 private:
     void setHighlight(bool on, engine::GameObject* button);
+    void setText(const std::string& path, const std::string& text);
+    static void drawLevelLine(gui::UILabel* line, int level, int evoLevel);
+    void drawMaterial(const std::vector<module_hero::PBHeroEvoStuff>& stuff, gui::UILabel* count,
+                      engine::Transform* tip);
     PetEvoRules m_rules;
     int mPetPos = -1;
     bool m_isMax = false;
@@ -55,6 +77,7 @@ private:
     net::PendingRequest m_guard{{}, kGuardTimeout, "pet evolution"};
     engine::Subscriptions m_subs;
     engine::Ref<engine::GameObject> m_highlight;
+    engine::Ref<ui::CardBase> m_card;  // the material's small card, made once
 };
 
 }  // namespace features

@@ -157,5 +157,6 @@ namespace {
         .slot("refreshSmithy", "features/shop", &features::PetHooks::refreshSmithy)
         .slot("setSmithMeltPet", "features/shop", &features::PetHooks::setSmithMeltPet)
         .slot("showObtainPet", "features/shop", &features::PetHooks::showObtainPet)
+        .slot("openPetShop", "features/shop", &features::PetHooks::openPetShop)
         .declare();
 }  // namespace

@@ -75,6 +75,9 @@ struct PetHooks {
     // The obtain display of a pet just combined (hero id, pack position); its return runs
     // `call`.
     std::function<void(int heroId, int packPos, std::function<void()> call)> showObtainPet;
+    // Asks for the pet shop's goods; their reply opens the shop (the detail screen's get-soul
+    // and pet-shop buttons).
+    std::function<void()> openPetShop;
 };
 PetHooks& petHooks();
 

@@ -44,10 +44,11 @@ mp::PBPet makePet(std::int32_t packPos, std::int32_t level) {
     fight->set_wuli_def(40);
     fight->set_fashu_def(40);
     fight->set_power(200);
-    for (std::int32_t i = 0; i < 4; ++i) {
+    // Rerollable rates, in hundredths of a percent.
+    for (const auto [type, value] : kSamplePetRerolls) {
         mh::PBClientPetXiLianAttr* attr = hero->mutable_pet_xi_lian()->mutable_attr_list()->add_attr();
-        attr->set_attr_type(i + 1);
-        attr->set_attr_value(10 * (i + 1));
+        attr->set_attr_type(type);
+        attr->set_attr_value(value);
     }
     pet.set_upgrade_exp(petUpgradeExp(level));
     return pet;
@@ -95,6 +96,8 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
     player.values[props::NUMERICAL_XINJI_EXP] = 200;
     player.choosePetPos = 101;
     player.teamPets = {{1, 102}};
+    // A pet not owned yet: its souls show on the pet fragment page.
+    player.addItem(kSamplePetSoul, 5, props::DROP_TYPE_HERO_SOUL);
     mf::PBFashionInfo gown;
     gown.set_fashion_id(kSampleSpringGown);
     gown.set_valid_time(7);
@@ -260,7 +263,7 @@ Reply WardrobeWorld::onReroll(Session& session, const ClientFrame& frame) {
     for (int i = 0; i < attrs->size(); ++i) {
         if (locked.count(i)) continue;
         mh::PBClientPetXiLianAttr& attr = (*attrs)[i];
-        attr.set_attr_value((attr.attr_value() * 7 + 13 * round + i) % 90 + 10);
+        attr.set_attr_value((attr.attr_value() * 7 + 13 * round + i) % 900 + 100);
     }
     return Reply{{GameWorld::numericalNotice(player, types), petNotice(player, *pet),
                   TestServer::frame(mp::ID_S2C_PET_XI_LIAN_RES, mp::PBMsgPetXiLianRes{})}};
@@ -333,8 +336,10 @@ Reply WardrobeWorld::onEvoInfo(Session& session, const ClientFrame& frame) {
         res.set_need_level(kPetEvoLevel);
         res.set_silver(kPetEvoSilver);
         mh::PBHeroEvoStuff* stuff = res.add_stuff_list();
-        stuff->mutable_props_info()->set_props_type(props::DROP_TYPE_PROPS);
+        // The material is the pet's own souls, which the client counts in its soul package.
+        stuff->mutable_props_info()->set_props_type(props::DROP_TYPE_HERO_SOUL);
         stuff->mutable_props_info()->set_props_id(kPetEvoItem);
+        stuff->mutable_props_info()->set_props_info_id(kPetEvoItem);
         stuff->mutable_props_info()->set_props_num(player.itemCount(kPetEvoItem));
         stuff->set_need_num(kPetEvoItemCount);
         mh::PBHeroFightInfo* gain = res.mutable_fight_info();

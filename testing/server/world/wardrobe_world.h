@@ -27,8 +27,11 @@ inline constexpr std::int32_t kPetRerollGold = 20;
 inline constexpr std::int32_t kPetLockGold[3] = {10, 20, 30};
 inline constexpr std::int32_t kPetEvoLevel = 3;
 inline constexpr std::int32_t kPetEvoSilver = 20000;
-inline constexpr std::int32_t kPetEvoItem = 40001;
+inline constexpr std::int32_t kPetEvoItem = 3101;  // the white cat's souls
 inline constexpr std::int32_t kPetEvoItemCount = 2;
+// The sample pets' rerollable attributes (critical and dodge rates, in hundredths of a percent).
+inline constexpr std::pair<std::int32_t, std::int32_t> kSamplePetRerolls[4] = {{5, 500}, {6, 550}, {5, 555}, {6, 250}};
+inline constexpr std::int32_t kSamplePetSoul = 3103;  // the jade rabbit's souls
 inline constexpr std::int32_t kMaleDefaultFashion = 19501;
 inline constexpr std::int32_t kFemaleDefaultFashion = 19001;
 // The sample's timed fashion, the spring gown (a fashion is also the item of its id).
@@ -46,7 +49,7 @@ struct FashionOffer {
 const std::vector<FashionOffer>& fashionOffers();
 
 // The sample pets, 200 of the feeding resource (the cat of the pet table at pack positions 101 and 102, the first the chosen
-// pet and the second carried by team position 1) and fashions (the spring gown timed, started,
+// pet and the second carried by team position 1), five souls of the jade rabbit, a pet not owned, and fashions (the spring gown timed, started,
 // its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 

@@ -1,7 +1,10 @@
 // The pet list for a team position: the position's own pet left out, hero colour then level
 // (highest first, a missing hero record counting as equal), and who carries each pet: the role
 // name (as plain text) for the lead's position, the hero's name otherwise. The popup's fragment
-// tab shows the fragment page in its pet mode, and a combine rebuilds the rows once.
+// tab shows the fragment page in its pet mode, and a combine rebuilds the rows once. The detail
+// screen on the shipped template: the soul view of a pet not owned, the feeding page's bar,
+// level-up effect and floating amount, the talent tab, the picture's spring; the evolution
+// widget's last form, its material tip and count.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +36,15 @@
 #include "gui/markup_escape.h"
 #include "protocol/module_core.pb.h"
 
+#include "app/hero_data/hero_talent_config.h"
+#include "app/hero_data/skill_desc_config.h"
+#include "features/heroes/hero_detail_views.h"
+#include "features/wardrobe/pet_config.h"
+#include "features/wardrobe/pet_exp_config.h"
+#include "core/const_define.h"
+#include "gui/button.h"
+#include "gui/sprite.h"
+
 #include "../heroes/heroes_fixture.h"
 
 namespace {
@@ -40,15 +52,60 @@ namespace {
 class PetListTest : public heroestest::HeroesTest {
 protected:
     void SetUp() override {
-        // Pet heroes: 7001 colour 5, 7002 and 7003 colour 3; 7004 has no record.
+        // Pet heroes: 7001 colour 5, 7002 and 7003 colour 3; 7004 has no record. 7002 (series
+        // 70, talent 701) evolves into 7003 (talent 702).
         for (auto [id, color] : std::vector<std::pair<int, int>>{{7001, 5}, {7002, 3}, {7003, 3}}) {
             db_configs::hero_config h;
             h.set_heroid(id);
             h.set_heroname("pet " + std::to_string(id));
             h.set_color(color);
             h.set_evolevel(id == 7002 ? 5 : 0);
+            h.set_seriesid(id == 7001 ? 71 : 70);
+            h.set_talentid(id == 7002 ? 701 : id == 7003 ? 702 : 0);
+            h.set_nextheroid(id == 7002 ? 7003 : 0);
+            h.set_evolution(id == 7003 ? 1 : 0);
+            h.set_hp(950);
+            h.set_atk(70);
+            h.set_wulidef(41);
+            h.set_fashudef(42);
+            h.set_power(250);
             builder.add(config::ConfigFile::hero_config, h);
+            db_configs::pet_config pet;
+            pet.set_petid(id);
+            pet.set_petname("pet " + std::to_string(id));
+            pet.set_petcolor(color);
+            pet.set_skillid(8001);
+            builder.add(config::ConfigFile::pet_config, pet);
         }
+        db_configs::hero_series_config series;
+        series.set_heroseriesid(70);
+        series.add_heroids(7002);
+        series.add_heroids(7003);
+        builder.add(config::ConfigFile::hero_series_config, series);
+        for (auto [id, name] : std::vector<std::pair<int, std::string>>{{701, "Quick paws"}, {702, "Moon step"}}) {
+            db_configs::talent_config talent;
+            talent.set_talentid(id);
+            talent.set_talentname(name);
+            talent.set_desc(name + " helps");
+            builder.add(config::ConfigFile::talent_config, talent);
+        }
+        db_configs::skill_desc_config skill;
+        skill.set_seriesid(8001);
+        skill.set_skilltype(2);
+        skill.set_name("Silk claws");
+        skill.set_desc("Scratches a row.");
+        builder.add(config::ConfigFile::skill_desc_config, skill);
+        // Levels up to 10: a pet of level 10 is at its last level.
+        for (int level = 2; level <= 10; ++level) {
+            db_configs::pet_exp_config row;
+            row.set_nextlevel(level);
+            row.set_exp(100 * level);
+            builder.add(config::ConfigFile::pet_exp_config, row);
+        }
+        db_configs::ui_effect_config levelUp;
+        levelUp.set_effectid(features::PetDetailPopup::kLevelUpEffect);
+        levelUp.set_effecturl("effects/RerollFlash");
+        builder.add(config::ConfigFile::ui_effect_config, levelUp);
         // The reroll's effect record.
         db_configs::ui_effect_config flash;
         flash.set_effectid(features::PetDetailPopup::kXilianEffect);
@@ -59,6 +116,12 @@ protected:
         glow.set_effecturl("effects/RerollFlash");
         builder.add(config::ConfigFile::ui_effect_config, glow);
         ASSERT_NO_FATAL_FAILURE(loadTables());
+        config::ProtoManager& registry = config::ProtoManager::Instance();
+        registry.setProto(std::make_shared<features::PetConfig>(), true);
+        registry.setProto(std::make_shared<features::PetExpConfig>(), true);
+        registry.setProto(std::make_shared<features::SkillDescConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroTalentConfig>(), true);
+        registry.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         module_core::PBMsgRoleBaseInfoRes res;
         auto* info = res.mutable_pet_list();
         info->set_choose_pet_pos(11);
@@ -89,6 +152,40 @@ protected:
         features::registerWardrobeComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, subs, "pet popups");
+        features::installHeroCardServices();
+        testclient::loadShippedTexts();
+        engine::Templates::registerTemplate("effects/RerollFlash", {{"name", "RerollFlash"}, {"layer", 5}});
+    }
+    // The detail screen opened with the bundle's entries, once its labels are drawn.
+    features::PetDetailPopup* openDetail(const std::string& key, int value) {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue(key, value);
+        ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+        EXPECT_TRUE(testclient::frameUntil(world, [] {
+            return ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath) != nullptr;
+        }));
+        world.step(1.0 / 30);
+        world.step(1.0 / 30);
+        return dynamic_cast<features::PetDetailPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+    }
+    // Inactive objects included.
+    static engine::GameObject* at(const std::string& path) {
+        engine::GameObject* root = engine::GameObject::find("UIRoot/PopupCanvas/PetDetailPopup(Clone)/offset");
+        engine::Transform* t = root ? root->transform().find(path) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    static std::string text(const std::string& path) {
+        engine::GameObject* go = at(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(no label)";
+    }
+    static bool active(const std::string& path) {
+        engine::GameObject* go = at(path);
+        return go != nullptr && go->activeSelf();
+    }
+    void steps(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 30) world.step(1.0 / 30);
     }
     engine::Subscriptions subs;
 };
@@ -226,6 +323,248 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
     EXPECT_FALSE(widget->highlighted());
     EXPECT_EQ(label->text().rfind("[ec3f3f]", 0), 0u) << label->text();
     engine::Templates::clearRegistered();
+}
+
+// The evolve button's guard: a refusal opens it, a result only once it has played.
+TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
+    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(5);
+    auto* widget = engine::GameObject::create("Evo")->addComponent<features::PetEvoWidght>();
+    world.step(0.02);
+    core::BundlePtr info = core::Bundle::create();
+    info->setValue("PetPos", 11);
+    info->setValue("nLevel", 3);
+    info->setValue("IsMax", false);
+    info->setValue("TongQian", 0);
+    widget->InitInfos(info);
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);
+    EXPECT_TRUE(widget->IsSendPetEvo());
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);  // refused by the guard
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
+    EXPECT_FALSE(widget->IsSendPetEvo()) << "a refusal opens it";
+
+    widget->onClickEvo();
+    ASSERT_TRUE(widget->IsSendPetEvo());
+    widget->onEvolution(core::Bundle::create());
+    for (int i = 0; i < 20; ++i) world.step(0.02);
+    EXPECT_TRUE(widget->IsSendPetEvo()) << "the result plays first";
+    for (int i = 0; i < 30; ++i) world.step(0.02);
+    EXPECT_FALSE(widget->IsSendPetEvo());
+
+    // Level short: a toast, nothing sent.
+    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(2);
+    widget->InitInfos(info);
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
+    EXPECT_FALSE(widget->IsSendPetEvo());
+}
+
+// A pet not owned yet: the hero record's values, the skill, the way to the pet shop, and
+// nothing of feeding, rerolls or the change.
+TEST_F(PetListTest, SoulViewShowsTheHeroRecordAndLeadsToThePetShop) {
+    buildUi();
+    int shops = 0;
+    features::petHooks().openPetShop = [&shops] { ++shops; };
+    ASSERT_NE(openDetail("petId", 7003), nullptr);
+    EXPECT_EQ(text("Pages/Info/Hp"), "950");
+    EXPECT_EQ(text("Pages/Info/Atk"), "70");
+    EXPECT_EQ(text("Pages/Info/WuliDef"), "41");
+    EXPECT_EQ(text("Pages/Info/FashuDef"), "42");
+    EXPECT_EQ(text("Pages/Info/Power"), "250");
+    EXPECT_EQ(text("Pages/Info/Skill/Title"), "[Skill] Silk claws");
+    EXPECT_EQ(text("Pages/Info/Skill/Desc"), "Scratches a row.");
+    for (const char* hidden : {"Tabs/TabTrain", "Tabs/TabXilian", "Tabs/TabTalent", "BtnChange", "BtnTip"})
+        EXPECT_FALSE(active(hidden)) << hidden;
+    EXPECT_TRUE(active("Tabs/TabInfo"));
+    EXPECT_TRUE(active("BtnGetSoul"));
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "") << "no feeding page is drawn";
+    ASSERT_TRUE(engine::tap(*at("BtnGetSoul")));
+    steps(0.1);
+    EXPECT_EQ(shops, 1);
+    ASSERT_TRUE(engine::tap(*at("BtnPetShop")));
+    steps(0.1);
+    EXPECT_EQ(shops, 2);
+}
+
+// The feeding page: the bar within a level, a rise that plays the level-up effect once, the last
+// level's full bar, and each result's amount floating up from below the template.
+TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
+    buildUi();
+    module_pet::PBPet* pet = features::playerPets()->getPetHero(11);  // 7002 at level 9
+    pet->set_upgrade_exp(1000);
+    pet->mutable_hero()->mutable_base_info()->set_hero_exp(50);
+    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    ASSERT_NE(popup, nullptr);
+    popup->SetTabIndex(features::PetTabType::PetTrain);
+    world.step(1.0 / 30);
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "50/1000");
+    engine::GameObject* amount = at("Pages/Train/Feed/wndMoney");
+    ASSERT_NE(amount, nullptr);
+    const engine::Vec3 home = amount->transform().localPosition();
+    auto copies = [amount] {
+        std::vector<engine::GameObject*> out;
+        engine::Transform* parent = amount->transform().parent();
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->gameObject()->name() == "wndMoney(Clone)") out.push_back(parent->child(i)->gameObject());
+        return out;
+    };
+    // As the feed reply's handler posts it: the new total and the gain worked out from it.
+    auto feed = [](int gain, int critical) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("exp", 1000 + gain);
+        b->setValue("gain", gain);
+        b->setValue("parm", critical);
+        core::MsgManager::Instance().SendMsg(core::MsgID::PET_ADDEXP_NOTIFY, b);
+    };
+
+    pet->mutable_hero()->mutable_base_info()->set_hero_exp(80);
+    feed(30, 0);
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "80/1000");
+    EXPECT_FALSE(popup->levelUpPlaying()) << "within the level the bar only scrolls";
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_FALSE(copies()[0]->activeSelf()) << "the amount waits 0.2 s";
+    steps(0.25);
+    ASSERT_EQ(copies().size(), 1u);
+    engine::Transform& shown = copies()[0]->transform();
+    EXPECT_TRUE(copies()[0]->activeSelf());
+    EXPECT_LT(shown.localPosition().y, home.y) << "rising from below";
+    EXPECT_GT(shown.localPosition().y, home.y - features::PetDetailPopup::kAmountRise - 1);
+    auto sprite = [&shown](const char* digit) {
+        engine::Transform* d = shown.find(digit);
+        return d && d->gameObject()->activeSelf() ? d->gameObject()->getComponent<gui::UISprite>()->spriteName() : "(hidden)";
+    };
+    EXPECT_EQ(sprite("Digit0"), "bao_3");
+    EXPECT_EQ(sprite("Digit1"), "bao_0");
+    EXPECT_EQ(sprite("Digit2"), "(hidden)");
+    EXPECT_FALSE(shown.find("BaoJi")->gameObject()->activeSelf());
+    steps(0.85);
+    EXPECT_TRUE(copies().empty()) << "gone after its 0.8 s";
+
+    // A rise to the last level: the effect once, a full bar, the experience twice.
+    pet->mutable_hero()->mutable_base_info()->set_hero_level(10);
+    pet->mutable_hero()->mutable_base_info()->set_hero_exp(20);
+    feed(60, 1);
+    EXPECT_TRUE(popup->levelUpPlaying());
+    EXPECT_EQ(text("Pages/Train/Feed/Exp"), "20/20");
+    feed(60, 1);
+    steps(0.25);
+    for (engine::GameObject* copy : copies())
+        EXPECT_TRUE(copy->transform().find("BaoJi")->gameObject()->activeSelf()) << "critical";
+    steps(1.5);
+    EXPECT_FALSE(popup->levelUpPlaying()) << "1.6 s, then gone";
+    feed(60, 0);
+    EXPECT_FALSE(popup->levelUpPlaying()) << "no rise, no effect";
+    core::BundlePtr noFigure = core::Bundle::create();
+    core::MsgManager::Instance().SendMsg(core::MsgID::PET_ADDEXP_NOTIFY, noFigure);
+    EXPECT_TRUE(log.contains("the addExp is Error , addExp :  -1"));
+}
+
+// The talent tab lists the pet's series at its evolution; the picture springs back into bounds.
+TEST_F(PetListTest, TalentTabAndThePicturesSpring) {
+    buildUi();
+    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    ASSERT_NE(popup, nullptr);
+    popup->SetTabIndex(features::PetTabType::PetTalent);
+    world.step(1.0 / 30);
+    auto* talents = at("Pages/Talent")->getComponent<features::TpTeamTalent>();
+    ASSERT_NE(talents, nullptr);
+    ASSERT_EQ(talents->talents().size(), 2u);
+    EXPECT_EQ(talents->talents()[0].name, "Quick paws");
+    EXPECT_EQ(talents->talents()[1].evolution, 1) << "the next form's talent is still locked";
+
+    auto* drag = at("PetRoot")->getComponent<features::PetDragManager>();
+    ASSERT_NE(drag, nullptr);
+    engine::Transform& picture = drag->mGoPet->transform();
+    EXPECT_FALSE(drag->onRelease()) << "inside its bounds it stays";
+    picture.setLocalPosition({drag->_RightEdge + 80, drag->_BottomEdge - 30, 0});
+    EXPECT_TRUE(drag->onRelease());
+    steps(0.3);
+    EXPECT_FLOAT_EQ(picture.localPosition().x, drag->_RightEdge);
+    EXPECT_FLOAT_EQ(picture.localPosition().y, drag->_BottomEdge);
+}
+
+// The evolution widget on the template: the last form keeps its button but disables it; a
+// material needing none shows the tip; a short count is red with its background sized to it.
+TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
+    buildUi();
+    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    ASSERT_NE(popup, nullptr);
+    popup->SetTabIndex(features::PetTabType::PetTrain);
+    world.step(1.0 / 30);
+    const std::string evo = "Pages/Train/Evo/";
+    auto info = [](bool isMax, int needNum) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("PetPos", 11);
+        b->setValue("nLevel", 5);
+        b->setValue("IsMax", isMax);
+        b->setValue("TongQian", 12000);
+        std::vector<module_hero::PBHeroEvoStuff> stuff(1);
+        stuff[0].mutable_props_info()->set_props_info_id(3001);
+        stuff[0].set_need_num(needNum);
+        b->setValue("StuffList", stuff);
+        auto gains = std::make_shared<module_hero::PBHeroFightInfo>();
+        gains->set_atk(50);
+        gains->set_hp(300);
+        b->setValue("Info", std::shared_ptr<const module_hero::PBHeroFightInfo>(gains));
+        core::MsgManager::Instance().SendMsg(core::MsgID::PET_EVOLUTION_INFO, b);
+    };
+    auto* widget = at("Pages/Train/Evo")->getComponent<features::PetEvoWidght>();
+    ASSERT_NE(widget, nullptr);
+    info(true, 2);
+    EXPECT_TRUE(active(evo + "BtnEvo")) << "kept in place";
+    EXPECT_FALSE(at(evo + "BtnEvo")->getComponent<gui::UIButton>()->isEnabled());
+    EXPECT_EQ(text(evo + "Talent"), "No talent");
+    EXPECT_EQ(text(evo + "TalentTitle"), "");
+    EXPECT_EQ(text(evo + "Cost"), "0");
+    EXPECT_FALSE(widget->highlighted());
+    EXPECT_EQ(text(evo + "CurEvo"), "Form 0");
+    EXPECT_EQ(text(evo + "NextEvo"), "");
+    EXPECT_EQ(text(evo + "Atk2"), "") << "no next form";
+
+    info(false, 0);
+    EXPECT_TRUE(at(evo + "BtnEvo")->getComponent<gui::UIButton>()->isEnabled());
+    EXPECT_EQ(text(evo + "NextEvo"), "Form 1");
+    EXPECT_EQ(text(evo + "Atk1"), "0");
+    EXPECT_EQ(text(evo + "Atk2"), "50") << "the current value plus the gain";
+    EXPECT_EQ(text(evo + "Hp2"), "300");
+    EXPECT_EQ(text(evo + "WuliDef2"), "0");
+    EXPECT_TRUE(active(evo + "Tip"));
+    EXPECT_FALSE(active(evo + "Material"));
+    EXPECT_EQ(text(evo + "TalentTitle"), "Moon step") << "the next form's talent";
+    EXPECT_NE(text(evo + "Talent").find("Moon step helps"), std::string::npos) << text(evo + "Talent");
+
+    info(false, 2);
+    EXPECT_FALSE(active(evo + "Tip"));
+    ASSERT_TRUE(active(evo + "Material"));
+    EXPECT_EQ(text(evo + "Material"), "[ec3f3f]0/2");
+    auto* count = at(evo + "Material")->getComponent<gui::UILabel>();
+    EXPECT_EQ(at(evo + "MaterialBg")->getComponent<gui::UISprite>()->width(),
+              features::PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
+    EXPECT_FALSE(widget->rules().materialEnough);
+}
+
+// Each row: the pet's small card under its card area and its name in its colour; the card area
+// opens the pet's information alone, and only the give button sends the choose request.
+TEST_F(PetListTest, RowsCarryTheCardAndTheColouredName) {
+    buildUi();
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    ui::PanelManager::Instance().ShowPopup(features::PetChangePopup::kPath, bundle);
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        return engine::GameObject::find("UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0") != nullptr;
+    }));
+    world.step(1.0 / 30);
+    const std::string row = "UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/";
+    engine::GameObject* root = engine::GameObject::find(row + "ItemRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->transform().childCount(), 1) << "one small card";
+    auto* name = engine::GameObject::find(row + "PetName")->getComponent<gui::UILabel>();
+    EXPECT_EQ(name->text(), core::ConstDefine::GetColoredString("pet 7001", 5));
+    ASSERT_TRUE(engine::tap(*root));
+    steps(0.2);
+    auto* detail = dynamic_cast<features::PetDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->opened().petPos, 14);
+    EXPECT_TRUE(detail->opened().infoOnly());
 }
 
 }  // namespace

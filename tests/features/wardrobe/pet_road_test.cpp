@@ -5,9 +5,21 @@
 // the lock price, and the gold reroll leaving the locked values as they were.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/app_state.h"
+#include "config/db_configs.pb.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_series_config.h"
+#include "app/hero_data/hero_talent_config.h"
+#include "app/hero_data/skill_desc_config.h"
+#include "config/properity_config.h"
+#include "config/proto_manager.h"
+#include "features/wardrobe/pet_config.h"
+#include "features/wardrobe/pet_exp_config.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/msg_manager.h"
@@ -53,6 +65,21 @@ protected:
     PetRoad() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
+        static int counter = 0;
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-pet-road-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // The shipped tables: the pet, hero, skill, talent and property records the screens draw.
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
+        config::ProtoManager& registry = config::ProtoManager::Instance();
+        registry.setProto(std::make_shared<features::HeroConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroTalentConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        registry.setProto(std::make_shared<features::SkillDescConfig>(), true);
+        registry.setProto(std::make_shared<features::PetConfig>(), true);
+        registry.setProto(std::make_shared<features::PetExpConfig>(), true);
+        registry.setProto(std::make_shared<config::ProperityConfig>(), true);
+        registry.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+        testclient::loadShippedTexts();
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
@@ -64,6 +91,11 @@ protected:
             "panels/ItemCollectPopup", {{"name", "ItemCollectPopup"}, {"layer", 5},
                                         {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
         testclient::buildUiRoot(world, m_subs, "pet road");
+        // A scene panel under the popups, as the home screen is in the client.
+        engine::Templates::registerTemplate(
+            "panels/RoadHome", {{"name", "RoadHome"}, {"layer", 5},
+                                {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+        ui::PanelManager::Instance().ChangePanel("panels/RoadHome");
 
         features::installWardrobeHandlers();
         game = testserver::GameWorld::create(server);
@@ -84,7 +116,12 @@ protected:
         server.awaitConnection();
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
-    ~PetRoad() override { engine::resetAllServices(); }
+    ~PetRoad() override {
+        m_subs.reset();
+        engine::resetAllServices();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
 
     bool run(const std::string& text, int maxFrames = 600) {
         std::string error;
@@ -108,6 +145,7 @@ protected:
     }
 
     engine::LogCapture log;
+    std::filesystem::path m_folder;
     engine::World world;
     engine::Subscriptions m_subs;
     testserver::TestServer server;
@@ -124,17 +162,17 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
                     "wait 0.5s\n"
                     "tap " + p + "Tabs/TabTrain\n"
                     "wait 0.2s\n"));
-    EXPECT_EQ(text("Pages/Train/Cost"), "[007a0c]200/10[-]") << "enough: green";
+    EXPECT_EQ(text("Pages/Train/Feed/Cost"), "[007a0c]200/10[-]") << "enough: green";
     // The server holds its answer: the second tap finds the feed still on its way.
     game->hold();
-    ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\n"
+    ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\n"
                     "wait 0.2s\n"
-                    "tap " + p + "Pages/Train/BtnEat\n"
+                    "tap " + p + "Pages/Train/Feed/BtnEat\n"
                     "wait 0.5s\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
     game->release();
     ASSERT_TRUE(run("wait 0.5s\n"));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\nwait 0.5s\n"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\nwait 0.5s\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 5);
     const mp::PBPet* pet = features::Pets::getPetHeroByTeamPos(0);
     ASSERT_NE(pet, nullptr);
@@ -142,13 +180,42 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     EXPECT_EQ(pet->hero().base_info().hero_exp(), 80);
     EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_XINJI_EXP), 150);
 
+    // The evolution page asks for its information once a visit of the training tab.
+    const std::string train = p + "Pages/Train/Buttons/";
+    const int asked = sent(mp::ID_C2S_PET_EVO_INFO_REQ);
+    ASSERT_TRUE(run("tap " + train + "BtnJinjie\n"
+                    "waitfortext " + p + "Pages/Train/Evo/LevelLine [ec3f3f]2/3\n"
+                    "tap " + train + "BtnWeiyang\n"
+                    "wait 0.2s\n"
+                    "tap " + train + "BtnJinjie\n"
+                    "wait 0.3s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_EVO_INFO_REQ), asked + 1) << "the second visit of the page only redraws";
+    EXPECT_EQ(text("Pages/Train/Evo/LevelLine"), "[ec3f3f]2/3") << "level 2 of the evolution level 3";
+    ASSERT_TRUE(run("tap " + p + "Tabs/TabInfo\n"
+                    "wait 0.2s\n"
+                    "tap " + p + "Tabs/TabTrain\n"
+                    "wait 0.2s\n"
+                    "tap " + train + "BtnJinjie\n"));
+    EXPECT_TRUE(testclient::frameUntil(world, [&] { return sent(mp::ID_C2S_PET_EVO_INFO_REQ) == asked + 2; }))
+        << "a new visit of the tab asks again";
+
     ASSERT_TRUE(run("tap " + p + "Tabs/TabXilian\n"
                     "wait 0.2s\n"
                     "tap " + p + "Pages/Xilian/Attr2\n"
                     "tap " + p + "Pages/Xilian/Attr0\n"
                     "wait 0.2s\n"));
     EXPECT_EQ(text("Pages/Xilian/LockPrice"), std::to_string(testserver::kPetLockGold[1]));
-    EXPECT_EQ(text("Pages/Xilian/Attr0/Label").rfind("[L] ", 0), 0u);
+    auto locked = [](int row) {
+        auto* mark = engine::GameObject::find(kPopup + std::string("Pages/Xilian/Attr") + std::to_string(row) + "/Lock");
+        return mark != nullptr && mark->activeSelf();
+    };
+    EXPECT_TRUE(locked(0));
+    EXPECT_FALSE(locked(1));
+    // The rates in hundredths of a percent: 500, 550, 555 and 250.
+    EXPECT_EQ(text("Pages/Xilian/Attr0/Label"), "Critical rate +5%");
+    EXPECT_EQ(text("Pages/Xilian/Attr1/Label"), "Dodge rate +5.5%");
+    EXPECT_EQ(text("Pages/Xilian/Attr2/Label"), "Critical rate +5.55%");
+    EXPECT_EQ(text("Pages/Xilian/Attr3/Label"), "Dodge rate +2.5%");
     const int before0 = pet->hero().pet_xi_lian().attr_list().attr(0).attr_value();
     const int before1 = pet->hero().pet_xi_lian().attr_list().attr(1).attr_value();
     game->hold();
@@ -162,6 +229,9 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     const mp::PBPet* after = features::Pets::getPetHeroByTeamPos(0);
     EXPECT_EQ(after->hero().pet_xi_lian().attr_list().attr(0).attr_value(), before0) << "locked";
     EXPECT_NE(after->hero().pet_xi_lian().attr_list().attr(1).attr_value(), before1);
+    EXPECT_EQ(text("Pages/Xilian/Attr0/Label"), "Critical rate +5%") << "locked rows keep their values";
+    EXPECT_EQ(text("Pages/Xilian/Attr2/Label"), "Critical rate +5.55%");
+    EXPECT_NE(text("Pages/Xilian/Attr1/Label"), "Dodge rate +5.5%");
     EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_GOLD),
               880 - testserver::kPetRerollGold - testserver::kPetLockGold[1]);
 
@@ -174,7 +244,20 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
         ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->rowCount(), 1u) << "the lead's own pet is left out";
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0\nwait 1s\n"));
+    // The card area shows the pet's information alone; only the give button gives it.
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/ItemRoot\nwait 0.5s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 0);
+    auto* info = dynamic_cast<features::PetDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->opened().petPos, 102);
+    EXPECT_TRUE(info->opened().infoOnly());
+    engine::Ref<engine::GameObject> infoObject(info->gameObject());
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetDetailPopup(Clone)/Center/ScrollFrame(Clone)/Top/ButtonClose\n"));
+    ASSERT_TRUE(testclient::frameUntil(world, [&infoObject] { return !infoObject; }))
+        << "the frame's close button closes the information";
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/BtnChange\nwait 1s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 1);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath), nullptr);
     EXPECT_EQ(features::playerPets()->SelectIndex(), 102);
     EXPECT_EQ(features::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";

@@ -14,6 +14,7 @@
 #include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/pet_evo_widget.h"
 #include "app/player_data.h"
 #include "features/wardrobe/face_change_popup.h"
@@ -226,39 +227,6 @@ TEST(PetEvoRulesTest, ConditionOrderAndCountWidth) {
     EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(101), 100);
 }
 
-TEST_F(PetsTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
-    engine::World world;
-    features::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
-    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(5);
-    auto* widget = engine::GameObject::create("Evo")->addComponent<features::PetEvoWidght>();
-    world.step(0.02);
-    core::BundlePtr info = core::Bundle::create();
-    info->setValue("PetPos", 3);
-    info->setValue("nLevel", 3);
-    info->setValue("IsMax", false);
-    info->setValue("TongQian", 0);
-    widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);
-    EXPECT_TRUE(widget->IsSendPetEvo());
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);  // refused by the guard
-    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
-    EXPECT_FALSE(widget->IsSendPetEvo()) << "a refusal opens it";
-
-    widget->onClickEvo();
-    ASSERT_TRUE(widget->IsSendPetEvo());
-    widget->onEvolution(core::Bundle::create());
-    for (int i = 0; i < 20; ++i) world.step(0.02);
-    EXPECT_TRUE(widget->IsSendPetEvo()) << "the result plays first";
-    for (int i = 0; i < 30; ++i) world.step(0.02);
-    EXPECT_FALSE(widget->IsSendPetEvo());
-
-    // Level short: a toast, nothing sent.
-    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(2);
-    widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
-    EXPECT_FALSE(widget->IsSendPetEvo());
-}
-
 }  // namespace
 
 namespace {
@@ -310,6 +278,22 @@ TEST_F(PetsTest, FaceListReplyEmptiesAndFillsByKindNoticesOnlyAppend) {
     version->set_version(7);
     features::WardrobeReceive::onFinishChangeVersion(0, version);
     EXPECT_EQ(app::PlayerData::Instance().Face_Version, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A reroll attribute's text: a rate in hundredths of a percent drops the decimals it does not
+// need; any other attribute shows its integer.
+TEST(PetRerollValues, RatesReadInHundredthsOfAPercent) {
+    const std::vector<std::tuple<bool, int, std::string>> cases = {
+        {true, 500, "5%"},    {true, 550, "5.5%"},   {true, 555, "5.55%"}, {true, 250, "2.5%"},
+        {true, 1200, "12%"},  {true, 1234, "12.34%"}, {true, 5, "0.05%"},   {false, 500, "500"},
+        {false, 0, "0"},
+    };
+    for (const auto& [percent, value, shown] : cases)
+        EXPECT_EQ(features::PetDetailRules::calcValue(percent, value), shown) << value;
 }
 
 }  // namespace

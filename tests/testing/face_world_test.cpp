@@ -38,7 +38,7 @@ protected:
         testserver::addFaceSample(ann, kNow);
         world->addAccount(ann);
         EXPECT_EQ(testserver::installWorlds(*world, "faces"), "");
-        faces = static_cast<testserver::FaceWorld*>(world->module("faces"));
+        EXPECT_NE(dynamic_cast<testserver::FaceWorld*>(world->module("faces")), nullptr);
     }
     void login() {
         ASSERT_TRUE(client.login("ann"));
@@ -64,7 +64,6 @@ protected:
 
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> world;
-    testserver::FaceWorld* faces = nullptr;
     testserver::WorldClient client{server.port()};
 };
 
@@ -194,14 +193,14 @@ TEST_F(FaceWorldTest, APortraitWaitsForTheCooldownAndStaleVersionsAreRefused) {
     ASSERT_TRUE(off);
     EXPECT_EQ(off->version(), 2);
 
-    faces->setNowSeconds(kNow + testserver::kFaceSampleWaitSeconds);
+    world->editAccount("ann", [](testserver::PlayerState& p) { p.faceCommitTime = kNow; });  // the wait is over
     version(5);
     auto on = await<mc::PBMsgChangeCustomFaceVersionRes>(client, mc::ID_CHANGE_CUSTOM_FACE_VERSION_RES);
     ASSERT_TRUE(on);
     EXPECT_EQ(on->version(), 5);
     auto wait = await<mc::PBMsgChangeCustomFaceInfoNotify>(client, mc::ID_S2C_CHANGE_CUSTOM_FACE_INFO_NOTIFY);
     ASSERT_TRUE(wait);
-    const std::int64_t next = kNow + testserver::kFaceSampleWaitSeconds + testserver::kFaceCooldownSeconds;
+    const std::int64_t next = kNow + testserver::kFaceCooldownSeconds;
     EXPECT_EQ(wait->can_commit_time(), next);
     EXPECT_EQ(ann().faceVersion, 5);
     EXPECT_EQ(refusalCodes(*world), (std::vector<std::int32_t>{err_code::ERR_INVALID_PARAME,

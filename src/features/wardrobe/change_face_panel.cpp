@@ -146,16 +146,21 @@ void ChangeFacePanel::bindEvents() {
 void ChangeFacePanel::onEnable() {
     PanelBase::onEnable();
     if (m_sceneReady) return;
-    // The screen fills once its plain background scene is in place, with the HUD's bars hidden.
+    // The screen fills once its plain background scene is in place.
     increaseInitCount();
-    engine::Ref<ChangeFacePanel> self(this);
-    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_CLEAR, [self] {
-        if (!self || self->m_sceneReady) return;
-        self->m_sceneReady = true;
-        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
-        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
-        self->decreaseInitCount();
-    });
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_CLEAR,
+                                      [self = engine::Ref<ChangeFacePanel>(this)] {
+                                          if (self) self->onSceneLoaded();
+                                      });
+}
+
+void ChangeFacePanel::onSceneLoaded() {
+    if (m_sceneReady) return;
+    m_sceneReady = true;
+    // The screen covers the home screen: the HUD's bars go.
+    for (int id : {core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP})
+        core::MsgManager::Instance().SendMsg(id);
+    decreaseInitCount();
 }
 
 void ChangeFacePanel::initialize(const core::BundlePtr& bundle) {
@@ -177,11 +182,13 @@ void ChangeFacePanel::setSelectPartShow() {
     for (int k = 0; k <= static_cast<int>(faceIds.size()); ++k) {
         engine::GameObject* go = engine::instantiate(*mProtoPhotoItem, mTransPhotoRoot.get());
         if (!go) continue;
+        const int faceId = k == 0 ? -1 : faceIds[static_cast<std::size_t>(k - 1)];
+        // Named by the face (the heroine's own for the base face), so scripts can tell them apart.
+        go->setName("Photo" + std::to_string(k == 0 ? mHeroId : faceId));
         go->setActive(true);
         go->transform().setLocalPosition(photoItemPosition(k));
         go->transform().setLocalScale({1, 1, 1});
         auto* item = go->getOrAddComponent<FacePhotoItem>();
-        const int faceId = k == 0 ? -1 : faceIds[static_cast<std::size_t>(k - 1)];
         item->setPhotoItem(mHeroId, faceId);
         mDicIdPhoto[k == 0 ? mHeroId : faceId] = engine::Ref<FacePhotoItem>(item);
         engine::Ref<FacePhotoItem> ref(item);

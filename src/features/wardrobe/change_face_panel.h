@@ -99,6 +99,7 @@ protected:
     void refresh() override;
 
 private:
+    void onSceneLoaded();
     void setSelectPartShow();
     void setMakePartShow();
     void checkSelect();

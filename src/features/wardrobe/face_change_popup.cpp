@@ -168,6 +168,8 @@ void FaceChangePopup::makeIcon(const Pending& p) {
     if (!mIconGo || !mDragRoot) return;
     engine::GameObject* go = engine::instantiate(*mIconGo, mDragRoot);
     if (!go) return;
+    // Named by the face, so a script or a dump can tell the icons apart.
+    go->setName("Face" + std::to_string(p.face.face_id()));
     go->setActive(true);
     go->transform().setLocalPosition({p.x, p.y, 0});
     go->transform().setLocalScale({1, 1, 1});

@@ -107,16 +107,6 @@ FaceWorld::FaceWorld(GameWorld& world)
     });
 }
 
-void FaceWorld::setNowSeconds(std::int64_t seconds) {
-    std::lock_guard lock(m_mutex);
-    m_nowSeconds = seconds;
-}
-
-std::int64_t FaceWorld::nowSeconds() const {
-    std::lock_guard lock(m_mutex);
-    return m_nowSeconds;
-}
-
 std::vector<std::string> FaceWorld::keepInStep(PlayerState& player) {
     std::vector<std::string> out;
     // 1. Every heroine the account holds has her common face.

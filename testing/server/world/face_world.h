@@ -53,9 +53,8 @@ public:
     explicit FaceWorld(GameWorld& world);
     std::string name() const override { return "faces"; }
 
-    // The world's clock in Unix seconds; the login's server time until a test moves it.
-    void setNowSeconds(std::int64_t seconds);
-    std::int64_t nowSeconds() const;
+    // The world's clock in Unix seconds: the login's server time, as the client counts from it.
+    std::int64_t nowSeconds() const { return m_nowSeconds; }
 
 private:
     Reply onFaceList(Session&, const ClientFrame&);
@@ -66,8 +65,8 @@ private:
     // The notices that bring the client's lists in step with the account, the state changed.
     std::vector<std::string> keepInStep(PlayerState& player);
 
-    mutable std::mutex m_mutex;
-    std::int64_t m_nowSeconds;
+    const std::int64_t m_nowSeconds;
+    std::mutex m_mutex;
     std::map<std::string, std::int32_t> m_vipTold;  // account -> the VIP level its list was sent for
 };
 

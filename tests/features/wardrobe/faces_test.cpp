@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -83,12 +81,8 @@ protected:
         features::registerHeroesComponents();
         features::registerWardrobeComponents();
         ui::registerControlComponents();
-        std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
-        std::stringstream text;
-        text << in.rdbuf();
         core::LanguageUtil::clearInstance();
-        core::LanguageUtil::Init(text.str());
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "faces test");
         // The hero cards of the portrait screen come from the heroes feature, as at start-up.
         features::installHeroHandlers();

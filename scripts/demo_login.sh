@@ -34,6 +34,10 @@
 #                 the level-up popup and its flash, then back to the chapter map
 #   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
 #                 icon strip dragged by hand, and the suits page
+#   face          the task popup's face-change task into the face popup, a locked VIP face, a
+#                 common face worn
+#   portrait      the player information's photo button into the portrait screen: the base face
+#                 worn, the wait ended for gold, a photo posted, the portrait switched off again
 #   jewels        the team's jewel tab, an inlay, the compose and transform screens and the locked
 #                 keepsake slots
 #   jewel_resonance  the team's jewel tab, a jewel of each of four colours inlaid in the four slots,
@@ -94,6 +98,8 @@ if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >>
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
 # The growth road plays the campaign road up to the battle's start, then its own end.
@@ -101,8 +107,15 @@ if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
     cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
 fi
+# The portrait road posts a picture: the photo picker's stand-in answers a packaged picture, the
+# test server signs the upload and the client keeps the picture in its own store.
+client_extra=
+if [ "$road" = portrait ]; then
+    echo "photo.selected = $root/content/resources/atlases/Common.png" >> "$demo_work/data/android_standin.txt"
+    client_extra="--photo-sign-url ${demo_list_url%/*}/photo/sign?fileId= --local-picture-store"
+fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
-    --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?
+    --log-level "${DEMO_LOG_LEVEL:-warning}" $client_extra || status=$?
 demo_server_report
 exit $status

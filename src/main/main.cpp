@@ -35,6 +35,7 @@
 #include "engine/preferences.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "platform/pic_cloud_manager.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
 
@@ -161,6 +162,8 @@ struct ShellOptions {
     std::string roleList;
     // Hosts the account-carrying side services (invite codes, player questions) may use.
     std::vector<std::string> serviceHosts;
+    std::string photoSignUrl;
+    bool localPictureStore = false;
     std::string screen;
     std::string script;
     std::string dump;
@@ -587,6 +590,14 @@ int runShell(const ShellOptions& o) {
         // The side services' hosts, and the invite service's signing value: a deployment
         // secret taken from the environment, so it is neither shipped nor on the command line.
         platform::platformServices().settings.serviceHosts = o.serviceHosts;
+        // The portrait's signing service, and the picture store of runs without the cloud
+        // picture service: the client's own store in memory.
+        if (!o.photoSignUrl.empty()) platform::platformServices().settings.photoSignUrl = o.photoSignUrl;
+        if (o.localPictureStore) {
+            auto store = std::make_shared<platform::LoopbackPictureCloud>();
+            platform::PicCloudManager::Instance().setClientFactory(
+                [store](int, const std::string&, const std::string&, int) { return store; });
+        }
         if (const char* key = std::getenv("VERMILION_FRIEND_INVITE_KEY"))
             platform::platformServices().settings.friendInviteSigningKey = key;
         // The role-list service: with an address the server choice marks the user's servers.
@@ -778,6 +789,12 @@ int main(int argc, char** argv) {
     app.add_option("--service-host", options.serviceHosts,
                    "A host the invite and question services may be reached on over https "
                    "(repeatable; plain http goes to 127.0.0.1 only)");
+    app.add_option("--photo-sign-url", options.photoSignUrl,
+                   "Address of the portrait signing service, the file id appended (https, or "
+                   "http to 127.0.0.1)");
+    app.add_flag("--local-picture-store", options.localPictureStore,
+                 "Keep posted portraits in the client's own in-memory picture store instead of "
+                 "the cloud picture service");
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,

@@ -27,9 +27,6 @@ namespace {
 
 double g_waitTimeOut = 6.0;
 
-// The bytes of a request sent without a message.
-constexpr std::string_view kEmptyMessageBody("\x01\x03\x05", 3);
-
 std::string text(std::string_view key) {
     return core::LanguageUtil::Get(key);
 }

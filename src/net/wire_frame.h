@@ -20,6 +20,8 @@ inline constexpr std::size_t kServerHeaderSize = 4;
 // The length field is 16 bits and counts the header too.
 inline constexpr std::size_t kMaxRequestBody = 0xFFFF - kRequestHeaderSize;  // 65,519
 inline constexpr std::size_t kMaxServerBody = 0xFFFF - kServerHeaderSize;    // 65,531
+// The body of a request sent without a message (the empty-message form).
+inline constexpr std::string_view kEmptyMessageBody("\x01\x03\x05", 3);
 
 // The four sequence bytes at offsets 12 to 15 of a request.
 std::array<std::uint8_t, 4> encodeSequence(std::uint32_t sequence);

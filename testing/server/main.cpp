@@ -18,6 +18,7 @@
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
 #include "protocol/catalogue.h"
+#include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/http/loopback_server.h"
@@ -28,6 +29,7 @@
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
+#include "testing/server/world/face_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
@@ -185,6 +187,9 @@ int main(int argc, char** argv) {
             testserver::addWardrobeSample(
                 demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }
+        if (world->module("faces") != nullptr) {
+            testserver::addFaceSample(demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
+        }
         if (world->module("jewels") != nullptr) {
             if (jewelResonanceDemo) testserver::addJewelResonanceSample(demo);
             else testserver::addJewelSample(demo);
@@ -253,6 +258,9 @@ int main(int argc, char** argv) {
         if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (world->module("schemes") != nullptr) testserver::addSchemeSample(state);
+        if (world->module("faces") != nullptr) {
+            testserver::addFaceSample(state, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
+        }
         if (level) state.level = *level;
         if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
         world->addAccount(std::move(state));
@@ -312,6 +320,7 @@ int main(int argc, char** argv) {
     std::size_t trainingsPrinted = 0;
     std::uint64_t savedRevision = 0;
     std::string guidesPrinted;
+    std::string facesPrinted;
     while (true) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
@@ -322,6 +331,13 @@ int main(int argc, char** argv) {
                         f.connection, protocol::describeId(f.id).c_str(),
                         static_cast<unsigned long long>(f.sessionId), f.sequence, f.body.size(),
                         f.decodeFailed ? " (body did not decode)" : "");
+            // The face a face change asks for, so a road can check the face and its kind.
+            if (f.id == module_change_info::ID_C2S_FACE_REPLACE_REQ) {
+                if (auto req = f.as<module_change_info::PBMsgFaceReplaceReq>()) {
+                    std::printf("face change asked: face %u, type %u\n", req->face().face_id(),
+                                req->face().face_type());
+                }
+            }
             // The role a new account asks for, so a road can check the lead and the name.
             if (f.id == module_core::ID_CREATE_ROLE_REQ) {
                 if (auto req = f.as<module_core::PBMsgCreateRoleReq>()) {
@@ -350,6 +366,16 @@ int main(int argc, char** argv) {
             if (done != guidesPrinted) {
                 guidesPrinted = done;
                 std::printf("guides done:%s\n", done.c_str());
+            }
+        }
+        // The demo role's avatar as the server keeps it: the face worn and the portrait state.
+        if (auto demo = world->account(kDemoAccount)) {
+            const std::string faces = "face held: " + std::to_string(demo->curFaceId) + ", portrait version " +
+                                      std::to_string(demo->faceVersion) + ", next portrait from " +
+                                      std::to_string(demo->faceCommitTime);
+            if (faces != facesPrinted) {
+                facesPrinted = faces;
+                std::printf("%s\n", faces.c_str());
             }
         }
         // What each training took, so a road can follow the training items running out.

@@ -163,7 +163,10 @@ struct TestServer::Impl {
             frame.body = frame.raw.substr(net::kRequestHeaderSize);
             connection.pending.erase(0, header->length);
             if (const auto* type = protocol::bodyType(frame.id, protocol::Direction::ToServer)) {
-                frame.message = protocol::decode(*type, frame.body, frame.id);
+                // The empty-message form stands for a message with no field set.
+                const std::string_view body =
+                    frame.body == net::kEmptyMessageBody ? std::string_view() : std::string_view(frame.body);
+                frame.message = protocol::decode(*type, body, frame.id);
                 frame.decodeFailed = frame.message == nullptr;
             }
             connection.frames.push_back(frames.size());

@@ -77,7 +77,7 @@ TEST_F(ManagerTest, OversizedBodyIsRefusedAndNothingIsQueued) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "exceeds the frame limit of 65519"));
 }
 
-TEST_F(ManagerTest, EmptyMessageFormQueuesThreeBytesTheServerSkips) {
+TEST_F(ManagerTest, EmptyMessageFormQueuesThreeBytesTheServerReadsAsAnEmptyMessage) {
     EXPECT_TRUE(net().SendPbNetMessage(module_core::ID_PLAYER_REFRESH_TIME_REQ));
     EXPECT_TRUE(log.contains("Send Empty Message : 1043"));
     EXPECT_EQ(net().queue().size(), 1u);  // queued, written by the next update
@@ -86,7 +86,9 @@ TEST_F(ManagerTest, EmptyMessageFormQueuesThreeBytesTheServerSkips) {
     ASSERT_TRUE(server.waitForFrames(2));
     std::vector<testserver::ClientFrame> frames = server.frames();
     EXPECT_EQ(frames[0].body, std::string("\x01\x03\x05", 3));
-    EXPECT_TRUE(frames[0].decodeFailed);
+    EXPECT_FALSE(frames[0].decodeFailed);
+    ASSERT_TRUE(frames[0].message);
+    EXPECT_EQ(frames[0].message->ByteSizeLong(), 0u);
     EXPECT_EQ(frames[1].id, 2080);
     EXPECT_TRUE(server.isOpen(0));
 }

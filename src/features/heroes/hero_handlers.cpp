@@ -1,4 +1,5 @@
 #include "features/heroes/hero_handlers.h"
+#include "features/heroes/hero_card.h"
 #include "features/heroes/hero_photo.h"
 #include "features/wardrobe/change_face_panel.h"
 
@@ -43,6 +44,20 @@ void mergeHero(module_hero::PBHero& stored, const module_hero::PBHero& update) {
 void installHeroHandlers() {
     // The portrait screen's version change follows the hero photo's version rule.
     portraitHooks().changeVersion = [](bool useSelf) { HeroPhotoLoad::onChangeVersion(useSelf); };
+    // The portrait screen's preset faces and own portrait are small hero cards.
+    portraitHooks().faceCard = [](engine::Transform& parent, int depth, int heroId, int faceId) -> ui::CardBase* {
+        HeroCard* card = HeroCard::attachSmallCard(parent, depth);
+        if (!card) return nullptr;
+        if (faceId > 0) {
+            card->setHeroCard(heroId, faceId, -1);
+        } else {
+            card->heroId(heroId);
+        }
+        return card;
+    };
+    portraitHooks().ownPortrait = [](ui::CardBase& card, int heroId) {
+        if (auto* hero = dynamic_cast<HeroCard*>(&card)) hero->setResPhotoName(heroId);
+    };
     heroTableServices().isStoreReview = [] { return app::GameStatus::IsAppStoreShielding; };
     net::NetGameReceive::installHandlers(net::ReplyOwner::Heroes, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgSetHeroTeamRes>(module_hero::ID_SET_HERO_TEAM_RES,

@@ -1,12 +1,14 @@
 // The face popup ("panels/FaceChangePopup"): the player's faces in four sections (common, VIP,
-// composed, unlock), four to a row. VIP faces show up to the player's VIP tier (the level raised
-// to a multiple of six); those above the player's level are locked and only say which level
-// opens them. A press on any other face closes the popup and asks to wear it. Icons are made 30
-// a frame so a long list does not stall one frame.
+// composed, unlock), four to a row, each face the avatar of its heroine from the icon atlas. VIP
+// faces show up to the player's VIP tier (the level raised to a multiple of six); those above the
+// player's level are locked, carry the tier's mask and only say which level opens them. A press
+// on any other face closes the popup and asks to wear it. Icons are made 30 a frame and one
+// section after the other, so a long list does not stall one frame.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -37,6 +39,9 @@ public:
     static float iconY(int i, float y0) { return y0 - static_cast<float>(i / kPerRow) * (mIconSpace + mIconWidth); }
     // A section's height for n icons under a header at |y| with its height.
     static float sectionHeight(int n, float headerSpan);
+    // The digit sprites of a VIP level: "pattern_lv_gold" first when asked, then "txt_<d>_gold"
+    // for each decimal digit.
+    static std::vector<std::string> getSpritesName(int num, bool containLV);
 };
 
 // The face an icon stands for.
@@ -52,10 +57,13 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
+    void onDestroy() override;
     bool onBackKey() override;
     void onIconClick(const module_change_info::PBFace& face);
     std::size_t iconCount() const { return m_icons.size(); }
+    const std::vector<engine::Ref<engine::GameObject>>& icons() const { return m_icons; }
     bool building() const { return m_next < m_queue.size(); }
+    const std::vector<int>& heldResIds() const { return mResIds; }
 
 protected:
     void bindWidgets() override;
@@ -65,16 +73,32 @@ private:
     struct Pending {
         module_change_info::PBFace face;
         float x, y;
+        int indexInSection;
+        bool lastOfSection;
     };
-    void queueSection(const std::vector<module_change_info::PBFace>& faces, engine::GameObject* line);
+    void queueSection(const std::vector<module_change_info::PBFace>& faces, engine::GameObject* line,
+                      gui::UILabel* header);
     void makeIcon(const Pending& p);
+    void showAvatar(engine::GameObject& icon, int heroId);
+    void addVipMask(engine::GameObject& icon, int unlockVipLevel);
+    void forwardDrags(engine::GameObject& go);
     void close();
 
-    engine::GameObject* m_dragRoot = nullptr;
-    engine::GameObject* m_iconGo = nullptr;
-    std::array<engine::GameObject*, 4> m_lines{};
+    // Field names below are the template's keys.
+    engine::GameObject* mDragRoot = nullptr;
+    engine::GameObject* mIconGo = nullptr;
+    engine::GameObject* mIconMask = nullptr;
+    engine::GameObject* mContentCanvas = nullptr;
+    std::array<engine::GameObject*, 4> m_lines{};  // mPartingLine1, 2, 2_5, 3
+    gui::UILabel* mTittleLabel1 = nullptr;
+    gui::UILabel* mTittleLabel2 = nullptr;
+    gui::UILabel* mTittleLabel3 = nullptr;
+    gui::UILabel* mVipTypeNoticeLabel = nullptr;
+    gui::UILabel* mUnlockTypeNoticeLabel = nullptr;
+    gui::UILabel* mComposeTypeNoticeLabel = nullptr;
     engine::GameObject* m_btnClose = nullptr;
     std::vector<module_change_info::PBFace> mVipFaces;
+    std::vector<int> mResIds;
     std::vector<Pending> m_queue;
     std::size_t m_next = 0;
     std::vector<engine::Ref<engine::GameObject>> m_icons;

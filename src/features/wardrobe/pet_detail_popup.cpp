@@ -655,6 +655,7 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<FaceChangePopup>("FaceChangePopup");
     engine::ComponentTypes::add<FaceData>("FaceData");
     engine::ComponentTypes::add<ChangeFacePanel>("ChangeFacePanel");
+    engine::ComponentTypes::add<FacePhotoItem>("FacePhotoItem");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

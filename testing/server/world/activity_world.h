@@ -45,6 +45,7 @@ struct ActivityWorldSettings {
         {4, 2, 3, 3, 1, 30, 40001, 2},   // daily, finished
         {5, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the tower)
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
+        {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
     };
     std::uint32_t activePoints = 20;
     std::vector<std::uint32_t> boxes = {25, 50, 75, 100};

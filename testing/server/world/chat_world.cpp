@@ -20,6 +20,8 @@ void fillDisplay(const PlayerState& player, module_define::PBRoleDisplay* displa
     display->set_role_lvl(player.level);
     display->set_vip_lvl(player.vipLevel);
     display->set_erating_id(7);  // the erating id the role base carries
+    if (player.curFaceId != 0) display->set_face_id(player.curFaceId);
+    if (player.faceVersion != 0) display->set_face_version(player.faceVersion);
 }
 
 namespace {

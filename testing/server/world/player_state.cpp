@@ -227,6 +227,8 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
             *role.mutable_fashion()->add_fashion_info() = f;
     }
     if (fashionId != 0) n->set_fashion_id(fashionId);
+    if (curFaceId != 0) n->set_cur_face_id(static_cast<std::uint32_t>(curFaceId));
+    if (faceVersion != 0) role.set_face_version(faceVersion);
     for (const auto& [id, poem] : poems) *role.mutable_guqin_info()->add_poems() = poem;
     if (governmentRank > 0) {
         role.mutable_government_salary()->mutable_government_class()->set_lvl(governmentRank);

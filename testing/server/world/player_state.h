@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "protocol/module_card_luck.pb.h"
+#include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_fashion.pb.h"
@@ -144,6 +145,15 @@ struct PlayerState {
     std::map<std::int32_t, std::int32_t> teamPets;
     std::vector<module_fashion::PBFashionInfo> fashions;
     std::int32_t fashionId = 0;
+    // The avatar: the faces owned (kinds 1 common, 2 unlock, 3 VIP, 4 composed), the face in use
+    // (a hero id; 0 until one is chosen), the portrait version (bit 0: the uploaded portrait is in
+    // use), the Unix second from which a new portrait may be posted and the gold that ends the
+    // wait. Kept for the session; the saved accounts leave them out.
+    std::vector<module_change_info::PBFace> faces;
+    std::int32_t curFaceId = 0;
+    std::int32_t faceVersion = 0;
+    std::int64_t faceCommitTime = 0;
+    std::int32_t faceClearGold = 0;
     // Whether the server takes this account's debug commands and switches its console on (the
     // server's own setting, never the client's; not saved with the accounts).
     bool debugCommands = false;

@@ -140,18 +140,16 @@ std::string WardrobeWorld::signFor(const std::string& fileId, const std::string&
     if (ticket.empty() || fileId.rfind("fileId_", 0) != 0) return {};
     // The account that logged in with this ticket, as the login requests said.
     std::string account;
-    std::string serverId;
     for (const ClientFrame& frame : m_world.server().frames()) {
         if (frame.id != module_core::ID_LOGIN_INFO_REQ || !frame.message) continue;
         const auto* login = dynamic_cast<const module_core::PBMsgLoginInfoReq*>(frame.message.get());
-        if (login && login->token() == ticket) {
-            account = login->username();
-            serverId = login->serverid();
-        }
+        if (login && login->token() == ticket) account = login->username();
     }
     if (account.empty()) return {};
     const std::optional<PlayerState> player = m_world.account(account);
     if (!player) return {};
+    // After the login the client's server id is the erating id its role base carries.
+    const std::string serverId = std::to_string(player->roleBase(0).erating_id());
     const std::string own = "fileId_" + serverId + "_" + std::to_string(player->roleId);
     if (fileId != own) return {};
     return "signed:" + std::to_string(player->roleId) + ":" + std::to_string(fileId.size() * 7919 % 10007);

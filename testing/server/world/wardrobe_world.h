@@ -56,7 +56,8 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 // The portrait signing service's stand-in, on the test server's loopback HTTP: a POST to this
 // path followed by the file id, with the form field "ticket", answers {"code":0,"sign":...} only
 // when the ticket is the login token of an account whose role the file id names
-// ("fileId_<server>_<role>"); anything else is refused with 403 and no signature.
+// ("fileId_<server>_<role>", the server being the erating id of its role base); anything else is
+// refused with 403 and no signature.
 inline constexpr const char* kPhotoSignPath = "/photo/sign";
 
 class WardrobeWorld : public WorldModule {

@@ -37,6 +37,7 @@
 #include "testing/server/world/score_world.h"
 #include "testing/server/world/plunder_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/world/face_world.h"
 #include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
 #include "testing/server/world/award_list_world.h"
@@ -59,6 +60,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"team", [](GameWorld& world) { return std::make_unique<TeamWorld>(world); }},
         {"schemes", [](GameWorld& world) { return std::make_unique<SchemeWorld>(world); }},
         {"wardrobe", [](GameWorld& world) { return std::make_unique<WardrobeWorld>(world); }},
+        {"faces", [](GameWorld& world) { return std::make_unique<FaceWorld>(world); }},
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},

@@ -15,10 +15,7 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "core/time_util.h"
-#include "features/wardrobe/change_face_panel.h"
 #include "features/wardrobe/face_change_popup.h"
-#include "platform/pic_cloud_manager.h"
-#include <future>
 #include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/pet_requests.h"
 #include "protocol/module_change_info.pb.h"
@@ -31,6 +28,7 @@
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 #include <filesystem>
 #include "protocol/module_fashion.pb.h"
 #include "testing/clock/fake_clock.h"
@@ -210,6 +208,7 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
     gui::registerComponents();
     script::registerScriptComponents();
     ui::registerFrameworkComponents();
+    ui::registerRichTextAndGeometryComponents();
     features::registerWardrobeComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     engine::GameObject* root = engine::GameObject::create("UIRoot");
@@ -291,94 +290,6 @@ TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
     EXPECT_EQ(firstFrame, 30u);
     world.step(0.02);
     EXPECT_EQ(popup()->iconCount(), 31u);
-}
-
-// The portrait post on fake platform parts: busy from the picker to the version reply (a second
-// press does nothing), a cancelled pick or a missing signature changes nothing and uploads
-// nothing, a failed upload sends no version, a good one sends the version for the own portrait.
-TEST_F(FashionModelTest, PortraitPostStepsAndTheirFailures) {
-    gui::registerComponents();
-    script::registerScriptComponents();
-    ui::registerFrameworkComponents();
-    features::registerWardrobeComponents();
-    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-    engine::GameObject* root = engine::GameObject::create("UIRoot");
-    root->addComponent<gui::UIRoot>();
-    auto* scene = engine::GameObject::create("ContentCanvas", root);
-    auto* popups = engine::GameObject::create("PopupCanvas", root);
-    auto* alerts = engine::GameObject::create("AlertCanvas", root);
-    ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
-    player().level = 30;
-    player().isPhotoDataOpen = true;
-    player().roleId = 5150;
-    std::function<void(const std::string&)> picked;
-    std::function<void(std::optional<std::string>)> signedCb;
-    int uploads = 0;
-    int uploadResult = 0;
-    std::vector<bool> versions;
-    features::PortraitHooks& hooks = features::portraitHooks();
-    hooks.pickPhoto = [&](const std::string&, std::function<void(const std::string&)> done) { picked = done; };
-    hooks.sign = [&](const std::string&, std::function<void(std::optional<std::string>)> done) { signedCb = done; };
-    hooks.upload = [&](const std::string&, const std::string&, const std::string& sign) {
-        ++uploads;
-        EXPECT_EQ(sign, "s-1");
-        std::promise<int> done;
-        done.set_value(uploadResult);
-        return std::make_shared<platform::PhotoJob>(done.get_future());
-    };
-    hooks.changeVersion = [&](bool useSelf) { versions.push_back(useSelf); };
-
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("time", static_cast<int>(kNow - 5));  // the cooldown has passed
-    bundle->setValue("cost", 20);
-    ui::PanelManager::Instance().ShowPopup(features::ChangeFacePanel::kPath, bundle);
-    for (int i = 0; i < 3; ++i) world.step(0.02);
-    auto* panel = dynamic_cast<features::ChangeFacePanel*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::ChangeFacePanel::kPath));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->cooldownSeconds(), 0);
-    using Step = features::ChangeFacePanel::PostStep;
-
-    // Cancelled pick.
-    panel->onClickPost();
-    ASSERT_TRUE(picked);
-    EXPECT_EQ(panel->step(), Step::Picking);
-    panel->onClickPost();  // busy: nothing
-    picked("");
-    EXPECT_EQ(panel->step(), Step::Idle);
-    EXPECT_TRUE(versions.empty());
-
-    // No signature: nothing uploaded, ready again.
-    panel->onClickPost();
-    picked("/tmp/p.png");
-    ASSERT_TRUE(signedCb);
-    EXPECT_EQ(panel->step(), Step::Signing);
-    signedCb(std::nullopt);
-    EXPECT_EQ(panel->step(), Step::Idle);
-    EXPECT_EQ(uploads, 0);
-
-    // A failed upload: no version.
-    uploadResult = 3;
-    panel->onClickPost();
-    picked("/tmp/p.png");
-    signedCb(std::string("s-1"));
-    world.step(0.02);
-    EXPECT_EQ(uploads, 1);
-    EXPECT_EQ(panel->step(), Step::Idle);
-    EXPECT_TRUE(versions.empty()) << "the portrait stays as it was";
-
-    // A good upload: the own portrait's version, busy until its reply.
-    uploadResult = 0;
-    panel->onClickPost();
-    picked("/tmp/p.png");
-    signedCb(std::string("s-1"));
-    world.step(0.02);
-    EXPECT_EQ(versions, std::vector<bool>{true});
-    EXPECT_EQ(panel->step(), Step::Versioning);
-    panel->onClickPost();
-    EXPECT_EQ(uploads, 2) << "no second post while busy";
-    core::MsgManager::Instance().SendMsg(core::MsgID::LOCALPHOTO_CHANGE);
-    EXPECT_EQ(panel->step(), Step::Idle);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_team.h"
 #include "features/items/item_card.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
+#include "features/items/register_items.h"
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/token_net.h"
 #include "features/jewels/xi_lian_net.h"
@@ -659,13 +661,18 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
 }
 
 TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
+    // The components the popup's template names: the item cards and the shared resonance rows.
+    registerItemsComponents();
+    registerEquipmentScreens();
+    registerResonateRows();
     config::ProtoManager::Instance().setProto(std::make_shared<JewelResonateConfig>(), true);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", kTeamPos);
+    engine::LogCapture log;
     manager().ShowPopup(JewelResonatePopup::kPath, bundle);
     frames(2);
     auto* screen = dynamic_cast<JewelResonatePopup*>(manager().CheckPanelBase(JewelResonatePopup::kPath));
-    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen, nullptr) << log.text();
     EXPECT_TRUE(screen->bindMisses().empty());
     EXPECT_TRUE(screen->state().mListDatas.empty()) << "no jewels, nothing listed";
     EXPECT_TRUE(screen->valueRows().empty());

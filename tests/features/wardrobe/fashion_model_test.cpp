@@ -262,6 +262,7 @@ TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
     gui::registerComponents();
     script::registerScriptComponents();
     ui::registerFrameworkComponents();
+    ui::registerRichTextAndGeometryComponents();  // the VIP mask's level digits
     features::registerWardrobeComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     engine::GameObject* root = engine::GameObject::create("UIRoot");

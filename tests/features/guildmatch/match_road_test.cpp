@@ -5,6 +5,7 @@
 // takes the order's cost. Then the world's refusals of both tournaments' code sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -105,6 +106,12 @@ protected:
         base.set_guild_id(kGuild);
         app::PlayerData::Instance().guildBase = base;
         ASSERT_TRUE(testclient::connectClient(m_world, m_subs, m_server.port()));
+        // The stage notices reach only an account online: wait until the server has bound the
+        // connection, or a notice sent at once goes to nobody.
+        ASSERT_TRUE(m_server.waitUntil([&] {
+            const auto online = m_game->onlineAccounts();
+            return std::find(online.begin(), online.end(), "match") != online.end();
+        }));
     }
 
     bool run(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
+#include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/tower_page.h"
@@ -54,6 +55,12 @@ void installChallenges() {
     // a vein battle left behind.
     app::addLogoutHook("ActiveTowerManager", app::LogoutStage::Always,
                        [] { ActiveTowerManager::Instance().Clear(); });
+    // The exam's record, the hunt's pieces, battles and new marks and the jigsaw's picture are
+    // the role's: the next role must not see the last one's pieces as new.
+    app::addLogoutHook("MilitaryInfo", app::LogoutStage::Caches, [] { MilitaryInfo::clearInstance(); });
+    app::addLogoutHook("WhereGoInfo", app::LogoutStage::Caches, [] { WhereGoInfo::clearInstance(); });
+    // The jigsaw keeps its load counter, so a picture still loading for the last role is dropped.
+    app::addLogoutHook("PinTuManager", app::LogoutStage::Caches, [] { PinTuManager::Instance().destroy(); });
 }
 
 void registerChallengesComponents() {

@@ -236,10 +236,12 @@ void ActiveTemplateTowerVeinPopup::refresh() {
                                                        : "Tower_VeinPopup_TipEnemy"));
     // The holder's name is another player's text: drawn escaped.
     if (m_holder) m_holder->setText(gui::escapeMarkup(mVein->vein().role_display().role_name()));
+    // The attempts left of those allowed.
     if (m_count)
         m_count->setText(core::LanguageUtil::Get(
             "Tower_VeinPopup_Count",
-            {std::to_string(mVein->occupy_times()), std::to_string(mVein->max_occupy_times())}));
+            {std::to_string(mVein->max_occupy_times() - mVein->occupy_times()),
+             std::to_string(mVein->max_occupy_times())}));
     // The price: hidden when it is free, left as it was when the vein names none.
     if (mVein->has_consume() && mVein->consume().props_list_size() > 0) {
         const int32_t price = mVein->consume().props_list(0).props_num();

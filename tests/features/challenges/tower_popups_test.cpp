@@ -97,6 +97,8 @@ TEST_F(TowerPopups, TheVeinShowsItsHolderAndItsAttackWaitsForTheBattle) {
     EXPECT_EQ(root->findPath("Holder/Timer")->getComponent<gui::UILabel>()->text(),
               "Held by them for 00:01:05");
     EXPECT_FLOAT_EQ(root->findPath("Drops/Drop0")->transform().localPosition().x, -120);
+    EXPECT_EQ(root->findPath("Count")->getComponent<gui::UILabel>()->text(), "Attempts left: 2/3")
+        << "one attempt used of three";
 
     tap(std::string(kVein) + "/Enemy/_enemyBtnFight");
     vein->OnClickFight();

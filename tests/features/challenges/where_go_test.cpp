@@ -9,8 +9,10 @@
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "app/app_state.h"
 #include "features/battle/battle_intro.h"
 #include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_info.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/pin_tu_view.h"
@@ -354,6 +356,27 @@ TEST_F(WhereGoReplies, TheBossFightIsRecordedAndTheBattleStatusAnswerIsPosted) {
     deliver(module_battle::ID_S2C_BATTLE_STATUS_RES, status);
     ASSERT_EQ(posted.back(), MsgID::WHEREGO_BATLLE_STATUS);
     EXPECT_EQ(bundles.back()->getValue<std::vector<int32_t>>("Ids"), std::vector<int32_t>{10101});
+}
+
+// A logout leaves nothing of the role's challenges behind: the hunt's pieces, battles and new
+// marks and the exam's record start empty for the next role, and the jigsaw's picture goes.
+TEST_F(WhereGoReplies, ALogoutClearsTheHuntTheExamAndTheJigsaw) {
+    enter();
+    hunt().NewFragList.push_back({1, true});
+    ASSERT_FALSE(hunt().FragList.empty());
+    ASSERT_FALSE(hunt().BattleList.empty());
+    features::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost = 9;
+    features::MilitaryInfo::Instance().dropList.emplace_back();
+
+    app::runLogoutHooks(app::LogoutStage::Caches);
+
+    EXPECT_TRUE(hunt().FragList.empty());
+    EXPECT_TRUE(hunt().BattleList.empty());
+    EXPECT_TRUE(hunt().NewFragList.empty()) << "the last role's pieces are not new for the next";
+    EXPECT_EQ(hunt().BaseData.boss_battle_id, 0);
+    EXPECT_EQ(features::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost, 0);
+    EXPECT_TRUE(features::MilitaryInfo::Instance().dropList.empty());
+    EXPECT_EQ(features::PinTuManager::Instance().texture(), nullptr);
 }
 
 }  // namespace

@@ -246,7 +246,8 @@ void PalaceServePopup::refresh() {
     show(_producePart.get(), producing);
     setText(_leftTimes, core::LanguageUtil::Get(info.m_iTotalXinjiStoneNum > 0 ? "Palace_LeftProduceTimes"
                                                                                : "Palace_LeftProduceTimesRed",
-                                                {std::to_string(info.m_iTotalXinjiStoneNum)}));
+                                                {std::to_string(info.m_iTotalXinjiStoneNum),
+                                                 std::to_string(info.m_iProduceMaxNum)}));
     if (RoomInfo* room = _room.get()) room->setData(*p);
     if (m_pictureOf != info.m_iHaremID && showHeroPicture(_heroTex.get(), info.m_iHaremID))
         m_pictureOf = info.m_iHaremID;

@@ -34,6 +34,7 @@ protected:
                               "Palace_LogItem_Lose", "Palace_LogItem_Bless", "Palace_Log_NaughtyType"})
             keys += std::string(k) + " = " + k + "\n";
         keys += "Palace_LogItem_Hour = {0} h\nPalace_LogItem_Day = {0} d\nCommon_Percent_Buff = {0}%\n";
+        keys += "Palace_LeftProduceTimes = {0} of {1} runs left\n";
         core::LanguageUtil::Init(keys);
     }
     // Opens the own palaces and answers the host information with these palaces.
@@ -219,6 +220,9 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place1\nwaitfor " + kServe + "StartPart/BtnStart 3\n"
                     "tap " + kServe + "StartPart/BtnStart\ntap " + kServe + "StartPart/BtnStart\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_BEGIN_PRODUCE_REQ).size(), 1u);
+    auto* runs = engine::GameObject::find(std::string(kServe) + "LeftTimes");
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->getComponent<gui::UILabel>()->text(), "3 of 5 runs left") << "runs left of the runs in all";
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
     // Producing but not one period yet: a toast, no confirmation.

@@ -252,7 +252,7 @@ void GuildSeekPopup::onCreate() {
             toast(LanguageUtil::Get("Guild_Create_Too_Long"));
             return;
         case GuildSeekRules::CreateCheck::NoGold: {
-            auto data = alert(LanguageUtil::Get("Alert_Gold_Not_Enough"), true);
+            auto data = alert(LanguageUtil::Get("DrawCard_NotEnough_Diamond"), true);
             data->labelOK = LanguageUtil::Get("Alert_Chongzhi");
             data->labelCancel = LanguageUtil::Get("Alert_toGet");
             data->focusOK = true;
@@ -292,7 +292,8 @@ void GuildSeekPopup::onSearch() {
 }
 
 void GuildSeekPopup::JoinCDAlert(int num) {
-    auto data = alert(LanguageUtil::Get("Guild_Join_CD_Alert", {std::to_string(num)}), true);
+    auto data = alert(LanguageUtil::Get("Guild_Seek_CD", {std::to_string(num)}), true);
+    data->labelOK = LanguageUtil::Get("Guild_Seek_Clear_CD");
     data->okHandler = action([] { GuildRequests::GuildJoinCDReq(); });
     panels().ShowAlert(data);
 }

@@ -21,6 +21,8 @@
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "ui/framework/dialogs/alert_common.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "protocol/module_guild.pb.h"
 
 namespace {
@@ -31,7 +33,9 @@ class GuildScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildScreensTest() {
         core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\nGuildd_Member_Num = Members {0}/{1}\n"
-                                 "Common_Num1OfNum2 = {0}/{1}\nGuild_Join_CD_Time_Left = {mm}:{ss} left\n");
+                                 "Common_Num1OfNum2 = {0}/{1}\nGuild_Join_CD_Time_Left = {mm}:{ss} left\n"
+                                 "DrawCard_NotEnough_Diamond = Not enough gold\nAlert_Gold_Not_Enough = wrong text\n"
+                                 "Guild_Seek_CD = Wait, or end it for {0} gold\nGuild_Seek_Clear_CD = End the wait\n");
         app::PlayerData::Instance().roleId = 5001;
     }
     static std::string text(engine::GameObject& root, const char* path) {
@@ -119,6 +123,33 @@ TEST_F(GuildScreensTest, FoundingAsksOnceAndSendsOnce) {
     frames(2);
     if (manager().AlertExist()) tapAt(*manager().currentAlert(), "offset/ButtonOK");
     EXPECT_EQ(sent(14081), 1) << "the guard holds until the reply";
+}
+
+// The founding without the gold asks to charge with the charge text; the join wait's alert names
+// its price and offers to end the wait.
+TEST_F(GuildScreensTest, TheFoundingWithoutGoldAndTheJoinWaitAlertsSayWhatTheyOffer) {
+    auto shown = [this]() -> std::shared_ptr<ui::AlertData> {
+        engine::GameObject* alert = manager().currentAlert();
+        auto* base = alert ? alert->getComponent<ui::AlertBase>() : nullptr;
+        return base ? base->data() : nullptr;
+    };
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    seek->ShowTab(features::GuildSeekPopup::Create);
+    app::PlayerData::Instance().gold = 999;
+    seek->transform().find("PageCreate/Name")->gameObject()->getComponent<gui::UIInput>()->setValue("Lotus");
+    seek->onCreate();
+    frames(2);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->content, "Not enough gold");
+    manager().CloseAlert(manager().currentAlert());
+    frames(2);
+
+    seek->JoinCDAlert(50);
+    frames(2);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->content, "Wait, or end it for 50 gold");
+    EXPECT_EQ(shown()->labelOK, std::optional<std::string>("End the wait")) << "the OK button offers to end the wait";
 }
 
 TEST_F(GuildScreensTest, TheInfoCardShowsApplyOrWithdrawOnlyOutsideAGuild) {

@@ -43,9 +43,13 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        net::NetManager& net = net::NetManager::Instance();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(2);
-            net::NetManager::Instance().Update(1.0 / 30);
+            // While a reply is awaited a frame keeps pace with the wall clock, as the client's
+            // driven clock does, so the script's time never runs ahead of a loaded server.
+            const bool awaiting = net.awaited() != nullptr || !net.queue().empty();
+            net.socket().waitReadable(awaiting ? 33 : 2);
+            net.Update(1.0 / 30);
             world.step(1.0 / 30);
         }
         EXPECT_FALSE(runner.failed()) << runner.error();

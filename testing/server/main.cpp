@@ -53,6 +53,17 @@ std::string readFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// The guild leader's sample: the demo account, past the level guilds open at, leads the
+// reviewing sample guild, with two applications waiting, materials, silver left by students and
+// the currencies a build costs.
+void seedGuildLeader(testserver::GameWorld& world, testserver::PlayerState& demo) {
+    auto* guilds = dynamic_cast<testserver::GuildWorld*>(world.module("guild"));
+    if (guilds == nullptr) return;
+    demo.level = std::max(demo.level, 25);
+    demo.values[module_props::NUMERICAL_SILVER] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_SILVER], 50000);
+    guilds->seatSampleLeader(demo);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +113,10 @@ int main(int argc, char** argv) {
                  "The demo account is of the level at which guilds open and in no guild, and the "
                  "open sample guild's leader is a role of its own (account mei), whose card the "
                  "guild's member list shows");
+    bool guildLeaderDemo = false;
+    app.add_flag("--guild-leader-demo", guildLeaderDemo,
+                 "The demo account leads the reviewing sample guild, which has two applications "
+                 "waiting, materials and silver left by its students (with the guild world)");
     bool gsaDemo = false;
     app.add_flag("--gsa-demo", gsaDemo,
                  "The demo account is at level 40 and the cross-server arena's activity (70) is "
@@ -199,6 +214,7 @@ int main(int argc, char** argv) {
         if (world->module("jewels") != nullptr) testserver::addKeepsakeSample(demo, 3);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(demo);
         if (guildDemo) demo.level = 25;
+        if (guildLeaderDemo) seedGuildLeader(*world, demo);
         if (gsaDemo) demo.level = 40;
         if (soulBoxDemo) {
             demo.vipLevel = 28;

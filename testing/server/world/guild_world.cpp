@@ -4,6 +4,7 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_guild.pb.h"
@@ -59,6 +60,7 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     review.notice = "[ff0000]Only the brave[-]";
     review.applyType = 1;
     review.level = 1;
+    review.exp = 1200;
     review.members = {{90011, "Madam Zhu", "", 1}};
     // The open guild's boxes: two already opened by the sample members.
     open.boss.boxes = sampleBoxes();
@@ -86,6 +88,23 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     bind(mg::ID_GUILD_BOSS_BOX_LIST_REQ, &GuildWorld::onBossBoxes);
     bind(mg::ID_GET_GUILD_BOSS_BOX_AWARD_REQ, &GuildWorld::onBossBoxOpen);
     bind(mg::ID_GUILD_DAMAGE_RANK_REQ, &GuildWorld::onBossRank);
+    bind(mg::ID_ENTER_GUILD_STUDY_REQ, &GuildWorld::onStudyEnter);
+    bind(mg::ID_GUILD_STUDY_REQ, &GuildWorld::onStudy);
+    bind(mg::ID_GET_STUDY_AWARD_REQ, &GuildWorld::onStudyAward);
+    bind(mg::ID_ENTER_GUILD_BUILD_REQ, &GuildWorld::onBuildEnter);
+    bind(mg::ID_GUILD_BUILD_REQ, &GuildWorld::onBuild);
+    bind(mg::ID_GET_GUILD_APPLICATION_REQ, &GuildWorld::onApplications);
+    bind(mg::ID_HANDLE_GUILD_APPLICATION_REQ, &GuildWorld::onHandleApplication);
+    bind(mg::ID_GUILD_APPLY_LEVEL_LIMIT_REQ, &GuildWorld::onApplyLimit);
+    bind(mg::ID_APPOINT_GUILD_POSITION_REQ, &GuildWorld::onAppoint);
+    bind(mg::ID_SET_GUILD_TITLE_REQ, &GuildWorld::onTitle);
+    bind(mg::ID_IMPEACH_GUILD_LEADER_REQ, &GuildWorld::onImpeach);
+    bind(mg::ID_JOIN_GUILD_CD_INFO_REQ, &GuildWorld::onJoinWaitInfo);
+    bind(mg::ID_CLEAR_JOIN_GUILD_CD_REQ, &GuildWorld::onJoinWaitClear);
+}
+
+std::int64_t GuildWorld::nowSeconds() const {
+    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
 }
 
 GuildWorld::Guild* GuildWorld::find(std::uint32_t id) {
@@ -102,6 +121,44 @@ std::optional<GuildWorld::Guild> GuildWorld::guild(std::uint32_t id) const {
 
 namespace {
 
+// The guild's leader: the member at position 1 (the first member of a guild without one).
+const GuildWorld::Member* leaderOf(const GuildWorld::Guild& g) {
+    for (const GuildWorld::Member& m : g.members)
+        if (m.position == 1) return &m;
+    return g.members.empty() ? nullptr : &g.members.front();
+}
+
+GuildWorld::Member* memberOf(GuildWorld::Guild& g, std::int32_t roleId) {
+    for (GuildWorld::Member& m : g.members)
+        if (m.roleId == roleId) return &m;
+    return nullptr;
+}
+
+bool isManager(const GuildWorld::Member& m) { return m.position == 1 || m.position == 2; }
+
+void fillMember(const GuildWorld::Member& m, mg::PBGuildMember& out) {
+    out.set_guild_position(m.position);
+    out.set_contribution(m.contribution);
+    out.set_guild_title(m.title);
+    out.set_last_logout_time(static_cast<std::int32_t>(m.lastLogout));
+    out.mutable_role_display()->set_role_id(m.roleId);
+    out.mutable_role_display()->set_role_name(m.name);
+    out.mutable_role_display()->set_face_id(m.faceId);
+}
+
+// The guild levels' experience and member limits, as the client's guild table has them.
+constexpr std::uint32_t kLevelExp[] = {1000, 2000, 3000};
+constexpr std::int32_t kMemberLimit[] = {25, 30, 35};
+constexpr std::int32_t kTopLevel = 3;
+
+std::int32_t memberLimit(std::int32_t level) { return kMemberLimit[std::clamp(level, 1, kTopLevel) - 1]; }
+
+// The level that the guild's total experience reaches (never lower than the level it has).
+std::int32_t levelFor(std::uint32_t exp, std::int32_t level) {
+    while (level < kTopLevel && exp >= kLevelExp[level]) ++level;
+    return level;
+}
+
 void fillBrief(const GuildWorld::Guild& g, std::int32_t viewerRoleId, mg::PBGuildBriefInfo& b) {
     b.set_guild_id(g.id);
     b.set_guild_name(g.name);
@@ -113,21 +170,27 @@ void fillBrief(const GuildWorld::Guild& g, std::int32_t viewerRoleId, mg::PBGuil
     b.set_total_materials(g.materials);
     b.set_erating_id(1001);
     b.set_guild_power(123456);
-    b.set_is_applied(std::find(g.applicants.begin(), g.applicants.end(), viewerRoleId) != g.applicants.end());
-    if (!g.members.empty()) {
-        const GuildWorld::Member& leader = g.members.front();
-        b.set_leader_name(leader.name);
-        b.set_leader_id(leader.roleId);
-        b.mutable_role_display()->set_role_id(leader.roleId);
-        b.mutable_role_display()->set_role_name(leader.name);
-        b.mutable_role_display()->set_face_id(390001);  // a VIP face: no hero record
+    b.set_need_role_power(g.needPower);
+    b.set_is_applied(std::any_of(g.applicants.begin(), g.applicants.end(),
+                                 [&](const GuildWorld::Applicant& a) { return a.roleId == viewerRoleId; }));
+    if (const GuildWorld::Member* leader = leaderOf(g)) {
+        b.set_leader_name(leader->name);
+        b.set_leader_id(leader->roleId);
+        module_define::PBRoleDisplay* d = b.mutable_role_display();
+        d->set_role_id(leader->roleId);
+        d->set_role_name(leader->name);
+        d->set_role_lvl(40);
+        d->set_power(88000);
+        d->set_face_id(leader->faceId);
     }
 }
 
-// The role-value notice with the player's guild record (guild id 0 when none).
-std::string guildBaseNotice(const PlayerState& player, const GuildWorld::Guild* g, std::int32_t position) {
+// The role-value notice with the player's guild record (guild id 0 when none) and the values
+// named (gold when none are).
+std::string guildBaseNotice(const PlayerState& player, const GuildWorld::Guild* g, std::int32_t position,
+                            std::vector<std::int32_t> types = {module_props::NUMERICAL_GOLD}) {
     module_core::PBMsgRoleNumericalValueNotify notice;
-    *notice.mutable_numerical() = player.numerical({module_props::NUMERICAL_GOLD});
+    *notice.mutable_numerical() = player.numerical(types);
     module_core::PBRoleGuildBase* base = notice.mutable_numerical()->mutable_guild();
     base->set_guild_id(g ? g->id : 0);
     if (g) {
@@ -135,8 +198,41 @@ std::string guildBaseNotice(const PlayerState& player, const GuildWorld::Guild* 
         base->set_position(position);
         base->set_guild_level(g->level);
         base->set_guild_total_materials(g->materials);
+        base->set_guild_total_exp(g->exp);
+        base->set_erating_id(1001);
+        for (const GuildWorld::Member& m : g->members)
+            if (m.roleId == player.roleId) {
+                base->set_guild_contribution(m.contribution);
+                base->set_guild_title(m.title);
+            }
     }
     return TestServer::frame(module_core::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+// The broadcast of members whose records changed, of one kind.
+std::string memberNotice(std::int32_t kind, const std::vector<const GuildWorld::Member*>& members) {
+    mg::PBMsgGuildBroadcastNotify notice;
+    notice.set_modify_type(kind);
+    for (const GuildWorld::Member* m : members) {
+        mg::PBGuildMemberModify* entry = notice.add_member_modify();
+        entry->set_role_id(m->roleId);
+        fillMember(*m, *entry->mutable_newest_guild_memeber());
+    }
+    return TestServer::frame(mg::ID_GUILD_BROADCAST_NOTIFY, notice);
+}
+
+// The broadcast of the guild's new level, experience, contribution and materials (kind 7).
+std::string numbersNotice(const GuildWorld::Guild& g) {
+    mg::PBMsgGuildBroadcastNotify notice;
+    notice.set_modify_type(7);
+    mg::PBGuildNumericalModify* n = notice.mutable_guild_modify();
+    n->set_guild_lvl(g.level);
+    n->set_guild_exp(g.exp);
+    std::int32_t total = 0;
+    for (const GuildWorld::Member& m : g.members) total += m.contribution;
+    n->set_total_contribution(total);
+    n->set_total_materials(g.materials);
+    return TestServer::frame(mg::ID_GUILD_BROADCAST_NOTIFY, notice);
 }
 
 }  // namespace
@@ -161,11 +257,25 @@ Reply GuildWorld::onJoin(Session& s, const ClientFrame& f) {
     Guild* g = find(req->guild_id());
     if (g == nullptr) return Reply::refuse(ec::ERR_GUILD_NOT_EXIST, "no guild " + std::to_string(req->guild_id()));
     if (s.player.guildId != 0) return Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "already in a guild");
-    auto applied = std::find(g->applicants.begin(), g->applicants.end(), s.player.roleId);
+    auto applied = std::find_if(g->applicants.begin(), g->applicants.end(),
+                                [&](const Applicant& a) { return a.roleId == s.player.roleId; });
     mg::PBMsgJoinGuildRes res;
     res.set_join_type(req->join_type());
     res.set_guild_id(g->id);
     std::vector<std::string> frames;
+    if (req->join_type() == 1) {
+        // Still waiting after leaving a guild: the reply names the wait and its price.
+        if (const std::int64_t wait = joinWaitLeft(s.player.account); wait > 0) {
+            res.set_join_result(false);
+            res.mutable_clear_cd_info()->set_join_guild_cd(static_cast<std::int32_t>(wait));
+            module_props::PBPropsInfo* price = res.mutable_clear_cd_info()->mutable_consume()->add_props_list();
+            price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+            price->set_props_id(module_props::NUMERICAL_GOLD);
+            price->set_props_num(kJoinWaitGold);
+            return Reply{{frameOf(mg::ID_JOIN_GUILD_RES, res)}};
+        }
+        if (g->applyType == 2) return Reply::refuse(ec::ERR_GUILD_APPLY_DENY, "the guild takes no applications");
+    }
     if (req->join_type() == 2) {
         if (applied == g->applicants.end()) return Reply::refuse(ec::ERR_GUILD_JOIN_TYPE, "no application to withdraw");
         g->applicants.erase(applied);
@@ -179,7 +289,7 @@ Reply GuildWorld::onJoin(Session& s, const ClientFrame& f) {
             res.set_join_result(true);
             frames.push_back(guildBaseNotice(s.player, g, 3));
         } else {
-            g->applicants.push_back(s.player.roleId);
+            g->applicants.push_back({s.player.roleId, s.player.roleName, s.player.account, s.player.level});
             res.set_join_result(false);
         }
     } else {
@@ -196,13 +306,7 @@ Reply GuildWorld::onEnter(Session& s, const ClientFrame&) {
     mg::PBMsgEnterGuildRes res;
     mg::PBGuildDetailInfo* d = res.mutable_guild_detail_info();
     fillBrief(*g, s.player.roleId, *d->mutable_brief_info());
-    for (const Member& m : g->members) {
-        mg::PBGuildMember* pm = d->mutable_member_list()->add_memeber_list();
-        pm->set_guild_position(m.position);
-        pm->mutable_role_display()->set_role_id(m.roleId);
-        pm->mutable_role_display()->set_role_name(m.name);
-        pm->mutable_role_display()->set_face_id(m.faceId);
-    }
+    for (const Member& m : g->members) fillMember(m, *d->mutable_member_list()->add_memeber_list());
     return Reply{{frameOf(mg::ID_ENTER_GUILD_RES, res)}};
 }
 
@@ -272,6 +376,7 @@ Reply GuildWorld::onManage(Session& s, const ClientFrame& f) {
     if (me != g->members.end()) g->members.erase(me);
     g->log.push_back({8, s.player.roleName});
     s.player.guildId = 0;
+    m_joinWaitEnd[s.player.account] = nowSeconds() + kJoinWaitSeconds;
     mg::PBMsgGuildMemberManageRes res;
     res.set_manage_type(5);
     return Reply{{guildBaseNotice(s.player, nullptr, 0), frameOf(mg::ID_GUILD_MEMBER_MANAGE_RES, res)}};
@@ -491,6 +596,393 @@ Reply GuildWorld::onBossRank(Session& s, const ClientFrame&) {
         r->mutable_role_display()->set_face_id(m->faceId);
     }
     return Reply{{frameOf(mg::ID_GUILD_DAMAGE_RANK_RES, res)}};
+}
+
+// ---- the sample leader ----
+
+void GuildWorld::seatSampleLeader(PlayerState& leader) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(kReviewGuildId);
+    if (g == nullptr) return;
+    for (Member& m : g->members)
+        if (m.position == 1) m.position = 2;  // the old leader stays on as an elder
+    Member me{leader.roleId, leader.roleName, leader.account, 1};
+    me.contribution = 120;
+    g->members.insert(g->members.begin(), me);
+    g->members.push_back({90012, "Lady Hua", "", 3, 1002});
+    g->materials = 1200;
+    g->masterSilver = 1500;
+    g->applicants = {{90021, "Miss Qiao", "", 22, 64000, 1002, 3}, {90022, "Lady Fang", "", 21, 41000, 1001, 0}};
+    g->log.push_back({2, "Lady Hua"});
+    leader.guildId = static_cast<std::int32_t>(g->id);
+}
+
+bool GuildWorld::setLastLogout(std::uint32_t guildId, std::int32_t roleId, std::int64_t unixSeconds) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(guildId);
+    Member* m = g ? memberOf(*g, roleId) : nullptr;
+    if (m == nullptr) return false;
+    m->lastLogout = unixSeconds;
+    return true;
+}
+
+// ---- study ----
+
+namespace {
+
+mg::PBMsgEnterGuildStudyRes studyState(const GuildWorld::Guild& g, const GuildWorld::Member& me,
+                                       const PlayerState& player) {
+    mg::PBMsgEnterGuildStudyRes res;
+    res.set_total_study_num(GuildWorld::kStudiesPerDay);
+    auto done = g.studies.find(me.roleId);
+    res.set_cur_study_num(done == g.studies.end() ? 0 : done->second);
+    res.set_master_get_silver(me.position == 1 ? g.masterSilver : 0);
+    res.set_student_get_role_exp(GuildWorld::kStudyExpPerLevel * player.level);
+    return res;
+}
+
+}  // namespace
+
+Reply GuildWorld::onStudyEnter(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    return Reply{{frameOf(mg::ID_ENTER_GUILD_STUDY_RES, studyState(*g, *me, s.player))}};
+}
+
+Reply GuildWorld::onStudy(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    std::int32_t& done = g->studies[me->roleId];
+    if (done >= kStudiesPerDay) return Reply::refuse(ec::ERR_ROLE_STUDY_NUM_NOT_ENOUGH, "no studies left today");
+    // A study is a lesson from the guild's master; a guild of one has nobody to learn from.
+    if (g->members.size() < 2) return Reply::refuse(ec::ERR_ROLE_HAS_NO_RIGHT_ROLE_TO_STUDY, "nobody to study with");
+    ++done;
+    const std::int32_t exp = kStudyExpPerLevel * s.player.level;
+    s.player.gain(module_props::NUMERICAL_EXP, exp);
+    if (me->position != 1) g->masterSilver += kStudySilver;
+    mg::PBMsgGuildStudyRes res;
+    res.set_student_get_role_exp(exp);
+    res.set_cur_study_num(done);
+    return Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_EXP}),
+                  frameOf(mg::ID_GUILD_STUDY_RES, res)}};
+}
+
+Reply GuildWorld::onStudyAward(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    if (me->position != 1 || g->masterSilver <= 0)
+        return Reply::refuse(ec::ERR_ROLE_HAS_NO_MASTER_SILVER, "no silver waits for this member");
+    const std::int64_t silver = g->masterSilver;
+    g->masterSilver = 0;
+    s.player.gain(module_props::NUMERICAL_SILVER, silver);
+    mg::PBMsgGetStudyAwardRes res;
+    res.set_get_silver(silver);
+    return Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_SILVER}),
+                  frameOf(mg::ID_GET_STUDY_AWARD_RES, res)}};
+}
+
+// ---- building ----
+
+namespace {
+
+struct BuildOffer {
+    std::int32_t type, currency, price, contribution, exp;
+    std::uint32_t materials;
+};
+constexpr BuildOffer kBuildOffers[] = {
+    {1, module_props::NUMERICAL_SILVER, 10000, 10, 100, 20},
+    {2, module_props::NUMERICAL_GOLD, 100, 60, 600, 120},
+};
+
+}  // namespace
+
+Reply GuildWorld::onBuildEnter(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    mg::PBMsgEnterGuildBuildRes res;
+    for (const BuildOffer& o : kBuildOffers) {
+        mg::PBGuildBuild* b = res.mutable_build_list()->add_build_list();
+        b->set_build_type(o.type);
+        b->set_need_money(o.price);
+        b->set_role_get_contribution(o.contribution);
+        b->set_guild_get_exp(o.exp);
+        b->set_guild_get_materials(o.materials);
+    }
+    res.set_cur_build_num(g->builds[me->roleId]);
+    res.set_total_build_num(kBuildsPerDay);
+    return Reply{{frameOf(mg::ID_ENTER_GUILD_BUILD_RES, res)}};
+}
+
+Reply GuildWorld::onBuild(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGuildBuildReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a build body");
+    std::string numbers;
+    Guild copy;
+    Reply reply;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        const BuildOffer* offer = nullptr;
+        for (const BuildOffer& o : kBuildOffers)
+            if (o.type == req->build_type()) offer = &o;
+        if (offer == nullptr) return Reply::refuse(ec::ERR_GUILD_BUILD_TYPE, "build type " + std::to_string(req->build_type()));
+        if (offer->type == 2 && g->level < kGoldBuildLevel)
+            return Reply::refuse(ec::ERR_GUILD_BUILD_OPEN_LVL_NOT_REACH, "the gold build opens at guild level 2");
+        std::int32_t& done = g->builds[me->roleId];
+        if (done >= kBuildsPerDay) return Reply::refuse(ec::ERR_ROLE_BUILD_NUM_NOT_ENOUGH, "no builds left today");
+        if (std::int32_t code = s.player.spend(offer->currency, offer->price))
+            return Reply::refuse(code, "cannot pay the build");
+        ++done;
+        me->contribution += offer->contribution;
+        g->exp += static_cast<std::uint32_t>(offer->exp);
+        g->materials += offer->materials;
+        g->level = levelFor(g->exp, g->level);
+        g->log.push_back({1, s.player.roleName});
+        mg::PBMsgGuildBuildRes res;
+        res.set_build_type(offer->type);
+        res.set_role_cur_contribution(me->contribution);
+        res.set_guild_cur_level(g->level);
+        res.set_cur_guild_num(done);
+        res.set_cur_guild_exp(g->exp);
+        res.set_guild_cur_materials(g->materials);
+        reply.frames = {guildBaseNotice(s.player, g, me->position, {offer->currency}),
+                        frameOf(mg::ID_GUILD_BUILD_RES, res)};
+        numbers = numbersNotice(*g);
+        copy = *g;
+    }
+    // Every member online sees the guild's new figures; the builder's own come with the reply.
+    for (const Member& m : copy.members)
+        if (!m.account.empty() && m.account != s.player.account) m_world.notify(m.account, numbers);
+    reply.frames.push_back(numbers);
+    return reply;
+}
+
+// ---- applications, the join rule, posts and titles ----
+
+Reply GuildWorld::onApplications(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+    mg::PBMsgGetGuildApplicationRes res;
+    for (const Applicant& a : g->applicants) {
+        mg::PBGuildApplication* out = res.mutable_application_list()->add_application_list();
+        out->set_role_id(a.roleId);
+        out->set_role_level(a.level);
+        out->set_role_name(a.name);
+        out->set_power(a.power);
+        out->set_vip_lvl(a.vip);
+        module_define::PBRoleDisplay* d = out->mutable_role_display();
+        d->set_role_id(a.roleId);
+        d->set_role_name(a.name);
+        d->set_role_lvl(a.level);
+        d->set_face_id(a.faceId);
+        d->set_vip_lvl(a.vip);
+        d->set_power(a.power);
+    }
+    return Reply{{frameOf(mg::ID_GET_GUILD_APPLICATION_RES, res)}};
+}
+
+Reply GuildWorld::onHandleApplication(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgHandleGuildApplicationReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not an application body");
+    std::string joined, account;
+    Guild copy;
+    Reply reply;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+        if (req->handle_type() != 1 && req->handle_type() != 2)
+            return Reply::refuse(ec::ERR_GUILD_HANDLE_TYPE, "handle type " + std::to_string(req->handle_type()));
+        auto it = std::find_if(g->applicants.begin(), g->applicants.end(),
+                               [&](const Applicant& a) { return a.roleId == req->role_id(); });
+        if (it == g->applicants.end())
+            return Reply::refuse(ec::ERR_ROLE_NO_APPLY_GUILD, "no application of role " + std::to_string(req->role_id()));
+        mg::PBMsgHandleGuildApplicationRes res;
+        res.set_handle_type(req->handle_type());
+        res.set_role_id(it->roleId);
+        if (req->handle_type() == 1) {
+            if (static_cast<std::int32_t>(g->members.size()) >= memberLimit(g->level))
+                return Reply::refuse(ec::ERR_GUILD_MEMBER_HAS_FULL, "the guild is full");
+            if (!it->account.empty()) {
+                std::optional<PlayerState> other = m_world.account(it->account);
+                if (other && other->guildId != 0) {
+                    g->applicants.erase(it);  // joined another guild meanwhile
+                    return Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "the applicant is in a guild");
+                }
+            }
+            Member m{it->roleId, it->name, it->account, 3, it->faceId};
+            g->members.push_back(m);
+            g->log.push_back({2, it->name});
+            fillMember(m, *res.mutable_member_info());
+            joined = memberNotice(1, {&g->members.back()});
+            account = it->account;
+        }
+        g->applicants.erase(it);
+        reply.frames = {frameOf(mg::ID_HANDLE_GUILD_APPLICATION_RES, res)};
+        copy = *g;
+    }
+    if (joined.empty()) return reply;
+    if (!account.empty()) {
+        m_world.editAccount(account, [&](PlayerState& p) { p.guildId = static_cast<std::int32_t>(copy.id); });
+        if (std::optional<PlayerState> p = m_world.account(account))
+            m_world.notify(account, guildBaseNotice(*p, &copy, 3));
+    }
+    // The other members online hear of the new member; the manager has the reply.
+    for (const Member& m : copy.members)
+        if (!m.account.empty() && m.account != s.player.account) m_world.notify(m.account, joined);
+    return reply;
+}
+
+Reply GuildWorld::onApplyLimit(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGuildApplyLevelLimitReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a join-rule body");
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+    if (req->apply_type() < 0 || req->apply_type() > 2 || req->power_limit() < 0)
+        return Reply::refuse(ec::ERR_GUILD_APPLY_LEVEL_LIMIT_TYPE, "join rule " + std::to_string(req->apply_type()) +
+                                                                      " with limit " + std::to_string(req->power_limit()));
+    g->applyType = req->apply_type();
+    g->needPower = req->power_limit();
+    mg::PBMsgGuildApplyLevelLimitRes res;
+    res.set_apply_type(g->applyType);
+    res.set_power_limit(g->needPower);
+    return Reply{{frameOf(mg::ID_GUILD_APPLY_LEVEL_LIMIT_RES, res)}};
+}
+
+Reply GuildWorld::onAppoint(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgAppointGuildPositionReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not an appointment body");
+    std::string notice;
+    Guild copy;
+    Reply reply;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        if (me->position != 1) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "only the leader appoints");
+        if (req->appoint_type() != 2)
+            return Reply::refuse(ec::ERR_GUILD_MEMBER_MANAGER_TYPE, "appointment " + std::to_string(req->appoint_type()));
+        if (req->role_id_size() != 1) return Reply::refuse(ec::ERR_INVALID_PARAME, "one member at a time");
+        Member* target = memberOf(*g, req->role_id(0));
+        if (target == nullptr) return Reply::refuse(ec::ERR_ROLE_NOT_IN_GUILD, "not a member");
+        if (target->position != 3) return Reply::refuse(ec::ERR_GUILD_MEMBER_CAN_NOT_PROMOTION, "not a common member");
+        if (std::count_if(g->members.begin(), g->members.end(), [](const Member& m) { return m.position == 2; }) >=
+            static_cast<std::ptrdiff_t>(kMaxElders))
+            return Reply::refuse(ec::ERR_GUILD_ELDER_HAS_ENOUGH, "elders enough");
+        target->position = 2;
+        g->log.push_back({6, target->name});
+        mg::PBMsgAppointGuildPositionRes res;
+        res.set_appoint_type(req->appoint_type());
+        mg::PBMemberPosition* p = res.mutable_member_list()->add_position_list();
+        p->set_role_id(target->roleId);
+        p->set_guild_position(2);
+        reply.frames = {frameOf(mg::ID_APPOINT_GUILD_POSITION_RES, res)};
+        notice = memberNotice(4, {target});
+        copy = *g;
+    }
+    broadcast(copy, notice);
+    return reply;
+}
+
+Reply GuildWorld::onTitle(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgSetGuildTitleReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a title body");
+    std::string notice;
+    Guild copy;
+    Reply reply;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        if (me->position != 1) return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_AUTHORITY, "only the leader gives titles");
+        // Titles 1 and 2 are never given; 0 takes a title away.
+        const std::int32_t title = req->guild_title();
+        if (title != 0 && (title < 3 || title > 24))
+            return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_TITLE_TYPE, "title " + std::to_string(title));
+        Member* target = memberOf(*g, req->role_id());
+        if (target == nullptr) return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_DATA, "not a member");
+        target->title = title;
+        mg::PBMsgSetGuildTitleRes res;
+        res.set_role_id(target->roleId);
+        res.set_guild_title(title);
+        reply.frames = {frameOf(mg::ID_SET_GUILD_TITLE_RES, res)};
+        notice = memberNotice(6, {target});
+        copy = *g;
+    }
+    broadcast(copy, notice);
+    return reply;
+}
+
+Reply GuildWorld::onImpeach(Session& s, const ClientFrame&) {
+    std::string notice;
+    Guild copy;
+    Reply reply;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        Member* leader = nullptr;
+        for (Member& m : g->members)
+            if (m.position == 1) leader = &m;
+        if (leader == nullptr) return Reply::refuse(ec::ERR_GUILD_HAS_NO_LEADER, "no leader");
+        if (leader == me) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "the leader impeaches nobody");
+        if (leader->lastLogout == 0) return Reply::refuse(ec::ERR_GUILD_IMPEACH_LEADER_ONLINE, "the leader is online");
+        const std::int64_t days = (nowSeconds() - leader->lastLogout) / 86400;
+        if (me->position == 2 && days < kImpeachElderDays)
+            return Reply::refuse(ec::ERR_GUILD_ELDER_IMPEACH_LEADER, "away " + std::to_string(days) + " days");
+        if (me->position != 2 && days < kImpeachCommonDays)
+            return Reply::refuse(ec::ERR_GUILD_COMMON_IMPEACH_LEADER, "away " + std::to_string(days) + " days");
+        leader->position = 3;
+        me->position = 1;
+        g->log.push_back({14, me->name});
+        mg::PBMsgImpeachGuildLeaderRes res;
+        fillBrief(*g, s.player.roleId, *res.mutable_guild_card());
+        reply.frames = {guildBaseNotice(s.player, g, 1), frameOf(mg::ID_IMPEACH_GUILD_LEADER_RES, res)};
+        notice = memberNotice(8, {me, leader});
+        copy = *g;
+    }
+    broadcast(copy, notice);
+    return reply;
+}
+
+// ---- the wait before joining again ----
+
+std::int64_t GuildWorld::joinWaitLeft(const std::string& account) const {
+    auto it = m_joinWaitEnd.find(account);
+    return it == m_joinWaitEnd.end() ? 0 : std::max<std::int64_t>(0, it->second - nowSeconds());
+}
+
+Reply GuildWorld::onJoinWaitInfo(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    mg::PBMsgJoinGuildCdInfoRes res;
+    res.mutable_clear_cd_info()->set_join_guild_cd(static_cast<std::int32_t>(joinWaitLeft(s.player.account)));
+    module_props::PBPropsInfo* price = res.mutable_clear_cd_info()->mutable_consume()->add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(kJoinWaitGold);
+    return Reply{{frameOf(mg::ID_JOIN_GUILD_CD_INFO_RES, res)}};
+}
+
+Reply GuildWorld::onJoinWaitClear(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    if (joinWaitLeft(s.player.account) <= 0) return Reply::refuse(ec::ERR_INVALID_PARAME, "no wait to end");
+    if (std::int32_t code = s.player.spend(module_props::NUMERICAL_GOLD, kJoinWaitGold))
+        return Reply::refuse(code, "not enough gold to end the wait");
+    m_joinWaitEnd.erase(s.player.account);
+    mg::PBMsgClearJoinGuildCdRes res;
+    res.set_join_guild_cd(0);
+    return Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_GOLD}),
+                  frameOf(mg::ID_CLEAR_JOIN_GUILD_CD_RES, res)}};
 }
 
 }  // namespace testserver

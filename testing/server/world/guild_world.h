@@ -2,7 +2,11 @@
 // applications) and any the players found. It lists, searches, joins, withdraws, founds (for
 // 1000 gold), enters, changes the notice (leader and elders), quits, writes the guild's log,
 // shows other guilds' cards and broadcasts member changes to the guild's members online (the
-// guild tournaments are the match world's). Each guild has a boss with shared hit points: members
+// guild tournaments are the match world's). Members build for silver or gold a few times a day
+// (contribution for the member, experience and materials for the guild), study a few times a day
+// (role experience, and silver waiting for the leader as the guild's master), managers review
+// applications, set the join rule and appoint elders, the leader gives titles, a member may
+// impeach a leader away for days, and a player who left a guild waits a day, or pays, to join again. Each guild has a boss with shared hit points: members
 // fight it a few times a day (the server computes the fight and keeps every member's damage),
 // managers choose the next unlocked boss, and members open the guild's award boxes.
 // Everything is checked against the world's own state; a request it cannot allow is refused with
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,19 @@ public:
         std::string account;  // empty for the sample members nobody plays
         std::int32_t position = 3;
         std::int32_t faceId = 1001;  // the heroine whose face the member's card shows
+        std::int32_t contribution = 0;
+        std::int32_t title = 0;
+        std::int64_t lastLogout = 0;  // Unix seconds of the last logout; 0 while online
+    };
+    // A pending application: a sample role, or a player's (with its account).
+    struct Applicant {
+        std::int32_t roleId = 0;
+        std::string name;
+        std::string account;
+        std::int32_t level = 20;
+        std::int32_t power = 50000;
+        std::int32_t faceId = 1001;
+        std::int32_t vip = 0;
     };
     struct BossBox {
         std::int32_t id = 0;
@@ -48,14 +66,32 @@ public:
     };
     static constexpr std::int32_t kBossFights = 3;
     static constexpr std::int32_t kBossDamage = 3500;  // what one fight takes off the boss
+    // Building: the builds a member has a day, and the guild level the gold build opens at.
+    static constexpr std::int32_t kBuildsPerDay = 3;
+    static constexpr std::int32_t kGoldBuildLevel = 2;
+    // Study: the studies a member has a day, the role experience one gives per role level and
+    // the silver it leaves for the leader.
+    static constexpr std::int32_t kStudiesPerDay = 2;
+    static constexpr std::int32_t kStudyExpPerLevel = 10;
+    static constexpr std::int64_t kStudySilver = 500;
+    // The wait after leaving a guild, and the gold that ends it at once.
+    static constexpr std::int64_t kJoinWaitSeconds = 24 * 3600;
+    static constexpr std::int32_t kJoinWaitGold = 50;
+    // The whole days a leader must be away before an elder, or any other member, may impeach.
+    static constexpr std::int64_t kImpeachElderDays = 3, kImpeachCommonDays = 5;
+    static constexpr std::size_t kMaxElders = 4;
     struct Guild {
         std::uint32_t id = 0;
         std::string name, notice;
         std::int32_t level = 1;
         std::uint32_t exp = 0, materials = 0;
-        std::int32_t applyType = 0;  // 0 joins at once, 1 reviewed
+        std::int32_t applyType = 0;  // 0 joins at once, 1 reviewed, 2 takes no applications
+        std::int32_t needPower = 0;  // the power an applicant needs
         std::vector<Member> members;
-        std::vector<std::int32_t> applicants;  // role ids
+        std::vector<Applicant> applicants;
+        std::int64_t masterSilver = 0;               // silver the students left for the leader
+        std::map<std::int32_t, std::int32_t> builds;   // role id -> builds done today
+        std::map<std::int32_t, std::int32_t> studies;  // role id -> studies done today
         std::vector<std::pair<std::int32_t, std::string>> log;  // kind, role name
         GuildBoss boss;
     };
@@ -68,6 +104,11 @@ public:
     std::optional<Guild> guild(std::uint32_t id) const;
     // The boss of a guild as the server holds it.
     std::optional<GuildBoss> boss(std::uint32_t guildId) const;
+    // The sample leader: the account leads the reviewing guild (its leader becomes an elder),
+    // which has two applicants waiting, materials and silver left by students.
+    void seatSampleLeader(PlayerState& leader);
+    // When a member last logged out (0: online), as a fixture sets it.
+    bool setLastLogout(std::uint32_t guildId, std::int32_t roleId, std::int64_t unixSeconds);
 
 private:
     Reply onList(Session& s, const ClientFrame& f);
@@ -85,6 +126,22 @@ private:
     Reply onBossBoxes(Session& s, const ClientFrame& f);
     Reply onBossBoxOpen(Session& s, const ClientFrame& f);
     Reply onBossRank(Session& s, const ClientFrame& f);
+    Reply onStudyEnter(Session& s, const ClientFrame& f);
+    Reply onStudy(Session& s, const ClientFrame& f);
+    Reply onStudyAward(Session& s, const ClientFrame& f);
+    Reply onBuildEnter(Session& s, const ClientFrame& f);
+    Reply onBuild(Session& s, const ClientFrame& f);
+    Reply onApplications(Session& s, const ClientFrame& f);
+    Reply onHandleApplication(Session& s, const ClientFrame& f);
+    Reply onApplyLimit(Session& s, const ClientFrame& f);
+    Reply onAppoint(Session& s, const ClientFrame& f);
+    Reply onTitle(Session& s, const ClientFrame& f);
+    Reply onImpeach(Session& s, const ClientFrame& f);
+    Reply onJoinWaitInfo(Session& s, const ClientFrame& f);
+    Reply onJoinWaitClear(Session& s, const ClientFrame& f);
+    // The seconds left of the account's wait before it may join a guild again.
+    std::int64_t joinWaitLeft(const std::string& account) const;
+    std::int64_t nowSeconds() const;
     // The guild of the player and the player's member record, or none.
     std::pair<Guild*, Member*> membership(const Session& s);
 
@@ -94,6 +151,7 @@ private:
     GameWorld& m_world;
     mutable std::mutex m_mutex;
     std::map<std::uint32_t, Guild> m_guilds;
+    std::map<std::string, std::int64_t> m_joinWaitEnd;  // account -> Unix second the wait ends
     std::uint32_t m_nextId = 200;
 };
 

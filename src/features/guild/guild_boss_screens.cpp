@@ -643,13 +643,7 @@ void GuildBossRankPopup::FillRow(engine::GameObject& row, const mg::PBGuildDamag
     if (auto* month = child(&row, "MonthCard")) month->setActive(role.is_month_active() != 0);
     if (engine::GameObject* vip = child(&row, "Vip")) {
         vip->setActive(role.vip_lvl() >= 1);
-        const std::string digits = std::to_string(role.vip_lvl());
-        for (int i = 0; i < 3; ++i)
-            if (auto* d = childComponent<gui::UISprite>(vip, ("D" + std::to_string(i)).c_str())) {
-                const bool shown = role.vip_lvl() >= 1 && i < static_cast<int>(digits.size());
-                d->gameObject()->setActive(shown);
-                if (shown) d->setSpriteName("txt_vip_" + std::string(1, digits[static_cast<size_t>(i)]));
-            }
+        if (role.vip_lvl() >= 1) showDigitSprites(vip, role.vip_lvl());
     }
 }
 

@@ -49,8 +49,7 @@ namespace mg = module_guild;
 namespace {
 
 constexpr int kManageSound = 8087;
-// A row's face card sits above the row's widgets; the name plate's press area, title and VIP mark.
-constexpr int kFaceCardDepth = 12;
+// The name plate's press area, title and VIP mark.
 constexpr int kPlateColliderDepth = -5, kPlateSpriteDepth = 15, kPlateVipDepth = 2;
 
 void playSound(int id) {
@@ -63,22 +62,10 @@ int32_t myRoleId() { return app::PlayerData::Instance().roleId; }
 
 bool isManager(int position) { return position == E_GUILD_MEMBER_LEADER || position == E_GUILD_MEMBER_ELDER; }
 
-// The VIP digits of a row: one "txt_vip_{0}" sprite per digit, the rest hidden.
-void showVipDigits(engine::GameObject* root, int vip) {
-    const std::string digits = std::to_string(vip);
-    for (int i = 0; i < 3; ++i) {
-        auto* sprite = childComponent<gui::UISprite>(root, ("D" + std::to_string(i)).c_str());
-        if (!sprite) continue;
-        const bool shown = i < static_cast<int>(digits.size());
-        sprite->gameObject()->setActive(shown);
-        if (shown) sprite->setSpriteName("txt_vip_" + std::string(1, digits[static_cast<size_t>(i)]));
-    }
-}
-
 }  // namespace
 
 ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const module_define::PBRoleDisplay& role,
-                           std::function<void()> onClick, engine::Subscriptions& subs) {
+                           std::function<void()> onClick, engine::Subscriptions& subs, int depth, float scale) {
     if (root == nullptr) return card;
     if (card != nullptr) {
         if (auto maker = ui::CardCreater::installed()) maker->setHeroCardFace(*card, role);
@@ -89,7 +76,8 @@ ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const m
     engine::Transform& t = card->gameObject()->transform();
     t.setParent(&root->transform(), false);
     t.setLocalPosition({0, 0, 0});
-    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kFaceCardDepth);
+    t.setLocalScale({scale, scale, scale});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), depth);
     // The card takes the touches over its root, so it answers the face's tap itself.
     if (onClick) {
         gui::UIEventListener* listener = gui::UIEventListener::Get(*card->gameObject());
@@ -212,7 +200,7 @@ void GuildMemberApplyItem::SetGuildMemberApply(std::shared_ptr<mg::PBGuildApplic
     const int vip = m_apply->role_display().vip_lvl();
     engine::GameObject* vipRoot = child(go, "Vip");
     if (vipRoot) vipRoot->setActive(vip >= 1);
-    if (vip >= 1) showVipDigits(vipRoot, vip);
+    if (vip >= 1) showDigitSprites(vipRoot, vip);
     if (auto* month = child(go, "MonthCard")) month->setActive(vip >= 1 && m_apply->role_display().is_month_active() == 1);
     m_card = showFaceCard(child(go, "Face"), m_card.get(), m_apply->role_display(), nullptr, m_subs);
 }

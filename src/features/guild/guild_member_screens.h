@@ -35,8 +35,10 @@ class GuildMemberManagePopup;
 
 // A row's small face card of a role under `root`: made the first time, refilled later; a tap
 // on it runs `onClick` while `subs` lives. Null when no card can be made.
+// `depth` is the card's base depth over the row's widgets and `scale` its size on the row.
 ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const module_define::PBRoleDisplay& role,
-                           std::function<void()> onClick, engine::Subscriptions& subs);
+                           std::function<void()> onClick, engine::Subscriptions& subs, int depth = 12,
+                           float scale = 1.0f);
 // A row's name plate under `root`, made the first time and refilled later; null without one.
 PlayerNameInfo* showNamePlate(engine::GameObject* root, PlayerNameInfo* plate, const module_define::PBRoleDisplay& role);
 

@@ -85,17 +85,9 @@ void GuildBriefInfo::SetGuildBriefInfo(const mg::PBGuildBriefInfo* b) {
     const std::optional<GuildConfig::GuildData> row = levelRow(b->guild_level());
     if (!row) return;
     engine::GameObject* go = gameObject();
-    // One "txt_vip_{0}" sprite a decimal digit, most significant first.
-    const std::string digits = std::to_string(b->guild_level());
     if (engine::GameObject* group = child(go, "LevelDigits")) {
         setShownByScale(group, true);
-        for (int i = 0; i < kLevelDigits; ++i) {
-            auto* sprite = childComponent<gui::UISprite>(group, ("D" + std::to_string(i)).c_str());
-            if (!sprite) continue;
-            const bool shown = i < static_cast<int>(digits.size());
-            sprite->gameObject()->setActive(shown);
-            if (shown) sprite->setSpriteName("txt_vip_" + std::string(1, digits[static_cast<size_t>(i)]));
-        }
+        showDigitSprites(group, b->guild_level());
     }
     childText(go, "Name", GuildConstant::GetServerNameByEratingId(b->erating_id()) + gui::escapeMarkup(b->guild_name()));
     childText(go, "Id", LanguageUtil::Get("Guildd_Member_ID", {std::to_string(b->guild_id())}));

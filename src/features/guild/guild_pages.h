@@ -28,7 +28,6 @@ namespace features {
 // The guild header: level digits, server and name, id, power, members and the experience bar.
 class GuildBriefInfo : public core::MonoBase {
 public:
-    static constexpr int kLevelDigits = 3;
     // A missing record, or a level the guild table lacks, changes nothing.
     void SetGuildBriefInfo(const module_guild::PBGuildBriefInfo* guildBriefInfo);
 };

@@ -7,6 +7,7 @@
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "gui/event_listener.h"
+#include "gui/sprite.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -36,6 +37,17 @@ std::shared_ptr<ui::AlertData> alert(const std::string& content, bool cancel) {
     auto data = std::make_shared<ui::AlertData>(core::LanguageUtil::Get("Alert_Title"), content, cancel);
     data->alertMode = ui::AlertData::AlertMode::none;
     return data;
+}
+
+void showDigitSprites(engine::GameObject* group, int value) {
+    const std::string digits = std::to_string(value);
+    for (int i = 0; i < 3; ++i) {
+        auto* sprite = childComponent<gui::UISprite>(group, ("D" + std::to_string(i)).c_str());
+        if (!sprite) continue;
+        const bool shown = i < static_cast<int>(digits.size());
+        sprite->gameObject()->setActive(shown);
+        if (shown) sprite->setSpriteName("txt_vip_" + std::string(1, digits[static_cast<size_t>(i)]));
+    }
 }
 
 void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,

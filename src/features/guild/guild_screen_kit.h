@@ -65,6 +65,9 @@ T* childComponent(engine::GameObject* root, const char* path) {
 inline void childText(engine::GameObject* root, const char* path, const std::string& text) {
     if (auto* label = childComponent<gui::UILabel>(root, path)) label->setText(text);
 }
+// A number as one "txt_vip_{0}" sprite a decimal digit, most significant first, on the group's
+// sprites D0, D1, D2; the digits it does not need are hidden.
+void showDigitSprites(engine::GameObject* group, int value);
 // Runs `fn` on a click of the descendant at `path` while `subs` lives.
 void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,
                   std::function<void()> fn);

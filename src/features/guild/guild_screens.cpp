@@ -35,6 +35,8 @@
 #include "features/guild/guild_build_screens.h"
 #include "features/guild/guild_member_screens.h"
 #include "features/guild/guild_pages.h"
+#include "features/heroes/hero_requests.h"
+#include "ui/widgets/card_base.h"
 #include "assets/audio_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "assets/scenes/scene_manager.h"
@@ -81,6 +83,7 @@ gui::UILabel* GuildBriefItem::label(const char* name) {
 }
 
 void GuildBriefItem::start() {
+    if (part("Face")) onChildClick(gameObject(), "Face", m_subs, [this] { onLeaderFace(); });
     for (auto [name, fn] : {std::pair<const char*, void (GuildBriefItem::*)()>{"ButtonApply", &GuildBriefItem::onApply},
                             {"ButtonWithdraw", &GuildBriefItem::onWithdraw}})
         if (engine::GameObject* go = part(name))
@@ -102,6 +105,10 @@ void GuildBriefItem::onWithdraw() {
     if (m_info) GuildRequests::JoinGuildReq(m_info->guild_id(), GuildConstant::GUILD_CANCEL_APPLY);
 }
 
+void GuildBriefItem::onLeaderFace() {
+    if (m_info) HeroRequests::RoleInfo(m_info->role_display().role_id());
+}
+
 bool GuildBriefItem::SetGuildBriefInfo(std::shared_ptr<const mg::PBGuildBriefInfo> info) {
     if (!info || !GuildSeekRules::listable(*info)) return false;
     m_info = std::move(info);
@@ -110,13 +117,23 @@ bool GuildBriefItem::SetGuildBriefInfo(std::shared_ptr<const mg::PBGuildBriefInf
         if (gui::UILabel* l = label(name)) l->setText(text);
     };
     put("Name", ServerQualifiedName(b.erating_id(), b.guild_name()));
-    put("Level", LanguageUtil::Get("Guild_Level", {std::to_string(b.guild_level())}));
-    put("Members", std::to_string(b.member_num()));
+    // Without a row of the guild table for its level the level and member labels stay empty.
+    auto table = config::ProtoManager::Instance().getProto<GuildConfig>();
+    const std::optional<GuildConfig::GuildData> level = table ? table->GetGuildData(b.guild_level()) : std::nullopt;
+    put("Level", level ? LanguageUtil::Get("Guild_Level", {std::to_string(b.guild_level())}) : std::string());
+    put("Members", level ? LanguageUtil::Get("Guild_Seek_Member_Num", {std::to_string(b.member_num()),
+                                                                        std::to_string(level->guildMember)})
+                         : std::string());
     put("Notice", gui::escapeMarkup(b.guild_brief()));
     const int need = b.need_role_power() / 10000;
     put("Power", need != 0 && !b.is_applied()
                      ? LanguageUtil::Get("Guild_Power_Need", {std::to_string(need)})
                      : std::string());
+    // The leader's small card, made once per row; a tap on it asks for the leader's role card.
+    engine::Ref<GuildBriefItem> self(this);
+    m_card = engine::Ref<ui::CardBase>(showFaceCard(part("Face"), m_card.get(), b.role_display(), [self] {
+        if (self) self->onLeaderFace();
+    }, m_subs));
     // A leader face with no hero record (a VIP face, an uploaded picture) keeps the default
     // colour; the guild stays listed.
     if (std::optional<engine::Color> color = faceColor(b.role_display().face_id())) {
@@ -675,9 +692,17 @@ void GuildLogPopup::initialize(const core::BundlePtr& bundle) {
         engine::GameObject* row = engine::instantiate(*_rowTemplate, _rowsRoot.get());
         row->setActive(true);
         row->transform().setLocalPosition({0, -static_cast<float>(kRowPitch * m_rows), 0});
-        if (line.hasText)
-            if (auto* label = row->transform().find("Text") ? row->transform().find("Text")->gameObject()->getComponent<gui::UILabel>() : nullptr)
-                label->setText(line.text);
+        if (line.hasText) childText(row, "Text", line.text);
+        // The guild's icon, or the small card of the role the line is about.
+        const bool icon = line.picture == GuildLogLine::Picture::GuildIcon;
+        if (engine::GameObject* go = child(row, "Icon")) go->setActive(icon);
+        if (engine::GameObject* face = child(row, "Face")) {
+            face->setActive(!icon && line.picture != GuildLogLine::Picture::None);
+            if (face->activeSelf())
+                showFaceCard(face, nullptr,
+                             line.picture == GuildLogLine::Picture::Role2Face ? log->role2() : log->role1(), nullptr,
+                             m_subs, kFaceDepth, kFaceScale);
+        }
         core::DateTime local = core::TimeUtil::convertToLocal(core::TimeUtil::getUTCDateTime(log->log_time()));
         if (auto* t = row->transform().find("Time"))
             if (auto* label = t->gameObject()->getComponent<gui::UILabel>())
@@ -699,7 +724,10 @@ void GuildInfoCardPopup::bindWidgets() {
     _notice = bind<gui::UILabel>("Notice");
     _leader = bind<gui::UILabel>("Leader");
     _needPower = bind<gui::UILabel>("NeedPower");
-    _level = bind<gui::UILabel>("Level");
+    _leaderPower = bind<gui::UILabel>("LeaderPower");
+    _leaderLevel = bind<gui::UILabel>("LeaderLevel");
+    _levelDigits = bindObject("LevelDigits");
+    _face = bindObject("Face");
     _apply = bindObject("ButtonApply");
     _withdraw = bindObject("ButtonWithdraw");
     _close = bindObject("ButtonClose");
@@ -719,6 +747,7 @@ void GuildInfoCardPopup::bindEvents() {
     onClick(_withdraw.get(), [this] {
         if (mBriefInfo) GuildRequests::JoinGuildReq(mBriefInfo->guild_id(), GuildConstant::GUILD_CANCEL_APPLY);
     });
+    onClick(_face.get(), [this] { onLeaderFace(); });
     subscribe(core::MsgID::GUILD_SEEK_JOIN, [this](int32_t, const core::BundlePtr& b) {
         auto res = b ? b->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>(guild::kRes) : nullptr;
         switch (GuildSeekRules::routeJoin(res.get())) {
@@ -738,6 +767,15 @@ void GuildInfoCardPopup::bindEvents() {
 bool GuildInfoCardPopup::onBackKey() {
     panels().ClosePopup(gameObject());
     return true;
+}
+
+void GuildInfoCardPopup::onLeaderFace() {
+    if (!mBriefInfo) return;
+    const int32_t leader = mBriefInfo->role_display().role_id();
+    if (leader == app::PlayerData::Instance().roleId)
+        panels().ShowPopup("panels/HeroTeamPopup");
+    else
+        HeroRequests::RoleInfo(leader);
 }
 
 bool GuildInfoCardPopup::applyShown() const { return _apply && _apply->activeSelf(); }
@@ -763,9 +801,15 @@ void GuildInfoCardPopup::initialize(const core::BundlePtr& bundle) {
     setText(_name, ServerQualifiedName(b.erating_id(), b.guild_name()));
     setText(_id, LanguageUtil::Get("Guildd_Member_ID", {std::to_string(b.guild_id())}));
     setText(_power, LanguageUtil::Get("Guild_Card_Power", {std::to_string(b.guild_power())}));
-    setText(_level, std::to_string(b.guild_level()));
+    showDigitSprites(_levelDigits.get(), b.guild_level());
     setText(_leader, LanguageUtil::Get("Guild_Title_" + std::to_string(mGuildTitle)) +
                          gui::escapeMarkup(b.role_display().role_name()));
+    setText(_leaderPower, LanguageUtil::Get("Guildd_Card_Leader_Power", {std::to_string(b.role_display().power())}));
+    setText(_leaderLevel, std::to_string(b.role_display().role_lvl()));
+    engine::Ref<GuildInfoCardPopup> self(this);
+    m_card = engine::Ref<ui::CardBase>(showFaceCard(_face.get(), m_card.get(), b.role_display(), [self] {
+        if (self) self->onLeaderFace();
+    }, m_subs, kFaceDepth));
     auto table = config::ProtoManager::Instance().getProto<GuildConfig>();
     if (std::optional<GuildConfig::GuildData> level = table ? table->GetGuildData(b.guild_level()) : std::nullopt)
         setText(_members, LanguageUtil::Get("Guild_Card_Num", {std::to_string(b.member_num()),

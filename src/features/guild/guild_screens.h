@@ -19,6 +19,9 @@ namespace gui {
 class UILabel;
 class UIInput;
 }  // namespace gui
+namespace ui {
+class CardBase;
+}
 namespace module_guild {
 class PBGuildBriefInfo;
 class PBGuildLog;
@@ -39,12 +42,16 @@ public:
     void start() override;
     void onApply();
     void onWithdraw();
+    // A tap on the leader's face asks for the leader's role card.
+    void onLeaderFace();
+    ui::CardBase* leaderCard() const { return m_card.get(); }
 
 private:
     engine::GameObject* part(const char* name);
     gui::UILabel* label(const char* name);
     std::shared_ptr<const module_guild::PBGuildBriefInfo> m_info;
     bool m_applied = false;
+    engine::Ref<ui::CardBase> m_card;
     engine::Subscriptions m_subs;
 };
 
@@ -163,6 +170,8 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     size_t rowCount() const { return m_rows; }
+    static constexpr float kFaceScale = 0.7f;
+    static constexpr int kFaceDepth = 12;
     static void describe(engine::Fields& f);
 
 protected:
@@ -171,6 +180,7 @@ protected:
 
 private:
     size_t m_rows = 0;
+    engine::Subscriptions m_subs;
     engine::Ref<engine::GameObject> _rowTemplate, _rowsRoot, _close;
 };
 
@@ -181,6 +191,10 @@ public:
     bool onBackKey() override;
     bool applyShown() const;
     bool withdrawShown() const;
+    // The leader's face: the player's own team for the player, else the leader's role card.
+    void onLeaderFace();
+    ui::CardBase* leaderCard() const { return m_card.get(); }
+    static constexpr int kFaceDepth = 6;
     static void describe(engine::Fields& f);
 
 protected:
@@ -191,8 +205,11 @@ private:
     void showButtons(bool apply, bool withdraw);
     std::shared_ptr<const module_guild::PBGuildBriefInfo> mBriefInfo;
     int mGuildTitle = -1;
-    engine::Ref<gui::UILabel> _name, _id, _power, _members, _notice, _leader, _needPower, _level;
-    engine::Ref<engine::GameObject> _apply, _withdraw, _close;
+    engine::Ref<gui::UILabel> _name, _id, _power, _members, _notice, _leader, _needPower, _leaderPower,
+        _leaderLevel;
+    engine::Ref<engine::GameObject> _apply, _withdraw, _close, _levelDigits, _face;
+    engine::Ref<ui::CardBase> m_card;
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace features

@@ -2,7 +2,8 @@
 // leader wears a VIP face stays listed, one without members goes and the next moves up), the
 // founding checks with one confirmation that cannot queue twice and one request for it, the
 // info card's buttons for a player in a guild, with and without an application, and the guild
-// panel drawing players' text escaped and going home when the player is removed.
+// panel drawing players' text escaped and going home when the player is removed; the rows' member
+// limit and leader card with its tap, the log rows' pictures, and the info card's leader.
 #include <gtest/gtest.h>
 
 #include "gui/slider.h"
@@ -15,6 +16,9 @@
 #include "assets/atlas/icon_atlas.h"
 #include "features/guild/guild_cache.h"
 #include "features/guild/guild_face_tex.h"
+#include "features/guild/guild_log_config.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "ui/widgets/card_base.h"
 #include "gui/texture_widget.h"
 #include "features/guild/guild_screens.h"
 #include "features/guild/guild_services.h"
@@ -23,6 +27,8 @@
 #include "gui/markup_escape.h"
 #include "ui/framework/dialogs/alert_common.h"
 #include "ui/framework/dialogs/alert_data.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_guild.pb.h"
 
 namespace {
@@ -35,8 +41,33 @@ protected:
         core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\nGuildd_Member_Num = Members {0}/{1}\n"
                                  "Common_Num1OfNum2 = {0}/{1}\nGuild_Join_CD_Time_Left = {mm}:{ss} left\n"
                                  "DrawCard_NotEnough_Diamond = Not enough gold\nAlert_Gold_Not_Enough = wrong text\n"
-                                 "Guild_Seek_CD = Wait, or end it for {0} gold\nGuild_Seek_Clear_CD = End the wait\n");
+                                 "Guild_Seek_CD = Wait, or end it for {0} gold\nGuild_Seek_Clear_CD = End the wait\n"
+                                 "Guild_Seek_Member_Num = {0}/{1} members\nGuildd_Card_Leader_Power = Leader {0}\n");
         app::PlayerData::Instance().roleId = 5001;
+    }
+    // The log kinds the log popup tests use, beside the guild levels.
+    void addTables(config::ConfigPackageBuilder& b) override {
+        guildtest::GuildPopupTest::addTables(b);
+        for (auto [type, contents] : {std::pair{2, "{1} joined"}, {3, "{1} removed by {3}"}, {5, "{1} reached {2}"}}) {
+            db_configs::guild_log_config row;
+            row.set_logtype(type);
+            row.set_contents(contents);
+            EXPECT_TRUE(b.add(config::ConfigFile::guild_log_config, row));
+        }
+    }
+    void SetUp() override {
+        guildtest::GuildPopupTest::SetUp();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::GuildLogConfig>(), true);
+        features::installHeroCardServices();  // the rows' small hero cards
+    }
+    static module_define::PBRoleDisplay role(int32_t id, const char* name) {
+        module_define::PBRoleDisplay r;
+        r.set_role_id(id);
+        r.set_role_name(name);
+        r.set_face_id(1001);
+        r.set_role_lvl(33);
+        r.set_power(87654);
+        return r;
     }
     static std::string text(engine::GameObject& root, const char* path) {
         engine::Transform* t = root.transform().find(path);
@@ -247,6 +278,125 @@ TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
     EXPECT_EQ(face->mResId, -1);
     EXPECT_EQ(assets::IconAtlas::Instance().find("heroes/face12")->refCount(), 0);
     EXPECT_EQ(face->cachedUITexture()->material(), nullptr);
+}
+
+// A row names its guild's members against the level's limit, and shows the leader's card, whose
+// tap asks for the leader's role card; a level the table lacks leaves both labels empty.
+TEST_F(GuildScreensTest, JoinRowsShowTheMemberLimitAndTheLeadersCard) {
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
+    for (auto [id, level] : {std::pair{1u, 2}, {2u, 12}}) {
+        mg::PBGuildBriefInfo* g = res->mutable_brief_list()->add_guild_list();
+        g->set_guild_id(id);
+        g->set_guild_level(level);
+        g->set_member_num(4);
+        *g->mutable_role_display() = role(770 + static_cast<int32_t>(id), "Lead");
+    }
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGetJoinGuildListRes>(res));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_SEEK_JOIN_LIST, b);
+    frames(2);
+    ASSERT_EQ(seek->rowCount(), 2u);
+    std::vector<features::GuildBriefItem*> items;
+    engine::Transform* rows = seek->transform().find("PageJoin/Rows");
+    for (int i = 0; i < rows->childCount(); ++i)
+        if (rows->child(i)->gameObject()->activeSelf())
+            items.push_back(rows->child(i)->gameObject()->getComponent<features::GuildBriefItem>());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(text(*items[0]->gameObject(), "Members"), "4/30 members");
+    EXPECT_EQ(text(*items[0]->gameObject(), "Level"), "Lv.2");
+    EXPECT_EQ(text(*items[1]->gameObject(), "Members"), "");
+    EXPECT_EQ(text(*items[1]->gameObject(), "Level"), "");
+    ui::CardBase* card = items[0]->leaderCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->transform().parent(), items[0]->transform().find("Face"));
+    ASSERT_TRUE(tapAt(*items[0]->gameObject(), "Face"));
+    ASSERT_EQ(sent(11524), 1);
+    EXPECT_EQ((sentOf<module_chat::PBMsgChatRoleInfoReq>(11524)[0]->role_id()), 771);
+    // The same row refilled keeps its one card.
+    EXPECT_TRUE(items[0]->SetGuildBriefInfo(items[1]->GuildBriefInfo()));
+    EXPECT_EQ(items[0]->leaderCard(), card);
+}
+
+// Each log row shows the picture of its kind: the guild's icon, or the card of the role the line
+// is about (the removed member for a removal), at seven tenths of its size.
+TEST_F(GuildScreensTest, LogRowsShowTheGuildIconOrTheCardOfTheRoleNamed) {
+    auto res = std::make_shared<mg::PBMsgGetGuildLogRes>();
+    struct Entry {
+        int type;
+        int64_t time;
+        bool role2;
+    };
+    for (const Entry& e : {Entry{5, 3000, false}, Entry{3, 2000, true}, Entry{2, 1000, false}}) {
+        mg::PBGuildLog* l = res->mutable_log_list()->add_log_list();
+        l->set_log_type(e.type);
+        l->set_log_time(e.time);
+        l->set_param(4);
+        *l->mutable_role1() = role(801, "Mei");
+        if (e.role2) *l->mutable_role2() = role(802, "Wen");
+    }
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGetGuildLogRes>(res));
+    auto* popup = open<features::GuildLogPopup>(features::GuildLogPopup::kPath, b);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->rowCount(), 3u);
+    std::vector<engine::GameObject*> rows;
+    engine::Transform* root = popup->transform().find("Rows");
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->gameObject()->activeSelf()) rows.push_back(root->child(i)->gameObject());
+    ASSERT_EQ(rows.size(), 3u);
+    auto cardOf = [](engine::GameObject* row) -> ui::CardBase* {
+        engine::Transform* face = row->transform().find("Face");
+        if (!face || !face->gameObject()->activeSelf() || face->childCount() == 0) return nullptr;
+        return face->child(0)->gameObject()->getComponent<ui::CardBase>();
+    };
+    // Newest first: the level-up with the guild icon, the removal with Wen's card, the join with Mei's.
+    EXPECT_TRUE(rows[0]->transform().find("Icon")->gameObject()->activeSelf());
+    EXPECT_EQ(cardOf(rows[0]), nullptr);
+    for (auto [row, name] : {std::pair{rows[1], "Wen"}, {rows[2], "Mei"}}) {
+        EXPECT_FALSE(row->transform().find("Icon")->gameObject()->activeSelf());
+        ui::CardBase* card = cardOf(row);
+        ASSERT_NE(card, nullptr) << name;
+        EXPECT_FLOAT_EQ(card->transform().localScale().x, 0.7f);
+        EXPECT_EQ(text(*row, "Text").rfind(name, 0), 0u) << text(*row, "Text");
+    }
+}
+
+// The card names the leader's power and level beside the leader's card; the card's tap opens the
+// player's own team for the player's guild, and asks for the leader's role card otherwise.
+TEST_F(GuildScreensTest, TheInfoCardShowsTheLeadersPowerLevelAndCard) {
+    for (int32_t leader : {5001, 812}) {
+        auto res = std::make_shared<mg::PBMsgGuildBriefInfoCardRes>();
+        res->mutable_guild_card()->set_guild_id(7);
+        res->mutable_guild_card()->set_guild_level(12);
+        *res->mutable_guild_card()->mutable_role_display() = role(leader, "Mei");
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
+        auto* card = open<features::GuildInfoCardPopup>(features::GuildInfoCardPopup::kPath, b);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(text(*card->gameObject(), "LeaderPower"), "Leader 87654");
+        EXPECT_EQ(text(*card->gameObject(), "LeaderLevel"), "33");
+        auto digit = [&](const char* path) {
+            return card->transform().find(path)->gameObject()->getComponent<gui::UISprite>();
+        };
+        EXPECT_EQ(digit("LevelDigits/D0")->spriteName(), "txt_vip_1");
+        EXPECT_EQ(digit("LevelDigits/D1")->spriteName(), "txt_vip_2");
+        EXPECT_FALSE(digit("LevelDigits/D2")->gameObject()->activeSelf());
+        ASSERT_NE(card->leaderCard(), nullptr);
+        EXPECT_EQ(card->leaderCard()->transform().parent(), card->transform().find("Face"));
+        ASSERT_TRUE(tapAt(*card->gameObject(), "Face"));
+        frames(2);
+        if (leader == 5001) {
+            EXPECT_EQ(sent(11524), 0);
+            EXPECT_TRUE(log.contains("panels/HeroTeamPopup")) << "the team popup was asked for";
+        } else {
+            ASSERT_EQ(sent(11524), 1);
+            EXPECT_EQ((sentOf<module_chat::PBMsgChatRoleInfoReq>(11524)[0]->role_id()), 812);
+        }
+        manager().CloseAllPopups();
+        frames(2);
+    }
 }
 
 }  // namespace

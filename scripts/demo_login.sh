@@ -51,6 +51,8 @@
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card
+#   guild_build   the leader of the reviewing sample guild: a build, a study and the students'
+#                 silver collected, an applicant accepted, the join rule, an elder and a title
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -62,6 +64,7 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
+if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
@@ -97,6 +100,7 @@ if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_res
 if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = guild_build ]; then cat "$root/content/scripts/demo_guild_build.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi

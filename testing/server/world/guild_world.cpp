@@ -643,45 +643,59 @@ mg::PBMsgEnterGuildStudyRes studyState(const GuildWorld::Guild& g, const GuildWo
 
 }  // namespace
 
+Reply GuildWorld::asMember(Session& s, const std::function<Answer(Guild&, Member&)>& fn) {
+    Answer a;
+    Guild copy;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        a = fn(*g, *me);
+        if (a.notice.empty() || a.reply.refusal != 0) return a.reply;
+        copy = *g;
+    }
+    // Sent once the guild is unlocked: the world takes its own lock to reach the accounts.
+    for (const Member& m : copy.members)
+        if (!m.account.empty() && m.account != a.skipAccount) m_world.notify(m.account, a.notice);
+    return a.reply;
+}
+
 Reply GuildWorld::onStudyEnter(Session& s, const ClientFrame&) {
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    return Reply{{frameOf(mg::ID_ENTER_GUILD_STUDY_RES, studyState(*g, *me, s.player))}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        return Answer{Reply{{frameOf(mg::ID_ENTER_GUILD_STUDY_RES, studyState(g, me, s.player))}}};
+    });
 }
 
 Reply GuildWorld::onStudy(Session& s, const ClientFrame&) {
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    std::int32_t& done = g->studies[me->roleId];
-    if (done >= kStudiesPerDay) return Reply::refuse(ec::ERR_ROLE_STUDY_NUM_NOT_ENOUGH, "no studies left today");
-    // A study is a lesson from the guild's master; a guild of one has nobody to learn from.
-    if (g->members.size() < 2) return Reply::refuse(ec::ERR_ROLE_HAS_NO_RIGHT_ROLE_TO_STUDY, "nobody to study with");
-    ++done;
-    const std::int32_t exp = kStudyExpPerLevel * s.player.level;
-    s.player.gain(module_props::NUMERICAL_EXP, exp);
-    if (me->position != 1) g->masterSilver += kStudySilver;
-    mg::PBMsgGuildStudyRes res;
-    res.set_student_get_role_exp(exp);
-    res.set_cur_study_num(done);
-    return Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_EXP}),
-                  frameOf(mg::ID_GUILD_STUDY_RES, res)}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        std::int32_t& done = g.studies[me.roleId];
+        if (done >= kStudiesPerDay) return Answer{Reply::refuse(ec::ERR_ROLE_STUDY_NUM_NOT_ENOUGH, "no studies left today")};
+        // A study is a lesson from the guild's master; a guild of one has nobody to learn from.
+        if (g.members.size() < 2) return Answer{Reply::refuse(ec::ERR_ROLE_HAS_NO_RIGHT_ROLE_TO_STUDY, "nobody to study with")};
+        ++done;
+        const std::int32_t exp = kStudyExpPerLevel * s.player.level;
+        s.player.gain(module_props::NUMERICAL_EXP, exp);
+        if (me.position != 1) g.masterSilver += kStudySilver;
+        mg::PBMsgGuildStudyRes res;
+        res.set_student_get_role_exp(exp);
+        res.set_cur_study_num(done);
+        return Answer{Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_EXP}),
+                             frameOf(mg::ID_GUILD_STUDY_RES, res)}}};
+    });
 }
 
 Reply GuildWorld::onStudyAward(Session& s, const ClientFrame&) {
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    if (me->position != 1 || g->masterSilver <= 0)
-        return Reply::refuse(ec::ERR_ROLE_HAS_NO_MASTER_SILVER, "no silver waits for this member");
-    const std::int64_t silver = g->masterSilver;
-    g->masterSilver = 0;
-    s.player.gain(module_props::NUMERICAL_SILVER, silver);
-    mg::PBMsgGetStudyAwardRes res;
-    res.set_get_silver(silver);
-    return Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_SILVER}),
-                  frameOf(mg::ID_GET_STUDY_AWARD_RES, res)}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        if (me.position != 1 || g.masterSilver <= 0)
+            return Answer{Reply::refuse(ec::ERR_ROLE_HAS_NO_MASTER_SILVER, "no silver waits for this member")};
+        const std::int64_t silver = g.masterSilver;
+        g.masterSilver = 0;
+        s.player.gain(module_props::NUMERICAL_SILVER, silver);
+        mg::PBMsgGetStudyAwardRes res;
+        res.set_get_silver(silver);
+        return Answer{Reply{{GameWorld::numericalNotice(s.player, {module_props::NUMERICAL_SILVER}),
+                             frameOf(mg::ID_GET_STUDY_AWARD_RES, res)}}};
+    });
 }
 
 // ---- building ----
@@ -700,259 +714,215 @@ constexpr BuildOffer kBuildOffers[] = {
 }  // namespace
 
 Reply GuildWorld::onBuildEnter(Session& s, const ClientFrame&) {
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    mg::PBMsgEnterGuildBuildRes res;
-    for (const BuildOffer& o : kBuildOffers) {
-        mg::PBGuildBuild* b = res.mutable_build_list()->add_build_list();
-        b->set_build_type(o.type);
-        b->set_need_money(o.price);
-        b->set_role_get_contribution(o.contribution);
-        b->set_guild_get_exp(o.exp);
-        b->set_guild_get_materials(o.materials);
-    }
-    res.set_cur_build_num(g->builds[me->roleId]);
-    res.set_total_build_num(kBuildsPerDay);
-    return Reply{{frameOf(mg::ID_ENTER_GUILD_BUILD_RES, res)}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        mg::PBMsgEnterGuildBuildRes res;
+        for (const BuildOffer& o : kBuildOffers) {
+            mg::PBGuildBuild* b = res.mutable_build_list()->add_build_list();
+            b->set_build_type(o.type);
+            b->set_need_money(o.price);
+            b->set_role_get_contribution(o.contribution);
+            b->set_guild_get_exp(o.exp);
+            b->set_guild_get_materials(o.materials);
+        }
+        res.set_cur_build_num(g.builds[me.roleId]);
+        res.set_total_build_num(kBuildsPerDay);
+        return Answer{Reply{{frameOf(mg::ID_ENTER_GUILD_BUILD_RES, res)}}};
+    });
 }
 
 Reply GuildWorld::onBuild(Session& s, const ClientFrame& f) {
     auto req = f.as<mg::PBMsgGuildBuildReq>();
     if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a build body");
-    std::string numbers;
-    Guild copy;
-    Reply reply;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [g, me] = membership(s);
-        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    return asMember(s, [&](Guild& g, Member& me) {
         const BuildOffer* offer = nullptr;
         for (const BuildOffer& o : kBuildOffers)
             if (o.type == req->build_type()) offer = &o;
-        if (offer == nullptr) return Reply::refuse(ec::ERR_GUILD_BUILD_TYPE, "build type " + std::to_string(req->build_type()));
-        if (offer->type == 2 && g->level < kGoldBuildLevel)
-            return Reply::refuse(ec::ERR_GUILD_BUILD_OPEN_LVL_NOT_REACH, "the gold build opens at guild level 2");
-        std::int32_t& done = g->builds[me->roleId];
-        if (done >= kBuildsPerDay) return Reply::refuse(ec::ERR_ROLE_BUILD_NUM_NOT_ENOUGH, "no builds left today");
+        if (offer == nullptr)
+            return Answer{Reply::refuse(ec::ERR_GUILD_BUILD_TYPE, "build type " + std::to_string(req->build_type()))};
+        if (offer->type == 2 && g.level < kGoldBuildLevel)
+            return Answer{Reply::refuse(ec::ERR_GUILD_BUILD_OPEN_LVL_NOT_REACH, "the gold build opens at guild level 2")};
+        std::int32_t& done = g.builds[me.roleId];
+        if (done >= kBuildsPerDay) return Answer{Reply::refuse(ec::ERR_ROLE_BUILD_NUM_NOT_ENOUGH, "no builds left today")};
         if (std::int32_t code = s.player.spend(offer->currency, offer->price))
-            return Reply::refuse(code, "cannot pay the build");
+            return Answer{Reply::refuse(code, "cannot pay the build")};
         ++done;
-        me->contribution += offer->contribution;
-        g->exp += static_cast<std::uint32_t>(offer->exp);
-        g->materials += offer->materials;
-        g->level = levelFor(g->exp, g->level);
-        g->log.push_back({1, s.player.roleName});
+        me.contribution += offer->contribution;
+        g.exp += static_cast<std::uint32_t>(offer->exp);
+        g.materials += offer->materials;
+        g.level = levelFor(g.exp, g.level);
+        g.log.push_back({1, s.player.roleName});
         mg::PBMsgGuildBuildRes res;
         res.set_build_type(offer->type);
-        res.set_role_cur_contribution(me->contribution);
-        res.set_guild_cur_level(g->level);
+        res.set_role_cur_contribution(me.contribution);
+        res.set_guild_cur_level(g.level);
         res.set_cur_guild_num(done);
-        res.set_cur_guild_exp(g->exp);
-        res.set_guild_cur_materials(g->materials);
-        reply.frames = {guildBaseNotice(s.player, g, me->position, {offer->currency}),
-                        frameOf(mg::ID_GUILD_BUILD_RES, res)};
-        numbers = numbersNotice(*g);
-        copy = *g;
-    }
-    // Every member online sees the guild's new figures; the builder's own come with the reply.
-    for (const Member& m : copy.members)
-        if (!m.account.empty() && m.account != s.player.account) m_world.notify(m.account, numbers);
-    reply.frames.push_back(numbers);
-    return reply;
+        res.set_cur_guild_exp(g.exp);
+        res.set_guild_cur_materials(g.materials);
+        // Every member online sees the guild's new figures; the builder's come with the reply.
+        const std::string numbers = numbersNotice(g);
+        return Answer{Reply{{guildBaseNotice(s.player, &g, me.position, {offer->currency}),
+                             frameOf(mg::ID_GUILD_BUILD_RES, res), numbers}},
+                      numbers, s.player.account};
+    });
 }
 
 // ---- applications, the join rule, posts and titles ----
 
 Reply GuildWorld::onApplications(Session& s, const ClientFrame&) {
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
-    mg::PBMsgGetGuildApplicationRes res;
-    for (const Applicant& a : g->applicants) {
-        mg::PBGuildApplication* out = res.mutable_application_list()->add_application_list();
-        out->set_role_id(a.roleId);
-        out->set_role_level(a.level);
-        out->set_role_name(a.name);
-        out->set_power(a.power);
-        out->set_vip_lvl(a.vip);
-        module_define::PBRoleDisplay* d = out->mutable_role_display();
-        d->set_role_id(a.roleId);
-        d->set_role_name(a.name);
-        d->set_role_lvl(a.level);
-        d->set_face_id(a.faceId);
-        d->set_vip_lvl(a.vip);
-        d->set_power(a.power);
-    }
-    return Reply{{frameOf(mg::ID_GET_GUILD_APPLICATION_RES, res)}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        if (!isManager(me)) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager")};
+        mg::PBMsgGetGuildApplicationRes res;
+        for (const Applicant& a : g.applicants) {
+            mg::PBGuildApplication* out = res.mutable_application_list()->add_application_list();
+            out->set_role_id(a.roleId);
+            out->set_role_level(a.level);
+            out->set_role_name(a.name);
+            out->set_power(a.power);
+            out->set_vip_lvl(a.vip);
+            module_define::PBRoleDisplay* d = out->mutable_role_display();
+            d->set_role_id(a.roleId);
+            d->set_role_name(a.name);
+            d->set_role_lvl(a.level);
+            d->set_face_id(a.faceId);
+            d->set_vip_lvl(a.vip);
+            d->set_power(a.power);
+        }
+        return Answer{Reply{{frameOf(mg::ID_GET_GUILD_APPLICATION_RES, res)}}};
+    });
 }
 
 Reply GuildWorld::onHandleApplication(Session& s, const ClientFrame& f) {
     auto req = f.as<mg::PBMsgHandleGuildApplicationReq>();
     if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not an application body");
-    std::string joined, account;
-    Guild copy;
-    Reply reply;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [g, me] = membership(s);
-        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-        if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+    std::string account;
+    std::uint32_t guildId = 0;
+    Reply reply = asMember(s, [&](Guild& g, Member& me) {
+        if (!isManager(me)) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager")};
         if (req->handle_type() != 1 && req->handle_type() != 2)
-            return Reply::refuse(ec::ERR_GUILD_HANDLE_TYPE, "handle type " + std::to_string(req->handle_type()));
-        auto it = std::find_if(g->applicants.begin(), g->applicants.end(),
+            return Answer{Reply::refuse(ec::ERR_GUILD_HANDLE_TYPE, "handle type " + std::to_string(req->handle_type()))};
+        auto it = std::find_if(g.applicants.begin(), g.applicants.end(),
                                [&](const Applicant& a) { return a.roleId == req->role_id(); });
-        if (it == g->applicants.end())
-            return Reply::refuse(ec::ERR_ROLE_NO_APPLY_GUILD, "no application of role " + std::to_string(req->role_id()));
+        if (it == g.applicants.end())
+            return Answer{Reply::refuse(ec::ERR_ROLE_NO_APPLY_GUILD, "no application of role " + std::to_string(req->role_id()))};
         mg::PBMsgHandleGuildApplicationRes res;
         res.set_handle_type(req->handle_type());
         res.set_role_id(it->roleId);
-        if (req->handle_type() == 1) {
-            if (static_cast<std::int32_t>(g->members.size()) >= memberLimit(g->level))
-                return Reply::refuse(ec::ERR_GUILD_MEMBER_HAS_FULL, "the guild is full");
-            if (!it->account.empty()) {
-                std::optional<PlayerState> other = m_world.account(it->account);
-                if (other && other->guildId != 0) {
-                    g->applicants.erase(it);  // joined another guild meanwhile
-                    return Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "the applicant is in a guild");
-                }
-            }
-            Member m{it->roleId, it->name, it->account, 3, it->faceId};
-            g->members.push_back(m);
-            g->log.push_back({2, it->name});
-            fillMember(m, *res.mutable_member_info());
-            joined = memberNotice(1, {&g->members.back()});
-            account = it->account;
+        if (req->handle_type() == 2) {
+            g.applicants.erase(it);
+            return Answer{Reply{{frameOf(mg::ID_HANDLE_GUILD_APPLICATION_RES, res)}}};
         }
-        g->applicants.erase(it);
-        reply.frames = {frameOf(mg::ID_HANDLE_GUILD_APPLICATION_RES, res)};
-        copy = *g;
-    }
-    if (joined.empty()) return reply;
-    if (!account.empty()) {
-        m_world.editAccount(account, [&](PlayerState& p) { p.guildId = static_cast<std::int32_t>(copy.id); });
-        if (std::optional<PlayerState> p = m_world.account(account))
-            m_world.notify(account, guildBaseNotice(*p, &copy, 3));
-    }
-    // The other members online hear of the new member; the manager has the reply.
-    for (const Member& m : copy.members)
-        if (!m.account.empty() && m.account != s.player.account) m_world.notify(m.account, joined);
+        if (static_cast<std::int32_t>(g.members.size()) >= memberLimit(g.level))
+            return Answer{Reply::refuse(ec::ERR_GUILD_MEMBER_HAS_FULL, "the guild is full")};
+        if (!it->account.empty()) {
+            std::optional<PlayerState> other = m_world.account(it->account);
+            if (other && other->guildId != 0) {
+                g.applicants.erase(it);  // joined another guild meanwhile
+                return Answer{Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "the applicant is in a guild")};
+            }
+        }
+        g.members.push_back({it->roleId, it->name, it->account, 3, it->faceId});
+        g.log.push_back({2, it->name});
+        fillMember(g.members.back(), *res.mutable_member_info());
+        account = it->account;
+        guildId = g.id;
+        g.applicants.erase(it);
+        // The other members online hear of the new member; the manager has the reply.
+        return Answer{Reply{{frameOf(mg::ID_HANDLE_GUILD_APPLICATION_RES, res)}},
+                      memberNotice(1, {&g.members.back()}), s.player.account};
+    });
+    if (account.empty()) return reply;
+    // The new member's own guild record.
+    m_world.editAccount(account, [&](PlayerState& p) { p.guildId = static_cast<std::int32_t>(guildId); });
+    std::optional<PlayerState> joined = m_world.account(account);
+    std::optional<Guild> g = guild(guildId);
+    if (joined && g) m_world.notify(account, guildBaseNotice(*joined, &*g, 3));
     return reply;
 }
 
 Reply GuildWorld::onApplyLimit(Session& s, const ClientFrame& f) {
     auto req = f.as<mg::PBMsgGuildApplyLevelLimitReq>();
     if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a join-rule body");
-    std::lock_guard lock(m_mutex);
-    auto [g, me] = membership(s);
-    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    if (!isManager(*me)) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
-    if (req->apply_type() < 0 || req->apply_type() > 2 || req->power_limit() < 0)
-        return Reply::refuse(ec::ERR_GUILD_APPLY_LEVEL_LIMIT_TYPE, "join rule " + std::to_string(req->apply_type()) +
-                                                                      " with limit " + std::to_string(req->power_limit()));
-    g->applyType = req->apply_type();
-    g->needPower = req->power_limit();
-    mg::PBMsgGuildApplyLevelLimitRes res;
-    res.set_apply_type(g->applyType);
-    res.set_power_limit(g->needPower);
-    return Reply{{frameOf(mg::ID_GUILD_APPLY_LEVEL_LIMIT_RES, res)}};
+    return asMember(s, [&](Guild& g, Member& me) {
+        if (!isManager(me)) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager")};
+        if (req->apply_type() < 0 || req->apply_type() > 2 || req->power_limit() < 0)
+            return Answer{Reply::refuse(ec::ERR_GUILD_APPLY_LEVEL_LIMIT_TYPE,
+                                        "join rule " + std::to_string(req->apply_type()) + " with limit " +
+                                            std::to_string(req->power_limit()))};
+        g.applyType = req->apply_type();
+        g.needPower = req->power_limit();
+        mg::PBMsgGuildApplyLevelLimitRes res;
+        res.set_apply_type(g.applyType);
+        res.set_power_limit(g.needPower);
+        return Answer{Reply{{frameOf(mg::ID_GUILD_APPLY_LEVEL_LIMIT_RES, res)}}};
+    });
 }
 
 Reply GuildWorld::onAppoint(Session& s, const ClientFrame& f) {
     auto req = f.as<mg::PBMsgAppointGuildPositionReq>();
     if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not an appointment body");
-    std::string notice;
-    Guild copy;
-    Reply reply;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [g, me] = membership(s);
-        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-        if (me->position != 1) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "only the leader appoints");
+    return asMember(s, [&](Guild& g, Member& me) {
+        if (me.position != 1) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "only the leader appoints")};
         if (req->appoint_type() != 2)
-            return Reply::refuse(ec::ERR_GUILD_MEMBER_MANAGER_TYPE, "appointment " + std::to_string(req->appoint_type()));
-        if (req->role_id_size() != 1) return Reply::refuse(ec::ERR_INVALID_PARAME, "one member at a time");
-        Member* target = memberOf(*g, req->role_id(0));
-        if (target == nullptr) return Reply::refuse(ec::ERR_ROLE_NOT_IN_GUILD, "not a member");
-        if (target->position != 3) return Reply::refuse(ec::ERR_GUILD_MEMBER_CAN_NOT_PROMOTION, "not a common member");
-        if (std::count_if(g->members.begin(), g->members.end(), [](const Member& m) { return m.position == 2; }) >=
+            return Answer{Reply::refuse(ec::ERR_GUILD_MEMBER_MANAGER_TYPE, "appointment " + std::to_string(req->appoint_type()))};
+        if (req->role_id_size() != 1) return Answer{Reply::refuse(ec::ERR_INVALID_PARAME, "one member at a time")};
+        Member* target = memberOf(g, req->role_id(0));
+        if (target == nullptr) return Answer{Reply::refuse(ec::ERR_ROLE_NOT_IN_GUILD, "not a member")};
+        if (target->position != 3) return Answer{Reply::refuse(ec::ERR_GUILD_MEMBER_CAN_NOT_PROMOTION, "not a common member")};
+        if (std::count_if(g.members.begin(), g.members.end(), [](const Member& m) { return m.position == 2; }) >=
             static_cast<std::ptrdiff_t>(kMaxElders))
-            return Reply::refuse(ec::ERR_GUILD_ELDER_HAS_ENOUGH, "elders enough");
+            return Answer{Reply::refuse(ec::ERR_GUILD_ELDER_HAS_ENOUGH, "elders enough")};
         target->position = 2;
-        g->log.push_back({6, target->name});
+        g.log.push_back({6, target->name});
         mg::PBMsgAppointGuildPositionRes res;
         res.set_appoint_type(req->appoint_type());
         mg::PBMemberPosition* p = res.mutable_member_list()->add_position_list();
         p->set_role_id(target->roleId);
         p->set_guild_position(2);
-        reply.frames = {frameOf(mg::ID_APPOINT_GUILD_POSITION_RES, res)};
-        notice = memberNotice(4, {target});
-        copy = *g;
-    }
-    broadcast(copy, notice);
-    return reply;
+        return Answer{Reply{{frameOf(mg::ID_APPOINT_GUILD_POSITION_RES, res)}}, memberNotice(4, {target})};
+    });
 }
 
 Reply GuildWorld::onTitle(Session& s, const ClientFrame& f) {
     auto req = f.as<mg::PBMsgSetGuildTitleReq>();
     if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a title body");
-    std::string notice;
-    Guild copy;
-    Reply reply;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [g, me] = membership(s);
-        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-        if (me->position != 1) return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_AUTHORITY, "only the leader gives titles");
+    return asMember(s, [&](Guild& g, Member& me) {
+        if (me.position != 1)
+            return Answer{Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_AUTHORITY, "only the leader gives titles")};
         // Titles 1 and 2 are never given; 0 takes a title away.
         const std::int32_t title = req->guild_title();
         if (title != 0 && (title < 3 || title > 24))
-            return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_TITLE_TYPE, "title " + std::to_string(title));
-        Member* target = memberOf(*g, req->role_id());
-        if (target == nullptr) return Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_DATA, "not a member");
+            return Answer{Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_TITLE_TYPE, "title " + std::to_string(title))};
+        Member* target = memberOf(g, req->role_id());
+        if (target == nullptr) return Answer{Reply::refuse(ec::ERR_SET_GUILD_TITLE_NO_DATA, "not a member")};
         target->title = title;
         mg::PBMsgSetGuildTitleRes res;
         res.set_role_id(target->roleId);
         res.set_guild_title(title);
-        reply.frames = {frameOf(mg::ID_SET_GUILD_TITLE_RES, res)};
-        notice = memberNotice(6, {target});
-        copy = *g;
-    }
-    broadcast(copy, notice);
-    return reply;
+        return Answer{Reply{{frameOf(mg::ID_SET_GUILD_TITLE_RES, res)}}, memberNotice(6, {target})};
+    });
 }
 
 Reply GuildWorld::onImpeach(Session& s, const ClientFrame&) {
-    std::string notice;
-    Guild copy;
-    Reply reply;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [g, me] = membership(s);
-        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    return asMember(s, [&](Guild& g, Member& me) {
         Member* leader = nullptr;
-        for (Member& m : g->members)
+        for (Member& m : g.members)
             if (m.position == 1) leader = &m;
-        if (leader == nullptr) return Reply::refuse(ec::ERR_GUILD_HAS_NO_LEADER, "no leader");
-        if (leader == me) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "the leader impeaches nobody");
-        if (leader->lastLogout == 0) return Reply::refuse(ec::ERR_GUILD_IMPEACH_LEADER_ONLINE, "the leader is online");
+        if (leader == nullptr) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_LEADER, "no leader")};
+        if (leader == &me) return Answer{Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "the leader impeaches nobody")};
+        if (leader->lastLogout == 0) return Answer{Reply::refuse(ec::ERR_GUILD_IMPEACH_LEADER_ONLINE, "the leader is online")};
         const std::int64_t days = (nowSeconds() - leader->lastLogout) / 86400;
-        if (me->position == 2 && days < kImpeachElderDays)
-            return Reply::refuse(ec::ERR_GUILD_ELDER_IMPEACH_LEADER, "away " + std::to_string(days) + " days");
-        if (me->position != 2 && days < kImpeachCommonDays)
-            return Reply::refuse(ec::ERR_GUILD_COMMON_IMPEACH_LEADER, "away " + std::to_string(days) + " days");
+        if (me.position == 2 && days < kImpeachElderDays)
+            return Answer{Reply::refuse(ec::ERR_GUILD_ELDER_IMPEACH_LEADER, "away " + std::to_string(days) + " days")};
+        if (me.position != 2 && days < kImpeachCommonDays)
+            return Answer{Reply::refuse(ec::ERR_GUILD_COMMON_IMPEACH_LEADER, "away " + std::to_string(days) + " days")};
         leader->position = 3;
-        me->position = 1;
-        g->log.push_back({14, me->name});
+        me.position = 1;
+        g.log.push_back({14, me.name});
         mg::PBMsgImpeachGuildLeaderRes res;
-        fillBrief(*g, s.player.roleId, *res.mutable_guild_card());
-        reply.frames = {guildBaseNotice(s.player, g, 1), frameOf(mg::ID_IMPEACH_GUILD_LEADER_RES, res)};
-        notice = memberNotice(8, {me, leader});
-        copy = *g;
-    }
-    broadcast(copy, notice);
-    return reply;
+        fillBrief(g, s.player.roleId, *res.mutable_guild_card());
+        return Answer{Reply{{guildBaseNotice(s.player, &g, 1), frameOf(mg::ID_IMPEACH_GUILD_LEADER_RES, res)}},
+                      memberNotice(8, {&me, leader})};
+    });
 }
 
 // ---- the wait before joining again ----

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -142,6 +143,16 @@ private:
     // The seconds left of the account's wait before it may join a guild again.
     std::int64_t joinWaitLeft(const std::string& account) const;
     std::int64_t nowSeconds() const;
+    // What an answer made under the guild's lock sends: the reply, and a notice for the guild's
+    // members online (none when empty), the account named excepted.
+    struct Answer {
+        Reply reply;
+        std::string notice;
+        std::string skipAccount;
+    };
+    // Refuses a player in no guild; otherwise answers through `fn` under the lock and sends its
+    // notice once the lock is released.
+    Reply asMember(Session& s, const std::function<Answer(Guild&, Member&)>& fn);
     // The guild of the player and the player's member record, or none.
     std::pair<Guild*, Member*> membership(const Session& s);
 

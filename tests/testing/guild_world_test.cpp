@@ -1,5 +1,5 @@
-// The guild world's study, building, applications, join rule, posts, titles, impeachment and the
-// wait before joining again, through bare clients: each answer changes the account's or the
+// The guild world's study, building, applications, join rule, posts (with their log line), titles,
+// impeachment and the wait before joining again, through bare clients: each answer changes the account's or the
 // guild's state, and each refusal comes back as the error notice with the schema's code and
 // changes nothing. Ann leads the reviewing guild (the sample leader); Bob and Cara are players.
 #include <gtest/gtest.h>
@@ -262,6 +262,16 @@ TEST_F(GuildWorldTest, JoinRulePostsAndTitles) {
     ASSERT_TRUE(retitled);
     EXPECT_EQ(retitled->modify_type(), 6);
     EXPECT_EQ(member(guild(testserver::kReviewGuildId), 90012)->title, 5);
+    // The log names the leader who appointed and the new elder, with the elder's position.
+    ann.send(mg::ID_GET_GUILD_LOG_REQ, mg::PBMsgGetGuildLogReq());
+    auto log = await<mg::PBMsgGetGuildLogRes>(ann, mg::ID_GET_GUILD_LOG_RES);
+    ASSERT_TRUE(log);
+    ASSERT_GT(log->log_list().log_list_size(), 0);
+    const mg::PBGuildLog& appointed = log->log_list().log_list(log->log_list().log_list_size() - 1);
+    EXPECT_EQ(appointed.log_type(), 6);
+    EXPECT_EQ(appointed.role1().role_name(), "Su Yun");
+    EXPECT_EQ(appointed.role2().role_name(), "Lady Hua");
+    EXPECT_EQ(appointed.param(), 2);
     title.set_guild_title(1);  // the emperor's title is never given
     EXPECT_EQ(refusal(ann, mg::ID_SET_GUILD_TITLE_REQ, title), ec::ERR_SET_GUILD_TITLE_NO_TITLE_TYPE);
     title.set_guild_title(7);

@@ -388,11 +388,13 @@ Reply GuildWorld::onLog(Session& s, const ClientFrame&) {
     if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
     mg::PBMsgGetGuildLogRes res;
     std::int64_t t = 1'700'000'000'000;
-    for (const auto& [kind, who] : g->log) {
+    for (const Guild::LogEntry& e : g->log) {
         mg::PBGuildLog* l = res.mutable_log_list()->add_log_list();
-        l->set_log_type(kind);
+        l->set_log_type(e.kind);
         l->set_log_time(t += 60000);
-        l->mutable_role1()->set_role_name(who);
+        l->set_param(e.param);
+        l->mutable_role1()->set_role_name(e.who);
+        if (!e.other.empty()) l->mutable_role2()->set_role_name(e.other);
     }
     return Reply{{frameOf(mg::ID_GET_GUILD_LOG_RES, res)}};
 }
@@ -428,8 +430,10 @@ bool GuildWorld::kick(std::uint32_t guildId, const std::string& account) {
         entry->mutable_newest_guild_memeber()->mutable_role_display()->set_face_id(it->faceId);
         frame = frameOf(mg::ID_GUILD_BROADCAST_NOTIFY, notice);
         copy = *g;  // the removed member hears it too
+        const std::string removed = it->name;
         g->members.erase(it);
-        g->log.push_back({3, copy.members.front().name});
+        // The leader removes (role 1), the member is removed (role 2).
+        g->log.push_back({3, leaderOf(copy)->name, removed});
     }
     m_world.editAccount(account, [](PlayerState& p) { p.guildId = 0; });
     broadcast(copy, frame);
@@ -872,7 +876,7 @@ Reply GuildWorld::onAppoint(Session& s, const ClientFrame& f) {
             static_cast<std::ptrdiff_t>(kMaxElders))
             return Answer{Reply::refuse(ec::ERR_GUILD_ELDER_HAS_ENOUGH, "elders enough")};
         target->position = 2;
-        g.log.push_back({6, target->name});
+        g.log.push_back({6, me.name, target->name, 2});
         mg::PBMsgAppointGuildPositionRes res;
         res.set_appoint_type(req->appoint_type());
         mg::PBMemberPosition* p = res.mutable_member_list()->add_position_list();
@@ -917,7 +921,7 @@ Reply GuildWorld::onImpeach(Session& s, const ClientFrame&) {
             return Answer{Reply::refuse(ec::ERR_GUILD_COMMON_IMPEACH_LEADER, "away " + std::to_string(days) + " days")};
         leader->position = 3;
         me.position = 1;
-        g.log.push_back({14, me.name});
+        g.log.push_back({14, me.name, leader->name});
         mg::PBMsgImpeachGuildLeaderRes res;
         fillBrief(g, s.player.roleId, *res.mutable_guild_card());
         return Answer{Reply{{guildBaseNotice(s.player, &g, 1), frameOf(mg::ID_IMPEACH_GUILD_LEADER_RES, res)}},

@@ -93,7 +93,14 @@ public:
         std::int64_t masterSilver = 0;               // silver the students left for the leader
         std::map<std::int32_t, std::int32_t> builds;   // role id -> builds done today
         std::map<std::int32_t, std::int32_t> studies;  // role id -> studies done today
-        std::vector<std::pair<std::int32_t, std::string>> log;  // kind, role name
+        // The log: its kind, the role it is about, the other role of kinds that name two (the
+        // member removed, appointed or impeached) and the kind's number.
+        struct LogEntry {
+            std::int32_t kind = 0;
+            std::string who, other;
+            std::int64_t param = 0;
+        };
+        std::vector<LogEntry> log;
         GuildBoss boss;
     };
 

@@ -39,6 +39,15 @@ std::shared_ptr<ui::AlertData> alert(const std::string& content, bool cancel) {
     return data;
 }
 
+void placeAfter(const gui::UILabel& prev, gui::UILabel& next, bool sameHeight) {
+    const engine::Vec3 from = prev.transform().localPosition();
+    engine::Vec3 to = next.transform().localPosition();
+    const float prevRight = from.x + (1.0f - gui::pivotOffset(prev.pivot()).x) * static_cast<float>(prev.width());
+    to.x = prevRight + gui::pivotOffset(next.pivot()).x * static_cast<float>(next.width());
+    if (sameHeight) to.y = from.y;
+    next.transform().setLocalPosition(to);
+}
+
 void showDigitSprites(engine::GameObject* group, int value) {
     const std::string digits = std::to_string(value);
     for (int i = 0; i < 3; ++i) {

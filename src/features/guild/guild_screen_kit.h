@@ -65,6 +65,9 @@ T* childComponent(engine::GameObject* root, const char* path) {
 inline void childText(engine::GameObject* root, const char* path, const std::string& text) {
     if (auto* label = childComponent<gui::UILabel>(root, path)) label->setText(text);
 }
+// Puts `next` (a sibling of `prev`) so that its left edge meets `prev`'s right edge, keeping its
+// own height, or taking `prev`'s with `sameHeight`: labels that read as one line.
+void placeAfter(const gui::UILabel& prev, gui::UILabel& next, bool sameHeight);
 // A number as one "txt_vip_{0}" sprite a decimal digit, most significant first, on the group's
 // sprites D0, D1, D2; the digits it does not need are hidden.
 void showDigitSprites(engine::GameObject* group, int value);

@@ -124,6 +124,12 @@ bool GuildBriefItem::SetGuildBriefInfo(std::shared_ptr<const mg::PBGuildBriefInf
     put("Members", level ? LanguageUtil::Get("Guild_Seek_Member_Num", {std::to_string(b.member_num()),
                                                                         std::to_string(level->guildMember)})
                          : std::string());
+    // Level, name and members read as one line.
+    if (gui::UILabel* lv = label("Level"))
+        if (gui::UILabel* name = label("Name")) {
+            placeAfter(*lv, *name, false);
+            if (gui::UILabel* members = label("Members")) placeAfter(*name, *members, true);
+        }
     put("Notice", gui::escapeMarkup(b.guild_brief()));
     const int need = b.need_role_power() / 10000;
     put("Power", need != 0 && !b.is_applied()
@@ -800,6 +806,7 @@ void GuildInfoCardPopup::initialize(const core::BundlePtr& bundle) {
     const mg::PBGuildBriefInfo& b = *mBriefInfo;
     setText(_name, ServerQualifiedName(b.erating_id(), b.guild_name()));
     setText(_id, LanguageUtil::Get("Guildd_Member_ID", {std::to_string(b.guild_id())}));
+    if (_name && _id) placeAfter(*_name, *_id, false);
     setText(_power, LanguageUtil::Get("Guild_Card_Power", {std::to_string(b.guild_power())}));
     showDigitSprites(_levelDigits.get(), b.guild_level());
     setText(_leader, LanguageUtil::Get("Guild_Title_" + std::to_string(mGuildTitle)) +

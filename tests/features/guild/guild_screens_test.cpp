@@ -308,6 +308,15 @@ TEST_F(GuildScreensTest, JoinRowsShowTheMemberLimitAndTheLeadersCard) {
     EXPECT_EQ(text(*items[0]->gameObject(), "Level"), "Lv.2");
     EXPECT_EQ(text(*items[1]->gameObject(), "Members"), "");
     EXPECT_EQ(text(*items[1]->gameObject(), "Level"), "");
+    // Level, name and members read as one line: each starts where the one before ends.
+    auto edges = [&](const char* path) {
+        auto* l = items[0]->transform().find(path)->gameObject()->getComponent<gui::UILabel>();
+        const float x = l->transform().localPosition().x;
+        return std::tuple{x - l->width() / 2.0f, x + l->width() / 2.0f, l->transform().localPosition().y};
+    };
+    EXPECT_FLOAT_EQ(std::get<0>(edges("Name")), std::get<1>(edges("Level")));
+    EXPECT_FLOAT_EQ(std::get<0>(edges("Members")), std::get<1>(edges("Name")));
+    EXPECT_FLOAT_EQ(std::get<2>(edges("Members")), std::get<2>(edges("Level")));
     ui::CardBase* card = items[0]->leaderCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->transform().parent(), items[0]->transform().find("Face"));

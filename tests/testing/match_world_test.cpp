@@ -231,8 +231,12 @@ TEST_F(MatchWorldTest, TheChosenMembersBecomeTheLineUpInTheirOrder) {
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->role_display_size(), 3);
     EXPECT_EQ(listed->role_display(0).role_id(), bench);
-    ggm::PBC2SMsgMemberInfoReq rival;
     m_matches->setMatchStage(true, Stage{9, 0, 3, 1});
+    m_ann.send(ggm::ID_C2S_GET_GUILD_MEMBER_INFO_REQ, ggm::PBC2SMsgGetGuildMemberInfoReq());
+    auto globalMembers = await<ggm::PBS2CMsgGetGuildMemberInfoRes>(m_ann, ggm::ID_S2C_GET_GUILD_MEMBER_INFO_RES);
+    ASSERT_TRUE(globalMembers);
+    EXPECT_EQ(globalMembers->role_list_size(), 8);
+    ggm::PBC2SMsgMemberInfoReq rival;
     rival.set_guild_id(9101);
     rival.set_match_group_idx(0);
     m_ann.send(ggm::ID_C2S_MEMBER_INFO_REQ, rival);
@@ -332,6 +336,14 @@ TEST_F(MatchWorldTest, TheRoomsFightsAreListedAndFetchedAsReplayableReports) {
     ASSERT_TRUE(globalLoaded);
     EXPECT_EQ(globalLoaded->report().fight_result(), 1);
     EXPECT_TRUE(worldtest::refusalCodes(*m_world).empty());
+    // A new cross-server tournament has fought nothing yet: the old fight is gone; the local
+    // tournament's fights stay.
+    m_matches->setMatchStage(true, Stage{10, 0, 3, 1});
+    EXPECT_EQ(refusal(module_core::ID_C2S_LOAD_FIGHT_REPORT, fetch), err_code::ERR_NOT_FOUND);
+    fetch.set_report_id(byRound->report_id());
+    fetch.set_battle_type(0);
+    m_ann.send(module_core::ID_C2S_LOAD_FIGHT_REPORT, fetch);
+    EXPECT_TRUE(m_ann.waitFor(module_core::ID_S2C_LOAD_FIGHT_REPORT));
 }
 
 TEST_F(MatchWorldTest, EnteringAndLeavingARoom) {

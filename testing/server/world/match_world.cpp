@@ -219,7 +219,11 @@ void MatchWorld::setMatchStage(bool global, MatchStage stage) {
     {
         std::lock_guard lock(m_mutex);
         Tournament& t = global ? m_global : m_local;
-        if (stage.version != t.stage.version) t = Tournament{};
+        if (stage.version != t.stage.version) {
+            // A new tournament: its fights are yet to be fought (the cross-server ids from 300).
+            t = Tournament{};
+            std::erase_if(m_reports, [global](const auto& entry) { return (entry.first >= 300) == global; });
+        }
         frame = moveStage(global, stage);
     }
     for (const std::string& account : m_world.onlineAccounts()) m_world.notify(account, frame);

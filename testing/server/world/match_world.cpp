@@ -875,7 +875,8 @@ Reply MatchWorld::onInspire(Session& s, const ClientFrame& f) {
     ++count;
     gm::PBMsgGuildMatchInspireRes res;
     fillBuffs<gm::PBGuildMatchBuff>(*res.mutable_buff_list()->mutable_buff_list(), s.player.guildId, true);
-    reply.frames.insert(reply.frames.begin(), TestServer::frame(gm::ID_GUILD_MATCH_INSPIRE_RES, res));
+    // After the spent amount's notice, so that the prices the reply redraws read what is left.
+    reply.frames.push_back(TestServer::frame(gm::ID_GUILD_MATCH_INSPIRE_RES, res));
     return reply;
 }
 

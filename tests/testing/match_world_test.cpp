@@ -205,14 +205,18 @@ TEST_F(MatchWorldTest, TheChosenMembersBecomeTheLineUpInTheirOrder) {
     m_ann.send(gm::ID_SELECT_GUILD_MEMBER_INFO_REQ, gm::PBMsgSelectGuildMemberInfoReq());
     auto members = await<gm::PBMsgSelectGuildMemberInfoRes>(m_ann, gm::ID_SELECT_GUILD_MEMBER_INFO_RES);
     ASSERT_TRUE(members);
-    // The player, the guild's two members and the five sample members.
-    ASSERT_EQ(members->role_list_size(), 8);
+    // The player, the guild's own members and the five sample members.
+    const auto guild = static_cast<testserver::GuildWorld*>(m_world->module("guild"))->guild(testserver::kOpenGuildId);
+    ASSERT_TRUE(guild);
+    const int guildMembers = static_cast<int>(guild->members.size());
+    ASSERT_EQ(members->role_list_size(), 1 + guildMembers + 5);
     EXPECT_EQ(members->role_list(0).role_id(), 20001);
-    EXPECT_EQ(members->role_list(1).role_name(), "Elder Mei");
+    EXPECT_EQ(members->role_list(1).role_name(), guild->members[0].name);
+    const std::int32_t elder = guild->members[0].roleId;
     const std::int32_t bench = testserver::MatchWorld::kBenchMembers[0];
-    m_ann.send(gm::ID_SELECT_GUILD_MEMBER_REQ, roles<gm::PBMsgSelectGuildMemberReq>({bench, 90001, 20001}));
+    m_ann.send(gm::ID_SELECT_GUILD_MEMBER_REQ, roles<gm::PBMsgSelectGuildMemberReq>({bench, elder, 20001}));
     ASSERT_TRUE(m_ann.waitFor(gm::ID_SELECT_GUILD_MEMBER_RES));
-    const std::vector<std::int32_t> chosen{bench, 90001, 20001};
+    const std::vector<std::int32_t> chosen{bench, elder, 20001};
     EXPECT_EQ(m_matches->chosen(false, kGuild), chosen);
     EXPECT_EQ(m_matches->order(false, kGuild, 20001), chosen);
     // The fighting order offers the chosen members; the other tournament keeps its own.
@@ -220,7 +224,7 @@ TEST_F(MatchWorldTest, TheChosenMembersBecomeTheLineUpInTheirOrder) {
     auto order = await<gm::PBMsgGuildMatchSetSquareInfoRes>(m_ann, gm::ID_GUILD_MATCH_SET_SQUARE_INFO_RES);
     ASSERT_TRUE(order);
     ASSERT_EQ(order->role_list_size(), 3);
-    EXPECT_EQ(order->role_list(1).role_name(), "Elder Mei");
+    EXPECT_EQ(order->role_list(1).role_name(), guild->members[0].name);
     EXPECT_TRUE(m_matches->chosen(true, kGuild).empty());
     // The guild's member list in the room shows the line-up; a rival's its own three.
     gm::PBMsgMemberInfoReq mine;
@@ -235,7 +239,7 @@ TEST_F(MatchWorldTest, TheChosenMembersBecomeTheLineUpInTheirOrder) {
     m_ann.send(ggm::ID_C2S_GET_GUILD_MEMBER_INFO_REQ, ggm::PBC2SMsgGetGuildMemberInfoReq());
     auto globalMembers = await<ggm::PBS2CMsgGetGuildMemberInfoRes>(m_ann, ggm::ID_S2C_GET_GUILD_MEMBER_INFO_RES);
     ASSERT_TRUE(globalMembers);
-    EXPECT_EQ(globalMembers->role_list_size(), 8);
+    EXPECT_EQ(globalMembers->role_list_size(), 1 + guildMembers + 5);
     ggm::PBC2SMsgMemberInfoReq rival;
     rival.set_guild_id(9101);
     rival.set_match_group_idx(0);

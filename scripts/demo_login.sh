@@ -46,6 +46,12 @@
 #                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
+#   match_report  a member of the open sample guild through the local guild match on the quick
+#                 schedule: a bid, the bracket's room, the guild's members and their choice, the
+#                 first round replayed to its result, an inspiration, the reports and a replay
+#   match_cross   the same member through the cross-server guild match from the guild panel: a
+#                 bid, the score round's room, the guild's members and their choice, the newest
+#                 fight replayed to its result, the reports and a replay
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
 #                 award hub's sign-in page, today's day signed in and its gained item shown
 #   guild         a player without a guild from the home screen into the open sample guild, its
@@ -63,6 +69,7 @@ account=
 if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
+if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
@@ -99,6 +106,8 @@ if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$d
 if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_resonance.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_report ]; then cat "$root/content/scripts/demo_match_report.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_cross ]; then cat "$root/content/scripts/demo_match_cross.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild_build ]; then cat "$root/content/scripts/demo_guild_build.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi

@@ -108,6 +108,12 @@ int main(int argc, char** argv) {
                  "The demo account is a member of the open sample guild holding two order tokens, "
                  "and the local guild match's semi-finals are at their line-up stage (with the "
                  "guild and match worlds)");
+    bool matchReportDemo = false;
+    app.add_flag("--match-report-demo", matchReportDemo,
+                 "The demo account is a member of the open sample guild holding gold and two "
+                 "inspiration items; both guild matches are at their bidding stage on the quick "
+                 "schedule, each stage ending once the guild has done its part (with the guild and "
+                 "match worlds)");
     bool guildDemo = false;
     app.add_flag("--guild-demo", guildDemo,
                  "The demo account is of the level at which guilds open and in no guild, and the "
@@ -233,8 +239,10 @@ int main(int argc, char** argv) {
         }
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
+            demo.level = std::max(demo.level, 20);  // the level the guild opens at
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
         }
+        if (matchReportDemo) testserver::addMatchReportSample(demo);
         // After the other samples, so that every heroine they add carries a training record.
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         world->addAccount(std::move(demo));
@@ -297,6 +305,8 @@ int main(int argc, char** argv) {
         activities->openActivity(70);
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
         matches->setMatchStage(false, {1, 1, 2, 2});
+    if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)
+        testserver::startMatchReportSample(*matches);
     std::printf("worlds: ");
     for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());
     std::printf("\n");

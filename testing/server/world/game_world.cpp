@@ -229,6 +229,12 @@ void GameWorld::handle(protocol::MessageId request, Handler handler) {
     });
 }
 
+GameWorld::Handler GameWorld::handlerOf(protocol::MessageId request) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_handlers.find(request);
+    return it == m_handlers.end() ? Handler{} : it->second;
+}
+
 std::vector<std::string> GameWorld::onRequest(const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     if (frame.decodeFailed || !frame.message) {

@@ -118,6 +118,9 @@ public:
     // Whenever the request comes, the world's checks run, then the handler on the sender's
     // state; its frames go back to the sender, or its refusal as the error notice.
     void handle(protocol::MessageId request, Handler handler);
+    // The handler installed for a request so far (empty when none is): a module that answers
+    // only some bodies of a request another module answers too passes the rest on to it.
+    Handler handlerOf(protocol::MessageId request) const;
     void addModule(std::unique_ptr<WorldModule> module);
     WorldModule* module(const std::string& name) const;
     std::vector<std::string> moduleNames() const;

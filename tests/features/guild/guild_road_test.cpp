@@ -24,6 +24,7 @@
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
+#include "features/guildmatch/match_requests.h"
 #include "features/activities/active_handlers.h"
 #include "features/pvp/arena/arena_net.h"
 #include "net/net_manager.h"
@@ -249,14 +250,15 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_START, [&](int32_t, const core::BundlePtr& b) {
         starts.push_back(b->getValue<int>("GuildMatchType"));
     });
-    local.GuildEnterFight(77);
+    // The first pairing's first fight, asked by its number as the room's round button does.
+    features::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);
     ASSERT_TRUE(pumpUntil([&] { return !starts.empty(); }));
     EXPECT_EQ(starts, (std::vector<int>{features::Normal}));
     EXPECT_TRUE(local.Fighting);
     EXPECT_EQ(framesOf(1053), 1);
-    local.GuildEnterFight(77);  // cached now: no second fetch
+    features::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);  // cached now: no second fetch
+    ASSERT_TRUE(pumpUntil([&] { return starts.size() == 2u; }));
     EXPECT_EQ(framesOf(1053), 1);
-    EXPECT_EQ(starts.size(), 2u);
 
     // Cross-server: bidding, then the knockout fights open its final panel.
     matches->setMatchStage(true, {9, 1, 2, 1});

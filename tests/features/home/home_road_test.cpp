@@ -256,9 +256,10 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     // 125000 has more than five digits: shown in units of ten thousand.
     EXPECT_EQ(hud->textSilver->text(), "120k");
 
-    // The six-icon row sits in six slots of the first icon's collider width.
-    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -250);
-    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 250);
+    // The six-icon row sits in six slots of the first icon's collider width (88), left of the
+    // HUD's task icon.
+    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -275);
+    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 165);
 
     // The open third slot with a spare hero lights the team dot; nothing else is due.
     EXPECT_TRUE(hud->dotState("team"));

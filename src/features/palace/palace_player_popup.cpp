@@ -10,6 +10,7 @@
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "config/db_configs.pb.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
@@ -158,7 +159,7 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("HostPalaceBottomRoot", &P::HostPalaceBottomRoot)
         .ref("buttonLog", &P::buttonLog)
         .ref("buttonGoldStorage", &P::buttonGoldStorage)
-        .ref("buttonShiQin", &P::buttonShiQin)
+        .ref("buttonShiqin", &P::buttonShiqin)
         .ref("HostMiniLogShow", &P::HostMiniLogShow)
         .ref("HostMiniLogContent", &P::HostMiniLogContent)
         .ref("HostPalaceInfo", &P::HostPalaceInfo)
@@ -198,22 +199,24 @@ void PanelPalacePlayerPopup::bindEvents() {
     onClick(buttonGoldStorage.get(), [] { PalaceGameRequest::PalaceSpecialNpcInfoReq(); });
     onClick(buttonXinji.get(), [this] { onXinji(); });
     onClick(_btnSecret.get(), [this] { onSecret(); });
-    onClick(buttonShiQin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
+    onClick(buttonShiqin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
     // The store-review servers show no attending: the gold storage takes its place.
     if (platform::PlatFormInterface::Instance().isAppStoreShielding()) {
-        if (gui::UIButton* shiqin = buttonShiQin.get()) {
+        if (gui::UIButton* shiqin = buttonShiqin.get()) {
             if (gui::UIButton* gold = buttonGoldStorage.get())
                 gold->gameObject()->transform().setLocalPosition(shiqin->gameObject()->transform().localPosition());
             shiqin->gameObject()->setActive(false);
         }
     }
     subscribe(MsgID::PALACE_SHIQIN_RED_DOT, [this](int32_t, const core::BundlePtr& bundle) {
-        gui::UIButton* shiqin = buttonShiQin.get();
-        engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("Dot") : nullptr;
+        gui::UIButton* shiqin = buttonShiqin.get();
+        engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("shiqin_reddot") : nullptr;
         if (dot)
             dot->setActive(bundle && bundle->contains("active") &&
                            bundle->getValue<bool>("active"));
     });
+    // The dot engine answers with PALACE_SHIQIN_RED_DOT.
+    core::callIfSet(palaceServices().calcPalaceShiqinDotStatus);
     if (gui::UILabel* cd = _labelRobTimer.get()) {
         onClick(cd->gameObject(), [] {
             if (palaceModel().HostPlayer().PlayerInfo().m_iRobOverFlow)

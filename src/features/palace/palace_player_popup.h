@@ -69,7 +69,7 @@ public:
     engine::Ref<gui::UIButton> _btnPlace1, _btnPlace2, _btnPlace3, _btnPlace4, _btnPlace5;
     engine::Ref<engine::GameObject> PanelChangeRoot;
     engine::Ref<engine::GameObject> HostPalaceTopRoot, HostPalaceInfoRoot, HostPalaceBottomRoot;
-    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage, buttonShiQin;
+    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage, buttonShiqin;
     engine::Ref<engine::GameObject> HostMiniLogShow;
     engine::Ref<gui::UILabel> HostMiniLogContent;
     engine::Ref<engine::GameObject> HostPalaceInfo;

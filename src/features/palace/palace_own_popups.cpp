@@ -235,6 +235,8 @@ CPalace* PalaceServePopup::palace() const {
 }
 
 void PalaceServePopup::bindEvents() {
+    // The shield choice starts off; the template lays the toggle itself beside its label.
+    if (gui::UIToggle* shield = _shieldToggle.get()) shield->setValue(false);
     onClick(_btnStart.get(), [this] { onStart(); });
     onClick(_btnHarvest.get(), [this] { onHarvest(); });
     onClick(_btnFinishNow.get(), [this] { PalaceGameRequest::SendAskSpeedupHarvestInfo(m_palaceId); });

@@ -638,6 +638,8 @@ void PanelPalacePlayerPopup::onBack() {
     }
     ui::PanelManager::Instance().ClosePopup(kLogPopup);
     ui::PanelManager::Instance().ClosePopup(kPath);
+    // The home's music only where the home screen is what shows under the palace.
+    if (ui::PanelManager::Instance().GetCurrentScenePath() != "panels/MainMenuPanel") return;
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic("audio/music/ui");
 }
 

@@ -19,6 +19,10 @@
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
 #                 tower's first floor and box and the hunt's first node through the task popup,
 #                 and its jigsaw popup
+#   palace        the home's palace button into the own palaces: a heroine assigned, a run started,
+#                 a rival searched and robbed with the replay, the robbed palace's line and the
+#                 others' "cannot rob", the operation log's actor cards, the keepsake tab and
+#                 the secret realm's battle information
 #   pets          the side bar's pet button: the skill, two feeds, a gold reroll with one lock, the
 #                 talent tab, and the change list's card opening the other pet's information
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
@@ -76,6 +80,7 @@ if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
+if [ "$road" = palace ]; then account=--palace-demo; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
@@ -114,6 +119,7 @@ if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "
 if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = palace ]; then cat "$root/content/scripts/demo_palace.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
 # The growth road plays the campaign road up to the battle's start, then its own end.
 if [ "$road" = growth ]; then

@@ -290,17 +290,9 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                                                      nullptr);
                 break;
             }
-            case config::ErrorAlertType::InsufficientSilver: {
-                AlertRequest request;
-                request.content = text("Common_Error_TongQian");
-                request.containsCancel = true;
-                request.mode = AlertMode::None;
-                request.labelOK = text("Hero_EvolutiontoZC");
-                request.focusOK = true;
-                request.onOK = [this] { m_manager.GameRequest().RequestBuyMoneyInfo(1); };
-                alert(std::move(request));
+            case config::ErrorAlertType::InsufficientSilver:
+                ShowInsufficientSilver(m_manager);
                 break;
-            }
             case config::ErrorAlertType::InsufficientEnergy:
                 core::callIfSet(services.showAddEnergy, true);
                 break;
@@ -345,6 +337,17 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
     bundle->setValue("error", notice);
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, bundle);
     m_manager.ClearReceive();
+}
+
+void NetGameReceive::ShowInsufficientSilver(NetManager& manager) {
+    AlertRequest request;
+    request.content = text("Common_Error_TongQian");
+    request.containsCancel = true;
+    request.mode = AlertMode::None;
+    request.labelOK = text("Hero_EvolutiontoZC");
+    request.focusOK = true;
+    request.onOK = [&manager] { manager.GameRequest().RequestBuyMoneyInfo(1); };
+    alert(std::move(request));
 }
 
 void NetGameReceive::endSession() {

@@ -37,6 +37,9 @@ public:
     // 1039: the server refused a request or ended the session.
     void OnErrorNotice(protocol::MessageId id,
                        std::shared_ptr<module_core::PBMsgCommonErrorCode> notice);
+    // The offer to buy silver that a refusal for too little silver shows: no title, a Cancel
+    // button, OK opening the silver purchase. Screens that test the price themselves show it too.
+    static void ShowInsufficientSilver(NetManager& manager);
     // One statistics event for an error code.
     static void AddAnalysisEvent(int errorCode);
     // 1038: the server closes the connection.

@@ -35,6 +35,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/team_world.h"
 #include "testing/server/world/match_world.h"
+#include "testing/server/world/palace_world.h"
 #include "testing/server/world/scheme_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
                  "The demo account holds one second-level jewel of each of four colours instead "
                  "of the violet ones, enough for one team position's four slots (with the jewel "
                  "world)");
+    bool palaceDemo = false;
+    app.add_flag("--palace-demo", palaceDemo,
+                 "The demo account's first palace produces and its second waits for a heroine, its "
+                 "log holds two robberies, its bag shields, blessing incense and secret realm keys, "
+                 "and the palace secret realm's activity (38) is listed (with the palace and "
+                 "activity worlds)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -237,6 +244,7 @@ int main(int argc, char** argv) {
             const std::int64_t next = testserver::growthLevelExp(demo.level + 1) / 4;
             demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(0, next - testserver::kGrowthBattleExp);
         }
+        if (palaceDemo) testserver::addPalaceSample(demo);
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.level = std::max(demo.level, 20);  // the level the guild opens at
@@ -303,6 +311,12 @@ int main(int argc, char** argv) {
     }
     if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")); activities && gsaDemo)
         activities->openActivity(70);
+    if (palaceDemo) {
+        if (auto* palaces = dynamic_cast<testserver::PalaceWorld*>(world->module("palace")))
+            palaces->addPalaceDemo(kDemoAccount);
+        if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")))
+            activities->openActivity(38);
+    }
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
         matches->setMatchStage(false, {1, 1, 2, 2});
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)

@@ -318,6 +318,9 @@ std::string describeHome(MainMenuPanel& home) {
 }
 
 void MainMenuPanel::updateIconsPos() {
+    // The row ends left of the HUD's task icon, which stands over its right end on a panel
+    // drawn (and touched) in front of the home screen's.
+    constexpr float kRowShiftX = -55.0f;
     if (mIcons.empty() || !mIcons[0]) return;
     auto* box = mIcons[0]->getComponent<engine::BoxCollider>();
     const float width = box ? box->size().x : 0.0f;
@@ -326,7 +329,7 @@ void MainMenuPanel::updateIconsPos() {
         engine::GameObject* icon = mIcons[static_cast<size_t>(i)].get();
         if (!icon || !icon->activeSelf()) continue;
         engine::Vec3 p = icon->transform().localPosition();
-        p.x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * width;
+        p.x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * width + kRowShiftX;
         icon->transform().setLocalPosition(p);
     }
 }

@@ -5,6 +5,16 @@
 #include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "core/const_define.h"
+#include "features/items/item_config.h"
+#include "features/items/pack_data.h"
+#include "gui/sprite.h"
+#include "gui/texture_widget.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_props.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -29,7 +39,11 @@
 #include "net/net_manager.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "protocol/module_define.pb.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace QM_PalaceStruggle {
 
@@ -199,7 +213,15 @@ void PalaceServePopup::describe(engine::Fields& f) {
         .ref("_room", &P::_room)
         .ref("_logText", &P::_logText)
         .ref("_btnClose", &P::_btnClose)
-        .ref("_heroTex", &P::_heroTex);
+        .ref("_heroTex", &P::_heroTex)
+        .ref("_labelHaramDialog", &P::_labelHaramDialog)
+        .ref("_labelShieldLeftNum", &P::_labelShieldLeftNum)
+        .ref("_labelCouldProduceTip", &P::_labelCouldProduceTip)
+        .ref("_labelNoticeContent", &P::_labelNoticeContent)
+        .ref("_avoidItem", &P::_avoidItem)
+        .ref("_btnPurchaseShield", &P::_btnPurchaseShield)
+        .ref("_UseShieldRoot", &P::_UseShieldRoot)
+        .ref("ShowProduceCondition", &P::ShowProduceCondition);
 }
 
 int PalaceServePopup::doneRuns(int max, int left, bool producing) {
@@ -213,11 +235,50 @@ CPalace* PalaceServePopup::palace() const {
 }
 
 void PalaceServePopup::bindEvents() {
+    // The shield choice starts off; the template lays the toggle itself beside its label.
+    if (gui::UIToggle* shield = _shieldToggle.get()) shield->setValue(false);
     onClick(_btnStart.get(), [this] { onStart(); });
     onClick(_btnHarvest.get(), [this] { onHarvest(); });
     onClick(_btnFinishNow.get(), [this] { PalaceGameRequest::SendAskSpeedupHarvestInfo(m_palaceId); });
     onClick(_btnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+    onClick(_btnPurchaseShield.get(), [] {
+        if (const auto& shield = palaceModel().HostPlayer().AvoidConsume)
+            PalaceGameRequest::SendGetGoodsConsume(shield->props_info_id());
+    });
+    if (gui::UITexture* hero = _heroTex.get()) onClick(hero->gameObject(), [this] { onHeroTap(); });
     subscribe(MsgID::PALACE_INNER_FLUSH_DATA, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { drawShieldCount(); });
+}
+
+void PalaceServePopup::onHeroTap() {
+    CPalace* p = palace();
+    if (p == nullptr || !p->IdentityAndProduceInfo().m_bInProduceProcess) return;
+    if (assets::AudioManager* audio = assets::AudioManager::Instance())
+        audio->PlayTalkSound(CPalaceStruggleManager::AUDIO_PALACE_CLICKHAREM);
+}
+
+void PalaceServePopup::drawShieldCount() {
+    const auto& shield = palaceModel().HostPlayer().AvoidConsume;
+    if (!shield) return;
+    if (gui::UISprite* icon = _avoidItem.get()) icon->setSpriteName(features::itemSmallIcon(shield->props_info_id()));
+    setText(_labelShieldLeftNum,
+            core::LanguageUtil::Get("Palace_LeftShieldNum",
+                                    {std::to_string(features::PackData::Instance().GetPropNumById(
+                                        shield->props_info_id(), true))}));
+}
+
+void PalaceServePopup::drawAwardTip(const C_IdentityAndProduceInfoOfPalace& info) {
+    if (!info.m_iProduceAward || info.m_iProduceAward->props_list_size() == 0) return;
+    const module_props::PBPropsInfo& first = info.m_iProduceAward->props_list(0);
+    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto item = items ? items->getItemConfigData(first.props_info_id()) : nullptr;
+    if (item == nullptr) return;
+    const int done = doneRuns(info.m_iProduceMaxNum, info.m_iTotalXinjiStoneNum, info.m_bInProduceProcess);
+    setText(_labelCouldProduceTip,
+            core::LanguageUtil::Get("Palace_LeftProduceTip",
+                                    {std::to_string(done), std::to_string(info.m_iProduceMaxNum),
+                                     std::string(core::ConstDefine::GetColorString(item->ItemColor)),
+                                     item->ItemName, std::to_string(first.props_num())}));
 }
 
 void PalaceServePopup::initialize(const core::BundlePtr& bundle) {
@@ -242,8 +303,16 @@ void PalaceServePopup::refresh() {
     setText(_title, info.m_sPalaceName);
     const E_PALACE_STATE state = info.m_ePalaceState;
     const bool producing = state == e_InProduce || state == e_ProduceCmp;
+    drawShieldCount();
+    setText(_labelHaramDialog, core::LanguageUtil::Get("Palace_StartProduceHaremDialog"));
+    drawAwardTip(info);
+    show(ShowProduceCondition.get(), info.m_iCurrProducePeriodNum >= 1);
+    setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue", {std::to_string(info.m_iCurrentProducedXinjiValue)}));
+    setText(_labelNoticeContent, core::LanguageUtil::Get("Palace_ServeStartNoticeContent"));
     show(_startPart.get(), state == e_Opened);
     show(_producePart.get(), producing);
+    if (state == e_Opened) show(_UseShieldRoot.get(), false);
+    else if (producing) show(_UseShieldRoot.get(), p->m_bUseShield);
     setText(_leftTimes, core::LanguageUtil::Get(info.m_iTotalXinjiStoneNum > 0 ? "Palace_LeftProduceTimes"
                                                                                : "Palace_LeftProduceTimesRed",
                                                 {std::to_string(info.m_iTotalXinjiStoneNum),
@@ -252,8 +321,6 @@ void PalaceServePopup::refresh() {
     if (m_pictureOf != info.m_iHaremID && showHeroPicture(_heroTex.get(), info.m_iHaremID))
         m_pictureOf = info.m_iHaremID;
     if (producing) {
-        setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue",
-                                               {std::to_string(info.m_iCurrentProducedXinjiValue)}));
         if (gui::UIButton* finish = _btnFinishNow.get()) finish->gameObject()->setActive(state == e_InProduce);
         if (gui::UIButton* harvest = _btnHarvest.get()) {
             engine::Vec3 at = harvest->gameObject()->transform().localPosition();
@@ -315,6 +382,10 @@ bool PalaceServePopup::onBackKey() {
 
 void LogRankItem::describe(engine::Fields& f) {
     f.ref("_text", &LogRankItem::_text)
+        .ref("_LabelName", &LogRankItem::_LabelName)
+        .ref("_LabelLevel", &LogRankItem::_LabelLevel)
+        .ref("_iconRoot", &LogRankItem::_iconRoot)
+        .ref("_naughty", &LogRankItem::_naughty)
         .ref("_time", &LogRankItem::_time)
         .ref("_btnRevenge", &LogRankItem::_btnRevenge)
         .ref("_btnShare", &LogRankItem::_btnShare)
@@ -329,37 +400,64 @@ std::string LogRankItem::ageText(std::int64_t seconds) {
 }
 
 std::string LogRankItem::rowText(const module_palace::PBPalaceOperaLog& data) {
-    const std::string name = safeName(data.role_display().role_name());
-    const std::string gain = std::to_string(std::abs(data.gain()));
-    switch (data.opera_type()) {
-        case mp::E_PALACE_OPERA_TYPE_BLESS:
-            return core::LanguageUtil::Get("Palace_LogItem_Bless", {name, gain});
-        case mp::E_PALACE_OPERA_TYPE_CURSE: {
-            auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
-            auto curse = curses ? curses->getNaughtyConfig(data.curse_debuff_id()) : nullptr;
-            return curse ? core::LanguageUtil::Get("Palace_Log_NaughtyType", {name, curse->normaltitle()})
-                         : std::string();
-        }
-        case mp::E_PALACE_OPERA_TYPE_PLUNDER:
-        case mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER:
-            return core::LanguageUtil::Get(data.success() ? "Palace_LogItem_LossXinji" : "Palace_LogItem_Lose",
-                                           {name, gain});
-        default: return {};
-    }
+    // What the player lost, whatever the kind of the entry.
+    return data.success() ? core::LanguageUtil::Get("Palace_LogItem_LossXinji", {std::to_string(std::abs(data.gain()))})
+                          : core::LanguageUtil::Get("Palace_LogItem_Lose");
+}
+
+ui::CardBase* LogRankItem::makeCard(const module_define::PBRoleDisplay& role) {
+    if (!role.is_npc()) return ui::CardCreater::CreateHeroFace(role, false);
+    // A non-player actor shows the leader of the NPC team its face id names.
+    config::ProtoManager& protos = config::ProtoManager::Instance();
+    auto npcs = protos.getProto<config::NPCConfig>();
+    auto team = npcs ? npcs->getNPCConfigData(role.face_id()) : nullptr;
+    auto heroes = protos.getProto<config::NPCHeroConfig>();
+    auto leader = team && heroes ? heroes->getNPCHeroConfigData(team->leader) : nullptr;
+    return leader ? ui::CardCreater::CreateHeroCard(leader->npcHeroId, true) : nullptr;
 }
 
 void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data) {
+    (void)num;
+    const module_define::PBRoleDisplay& role = data.role_display();
+    gui::UILabel* naughty = _naughty.get();
+    if (naughty) naughty->gameObject()->setActive(data.curse_debuff_id() > 0);
+    if (data.curse_debuff_id() > 0) {
+        auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+        auto curse = curses ? curses->getNaughtyConfig(data.curse_debuff_id()) : nullptr;
+        if (curse == nullptr) return;  // the rest of the row stays as the template has it
+        if (naughty)
+            naughty->setText(core::LanguageUtil::Get(
+                "Palace_Log_NaughtyType", {features::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
+    }
+    setText(_text, rowText(data));
     m_linkId = data.link_id();
-    if (gui::UILabel* l = _text.get()) l->setText(rowText(data));
-    show(_month.get(), data.role_display().is_month_active() > 0);
-    if (ui::UISprites* vip = _vipLevel.get()) vip->setSpriteNames(vipSprites(data.role_display().vip_lvl()));
-    m_vipAnchor.mark();
+    show(_month.get(), role.is_month_active() > 0);
+    if (ui::UISprites* vip = _vipLevel.get()) vip->setSpriteNames(vipSprites(role.vip_lvl()));
+    if (ui::CardBase* old = m_card.get()) engine::destroyNow(old->gameObject());
+    m_card = nullptr;
+    if (gui::UIButton* b = _btnRevenge.get()) b->gameObject()->setActive(false);
+    if (gui::UIButton* b = _btnShare.get()) b->gameObject()->setActive(false);
+    ui::CardBase* card = _iconRoot ? makeCard(role) : nullptr;
+    if (card == nullptr) {
+        engine::Log::error("Create role icon error roleId : " + std::to_string(role.role_id()));
+        return;
+    }
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+    engine::Transform& t = card->gameObject()->transform();
+    t.setParent(&_iconRoot->transform(), false);
+    t.setLocalPosition({0, 0, 0});
+    t.setLocalScale({1, 1, 1});
+    m_card = card;
+    if (gui::UILabel* name = _LabelName.get()) {
+        name->setText(safeName(role.role_name()));
+        name->setColor(core::ConstDefine::GetColor(card->CardColor()));
+    }
+    setText(_LabelLevel, core::LanguageUtil::Get("Palace_Log_RoleLevel", {std::to_string(role.role_lvl())}));
+    const bool revenge = !data.has_revenged() && data.success();
+    if (gui::UIButton* b = _btnRevenge.get()) b->gameObject()->setActive(revenge);
+    if (gui::UIButton* b = _btnShare.get()) b->gameObject()->setActive(revenge);
     setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
-    const bool robbedFromMe = (data.opera_type() == mp::E_PALACE_OPERA_TYPE_PLUNDER ||
-                               data.opera_type() == mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER) &&
-                              data.success() && !data.has_revenged();
-    if (gui::UIButton* b = _btnRevenge.get()) b->gameObject()->setActive(robbedFromMe);
-    if (gui::UIButton* b = _btnShare.get()) b->gameObject()->setActive(robbedFromMe);
+    m_vipAnchor.mark();
     m_subs.reset();
     const std::int64_t link = m_linkId;
     if (gui::UIButton* b = _btnRevenge.get()) {
@@ -370,11 +468,10 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
     }
     if (gui::UIButton* b = _btnShare.get())
         m_subs += b->onClicked.subscribe([link] { PalaceGameRequest::Palaceshare(link); });
-    (void)num;
 }
 
 void LogRankItem::update() {
-    gui::UILabel* text = _text.get();
+    gui::UILabel* text = _LabelName.get();
     m_vipAnchor.step(_vipLevel.get(), _month.get(), text ? text->gameObject() : nullptr);
 }
 

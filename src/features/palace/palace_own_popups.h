@@ -17,11 +17,16 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UISprite;
 class UIToggle;
 class UITexture;
 }
 namespace ui {
+class CardBase;
 class UISprites;
+}
+namespace module_define {
+class PBRoleDisplay;
 }
 
 namespace QM_PalaceStruggle {
@@ -113,6 +118,13 @@ public:
     engine::Ref<gui::UIButton> _btnClose;
     // The palace's hero in its battle picture.
     engine::Ref<gui::UITexture> _heroTex;
+    // The start part's lines: the hero's word, the shields held (with the shield's icon and its
+    // buy button), the award of the runs done and the notice on what a start does.
+    engine::Ref<gui::UILabel> _labelHaramDialog, _labelShieldLeftNum, _labelCouldProduceTip, _labelNoticeContent;
+    engine::Ref<gui::UISprite> _avoidItem;
+    engine::Ref<gui::UIButton> _btnPurchaseShield;
+    // The mark of a run under a shield, and the harvestable part (shown from the first period).
+    engine::Ref<engine::GameObject> _UseShieldRoot, ShowProduceCondition;
 
     PalaceServePopup();
     void initialize(const core::BundlePtr& bundle) override;
@@ -120,6 +132,7 @@ public:
     void update() override;
     void onStart();
     void onHarvest();
+    void onHeroTap();
     // Done runs: all minus left, minus one while a run is on and some were done.
     static int doneRuns(int max, int left, bool producing);
     static void describe(engine::Fields& f);
@@ -130,6 +143,8 @@ protected:
 
 private:
     CPalace* palace() const;
+    void drawShieldCount();
+    void drawAwardTip(const C_IdentityAndProduceInfoOfPalace& info);
     int m_palaceId = 0;
     double m_timer = 0;
     int m_pictureOf = 0;
@@ -137,10 +152,18 @@ private:
     net::PendingRequest m_guard;
 };
 
-// One row of the operation log.
+// One row of the operation log: the actor's card, coloured name and level, what the player lost,
+// the curse laid first, the age, and revenge and share for a robbery not yet revenged.
 class LogRankItem : public engine::Behaviour {
 public:
+    static constexpr int kCardDepth = 5;
+
+    // What the player lost (or that the robbery failed).
     engine::Ref<gui::UILabel> _text;
+    engine::Ref<gui::UILabel> _LabelName, _LabelLevel;
+    engine::Ref<engine::GameObject> _iconRoot;
+    // The curse laid before the robbery; shown only for an entry with a curse.
+    engine::Ref<gui::UILabel> _naughty;
     engine::Ref<gui::UILabel> _time;
     engine::Ref<gui::UIButton> _btnRevenge;
     engine::Ref<gui::UIButton> _btnShare;
@@ -152,12 +175,16 @@ public:
     // took something and was not yet revenged.
     void InitInfo(int num, const module_palace::PBPalaceOperaLog& data);
     static std::string rowText(const module_palace::PBPalaceOperaLog& data);
+    ui::CardBase* card() const { return m_card.get(); }
     static std::string ageText(std::int64_t seconds);
     void update() override;
     static void describe(engine::Fields& f);
 
 private:
+    // The actor's card (an NPC's leader card, else the role's face); null when none was made.
+    ui::CardBase* makeCard(const module_define::PBRoleDisplay& role);
     std::int64_t m_linkId = 0;
+    engine::Ref<ui::CardBase> m_card;
     engine::Subscriptions m_subs;
     // The VIP row is laid beside the month-card mark or the text in the third frame.
     VipRowAnchor m_vipAnchor{3, 3};

@@ -9,6 +9,8 @@
 #include "assets/audio_manager.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
+#include "config/db_configs.pb.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
@@ -19,6 +21,9 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_list_config.h"
+#include "features/activities/active_battle_request.h"
+#include "features/activities/active_data.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_rooms.h"
@@ -27,7 +32,9 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/tweens.h"
+#include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -152,11 +159,13 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("HostPalaceBottomRoot", &P::HostPalaceBottomRoot)
         .ref("buttonLog", &P::buttonLog)
         .ref("buttonGoldStorage", &P::buttonGoldStorage)
-        .ref("buttonShiQin", &P::buttonShiQin)
+        .ref("buttonShiqin", &P::buttonShiqin)
         .ref("HostMiniLogShow", &P::HostMiniLogShow)
         .ref("HostMiniLogContent", &P::HostMiniLogContent)
         .ref("HostPalaceInfo", &P::HostPalaceInfo)
         .ref("_btnSearchTarget", &P::_btnSearchTarget)
+        .ref("buttonXinji", &P::buttonXinji)
+        .ref("_btnSecret", &P::_btnSecret)
         .ref("TargetPalaceTopRoot", &P::TargetPalaceTopRoot)
         .ref("TargetPalaceInfoRoot", &P::TargetPalaceInfoRoot)
         .ref("TargetPalaceBottomRoot", &P::TargetPalaceBottomRoot)
@@ -188,22 +197,26 @@ void PanelPalacePlayerPopup::bindEvents() {
     onClick(_btnSearchNextTarget.get(), [this] { onSearchNext(); });
     onClick(buttonLog.get(), [] { ui::PanelManager::Instance().ShowPopup(kLogPopup); });
     onClick(buttonGoldStorage.get(), [] { PalaceGameRequest::PalaceSpecialNpcInfoReq(); });
-    onClick(buttonShiQin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
+    onClick(buttonXinji.get(), [this] { onXinji(); });
+    onClick(_btnSecret.get(), [this] { onSecret(); });
+    onClick(buttonShiqin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
     // The store-review servers show no attending: the gold storage takes its place.
     if (platform::PlatFormInterface::Instance().isAppStoreShielding()) {
-        if (gui::UIButton* shiqin = buttonShiQin.get()) {
+        if (gui::UIButton* shiqin = buttonShiqin.get()) {
             if (gui::UIButton* gold = buttonGoldStorage.get())
                 gold->gameObject()->transform().setLocalPosition(shiqin->gameObject()->transform().localPosition());
             shiqin->gameObject()->setActive(false);
         }
     }
     subscribe(MsgID::PALACE_SHIQIN_RED_DOT, [this](int32_t, const core::BundlePtr& bundle) {
-        gui::UIButton* shiqin = buttonShiQin.get();
-        engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("Dot") : nullptr;
+        gui::UIButton* shiqin = buttonShiqin.get();
+        engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("shiqin_reddot") : nullptr;
         if (dot)
             dot->setActive(bundle && bundle->contains("active") &&
                            bundle->getValue<bool>("active"));
     });
+    // The dot engine answers with PALACE_SHIQIN_RED_DOT.
+    core::callIfSet(palaceServices().calcPalaceShiqinDotStatus);
     if (gui::UILabel* cd = _labelRobTimer.get()) {
         onClick(cd->gameObject(), [] {
             if (palaceModel().HostPlayer().PlayerInfo().m_iRobOverFlow)
@@ -244,6 +257,11 @@ void PanelPalacePlayerPopup::bindEvents() {
                        ? bundle->getValue<std::shared_ptr<const mp::PBMsgBuyPlunderBuffInfoRes>>("res")
                        : nullptr;
         showBuffPriceAlert(res ? *res : mp::PBMsgBuyPlunderBuffInfoRes());
+    });
+    // The day's reset: the palaces' runs and counters start again.
+    subscribe(MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& bundle) {
+        if (features::ActiveData::RefreshIdsContains(bundle, features::ACTIVE_ALL_REFRESH_TIME))
+            PalaceGameRequest::GetHostPlayerInfo();
     });
     subscribe(MsgID::PALACE_PLUNDERPLAYER_WIN, [this](int32_t, const core::BundlePtr&) {
         setText(_labelOperationNum, core::LanguageUtil::Get("Palace_TargetPlayerInterLogRobZero"));
@@ -568,14 +586,39 @@ void PanelPalacePlayerPopup::onSearchNext() {
     const auto& price = palaceModel().HostPlayer().SearchConsume;
     if (!price) return;
     if (app::PlayerData::Instance().silver < price->props_num()) {
-        ui::PanelManager::Instance().ShowToast(
-            ui::ToastData::ToastMedium(core::LanguageUtil::Get("Common_Error_TongQian")));
+        // The same offer as the server's own refusal for too little silver.
+        net::NetGameReceive::ShowInsufficientSilver(net::NetManager::Instance());
         return;
     }
     if (!m_search.send([] { PalaceGameRequest::GetAttackTargetInfo(); })) return;
     mIsShowPlunderPlayer = false;
     playTalk(CPalaceStruggleManager::AUDIO_PALACE_SEARCHNEXT);
     showCover(true);
+}
+
+void PanelPalacePlayerPopup::onXinji() {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    bundle->setValue("type", kTeamTypeToken);
+    ui::PanelManager::Instance().ShowPopup("panels/HeroTeamPopup", bundle);
+}
+
+bool PanelPalacePlayerPopup::onSecret() {
+    if (features::ActiveData::Instance().getActive(kSecretActivity) == nullptr) return false;
+    auto battles = config::ProtoManager::Instance().getProto<features::ActiveBattleListConfig>();
+    auto record = battles ? battles->getRecord(kSecretActivity) : nullptr;
+    if (record == nullptr) return false;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("BattleType", kBattleTypeActivity);
+    bundle->setValue("BattleId", record->battle1id());
+    auto key = std::make_shared<module_props::PBPropsInfo>();
+    key->set_props_id(kSecretKeyItem);
+    key->set_props_num(1);
+    bundle->setValue("BattleConsume", key);
+    bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(
+                                      [](int32_t battleId) { features::active_request::ActiveEnterBattle(battleId); }));
+    ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+    return true;
 }
 
 void PanelPalacePlayerPopup::destroyTargetWidgets() {
@@ -595,6 +638,8 @@ void PanelPalacePlayerPopup::onBack() {
     }
     ui::PanelManager::Instance().ClosePopup(kLogPopup);
     ui::PanelManager::Instance().ClosePopup(kPath);
+    // The home's music only where the home screen is what shows under the palace.
+    if (ui::PanelManager::Instance().GetCurrentScenePath() != "panels/MainMenuPanel") return;
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic("audio/music/ui");
 }
 

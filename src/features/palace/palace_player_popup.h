@@ -69,11 +69,13 @@ public:
     engine::Ref<gui::UIButton> _btnPlace1, _btnPlace2, _btnPlace3, _btnPlace4, _btnPlace5;
     engine::Ref<engine::GameObject> PanelChangeRoot;
     engine::Ref<engine::GameObject> HostPalaceTopRoot, HostPalaceInfoRoot, HostPalaceBottomRoot;
-    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage, buttonShiQin;
+    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage, buttonShiqin;
     engine::Ref<engine::GameObject> HostMiniLogShow;
     engine::Ref<gui::UILabel> HostMiniLogContent;
     engine::Ref<engine::GameObject> HostPalaceInfo;
     engine::Ref<gui::UIButton> _btnSearchTarget;
+    // The keepsake tab of the hero team, and the palace secret realm's battle.
+    engine::Ref<gui::UIButton> buttonXinji, _btnSecret;
     engine::Ref<engine::GameObject> TargetPalaceTopRoot, TargetPalaceInfoRoot, TargetPalaceBottomRoot;
     engine::Ref<gui::UILabel> _labelAttackPlayerName, _labelAttackPlayerGuildName,
         _labelAttackPlayerPower, _labelOperationNum;
@@ -99,6 +101,12 @@ public:
     static constexpr double kCoverSeconds = 0.2;
     static constexpr float kCoverAlpha = 0.95f;
     static constexpr int kGoldPalaceEffect = 7000000;
+    // The palace secret realm: its activity, the key item one entry costs and the hero team's
+    // keepsake tab.
+    static constexpr int kSecretActivity = 38;
+    static constexpr int kSecretKeyItem = 20818;
+    static constexpr int kBattleTypeActivity = 2;
+    static constexpr int kTeamTypeToken = 4;
 
     // The way into the feature: `type` NONE opens the own palaces; FRIEND needs "RoleId",
     // HELP_LINEK needs "LinkData" (a PalaceLinkData); below the unlock level a toast only.
@@ -121,6 +129,10 @@ public:
     void onSearch();
     void onSearchNext();
     void onBack();
+    void onXinji();
+    // Only while the secret realm's activity is listed and its battle record exists; false
+    // when nothing opened.
+    bool onSecret();
     // Button n shown; button 1 takes the gold-storage look (and its effect) when `special`.
     void ActiveThePalaceButton(int palaceId, bool special);
     engine::GameObject* goldPalaceEffect() const { return mEffectGoldPalace.get(); }

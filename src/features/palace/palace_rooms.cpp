@@ -18,6 +18,8 @@
 #include "gui/event_listener.h"
 #include "gui/sprite.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_creater.h"
@@ -173,6 +175,29 @@ void RoomInfo::draw() {
 
 // ---- visited palace ----
 
+std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace& palace,
+                                         EPalaceTargetType origin) {
+    using core::LanguageUtil;
+    if (origin == module_palace::E_PALACE_TARGET_TYPE_FRIEND)
+        return LanguageUtil::Get(target.OnePalaceHasBeenBlessed() ? "Palace_TargetBlessByMe" : "Palace_TargetBless");
+    const C_IdentityAndProduceInfoOfPalace& info = palace.IdentityAndProduceInfo();
+    const bool robbedByMe = palace.PalaceIfTnteractedByme().m_bIfRobedByMe;
+    const auto& gold = info.m_goldPalaceDrop;
+    if (target.PlayerInfo().m_TargetType == module_palace::E_TARGET_TYPE_SPECIAL_NPC && gold) {
+        if (gold->props_list_size() == 0) return std::nullopt;
+        const module_props::PBPropsInfo& first = gold->props_list(0);
+        return LanguageUtil::Get(robbedByMe ? "Palace_HasBeenRobed" : "Palace_CouldRobGold",
+                                 {features::itemSmallIcon(first.props_info_id()), std::to_string(first.props_num())});
+    }
+    if (robbedByMe)
+        return LanguageUtil::Get("Palace_HasBeenRobed", {features::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
+                                                         std::to_string(target.PlayerInfo().m_iPlunderedGain)});
+    if (palace.m_bUseShield) return LanguageUtil::Get("Palace_TargetAvoid");
+    if (info.m_iCurrCouldBeenRobXinjiValue < 1 || target.OnePalaceHasBeenRobed())
+        return LanguageUtil::Get("Palace_CanNotRob");
+    return LanguageUtil::Get("Palace_CouldRob", {std::to_string(info.m_iCurrCouldBeenRobXinjiValue)});
+}
+
 void TargetRoomInfo::setData(const CPalace& palace, EPalaceTargetType origin) {
     m_palaceId = palace.IdentityAndProduceInfo().m_iPalaceID;
     m_origin = origin;
@@ -198,7 +223,6 @@ void TargetRoomInfo::draw() {
     CPalace* p = palace();
     if (p == nullptr) return;
     const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
-    const C_PSPalaceInteractionWithMe& mine = p->PalaceIfTnteractedByme();
     if (info.m_ePalaceState == e_Locked || info.m_ePalaceState == e_CouldBeOpen) {
         show(_lock, true);
         return;
@@ -208,21 +232,10 @@ void TargetRoomInfo::draw() {
     drawInteraction(*p);
     if (info.m_ePalaceState == e_InProduce || info.m_ePalaceState == e_ProduceCmp)
         drawProduction(*p, info.m_ePalaceState == e_InProduce);
-    const bool gold = palaceModel().TargetPlayer().PlayerInfo().m_TargetType ==
-                      module_palace::E_TARGET_TYPE_SPECIAL_NPC;
-    std::string line;
-    if (m_origin == module_palace::E_PALACE_TARGET_TYPE_FRIEND) {
-        line = core::LanguageUtil::Get(mine.m_bIfBlessedByMe ? "Palace_TargetBlessByMe"
-                                                             : "Palace_TargetBless");
-    } else if (gold) {
-        line = core::LanguageUtil::Get("Palace_CouldRobGold");
-    } else if (p->m_bUseShield) {
-        line = core::LanguageUtil::Get("Palace_TargetAvoid");
-    } else {
-        line = core::LanguageUtil::Get("Palace_CouldRob",
-                                       {std::to_string(info.m_iCurrCouldBeenRobXinjiValue)});
-    }
-    text(_robLine, line);
+    if (std::optional<std::string> line = targetRobLine(palaceModel().TargetPlayer(), *p, m_origin))
+        text(_robLine, *line);
+    else if (gui::UILabel* l = _robLine.get())
+        l->gameObject()->setActive(true);
 }
 
 void TargetRoomInfo::drawInteraction(const CPalace& palace) {

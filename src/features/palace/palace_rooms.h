@@ -4,6 +4,8 @@
 // visited player's portrait card on the main screen and the target popup.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -69,6 +71,13 @@ protected:
     int ownerRoleId() const override;
     void draw() override;
 };
+
+// The line under a visited palace on what it offers: to a friend whether the player blessed one
+// of the target's palaces; on a gold-storage palace its first gold item (robbed or to take); on
+// another palace what the player robbed from it, its shield, that nothing (more) can be taken,
+// or how much can. Nullopt leaves the line as it is (a gold drop without items).
+std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace& palace,
+                                         EPalaceTargetType origin);
 
 // A visited palace on its button, with the line on what it offers to a robber.
 class TargetRoomInfo : public RoomInfoBase {

@@ -48,6 +48,15 @@ void addConsume(module_drop::PBConsume* consume, std::int32_t type, std::int32_t
     item->set_props_num(num);
 }
 
+// What one run of a palace gives: two souls of its heroine (soul 3000 + n of hero 1000 + n).
+void addRunAward(mp::PBPalace& record) {
+    if (record.hero_id() == 0) return;
+    module_props::PBPropsInfo* soul = record.mutable_soul_award()->add_props_list();
+    soul->set_props_type(module_props::DROP_TYPE_PROPS);
+    soul->set_props_info_id(record.hero_id() - 1000 + 3000);
+    soul->set_props_num(2);
+}
+
 }  // namespace
 
 std::int32_t PalaceWorld::periods(std::int64_t elapsed) {
@@ -156,6 +165,7 @@ mp::PBPalace PalaceWorld::record(const Palace& palace, std::int32_t viewer) cons
     p.set_gain(gain);
     p.set_plundered(std::find(palace.robbers.begin(), palace.robbers.end(), viewer) !=
                     palace.robbers.end());
+    addRunAward(p);
     return p;
 }
 
@@ -165,7 +175,8 @@ Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
     for (const Palace& p : a.palaces)
         *res.mutable_palace_info()->add_palace_list() = record(p, session.player.roleId);
     res.mutable_palace_info()->set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
-    addConsume(res.mutable_avoid_war_consume(), module_props::NUMERICAL_GOLD, 20);
+    if (m_shieldItemPrice) addConsume(res.mutable_avoid_war_consume(), kShieldItem, 1);
+    else addConsume(res.mutable_avoid_war_consume(), module_props::NUMERICAL_GOLD, 20);
     addConsume(res.mutable_bless_consume(), module_props::NUMERICAL_SILVER, 1000);
     addConsume(res.mutable_explore_consume(), module_props::NUMERICAL_SILVER, m_settings.searchPrice);
     return one(TestServer::frame(mp::ID_S2C_PLAYER_PALACE_INFO_RES, res));
@@ -370,6 +381,52 @@ Reply PalaceWorld::onCd(Session& session, const ClientFrame&) {
     mp::PBMsgPlunderCDRes res;
     res.set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
     return one(TestServer::frame(mp::ID_S2C_PLUNDER_CD_RES, res));
+}
+
+// ---- the palace demo ----
+
+void PalaceWorld::addPalaceDemo(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    m_shieldItemPrice = true;
+    Account& a = m_accounts[account];
+    a.palaces.clear();
+    for (std::int32_t id = 1; id <= kPalaces; ++id) {
+        Palace p;
+        p.id = id;
+        p.opened = id <= 2;
+        a.palaces.push_back(p);
+    }
+    a.palaces[0].hero = 1001;
+    a.palaces[0].start = now() - kPeriod - kPeriod / 2;
+    a.palaces[0].left = 2;
+    auto logEntry = [&](std::int32_t roleId, const std::string& name, std::int32_t level, std::int32_t face,
+                        bool npc, bool success, std::int32_t gain, std::int64_t age) {
+        mp::PBPalaceOperaLog entry;
+        entry.set_opera_type(mp::E_PALACE_OPERA_TYPE_PLUNDER);
+        entry.set_time(static_cast<std::int32_t>(now() - age));
+        entry.set_gain(-gain);
+        entry.set_palace_id(1);
+        entry.set_success(success);
+        entry.set_link_id(static_cast<std::int64_t>(a.log.size()) + 1);
+        module_define::PBRoleDisplay* who = entry.mutable_role_display();
+        who->set_role_id(roleId);
+        who->set_role_name(name);
+        who->set_role_lvl(level);
+        who->set_face_id(face);
+        who->set_main_hero_id(npc ? 0 : face);
+        who->set_is_npc(npc);
+        a.log.push_back(entry);
+    };
+    logEntry(m_fixture.roleId, m_fixture.roleName, m_fixture.level, m_fixture.leader ? m_fixture.leader : 1002, false,
+             true, 40, 2 * 3600);
+    // A non-player's face id names its team (of the non-player table).
+    logEntry(0, "Head Maid Qin", 30, 103, true, false, 0, 30 * 3600);
+}
+
+void addPalaceSample(PlayerState& player) {
+    player.addItem(PalaceWorld::kShieldItem, 3);
+    player.addItem(PalaceWorld::kBlessItem, 5);
+    player.addItem(PalaceWorld::kSecretKeyItem, 2);
 }
 
 // ---- attending ----

@@ -70,6 +70,17 @@ public:
     };
     // A copy of the account's palaces and log (made on first sight).
     Account accountOf(const std::string& account);
+
+    // The palace demo's items: the war-avoidance shield that a start under a shield costs, the
+    // blessing incense and the secret realm's key.
+    static constexpr std::int32_t kShieldItem = 20804;
+    static constexpr std::int32_t kBlessItem = 20816;
+    static constexpr std::int32_t kSecretKeyItem = 20818;
+    // The palace demo (--palace-demo) on `account`: its first palace producing for a period and
+    // a half, its second open for a heroine, the others locked; two entries in its log (a
+    // robbery by the rival, a failed one by a non-player); and the shield priced in the shield
+    // item.
+    void addPalaceDemo(const std::string& account);
     // The palace periods of a hero's run at a time, as the client counts them.
     static std::int32_t periods(std::int64_t elapsed);
 
@@ -108,6 +119,10 @@ private:
     std::string m_rivalKey;  // the rival's key in m_accounts
     std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
+    bool m_shieldItemPrice = false;
 };
+
+// The palace demo's bag: shields, blessing incense and secret realm keys.
+void addPalaceSample(PlayerState& player);
 
 }  // namespace testserver

@@ -62,6 +62,7 @@
 #include "features/charge/charge_net.h"
 #include "features/charge/player_energy_install.h"
 #include "features/home/jump_to_module.h"
+#include "gui/ui_camera.h"
 #include "features/home/module_entries_install.h"
 #include "features/home/main_menu_panel.h"
 #include "features/home/menu_top_icons.h"
@@ -256,9 +257,10 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     // 125000 has more than five digits: shown in units of ten thousand.
     EXPECT_EQ(hud->textSilver->text(), "120k");
 
-    // The six-icon row sits in six slots of the first icon's collider width.
-    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -250);
-    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 250);
+    // The six-icon row sits in six slots of the first icon's collider width (88), left of the
+    // HUD's task icon.
+    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -275);
+    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 165);
 
     // The open third slot with a spare hero lights the team dot; nothing else is due.
     EXPECT_TRUE(hud->dotState("team"));
@@ -558,6 +560,36 @@ TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
     ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
     EXPECT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == "panels/PackPopup"; }, 60))
         << log.text();
+}
+
+// The icon row's palace button takes a touch at its own place: the HUD's task icon, on a panel in
+// front, stands beside it, not over it.
+TEST_F(HomeRoadTest, ATouchOnThePalaceButtonEntersThePalaceNotTheTasks) {
+    world.setScreenSize(640, 960);
+    enterHome();
+    std::vector<std::string> popups;
+    ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
+    ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr) {
+        popups.push_back(path);
+    };
+    int palace = 0, task = 0;
+    ui::home::ModuleEntries::set("palace", [&](core::BundlePtr) { ++palace; });
+    ui::home::ModuleEntries::set("task", [&](core::BundlePtr) { ++task; });
+    gui::UICamera* ui = gui::UICamera::mainCamera();
+    ASSERT_TRUE(ui && ui->cachedCamera());
+    engine::Input& input = engine::Input::of(world);
+    auto touch = [&](engine::GameObject& target) {
+        const engine::Vec3 p = ui->cachedCamera()->worldToScreenPoint(target.transform().position());
+        input.touchDown(0, {p.x, p.y});
+        input.frameBreak();
+        input.touchUp(0, {p.x, p.y});
+        input.frameBreak();
+        return frameUntil([&] { return palace + task > 0 || !popups.empty(); }, 10);
+    };
+    ASSERT_TRUE(touch(*home->_btnPalace)) << log.text();
+    EXPECT_EQ(palace, 1);
+    EXPECT_EQ(task, 0);
+    EXPECT_EQ(popups, std::vector<std::string>{}) << "the task popup stays closed";
 }
 
 // The home scene takes touches through its touch surface on the shipped template: a touch

@@ -434,7 +434,7 @@ TEST_F(PalaceTargetLooks, StoreReviewServersPutTheGoldStorageInTheAttendingButto
         PanelPalacePlayerPopup* s = screen();
         ASSERT_NE(s, nullptr);
         engine::GameObject& gold = *s->buttonGoldStorage->gameObject();
-        engine::GameObject& shiqin = *s->buttonShiQin->gameObject();
+        engine::GameObject& shiqin = *s->buttonShiqin->gameObject();
         const bool moved = gold.transform().localPosition().x == shiqin.transform().localPosition().x &&
                            gold.transform().localPosition().y == shiqin.transform().localPosition().y;
         EXPECT_EQ(moved, c.shielded) << "server " << c.serverId;

@@ -184,10 +184,10 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
     PanelPalacePlayerPopup::EnterPalace(0, nullptr);
     const std::string popup = "UIRoot/PopupCanvas/PalaceShiQinPopup(Clone)/";
     ASSERT_TRUE(run("waitfor " + std::string(kMain) +
-                    "HostPalaceBottomRoot/buttonShiQin 5\n"
+                    "HostPalaceBottomRoot/buttonShiqin 5\n"
                     "tap " +
                     std::string(kMain) +
-                    "HostPalaceBottomRoot/buttonShiQin\n"
+                    "HostPalaceBottomRoot/buttonShiqin\n"
                     "waitfor " +
                     popup +
                     "PreStart/Plates/Plate1 5\n"

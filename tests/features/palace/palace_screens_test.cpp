@@ -3,7 +3,12 @@
 // harvest paths, the operation log rows, the confirmations and the way in.
 #include <gtest/gtest.h>
 
+#include "config/npc_hero_config.h"
+#include "core/const_define.h"
 #include "core/msg_id.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/card_creater.h"
+#include "protocol/module_define.pb.h"
 #include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"
 #include "protocol/module_shop.pb.h"
@@ -30,11 +35,12 @@ protected:
         std::string keys;
         for (const char* k : {"Palace_AddHaremTip", "Palace_NouEnoughSeedTimes", "Palace_TimeNotReachOnePeriod",
                               "Palace_PlayerLevelNotEnough", "Palace_TargetAvoidTip", "Palace_LogItem_Just",
-                              "Palace_LogItem_Hour", "Palace_LogItem_Day", "Palace_LogItem_LossXinji",
-                              "Palace_LogItem_Lose", "Palace_LogItem_Bless", "Palace_Log_NaughtyType"})
+                              "Palace_LogItem_Hour", "Palace_LogItem_Day", "Palace_LogItem_Lose", "Palace_LogItem_Bless",
+                              "Palace_Log_NaughtyType"})
             keys += std::string(k) + " = " + k + "\n";
         keys += "Palace_LogItem_Hour = {0} h\nPalace_LogItem_Day = {0} d\nCommon_Percent_Buff = {0}%\n";
         keys += "Palace_LeftProduceTimes = {0} of {1} runs left\n";
+        keys += "Palace_LogItem_LossXinji = lost {0}\nPalace_Log_RoleLevel = Lv.{0}\n";
         core::LanguageUtil::Init(keys);
     }
     // Opens the own palaces and answers the host information with these palaces.
@@ -257,40 +263,80 @@ TEST_F(PalaceScreens, RoomWidgetMarksFollowTheRun) {
     EXPECT_TRUE(room->markPositions().empty()) << "a new run clears the old marks";
 }
 
-TEST_F(PalaceScreens, LogRowsByKindWithRevengeOnlyForRobberies) {
-    auto entry = [](int type, bool success, int age) {
+TEST_F(PalaceScreens, LogRowsShowTheActorsCardAndWhatWasLost) {
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    // Plain cards, the maker taken back whatever the test's outcome.
+    struct Cards : ui::ICardMaker {
+        ui::CardBase* newSmallHeroCard() override {
+            auto* go = engine::GameObject::create("Card");
+            go->addComponent<gui::UIWidget>();
+            return go->addComponent<ui::CardBase>();
+        }
+        ui::CardBase* newSmallItemCard() override { return newSmallHeroCard(); }
+        void setHeroId(ui::CardBase&, int32_t) override {}
+        void setNpcId(ui::CardBase&, int32_t) override {}
+        void setItem(ui::CardBase&, int32_t, bool) override {}
+        void setHeroCardFace(ui::CardBase&, const module_define::PBRoleDisplay&) override {}
+    };
+    ui::CardCreater::install(std::make_shared<Cards>());
+    struct Uninstall {
+        ~Uninstall() { ui::CardCreater::install(nullptr); }
+    } uninstall;
+    auto entry = [](int type, bool success, bool revenged, int age) {
         mp::PBPalaceOperaLog e;
         e.set_opera_type(type);
         e.set_success(success);
+        e.set_has_revenged(revenged);
         e.set_time(static_cast<int32_t>(kNow - age));
         e.set_gain(-30);
-        e.set_curse_debuff_id(type == 1 ? 1 : 0);
+        e.mutable_role_display()->set_role_id(8100 + age);
         e.mutable_role_display()->set_role_name("Rival");
+        e.mutable_role_display()->set_role_lvl(33);
+        e.mutable_role_display()->set_main_hero_id(1002);
+        e.mutable_role_display()->set_face_id(1002);
         return e;
     };
+    // Newest first: the rows follow the ages.
     struct {
         const char* name;
         mp::PBPalaceOperaLog e;
-        const char* key;
+        const char* lost;
         bool revenge;
-    } cases[] = {{"a robbery", entry(3, true, 60), "Palace_LogItem_LossXinji", true},
-                 {"a failed robbery", entry(3, false, 60), "Palace_LogItem_Lose", false},
-                 {"a blessing", entry(2, true, 60), "Palace_LogItem_Bless", false},
-                 {"a curse", entry(1, true, 60), "Palace_Log_NaughtyType", false}};
+    } cases[] = {{"a robbery", entry(3, true, false, 60), "lost 30", true},
+                 {"a failed robbery", entry(3, false, false, 61), "Palace_LogItem_Lose", false},
+                 {"a robbery already revenged", entry(3, true, true, 62), "lost 30", false},
+                 // The row does not look at the kind: a blessing reads like a robbery.
+                 {"a blessing", entry(2, true, false, 63), "lost 30", true}};
     ui::PanelManager::Instance().ShowPopup(PanelLogPopup::kPath);
     mp::PBMsgOperaInfoRes res;
     for (const auto& c : cases) *res.add_opera_log() = c.e;
+    // A non-player actor whose team the table lacks: no card, so the row stays bare.
+    mp::PBPalaceOperaLog npc = entry(3, true, false, 64);
+    npc.mutable_role_display()->set_is_npc(true);
+    npc.mutable_role_display()->set_face_id(99999);
+    *res.add_opera_log() = npc;
     deliver(mp::ID_S2C_OPERA_INFO_RES, res);
     auto* popup = dynamic_cast<PanelLogPopup*>(ui::PanelManager::Instance().CheckPanelBase(PanelLogPopup::kPath));
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->rows().size(), 4u);
+    ASSERT_EQ(popup->rows().size(), 5u);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].name);
         LogRankItem* row = popup->rows()[i].get();
-        EXPECT_EQ(row->_text->text(), cases[i].key);
+        EXPECT_EQ(row->_text->text(), cases[i].lost);
+        ASSERT_NE(row->card(), nullptr) << "the actor's face card";
+        EXPECT_EQ(row->card()->gameObject()->transform().parent(), &row->_iconRoot->transform());
+        EXPECT_EQ(row->_LabelName->text(), "Rival");
+        EXPECT_EQ(row->_LabelName->color(), core::ConstDefine::GetColor(row->card()->CardColor()));
+        EXPECT_EQ(row->_LabelLevel->text(), "Lv.33");
+        EXPECT_FALSE(row->_naughty->gameObject()->activeSelf());
         EXPECT_EQ(row->_btnRevenge->gameObject()->activeSelf(), cases[i].revenge);
         EXPECT_EQ(row->_btnShare->gameObject()->activeSelf(), cases[i].revenge);
     }
+    LogRankItem* bare = popup->rows()[4].get();
+    EXPECT_EQ(bare->card(), nullptr);
+    EXPECT_TRUE(log.contains("Create role icon error roleId : 8164"));
+    EXPECT_EQ(bare->_LabelLevel->text(), "") << "no level, name, buttons or age without a card";
+    EXPECT_FALSE(bare->_btnRevenge->gameObject()->activeSelf());
     EXPECT_EQ(LogRankItem::ageText(30 * 60), "Palace_LogItem_Just");
     EXPECT_EQ(LogRankItem::ageText(5 * 3600), "5 h");
     EXPECT_EQ(LogRankItem::ageText(50 * 3600), "2 d");

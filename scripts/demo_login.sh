@@ -17,8 +17,9 @@
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
-#                 tower's first floor and box and the hunt's first node through the task popup,
-#                 and its jigsaw popup
+#                 tower's first floor and box, its chapter's vein held by another player (her
+#                 role card, the formation popup) and the chapter swept, and the hunt's first
+#                 node through the task popup, and its jigsaw popup
 #   pets          the side bar's pet button: the skill, two feeds, a gold reroll with one lock, the
 #                 talent tab, and the change list's card opening the other pet's information
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
@@ -62,6 +63,7 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
+if [ "$road" = challenges ]; then account=--challenges-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/audio_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
@@ -32,6 +33,7 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/tweens.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
@@ -193,7 +195,7 @@ void ActiveTemplateTowerVeinPopup::bindEvents() {
     onClick(_selfBtnOk.get(), [this] { close(); });
     onClick(_enemyBtnFight.get(), [this] { OnClickFight(); });
     onClick(_btnBuzhen.get(), [] { panels().ShowPopup(kBuZhenPath, nullptr); });
-    onClick(_enemyIconRoot.get(), [this] { OnClickHolder(); });
+    onClick(_enemyIconRoot.get(), [this] { onClickHolder(); });
 }
 
 void ActiveTemplateTowerVeinPopup::initialize(const core::BundlePtr& bundle) {
@@ -404,7 +406,7 @@ void ActiveTemplateTowerVeinPopup::OnClickFight() {
         _enemyBtnFight->setIsEnabled(false);
 }
 
-void ActiveTemplateTowerVeinPopup::OnClickHolder() {
+void ActiveTemplateTowerVeinPopup::onClickHolder() {
     if (mEnemyRoleId > 0) {
         HeroRequests::RoleInfo(mEnemyRoleId);
         return;
@@ -425,10 +427,16 @@ void ActiveTemplateTowerResultPopup::bindWidgets() {
     m_name2 = bind<gui::UILabel>("_roleInfo2/Name");
     m_result2 = bind<gui::UILabel>("_roleInfo2/Result");
     m_mask = bindObject("Mask");
+    m_glow = bindObject("Glow");
 }
 
 void ActiveTemplateTowerResultPopup::bindEvents() {
     if (m_mask) onClick(m_mask.get(), [this] { OnClickMask(); });
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kSound);
+    // The glow behind the two sides turns once every ten seconds for as long as it shows.
+    if (m_glow)
+        if (auto* tween = gui::TweenRotation::Begin(*m_glow, kGlowTurnSeconds, {0, 0, 360}))
+            tween->setStyle(gui::TweenStyle::Loop);
 }
 
 void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {

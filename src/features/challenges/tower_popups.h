@@ -100,7 +100,7 @@ public:
     void Init(std::shared_ptr<const module_tower::PBMsgTowerVeinInfoRes> res);
     void OnClickFight();
     // A player holder's card asks for the role card; a computer team's only toasts.
-    void OnClickHolder();
+    void onClickHolder();
     void refreshPanel(const core::BundlePtr& bundle) override;
     const net::PendingRequest& fightGuard() const { return m_guard; }
     // The holding-time line of the view shown; empty before the occupation began.
@@ -144,6 +144,8 @@ class ActiveTemplateTowerResultPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/activeBattle/ActiveTemplateTowerResultPopup";
     static constexpr double kCloseDelay = 0.2;
+    static constexpr int kSound = 8086;
+    static constexpr double kGlowTurnSeconds = 10;
     bool filled = false;
     bool firstWon = false;
     void OnClickMask();
@@ -157,7 +159,7 @@ protected:
 
 private:
     engine::Ref<gui::UILabel> m_name1, m_name2, m_result1, m_result2;
-    engine::Ref<engine::GameObject> m_mask;
+    engine::Ref<engine::GameObject> m_mask, m_glow;
     bool m_closing = false;
 };
 

@@ -453,15 +453,15 @@ void WorldBossPanel::UpdateRank(const mb::PBWorldBossDamageRank& rank) {
 }
 
 void WorldBossPanel::refreshMine() {
-    if (m_myDamage) m_myDamage->setText(MyDamageText(myDamage));
-    if (m_myRankLabel) m_myRankLabel->setText(MyRankText(myRank));
+    if (m_myDamage) m_myDamage->setText(myDamageText(myDamage));
+    if (m_myRankLabel) m_myRankLabel->setText(myRankText(myRank));
 }
 
-std::string WorldBossPanel::MyDamageText(int64_t damage) {
+std::string WorldBossPanel::myDamageText(int64_t damage) {
     return core::LanguageUtil::Get("World_Boss_My_Damege", {std::to_string(damage)});
 }
 
-std::string WorldBossPanel::MyRankText(int32_t rank) {
+std::string WorldBossPanel::myRankText(int32_t rank) {
     // Below 1 the player has not hit the boss yet.
     if (rank < 1) return core::LanguageUtil::Get("Rank_UnRanks");
     return core::LanguageUtil::Get("World_Boss_My_Rank", {std::to_string(rank)});

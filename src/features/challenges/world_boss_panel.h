@@ -178,8 +178,8 @@ public:
     // "held/price".
     static std::string BuildSupportLabelColor(int64_t now, int64_t max);
     // The player's own lines: the damage dealt, and the rank or "not ranked" below 1.
-    static std::string MyDamageText(int64_t damage);
-    static std::string MyRankText(int32_t rank);
+    static std::string myDamageText(int64_t damage);
+    static std::string myRankText(int32_t rank);
     static constexpr const char* kMusic = "audio/music/ui";
 
     const std::vector<engine::Ref<WorldBossPowerRankItem>>& rankRows() const { return m_rows; }

@@ -27,6 +27,7 @@
 #include "features/challenges/tower_popups.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/tweens.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
 
@@ -299,6 +300,10 @@ TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
             "UIRoot/PopupCanvas/ActiveTemplateTowerResultPopup(Clone)");
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->filled, c.asks);
+        // The glow turns on a looping tween, whatever the report holds.
+        auto* glow = result->gameObject()->findPath("Glow")->getComponent<gui::TweenRotation>();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->style(), gui::TweenStyle::Loop);
         const size_t now = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ).size();
         EXPECT_EQ(now - before, c.asks ? 1u : 0u);
         before = now;

@@ -368,9 +368,9 @@ TEST_F(WorldBossPanelRoad, RankBelowOneIsUnranked) {
     const Case cases[] = {{-1, "Not ranked"}, {0, "Not ranked"}, {1, "My rank: 1"}, {12, "My rank: 12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
-        EXPECT_EQ(WorldBossPanel::MyRankText(c.rank), c.text);
+        EXPECT_EQ(WorldBossPanel::myRankText(c.rank), c.text);
     }
-    EXPECT_EQ(WorldBossPanel::MyDamageText(int64_t{5'000'000'000}), "My damage: 5000000000");
+    EXPECT_EQ(WorldBossPanel::myDamageText(int64_t{5'000'000'000}), "My damage: 5000000000");
 }
 
 TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAreGuarded) {

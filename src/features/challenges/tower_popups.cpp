@@ -250,8 +250,8 @@ void ActiveTemplateTowerVeinPopup::Init(std::shared_ptr<const mt::PBMsgTowerVein
 void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
                                            const module_drop::PBDropList* drop) {
     mTime = 0;
-    mHasVein = true;
-    mVeinId = vein.vein_id();
+    m_hasVein = true;
+    m_veinId = vein.vein_id();
     auto chapters = config::ProtoManager::Instance().getProto<TowerChapterConfig>();
     auto chapter = chapters ? chapters->getChapterConfigByChapterId(vein.vein_id()) : nullptr;
     if (!chapter) return;
@@ -370,7 +370,7 @@ void ActiveTemplateTowerVeinPopup::CreateDrop(const module_drop::PBDropList& dro
 }
 
 std::string ActiveTemplateTowerVeinPopup::timerText() const {
-    if (!mHasVein) return {};
+    if (!m_hasVein) return {};
     const int64_t held = tower_rules::holdingSeconds(static_cast<int32_t>(mBeginTime / 1000),
                                                      static_cast<int32_t>(mLeaveTime / 1000),
                                                      core::TimeUtil::getUTCTimeNow());
@@ -391,7 +391,7 @@ void ActiveTemplateTowerVeinPopup::fillTimer() {
 void ActiveTemplateTowerVeinPopup::update() {
     ui::PanelBase::update();
     engine::World* world = engine::World::currentOrNull();
-    if (!world || !mHasVein) return;
+    if (!world || !m_hasVein) return;
     // One redraw of the holding time a second; the remainder is not carried.
     mTime += world->time().unscaledDeltaTime();
     if (mTime < 1.0) return;
@@ -400,8 +400,8 @@ void ActiveTemplateTowerVeinPopup::update() {
 }
 
 void ActiveTemplateTowerVeinPopup::OnClickFight() {
-    if (!mHasVein) return;
-    const int32_t vein = mVeinId;
+    if (!m_hasVein) return;
+    const int32_t vein = m_veinId;
     if (m_guard.send([vein] { tower_request::TowerVeinOccupy(vein); }) && _enemyBtnFight)
         _enemyBtnFight->setIsEnabled(false);
 }

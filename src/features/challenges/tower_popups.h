@@ -123,6 +123,7 @@ private:
     void fillTimer();
     void close();
 
+    // The template's parts and the popup's fields keep the names the screen's template gives.
     engine::Ref<ui::ScrollFrame> mFrame;
     engine::Ref<engine::GameObject> _frameRoot, _enemyRoot, _selfRoot, _maskBox, _enemyInfoRoot,
         _enemyIconRoot, _selfIconRoot, _selfDropsRoot, _dropItem;
@@ -133,8 +134,8 @@ private:
     engine::Ref<HeroCard> mCard;
     engine::Ref<PlayerNameInfo> mPlayerInfo;
     std::vector<engine::Ref<engine::GameObject>> mDrops;
-    int32_t mVeinId = 0;
-    bool mHasVein = false;
+    int32_t m_veinId = 0;
+    bool m_hasVein = false;
     double mTime = 0;
     // An attack costs the vein's price and starts a battle: one at a time.
     net::PendingRequest m_guard{{core::MsgID::FIGHT_START}, 0, "tower vein"};

@@ -17,8 +17,9 @@
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
-#                 tower's first floor and box and the hunt's first node through the task popup,
-#                 and its jigsaw popup
+#                 tower's first floor and box, its chapter's vein held by another player (her
+#                 role card, the formation popup) and the chapter swept, and the hunt's first
+#                 node through the task popup, and its jigsaw popup
 #   palace        the home's palace button into the own palaces: a heroine assigned, a run started,
 #                 a rival searched and robbed with the replay, the robbed palace's line and the
 #                 others' "cannot rob", the operation log's actor cards, the keepsake tab and
@@ -76,6 +77,7 @@ if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
+if [ "$road" = challenges ]; then account=--challenges-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi

@@ -40,6 +40,7 @@
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
 #include "testing/server/world/smithy_world.h"
+#include "testing/server/world/tower_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -150,6 +151,11 @@ int main(int argc, char** argv) {
                  "log holds two robberies, its bag shields, blessing incense and secret realm keys, "
                  "and the palace secret realm's activity (38) is listed (with the palace and "
                  "activity worlds)");
+    bool challengesDemo = false;
+    app.add_flag("--challenges-demo", challengesDemo,
+                 "The demo account climbed the tower's first chapter in an earlier run (its "
+                 "stages and the chapter sweep), used one of three vein attempts, and the "
+                 "chapter's vein is held by another role (account qing) (with the tower world)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -255,6 +261,7 @@ int main(int argc, char** argv) {
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         world->addAccount(std::move(demo));
     }
+    if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
     if (guildDemo && !world->account("mei")) {
         // The open sample guild's leader, as a role the role-card request can find.
         testserver::PlayerState mei = testserver::sampleAccount("mei", "Elder Mei", 90001);

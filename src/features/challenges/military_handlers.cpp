@@ -12,6 +12,7 @@
 #include "features/battle/fight_data.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_info.h"
+#include "features/heroes/hero_card_tables.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_kungfuexam.pb.h"
@@ -203,13 +204,16 @@ void registerMilitaryHandlers(net::NetManager& m) {
 
 void showMilitaryBuyCure(int32_t used, int32_t canBuy, int32_t cost, int32_t type,
                          int32_t heroIndex, int32_t heroId) {
+    // The popup names what is bought: the hero cured, else the whole line-up.
+    auto hero = herotables::hero(heroId);
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("used", static_cast<int>(used));
-    bundle->setValue("canBuy", static_cast<int>(canBuy));
+    bundle->setValue("usedtimes", static_cast<int>(used));
+    bundle->setValue("canbuytimes", static_cast<int>(canBuy));
     bundle->setValue("cost", static_cast<int>(cost));
     bundle->setValue("type", static_cast<int>(type));
-    bundle->setValue("heroIndex", static_cast<int>(heroIndex));
-    bundle->setValue("heroId", static_cast<int>(heroId));
+    bundle->setValue("heroindex", static_cast<int>(heroIndex));
+    bundle->setValue("buyitem",
+                     hero ? hero->name : core::LanguageUtil::Get("Military_ALLTeam"));
     ui::PanelManager::Instance().ShowPopup(MilitaryReceive::kBuyPopup, bundle);
 }
 

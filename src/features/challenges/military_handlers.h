@@ -58,7 +58,8 @@ public:
 void registerMilitaryHandlers(net::NetManager& manager);
 
 // The buy popup for cure counts (kind 3) or a cure (kinds 1 and 2): opens
-// "panels/MilitaryBuyPopup" with "used", "canBuy", "cost", "type", "heroIndex" and "heroId".
+// "panels/MilitaryBuyPopup" with "usedtimes", "canbuytimes", "cost", "type", "heroindex" and
+// "buyitem" (the name of the hero cured, or the whole line-up's text).
 void showMilitaryBuyCure(int32_t used, int32_t canBuy, int32_t cost, int32_t type,
                          int32_t heroIndex, int32_t heroId);
 

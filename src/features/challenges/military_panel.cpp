@@ -876,18 +876,31 @@ void MilitaryBuyPopup::bindEvents() {
 void MilitaryBuyPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle) return;
     type = bundle->getValue<int>("type");
-    used = bundle->getValue<int>("used");
-    canBuy = bundle->getValue<int>("canBuy");
+    used = bundle->getValue<int>("usedtimes");
+    canBuy = bundle->getValue<int>("canbuytimes");
     cost = bundle->getValue<int>("cost");
+    heroIndex = bundle->getValue<int>("heroindex");
+    buyItem = bundle->contains("buyitem") ? bundle->getValue<std::string>("buyitem") : "";
+}
+
+std::string MilitaryBuyPopup::costText(int type, int cost, const std::string& buyItem) {
+    switch (type) {
+        case 1:
+            return core::LanguageUtil::Get("Military_Buy", {std::to_string(cost), buyItem});
+        case 2:
+            return core::LanguageUtil::Get(
+                "Military_Buy", {std::to_string(cost), core::LanguageUtil::Get("Military_ALLTeam")});
+        default:
+            return core::LanguageUtil::Get("Military_Buy_Time", {std::to_string(cost)});
+    }
 }
 
 void MilitaryBuyPopup::refresh() {
-    if (m_title)
-        m_title->setText(core::LanguageUtil::Get(type == 3 ? "Military_Buy_Time" : "Military_Buy"));
+    if (m_title) m_title->setText(core::LanguageUtil::Get("Military_Cure_Title"));
     if (m_left)
         m_left->setText(core::LanguageUtil::Get("Military_Left",
                                                 {std::to_string(used), std::to_string(canBuy)}));
-    if (m_cost) m_cost->setText(std::to_string(cost));
+    if (m_cost) m_cost->setText(costText(type, cost, buyItem));
 }
 
 void MilitaryBuyPopup::OnClickOk() {

@@ -122,8 +122,12 @@ class MilitaryBuyPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/MilitaryBuyPopup";
     int type = 0;
-    int used = 0, canBuy = 0, cost = 0;
+    int used = 0, canBuy = 0, cost = 0, heroIndex = 0;
+    std::string buyItem;  // the hero cured, for a cure of one
     void OnClickOk();
+    // The price line: a cure names its cost and whom it cures (one hero or the whole line-up);
+    // cure counts name their cost alone.
+    static std::string costText(int type, int cost, const std::string& buyItem);
     static void describe(engine::Fields& f);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/audio_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
@@ -13,19 +14,39 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "core/const_define.h"
 #include "features/challenges/active_tower_manager.h"
+#include "features/challenges/tower_chapter_config.h"
+#include "features/challenges/tower_page.h"
 #include "features/challenges/tower_request.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_requests.h"
+#include "features/items/items_services.h"
+#include "features/items/pack_popup.h"
 #include "features/shop/shop_requests.h"
+#include "features/social/player_name_info.h"
+#include "features/social/title_manager.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/tweens.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
+#include "config/db_configs.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_rich_label.h"
+#include "ui/widgets/ui_texture_specify.h"
 
 namespace features {
 
@@ -140,136 +161,258 @@ void ActiveTemplateTowerVeinPopup::describe(engine::Fields& f) {
 }
 
 void ActiveTemplateTowerVeinPopup::bindWidgets() {
-    m_self = bindObject("Self");
-    m_enemy = bindObject("Enemy");
-    m_fight = bind<gui::UIButton>("Enemy/_enemyBtnFight");
-    m_holder = bind<gui::UILabel>("Holder/Name");
-    m_timer = bind<gui::UILabel>("Holder/Timer");
-    m_tip = bind<gui::UILabel>("Tip");
-    m_count = bind<gui::UILabel>("Count");
-    m_costRoot = bindObject("Cost");
-    m_cost = bind<gui::UILabel>("Cost/Label");
-    m_drops = bindObject("Drops");
-    m_dropTemplate = bindObject("Drops/Item");
-    m_close = bind<gui::UIButton>("_btnClose");
+    _frameRoot = bindObject("_frameRoot");
+    _btnBuzhen = bind<gui::UIButton>("_btnBuzhen");
+    _tipLabel = bind<gui::UILabel>("_tipLabel");
+    _count = bind<gui::UILabel>("_count");
+    _selfConsume = bind<ui::UIRichLabel>("_selfConsume");
+    _heroTex = bind<gui::UITexture>("_heroTex");
+    _maskBox = bindObject("_maskBox");
+    _enemyRoot = bindObject("_enemyRoot");
+    _enemyTimer = bind<gui::UILabel>("_enemyRoot/_enemyTimer");
+    _enemyInfoRoot = bindObject("_enemyRoot/_enemyInfoRoot");
+    _enemyLevel = bind<gui::UILabel>("_enemyRoot/_enemyLevel");
+    _enemyPower = bind<gui::UILabel>("_enemyRoot/_enemyPower");
+    _enemyIconRoot = bindObject("_enemyRoot/_enemyIconRoot");
+    _enemyBtnFight = bind<gui::UIButton>("_enemyRoot/_enemyBtnFight");
+    _selfRoot = bindObject("_selfRoot");
+    _selfIconRoot = bindObject("_selfRoot/_selfIconRoot");
+    _selfTimer = bind<gui::UILabel>("_selfRoot/_selfTimer");
+    _selfDropsRoot = bindObject("_selfRoot/_selfDropsRoot");
+    _dropItem = bindObject("_selfRoot/_selfDropsRoot/_dropItem");
+    _selfBtnOk = bind<gui::UIButton>("_selfRoot/_selfBtnOk");
+    if (_frameRoot) {
+        mFrame = engine::Ref<ui::ScrollFrame>(ui::ScrollFrame::Create(&_frameRoot->transform()));
+        // The popup's own mask takes the touches around the frame.
+        if (mFrame) mFrame->isUseFrameBoxCollider(false);
+    }
+    ui::setShown(_dropItem, false);
 }
 
 void ActiveTemplateTowerVeinPopup::bindEvents() {
-    onClick(m_fight.get(), [this] { OnClickFight(); });
-    onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
-    if (engine::GameObject* holder = bindObject("Holder/Icon"))
-        onClick(holder, [this] {
-            // A computer-held vein has no role card.
-            if (mEnemyRoleId == -1)
-                panels().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 1.0f));
-        });
-    // The record changed (a vein won or lost): the own or enemy view follows it.
-    subscribe(core::MsgID::TOWER_REFRESH_SELF,
-              [this](int32_t, const core::BundlePtr&) { refresh(); });
-}
-
-void ActiveTemplateTowerVeinPopup::take(const core::BundlePtr& bundle) {
-    auto res =
-        bundle ? bundle->getValue<std::shared_ptr<mt::PBMsgTowerVeinInfoRes>>("Res") : nullptr;
-    if (!res || !res->has_vein_info()) {
-        engine::Log::error("ActiveTemplateTowerVeinPopup: no vein");
-        return;
-    }
-    SetData(std::shared_ptr<const mt::PBCVeinInfo>(res, &res->vein_info()));
+    if (mFrame) mFrame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
+    onClick(_maskBox.get(), [this] { close(); });
+    onClick(_selfBtnOk.get(), [this] { close(); });
+    onClick(_enemyBtnFight.get(), [this] { OnClickFight(); });
+    onClick(_btnBuzhen.get(), [] { panels().ShowPopup(kBuZhenPath, nullptr); });
+    onClick(_enemyIconRoot.get(), [this] { onClickHolder(); });
 }
 
 void ActiveTemplateTowerVeinPopup::initialize(const core::BundlePtr& bundle) {
-    take(bundle);
+    Init(bundle ? bundle->getValue<std::shared_ptr<mt::PBMsgTowerVeinInfoRes>>("Res") : nullptr);
 }
 
 void ActiveTemplateTowerVeinPopup::refreshPanel(const core::BundlePtr& bundle) {
-    take(bundle);
-    refresh();
+    initialize(bundle);
 }
 
-void ActiveTemplateTowerVeinPopup::SetData(std::shared_ptr<const mt::PBCVeinInfo> vein) {
-    mVein = std::move(vein);
+bool ActiveTemplateTowerVeinPopup::onBackKey() {
+    close();
+    return true;
+}
+
+void ActiveTemplateTowerVeinPopup::close() {
+    panels().ClosePopup(gameObject());
+}
+
+void ActiveTemplateTowerVeinPopup::Init(std::shared_ptr<const mt::PBMsgTowerVeinInfoRes> res) {
+    if (!res || !res->has_vein_info()) {
+        engine::Log::error("PBMsgTowerVeinInfoRes has null");
+        return;
+    }
+    mRes = std::move(res);
+    const mt::PBCVeinInfo& info = mRes->vein_info();
+    // A new detail answers any attack that was waiting.
     m_guard.release();
-    const module_define::PBRoleDisplay& holder = mVein->vein().role_display();
-    mEnemyRoleId = holder.is_npc() || holder.role_id() == 0 ? -1 : holder.role_id();
-    // The yield items, centred.
-    if (m_drops && m_dropTemplate) {
-        engine::Transform& parent = m_drops->transform();
-        for (int i = parent.childCount() - 1; i >= 0; --i)
-            if (parent.child(i)->gameObject() != m_dropTemplate.get())
-                engine::destroyNow(parent.child(i)->gameObject());
-        ui::setShown(m_dropTemplate, false);
-        const int n = mVein->drop_list().props_list_size();
-        for (int i = 0; i < n; ++i) {
-            engine::GameObject* item = engine::instantiate(*m_dropTemplate, m_drops.get());
-            if (!item) break;
-            item->setName("Drop" + std::to_string(i));
-            item->setActive(true);
-            item->transform().setLocalPosition({tower_rules::yieldX(i, n), 0, 0});
-            if (auto* label = item->getComponent<gui::UILabel>())
-                label->setText("×" + std::to_string(mVein->drop_list().props_list(i).props_num()));
+    if (_enemyBtnFight) _enemyBtnFight->setIsEnabled(true);
+    if (_count)
+        _count->setText(core::LanguageUtil::Get(
+            "Tower_VeinPopup_Count",
+            {std::to_string(info.max_occupy_times() - info.occupy_times()),
+             std::to_string(info.max_occupy_times())}));
+    if (info.has_consume() && info.consume().props_list_size() > 0) {
+        // Shown only for a price above nothing.
+        ui::setShown(_selfConsume, false);
+        const module_props::PBPropsInfo& price = info.consume().props_list(0);
+        if (price.props_num() > 0 && _selfConsume) {
+            const auto& icon = itemsServices().currencyIcon;
+            _selfConsume->setText(core::LanguageUtil::Get(
+                "Tower_VeinPopup_Consume",
+                {icon ? icon(price.props_info_id()) : std::string(), std::to_string(price.props_num())}));
+            ui::setShown(_selfConsume, true);
         }
+    } else {
+        engine::Log::error("PBMsgTowerVeinInfoRes consume has null");
+    }
+    SetData(info.vein(), info.has_drop_list() ? &info.drop_list() : nullptr);
+}
+
+void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
+                                           const module_drop::PBDropList* drop) {
+    mTime = 0;
+    m_hasVein = true;
+    m_veinId = vein.vein_id();
+    auto chapters = config::ProtoManager::Instance().getProto<TowerChapterConfig>();
+    auto chapter = chapters ? chapters->getChapterConfigByChapterId(vein.vein_id()) : nullptr;
+    if (!chapter) return;
+    if (!mInit) {
+        // The chapter's vein heroine, cut to her rectangle of the picture.
+        if (_heroTex) {
+            const auto& uv = chapter->towerchapterveinherouv();
+            _heroTex->setUvRect(engine::Rect{uv.x(), uv.y(), uv.z(), uv.w()});
+            if (auto picture = herotables::picture(chapter->towerchapterveinherores()))
+                ui::loadPictureInto(_heroTex.get(), picture->imageName);
+        }
+        mInit = true;
+    }
+    if (mFrame) mFrame->SetTitleText(chapter->towerchaptername());
+    mLeaveTime = static_cast<int64_t>(vein.force_leave_time()) * 1000;
+    mBeginTime = static_cast<int64_t>(vein.occupy_time()) * 1000;
+    const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
+    if (!self) return;
+    mSelf = self->vein_id() == vein.vein_id();
+    ui::setShown(_enemyRoot, !mSelf);
+    ui::setShown(_selfRoot, mSelf);
+    if (_tipLabel)
+        _tipLabel->setText(
+            core::LanguageUtil::Get(mSelf ? "Tower_VeinPopup_TipSelf" : "Tower_VeinPopup_TipEnemy"));
+    const module_define::PBRoleDisplay& holder = vein.role_display();
+    if (mSelf) {
+        mTimerParam.clear();
+        if (drop) CreateDrop(*drop);
+    } else {
+        std::string name;
+        int32_t color = 0;
+        auto& protos = config::ProtoManager::Instance();
+        if (holder.is_npc()) {
+            auto npcs = protos.getProto<config::NPCConfig>();
+            auto team = npcs ? npcs->getNPCConfigData(holder.role_id()) : nullptr;
+            if (!team) {
+                engine::Log::error("Npc config is null npcId : " + std::to_string(holder.role_id()));
+                return;
+            }
+            auto heroes = protos.getProto<config::NPCHeroConfig>();
+            auto leader = heroes ? heroes->getNPCHeroConfigData(team->leader) : nullptr;
+            if (!leader) {
+                engine::Log::error("NpcHero config is null leaderId : " + std::to_string(team->leader));
+                return;
+            }
+            name = team->npcName();
+            color = leader->color;
+        } else {
+            auto hero = herotables::hero(holder.main_hero_id());
+            if (!hero) {
+                engine::Log::error("Hero config is null roleId : " + std::to_string(holder.role_id()) +
+                                   " heroId : " + std::to_string(holder.main_hero_id()));
+                return;
+            }
+            // Another player's name: escaped before it is coloured.
+            name = gui::escapeMarkup(holder.role_name());
+            color = hero->color;
+        }
+        mTimerParam = core::ConstDefine::GetColoredString(name, color);
+        if (!mPlayerInfo) {
+            if (_enemyInfoRoot)
+                mPlayerInfo = engine::Ref<PlayerNameInfo>(
+                    TitleManager::CreatNameInfo(&_enemyInfoRoot->transform(), &holder, -1, 5, 5, false));
+        } else {
+            mPlayerInfo->setData(&holder, -1, 5, 5, false);
+        }
+        if (_enemyLevel)
+            _enemyLevel->setText(core::LanguageUtil::Get("Text_Level", {std::to_string(holder.role_lvl())}));
+        if (_enemyPower)
+            _enemyPower->setText(core::LanguageUtil::Get("Text_Power", {std::to_string(holder.power())}));
+    }
+    setRoleIcon(vein);
+    fillTimer();
+}
+
+void ActiveTemplateTowerVeinPopup::setRoleIcon(const mt::PBCVein& vein) {
+    if (mCard) engine::destroyNow(mCard->gameObject());
+    mCard = nullptr;
+    const module_define::PBRoleDisplay& holder = vein.role_display();
+    engine::GameObject* root = mSelf ? _selfIconRoot.get() : _enemyIconRoot.get();
+    if (root) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(root->transform(), kCardDepth));
+    if (!mCard) {
+        engine::Log::error("Create card error : " + std::to_string(holder.role_id()));
+        return;
+    }
+    if (!mSelf && holder.is_npc()) {
+        mCard->npcId(tower_rules::npcHeroOfTeam(holder.face_id()));
+        mEnemyRoleId = -1;
+    } else {
+        if (!mSelf) mEnemyRoleId = holder.role_id();
+        mCard->SetHeroCardFace(&holder);
+    }
+    mCard->isGray(false);
+    mCard->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+    mCard->gameObject()->transform().setLocalScale(engine::Vec3::one());
+}
+
+void ActiveTemplateTowerVeinPopup::CreateDrop(const module_drop::PBDropList& drop) {
+    for (auto& item : mDrops)
+        if (item) engine::destroyNow(item.get());
+    mDrops.clear();
+    if (!_dropItem || !_selfDropsRoot) return;
+    const int n = drop.props_list_size();
+    for (int i = 0; i < n; ++i) {
+        const module_props::PBPropsInfo& prop = drop.props_list(i);
+        engine::GameObject* item = engine::instantiate(*_dropItem, _selfDropsRoot.get());
+        if (!item) break;
+        item->setName("Drop" + std::to_string(i));
+        item->setActive(true);
+        item->transform().setLocalPosition({tower_rules::yieldX(i, n), 0, 0});
+        item->transform().setLocalScale(engine::Vec3::one());
+        if (auto* card = item->getComponent<PackItemBase>())
+            card->setItem(prop.props_id(), prop.props_info_id(), prop.props_type(), prop.props_num(), -1);
+        mDrops.emplace_back(item);
     }
 }
 
 std::string ActiveTemplateTowerVeinPopup::timerText() const {
-    if (!mVein) return {};
-    const int64_t held =
-        tower_rules::holdingSeconds(mVein->vein().occupy_time(), mVein->vein().force_leave_time(),
-                                    core::TimeUtil::getUTCTimeNow());
-    if (held < 0) return {};
+    if (!m_hasVein) return {};
+    const int64_t held = tower_rules::holdingSeconds(static_cast<int32_t>(mBeginTime / 1000),
+                                                     static_cast<int32_t>(mLeaveTime / 1000),
+                                                     core::TimeUtil::getUTCTimeNow());
+    // Asked before the occupation began: no time to show.
     const std::string time =
-        core::LanguageUtil::FormatTime(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)),
-                                       core::LanguageUtil::Get("Common_Time_HMS"));
-    return core::LanguageUtil::Get(
-        ownView ? "Tower_VeinPopup_SelfTimer" : "Tower_VeinPopup_EnemyTimer", {time});
+        held < 0 ? std::string()
+                 : core::LanguageUtil::FormatTime(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)),
+                                                  core::LanguageUtil::Get("Common_Time_HMS"));
+    return core::LanguageUtil::Get(mSelf ? "Tower_VeinPopup_SelfTimer" : "Tower_VeinPopup_EnemyTimer",
+                                   {mTimerParam, time});
 }
 
-void ActiveTemplateTowerVeinPopup::refresh() {
-    if (!mVein) return;
-    const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
-    ownView = self && self->vein_id() == mVein->vein().vein_id();
-    ui::setShown(m_self, ownView);
-    ui::setShown(m_enemy, !ownView);
-    if (m_tip)
-        m_tip->setText(core::LanguageUtil::Get(ownView ? "Tower_VeinPopup_TipSelf"
-                                                       : "Tower_VeinPopup_TipEnemy"));
-    // The holder's name is another player's text: drawn escaped.
-    if (m_holder) m_holder->setText(gui::escapeMarkup(mVein->vein().role_display().role_name()));
-    // The attempts left of those allowed.
-    if (m_count)
-        m_count->setText(core::LanguageUtil::Get(
-            "Tower_VeinPopup_Count",
-            {std::to_string(mVein->max_occupy_times() - mVein->occupy_times()),
-             std::to_string(mVein->max_occupy_times())}));
-    // The price: hidden when it is free, left as it was when the vein names none.
-    if (mVein->has_consume() && mVein->consume().props_list_size() > 0) {
-        const int32_t price = mVein->consume().props_list(0).props_num();
-        ui::setShown(m_costRoot, price != 0);
-        if (m_cost && price != 0)
-            m_cost->setText(
-                core::LanguageUtil::Get("Tower_VeinPopup_Consume", {std::to_string(price)}));
-    }
-    if (m_timer) m_timer->setText(timerText());
-    if (m_fight) m_fight->setIsEnabled(!m_guard.pending());
+void ActiveTemplateTowerVeinPopup::fillTimer() {
+    gui::UILabel* label = mSelf ? _selfTimer.get() : _enemyTimer.get();
+    if (label) label->setText(timerText());
 }
 
 void ActiveTemplateTowerVeinPopup::update() {
     ui::PanelBase::update();
     engine::World* world = engine::World::currentOrNull();
-    if (!world || !mVein) return;
+    if (!world || !m_hasVein) return;
     // One redraw of the holding time a second; the remainder is not carried.
-    m_second += world->time().unscaledDeltaTime();
-    if (m_second < 1.0) return;
-    m_second = 0;
-    if (m_timer) m_timer->setText(timerText());
+    mTime += world->time().unscaledDeltaTime();
+    if (mTime < 1.0) return;
+    mTime = 0;
+    fillTimer();
 }
 
 void ActiveTemplateTowerVeinPopup::OnClickFight() {
-    if (!mVein) return;
-    const int32_t vein = mVein->vein().vein_id();
-    if (m_guard.send([vein] { tower_request::TowerVeinOccupy(vein); }) && m_fight)
-        m_fight->setIsEnabled(false);
+    if (!m_hasVein) return;
+    const int32_t vein = m_veinId;
+    if (m_guard.send([vein] { tower_request::TowerVeinOccupy(vein); }) && _enemyBtnFight)
+        _enemyBtnFight->setIsEnabled(false);
+}
+
+void ActiveTemplateTowerVeinPopup::onClickHolder() {
+    if (mEnemyRoleId > 0) {
+        HeroRequests::RoleInfo(mEnemyRoleId);
+        return;
+    }
+    // A computer-held vein has no role card.
+    panels().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 1.0f));
 }
 
 // ---- ActiveTemplateTowerResultPopup ------------------------------------------------------------
@@ -284,10 +427,16 @@ void ActiveTemplateTowerResultPopup::bindWidgets() {
     m_name2 = bind<gui::UILabel>("_roleInfo2/Name");
     m_result2 = bind<gui::UILabel>("_roleInfo2/Result");
     m_mask = bindObject("Mask");
+    m_glow = bindObject("Glow");
 }
 
 void ActiveTemplateTowerResultPopup::bindEvents() {
     if (m_mask) onClick(m_mask.get(), [this] { OnClickMask(); });
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kSound);
+    // The glow behind the two sides turns once every ten seconds for as long as it shows.
+    if (m_glow)
+        if (auto* tween = gui::TweenRotation::Begin(*m_glow, kGlowTurnSeconds, {0, 0, 360}))
+            tween->setStyle(gui::TweenStyle::Loop);
 }
 
 void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/msg_id.h"
 #include "engine/object.h"
@@ -15,15 +16,27 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UITexture;
 }  // namespace gui
+namespace ui {
+class ScrollFrame;
+class UIRichLabel;
+}  // namespace ui
 namespace module_tower {
-class PBCVeinInfo;
+class PBCVein;
+class PBMsgTowerVeinInfoRes;
+}  // namespace module_tower
+namespace module_drop {
+class PBDropList;
 }
 namespace module_fight {
 class PBFightEndReport;
 }
 
 namespace features {
+
+class HeroCard;
+class PlayerNameInfo;
 
 namespace tower_rules {
 // Whole seconds the vein has been held at `nowMs`: held until the forced leave at the latest;
@@ -64,32 +77,66 @@ private:
     net::PendingRequest m_guard{{}, 0, "tower box"};
 };
 
+// The vein popup: the chapter's vein hero picture and name in the frame, the attempts left and
+// their price, and one of two views. The own view shows the player's card, the holding time and
+// the vein's yield; the enemy view shows the holder's card (a player's taps for the role card),
+// name plate, level, power and holding time, and the attack. The formation button opens the
+// formation popup.
 class ActiveTemplateTowerVeinPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/activeBattle/ActiveTemplateTowerVeinPopup";
-    std::shared_ptr<const module_tower::PBCVeinInfo> mVein;
-    bool ownView = false;
-    int32_t mEnemyRoleId = -1;
-    void SetData(std::shared_ptr<const module_tower::PBCVeinInfo> vein);
+    static constexpr const char* kBuZhenPath = "panels/BuZhenPopup";
+    static constexpr float kDropPitch = 120;
+    static constexpr int kCardDepth = 10;
+    // Fields as the popup keeps them.
+    bool mSelf = false;
+    int64_t mBeginTime = 0, mLeaveTime = 0;  // Unix milliseconds
+    std::string mTimerParam;  // the holder's coloured name; empty for the own view
+    int32_t mEnemyRoleId = 0;  // the holder's role id, -1 for a computer team, 0 until set
+    bool mInit = false;        // the chapter's hero picture is set
+    std::shared_ptr<const module_tower::PBMsgTowerVeinInfoRes> mRes;
+
+    // Takes a vein detail reply (the popup's bundle "Res").
+    void Init(std::shared_ptr<const module_tower::PBMsgTowerVeinInfoRes> res);
     void OnClickFight();
+    // A player holder's card asks for the role card; a computer team's only toasts.
+    void onClickHolder();
     void refreshPanel(const core::BundlePtr& bundle) override;
     const net::PendingRequest& fightGuard() const { return m_guard; }
+    // The holding-time line of the view shown; empty before the occupation began.
     std::string timerText() const;
+    HeroCard* card() const { return mCard.get(); }
+    const std::vector<engine::Ref<engine::GameObject>>& drops() const { return mDrops; }
     static void describe(engine::Fields& f);
 
 protected:
     void bindWidgets() override;
     void bindEvents() override;
     void initialize(const core::BundlePtr& bundle) override;
-    void refresh() override;
     void update() override;
+    bool onBackKey() override;
 
 private:
-    void take(const core::BundlePtr& bundle);
-    engine::Ref<engine::GameObject> m_self, m_enemy, m_costRoot, m_drops, m_dropTemplate;
-    engine::Ref<gui::UILabel> m_count, m_cost, m_holder, m_timer, m_tip;
-    engine::Ref<gui::UIButton> m_fight, m_close;
-    double m_second = 0;
+    void SetData(const module_tower::PBCVein& vein, const module_drop::PBDropList* drop);
+    void setRoleIcon(const module_tower::PBCVein& vein);
+    void CreateDrop(const module_drop::PBDropList& drop);
+    void fillTimer();
+    void close();
+
+    // The template's parts and the popup's fields keep the names the screen's template gives.
+    engine::Ref<ui::ScrollFrame> mFrame;
+    engine::Ref<engine::GameObject> _frameRoot, _enemyRoot, _selfRoot, _maskBox, _enemyInfoRoot,
+        _enemyIconRoot, _selfIconRoot, _selfDropsRoot, _dropItem;
+    engine::Ref<gui::UILabel> _tipLabel, _count, _enemyTimer, _enemyLevel, _enemyPower, _selfTimer;
+    engine::Ref<ui::UIRichLabel> _selfConsume;
+    engine::Ref<gui::UITexture> _heroTex;
+    engine::Ref<gui::UIButton> _btnBuzhen, _enemyBtnFight, _selfBtnOk;
+    engine::Ref<HeroCard> mCard;
+    engine::Ref<PlayerNameInfo> mPlayerInfo;
+    std::vector<engine::Ref<engine::GameObject>> mDrops;
+    int32_t m_veinId = 0;
+    bool m_hasVein = false;
+    double mTime = 0;
     // An attack costs the vein's price and starts a battle: one at a time.
     net::PendingRequest m_guard{{core::MsgID::FIGHT_START}, 0, "tower vein"};
 };
@@ -98,6 +145,8 @@ class ActiveTemplateTowerResultPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/activeBattle/ActiveTemplateTowerResultPopup";
     static constexpr double kCloseDelay = 0.2;
+    static constexpr int kSound = 8086;
+    static constexpr double kGlowTurnSeconds = 10;
     bool filled = false;
     bool firstWon = false;
     void OnClickMask();
@@ -111,7 +160,7 @@ protected:
 
 private:
     engine::Ref<gui::UILabel> m_name1, m_name2, m_result1, m_result2;
-    engine::Ref<engine::GameObject> m_mask;
+    engine::Ref<engine::GameObject> m_mask, m_glow;
     bool m_closing = false;
 };
 

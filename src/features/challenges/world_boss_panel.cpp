@@ -92,8 +92,9 @@ std::vector<std::string> inspireSprites(int32_t buff, int32_t num) {
 std::string countdownText(int64_t seconds) {
     if (seconds < 0) seconds = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld",
+                  static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     return text;
 }
 
@@ -276,6 +277,8 @@ void WorldBossPanel::bindWidgets() {
     m_tokenCount = bind<gui::UILabel>("Fighting/BtnToken/Count");
     m_tokenHeld = bind<gui::UILabel>("Fighting/BtnToken/Held");
     m_escapeLabel = bind<gui::UILabel>("Fighting/Escape");
+    m_myDamage = bind<gui::UILabel>("Fighting/MyDamage");
+    m_myRankLabel = bind<gui::UILabel>("Fighting/MyRank");
     m_nextOpenRoot = bindObject("NextOpen");
     m_nextOpen = bind<gui::UILabel>("NextOpen/Time");
     m_rankRoot = bindObject("Rank");
@@ -298,8 +301,8 @@ void WorldBossPanel::bindEvents() {
     onClick(m_btnRank.get(), [this] { RankStatus(!rankOpen); });
     onClick(m_btnRule.get(), [] {
         auto bundle = core::Bundle::create();
-        bundle->setValue("Title", core::LanguageUtil::Get("World_Boss_Readme_Title"));
-        bundle->setValue("Content", core::LanguageUtil::Get("World_Boss_Readme_Content"));
+        bundle->setValue("notice", core::LanguageUtil::Get("World_Boss_Award_Des_Content"));
+        bundle->setValue("title", core::LanguageUtil::Get("World_Boss_Award_Des"));
         ui::PanelManager::Instance().ShowPopup(kNoticePath, bundle);
     });
     if (m_auto) {
@@ -409,7 +412,9 @@ void WorldBossPanel::refreshCooldown() {
     isInCd = cd.inCd;
     cdSecondsLeft = cd.secondsLeft;
     if (m_cdRoot) ui::setShown(m_cdRoot, isInCd);
-    if (m_cdLabel) m_cdLabel->setText(rules::countdownText(cdSecondsLeft));
+    if (m_cdLabel)
+        m_cdLabel->setText(core::LanguageUtil::Get("World_Boss_CD_Label",
+                                                   {rules::countdownText(cdSecondsLeft)}));
     // Automatic fighting resumes when the cooldown ends.
     if (ended && isAutoFight && status == Underway) fight();
 }
@@ -444,6 +449,22 @@ void WorldBossPanel::UpdateRank(const mb::PBWorldBossDamageRank& rank) {
                            rules::colorFlag(i + 1));
     }
     if (m_myRow) m_myRow->setData(myRank, app::PlayerData::Instance().roleName, myDamage, -1);
+    refreshMine();
+}
+
+void WorldBossPanel::refreshMine() {
+    if (m_myDamage) m_myDamage->setText(myDamageText(myDamage));
+    if (m_myRankLabel) m_myRankLabel->setText(myRankText(myRank));
+}
+
+std::string WorldBossPanel::myDamageText(int64_t damage) {
+    return core::LanguageUtil::Get("World_Boss_My_Damege", {std::to_string(damage)});
+}
+
+std::string WorldBossPanel::myRankText(int32_t rank) {
+    // Below 1 the player has not hit the boss yet.
+    if (rank < 1) return core::LanguageUtil::Get("Rank_UnRanks");
+    return core::LanguageUtil::Get("World_Boss_My_Rank", {std::to_string(rank)});
 }
 
 void WorldBossPanel::RankStatus(bool open) {
@@ -501,6 +522,7 @@ void WorldBossPanel::refresh() {
         m_nextOpen->setText(when > 0 ? rules::nextOpenText(when, core::TimeUtil::getUTCTimeNow())
                                      : std::string());
     }
+    refreshMine();
     refreshCooldown();
     resetBtnStatus();
 }
@@ -518,7 +540,8 @@ void WorldBossPanel::update() {
     if (isInCd) refreshCooldown();
     if (status == Underway && m_escapeSeconds > 0 && m_escapeLabel) {
         const int64_t left = core::TimeUtil::getTimeDeltaSec(m_escapeSeconds * 1000);
-        m_escapeLabel->setText(rules::countdownText(left));
+        m_escapeLabel->setText(
+            core::LanguageUtil::Get("World_Boss_Escape_Tip", {rules::countdownText(left)}));
         // The boss escapes: ask for the state once.
         if (left <= 0 && !m_escapeAsked) {
             m_escapeAsked = true;
@@ -577,7 +600,7 @@ void WorldBossPanel::OnClickClearCD() {
     }
     engine::Ref<WorldBossPanel> self(this);
     showPrompt(WorldBossInspirePopup::ButtonType::ClearCD,
-               core::LanguageUtil::Get("World_Boss_ClearCD_Tip", {std::to_string(clearCdCost)}),
+               core::LanguageUtil::Get("World_Boss_ClearCD_Tips", {std::to_string(clearCdCost)}),
                [self] {
                    if (self) self->clearCd();
                });
@@ -596,7 +619,7 @@ void WorldBossPanel::OnClickGoldInspire() {
         return;
     }
     showPrompt(WorldBossInspirePopup::ButtonType::Inspire,
-               core::LanguageUtil::Get("World_Boss_Inspire_Tip", {std::to_string(goldInspireCost)}),
+               core::LanguageUtil::Get("World_Boss_Inspire_Tips", {std::to_string(goldInspireCost)}),
                send);
 }
 
@@ -610,6 +633,10 @@ void WorldBossPanel::showPrompt(WorldBossInspirePopup::ButtonType type, const st
                                 std::function<void()> onOk) {
     auto data = std::make_shared<ui::AlertData>("", text, true);
     data->alertPerfab = WorldBossInspirePopup::kPath;
+    // The OK names what it does: revive (clear the rest) or inspire.
+    data->labelOK = core::LanguageUtil::Get(type == WorldBossInspirePopup::ButtonType::ClearCD
+                                                ? "World_Boss_Revive_Label"
+                                                : "World_Boss_Inspire_Label");
     // A second tap while the prompt shows is dropped rather than queued.
     data->alertMode = ui::AlertData::AlertMode::none;
     auto popup = std::make_shared<engine::Ref<WorldBossInspirePopup>>();

@@ -69,7 +69,7 @@ std::string nextOpenText(int64_t openSeconds, int64_t nowMs);
 int32_t colorFlag(int32_t rank);
 // The value-up sprites of an inspiration reply; none when the reply counts no inspiration.
 std::vector<std::string> inspireSprites(int32_t buff, int32_t num);
-// "mm:ss" of a countdown, hours folded into the minutes.
+// "hh:mm:ss" of a countdown; a negative count shows zero.
 std::string countdownText(int64_t seconds);
 
 }  // namespace world_boss_rules
@@ -177,6 +177,9 @@ public:
     // What the player holds against a price: coloured as nothing held when below 1, then
     // "held/price".
     static std::string BuildSupportLabelColor(int64_t now, int64_t max);
+    // The player's own lines: the damage dealt, and the rank or "not ranked" below 1.
+    static std::string myDamageText(int64_t damage);
+    static std::string myRankText(int32_t rank);
     static constexpr const char* kMusic = "audio/music/ui";
 
     const std::vector<engine::Ref<WorldBossPowerRankItem>>& rankRows() const { return m_rows; }
@@ -195,6 +198,7 @@ protected:
 
 private:
     void refreshCooldown();
+    void refreshMine();
     void fight();
     void clearCd();
     void showPrompt(WorldBossInspirePopup::ButtonType type, const std::string& text,
@@ -204,7 +208,7 @@ private:
 
     engine::Ref<gui::UILabel> m_bossName, m_bossHp, m_cdLabel, m_escapeLabel, m_nextOpen;
     engine::Ref<gui::UILabel> m_goldBuff, m_tokenBuff, m_goldCount, m_tokenCount, m_tokenHeld;
-    engine::Ref<gui::UILabel> m_goldPrice, m_tokenPrice, m_totalBonus;
+    engine::Ref<gui::UILabel> m_goldPrice, m_tokenPrice, m_totalBonus, m_myDamage, m_myRankLabel;
     engine::Ref<gui::UITexture> m_bossPicture;
     bool m_sceneReady = false;
     engine::Ref<gui::UISprite> m_hpBar;

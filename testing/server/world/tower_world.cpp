@@ -35,6 +35,7 @@ TowerWorld::TowerWorld(GameWorld& world, TowerWorldSettings settings)
     world.handle(mt::ID_C2S_TOWER_STAGE_BOX_INFO_REQ, bind(&TowerWorld::onBoxInfo));
     world.handle(mt::ID_C2S_TOWER_OPEN_STAGE_BOX_REQ, bind(&TowerWorld::onOpenBox));
     world.handle(mt::ID_C2S_TOWER_SD_STAGE_REQ, bind(&TowerWorld::onSweepStage));
+    world.handle(mt::ID_C2S_TOWER_SD_CHAPTER_REQ, bind(&TowerWorld::onSweepChapter));
     world.handle(mt::ID_C2S_TOWER_OCCUPY_REQ, bind(&TowerWorld::onOccupy));
     world.handle(mt::ID_C2S_TOWER_VEIN_INFO_REQ, bind(&TowerWorld::onVeinDetail));
     world.handle(mt::ID_C2S_TOWER_FIRST_PASS_BOX_INFO_REQ, bind(&TowerWorld::onFirstPass));
@@ -46,6 +47,29 @@ const TowerStage* TowerWorld::stage(std::int32_t id) const {
     for (const TowerStage& s : m_settings.stages)
         if (s.id == id) return &s;
     return nullptr;
+}
+
+std::int32_t TowerWorld::lastStageOf(std::int32_t chapter) const {
+    std::int32_t last = 0;
+    for (const TowerStage& s : m_settings.stages)
+        if (s.chapter == chapter) last = std::max(last, s.id);
+    return last;
+}
+
+bool TowerWorld::chapterSweepable(const Run& r) const {
+    const TowerStage* next = stage(r.nextStage);
+    return next && lastStageOf(next->chapter) <= r.highest;
+}
+
+void TowerWorld::setRun(const std::string& account, const Run& run) {
+    std::lock_guard lock(m_mutex);
+    m_runs[account] = run;
+}
+
+void TowerWorld::setHolder(std::int32_t chapter, const std::string& account, std::int32_t roleId) {
+    std::lock_guard lock(m_mutex);
+    m_holders[chapter] = roleId;
+    m_holderAccount[chapter] = account;
 }
 
 TowerWorld::Run& TowerWorld::runOf(const PlayerState& player) {
@@ -81,7 +105,7 @@ void TowerWorld::fillSelf(const Run& r, mt::PBCSelfTowerInfo& info) const {
     info.set_next_chapter_id(next ? next->chapter : m_settings.stages.back().chapter + 1);
     info.set_next_stage_id(r.nextStage);
     info.set_stage_can_sd(next && r.nextStage <= r.highest ? 1 : 0);
-    info.set_chapter_can_sd(0);
+    info.set_chapter_can_sd(chapterSweepable(r) ? 1 : 0);
 }
 
 void TowerWorld::fillVein(const PlayerState& player, const Run& r, std::int32_t chapter,
@@ -91,9 +115,26 @@ void TowerWorld::fillVein(const PlayerState& player, const Run& r, std::int32_t 
     auto* role = vein.mutable_role_display();
     role->set_role_id(holder);
     role->set_is_npc(holder == m_settings.veinHolderNpc);
-    // The keeper's face is its team record, whose leader the vein's card shows.
-    if (role->is_npc()) role->set_face_id(holder);
-    role->set_role_name(holder == m_settings.veinHolderNpc ? "Keeper of the vein" : player.roleName);
+    if (role->is_npc()) {
+        // The keeper's face is its team record, whose leader the vein's card shows.
+        role->set_face_id(holder);
+        role->set_role_name("Keeper of the vein");
+    } else {
+        // A player holds it: that role's display, as any viewer sees it.
+        auto account = m_holderAccount.find(chapter);
+        std::optional<PlayerState> owner =
+            account == m_holderAccount.end() ? std::nullopt : m_world.account(account->second);
+        const PlayerState& shown = owner ? *owner : player;
+        role->set_role_name(shown.roleName);
+        role->set_role_lvl(shown.level);
+        role->set_vip_lvl(shown.vipLevel);
+        if (shown.curFaceId != 0) role->set_face_id(shown.curFaceId);
+        for (const TeamSeat& seat : shown.team)
+            for (const OwnedHero& hero : shown.heroes)
+                if (seat.teamPos == 0 && hero.packPos == seat.packPos) role->set_main_hero_id(hero.heroId);
+        role->set_power(static_cast<std::int64_t>(shown.level) * 1000 +
+                        static_cast<std::int64_t>(shown.heroes.size()) * 500);
+    }
     vein.set_occupy_time(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000));
     vein.set_force_leave_time(vein.occupy_time() + 3600);
     vein.set_passed_pre_stage(r.highest >= m_settings.veinGuardStage ? 1 : 0);
@@ -216,6 +257,39 @@ Reply TowerWorld::onSweepStage(Session& session, const ClientFrame& frame) {
     return Reply{{TestServer::frame(mt::ID_S2C_TOWER_SD_STAGE_RES, res)}};
 }
 
+Reply TowerWorld::onSweepChapter(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mt::PBMsgTowerSDChapterReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a chapter body");
+    std::lock_guard lock(m_mutex);
+    Run& r = runOf(session.player);
+    const std::int32_t chapter = request->chapter_id();
+    const std::int32_t last = lastStageOf(chapter);
+    if (last == 0) return Reply::refuse(err_code::ERR_TOWER_UNKNOWN_CHAPTER_ID, "no such chapter");
+    const TowerStage* next = stage(r.nextStage);
+    // Only the chapter being climbed has stages left to sweep; one behind has none left.
+    if (!next || next->chapter > chapter)
+        return Reply::refuse(err_code::ERR_TOWER_SD_CHAPTER_NO_STAGE, "nothing left to sweep");
+    if (next->chapter < chapter || last > r.highest)
+        return Reply::refuse(err_code::ERR_TOWER_STAGE_NOT_PASSED,
+                             "the chapter was not passed in an earlier run");
+    mt::PBMsgTowerSDChapterRes res;
+    std::vector<BagItem> changed;
+    while (r.nextStage != 0 && stage(r.nextStage)->chapter == chapter) {
+        const TowerStage* swept = stage(r.nextStage);
+        // A box stage gives its first opening's yield; a battle stage its battle's.
+        const std::int32_t count = swept->box ? 2 : 1;
+        if (swept->box) r.boxOpened[swept->id] = std::max(r.boxOpened[swept->id], 1);
+        addDrop(*res.add_battle_drop()->mutable_drop_list(), m_settings.dropItem, count);
+        if (std::optional<BagItem> grid = session.player.addItem(m_settings.dropItem, count))
+            changed.push_back(*grid);
+        advance(r);
+    }
+    fillSelf(r, *res.mutable_self_info());
+    Reply reply{{TestServer::frame(mt::ID_S2C_TOWER_SD_CHAPTER_RES, res)}};
+    if (!changed.empty()) reply.frames.insert(reply.frames.begin(), GameWorld::bagNotice({changed.back()}, {}));
+    return reply;
+}
+
 Reply TowerWorld::onOccupy(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mt::PBMsgTowerOccupyReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a vein body");
@@ -229,6 +303,8 @@ Reply TowerWorld::onOccupy(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_TOWER_ALREADY_OCCUPY, "the vein is the player's");
     if (r.occupyTimes >= m_settings.maxOccupyTimes)
         return Reply::refuse(err_code::ERR_TOWER_MAX_OCCUPY_TIMES, "no attempts left");
+    if (const std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD, m_settings.occupyPrice))
+        return Reply::refuse(code, "not enough gold for the attack");
     ++r.occupyTimes;
     // The fight is computed here: the player's team takes the vein.
     const std::string loser = m_holderAccount[request->vein_id()];
@@ -248,7 +324,8 @@ Reply TowerWorld::onOccupy(Session& session, const ClientFrame& frame) {
     report->set_src_id(session.player.roleId);
     report->set_dec_id(m_settings.veinHolderNpc);
     report->set_fight_result(1);
-    Reply reply{{TestServer::frame(mt::ID_S2C_TOWER_OCCUPY_RES, res)}};
+    Reply reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
+                 TestServer::frame(mt::ID_S2C_TOWER_OCCUPY_RES, res)}};
     if (!loser.empty() && loser != session.player.account) {
         mt::PBMsgTowerLoseVeinNotify lost;
         *lost.mutable_vein() = info->vein();
@@ -270,6 +347,12 @@ Reply TowerWorld::onVeinDetail(Session& session, const ClientFrame& frame) {
     addDrop(*info->mutable_drop_list(), m_settings.dropItem, 5);
     info->set_occupy_times(r.occupyTimes);
     info->set_max_occupy_times(m_settings.maxOccupyTimes);
+    // The price of one attack.
+    auto* price = info->mutable_consume()->add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_info_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(m_settings.occupyPrice);
     return Reply{{TestServer::frame(mt::ID_S2C_TOWER_VEIN_INFO_RES, res)}};
 }
 
@@ -282,6 +365,22 @@ Reply TowerWorld::onFirstPass(Session&, const ClientFrame& frame) {
     res.set_stage_id(request->stage_id());
     addDrop(*res.mutable_drop_list(), m_settings.dropItem, 3);
     return Reply{{TestServer::frame(mt::ID_S2C_TOWER_FIRST_PASS_BOX_INFO_RES, res)}};
+}
+
+void addTowerSample(GameWorld& world, const std::string& account) {
+    auto* tower = dynamic_cast<TowerWorld*>(world.module("tower"));
+    if (!tower) return;
+    constexpr std::int32_t kHolderRole = 90101;
+    if (!world.account("qing")) {
+        PlayerState qing = sampleAccount("qing", "Lady Qing", kHolderRole);
+        qing.level = 30;
+        world.addAccount(std::move(qing));
+    }
+    TowerWorld::Run climbed;
+    climbed.highest = 3;
+    climbed.occupyTimes = 1;
+    tower->setRun(account, climbed);
+    tower->setHolder(1, "qing", kHolderRole);
 }
 
 }  // namespace testserver

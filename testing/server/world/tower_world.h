@@ -2,8 +2,10 @@
 // chapter's vein), each account's run with its best-ever stage, the vein held by a fixture
 // team until a player takes it. A stage battle is won only for the stage this world handed
 // out; a box opens a limited number of times; a stage is swept only once it was passed in an
-// earlier run; the vein is attacked only after its guard stage is passed, a limited number of
-// times. Everything else is refused with the tower's error codes.
+// earlier run, and the chapter being climbed is swept whole once every stage left in it was;
+// the vein is attacked only after its guard stage is passed, a limited number of times. A vein
+// may be held by another account's role, shown with that role's display. Everything else is
+// refused with the tower's error codes.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,8 @@ struct TowerWorldSettings {
     std::vector<std::int32_t> veinChapters = {2, 3};
     std::int32_t boxOpenTimes = 2;
     std::int32_t boxPrice = 10;        // gold per opening after the first
-    std::int32_t maxOccupyTimes = 2;
+    std::int32_t maxOccupyTimes = 3;
+    std::int32_t occupyPrice = 10;     // gold per attack on a vein
     std::int32_t dropItem = 40001;
 };
 
@@ -53,6 +56,10 @@ public:
         std::int32_t occupyTimes = 0;
     };
     Run run(const std::string& account) const;
+    // Sets an account's run (a sample: a chapter climbed in an earlier run, attempts used).
+    void setRun(const std::string& account, const Run& run);
+    // Gives the chapter's vein to another account's role.
+    void setHolder(std::int32_t chapter, const std::string& account, std::int32_t roleId);
     // The vein's holder: a role id, or the fixture team's id.
     std::int32_t veinHolder(std::int32_t chapter) const;
 
@@ -63,11 +70,16 @@ private:
     Reply onBoxInfo(Session&, const ClientFrame&);
     Reply onOpenBox(Session&, const ClientFrame&);
     Reply onSweepStage(Session&, const ClientFrame&);
+    Reply onSweepChapter(Session&, const ClientFrame&);
     Reply onOccupy(Session&, const ClientFrame&);
     Reply onVeinDetail(Session&, const ClientFrame&);
     Reply onFirstPass(Session&, const ClientFrame&);
 
     const TowerStage* stage(std::int32_t id) const;
+    // The last stage of a chapter; 0 for a chapter without stages.
+    std::int32_t lastStageOf(std::int32_t chapter) const;
+    // Whether the chapter being climbed may be swept: every stage left in it passed before.
+    bool chapterSweepable(const Run& r) const;
     Run& runOf(const PlayerState& player);
     void advance(Run& r);
     void fillSelf(const Run& r, module_tower::PBCSelfTowerInfo& info) const;
@@ -81,5 +93,10 @@ private:
     std::map<std::int32_t, std::int32_t> m_holders;       // chapter -> holder id
     std::map<std::int32_t, std::string> m_holderAccount;  // chapter -> holding account
 };
+
+// The challenges road's tower: the account climbed the first chapter in an earlier run (so its
+// stages and the whole chapter sweep), used one vein attempt, and the chapter's vein is held by
+// another role, account "qing" (Lady Qing), added when missing. Nothing without the tower world.
+void addTowerSample(GameWorld& world, const std::string& account);
 
 }  // namespace testserver

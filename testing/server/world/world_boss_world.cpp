@@ -100,6 +100,23 @@ void fillRank(const std::map<std::string, std::int64_t>& damages,
 
 }  // namespace
 
+void WorldBossWorld::fillRankOf(const std::string& account, mb::PBWorldBossDamageRank& out) const {
+    std::map<std::string, std::int64_t> damages;
+    std::map<std::string, std::pair<std::int32_t, std::string>> roles;
+    for (const auto& [name, fighter] : m_fighters) {
+        damages[name] = fighter.damage;
+        roles[name] = {fighter.roleId, fighter.name};
+    }
+    auto it = m_fighters.find(account);
+    fillRank(damages, roles, rankOf(account), it == m_fighters.end() ? 0 : it->second.damage, out);
+}
+
+std::vector<std::int32_t> WorldBossWorld::ranking() const {
+    std::vector<std::int32_t> ranks;
+    for (const auto& [name, f] : m_fighters) ranks.push_back(rankOf(name));
+    return ranks;
+}
+
 Reply WorldBossWorld::onEnter(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mb::PBMsgEnterWorldBossReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an enter body");
@@ -122,13 +139,7 @@ Reply WorldBossWorld::onEnter(Session& session, const ClientFrame& frame) {
     price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
     price->set_props_id(module_props::NUMERICAL_GOLD);
     price->set_props_num(m_settings.inspirePrice);
-    std::map<std::string, std::int64_t> damages;
-    std::map<std::string, std::pair<std::int32_t, std::string>> roles;
-    for (const auto& [name, fighter] : m_fighters) {
-        damages[name] = fighter.damage;
-        roles[name] = {fighter.roleId, fighter.name};
-    }
-    fillRank(damages, roles, rankOf(session.player.account), f.damage, *res.mutable_damage_info());
+    fillRankOf(session.player.account, *res.mutable_damage_info());
     return Reply{{TestServer::frame(mb::ID_ENTER_WORLD_BOSS_RES, res)}};
 }
 
@@ -138,6 +149,9 @@ Reply WorldBossWorld::onFight(Session& session, const ClientFrame&) {
     Fighter& f = fighterOf(session.player);
     if (m_hp <= 0) return Reply::refuse(err_code::ERR_WORLD_BOSS_DEAD, "the boss has fallen");
     if (now() < f.cooldownEnd) return Reply::refuse(err_code::ERR_WORLD_BOSS_IN_WAITING_CD, "cooling down");
+    mb::PBWorldBossDamageRank before;
+    fillRankOf(session.player.account, before);
+    const std::vector<std::int32_t> ranksBefore = ranking();
     const std::int64_t damage = std::min<std::int64_t>(
         m_hp, m_settings.damagePerFight * (10000 + f.inspired * m_settings.inspireBuff) / 10000);
     m_hp -= static_cast<std::int32_t>(damage);
@@ -161,7 +175,26 @@ Reply WorldBossWorld::onFight(Session& session, const ClientFrame&) {
     const std::string hpFrame = TestServer::frame(mb::ID_WORLD_BOSS_HP_REFRESH_NOTIFY, hp);
     for (const std::string& account : online)
         if (account != session.player.account) m_world.notify(account, hpFrame);
-    return Reply{{TestServer::frame(mb::ID_WORLD_BOSS_FIGHT_RES, res), hpFrame}};
+    Reply reply{{TestServer::frame(mb::ID_WORLD_BOSS_FIGHT_RES, res), hpFrame}};
+    // A fight that moved the ranking (the top ten's rows, or anyone's place) is told to everyone
+    // online, each with their own place and damage; the fighter hears it after the fight.
+    mb::PBWorldBossDamageRank after;
+    fillRankOf(session.player.account, after);
+    const bool moved = ranking() != ranksBefore ||
+                       before.damage_list().SerializeAsString() !=
+                           after.damage_list().SerializeAsString();
+    if (moved) {
+        for (const std::string& account : online) {
+            if (account == session.player.account) continue;
+            mb::PBMsgWorldBossDamageRankRefreshNoitfy note;
+            fillRankOf(account, *note.mutable_damage_rank());
+            m_world.notify(account, TestServer::frame(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY, note));
+        }
+        mb::PBMsgWorldBossDamageRankRefreshNoitfy own;
+        *own.mutable_damage_rank() = after;
+        reply.frames.push_back(TestServer::frame(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY, own));
+    }
+    return reply;
 }
 
 Reply WorldBossWorld::onInspire(Session& session, const ClientFrame& frame) {
@@ -195,15 +228,9 @@ Reply WorldBossWorld::onClearCd(Session& session, const ClientFrame&) {
 
 Reply WorldBossWorld::onRank(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
-    Fighter& f = fighterOf(session.player);
-    std::map<std::string, std::int64_t> damages;
-    std::map<std::string, std::pair<std::int32_t, std::string>> roles;
-    for (const auto& [name, fighter] : m_fighters) {
-        damages[name] = fighter.damage;
-        roles[name] = {fighter.roleId, fighter.name};
-    }
+    fighterOf(session.player);
     mb::PBMsgWorldBossDamageRankRes res;
-    fillRank(damages, roles, rankOf(session.player.account), f.damage, *res.mutable_damage_rank());
+    fillRankOf(session.player.account, *res.mutable_damage_rank());
     return Reply{{TestServer::frame(mb::ID_WORLD_BOSS_DAMAGE_RANK_RES, res)}};
 }
 

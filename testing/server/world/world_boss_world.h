@@ -10,8 +10,13 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "testing/server/world/game_world.h"
+
+namespace module_boss {
+class PBWorldBossDamageRank;
+}
 
 namespace testserver {
 
@@ -53,6 +58,10 @@ private:
     Fighter& fighterOf(const PlayerState& player);
     std::int64_t now() const;
     std::int32_t rankOf(const std::string& account) const;
+    // The ranking as `account` sees it: the top ten, its place and its damage.
+    void fillRankOf(const std::string& account, module_boss::PBWorldBossDamageRank& out) const;
+    // Every fighter's place, in the fighters' order.
+    std::vector<std::int32_t> ranking() const;
     bool spendGold(const std::string& account, std::int32_t amount);
 
     GameWorld& m_world;

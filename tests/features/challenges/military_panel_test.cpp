@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
+#include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
@@ -22,9 +24,11 @@
 #include "features/battle/military_control_move.h"
 #include "features/battle/result_screens.h"
 #include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_handlers.h"
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "features/heroes/hero_card.h"
+#include "features/heroes/hero_card_tables.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/social/player_name_info.h"
 #include "features/social/social_install.h"
@@ -527,6 +531,35 @@ TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
         frames(3);
         tap("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnOk");
         EXPECT_EQ(sent(c.id).size(), before + 1);
+        EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
+    }
+}
+
+TEST_F(MilitaryPanelRoad, BuyPopupNamesTheCostAndWhomItCures) {
+    loadConfig();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    auto heroine = features::herotables::hero(1001);
+    ASSERT_TRUE(heroine);
+    struct Case {
+        const char* what;
+        int type, heroId;
+        std::string cost;
+    };
+    const Case cases[] = {
+        {"one hero", 1, 1001, "Cure " + heroine->name + " for 30 gold?"},
+        {"the whole line-up", 2, 0, "Cure the whole line-up for 30 gold?"},
+        {"cure counts", 3, 0, "Buy a cure count for 30 gold?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        features::showMilitaryBuyCure(1, 4, 30, c.type, 2, c.heroId);
+        frames(4);
+        auto* go = engine::GameObject::find("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)");
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->findPath("Cost")->getComponent<gui::UILabel>()->text(), c.cost);
+        EXPECT_EQ(go->findPath("Left")->getComponent<gui::UILabel>()->text(), "Bought 1 of 4");
+        EXPECT_EQ(features::MilitaryBuyPopup::costText(c.type, 30, heroine->name), c.cost);
+        run("tap UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnCancel\nwait 3\n");
         EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
     }
 }

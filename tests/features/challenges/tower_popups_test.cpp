@@ -1,16 +1,33 @@
 // The tower's popups on their shipped templates, opened by the tower's own replies: the vein's
-// holding time, its own and enemy views, the attack guarded until the battle starts, a holder's
-// name drawn as plain text, the box's openings and its guarded open button, and the vein
+// holding time with its holder's coloured name, its own and enemy views, the holder's card that
+// asks for a player's role card, the formation button, the attack guarded until the battle
+// starts, a holder's name drawn as plain text, the box's openings and its guarded open button, and the vein
 // battle's result that asks for the vein again only with both sides' heroes.
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "core/const_define.h"
+#include "features/challenges/tower_chapter_config.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/pack_popup.h"
+#include "features/items/register_items.h"
+#include "features/social/social_install.h"
+#include "gui/dump.h"
+#include "protocol/module_chat.pb.h"
 #include "core/time_util.h"
 #include "engine/input_script.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/tower_popups.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/tweens.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
 
@@ -51,9 +68,21 @@ constexpr const char* kBox = "UIRoot/PopupCanvas/ActiveTemplateTowerBoxPopup(Clo
 class TowerPopups : public ChallengeServerTest {
 protected:
     TowerPopups() {
-        useShippedScreens({"panels/GainPropPopup", "panels/BattleWinPopup"});
+        useShippedScreens({"panels/GainPropPopup", "panels/BattleWinPopup", "panels/BuZhenPopup"});
+        features::registerItemsComponents();
         core::TimeUtil::init(int64_t{1'700'000'000'000});
         connect();
+    }
+    // The shipped tables the vein popup reads: the chapters, the heroes and computer teams.
+    void tables() {
+        loadConfig();
+        auto& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<features::TowerChapterConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        features::registerHeroesComponents();
+        features::registerSocialComponents();
     }
     void info(int32_t ownVein) {
         mt::PBMsgTowerInfoRes res;
@@ -62,45 +91,138 @@ protected:
         res.mutable_tower_info()->mutable_vein_list();
         deliver(mt::ID_S2C_TOWER_INFO_RES, res);
     }
-    void veinDetail(int32_t veinId, const std::string& holder) {
+    // Chapter 1's vein, held for 65 s by role 900 (a player of level 30 led by heroine 1001), or
+    // by computer team `npcTeam`; one attempt of three used; three yield items.
+    void veinDetail(const std::string& holder, int32_t npcTeam = 0) {
         mt::PBMsgTowerVeinInfoRes res;
         auto* v = res.mutable_vein_info()->mutable_vein();
-        v->set_vein_id(veinId);
-        v->mutable_role_display()->set_role_id(900);
-        v->mutable_role_display()->set_role_name(holder);
+        v->set_vein_id(1);
+        auto* role = v->mutable_role_display();
+        role->set_role_id(npcTeam ? npcTeam : 900);
+        role->set_role_name(holder);
+        role->set_is_npc(npcTeam != 0);
+        role->set_face_id(npcTeam);
+        role->set_main_hero_id(1001);
+        role->set_role_lvl(30);
+        role->set_power(12345);
         v->set_occupy_time(1'700'000'000 - 65);
         v->set_force_leave_time(1'700'000'000 + 3600);
         res.mutable_vein_info()->set_occupy_times(1);
         res.mutable_vein_info()->set_max_occupy_times(3);
-        for (int i = 0; i < 3; ++i)
-            res.mutable_vein_info()->mutable_drop_list()->add_props_list()->set_props_num(i + 1);
+        for (int i = 0; i < 3; ++i) {
+            auto* prop = res.mutable_vein_info()->mutable_drop_list()->add_props_list();
+            prop->set_props_type(1);
+            prop->set_props_id(40001);
+            prop->set_props_info_id(40001);
+            prop->set_props_num(i + 1);
+        }
         deliver(mt::ID_S2C_TOWER_VEIN_INFO_RES, res);
+    }
+    // The vein popup on the shipped tables, the player holding `ownVein` (0: none).
+    ActiveTemplateTowerVeinPopup* openVein(int32_t ownVein, const std::string& holder,
+                                           int32_t npcTeam = 0) {
+        tables();
+        info(ownVein);
+        veinDetail(holder, npcTeam);
+        return popup<ActiveTemplateTowerVeinPopup>(kVein);
     }
     template <typename T>
     T* popup(const char* path) {
         auto* go = engine::GameObject::find(path);
         return go ? go->getComponent<T>() : nullptr;
     }
+    static std::string text(engine::GameObject* root, const char* path) {
+        auto* go = root->findPath(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "<none>";
+    }
 };
 
-TEST_F(TowerPopups, TheVeinShowsItsHolderAndItsAttackWaitsForTheBattle) {
+TEST_F(TowerPopups, APlayerHeldVeinNamesItsHolderAndItsCardAsksForTheRoleCard) {
+    auto* vein = openVein(0, "[ff0000]Lady[-]");
+    ASSERT_NE(vein, nullptr);
+    EXPECT_FALSE(vein->mSelf);
+    auto* root = vein->gameObject();
+    EXPECT_TRUE(root->findPath("_enemyRoot")->activeSelf());
+    EXPECT_FALSE(root->findPath("_selfRoot")->activeSelf());
+    EXPECT_EQ(text(root, "_count"), "Attempts left: 2/3") << "one attempt used of three";
+    // The holder's name, as plain text in the colour of the heroine who leads the holder.
+    auto heroine = features::herotables::hero(1001);
+    ASSERT_TRUE(heroine);
+    const std::string name =
+        core::ConstDefine::GetColoredString(gui::escapeMarkup("[ff0000]Lady[-]"), heroine->color);
+    EXPECT_EQ(vein->mTimerParam, name);
+    EXPECT_EQ(text(root, "_enemyRoot/_enemyTimer"), "Held by " + name + " for 00:01:05");
+    EXPECT_EQ(text(root, "_enemyRoot/_enemyLevel"), "Lv.30");
+    EXPECT_EQ(text(root, "_enemyRoot/_enemyPower"), "Power: 12345");
+    EXPECT_EQ(root->findPath("_enemyRoot/_enemyInfoRoot")->transform().childCount(), 1)
+        << "the holder's name plate";
+    ASSERT_NE(vein->card(), nullptr);
+    EXPECT_EQ(vein->card()->gameObject()->parent(), root->findPath("_enemyRoot/_enemyIconRoot"));
+    EXPECT_EQ(vein->mEnemyRoleId, 900);
+    // The chapter's name on the frame.
+    EXPECT_NE(gui::dumpTree(*root->findPath("_frameRoot")).find("The Hall of Trials"),
+              std::string::npos);
+
+    tap(std::string(kVein) + "/_enemyRoot/_enemyIconRoot");
+    auto asked = sent(module_chat::ID_CHAT_ROLE_INFO_REQ);
+    ASSERT_EQ(asked.size(), 1u) << "the holder's role card";
+    EXPECT_EQ(asked[0].as<module_chat::PBMsgChatRoleInfoReq>()->role_id(), 900);
+
+    tap(std::string(kVein) + "/_btnBuzhen");
+    EXPECT_TRUE(isOpen(ActiveTemplateTowerVeinPopup::kBuZhenPath));
+}
+
+TEST_F(TowerPopups, AComputerHeldVeinOnlyToastsOnItsCard) {
+    auto* vein = openVein(0, "ignored", 4001);
+    ASSERT_NE(vein, nullptr);
+    EXPECT_EQ(vein->mEnemyRoleId, -1);
+    EXPECT_NE(vein->mTimerParam.find("Keeper"), std::string::npos) << vein->mTimerParam;
+    tap(std::string(kVein) + "/_enemyRoot/_enemyIconRoot");
+    EXPECT_TRUE(sent(module_chat::ID_CHAT_ROLE_INFO_REQ).empty());
+    bool toasted = false;
+    for (auto* label : world.findObjectsOfType<gui::UILabel>())
+        toasted = toasted || label->text() == "A lady of the court: no details to show.";
+    EXPECT_TRUE(toasted) << "the computer team has no card";
+}
+
+TEST_F(TowerPopups, WithoutTheHoldersHeroTheEnemyViewStopsBeforeTheName) {
+    // No hero table: the holder's colour is unknown, so the name and timer stay unset.
+    loadConfig();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::TowerChapterConfig>(), true);
     info(0);
-    veinDetail(4, "[ff0000]Lady[-]");
+    veinDetail("Lady");
     auto* vein = popup<ActiveTemplateTowerVeinPopup>(kVein);
     ASSERT_NE(vein, nullptr);
-    EXPECT_FALSE(vein->ownView);
-    auto* root = vein->gameObject();
-    EXPECT_TRUE(root->findPath("Enemy")->activeSelf());
-    EXPECT_FALSE(root->findPath("Self")->activeSelf());
-    EXPECT_EQ(root->findPath("Holder/Name")->getComponent<gui::UILabel>()->text(),
-              gui::escapeMarkup("[ff0000]Lady[-]"));
-    EXPECT_EQ(root->findPath("Holder/Timer")->getComponent<gui::UILabel>()->text(),
-              "Held by them for 00:01:05");
-    EXPECT_FLOAT_EQ(root->findPath("Drops/Drop0")->transform().localPosition().x, -120);
-    EXPECT_EQ(root->findPath("Count")->getComponent<gui::UILabel>()->text(), "Attempts left: 2/3")
-        << "one attempt used of three";
+    EXPECT_TRUE(vein->mTimerParam.empty());
+    EXPECT_TRUE(log.contains("Hero config is null roleId : 900 heroId : 1001"));
+    EXPECT_EQ(text(vein->gameObject(), "_count"), "Attempts left: 2/3");
+}
 
-    tap(std::string(kVein) + "/Enemy/_enemyBtnFight");
+TEST_F(TowerPopups, TheOwnVeinShowsItsYieldAndClosesByOk) {
+    auto* vein = openVein(1, "Me");
+    ASSERT_NE(vein, nullptr);
+    EXPECT_TRUE(vein->mSelf);
+    auto* root = vein->gameObject();
+    EXPECT_TRUE(root->findPath("_selfRoot")->activeSelf());
+    EXPECT_FALSE(root->findPath("_enemyRoot")->activeSelf());
+    EXPECT_EQ(text(root, "_selfRoot/_selfTimer"), "Held for 00:01:05") << "no name before the time";
+    ASSERT_EQ(vein->drops().size(), 3u);
+    const float xs[] = {-120, 0, 120};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(vein->drops()[i]->transform().localPosition().x, xs[i]);
+    EXPECT_EQ(vein->drops()[2]->getComponent<features::PackItemBase>()->ItemNum(), 3);
+    ASSERT_NE(vein->card(), nullptr);
+    EXPECT_EQ(vein->card()->gameObject()->parent(), root->findPath("_selfRoot/_selfIconRoot"));
+    tap(std::string(kVein) + "/_selfRoot/_selfBtnOk");
+    frames(10);
+    EXPECT_FALSE(isOpen(ActiveTemplateTowerVeinPopup::kPath));
+}
+
+TEST_F(TowerPopups, TheVeinsAttackWaitsForTheBattleAndTheMaskCloses) {
+    auto* vein = openVein(0, "Lady");
+    ASSERT_NE(vein, nullptr);
+    tap(std::string(kVein) + "/_enemyRoot/_enemyBtnFight");
     vein->OnClickFight();
     EXPECT_EQ(sent(mt::ID_C2S_TOWER_OCCUPY_REQ).size(), 1u) << "one attack until the battle starts";
     // The server refuses: the guard opens again.
@@ -110,12 +232,14 @@ TEST_F(TowerPopups, TheVeinShowsItsHolderAndItsAttackWaitsForTheBattle) {
     EXPECT_EQ(sent(mt::ID_C2S_TOWER_OCCUPY_REQ).size(), 2u);
 
     // The player now holds the vein: the same popup follows into the own view.
-    info(4);
-    veinDetail(4, "Me");
+    info(1);
+    veinDetail("Me");
     ASSERT_EQ(popup<ActiveTemplateTowerVeinPopup>(kVein), vein) << "refreshed, not opened again";
-    EXPECT_TRUE(vein->ownView);
-    EXPECT_TRUE(root->findPath("Self")->activeSelf());
-    EXPECT_FALSE(root->findPath("Enemy")->activeSelf());
+    EXPECT_TRUE(vein->mSelf);
+    // A touch on the dimmed screen beside the frame.
+    run("tapat 10 10\nwait 3\n");
+    frames(10);
+    EXPECT_FALSE(isOpen(ActiveTemplateTowerVeinPopup::kPath));
 }
 
 TEST_F(TowerPopups, TheBoxCountsItsOpeningsAndOpensOnceUntilTheReply) {
@@ -176,6 +300,10 @@ TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
             "UIRoot/PopupCanvas/ActiveTemplateTowerResultPopup(Clone)");
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->filled, c.asks);
+        // The glow turns on a looping tween, whatever the report holds.
+        auto* glow = result->gameObject()->findPath("Glow")->getComponent<gui::TweenRotation>();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->style(), gui::TweenStyle::Loop);
         const size_t now = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ).size();
         EXPECT_EQ(now - before, c.asks ? 1u : 0u);
         before = now;

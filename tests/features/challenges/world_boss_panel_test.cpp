@@ -110,8 +110,9 @@ TEST(WorldBossRules, RankColoursAndValueUpSprites) {
     EXPECT_TRUE(rules::inspireSprites(1000, 0).empty());
     EXPECT_EQ(rules::inspireSprites(2000, 2),
               (std::vector<std::string>{"gongji", "jiantou_huang", "bao_10", "txt_%"}));
-    EXPECT_EQ(rules::countdownText(125), "02:05");
-    EXPECT_EQ(rules::countdownText(-3), "00:00");
+    EXPECT_EQ(rules::countdownText(125), "00:02:05");
+    EXPECT_EQ(rules::countdownText(3725), "01:02:05");
+    EXPECT_EQ(rules::countdownText(-3), "00:00:00");
 }
 
 class WorldBossPreferences : public ::testing::Test {
@@ -313,6 +314,63 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     press("BtnBack");
     EXPECT_EQ(sentCount(mb::ID_LEAVE_WORLD_BOSS_REQ), 1u);
     EXPECT_TRUE(isOpen("panels/PvpPanel"));
+}
+
+TEST_F(WorldBossPanelRoad, ThePlayersLinesAndThePromptsNameWhatTheyShow) {
+    features::challenge_request::EnterWorldBossReq(0);
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    auto labelText = [this](const std::string& path) {
+        engine::GameObject* go = panel()->gameObject()->findPath(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+    };
+    EXPECT_EQ(labelText("Fighting/MyRank"), "Not ranked") << "no damage yet";
+    EXPECT_EQ(labelText("Fighting/MyDamage"), "My damage: 0");
+    frames(2);
+    // The boss escapes at the activity's time, an hour from now.
+    const std::string escape = labelText("Fighting/Escape");
+    EXPECT_TRUE(escape == "The boss escapes in 01:00:00" ||
+                escape.rfind("The boss escapes in 00:59:", 0) == 0)
+        << escape;
+
+    // The fight moves the ranking: the world's notice names the player's place.
+    press("Fighting/BtnFight");
+    settle();
+    EXPECT_EQ(labelText("Fighting/MyRank"), "My rank: 1");
+    EXPECT_EQ(labelText("Fighting/MyDamage"), "My damage: 1000");
+
+    features::challenge_request::EnterWorldBossReq(1);
+    settle();
+    ASSERT_TRUE(panel()->isInCd);
+    EXPECT_EQ(labelText("Fighting/Cd/Time"), "Resting: 00:01:01");
+
+    // The prompts' OK says what it buys.
+    frames(40);
+    press("Fighting/BtnFight");
+    auto okLabel = [] {
+        auto* go = engine::GameObject::find(std::string(kAlert) + "/offset/ButtonOK/Label");
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+    };
+    EXPECT_EQ(okLabel(), "Revive");
+    run(std::string("tap ") + kAlert + "/offset/ButtonCancel\nwait 3\n");
+    ASSERT_EQ(engine::GameObject::find(kAlert), nullptr);
+    press("Fighting/BtnGold");
+    EXPECT_EQ(okLabel(), "Inspire");
+}
+
+TEST_F(WorldBossPanelRoad, RankBelowOneIsUnranked) {
+    struct Case {
+        int32_t rank;
+        const char* text;
+    };
+    const Case cases[] = {{-1, "Not ranked"}, {0, "Not ranked"}, {1, "My rank: 1"}, {12, "My rank: 12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        EXPECT_EQ(WorldBossPanel::myRankText(c.rank), c.text);
+    }
+    EXPECT_EQ(WorldBossPanel::myDamageText(int64_t{5'000'000'000}), "My damage: 5000000000");
 }
 
 TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAreGuarded) {

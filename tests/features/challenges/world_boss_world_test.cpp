@@ -1,6 +1,7 @@
 // The world boss against the world boss world: the entry opens the panel, a fight's damage comes
 // back with the shared hit points, a fight in the cooldown is refused until gold clears it, the
-// battle's end asks for the panel's refresh, and the ranking lists the player.
+// battle's end asks for the panel's refresh, and the ranking lists the player; a fight that moves
+// the ranking is told to everyone online.
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
@@ -12,6 +13,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/world/player_state.h"
 #include "testing/server/world/world_boss_world.h"
+#include "testing/server/world/world_client.h"
 
 namespace challengetest {
 namespace {
@@ -62,7 +64,11 @@ TEST_F(WorldBossWorldTest, AFightACooldownClearedWithGoldAndTheRanking) {
     ASSERT_NE(fight, nullptr);
     EXPECT_EQ(fight->role_damage(), 1100) << "one inspiration raises the damage by a tenth";
     EXPECT_EQ(boss->bossHp(), 100000 - 1100);
-    EXPECT_EQ(posted.back(), MsgID::WORLD_BOSS_HP_REFRESH);
+    // The shared hit points, then the ranking the fight moved.
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[posted.size() - 2], MsgID::WORLD_BOSS_HP_REFRESH);
+    EXPECT_EQ(posted.back(), MsgID::WORLD_BOSS_RANK_UPDATE);
+    EXPECT_TRUE(bundles.back()->contains("damageRankData"));
 
     // The battle's end refreshes the panel behind the result screen.
     core::BundlePtr start = core::Bundle::create();
@@ -97,6 +103,53 @@ TEST_F(WorldBossWorldTest, AFightACooldownClearedWithGoldAndTheRanking) {
     EXPECT_EQ(rank->damage_rank().rank(), 1);
     ASSERT_EQ(rank->damage_rank().damage_list().boss_damage_size(), 1);
     EXPECT_EQ(rank->damage_rank().damage_list().boss_damage(0).role_display().role_name(), "Hunter");
+}
+
+// The ranking's refresh notice through two bare clients: a fight that moves the ranking is told
+// to the fighter and to everyone else online, each with their own place and damage; a refused
+// fight tells nobody.
+TEST(WorldBossRankNotice, AFightThatMovesTheRankingIsToldToEveryoneOnline) {
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    world->addModule(std::make_unique<testserver::WorldBossWorld>(*world));
+    world->addAccount(testserver::sampleAccount("ann", "Ann", 7101));
+    world->addAccount(testserver::sampleAccount("bo", "Bo", 7102));
+    testserver::WorldClient ann(server.port());
+    testserver::WorldClient bo(server.port());
+    ASSERT_TRUE(ann.login("ann"));
+    ASSERT_TRUE(bo.login("bo"));
+    auto rankOf = [](testserver::WorldClient& client) {
+        auto frame = client.waitFor(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY);
+        EXPECT_TRUE(frame) << "no ranking notice";
+        auto note = frame ? frame->as<mb::PBMsgWorldBossDamageRankRefreshNoitfy>() : std::nullopt;
+        return note ? note->damage_rank() : mb::PBWorldBossDamageRank();
+    };
+
+    ann.send(mb::ID_WORLD_BOSS_FIGHT_REQ, mb::PBMsgWorldBossFightReq());
+    ASSERT_TRUE(ann.waitFor(mb::ID_WORLD_BOSS_FIGHT_RES));
+    const mb::PBWorldBossDamageRank annSees = rankOf(ann);
+    EXPECT_EQ(annSees.rank(), 1);
+    EXPECT_EQ(annSees.damage(), 1000);
+    ASSERT_EQ(annSees.damage_list().boss_damage_size(), 1);
+    EXPECT_EQ(annSees.damage_list().boss_damage(0).role_display().role_name(), "Ann");
+    // Bo has not fought: unranked, but the list he sees has Ann in it.
+    const mb::PBWorldBossDamageRank boSees = rankOf(bo);
+    EXPECT_EQ(boSees.rank(), 0);
+    EXPECT_EQ(boSees.damage(), 0);
+    EXPECT_EQ(boSees.damage_list().boss_damage_size(), 1);
+
+    bo.send(mb::ID_WORLD_BOSS_FIGHT_REQ, mb::PBMsgWorldBossFightReq());
+    ASSERT_TRUE(bo.waitFor(mb::ID_WORLD_BOSS_FIGHT_RES));
+    EXPECT_EQ(rankOf(bo).damage_list().boss_damage_size(), 2);
+    EXPECT_EQ(rankOf(ann).damage_list().boss_damage_size(), 2) << "Ann hears of Bo's fight";
+
+    // In the cooldown the fight is refused and the ranking does not move.
+    ann.send(mb::ID_WORLD_BOSS_FIGHT_REQ, mb::PBMsgWorldBossFightReq());
+    ann.drain();
+    bo.drain();
+    EXPECT_EQ(ann.errorCodes(), std::vector<std::int32_t>{err_code::ERR_WORLD_BOSS_IN_WAITING_CD});
+    EXPECT_FALSE(ann.waitFor(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(bo.waitFor(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY, std::chrono::milliseconds(0)));
 }
 
 }  // namespace

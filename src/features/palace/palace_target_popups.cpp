@@ -16,7 +16,22 @@
 #include "engine/transform.h"
 #include "features/battle/fight_data.h"
 #include "features/items/pack_data.h"
+#include "features/items/pack_popup.h"
+#include "features/items/items_services.h"
+#include "features/battle/result_role_view.h"
+#include "assets/audio_manager.h"
+#include "core/call_if_set.h"
+#include "engine/physics.h"
+#include "gui/tweens.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_define.pb.h"
 #include "features/palace/palace_display.h"
+#include "features/palace/naughty_config.h"
+#include "features/palace/palace_more_popups.h"
+#include "features/items/item_config.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "core/const_define.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_rooms.h"
 #include "features/social/title_manager.h"
@@ -253,12 +268,157 @@ bool PanelTargetPopup::onBackKey() {
 
 // ---------------------------------------------------------------- confirmation
 
+std::optional<int> targetQuality(const C_PSPlayerInfo& target) {
+    const auto& role = target.m_RoleDisplay;
+    if (!role) return std::nullopt;
+    auto& protos = config::ProtoManager::Instance();
+    if (target.m_TargetType == mp::E_TARGET_TYPE_NPC || target.m_TargetType == mp::E_TARGET_TYPE_SPECIAL_NPC) {
+        auto npcs = protos.getProto<config::NPCConfig>();
+        auto npc = npcs ? npcs->getNPCConfigData(role->role_id()) : nullptr;
+        auto npcHeroes = protos.getProto<config::NPCHeroConfig>();
+        auto hero = npc && npcHeroes ? npcHeroes->getNPCHeroConfigData(npc->leader) : nullptr;
+        if (!hero) return std::nullopt;
+        return hero->color;
+    }
+    auto heroes = protos.getProto<features::HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(role->main_hero_id()) : nullptr;
+    if (!hero) return std::nullopt;
+    return hero->color;
+}
+
+namespace {
+
+const module_props::PBPropsInfo* first(const module_drop::PBConsume* list) {
+    return list && list->props_list_size() > 0 ? &list->props_list(0) : nullptr;
+}
+const module_props::PBPropsInfo* first(const module_drop::PBDropList* list) {
+    return list && list->props_list_size() > 0 ? &list->props_list(0) : nullptr;
+}
+std::string icon(int itemId) { return features::itemSmallIcon(itemId); }
+std::string count(int64_t n) { return std::to_string(n); }
+std::shared_ptr<const db_configs::naughty_config> curseRecord(int id) {
+    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    return curses ? curses->getNaughtyConfig(id) : nullptr;
+}
+// The visited player's colour tag and escaped name; nothing without a display.
+std::optional<std::pair<std::string, std::string>> targetNameParts() {
+    const C_PSPlayerInfo& target = palaceModel().TargetPlayer().PlayerInfo();
+    if (!target.m_RoleDisplay) return std::nullopt;
+    const std::optional<int> quality = targetQuality(target);
+    return std::pair{quality ? std::string(core::ConstDefine::GetColorString(*quality)) : std::string(),
+                     safeName(target.m_RoleDisplay->role_name())};
+}
+
+}  // namespace
+
+ConfirmContent PalaceConfirmPopup::content(ConfirmType type, int palaceId, int naughtyId,
+                                           const module_drop::PBConsume* consume,
+                                           const module_drop::PBDropList* drop) {
+    ConfirmContent c;
+    using core::LanguageUtil;
+    C_PSTarget& target = palaceModel().TargetPlayer();
+    switch (type) {
+        case Bless: {
+            c.ok = text("Palace_Bless_Cfm_BtnOk");
+            c.left = LanguageUtil::Get("Palace_Cfm_LeftTime", {target.OnePalaceHasBeenBlessed() ? "0" : "1"});
+            const auto& price = palaceModel().HostPlayer().BlessConsume;
+            if (!price) {
+                c.close = true;
+                return c;
+            }
+            c.right = LanguageUtil::Get("Palace_Cfm_Consume", {icon(price->props_info_id()), count(price->props_num())});
+            if (auto name = targetNameParts()) c.tip = LanguageUtil::Get("Palace_Bless_Cfm_Tip", {name->first, name->second});
+            return c;
+        }
+        case AvoidingPlunder:
+            c.hideLeft = c.hideRight = true;
+            c.tip = text("Palace_Plunder_Cfm_Tip");
+            c.ok = text("Palace_Plunder_Cfm_BtnOk");
+            return c;
+        case Naughty: {
+            c.hideLeft = true;
+            auto chosen = curseRecord(naughtyId);
+            const module_props::PBPropsInfo* price = first(consume);
+            if (!chosen || !price) {
+                c.close = true;
+                return c;
+            }
+            c.ok = chosen->normaltitle();
+            c.right = LanguageUtil::Get("Palace_Cfm_Consume", {icon(price->props_info_id()), count(price->props_num())});
+            int current = 0;
+            if (palaceId < 0) {
+                current = target.NaughtyId;
+            } else if (const CPalace* p = target.GetPalaceAccordingPalaceID(palaceId)) {
+                current = p->PalaceIfTnteractedByme().m_bCursedId;
+            } else {
+                return c;
+            }
+            if (current < 1) {
+                if (auto name = targetNameParts())
+                    c.tip = LanguageUtil::Get("Palace_Naughty_Cfm_Tip", {name->first, name->second, chosen->normaltitle(),
+                                                                        chosen->naughtydes()});
+                return c;
+            }
+            auto laid = curseRecord(current);
+            if (!laid) {
+                c.close = true;
+                return c;
+            }
+            if (auto name = targetNameParts())
+                c.tip = LanguageUtil::Get("Palace_Naughty_Cfm_TipAlready",
+                                          {name->first, name->second, laid->normaltitle(), chosen->normaltitle(),
+                                           laid->naughtydes(), chosen->naughtydes()});
+            return c;
+        }
+        case Harvest: {
+            c.hideLeft = c.hideRight = true;
+            const CPalace* own = palaceModel().HostPlayer().GetPalaceAccordingPalaceID(palaceId);
+            const int gain = own ? own->IdentityAndProduceInfo().m_iCurrentProducedXinjiValue : 0;
+            c.tip = LanguageUtil::Get("Palace_Harvest_Cfm_Tip", {icon(module_props::NUMERICAL_XINJI_EXP), count(gain)});
+            c.ok = text("Palace_Harvest_Cfm_BtnOk");
+            return c;
+        }
+        case Speedup: {
+            c.hideLeft = c.hideRight = true;
+            const module_props::PBPropsInfo* price = first(consume);
+            const module_props::PBPropsInfo* gain = first(drop);
+            if (!price || !gain) {
+                c.close = true;
+                return c;
+            }
+            c.tip = LanguageUtil::Get("Palace_Speedup_Cfm_Tip",
+                                      {icon(price->props_info_id()), count(price->props_num()),
+                                       icon(gain->props_info_id()), count(gain->props_num())});
+            c.ok = text("Palace_Speedup_Cfm_BtnOk");
+            return c;
+        }
+        case ClearCD: {
+            c.hideLeft = c.hideRight = true;
+            const module_props::PBPropsInfo* price = first(consume);
+            if (!price) {
+                c.close = true;
+                return c;
+            }
+            c.tip = LanguageUtil::Get("Palace_PlunderCDClear_Cfm_Tip",
+                                      {icon(price->props_info_id()), count(price->props_num())});
+            c.ok = text("Palace_PlunderCDClear_Cfm_BtnOk");
+            return c;
+        }
+        case None: break;
+    }
+    return c;
+}
+
 void PalaceConfirmPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("_tip", &PalaceConfirmPopup::_tip)
-        .ref("_okLabel", &PalaceConfirmPopup::_okLabel)
-        .ref("_btnOk", &PalaceConfirmPopup::_btnOk)
-        .ref("_btnCancel", &PalaceConfirmPopup::_btnCancel);
+    using P = PalaceConfirmPopup;
+    f.ref("_tip", &P::_tip)
+        .ref("_laftTip", &P::_laftTip)
+        .ref("_rightTip", &P::_rightTip)
+        .ref("_btnOkLabel", &P::_btnOkLabel)
+        .ref("_btnOk", &P::_btnOk)
+        .ref("_btnCancel", &P::_btnCancel)
+        .ref("_btnBack", &P::_btnBack);
 }
 
 void PalaceConfirmPopup::close() { ui::PanelManager::Instance().ClosePopup(kPath); }
@@ -266,6 +426,7 @@ void PalaceConfirmPopup::close() { ui::PanelManager::Instance().ClosePopup(kPath
 void PalaceConfirmPopup::bindEvents() {
     onClick(_btnOk.get(), [this] { onOk(); });
     onClick(_btnCancel.get(), [this] { close(); });
+    onClick(_btnBack.get(), [this] { close(); });
 }
 
 void PalaceConfirmPopup::initialize(const core::BundlePtr& bundle) {
@@ -273,52 +434,55 @@ void PalaceConfirmPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle->contains("Type")) m_type = static_cast<ConfirmType>(bundle->getValue<int>("Type"));
     if (bundle->contains("From")) m_from = static_cast<EPalaceTargetType>(bundle->getValue<int>("From"));
     if (bundle->contains("PalaceId")) m_palaceId = bundle->getValue<int>("PalaceId");
-    if (bundle->contains("NaughtyId")) m_naughtyId = bundle->getValue<int>("NaughtyId");
-    // A price the server did not send: nothing to confirm.
-    if ((m_type == Speedup || m_type == ClearCD) &&
-        !(bundle->contains("Consume") &&
-          bundle->getValue<std::shared_ptr<const module_drop::PBConsume>>("Consume"))) {
-        engine::Log::warning("palace confirmation without its price; closed");
-        close();
-    }
+    if (m_type == Naughty && bundle->contains("NaughtyId")) m_naughtyId = bundle->getValue<int>("NaughtyId");
+    if ((m_type == Naughty || m_type == Speedup || m_type == ClearCD) && bundle->contains("Consume"))
+        m_consume = bundle->getValue<std::shared_ptr<const module_drop::PBConsume>>("Consume");
+    if (m_type == Speedup && bundle->contains("Drop"))
+        m_drop = bundle->getValue<std::shared_ptr<const module_drop::PBDropList>>("Drop");
 }
 
 void PalaceConfirmPopup::refresh() {
-    const C_PSPlayerInfo& target = palaceModel().TargetPlayer().PlayerInfo();
-    const std::string name = target.m_RoleDisplay ? safeName(target.m_RoleDisplay->role_name()) : std::string();
-    std::string tip, ok;
-    switch (m_type) {
-        case Bless: tip = core::LanguageUtil::Get("Palace_Bless_Cfm_Tip", {"", name}); ok = "Palace_Bless_Cfm_BtnOk"; break;
-        case AvoidingPlunder: tip = text("Palace_Plunder_Cfm_Tip"); ok = "Palace_Plunder_Cfm_BtnOk"; break;
-        case Naughty: tip = core::LanguageUtil::Get("Palace_Naughty_Cfm_Tip", {"", name}); ok = "Common_OK"; break;
-        case Harvest: tip = text("Palace_Harvest_Cfm_Tip"); ok = "Palace_Harvest_Cfm_BtnOk"; break;
-        case Speedup: tip = text("Palace_Speedup_Cfm_Tip"); ok = "Palace_Speedup_Cfm_BtnOk"; break;
-        case ClearCD: tip = text("Palace_PlunderCDClear_Cfm_Tip"); ok = "Palace_PlunderCDClear_Cfm_BtnOk"; break;
-        case None: break;
+    const ConfirmContent c = content(m_type, m_palaceId, m_naughtyId, m_consume.get(), m_drop.get());
+    if (c.close) {
+        engine::Log::warning("palace confirmation without its price or curse; closed");
+        close();
+        return;
     }
-    setText(_tip, tip);
-    setText(_okLabel, ok.empty() ? std::string() : text(ok));
+    auto holder = [](const engine::Ref<gui::UILabel>& label) -> engine::GameObject* {
+        gui::UILabel* l = label.get();
+        engine::Transform* parent = l ? l->transform().parent() : nullptr;
+        return parent ? parent->gameObject() : nullptr;
+    };
+    if (c.hideLeft)
+        if (engine::GameObject* go = holder(_laftTip)) go->setActive(false);
+    if (c.hideRight)
+        if (engine::GameObject* go = holder(_rightTip)) go->setActive(false);
+    if (c.tip) setText(_tip, *c.tip);
+    if (c.ok) setText(_btnOkLabel, *c.ok);
+    if (c.left) setText(_laftTip, *c.left);
+    if (c.right) setText(_rightTip, *c.right);
 }
 
 void PalaceConfirmPopup::onOk() {
     C_PSTarget& target = palaceModel().TargetPlayer();
     switch (m_type) {
         case Bless: target.GiveBless(m_palaceId, m_from); break;
-        case AvoidingPlunder:
-            // The shields are the server's to lift: its palace information tells the new state.
+        case AvoidingPlunder: {
+            // Robbing gives up the shields of one's own palaces.
+            C_PSHost& host = palaceModel().HostPlayer();
+            const int own = static_cast<int>(host.DTotalPalaces().size());
+            for (int id = 1; id <= own; ++id)
+                if (CPalace* p = host.GetPalaceAccordingPalaceID(id)) p->m_bUseShield = false;
             target.GiveStruggle(m_palaceId, m_from);
             PalaceGameRequest::GetHostPlayerInfo();
-            ui::PanelManager::Instance().ClosePopup(PanelTargetPopup::kPath);
             break;
+        }
         case Naughty:
             if (m_palaceId < 0) target.GiveCursePlayer(m_from, m_naughtyId);
             else target.GiveCurse(m_palaceId, m_from, m_naughtyId);
-            ui::PanelManager::Instance().ClosePopup("panels/palace/PalaceNaughtyPopup");
+            ui::PanelManager::Instance().ClosePopup(PalaceNaughtyPopup::kPath);
             break;
-        case Harvest:
-            CPalace::HavestXinjiValue(m_palaceId);
-            PalaceGameRequest::GetHostPlayerInfo();
-            break;
+        case Harvest: CPalace::HavestXinjiValue(m_palaceId); break;
         case Speedup: CPalace::SpeedUpHavest(m_palaceId); break;
         case ClearCD: PalaceGameRequest::PalaceClearCD(); break;
         case None: break;
@@ -345,43 +509,82 @@ float PalaceAttackRltPopup::dropX(int count, int index, float width) {
 
 void PalaceAttackRltPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("_star", &PalaceAttackRltPopup::_star)
-        .ref("_winner", &PalaceAttackRltPopup::_winner)
-        .ref("_loser", &PalaceAttackRltPopup::_loser)
-        .ref("_dropRoot", &PalaceAttackRltPopup::_dropRoot)
-        .ref("_dropTemplate", &PalaceAttackRltPopup::_dropTemplate)
-        .ref("_btnClose", &PalaceAttackRltPopup::_btnClose);
+    using P = PalaceAttackRltPopup;
+    f.ref("RoleInfo1", &P::RoleInfo1)
+        .ref("RoleInfo2", &P::RoleInfo2)
+        .ref("WinTitle", &P::WinTitle)
+        .ref("_title", &P::_title)
+        .ref("_mask", &P::_mask)
+        .ref("_root", &P::_root)
+        .ref("_DropItem", &P::_DropItem);
 }
 
-void PalaceAttackRltPopup::bindEvents() { onClick(_btnClose.get(), [this] { close(); }); }
+void PalaceAttackRltPopup::bindWidgets() {
+    if (engine::GameObject* drop = _DropItem.get())
+        if (auto* box = drop->getComponent<engine::BoxCollider>()) mSize = {box->size().x, box->size().y};
+    assets::AudioManager::Instance()->PlayMusic(std::string("stop"));
+    assets::AudioManager::Instance()->PlayOneShortSound(std::string("audio/sound/zd_shengli"));
+    if (engine::GameObject* title = _title.get()) {
+        title->setActive(true);
+        engine::Vec3 at = title->transform().localPosition();
+        at.x = 0;
+        title->transform().setLocalPosition(at);
+    }
+}
+
+void PalaceAttackRltPopup::bindEvents() {
+    if (engine::GameObject* mask = _mask.get()) onClick(mask, [this] { close(); });
+}
 
 void PalaceAttackRltPopup::initialize(const core::BundlePtr& bundle) {
-    if (gui::UISprite* s = _star.get()) s->setSpriteName(starSprite(battle::FightData::Instance().Star));
-    setText(_winner, safeName(app::PlayerData::Instance().roleName));
-    const C_PSPlayerInfo& target = palaceModel().TargetPlayer().PlayerInfo();
-    setText(_loser, target.m_RoleDisplay ? safeName(target.m_RoleDisplay->role_name()) : std::string());
+    core::callIfSet(features::itemsServices().checkLevelUp, 0.f, 0.f);
+    auto report = bundle && bundle->contains("Report")
+                      ? bundle->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("Report")
+                      : nullptr;
     auto drop = bundle && bundle->contains("Drop")
                     ? bundle->getValue<std::shared_ptr<const module_drop::PBDropList>>("Drop")
                     : nullptr;
-    engine::GameObject* tpl = _dropTemplate.get();
-    if (!drop || tpl == nullptr || !_dropRoot) return;
-    const int count = drop->props_list_size();
-    const float width = 120;
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* go = engine::instantiate(*tpl, _dropRoot.get());
-        go->setName("Drop" + std::to_string(i));
-        go->transform().setLocalPosition({dropX(count, i, width), 0, 0});
-        go->setActive(true);
-        if (auto* label = go->getComponent<gui::UILabel>())
-            label->setText(std::to_string(drop->props_list(i).props_num()));
+    assets::AudioManager::Instance()->PlayTalkSound(CPalaceStruggleManager::AUDIO_PALACE_WIN);
+    mIsWin = report && report->fight_result() == 1;
+    if (mIsWin) {
+        auto show = [](const engine::Ref<engine::GameObject>& holder, const module_define::PBRoleDisplay& role,
+                       bool winner) {
+            engine::GameObject* go = holder.get();
+            if (auto* view = go ? go->getComponent<battle::IResultRoleView>() : nullptr) view->SetData(role, winner);
+        };
+        show(RoleInfo1, report->role_display1(), true);
+        show(RoleInfo2, report->role_display2(), false);
+        engine::GameObject* win = WinTitle.get();
+        if (engine::GameObject* glow = win ? win->findInChildren("Glow", true) : nullptr) {
+            if (auto* spin = gui::TweenRotation::Begin(*glow, 10.0, {0, 0, 360}))
+                spin->setStyle(gui::TweenStyle::Loop);
+        }
+        if (engine::GameObject* label = gameObject()->findPath("Offset/WinLabel/Sprite"))
+            if (auto* sprite = label->getComponent<gui::UISprite>())
+                sprite->setSpriteName(starSprite(battle::FightData::Instance().Star));
     }
-    m_drops = count;
+    engine::GameObject* tpl = _DropItem.get();
+    if (drop && tpl && _root) {
+        const int n = drop->props_list_size();
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* go = engine::instantiate(*tpl, _root.get());
+            go->setName("Drop" + std::to_string(i));
+            go->transform().setLocalPosition({dropX(n, i, mSize.x), 0, 0});
+            go->transform().setLocalScale({1, 1, 1});
+            go->setActive(true);
+            const module_props::PBPropsInfo& entry = drop->props_list(i);
+            if (auto* item = go->getComponent<features::PackItemBase>())
+                item->setItem(entry.props_info_id(), entry.props_info_id(), entry.props_type(), entry.props_num(), 0);
+        }
+        m_drops = n;
+    }
+    if (tpl) tpl->setActive(false);
 }
 
 void PalaceAttackRltPopup::close() {
-    // The battle ends now; the popup goes with the return to the palace.
+    // The battle ends now; the popup goes a moment later, with the return to the palace.
     core::MsgManager::Instance().SendMsg(MsgID::FIGHT_END);
-    ui::PanelManager::Instance().ClosePopup(kPath);
+    ui::PanelManager::Instance().ClosePopup(kPath, 0.2f);
 }
 
 bool PalaceAttackRltPopup::onBackKey() {

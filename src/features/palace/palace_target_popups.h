@@ -4,6 +4,8 @@
 // ("panels/palace/PalaceAttackRltPopup").
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "net/pending_request.h"
+#include "protocol/module_drop.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -92,14 +95,28 @@ private:
     net::PendingRequest m_guard;
 };
 
+// What the confirmation shows for its type: the main tip, the OK label and the two side tips
+// (blessings left and the price), each set only when it has a value; `close` when the price or
+// the curse it names is missing, so that nothing is confirmed without its cost.
+struct ConfirmContent {
+    bool close = false;
+    bool hideLeft = false, hideRight = false;
+    std::optional<std::string> tip, ok, left, right;
+};
+
 class PalaceConfirmPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceConfirmPopup";
     enum ConfirmType { None = 0, Bless = 1, AvoidingPlunder = 2, Naughty = 3, Harvest = 4, Speedup = 5, ClearCD = 6 };
 
-    engine::Ref<gui::UILabel> _tip;
-    engine::Ref<gui::UILabel> _okLabel;
-    engine::Ref<gui::UIButton> _btnOk, _btnCancel;
+    engine::Ref<gui::UILabel> _tip, _laftTip, _rightTip;
+    engine::Ref<gui::UILabel> _btnOkLabel;
+    engine::Ref<gui::UIButton> _btnOk, _btnCancel, _btnBack;
+
+    // The content of a confirmation from the palace model, the chosen curse and the bundle's
+    // price and drop.
+    static ConfirmContent content(ConfirmType type, int palaceId, int naughtyId,
+                                  const module_drop::PBConsume* consume, const module_drop::PBDropList* drop);
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -117,17 +134,22 @@ private:
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_NONE;
     int m_palaceId = 0;
     int m_naughtyId = 0;
+    std::shared_ptr<const module_drop::PBConsume> m_consume;
+    std::shared_ptr<const module_drop::PBDropList> m_drop;
 };
 
-// The victory popup: the star sprite of the battle, what was won laid out around the middle.
+// The visited player's quality colour index (the leader's of a non-player, else the main
+// hero's); nothing when a record is missing or the target has no display.
+std::optional<int> targetQuality(const C_PSPlayerInfo& target);
+
+// The victory popup: both sides' portraits, the glow and the star sprite of the battle, what was
+// won as item cards laid out around the middle.
 class PalaceAttackRltPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceAttackRltPopup";
 
-    engine::Ref<gui::UISprite> _star;
-    engine::Ref<gui::UILabel> _winner, _loser;
-    engine::Ref<engine::GameObject> _dropRoot, _dropTemplate;
-    engine::Ref<gui::UIButton> _btnClose;
+    engine::Ref<engine::GameObject> RoleInfo1, RoleInfo2;
+    engine::Ref<engine::GameObject> WinTitle, _title, _mask, _root, _DropItem;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -135,13 +157,17 @@ public:
     // The x of drop `index` of `count`, `width` apart around 0.
     static float dropX(int count, int index, float width);
     int dropCount() const { return m_drops; }
+    bool isWin() const { return mIsWin; }
     static void describe(engine::Fields& f);
 
 protected:
+    void bindWidgets() override;
     void bindEvents() override;
 
 private:
     void close();
+    bool mIsWin = false;
+    engine::Vec2 mSize{120, 120};
     int m_drops = 0;
 };
 

@@ -21,10 +21,12 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UISprite;
 class UITexture;
 }  // namespace gui
 namespace ui {
 class ExperienceBar;
+class UILabelCountDown;
 class UIDragableObject;
 class ScrollFrame;
 }  // namespace ui
@@ -60,11 +62,14 @@ private:
     int m_num = 1;
 };
 
+// The forced plunder or curse of the visited player as a whole: the plunder cooldown's line
+// while it runs over its limit, and the curse laid on her while the prompt is open.
 class PalaceCfmPlunderPlayer : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalacePlunderPlayerPopup";
 
-    engine::Ref<gui::UILabel> _tip;
+    engine::Ref<gui::UILabel> _tip, _buffLabel, _labelRobTimer;
+    engine::Ref<gui::UISprite> _buffIcon;
     engine::Ref<gui::UIButton> _btnPlunder, _btnCurse, _btnClose;
 
     PalaceCfmPlunderPlayer();
@@ -72,15 +77,21 @@ public:
     bool onBackKey() override;
     void onPlunder();
     bool plunderPending() const { return m_guard.pending(); }
+    void update() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
 protected:
+    void bindWidgets() override;
     void bindEvents() override;
     void refresh() override;
 
 private:
+    void setPlunderCdInfo();
+    void showCurse(int naughtyId);
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_REVENGE;
+    engine::Ref<ui::UILabelCountDown> mCD;
+    int m_cdShown = -1;  // the seconds the cooldown line shows, -1 while it is hidden
     // One forced plunder at a time: the prompt stays open until its battle ends.
     net::PendingRequest m_guard;
 };

@@ -24,6 +24,7 @@ class UITexture;
 }
 namespace ui {
 class UISprites;
+class UILabelCountDown;
 }
 namespace features {
 class TitleSpt;
@@ -33,18 +34,45 @@ namespace QM_PalaceStruggle {
 
 class TargetPlayerHead;
 
-// What one section (bless, curse, rob) of the target popup offers.
+// A price line of one text, or of a text, a sprite and a text side by side; one empty text hides
+// the line's holder.
+class PalaceConsumeLabel : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> _leftLabel, _rightLabel, _singleLabel;
+    engine::Ref<gui::UISprite> _centerSprite;
+
+    void SetData(const std::string& centerLabel);
+    void SetData(const std::string& left, const std::string& spriteName, const std::string& right);
+    static void describe(engine::Fields& f);
+};
+
+// One section (bless, curse, rob) of the target popup: what its title, upper line and price line
+// show (each only when set), and what its button does.
 struct TargetSection {
-    bool shown = false;
-    bool enabled = false;
-    std::string key;  // the text of its line
+    enum class Action { None, Toast, Bless, Curse, Rob };
+    struct Lower {
+        std::string left, sprite, right;  // all empty: the line hides
+    };
+    std::optional<std::string> title, upper;
+    std::optional<Lower> lower;
+    Action action = Action::None;
+    std::string toast;  // the text key of a Toast action
+    // The curse section's extras: whether the upper line's holder shows, whether the "no curse"
+    // picture or the laid curse's icon shows, and that curse's item.
+    std::optional<bool> upperHolder, noneShown;
+    int curseItem = 0;
 };
 struct TargetSections {
     TargetSection bless, curse, rob;
 };
-// Bless only on a friend's palaces (never a gold-storage target); curse and rob only for a
-// search, a revenge or a share link; one interaction per target.
-TargetSections targetSections(EPalaceTargetType from, const C_PSTarget& target, const CPalace& palace);
+// The three sections of a visited palace. `cdSecs` is the plunder cooldown's time left when the
+// popup follows one that runs over its limit (its line then takes the rob's upper line); the
+// bless count is the bag count of the blessing's price item.
+TargetSections targetSections(EPalaceTargetType from, const C_PSTarget& target, const C_PSHost& host,
+                              const CPalace& palace, std::optional<int> cdSecs);
+
+// The plunder cooldown's line: the seconds left as hours, minutes and seconds, in red.
+std::string plunderCdLine(int secs);
 
 // What a rob tap does, in order: a cooldown over its limit asks the clearing price (not on a
 // revenge); no completed period refuses; an own shielded palace asks to give up the shield;
@@ -57,10 +85,16 @@ public:
     static constexpr const char* kPath = "panels/palace/PalaceTargetPopup";
 
     engine::Ref<gui::UILabel> _title;
-    engine::Ref<gui::UILabel> _blessLine, _curseLine, _robLine;
-    engine::Ref<gui::UIButton> _btnBless, _btnCurse, _btnRob;
-    engine::Ref<gui::UILabel> _consume;
+    engine::Ref<gui::UILabel> _labelBlessTitle, _labelBlessTopLabel;
+    engine::Ref<gui::UILabel> _labelCurseTitle, _labelCurseTopLabel;
+    engine::Ref<gui::UILabel> _labelRobTitle, _labelRobTopLabel;
+    engine::Ref<PalaceConsumeLabel> _labelBlessBottomLabel, _labelCurseBottomLabel, _labelRobBottomLabel;
+    engine::Ref<gui::UIButton> _btnBless, _btnCurse, _btnStruggle;
+    engine::Ref<gui::UISprite> _none;
+    engine::Ref<gui::UITexture> _naughtyTexture;
     engine::Ref<gui::UIButton> _btnClose;
+    engine::Ref<gui::UILabel> _labelAttackPlayerNameAndLevel, _labelAttackPlayerPower, _labelTip;
+    engine::Ref<engine::GameObject> _normalPanel, _goldPanel;
     // The visited player's VIP row and month-card mark, and the picture of the palace's hero.
     engine::Ref<ui::UISprites> _labelAttackPlayerVip;
     engine::Ref<engine::GameObject> _labelAttackPlayerYueka;
@@ -71,9 +105,11 @@ public:
 
     PanelTargetPopup();
     features::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
+    const TargetSections& sections() const { return m_sections; }
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void update() override;
+    void onDestroy() override;
     void onBlessClick();
     void OnCurseTarget();
     void onStruggleClick();
@@ -87,11 +123,19 @@ private:
     CPalace* palace() const;
     void close();
     void showHaremPicture(const CPalace& palace);
+    // The cooldown's seconds left while its line shows; nothing otherwise.
+    std::optional<int> cdLineSecs() const;
+    void press(const TargetSection& section);
+    void showCurseIcon(int itemId);
     bool m_pictureTried = false;
     VipRowAnchor m_vipAnchor{3, 4, 5};
     engine::Ref<features::TitleSpt> mTargetTitle;
     int m_palaceId = 0;
-    EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
+    EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_NONE;
+    engine::Ref<ui::UILabelCountDown> mCD;
+    int m_cdShown = -1;  // the seconds the cooldown line shows now, -1 while it does not
+    std::string mNaughtyRes;
+    TargetSections m_sections;
     net::PendingRequest m_guard;
 };
 

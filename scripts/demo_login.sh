@@ -51,6 +51,9 @@
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card
+#   palace_intrigue  a friend's palace from the friends popup blessed with incense bought in the
+#                 palace shop; the own palace finished at once and the plunder cooldown cleared at
+#                 their prices, the gold-storage ladder; a rival's palace cursed and robbed
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -62,6 +65,7 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
+if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
@@ -97,6 +101,7 @@ if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_res
 if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = palace_intrigue ]; then cat "$root/content/scripts/demo_palace_intrigue.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi

@@ -172,7 +172,7 @@ TEST_F(PalaceIntrigueWorld, FinishesARunAndClearsTheCooldownAtTheirPrices) {
     client.send(mp::ID_C2S_FINISH_NOW_INFO_REQ, ask);
     auto price = await<mp::PBMsgFinishNowInfoRes>(client, mp::ID_S2C_FINISH_NOW_INFO_RES);
     ASSERT_TRUE(price);
-    EXPECT_EQ(price->consume().props_list(0).props_num(), 40) << "four periods left at 10 gold";
+    EXPECT_EQ(price->consume().props_list(0).props_num(), 40) << "a run finishes for 40 gold";
     EXPECT_EQ(price->drop().props_list(0).props_num(), 1500) << "the whole run of hero 1001";
 
     world->editAccount("ann", [](testserver::PlayerState& p) { p.values[module_props::NUMERICAL_GOLD] = 39; });

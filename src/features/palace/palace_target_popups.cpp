@@ -113,7 +113,7 @@ const TargetSection::Lower kEmptyLower{};
 
 TargetSection refusal(const char* title, std::string upper, const char* toastKey) {
     TargetSection s;
-    s.title = title;
+    s.title = text(title);
     s.upper = std::move(upper);
     s.lower = kEmptyLower;
     s.action = Action::Toast;
@@ -139,7 +139,7 @@ TargetSection blessSection(EPalaceTargetType from, const C_PSTarget& target, con
     if (target.OnePalaceHasBeenBlessed())
         return refusal("Palace_Bless", text("Palace_RobNotTime"), "Palace_CurrPalaceHasBeenBlessByMe");
     TargetSection s;
-    s.title = "Palace_Bless";
+    s.title = text("Palace_Bless");
     s.upper = blessCount(host);
     s.lower = TargetSection::Lower{text("Palace_BlessTip"), "", ""};
     s.action = Action::Bless;
@@ -167,7 +167,7 @@ TargetSection curseSection(EPalaceTargetType from, const C_PSTarget& target, con
         s.curseItem = record->naughtyitem();
         return s;
     }
-    s.title = "Palace_Curse";
+    s.title = text("Palace_Curse");
     s.lower = kEmptyLower;
     s.noneShown = true;
     if (target.OnePalaceHasBeenCursed()) {
@@ -197,7 +197,7 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
         }
         s.lower = TargetSection::Lower{text("Palace_Static_CanRob"), icon,
                                        core::LanguageUtil::Get("Common_Num", {std::to_string(prize.props_num())})};
-        s.title = "Palace_Plunder";
+        s.title = text("Palace_Plunder");
         s.upper = cdSecs ? plunderCdLine(*cdSecs) : text("Palace_Static_CanRob");
         s.action = Action::Rob;
         return s;
@@ -211,7 +211,7 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
     }
     if (target.OnePalaceHasBeenRobed())
         return refusal("Palace_Plunder", text("Palace_RobNotTime"), "Palace_CurrPalaceHasBeenRobByMe");
-    s.title = "Palace_Plunder";
+    s.title = text("Palace_Plunder");
     if (cdSecs && from != mp::E_PALACE_TARGET_TYPE_REVENGE) {
         s.upper = plunderCdLine(*cdSecs);
     } else {
@@ -360,7 +360,7 @@ void PanelTargetPopup::refresh() {
     if (cd && m_sections.rob.upper && m_sections.rob.upper->find("[ff0000]") == 0) m_cdShown = *cd;
     auto draw = [](const TargetSection& s, const engine::Ref<gui::UILabel>& title,
                    const engine::Ref<gui::UILabel>& upper, const engine::Ref<PalaceConsumeLabel>& lower) {
-        if (s.title) setText(title, text(*s.title));
+        if (s.title) setText(title, *s.title);
         if (s.upper) setText(upper, *s.upper);
         if (s.lower)
             if (PalaceConsumeLabel* line = lower.get()) {

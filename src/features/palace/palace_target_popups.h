@@ -46,8 +46,8 @@ public:
     static void describe(engine::Fields& f);
 };
 
-// One section (bless, curse, rob) of the target popup: what its title, upper line and price line
-// show (each only when set), and what its button does.
+// One section (bless, curse, rob) of the target popup: the texts its title, upper line and price
+// line show (each only when set), and what its button does.
 struct TargetSection {
     enum class Action { None, Toast, Bless, Curse, Rob };
     struct Lower {

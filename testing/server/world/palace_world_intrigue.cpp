@@ -28,14 +28,13 @@ constexpr std::int32_t kDailyCurses = 5;
 constexpr std::int32_t kCurseGain = 10;  // xinji experience a curse brings its layer
 constexpr std::int32_t kBlessGain = 15;  // and a blessing
 constexpr std::int32_t kMaxShares = 3;
-constexpr std::int32_t kFinishGoldPerPeriod = 10;
+constexpr std::int32_t kFinishGold = 40;
 constexpr std::int32_t kClearCdGold = 30;
 constexpr std::int32_t kBuffGold = 50;
 constexpr std::int32_t kBuffPercent = 20;
 constexpr std::int32_t kMaxBuffBuys = 3;
 constexpr std::int32_t kForcePlunderGain = 40;
 constexpr std::int32_t kPeriodSeconds = 60;
-constexpr std::int32_t kRunPeriods = 5;
 
 struct Goods {
     std::int32_t item;
@@ -448,10 +447,9 @@ Reply PalaceWorld::onFinishNowPrice(Session& session, const ClientFrame& frame) 
         return Reply::refuse(err_code::ERR_PALACE_UNKNOWN_PALACE, "no such palace");
     const Palace& p = a.palaces[req->palace_id() - 1];
     if (p.start == 0) return Reply::refuse(err_code::ERR_PALACE_NOT_CULTIVATE, "not producing");
-    const std::int32_t left = kRunPeriods - periods(now() - p.start);
     mp::PBMsgFinishNowInfoRes res;
     res.set_palace_id(p.id);
-    *res.mutable_consume()->add_props_list() = gold(std::max(1, left) * kFinishGoldPerPeriod);
+    *res.mutable_consume()->add_props_list() = gold(kFinishGold);
     *res.mutable_drop()->add_props_list() = xinji(finishedGain(p));
     return one(TestServer::frame(mp::ID_S2C_FINISH_NOW_INFO_RES, res));
 }
@@ -464,9 +462,8 @@ Reply PalaceWorld::onFinishNow(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PALACE_UNKNOWN_PALACE, "no such palace");
     Palace& p = a.palaces[req->palace_id() - 1];
     if (p.start == 0) return Reply::refuse(err_code::ERR_PALACE_NOT_CULTIVATE, "not producing");
-    const std::int32_t left = kRunPeriods - periods(now() - p.start);
     std::vector<std::string> frames;
-    if (std::int32_t code = pay(session.player, gold(std::max(1, left) * kFinishGoldPerPeriod), frames))
+    if (std::int32_t code = pay(session.player, gold(kFinishGold), frames))
         return Reply::refuse(code, "finishing unpaid");
     const std::int32_t gain = finishedGain(p);
     p.start = 0;

@@ -6,6 +6,7 @@
 #include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/const_define.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -62,42 +63,62 @@ void closePath(const char* path) { ui::PanelManager::Instance().ClosePopup(path)
 
 void PalaceBuyPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("_price", &PalaceBuyPopup::_price)
-        .ref("_num", &PalaceBuyPopup::_num)
-        .ref("_btnBuy", &PalaceBuyPopup::_btnBuy)
-        .ref("_btnClose", &PalaceBuyPopup::_btnClose);
+    using P = PalaceBuyPopup;
+    f.ref("_consume", &P::_consume)
+        .ref("_consumeIcon", &P::_consumeIcon)
+        .ref("_leftTimes", &P::_leftTimes)
+        .ref("_itemName", &P::_itemName)
+        .ref("_itemDescription", &P::_itemDescription)
+        .ref("_cardRoot", &P::_cardRoot)
+        .ref("_btnBuy", &P::_btnBuy)
+        .ref("_btnClose", &P::_btnClose);
 }
 
 void PalaceBuyPopup::bindEvents() {
     onClick(_btnBuy.get(), [this] { onBuy(); });
     onClick(_btnClose.get(), [] { closePath(kPath); });
-    subscribe(MsgID::INNER_MSG_BUY_GOODS, [](int32_t, const core::BundlePtr&) { closePath(kPath); });
+    subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { setNum(); });
 }
 
 void PalaceBuyPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle && bundle->contains("getResume"))
-        m_goods = bundle->getValue<std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify>>("getResume");
-}
-
-void PalaceBuyPopup::setNum(int num) {
-    m_num = std::max(1, num);
-    refresh();
+        NotifyInfo = bundle->getValue<std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify>>("getResume");
+    if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
+    mInfoId = NotifyInfo->info_id();
+    if (NotifyInfo->drop_list().props_list_size() == 0) return;
+    const module_props::PBPropsInfo& item = NotifyInfo->drop_list().props_list(0);
+    if (ui::CardBase* card = ui::CardCreater::CreateCard(item.props_info_id(), item.props_info_id(), item.props_type())) {
+        engine::Transform& t = card->transform();
+        if (engine::Transform* root = _cardRoot.get()) t.setParent(root, false);
+        t.setLocalPosition({0, 0, 0});
+        t.setLocalScale({1, 1, 1});
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
+        setText(_itemName, core::ConstDefine::GetColoredString(card->CardName(), card->CardColor()));
+        setText(_itemDescription, card->CardDetail());
+    }
 }
 
 void PalaceBuyPopup::refresh() {
-    const bool priced = m_goods && m_goods->has_consume() && m_goods->consume().props_list_size() > 0;
-    setText(_num, std::to_string(m_num));
-    setText(_price, priced ? std::to_string(m_goods->consume().props_list(0).props_num() * m_num) : std::string());
-    if (gui::UIButton* b = _btnBuy.get()) b->setIsEnabled(priced);
+    if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
+    const module_props::PBPropsInfo& price = NotifyInfo->consume().props_list(0);
+    if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::itemSmallIcon(price.props_info_id()));
+    setText(_consume, std::to_string(price.props_num()));
+    setNum();
+}
+
+void PalaceBuyPopup::setNum() {
+    if (!NotifyInfo || NotifyInfo->drop_list().props_list_size() == 0) return;
+    const int held = features::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
+    setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
 }
 
 bool PalaceBuyPopup::onBuy() {
     // Without goods or a price there is nothing the server could sell.
-    if (!m_goods || m_goods->info_id() == 0 || !m_goods->has_consume() || m_goods->consume().props_list_size() == 0) {
+    if (mInfoId == 0) {
         engine::Log::warning("palace shop purchase without goods or price; nothing sent");
         return false;
     }
-    PalaceGameRequest::SendBuyPalaceGoods(m_goods->info_id(), m_num);
+    PalaceGameRequest::SendBuyPalaceGoods(mInfoId, 1);
     closePath(kPath);
     return true;
 }

@@ -39,16 +39,21 @@ class PBMsgPalaceGoodsInfoNotify;
 
 namespace QM_PalaceStruggle {
 
+// The palace shop's offer of one item: its card, name and description, its price and how many
+// the bag holds; buying takes one.
 class PalaceBuyPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceBuyPopup";
 
-    engine::Ref<gui::UILabel> _price, _num;
+    engine::Ref<gui::UILabel> _consume, _leftTimes, _itemName, _itemDescription;
+    engine::Ref<gui::UISprite> _consumeIcon;
+    engine::Ref<engine::Transform> _cardRoot;
     engine::Ref<gui::UIButton> _btnBuy, _btnClose;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void setNum(int num);
+    // The count line: how many of the offered item the bag holds.
+    void setNum();
     // False, with nothing sent, when the notice named no goods or no price.
     bool onBuy();
     static void describe(engine::Fields& f);
@@ -58,8 +63,8 @@ protected:
     void refresh() override;
 
 private:
-    std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify> m_goods;
-    int m_num = 1;
+    std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify> NotifyInfo;
+    int mInfoId = 0;
 };
 
 // The forced plunder or curse of the visited player as a whole: the plunder cooldown's line

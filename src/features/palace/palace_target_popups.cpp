@@ -357,7 +357,7 @@ void PanelTargetPopup::refresh() {
     const std::optional<int> cd = cdLineSecs();
     m_sections = targetSections(m_from, target, host, *p, cd);
     m_cdShown = -1;
-    if (cd && m_sections.rob.upper && m_sections.rob.upper->find("[ff0000]") == 0) m_cdShown = *cd;
+    if (cd && m_sections.rob.upper == plunderCdLine(*cd)) m_cdShown = *cd;
     auto draw = [](const TargetSection& s, const engine::Ref<gui::UILabel>& title,
                    const engine::Ref<gui::UILabel>& upper, const engine::Ref<PalaceConsumeLabel>& lower) {
         if (s.title) setText(title, *s.title);

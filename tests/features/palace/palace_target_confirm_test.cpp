@@ -209,6 +209,25 @@ TEST_F(PalaceTargetConfirm, TheShippedPopupCountsTheIncenseAndToastsItsRefusals)
     EXPECT_EQ(req->target_from(), mp::E_PALACE_TARGET_TYPE_FRIEND);
 }
 
+TEST_F(PalaceTargetConfirm, TheRobLineFollowsTheCooldownAndTheRobAsksToClearIt) {
+    visit();
+    palaceModel().HostPlayer().RefreshPlayerPlunderCd(static_cast<int>(kNow + 100), true, false);
+    engine::GameObject* holder = engine::GameObject::create("Countdown");
+    ui::UILabelCountDown* cd = ui::UILabelCountDown::Set(*holder, 65);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("SelfPalaceID", 1);
+    bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_EXPLORE));
+    bundle->setValue("CD", engine::Ref<ui::UILabelCountDown>(cd));
+    ui::PanelManager::Instance().ShowPopup(PanelTargetPopup::kPath, bundle);
+    const std::string t = kTarget;
+    ASSERT_TRUE(run("waitfortext " + t + "RobLine [ff0000]rest 00:01:05[-]\n"
+                    "waitfortext " + t + "RobLine [ff0000]rest 00:01:04[-]\n"));
+    ASSERT_TRUE(run("tap " + t + "BtnRob\nwait 2\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_ClEAR_PLUNDER_CD_INFO_REQ).size(), 1u);
+    EXPECT_TRUE(sent(mp::ID_C2S_PLUNDER_REQ).empty());
+    engine::destroyNow(holder);
+}
+
 // ---------------------------------------------------------------- the confirmations
 
 TEST_F(PalaceTargetConfirm, ConfirmationsNameTheirPricesOrCloseWithoutThem) {

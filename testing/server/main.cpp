@@ -50,6 +50,26 @@ namespace {
 constexpr const char* kDemoAccount = "10001";
 constexpr std::int32_t kDemoRoleId = 10001;
 
+// The palace intrigue's sample: a friend of the demo account with two producing palaces, the
+// demo account's incense-free bag with a pearl for a curse and gold for the paid boosts, and the
+// palace world's state of both (a producing palace, two ladder rungs used, a cooldown to clear).
+void addPalaceIntrigueSample(testserver::GameWorld& world, const std::string& demo) {
+    auto* palace = dynamic_cast<testserver::PalaceWorld*>(world.module("palace"));
+    if (!palace || !world.account(demo)) return;
+    if (!world.account("qin")) {
+        testserver::PlayerState qin = testserver::sampleAccount("qin", "Lady Qin", 90002);
+        qin.level = 40;
+        qin.friends = {demo};
+        world.addAccount(std::move(qin));
+    }
+    world.editAccount(demo, [](testserver::PlayerState& p) {
+        if (std::find(p.friends.begin(), p.friends.end(), "qin") == p.friends.end()) p.friends.push_back("qin");
+        if (p.itemCount(40002) < 1) p.addItem(40002, 1);
+        p.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(p.values[module_props::NUMERICAL_GOLD], 1000);
+    });
+    palace->addIntrigueSample(*world.account(demo), "qin");
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -156,6 +176,11 @@ int main(int argc, char** argv) {
                  "The demo account climbed the tower's first chapter in an earlier run (its "
                  "stages and the chapter sweep), used one of three vein attempts, and the "
                  "chapter's vein is held by another role (account qing) (with the tower world)");
+    bool palaceIntrigueDemo = false;
+    app.add_flag("--palace-intrigue-demo", palaceIntrigueDemo,
+                 "The demo account has a friend with producing palaces, a palace one period into "
+                 "its run, a plunder cooldown to clear and gold for the palace's paid boosts "
+                 "(with the palace world)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -269,6 +294,7 @@ int main(int argc, char** argv) {
         mei.level = 40;
         world->addAccount(std::move(mei));
     }
+    if (palaceIntrigueDemo && !loaded) addPalaceIntrigueSample(*world, kDemoAccount);
     std::int32_t nextRole = kDemoRoleId + 1;
     bool demoNamed = false;
     for (const std::string& spec : accounts) {

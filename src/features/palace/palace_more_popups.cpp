@@ -6,6 +6,7 @@
 #include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/const_define.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -18,6 +19,9 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/items/pack_data.h"
+#include "features/items/item_config.h"
+#include "gui/sprite.h"
+#include "ui/widgets/ui_label_count_down.h"
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_gold_storage_config.h"
@@ -59,42 +63,62 @@ void closePath(const char* path) { ui::PanelManager::Instance().ClosePopup(path)
 
 void PalaceBuyPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("_price", &PalaceBuyPopup::_price)
-        .ref("_num", &PalaceBuyPopup::_num)
-        .ref("_btnBuy", &PalaceBuyPopup::_btnBuy)
-        .ref("_btnClose", &PalaceBuyPopup::_btnClose);
+    using P = PalaceBuyPopup;
+    f.ref("_consume", &P::_consume)
+        .ref("_consumeIcon", &P::_consumeIcon)
+        .ref("_leftTimes", &P::_leftTimes)
+        .ref("_itemName", &P::_itemName)
+        .ref("_itemDescription", &P::_itemDescription)
+        .ref("_cardRoot", &P::_cardRoot)
+        .ref("_btnBuy", &P::_btnBuy)
+        .ref("_btnClose", &P::_btnClose);
 }
 
 void PalaceBuyPopup::bindEvents() {
     onClick(_btnBuy.get(), [this] { onBuy(); });
     onClick(_btnClose.get(), [] { closePath(kPath); });
-    subscribe(MsgID::INNER_MSG_BUY_GOODS, [](int32_t, const core::BundlePtr&) { closePath(kPath); });
+    subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { setNum(); });
 }
 
 void PalaceBuyPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle && bundle->contains("getResume"))
-        m_goods = bundle->getValue<std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify>>("getResume");
-}
-
-void PalaceBuyPopup::setNum(int num) {
-    m_num = std::max(1, num);
-    refresh();
+        NotifyInfo = bundle->getValue<std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify>>("getResume");
+    if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
+    mInfoId = NotifyInfo->info_id();
+    if (NotifyInfo->drop_list().props_list_size() == 0) return;
+    const module_props::PBPropsInfo& item = NotifyInfo->drop_list().props_list(0);
+    if (ui::CardBase* card = ui::CardCreater::CreateCard(item.props_info_id(), item.props_info_id(), item.props_type())) {
+        engine::Transform& t = card->transform();
+        if (engine::Transform* root = _cardRoot.get()) t.setParent(root, false);
+        t.setLocalPosition({0, 0, 0});
+        t.setLocalScale({1, 1, 1});
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
+        setText(_itemName, core::ConstDefine::GetColoredString(card->CardName(), card->CardColor()));
+        setText(_itemDescription, card->CardDetail());
+    }
 }
 
 void PalaceBuyPopup::refresh() {
-    const bool priced = m_goods && m_goods->has_consume() && m_goods->consume().props_list_size() > 0;
-    setText(_num, std::to_string(m_num));
-    setText(_price, priced ? std::to_string(m_goods->consume().props_list(0).props_num() * m_num) : std::string());
-    if (gui::UIButton* b = _btnBuy.get()) b->setIsEnabled(priced);
+    if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
+    const module_props::PBPropsInfo& price = NotifyInfo->consume().props_list(0);
+    if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::itemSmallIcon(price.props_info_id()));
+    setText(_consume, std::to_string(price.props_num()));
+    setNum();
+}
+
+void PalaceBuyPopup::setNum() {
+    if (!NotifyInfo || NotifyInfo->drop_list().props_list_size() == 0) return;
+    const int held = features::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
+    setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
 }
 
 bool PalaceBuyPopup::onBuy() {
     // Without goods or a price there is nothing the server could sell.
-    if (!m_goods || m_goods->info_id() == 0 || !m_goods->has_consume() || m_goods->consume().props_list_size() == 0) {
+    if (mInfoId == 0) {
         engine::Log::warning("palace shop purchase without goods or price; nothing sent");
         return false;
     }
-    PalaceGameRequest::SendBuyPalaceGoods(m_goods->info_id(), m_num);
+    PalaceGameRequest::SendBuyPalaceGoods(mInfoId, 1);
     closePath(kPath);
     return true;
 }
@@ -112,37 +136,76 @@ PalaceCfmPlunderPlayer::PalaceCfmPlunderPlayer()
 
 void PalaceCfmPlunderPlayer::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("_tip", &PalaceCfmPlunderPlayer::_tip)
-        .ref("_btnPlunder", &PalaceCfmPlunderPlayer::_btnPlunder)
-        .ref("_btnCurse", &PalaceCfmPlunderPlayer::_btnCurse)
-        .ref("_btnClose", &PalaceCfmPlunderPlayer::_btnClose);
+    using P = PalaceCfmPlunderPlayer;
+    f.ref("_tip", &P::_tip)
+        .ref("_buffLabel", &P::_buffLabel)
+        .ref("_buffIcon", &P::_buffIcon)
+        .ref("_labelRobTimer", &P::_labelRobTimer)
+        .ref("_btnPlunder", &P::_btnPlunder)
+        .ref("_btnCurse", &P::_btnCurse)
+        .ref("_btnClose", &P::_btnClose);
+}
+
+void PalaceCfmPlunderPlayer::bindWidgets() {
+    if (gui::UILabel* buff = _buffLabel.get())
+        if (engine::Transform* holder = buff->transform().parent()) holder->gameObject()->setActive(false);
 }
 
 void PalaceCfmPlunderPlayer::bindEvents() {
     onClick(_btnPlunder.get(), [this] { onPlunder(); });
     onClick(_btnCurse.get(), [this] { PalaceGameRequest::PalaceGetNaughtyMethod(-1, m_from); });
     onClick(_btnClose.get(), [] { closePath(kPath); });
-    subscribe(MsgID::PALACE_REFRESH_PLUNDER_CD, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(MsgID::PALACE_REFRESH_PLUNDER_CD, [this](int32_t, const core::BundlePtr&) { setPlunderCdInfo(); });
     subscribe(MsgID::PALACE_CURSE_PLAYER, [this](int32_t, const core::BundlePtr& bundle) {
-        if (bundle && bundle->contains("NaughtyId"))
-            palaceModel().TargetPlayer().NaughtyId = bundle->getValue<int>("NaughtyId");
-        refresh();
+        if (bundle && bundle->contains("NaughtyId")) showCurse(bundle->getValue<int>("NaughtyId"));
     });
 }
 
 void PalaceCfmPlunderPlayer::initialize(const core::BundlePtr& bundle) {
     if (bundle && bundle->contains("From")) m_from = static_cast<EPalaceTargetType>(bundle->getValue<int>("From"));
+    if (bundle && bundle->contains("CD")) mCD = bundle->getValue<engine::Ref<ui::UILabelCountDown>>("CD");
 }
 
 void PalaceCfmPlunderPlayer::refresh() {
     const C_PSPlayerInfo& info = palaceModel().TargetPlayer().PlayerInfo();
     const std::string name = info.m_RoleDisplay ? safeName(info.m_RoleDisplay->role_name()) : std::string();
     setText(_tip, core::LanguageUtil::Get("Palace_PlunderPlayer_Tip", {name}));
+    setPlunderCdInfo();
+}
+
+void PalaceCfmPlunderPlayer::setPlunderCdInfo() {
+    const ui::UILabelCountDown* cd = mCD.get();
+    const bool shown = cd && cd->curSecs() >= 1 && palaceModel().HostPlayer().PlayerInfo().m_iRobOverFlow;
+    m_cdShown = shown ? cd->curSecs() : -1;
+    if (gui::UILabel* timer = _labelRobTimer.get()) {
+        timer->gameObject()->setActive(shown);
+        if (shown) timer->setText(plunderCdLine(m_cdShown));
+    }
+}
+
+void PalaceCfmPlunderPlayer::update() {
+    // The line follows the main screen's countdown, a tick at a time.
+    if (m_cdShown < 0) return;
+    const ui::UILabelCountDown* cd = mCD.get();
+    if (!cd || cd->curSecs() == m_cdShown) return;
+    m_cdShown = cd->curSecs();
+    setText(_labelRobTimer, plunderCdLine(m_cdShown));
+}
+
+void PalaceCfmPlunderPlayer::showCurse(int naughtyId) {
+    palaceModel().TargetPlayer().NaughtyId = naughtyId;
+    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto record = curses ? curses->getNaughtyConfig(naughtyId) : nullptr;
+    if (!record) return;
+    if (gui::UILabel* buff = _buffLabel.get())
+        if (engine::Transform* holder = buff->transform().parent()) holder->gameObject()->setActive(true);
+    setText(_buffLabel, record->usedtitle());
+    if (gui::UISprite* icon = _buffIcon.get()) icon->setSpriteName(features::itemSmallIcon(record->naughtyitem()));
 }
 
 void PalaceCfmPlunderPlayer::onPlunder() {
-    const C_PSPlayerInfo& host = palaceModel().HostPlayer().PlayerInfo();
-    if (host.m_iRobOverFlow) {
+    // No origin is exempt from the cooldown here, a revenge included.
+    if (palaceModel().HostPlayer().PlayerInfo().m_iRobOverFlow) {
         PalaceGameRequest::PalaceGetClearCDConsume();
         return;
     }
@@ -183,9 +246,8 @@ std::vector<NaughtyRow> buildNaughtyRows(const mp::PBMsgCurseMethodRes& res) {
     NaughtyRow random;
     random.method.set_buff_id(0);
     *random.method.mutable_consume() = res.random_curse_consume();
-    // The random method shows the item the server charges; the fixed one only when it names none.
-    module_props::PBPropsInfo* first = random.method.mutable_consume()->mutable_props_list(0);
-    if (first->props_info_id() == 0) first->set_props_info_id(kRandomNaughtyItem);
+    // The random method is always paid with its own doll, whatever item the server names.
+    random.method.mutable_consume()->mutable_props_list(0)->set_props_info_id(kRandomNaughtyItem);
     random.active = true;
     rows.push_back(std::move(random));
     return rows;

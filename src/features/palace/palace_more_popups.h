@@ -21,10 +21,12 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UISprite;
 class UITexture;
 }  // namespace gui
 namespace ui {
 class ExperienceBar;
+class UILabelCountDown;
 class UIDragableObject;
 class ScrollFrame;
 }  // namespace ui
@@ -37,16 +39,21 @@ class PBMsgPalaceGoodsInfoNotify;
 
 namespace QM_PalaceStruggle {
 
+// The palace shop's offer of one item: its card, name and description, its price and how many
+// the bag holds; buying takes one.
 class PalaceBuyPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceBuyPopup";
 
-    engine::Ref<gui::UILabel> _price, _num;
+    engine::Ref<gui::UILabel> _consume, _leftTimes, _itemName, _itemDescription;
+    engine::Ref<gui::UISprite> _consumeIcon;
+    engine::Ref<engine::Transform> _cardRoot;
     engine::Ref<gui::UIButton> _btnBuy, _btnClose;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void setNum(int num);
+    // The count line: how many of the offered item the bag holds.
+    void setNum();
     // False, with nothing sent, when the notice named no goods or no price.
     bool onBuy();
     static void describe(engine::Fields& f);
@@ -56,15 +63,18 @@ protected:
     void refresh() override;
 
 private:
-    std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify> m_goods;
-    int m_num = 1;
+    std::shared_ptr<const module_shop::PBMsgPalaceGoodsInfoNotify> NotifyInfo;
+    int mInfoId = 0;
 };
 
+// The forced plunder or curse of the visited player as a whole: the plunder cooldown's line
+// while it runs over its limit, and the curse laid on her while the prompt is open.
 class PalaceCfmPlunderPlayer : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalacePlunderPlayerPopup";
 
-    engine::Ref<gui::UILabel> _tip;
+    engine::Ref<gui::UILabel> _tip, _buffLabel, _labelRobTimer;
+    engine::Ref<gui::UISprite> _buffIcon;
     engine::Ref<gui::UIButton> _btnPlunder, _btnCurse, _btnClose;
 
     PalaceCfmPlunderPlayer();
@@ -72,15 +82,21 @@ public:
     bool onBackKey() override;
     void onPlunder();
     bool plunderPending() const { return m_guard.pending(); }
+    void update() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
 protected:
+    void bindWidgets() override;
     void bindEvents() override;
     void refresh() override;
 
 private:
+    void setPlunderCdInfo();
+    void showCurse(int naughtyId);
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_REVENGE;
+    engine::Ref<ui::UILabelCountDown> mCD;
+    int m_cdShown = -1;  // the seconds the cooldown line shows, -1 while it is hidden
     // One forced plunder at a time: the prompt stays open until its battle ends.
     net::PendingRequest m_guard;
 };

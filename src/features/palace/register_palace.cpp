@@ -26,6 +26,7 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<LogRankItem>("LogRankItem");
     engine::ComponentTypes::add<PanelLogPopup>("PanelLogPopup");
     engine::ComponentTypes::add<PanelTargetPopup>("PanelTargetPopup");
+    engine::ComponentTypes::add<PalaceConsumeLabel>("PalaceConsumeLabel");
     engine::ComponentTypes::add<PalaceConfirmPopup>("PalaceConfirmPopup");
     engine::ComponentTypes::add<PalaceAttackRltPopup>("PalaceAttackRltPopup");
     engine::ComponentTypes::add<PalaceBuyPopup>("PalaceBuyPopup");

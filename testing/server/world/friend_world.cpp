@@ -64,7 +64,8 @@ std::int32_t FriendWorld::statusOf(const std::string& account, const std::string
     if (gave(other, account) && (collected == m_collected.end() || !collected->second))
         return mf::E_CAN_OBTAIN_ENERGY_STATUS;
     if (!gave(account, other)) return mf::E_GIVE_ENERGY_STATUS;
-    return mf::E_QIAN_END_STATUS;
+    // The day's energy given, the friend's palace waits for a visit.
+    return mf::E_GO_QINGAN_STATUS;
 }
 
 static void fillFriend(const PlayerState& p, std::int32_t status, bool online, mf::PBFriend& f) {

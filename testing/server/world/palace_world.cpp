@@ -116,6 +116,7 @@ PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
     world.handle(module_shiqin::ID_MODULE_SHIQIN_REQ, bind(&PalaceWorld::onShiqinStart));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ,
                  bind(&PalaceWorld::onShiqinAward));
+    handleIntrigue(world);
 }
 
 std::int64_t PalaceWorld::now() const { return m_settings.now(); }
@@ -166,7 +167,19 @@ mp::PBPalace PalaceWorld::record(const Palace& palace, std::int32_t viewer) cons
     p.set_plundered(std::find(palace.robbers.begin(), palace.robbers.end(), viewer) !=
                     palace.robbers.end());
     addRunAward(p);
+    p.set_blessed(std::find(palace.blessers.begin(), palace.blessers.end(), viewer) !=
+                  palace.blessers.end());
+    p.set_blessed_num(static_cast<std::int32_t>(palace.blessers.size()));
+    p.set_cursed_num(static_cast<std::int32_t>(palace.curses.size()));
+    if (auto laid = palace.curses.find(viewer); laid != palace.curses.end())
+        p.set_curse_debuff_id(laid->second);
     return p;
+}
+
+std::int32_t PalaceWorld::finishedGain(const Palace& palace) {
+    std::int32_t gain = 0;
+    for (std::int32_t n = 1; n <= kPeriods; ++n) gain += externAward(palace.hero, n) * 10;
+    return gain;
 }
 
 Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
@@ -175,9 +188,13 @@ Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
     for (const Palace& p : a.palaces)
         *res.mutable_palace_info()->add_palace_list() = record(p, session.player.roleId);
     res.mutable_palace_info()->set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
+    res.mutable_palace_info()->set_plunder_cd_overflow(inPlunderCd(a));
     if (m_shieldItemPrice) addConsume(res.mutable_avoid_war_consume(), kShieldItem, 1);
     else addConsume(res.mutable_avoid_war_consume(), module_props::NUMERICAL_GOLD, 20);
-    addConsume(res.mutable_bless_consume(), module_props::NUMERICAL_SILVER, 1000);
+    module_props::PBPropsInfo* bless = res.mutable_bless_consume()->add_props_list();
+    bless->set_props_type(module_props::DROP_TYPE_PROPS);
+    bless->set_props_info_id(kPalaceBlessItem);
+    bless->set_props_num(1);
     addConsume(res.mutable_explore_consume(), module_props::NUMERICAL_SILVER, m_settings.searchPrice);
     return one(TestServer::frame(mp::ID_S2C_PLAYER_PALACE_INFO_RES, res));
 }
@@ -314,7 +331,7 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     Account& robber = stateOf(session.player);
     if (req->target_role_id() != robber.target)
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "not the searched target");
-    if (robber.plunderCdEnd > now()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "plunder cooldown");
+    if (inPlunderCd(robber)) return Reply::refuse(err_code::ERR_PALACE_PLUNDER_IN_CD, "plunder cooldown");
     const std::string victimName = accountWithRole(session.world, req->target_role_id());
     auto victimState = victimName == m_rivalKey ? rivalState(session.world) : session.world.account(victimName);
     if (!victimState) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such target");
@@ -328,13 +345,8 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     if (std::find(p.robbers.begin(), p.robbers.end(), session.player.roleId) != p.robbers.end())
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "already robbed");
     const bool won = m_settings.robberWins;
-    const module_fight::PBFightReport sample = sampleFightReport(won);
     mp::PBMsgPlunderRes res;
-    module_fight::PBFightEndReport* report = res.mutable_fight_report();
-    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
-    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
-    report->set_fight_result(won ? 1 : 0);
-    report->set_map_id(16);
+    fillRobReport(*res.mutable_fight_report(), won, session.player, *victimState);
     if (won) {
         ++p.robbed;
         p.robbers.push_back(session.player.roleId);
@@ -348,6 +360,7 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     *res.mutable_palace() = record(p, session.player.roleId);
     addConsume(res.mutable_explore_consume(), module_props::NUMERICAL_SILVER, m_settings.searchPrice);
     res.set_plunder_cd(static_cast<std::int32_t>(robber.plunderCdEnd));
+    res.set_plunder_cd_overflow(inPlunderCd(robber));
     // The robbed player's log, and its notice when it is online.
     mp::PBPalaceOperaLog entry;
     entry.set_opera_type(mp::E_PALACE_OPERA_TYPE_PLUNDER);
@@ -380,6 +393,7 @@ Reply PalaceWorld::onCd(Session& session, const ClientFrame&) {
     Account& a = stateOf(session.player);
     mp::PBMsgPlunderCDRes res;
     res.set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
+    res.set_plunder_cd_overflow(inPlunderCd(a));
     return one(TestServer::frame(mp::ID_S2C_PLUNDER_CD_RES, res));
 }
 

@@ -36,6 +36,13 @@ struct PalaceWorldSettings {
 
 inline constexpr const char* kPalaceRival = "palace_rival";
 inline constexpr std::int32_t kPalaceRivalRoleId = 900101;
+// The palace shop's blessing incense, which a blessing takes, and the doll of the random curse.
+inline constexpr std::int32_t kPalaceBlessItem = 20850;
+inline constexpr std::int32_t kPalaceRandomCurseItem = 20854;
+
+// The report of a palace fight of the robber on the victim, the winner's display first.
+void fillRobReport(module_fight::PBFightEndReport& report, bool won, const PlayerState& robber,
+                   const PlayerState& victim);
 
 class PalaceWorld : public WorldModule {
 public:
@@ -50,6 +57,8 @@ public:
         std::int32_t left = 3;
         std::int32_t robbed = 0;
         std::vector<std::int32_t> robbers;  // role ids that robbed this run
+        std::vector<std::int32_t> blessers;  // role ids that blessed this palace
+        std::map<std::int32_t, std::int32_t> curses;  // role id to the curse it laid here
     };
     // The account's attending: the customer series, the drawn servants (series and service
     // type), and once started the servant, its type and the server second it began.
@@ -61,12 +70,26 @@ public:
         std::int64_t start = 0;  // 0: not started
         std::int32_t draws = 0;
     };
+    // What an account did to others and bought: today's blessings and curses, the curse laid on
+    // each player as a whole, the gold-storage rungs used, the plunder buff, the palace goods
+    // bought today by item and the log entries shared.
+    struct Intrigue {
+        std::int32_t blessings = 0;
+        std::int32_t curses = 0;
+        std::map<std::int32_t, std::int32_t> playerCurses;  // role id to curse id
+        std::int32_t goldRungsUsed = 0;
+        std::int32_t buffUses = 0;
+        std::int32_t buffBought = 0;
+        std::map<std::int32_t, std::int32_t> goodsBought;
+        std::int32_t shares = 0;
+    };
     struct Account {
         std::vector<Palace> palaces;
         Attending attending;
         std::vector<module_palace::PBPalaceOperaLog> log;
         std::int64_t plunderCdEnd = 0;
         std::int32_t target = 0;  // the role id offered by the last search
+        Intrigue intrigue;
     };
     // A copy of the account's palaces and log (made on first sight).
     Account accountOf(const std::string& account);
@@ -74,7 +97,7 @@ public:
     // The palace demo's items: the war-avoidance shield that a start under a shield costs, the
     // blessing incense and the secret realm's key.
     static constexpr std::int32_t kShieldItem = 20804;
-    static constexpr std::int32_t kBlessItem = 20816;
+    static constexpr std::int32_t kBlessItem = kPalaceBlessItem;
     static constexpr std::int32_t kSecretKeyItem = 20818;
     // The palace demo (--palace-demo) on `account`: its first palace producing for a period and
     // a half, its second open for a heroine, the others locked; two entries in its log (a
@@ -83,6 +106,9 @@ public:
     void addPalaceDemo(const std::string& account);
     // The palace periods of a hero's run at a time, as the client counts them.
     static std::int32_t periods(std::int64_t elapsed);
+    // The intrigue's sample: the account's first palace one period into a run, two gold-storage
+    // rungs used and a plunder cooldown over its limit; the friend's first two palaces producing.
+    void addIntrigueSample(const PlayerState& player, const std::string& friendAccount);
 
 private:
     Reply onEnter(Session&, const ClientFrame&);
@@ -95,6 +121,45 @@ private:
     Reply onRob(Session&, const ClientFrame&);
     Reply onLog(Session&, const ClientFrame&);
     Reply onCd(Session&, const ClientFrame&);
+    // The interactions with other players' palaces and the paid boosts.
+    void handleIntrigue(GameWorld& world);
+    Reply onCurseMethods(Session&, const ClientFrame&);
+    Reply onCurse(Session&, const ClientFrame&);
+    Reply onBless(Session&, const ClientFrame&);
+    Reply onFinishNowPrice(Session&, const ClientFrame&);
+    Reply onFinishNow(Session&, const ClientFrame&);
+    Reply onClearCdPrice(Session&, const ClientFrame&);
+    Reply onClearCd(Session&, const ClientFrame&);
+    Reply onRevenge(Session&, const ClientFrame&);
+    Reply onForcePlunder(Session&, const ClientFrame&);
+    Reply onForceCurse(Session&, const ClientFrame&);
+    Reply onShare(Session&, const ClientFrame&);
+    Reply onUseLink(Session&, const ClientFrame&);
+    Reply onFriendPalace(Session&, const ClientFrame&);
+    Reply onGoldStorage(Session&, const ClientFrame&);
+    Reply onBuffPrice(Session&, const ClientFrame&);
+    Reply onBuyBuff(Session&, const ClientFrame&);
+    Reply onGoodsPrice(Session&, const ClientFrame&);
+    Reply onBuyGoods(Session&, const ClientFrame&);
+    // The refusal of a curse the account may not lay now; nothing when it may.
+    std::optional<Reply> curseRefused(Session& session, std::int32_t from, std::int32_t roleId,
+                                      std::int32_t curse);
+    // Pays a curse of method `curse` (0: the random one) over `current`, counting it and crediting
+    // its gain; `laid` is the method laid. The refusal when the curse lies already or is unpaid.
+    std::optional<Reply> payCurse(Session& session, std::int32_t curse, std::int32_t current,
+                                  std::int32_t& laid, std::vector<std::string>& frames);
+    // Whether the account's plunder cooldown still runs (it then stops every rob until cleared).
+    bool inPlunderCd(const Account& account) const { return account.plunderCdEnd > now(); }
+    // The state of the account holding the role: the world's account or the fixture rival.
+    std::optional<PlayerState> stateWithRole(GameWorld& world, std::int32_t roleId, std::string& name) const;
+    // Takes the cost from the account: an item from the bag or a numerical value; the code of
+    // the shortage, with nothing taken, when it holds too little. The frames that report the
+    // change go to `frames`.
+    std::int32_t pay(PlayerState& player, const module_props::PBPropsInfo& cost,
+                     std::vector<std::string>& frames);
+    // Logs an operation on the account's palace and notifies it when it is online.
+    void logOn(GameWorld& world, const std::string& victim, Account& account,
+               module_palace::PBPalaceOperaLog entry, const PlayerState& actor);
     Reply onShiqinInfo(Session&, const ClientFrame&);
     Reply onShiqinCustomer(Session&, const ClientFrame&);
     Reply onShiqinDraw(Session&, const ClientFrame&);
@@ -107,6 +172,8 @@ private:
     // The account holding the role id; empty when none.
     std::string accountWithRole(GameWorld& world, std::int32_t roleId) const;
     module_palace::PBPalace record(const Palace& palace, std::int32_t viewer) const;
+    // What a whole run of the palace yields.
+    static std::int32_t finishedGain(const Palace& palace);
     module_palace::PBMsgExploreRes targetInfo(GameWorld& world, std::int32_t roleId,
                                               std::int32_t viewer);
 
@@ -120,6 +187,13 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
     bool m_shieldItemPrice = false;
+    // The shared log entries: a link's guid is its place in this list plus 1.
+    struct SharedLink {
+        std::int32_t owner = 0;       // role id of the account that shared
+        std::int64_t linkId = 0;      // its log entry
+        std::int32_t robber = 0;      // the role the entry names
+    };
+    std::vector<SharedLink> m_links;
 };
 
 // The palace demo's bag: shields, blessing incense and secret realm keys.

@@ -48,6 +48,8 @@
 
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_rich_text_and_geometry.h"
+#include "features/items/register_items.h"
+#include "features/pvp/register_pvp.h"
 
 namespace palacetest {
 
@@ -110,6 +112,9 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerRichTextAndGeometryComponents();
+        // The victory popup's portraits and drop cards.
+        features::registerItemsComponents();
+        features::registerPvpComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, m_subs, "palace test");
     }

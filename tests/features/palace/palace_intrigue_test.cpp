@@ -192,8 +192,8 @@ TEST_F(PalaceIntrigue, TheCurseLaidIsDisabledAndTheRandomRowComesLast) {
     EXPECT_TRUE(list[1]->buttonEnabled());
     EXPECT_EQ(list[1]->_btnLabel->text(), "ok");
     EXPECT_EQ(list[2]->NaughtyId, 0);
-    // The random row keeps the item the server charges.
-    EXPECT_EQ(list[2]->NaughtyConsume().props_list(0).props_info_id(), 40002);
+    // The random row shows its doll, whatever item the server named.
+    EXPECT_EQ(list[2]->NaughtyConsume().props_list(0).props_info_id(), kRandomNaughtyItem);
     // Rows one collider height apart, top down.
     EXPECT_FLOAT_EQ(list[1]->transform().localPosition().y, -130);
     EXPECT_FLOAT_EQ(list[2]->transform().localPosition().y, -260);

@@ -21,6 +21,8 @@
 #include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/register_palace.h"
+#include "features/items/pack_popup.h"
+#include "features/pvp/arena/arena_fight.h"
 #include "palace_fixture.h"
 #include "protocol/module_fight.pb.h"
 #include "testing/server/test_server.h"
@@ -132,7 +134,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
                     "tap " + main + "Palaces/Place1\n"
                     "waitfor UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnRob 5\n"
                     "tap UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnRob\n"
-                    "waitfor UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/BtnClose 10\n"));
+                    "waitfor UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/Drops/Drop0 10\n"));
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::PalaceFight);
     EXPECT_FALSE(palaceModel().C_DelayRefresh) << "the battle's end released the holds";
@@ -140,8 +142,21 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
         ui::PanelManager::Instance().CheckPanelBase(PalaceAttackRltPopup::kPath));
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->dropCount(), 1) << "the xinji taken";
+    // Both sides' portraits, the winner first, and the drop as an item card with its count.
+    const std::string rlt = "UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/";
+    auto* winner = engine::GameObject::find(rlt + "RoleInfo1")->getComponent<features::ResultRoleInfo>();
+    auto* loser = engine::GameObject::find(rlt + "RoleInfo2")->getComponent<features::ResultRoleInfo>();
+    ASSERT_TRUE(winner && loser);
+    EXPECT_EQ(winner->shownName(), "Road Walker");
+    EXPECT_TRUE(winner->winer());
+    EXPECT_EQ(loser->shownName(), "Consort Li");
+    auto* card = engine::GameObject::find(rlt + "Drops/Drop0")->getComponent<features::PackItemBase>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ItemId(), module_props::NUMERICAL_XINJI_EXP);
+    EXPECT_EQ(card->ItemNum(), 20);
+    EXPECT_FALSE(result->_DropItem->activeSelf()) << "the template hides";
     EXPECT_EQ(palaceModel().TargetPlayer().PlayerInfo().m_iPlunderedGain, 20);
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/BtnClose\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/Background\nwait 0.5s\n"));
     EXPECT_EQ(fightEnds, 1);
 
     // The rival's side: the notice, and the entry in the log she asks for.

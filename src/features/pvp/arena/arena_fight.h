@@ -10,6 +10,7 @@
 #include "core/bundle.h"
 #include "core/mono_base.h"
 #include "engine/object.h"
+#include "features/battle/result_role_view.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -47,9 +48,9 @@ struct ArenaFight {
 void installArenaEndRoute();
 
 // One fight-result portrait: a card, the coloured name, level and power; grey for the loser.
-class ResultRoleInfo : public core::MonoBase {
+class ResultRoleInfo : public core::MonoBase, public battle::IResultRoleView {
 public:
-    void SetData(const module_define::PBRoleDisplay& role, bool winer);
+    void SetData(const module_define::PBRoleDisplay& role, bool winer) override;
     void SetData(const module_fight::PBClientSquare& client, bool winer);
     const std::string& shownName() const { return m_name; }
     bool winer() const { return m_winer; }

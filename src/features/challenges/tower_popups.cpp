@@ -18,6 +18,7 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
+#include "features/battle/result_role_view.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/tower_chapter_config.h"
 #include "features/challenges/tower_page.h"
@@ -422,10 +423,8 @@ void ActiveTemplateTowerResultPopup::describe(engine::Fields& f) {
 }
 
 void ActiveTemplateTowerResultPopup::bindWidgets() {
-    m_name1 = bind<gui::UILabel>("_roleInfo1/Name");
-    m_result1 = bind<gui::UILabel>("_roleInfo1/Result");
-    m_name2 = bind<gui::UILabel>("_roleInfo2/Name");
-    m_result2 = bind<gui::UILabel>("_roleInfo2/Result");
+    m_roleInfo1 = bindObject("_roleInfo1");
+    m_roleInfo2 = bindObject("_roleInfo2");
     m_mask = bindObject("Mask");
     m_glow = bindObject("Glow");
 }
@@ -451,12 +450,14 @@ void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {
     }
     filled = true;
     firstWon = report->fight_result() == 1;
-    if (m_name1) m_name1->setText(gui::escapeMarkup(report->src_client().name()));
-    if (m_name2) m_name2->setText(gui::escapeMarkup(report->dec_client().name()));
-    if (m_result1)
-        m_result1->setText(core::LanguageUtil::Get(firstWon ? "Common_Win" : "Common_Lose"));
-    if (m_result2)
-        m_result2->setText(core::LanguageUtil::Get(firstWon ? "Common_Lose" : "Common_Win"));
+    // The portraits are drawn by the result widget the fight screens share, found by its face.
+    auto show = [](const engine::Ref<engine::GameObject>& holder, const module_define::PBRoleDisplay& role,
+                   bool winner) {
+        engine::GameObject* go = holder.get();
+        if (auto* view = go ? go->getComponent<battle::IResultRoleView>() : nullptr) view->SetData(role, winner);
+    };
+    show(m_roleInfo1, report->role_display1(), firstWon);
+    show(m_roleInfo2, report->role_display2(), !firstWon);
     tower_request::TowerGetVeinDetail(bundle->getValue<int>("VeinId"));
 }
 

@@ -159,8 +159,7 @@ protected:
     bool onBackKey() override { return true; }  // the mask is the only way out
 
 private:
-    engine::Ref<gui::UILabel> m_name1, m_name2, m_result1, m_result2;
-    engine::Ref<engine::GameObject> m_mask, m_glow;
+    engine::Ref<engine::GameObject> m_roleInfo1, m_roleInfo2, m_mask, m_glow;
     bool m_closing = false;
 };
 

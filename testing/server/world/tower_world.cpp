@@ -6,6 +6,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_tower.pb.h"
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/chat_world.h"
 #include "testing/server/test_server.h"
 
 namespace testserver {
@@ -306,6 +307,9 @@ Reply TowerWorld::onOccupy(Session& session, const ClientFrame& frame) {
     if (const std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD, m_settings.occupyPrice))
         return Reply::refuse(code, "not enough gold for the attack");
     ++r.occupyTimes;
+    // The holder as the vein showed her before the fight, the defender of the report.
+    mt::PBCVein before;
+    fillVein(session.player, r, request->vein_id(), before);
     // The fight is computed here: the player's team takes the vein.
     const std::string loser = m_holderAccount[request->vein_id()];
     holder->second = session.player.roleId;
@@ -322,8 +326,17 @@ Reply TowerWorld::onOccupy(Session& session, const ClientFrame& frame) {
     *report->mutable_src() = fought.square().src(0);
     *report->mutable_dec() = fought.square().dec(0);
     report->set_src_id(session.player.roleId);
-    report->set_dec_id(m_settings.veinHolderNpc);
+    report->set_dec_id(before.role_display().role_id());
     report->set_fight_result(1);
+    // Both sides as the result screen shows them: portraits and the cards each side fielded.
+    fillDisplay(session.player, report->mutable_role_display1());
+    *report->mutable_role_display2() = before.role_display();
+    report->mutable_src_client()->set_name(session.player.roleName);
+    report->mutable_dec_client()->set_name(before.role_display().role_name());
+    for (const module_fight::PBHeroReport& hero : fought.square().src(0).herolist())
+        *report->mutable_src_client()->add_herolist() = hero.heroclient();
+    for (const module_fight::PBHeroReport& hero : fought.square().dec(0).herolist())
+        *report->mutable_dec_client()->add_herolist() = hero.heroclient();
     Reply reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
                  TestServer::frame(mt::ID_S2C_TOWER_OCCUPY_RES, res)}};
     if (!loser.empty() && loser != session.player.account) {

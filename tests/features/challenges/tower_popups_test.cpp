@@ -12,6 +12,7 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
+#include "core/mono_base.h"
 #include "features/challenges/tower_chapter_config.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
@@ -23,6 +24,8 @@
 #include "protocol/module_chat.pb.h"
 #include "core/time_util.h"
 #include "engine/input_script.h"
+#include "engine/component_types.h"
+#include "features/battle/result_role_view.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/tower_popups.h"
 #include "gui/label.h"
@@ -275,21 +278,40 @@ TEST_F(TowerPopups, TheBoxCountsItsOpeningsAndOpensOnceUntilTheReply) {
     EXPECT_EQ(sent(mt::ID_C2S_TOWER_OPEN_STAGE_BOX_REQ).size(), 2u);
 }
 
-TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
+// The portrait widget the fight screens share stands in as a recorder: the module that draws it
+// sits above the challenges.
+struct RecordedRole : core::MonoBase, battle::IResultRoleView {
+    std::string name;
+    bool winner = false;
+    int calls = 0;
+    void SetData(const module_define::PBRoleDisplay& role, bool winer) override {
+        name = role.role_name();
+        winner = winer;
+        ++calls;
+    }
+};
+
+TEST_F(TowerPopups, TheResultShowsBothPortraitsAndAsksForTheVeinOnlyWithBothSidesHeroes) {
+    engine::ComponentTypes::add<RecordedRole>("ResultRoleInfo");
     struct Case {
         const char* what;
         int own, theirs;
+        int result;
         bool asks;
     };
-    const Case cases[] = {
-        {"both sides", 1, 2, true}, {"no own hero", 0, 2, false}, {"no enemy hero", 1, 0, false}};
+    const Case cases[] = {{"both sides, the attacker won", 1, 2, 1, true},
+                          {"both sides, the defender won", 1, 2, 2, true},
+                          {"no own hero", 0, 2, 1, false},
+                          {"no enemy hero", 1, 0, 1, false}};
     size_t before = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ).size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto report = std::make_shared<module_fight::PBFightEndReport>();
         for (int i = 0; i < c.own; ++i) report->mutable_src_client()->add_herolist();
         for (int i = 0; i < c.theirs; ++i) report->mutable_dec_client()->add_herolist();
-        report->set_fight_result(1);
+        report->mutable_role_display1()->set_role_name("Lan Ruo");
+        report->mutable_role_display2()->set_role_name("Lady Qing");
+        report->set_fight_result(c.result);
         auto bundle = core::Bundle::create();
         bundle->setValue("VeinId", 4);
         bundle->setValue("endReport",
@@ -300,6 +322,18 @@ TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
             "UIRoot/PopupCanvas/ActiveTemplateTowerResultPopup(Clone)");
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->filled, c.asks);
+        auto* first = result->gameObject()->findPath("_roleInfo1")->getComponent<RecordedRole>();
+        auto* second = result->gameObject()->findPath("_roleInfo2")->getComponent<RecordedRole>();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->calls, c.asks ? 1 : 0);
+        EXPECT_EQ(second->calls, c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(first->name, "Lan Ruo");
+            EXPECT_EQ(second->name, "Lady Qing");
+            EXPECT_EQ(first->winner, c.result == 1);
+            EXPECT_EQ(second->winner, c.result != 1);
+        }
         // The glow turns on a looping tween, whatever the report holds.
         auto* glow = result->gameObject()->findPath("Glow")->getComponent<gui::TweenRotation>();
         ASSERT_NE(glow, nullptr);

@@ -12,6 +12,7 @@
 #include "features/challenges/tower_stage_config.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
 #include "testing/server/world/player_state.h"
 #include "testing/server/world/tower_world.h"
@@ -117,6 +118,15 @@ TEST_F(TowerWorldTest, AStageABoxAndTheVeinAttack) {
     settle();
     ASSERT_EQ(posted.front(), MsgID::FIGHT_START);
     EXPECT_EQ(bundles.front()->getValue<int>("fightType"), static_cast<int>(FightData::TowerVein));
+    // The report carries what the result popup draws: both sides' portraits and fielded cards,
+    // the keeper who held the vein as the defender.
+    auto end = bundles.front()->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("endReport");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->role_display1().role_id(), kRoleId);
+    EXPECT_TRUE(end->role_display2().is_npc());
+    EXPECT_EQ(end->dec_id(), end->role_display2().role_id());
+    EXPECT_GT(end->src_client().herolist_size(), 0);
+    EXPECT_GT(end->dec_client().herolist_size(), 0);
     EXPECT_EQ(ActiveTowerManager::Instance().GetVeinInfoById(1)->role_display().role_id(), kRoleId);
     EXPECT_EQ(tower->veinHolder(1), kRoleId);
     endBattle(true);

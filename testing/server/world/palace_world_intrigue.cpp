@@ -139,6 +139,10 @@ void PalaceWorld::handleIntrigue(GameWorld& world) {
 }
 
 void PalaceWorld::addIntrigueSample(const PlayerState& player, const std::string& friendAccount) {
+    // The friend's record is read before this world's lock: the game world's lock is always
+    // taken first, as a request's handler holds it while it takes this one.
+    const std::optional<PlayerState> friendState =
+        friendAccount.empty() ? std::nullopt : m_world.account(friendAccount);
     std::lock_guard lock(m_mutex);
     Account& a = stateOf(player);
     // The first palace one period into its run, so that finishing it at once has a price.
@@ -148,8 +152,7 @@ void PalaceWorld::addIntrigueSample(const PlayerState& player, const std::string
     a.intrigue.goldRungsUsed = 2;
     // A cooldown over its limit, so that robbing asks first to clear it.
     a.plunderCdEnd = now() + 3600;
-    if (friendAccount.empty()) return;
-    if (auto friendState = m_world.account(friendAccount)) {
+    if (friendState) {
         Account& f = stateOf(*friendState);
         for (std::int32_t i = 0; i < 2; ++i) {
             f.palaces[i].opened = true;

@@ -64,6 +64,13 @@ std::int32_t PalaceWorld::periods(std::int64_t elapsed) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(elapsed / kPeriod, kPeriods));
 }
 
+GameWorld::Handler PalaceWorld::locked(Reply (PalaceWorld::*answer)(Session&, const ClientFrame&)) {
+    return [this, answer](Session& s, const ClientFrame& f) {
+        std::lock_guard lock(m_mutex);
+        return (this->*answer)(s, f);
+    };
+}
+
 PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {
     if (!m_settings.now) {
@@ -91,31 +98,25 @@ PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
         r.palaces.push_back(p);
     }
 
-    auto bind = [this](Reply (PalaceWorld::*member)(Session&, const ClientFrame&)) {
-        return [this, member](Session& s, const ClientFrame& f) {
-            std::lock_guard lock(m_mutex);
-            return (this->*member)(s, f);
-        };
-    };
-    world.handle(mp::ID_C2S_PLAYER_PALACE_INFO_REQ, bind(&PalaceWorld::onEnter));
-    world.handle(mp::ID_C2S_PALACE_REQ, bind(&PalaceWorld::onPalace));
-    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_LIST_REQ, bind(&PalaceWorld::onHeroList));
-    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_REQ, bind(&PalaceWorld::onAssign));
-    world.handle(mp::ID_C2S_BEGIN_PRODUCE_REQ, bind(&PalaceWorld::onProduce));
-    world.handle(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ, bind(&PalaceWorld::onHarvest));
-    world.handle(mp::ID_C2S_CUR_TARGET_REQ, bind(&PalaceWorld::onSearch));
-    world.handle(mp::ID_C2S_EXPLORE_REQ, bind(&PalaceWorld::onSearch));
-    world.handle(mp::ID_C2S_PLUNDER_REQ, bind(&PalaceWorld::onRob));
-    world.handle(mp::ID_C2S_OPERA_INFO_REQ, bind(&PalaceWorld::onLog));
-    world.handle(mp::ID_C2S_PLUNDER_CD_REQ, bind(&PalaceWorld::onCd));
-    world.handle(module_shiqin::ID_MODULE_SHIQIN_INFO_REQ, bind(&PalaceWorld::onShiqinInfo));
+    world.handle(mp::ID_C2S_PLAYER_PALACE_INFO_REQ, locked(&PalaceWorld::onEnter));
+    world.handle(mp::ID_C2S_PALACE_REQ, locked(&PalaceWorld::onPalace));
+    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_LIST_REQ, locked(&PalaceWorld::onHeroList));
+    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_REQ, locked(&PalaceWorld::onAssign));
+    world.handle(mp::ID_C2S_BEGIN_PRODUCE_REQ, locked(&PalaceWorld::onProduce));
+    world.handle(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ, locked(&PalaceWorld::onHarvest));
+    world.handle(mp::ID_C2S_CUR_TARGET_REQ, locked(&PalaceWorld::onSearch));
+    world.handle(mp::ID_C2S_EXPLORE_REQ, locked(&PalaceWorld::onSearch));
+    world.handle(mp::ID_C2S_PLUNDER_REQ, locked(&PalaceWorld::onRob));
+    world.handle(mp::ID_C2S_OPERA_INFO_REQ, locked(&PalaceWorld::onLog));
+    world.handle(mp::ID_C2S_PLUNDER_CD_REQ, locked(&PalaceWorld::onCd));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_INFO_REQ, locked(&PalaceWorld::onShiqinInfo));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ,
-                 bind(&PalaceWorld::onShiqinCustomer));
+                 locked(&PalaceWorld::onShiqinCustomer));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ,
-                 bind(&PalaceWorld::onShiqinDraw));
-    world.handle(module_shiqin::ID_MODULE_SHIQIN_REQ, bind(&PalaceWorld::onShiqinStart));
+                 locked(&PalaceWorld::onShiqinDraw));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_REQ, locked(&PalaceWorld::onShiqinStart));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ,
-                 bind(&PalaceWorld::onShiqinAward));
+                 locked(&PalaceWorld::onShiqinAward));
     handleIntrigue(world);
 }
 

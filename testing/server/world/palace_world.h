@@ -123,6 +123,8 @@ private:
     Reply onCd(Session&, const ClientFrame&);
     // The interactions with other players' palaces and the paid boosts.
     void handleIntrigue(GameWorld& world);
+    // A member answer as the game world's handler, run under this world's lock.
+    GameWorld::Handler locked(Reply (PalaceWorld::*answer)(Session&, const ClientFrame&));
     Reply onCurseMethods(Session&, const ClientFrame&);
     Reply onCurse(Session&, const ClientFrame&);
     Reply onBless(Session&, const ClientFrame&);

@@ -112,30 +112,24 @@ void fillRobReport(module_fight::PBFightEndReport& report, bool won, const Playe
 }
 
 void PalaceWorld::handleIntrigue(GameWorld& world) {
-    auto bind = [this](Reply (PalaceWorld::*member)(Session&, const ClientFrame&)) {
-        return [this, member](Session& s, const ClientFrame& f) {
-            std::lock_guard lock(m_mutex);
-            return (this->*member)(s, f);
-        };
-    };
-    world.handle(mp::ID_C2S_CURSE_METHOD_REQ, bind(&PalaceWorld::onCurseMethods));
-    world.handle(mp::ID_C2S_CURSE_REQ, bind(&PalaceWorld::onCurse));
-    world.handle(mp::ID_C2S_BLESS_REQ, bind(&PalaceWorld::onBless));
-    world.handle(mp::ID_C2S_FINISH_NOW_INFO_REQ, bind(&PalaceWorld::onFinishNowPrice));
-    world.handle(mp::ID_C2S_IMMEDIATELY_FINISH_REQ, bind(&PalaceWorld::onFinishNow));
-    world.handle(mp::ID_C2S_ClEAR_PLUNDER_CD_INFO_REQ, bind(&PalaceWorld::onClearCdPrice));
-    world.handle(mp::ID_C2S_ClEAR_PLUNDER_CD_REQ, bind(&PalaceWorld::onClearCd));
-    world.handle(mp::ID_C2S_REVENGE_REQ, bind(&PalaceWorld::onRevenge));
-    world.handle(mp::ID_C2S_FORCE_PLUNDER_REQ, bind(&PalaceWorld::onForcePlunder));
-    world.handle(mp::ID_C2S_FORCE_CURSE_REQ, bind(&PalaceWorld::onForceCurse));
-    world.handle(mp::ID_C2S_PALACE_SHARE_LINK_REQ, bind(&PalaceWorld::onShare));
-    world.handle(mp::ID_C2S_USE_PALACE_LINK_REQ, bind(&PalaceWorld::onUseLink));
-    world.handle(mp::ID_C2S_ENTER_FRIEND_PALACE_REQ, bind(&PalaceWorld::onFriendPalace));
-    world.handle(mp::ID_C2S_SPECIAL_NPC_INFO_REQ, bind(&PalaceWorld::onGoldStorage));
-    world.handle(mp::ID_C2S_BUY_PLUNDERBUFF_INFO_REQ, bind(&PalaceWorld::onBuffPrice));
-    world.handle(mp::ID_C2S_BUY_PLUNDERBUFF_REQ, bind(&PalaceWorld::onBuyBuff));
-    world.handle(ms::ID_GET_PALACE_GOODS_CONSUME, bind(&PalaceWorld::onGoodsPrice));
-    world.handle(ms::ID_PALACE_GOODS_BUY, bind(&PalaceWorld::onBuyGoods));
+    world.handle(mp::ID_C2S_CURSE_METHOD_REQ, locked(&PalaceWorld::onCurseMethods));
+    world.handle(mp::ID_C2S_CURSE_REQ, locked(&PalaceWorld::onCurse));
+    world.handle(mp::ID_C2S_BLESS_REQ, locked(&PalaceWorld::onBless));
+    world.handle(mp::ID_C2S_FINISH_NOW_INFO_REQ, locked(&PalaceWorld::onFinishNowPrice));
+    world.handle(mp::ID_C2S_IMMEDIATELY_FINISH_REQ, locked(&PalaceWorld::onFinishNow));
+    world.handle(mp::ID_C2S_ClEAR_PLUNDER_CD_INFO_REQ, locked(&PalaceWorld::onClearCdPrice));
+    world.handle(mp::ID_C2S_ClEAR_PLUNDER_CD_REQ, locked(&PalaceWorld::onClearCd));
+    world.handle(mp::ID_C2S_REVENGE_REQ, locked(&PalaceWorld::onRevenge));
+    world.handle(mp::ID_C2S_FORCE_PLUNDER_REQ, locked(&PalaceWorld::onForcePlunder));
+    world.handle(mp::ID_C2S_FORCE_CURSE_REQ, locked(&PalaceWorld::onForceCurse));
+    world.handle(mp::ID_C2S_PALACE_SHARE_LINK_REQ, locked(&PalaceWorld::onShare));
+    world.handle(mp::ID_C2S_USE_PALACE_LINK_REQ, locked(&PalaceWorld::onUseLink));
+    world.handle(mp::ID_C2S_ENTER_FRIEND_PALACE_REQ, locked(&PalaceWorld::onFriendPalace));
+    world.handle(mp::ID_C2S_SPECIAL_NPC_INFO_REQ, locked(&PalaceWorld::onGoldStorage));
+    world.handle(mp::ID_C2S_BUY_PLUNDERBUFF_INFO_REQ, locked(&PalaceWorld::onBuffPrice));
+    world.handle(mp::ID_C2S_BUY_PLUNDERBUFF_REQ, locked(&PalaceWorld::onBuyBuff));
+    world.handle(ms::ID_GET_PALACE_GOODS_CONSUME, locked(&PalaceWorld::onGoodsPrice));
+    world.handle(ms::ID_PALACE_GOODS_BUY, locked(&PalaceWorld::onBuyGoods));
 }
 
 void PalaceWorld::addIntrigueSample(const PlayerState& player, const std::string& friendAccount) {

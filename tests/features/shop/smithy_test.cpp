@@ -4,6 +4,8 @@
 // purchase replies of the bag, the item screens and energy.
 #include <gtest/gtest.h>
 
+#include "assets/scenes/scene_manager.h"
+
 #include <tuple>
 
 #include "app/game_status.h"
@@ -618,6 +620,26 @@ TEST_F(SmithyScreenTest, OpeningInSoulModeShowsTheMeltTabAndMeltsHeroes) {
     EXPECT_FALSE(panel->m_TabGem->activeSelf());
     EXPECT_FLOAT_EQ(panel->m_TabMelt->transform().localPosition().x, -75);
     EXPECT_FLOAT_EQ(panel->m_TabRebirth->transform().localPosition().x, 75);
+}
+
+// The smithy draws over the main scene: it switches to it and builds once it has loaded.
+TEST_F(SmithyScreenTest, OpeningSwitchesToTheMainSceneAndBuildsOnceItHasLoaded) {
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_CLEAR);
+    frames(6);
+    ASSERT_EQ(engine::GameObject::find(assets::SceneManager::kLoaderName), nullptr);
+    manager().changeSceneStart(SmithyPanel::kPath, nullptr, true, false);
+    SmithyPanel* panel = nullptr;
+    for (int i = 0; i < 10 && !panel; ++i) {
+        frames(1);
+        panel = findComponent<SmithyPanel>("SmithyPanel");
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(assets::SceneManager::currentScene(), assets::SceneManager::SCENE_MAIN);
+    ASSERT_NE(engine::GameObject::find(assets::SceneManager::kLoaderName), nullptr);
+    EXPECT_GT(panel->initCount(), 0) << "not built over the scene it leaves";
+    frames(6);
+    EXPECT_EQ(engine::GameObject::find(assets::SceneManager::kLoaderName), nullptr);
+    EXPECT_EQ(panel->initCount(), 0);
 }
 
 TEST_F(SmithyScreenTest, AutoSelectFillsTheSlotsAndRemovingOneLeavesTheOthers) {

@@ -29,6 +29,8 @@
 #include "ui/framework/dialogs/common_select_popup.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
+#include "assets/scenes/scene_manager.h"
+#include "ui/framework/scene_wait.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_label_count_down.h"
@@ -195,6 +197,11 @@ std::vector<pg::PBMatchGroupInfo> GSATop32Panel::ReArrangeItem(const std::vector
     });
     if (own != rows.end()) std::rotate(rows.begin(), own, own + 1);
     return rows;
+}
+
+void GSATop32Panel::onEnable() {
+    PanelBase::onEnable();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_CLEAR);
 }
 
 void GSATop32Panel::bindEvents() {
@@ -450,6 +457,11 @@ void GSAChampion::OnShowRoleInfo() {
 }
 
 // ---- the top-8 screen ----
+
+void GSATop8Panel::onEnable() {
+    PanelBase::onEnable();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_CLEAR);
+}
 
 void GSATop8Panel::bindWidgets() {
     for (int i = 0; i < kGroups; ++i) {

@@ -82,6 +82,8 @@ public:
 
 protected:
     void bindEvents() override;
+    // Draws over the plain scene: the build waits until it has loaded.
+    void onEnable() override;
 
 private:
     std::vector<engine::Ref<GSATop32Group>> m_List;
@@ -172,6 +174,7 @@ public:
 protected:
     void bindWidgets() override;
     void bindEvents() override;
+    void onEnable() override;
 
 private:
     std::vector<engine::Ref<GSATop8Group>> m_Groups;

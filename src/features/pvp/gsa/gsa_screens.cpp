@@ -24,6 +24,8 @@
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
+#include "assets/scenes/scene_manager.h"
+#include "ui/framework/scene_wait.h"
 
 namespace features {
 
@@ -162,6 +164,11 @@ bool GSASignUpPanel::onBackKey() {
     return true;
 }
 
+void GSASignUpPanel::onEnable() {
+    PanelBase::onEnable();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_CLEAR);
+}
+
 void GSASignUpPanel::PreDestroy() {
     PanelBase::PreDestroy();
     if (GSAManager::isInstance()) GSAManager::Instance().ScreenClosed(kGsaSignUpPanel);
@@ -191,6 +198,11 @@ void GSAScorePanel::bindEvents() {
     subscribe(MsgID::GSA_SCORE_REFRESH_ALL, [this](int32_t, const core::BundlePtr&) { RefreshInfo(); });
     subscribe(MsgID::GSA_SCORE_SELF_INFO_REFRESH, [this](int32_t, const core::BundlePtr&) { RefreshScoreSelfInfo(); });
     registerRefreshTimer();
+}
+
+void GSAScorePanel::onEnable() {
+    PanelBase::onEnable();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_CLEAR);
 }
 
 void GSAScorePanel::registerRefreshTimer() {

@@ -45,6 +45,8 @@ public:
 
 protected:
     void bindEvents() override;
+    // Draws over the plain scene: the build waits until it has loaded.
+    void onEnable() override;
 
 private:
     bool InitStages();
@@ -76,6 +78,7 @@ public:
 
 protected:
     void bindEvents() override;
+    void onEnable() override;
 
 private:
     void registerRefreshTimer();

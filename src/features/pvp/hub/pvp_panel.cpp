@@ -38,6 +38,8 @@
 #include "protocol/module_arts_exam.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/scene_wait.h"
+#include "assets/scenes/scene_manager.h"
 
 namespace features {
 
@@ -278,6 +280,11 @@ void PvpItem::OnPress(bool pressed) {
 }
 
 // ---- the hub ----
+
+void PvpPanel::awake() {
+    PanelBase::awake();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_MAIN);
+}
 
 void PvpPanel::bindWidgets() {
     m_template = engine::Ref(bindObject("List/Grid/Template"));

@@ -68,6 +68,8 @@ public:
     static std::vector<std::shared_ptr<const db_configs::pvp_config>> listedRows();
 
 protected:
+    // Draws over the main scene: the build waits until it has loaded.
+    void awake() override;
     void bindWidgets() override;
     void bindEvents() override;
 

@@ -14,6 +14,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/scene_wait.h"
 
 namespace shop {
 
@@ -93,18 +94,7 @@ void DrawCardResultPanel::subscribeResultEvents() {
 
 void DrawCardResultPanel::onEnable() {
     PanelBase::onEnable();
-    if (m_sceneReady) return;
-    if (assets::SceneManager::currentScene() == assets::SceneManager::SCENE_MAIN) {
-        m_sceneReady = true;
-        return;
-    }
-    increaseInitCount();
-    engine::Ref<DrawCardResultPanel> self(this);
-    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_MAIN, [self] {
-        if (!self || self->m_sceneReady) return;
-        self->m_sceneReady = true;
-        self->decreaseInitCount();
-    });
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_MAIN);
 }
 
 void DrawCardResultPanel::onDestroy() {

@@ -73,7 +73,6 @@ protected:
     ISceneAnimation* _sceneAnim = nullptr;  // lives on m_animInstance
 
 private:
-    bool m_sceneReady = false;
     engine::Ref<engine::GameObject> m_animInstance;
     engine::Ref<engine::BoxCollider> _buttonCollider;
 };

@@ -34,6 +34,8 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/scene_wait.h"
+#include "assets/scenes/scene_manager.h"
 #include "ui/framework/widget_ops.h"
 
 namespace shop {
@@ -268,6 +270,11 @@ int SmithyPanel::rebirthCost() {
 }
 
 bool SmithyPanel::ui_shown(const engine::GameObject* go) { return ui::shown(go); }
+
+void SmithyPanel::onEnable() {
+    PanelBase::onEnable();
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_MAIN);
+}
 
 void SmithyPanel::start() {
     ui::setShown(m_maskCollider, false);

@@ -131,6 +131,8 @@ public:
 
 protected:
     void bindEvents() override;
+    // Draws over the main scene: the build waits until it has loaded.
+    void onEnable() override;
 
 private:
     static bool ui_shown(const engine::GameObject* go);

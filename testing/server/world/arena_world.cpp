@@ -22,6 +22,9 @@ namespace {
 constexpr std::int32_t kArenaActivity = 23;
 constexpr std::int32_t kHonourItem = 2;  // silver
 constexpr std::int32_t kNpcTeams[] = {101, 102, 103, 201};
+// The ladder sample's teams, all with shipped non-player records.
+constexpr std::int32_t kSampleNpcTeams[ArenaWorld::kSampleTeams] = {101, 102, 103, 201, 4001,
+                                                                   3001, 3002, 3003, 3004, 3005};
 
 void fillNpc(std::int32_t npcId, std::int32_t rank, ma::PBArenaRankInfo& info) {
     ma::PBArenaRankBaseInfo* base = info.mutable_base_info();
@@ -71,7 +74,56 @@ ArenaWorld::Standing& ArenaWorld::standing(const PlayerState& player) {
     s.rank = m_settings.startRank;
     s.best = s.rank;
     s.tokens = m_settings.tokens;
+    if (m_sampleLogs.count(player.account) != 0) seedSampleFights(player, s);
     return m_standings.emplace(player.account, s).first->second;
+}
+
+void ArenaWorld::addLadderSample(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    m_fixtures.clear();
+    for (std::int32_t i = 0; i < kSampleTeams; ++i)
+        m_fixtures.push_back({kSampleNpcTeams[i], m_settings.startRank - kSampleTeams + i});
+    m_sampleLogs.insert(account);
+}
+
+void ArenaWorld::seedSampleFights(const PlayerState& player, Standing& s) {
+    const std::int64_t now = nowSeconds();
+    // Oldest first, as fights are kept; the log lists the newest first.
+    for (int k = 0; k < kSampleFights; ++k) {
+        const int age = kSampleFights - 1 - k;  // 0 is the newest
+        const Fixture& opponent = m_fixtures[static_cast<size_t>(age) % m_fixtures.size()];
+        Fight fight;
+        fight.reportId = m_nextReport++;
+        fight.opponentRank = opponent.rank;
+        fight.opponentNpc = opponent.npcId;
+        fight.won = age % 2 == 0;
+        fight.challenger = age % 3 != 2;
+        fight.rankAfter = s.rank;
+        // A won attack rose two places, a lost defence fell one; the others kept the rank.
+        fight.rankBefore = s.rank + (fight.won && fight.challenger ? 2 : 0) -
+                           (!fight.won && !fight.challenger ? 1 : 0);
+        fight.time = now - 600 - static_cast<std::int64_t>(age) * age * 3600;
+        s.fights.push_back(fight);
+        m_reports[fight.reportId] = makeReport(player, opponent, fight.won);
+    }
+}
+
+mf::PBFightEndReport ArenaWorld::makeReport(const PlayerState& player, const Fixture& opponent,
+                                            bool won) const {
+    const mf::PBFightReport sample = sampleFightReport(won);
+    mf::PBFightEndReport report;
+    if (sample.square().src_size() > 0) *report.mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report.mutable_dec() = sample.square().dec(0);
+    report.set_fight_result(won ? 1 : 2);
+    report.set_map_id(sample.map_id());
+    module_define::PBRoleDisplay* mine = report.mutable_role_display1();
+    mine->set_role_id(player.roleId);
+    mine->set_role_name(player.roleName);
+    mine->set_role_lvl(player.level);
+    ma::PBArenaRankInfo other;
+    fillNpc(opponent.npcId, opponent.rank, other);
+    *report.mutable_role_display2() = other.base_info().role_display();
+    return report;
 }
 
 std::int32_t ArenaWorld::cooldownLeft(const Standing& s) const {
@@ -164,19 +216,7 @@ Reply ArenaWorld::onFight(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_ARENA_RANK, "the opponent's rank changed");
 
     const bool won = m_settings.playerWins;
-    const mf::PBFightReport sample = sampleFightReport(won);
-    mf::PBFightEndReport report;
-    if (sample.square().src_size() > 0) *report.mutable_src() = sample.square().src(0);
-    if (sample.square().dec_size() > 0) *report.mutable_dec() = sample.square().dec(0);
-    report.set_fight_result(won ? 1 : 2);
-    report.set_map_id(sample.map_id());
-    module_define::PBRoleDisplay* mine = report.mutable_role_display1();
-    mine->set_role_id(session.player.roleId);
-    mine->set_role_name(session.player.roleName);
-    mine->set_role_lvl(session.player.level);
-    ma::PBArenaRankInfo other;
-    fillNpc(opponent->npcId, opponent->rank, other);
-    *report.mutable_role_display2() = other.base_info().role_display();
+    const mf::PBFightEndReport report = makeReport(session.player, *opponent, won);
 
     Fight fight;
     fight.reportId = m_nextReport++;
@@ -184,6 +224,7 @@ Reply ArenaWorld::onFight(Session& session, const ClientFrame& frame) {
     fight.opponentNpc = opponent->npcId;
     fight.won = won;
     fight.rankBefore = s.rank;
+    fight.time = nowSeconds();
     if (won && opponent->rank < s.rank) std::swap(opponent->rank, s.rank);
     fight.rankAfter = s.rank;
     s.tokens -= 1;
@@ -249,11 +290,11 @@ Reply ArenaWorld::onLog(Session& session, const ClientFrame&) {
         ma::PBArenaFightLog2* line = res.mutable_battle_log()->add_log_list();
         line->set_log_id(it->reportId);
         line->set_is_win(it->won);
-        line->set_is_challenger(true);
+        line->set_is_challenger(it->challenger);
         line->set_rank_change(it->rankBefore - it->rankAfter);
         line->set_enemy_role_type(module_define::E_ARENA_NPC);
         line->set_enemy_face_id(it->opponentNpc);
-        line->set_time(static_cast<std::int32_t>(nowSeconds()));
+        line->set_time(static_cast<std::int32_t>(it->time));
     }
     return Reply{{TestServer::frame(ma::ID_ARENA_FIGHT_LOG_RES, res)}};
 }

@@ -3,12 +3,14 @@
 // fight computed here with its report kept for the fight log and for replays by id. A won
 // fight against a better-ranked opponent swaps the two ranks. The arena activity (23) follows
 // the state in a notice before each answer that changes it. What the state does not allow is
-// refused with the arena's error codes.
+// refused with the arena's error codes. The ladder sample widens the ladder to ten teams and
+// gives its accounts a log of ten past fights, each with a report kept for replays by id.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,15 @@ public:
         std::int32_t opponentNpc = 0;
         bool won = false;
         std::int32_t rankBefore = 0, rankAfter = 0;
+        std::int64_t time = 0;  // Unix seconds
+        bool challenger = true;
     };
+    static constexpr int kSampleTeams = 10;
+    static constexpr int kSampleFights = 10;
+    // Ten teams on the ladder just above the start rank (for every account), and for `account`
+    // a log of ten past fights, oldest first, from minutes to days ago, attacks and defences,
+    // won and lost, given on its first entry.
+    void addLadderSample(const std::string& account);
     std::int32_t rankOf(const std::string& account) const;
     std::int32_t tokensOf(const std::string& account) const;
     std::vector<Fight> fights(const std::string& account) const;
@@ -71,6 +81,9 @@ private:
     std::string activityNotice(const Standing& s) const;
     std::string entryFrame(const PlayerState& player, const Standing& s, bool refresh) const;
     std::int32_t cooldownLeft(const Standing& s) const;
+    module_fight::PBFightEndReport makeReport(const PlayerState& player, const Fixture& opponent,
+                                              bool won) const;
+    void seedSampleFights(const PlayerState& player, Standing& s);
 
     GameWorld& m_world;
     ArenaWorldSettings m_settings;
@@ -78,6 +91,7 @@ private:
     std::vector<Fixture> m_fixtures;
     std::map<std::string, Standing> m_standings;
     std::map<std::int64_t, module_fight::PBFightEndReport> m_reports;
+    std::set<std::string> m_sampleLogs;
     std::int64_t m_nextReport = 880001;
 };
 

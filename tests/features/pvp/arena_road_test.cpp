@@ -13,7 +13,9 @@
 #include "features/pvp/arena/arena_fight.h"
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "gui/panel.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -25,6 +27,7 @@
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/player_state.h"
+#include "ui/widgets/button_base.h"
 
 namespace pvptest {
 namespace {
@@ -65,6 +68,18 @@ protected:
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
         frames(5);
+    }
+
+    // Whether the object's centre lies inside the clip of the nearest panel above it: a list's
+    // row or line pushed out of its window cannot be seen or touched.
+    static bool insideClip(const std::string& path) {
+        engine::GameObject* go = find(path);
+        if (!go) return false;
+        for (engine::Transform* t = &go->transform(); t; t = t->parent()) {
+            if (auto* panel = t->gameObject()->getComponent<gui::UIPanel>())
+                return panel->isVisible(go->transform().position());
+        }
+        return false;
     }
 
     int requestsOf(protocol::MessageId id) const {
@@ -225,6 +240,78 @@ TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
     EXPECT_EQ(arena->tokensOf("road"), 5);
     EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 5");
     EXPECT_TRUE(server.failures().empty());
+}
+
+// The ladder sample: ten teams above the player. The tenth lies below the list's window until
+// the ladder is dragged; its fight is then the one the server fights, and the first row's
+// fight button is the one the tutorial finds by its key.
+TEST_F(ArenaRoad, TheLadderDraggedToItsTenthTeamFightsIt) {
+    start();
+    arena->addLadderSample("road");
+    features::ArenaRequest::EnterArena();
+    const std::string rows = std::string(kArena) + "List/Rows/";
+    const std::string fight9 = rows + "Row9/PartOther/FightButtons/ButtonFight";
+    ASSERT_TRUE(runScript("waitfortext " + rows + "Row9/Rank 49\nwait 10\n"));
+    EXPECT_EQ(labelText(rows + "Row0/Rank"), "40");
+    EXPECT_EQ(labelText(rows + "Row9/Name"), "Examiner 5");
+    EXPECT_EQ(find(rows + "Row10"), nullptr) << "no own row without a lead heroine";
+    EXPECT_EQ(ui::ButtonBase::GetBtn(features::ArenaPageArena::kFirstFightKey),
+              find(rows + "Row0/PartOther/FightButtons/ButtonFight"));
+    EXPECT_TRUE(insideClip(rows + "Row0/PartOther/FightButtons/ButtonFight"));
+    EXPECT_FALSE(insideClip(fight9)) << "below the list's window before the drag";
+
+    // A drag that starts on a row's fight button moves the ladder, springs back to its end
+    // and fights nobody.
+    ASSERT_TRUE(runScript("drag " + rows + "Row3/PartOther/FightButtons/ButtonFight 0 1200 0.5\nwait 60\n"));
+    EXPECT_TRUE(insideClip(fight9));
+    EXPECT_FALSE(insideClip(rows + "Row0/Rank")) << "the top went out of the window";
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_CONSUME_REQ), 0);
+
+    ASSERT_TRUE(runScript("tap " + fight9 + "\n"
+                          "waitfor " + std::string(kResult) + "Center/BtnClose 10\n"));
+    const auto fights = arena->fights("road");
+    ASSERT_EQ(fights.size(), testserver::ArenaWorld::kSampleFights + 1u);
+    EXPECT_EQ(fights.back().opponentNpc, 3005);
+    EXPECT_EQ(fights.back().opponentRank, 49);
+    EXPECT_EQ(arena->rankOf("road"), 49);
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// The fight log of the sample: ten lines in a frame titled by the log's text; the tenth lies
+// below the window until the list is dragged (here from a line's replay button, which replays
+// nothing), and its replay fetches the report by id, which the server has.
+TEST_F(ArenaRoad, TheFightLogDraggedToItsTenthLineReplaysItsFetchedReport) {
+    start();
+    arena->addLadderSample("road");
+    features::ArenaRequest::EnterArena();
+    const std::string popup = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/";
+    const std::string lines = popup + "Center/Lines/";
+    ASSERT_TRUE(runScript("waitfortext " + std::string(kArena) + "List/Rows/Row9/Rank 49\n"
+                          "tap " + std::string(kArena) + "Bottom/ButtonReport\n"
+                          "waitfor " + lines + "Line9/ButtonReplay 5\nwait 40\n"));
+    auto* log = dynamic_cast<features::ArenaReportPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kArenaReportPopup));
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->lines().size(), 10u);
+    EXPECT_EQ(find(lines + "Line10"), nullptr);
+    EXPECT_EQ(labelText(popup + "Center/ScrollFrame(Clone)/Top/Title"), core::LanguageUtil::Get("Arena_Fright"));
+    EXPECT_NE(labelText(lines + "Line0/Time"), labelText(lines + "Line9/Time")) << "days apart";
+    EXPECT_TRUE(insideClip(lines + "Line0/ButtonReplay"));
+    EXPECT_FALSE(insideClip(lines + "Line9/ButtonReplay")) << "below the frame before the drag";
+
+    ASSERT_TRUE(runScript("drag " + lines + "Line2/ButtonReplay 0 1000 0.5\nwait 60\n"));
+    EXPECT_TRUE(insideClip(lines + "Line9/ButtonReplay"));
+    EXPECT_FALSE(insideClip(lines + "Line0/ButtonReplay"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 0) << "a drag replays nothing";
+    EXPECT_TRUE(replays.empty());
+
+    const std::int64_t tenth = log->lines()[9]->ReportId();
+    ASSERT_TRUE(runScript("tap " + lines + "Line9/ButtonReplay\nwait 20\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1);
+    ASSERT_EQ(replays.size(), 1u);
+    EXPECT_TRUE(replays[0]->getValue<bool>("isReplay"));
+    EXPECT_EQ(tenth, arena->fights("road").front().reportId) << "the oldest fight";
+    EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
 }  // namespace

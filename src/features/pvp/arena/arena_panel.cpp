@@ -48,6 +48,10 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/ui_dragable_object.h"
+#include "ui/framework/scene_wait.h"
+#include "assets/scenes/scene_manager.h"
 
 namespace features {
 
@@ -210,6 +214,27 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
     ShowVIP();
 }
 
+void ArenaItem::forwardDragsTo(engine::GameObject& receiver) {
+    m_dragReceiver = engine::Ref<engine::GameObject>(&receiver);
+    engine::Ref<ArenaItem> self(this);
+    auto forward = [&](engine::GameObject* source) {
+        if (!source) return;
+        auto* listener = gui::UIEventListener::Get(*source);
+        m_subs += listener->subscribePress([self](engine::GameObject&, bool pressed) {
+            if (self && self->m_dragReceiver)
+                engine::deliver(*self->m_dragReceiver, engine::Message::press(pressed));
+        }, this);
+        m_subs += listener->subscribeDrag([self](engine::GameObject&, engine::Vec2 delta) {
+            if (self && self->m_dragReceiver)
+                engine::deliver(*self->m_dragReceiver, engine::Message::drag(delta));
+        }, this);
+    };
+    forward(gameObject());
+    for (const char* path : {"PartOther/FightButtons/ButtonFight", "PartOther/ButtonDetail"}) {
+        if (engine::Transform* button = cachedTransform()->find(path)) forward(button->gameObject());
+    }
+}
+
 void ArenaItem::ShowVIP() {
     engine::Transform* month = cachedTransform()->find("MonthCard");
     engine::Transform* vip = cachedTransform()->find("Vip");
@@ -341,6 +366,11 @@ void ArenaPageArena::SetArenaRankList(std::vector<ma::PBArenaRankInfo> list,
         if (!item) continue;
         item->SetArenaRankInfo(list[i], [self] { if (self) self->TweeningEnd(); }, onFight);
         item->mClickItemCallback = [self](ArenaItem& row) { if (self) self->OnClickArenaItem(row); };
+        item->forwardDragsTo(*gameObject());
+        if (i == 0) {
+            if (engine::Transform* fight = clone->transform().find("PartOther/FightButtons/ButtonFight"))
+                ui::ButtonBase::Creat(fight->gameObject(), kFirstFightKey);
+        }
         mRankItems.emplace_back(item);
     }
     layout();
@@ -356,6 +386,11 @@ void ArenaPageArena::layout() {
         if (!mRankItems[i]) continue;
         mRankItems[i]->transform().setLocalPosition({first.x, ys[i], first.z});
     }
+}
+
+void ArenaPageArena::awake() {
+    m_dragObj = engine::Ref<ui::UIDragableObject>(gameObject()->getComponent<ui::UIDragableObject>());
+    if (!m_dragObj) engine::Log::error("ArenaPageArena: the list has no draggable; the ladder does not scroll");
 }
 
 void ArenaPageArena::lateUpdate() {
@@ -374,6 +409,8 @@ void ArenaPageArena::OnClickArenaItem(ArenaItem& item) {
 void ArenaPageArena::TweeningEnd() {
     layout();
     mTweening = false;
+    // A shrunk row can leave the rows below the list's end: pull them back inside.
+    if (m_dragObj) m_dragObj->Restrict();
 }
 
 // ---- the screen ----
@@ -686,6 +723,15 @@ void ArenaPanel::SetPanelVisiableByScale(bool value) {
 }
 
 void ArenaPanel::onDisable() { m_shown = false; }
+
+void ArenaPanel::awake() {
+    PanelBase::awake();
+    // The arena covers the whole screen, bars included: when a full-screen popup over it (the
+    // fight's result) closes, the panel manager shows the bars again unless the screen below
+    // is a full-screen one too, and they would lie over the arena's bottom buttons.
+    mStyle = ui::PopupStyle::FullScreen;
+    ui::changeSceneAndWait(*this, assets::SceneManager::SCENE_CLEAR);
+}
 
 void ArenaPanel::onEnable() {
     if (m_shown) return;

@@ -24,6 +24,7 @@ class UIButton;
 }  // namespace gui
 namespace ui {
 class CardBase;
+class UIDragableObject;
 }
 namespace module_arena {
 class PBArenaRankInfo;
@@ -69,6 +70,9 @@ public:
     bool tweening() const { return m_tweenLeft > 0; }
     const module_arena::PBArenaRankInfo& info() const { return *mArenaRankInfo; }
     int rank() const;
+    // Presses and drags on the row, its fight button and its detail button go on to the list's
+    // draggable, so the ladder scrolls from anywhere on it; taps stay the row's and buttons'.
+    void forwardDragsTo(engine::GameObject& receiver);
     // VIP marks: the month mark, the VIP root, its digits.
     void ShowVIP();
     bool vipShown() const;
@@ -87,6 +91,7 @@ private:
     std::function<void()> mTweenEndCallback;
     OnConsume mOnConsume;
     engine::Ref<ui::CardBase> mHeroCard;
+    engine::Ref<engine::GameObject> m_dragReceiver;
     engine::Subscriptions m_subs;
     bool m_isSelf = false;
     bool m_IsNpc = false;
@@ -102,18 +107,25 @@ private:
 // The ladder: rows sorted by rank, laid out under each other, one row expanded at a time.
 class ArenaPageArena : public core::MonoBase {
 public:
+    // The first row's fight button, for the tutorial guide.
+    static constexpr const char* kFirstFightKey = "arena_btn_fight_1";
+
     void SetArenaRankList(std::vector<module_arena::PBArenaRankInfo> list, ArenaItem::OnConsume onFight);
     void OnClickArenaItem(ArenaItem& item);
     void TweeningEnd();
     bool tweening() const { return mTweening; }
     const std::vector<engine::Ref<ArenaItem>>& rows() const { return mRankItems; }
     void layout();
+    ui::UIDragableObject* dragObject() const { return m_dragObj.get(); }
 
 protected:
+    void awake() override;
     void lateUpdate() override;
 
 private:
     std::vector<engine::Ref<ArenaItem>> mRankItems;
+    // The list's draggable on the page's own object: moves the rows under the list's clip.
+    engine::Ref<ui::UIDragableObject> m_dragObj;
     bool mTweening = false;
 };
 
@@ -149,6 +161,8 @@ public:
     bool clearedCD() const { return isClearCD; }
 
 protected:
+    // Draws over the plain scene: the build waits until it has loaded.
+    void awake() override;
     void bindWidgets() override;
     void bindEvents() override;
     void update() override;

@@ -20,6 +20,7 @@
 #include "gui/markup_escape.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -104,22 +105,30 @@ void ArenaReportItem::update() {
     if (t >= 1.0) m_sliding = false;
 }
 
+void ArenaReportPopup::start() {
+    engine::Transform* center = cachedTransform()->find("Center");
+    mScrollFrame = engine::Ref(ui::ScrollFrame::Create(center ? center : cachedTransform()));
+    if (mScrollFrame) {
+        engine::Ref<ArenaReportPopup> self(this);
+        mScrollFrame->OnButtonCloseClick([self](engine::GameObject&) { if (self) self->close(); });
+        mScrollFrame->SetTitleKey("Arena_Fright");
+        mScrollFrame->ResizeHeight(kFrameHeight);
+    }
+    ui::PanelBase::start();
+}
+
 void ArenaReportPopup::bindWidgets() {
     m_template = engine::Ref(bindObject("Center/Lines/Template"));
     m_parent = engine::Ref(bindObject("Center/Lines"));
     _topClick = engine::Ref(bindObject("TopClick"));
     _bottomClick = engine::Ref(bindObject("BottomClick"));
-    m_btnClose = engine::Ref(bind<gui::UIButton>("Center/ButtonClose"));
-    m_title = engine::Ref(bind<gui::UILabel>("Center/Title"));
 }
 
 void ArenaReportPopup::bindEvents() {
     subscribe(core::MsgID::ARENA_REPLAYER, [this](int32_t, const core::BundlePtr& b) { onReplayer(b); });
     subscribe(core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { m_replaying = false; });
-    onClick(m_btnClose.get(), [this] { close(); });
     onClick(_topClick.get(), [this] { close(); });
     onClick(_bottomClick.get(), [this] { close(); });
-    if (m_title) m_title->setText(text("Arena_Fright"));
 }
 
 void ArenaReportPopup::initialize(const core::BundlePtr& bundle) {

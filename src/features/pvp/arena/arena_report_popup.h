@@ -1,6 +1,7 @@
 // The arena's fight log ("panels/ArenaReportPopup"): one line per past fight with its result,
-// age and description, sliding in one after another; a line's replay plays the cached report
-// or fetches it once by id, and acts only on the report it asked for.
+// age and description, sliding in one after another inside the shared list frame, in a list
+// that scrolls (a drag on a line or its replay button moves it); a line's replay plays the
+// cached report or fetches it once by id, and acts only on the report it asked for.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace gui {
 class UIButton;
 class UILabel;
 }  // namespace gui
+namespace ui {
+class ScrollFrame;
+}
 namespace module_arena {
 class PBArenaFightLog2;
 }
@@ -57,7 +61,10 @@ private:
 class ArenaReportPopup : public ui::PanelBase {
 public:
     static constexpr float ITEM_SPACE = -135;
+    // The frame's height: the title over about five lines.
+    static constexpr int kFrameHeight = 780;
 
+    void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void OnClickReplay(ArenaReportItem& item);
@@ -73,8 +80,7 @@ private:
     void onReplayer(const core::BundlePtr& bundle);
     void replay(const module_fight::PBMsgS2CLoadFightReport& record, int result);
     engine::Ref<engine::GameObject> m_template, m_parent, _topClick, _bottomClick;
-    engine::Ref<gui::UIButton> m_btnClose;
-    engine::Ref<gui::UILabel> m_title;
+    engine::Ref<ui::ScrollFrame> mScrollFrame;
     std::vector<engine::Ref<ArenaReportItem>> mReportItemList;
     // The report asked for by id; 0 while none is on its way. A refusal opens the guard.
     std::int64_t m_waitingId = 0;

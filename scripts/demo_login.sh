@@ -14,6 +14,9 @@
 #                 next guide)
 #   first_battle  the same with the first battle played before role creation
 #   arena         from the home screen through the PvP hub into the arena and a replayed fight
+#   arena_more    the arena with ten teams on its ladder and ten past fights: the ladder dragged
+#                 to its tenth team, which is fought, and the fight log dragged to its tenth line,
+#                 whose report is fetched by id and replayed
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
@@ -83,6 +86,7 @@ if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = challenges ]; then account=--challenges-demo; fi
 if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
+if [ "$road" = arena_more ]; then account=--arena-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
@@ -102,6 +106,7 @@ case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.
 if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi

@@ -25,6 +25,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/arena_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
     app.add_flag("--gsa-demo", gsaDemo,
                  "The demo account is at level 40 and the cross-server arena's activity (70) is "
                  "open, so the PvP hub lists the arena (with the activity and gsa worlds)");
+    bool arenaDemo = false;
+    app.add_flag("--arena-demo", arenaDemo,
+                 "The arena's ladder holds ten teams above the demo account, whose fight log "
+                 "lists ten past fights, each replayable by its report (with the arena world)");
     bool soulBoxDemo = false;
     app.add_flag("--soul-box-demo", soulBoxDemo,
                  "The demo account is of the VIP level at which the card draw's soul box opens "
@@ -344,6 +349,8 @@ int main(int argc, char** argv) {
     }
     if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")); activities && gsaDemo)
         activities->openActivity(70);
+    if (auto* arena = dynamic_cast<testserver::ArenaWorld*>(world->module("arena")); arena && arenaDemo)
+        arena->addLadderSample(kDemoAccount);
     if (palaceDemo) {
         if (auto* palaces = dynamic_cast<testserver::PalaceWorld*>(world->module("palace")))
             palaces->addPalaceDemo(kDemoAccount);

@@ -314,5 +314,17 @@ TEST_F(ArenaRoad, TheFightLogDraggedToItsTenthLineReplaysItsFetchedReport) {
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
+// The log's frame closes it by its own close button, as the tap areas above and below do.
+TEST_F(ArenaRoad, TheFightLogsFrameClosesIt) {
+    start();
+    features::ArenaRequest::EnterArena();
+    const std::string popup = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/";
+    ASSERT_TRUE(runScript("waitfor " + std::string(kArena) + "Bottom/ButtonReport 5\nwait 10\n"
+                          "tap " + std::string(kArena) + "Bottom/ButtonReport\n"
+                          "waitfor " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose 5\nwait 10\n"
+                          "tap " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose\nwait 10\n"));
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kArenaReportPopup), nullptr);
+}
+
 }  // namespace
 }  // namespace pvptest

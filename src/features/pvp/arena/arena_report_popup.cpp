@@ -113,6 +113,8 @@ void ArenaReportPopup::start() {
         mScrollFrame->OnButtonCloseClick([self](engine::GameObject&) { if (self) self->close(); });
         mScrollFrame->SetTitleKey("Arena_Fright");
         mScrollFrame->ResizeHeight(kFrameHeight);
+        // In front of the frame's own touch box, which its new height stretches over it.
+        mScrollFrame->AdjustButtonCloseZAxis(-1);
     }
     ui::PanelBase::start();
 }

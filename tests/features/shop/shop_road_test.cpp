@@ -24,6 +24,9 @@
 
 #include "gui/event_listener.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
+#include "config/other_config.h"
+#include "features/items/pack_data.h"
+#include "features/items/pack_detail_popup.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_props.pb.h"
 
@@ -143,6 +146,32 @@ TEST_F(ShopRoad, AGuaranteeCountOfTwelveShowsTheDigitsOneAndTwo) {
     ASSERT_NE(times, nullptr);
     EXPECT_EQ(times->getComponent<ui::UISprites>()->spriteNames(),
               (std::vector<std::string>{"txt_vip_1", "txt_vip_2"}));
+}
+
+// The bag's box without its key: the detail dispatch asks for the key's common offer (2624), the
+// world's answer opens the buy popup with the offer, and its OK buys the key into the account's
+// bag through the goods shop's purchase.
+TEST_F(ShopRoad, ABoxWithoutItsKeyOpensTheKeysOfferWhichBuysTheKey) {
+    start();
+    config::ProtoManager::Instance().setProto(std::make_shared<config::OtherConfig>(), true);
+    module_props::PBPropsGrid2 box;
+    box.set_pos(1);
+    box.mutable_props()->mutable_props_info()->set_props_type(2);
+    box.mutable_props()->mutable_props_info()->set_props_info_id(testserver::kSampleBoxItem);
+    box.mutable_props()->mutable_props_info()->set_props_num(1);
+    google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
+    *bag.Add() = box;
+    features::PackData::Instance().InitPackData(&bag);
+    features::PackDetailPopup::showDetailPopup(testserver::kSampleBoxItem, 1, 1);
+    const std::string buy = "UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + buy + "BtnOk 5\n"));
+    EXPECT_EQ(requestsOf(ms::ID_PROPS_GOODS_INFO_REQ), 1);
+    EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), 0);
+    ASSERT_TRUE(runScript("tap " + buy + "BtnOk\n"));
+    ASSERT_TRUE(frameUntil([&] { return requestsOf(ms::ID_SHOP_BUY_REQ) == 1 &&
+                                        gameWorld->account("road")->itemCount(testserver::kSampleBoxKeyItem) == 1; },
+                           300));
+    EXPECT_EQ(gameWorld->account("road")->values.at(3), startGold - 30);
 }
 
 // The diamond tab's ten draw: the ten result plays the crystal movie of its template on the draw

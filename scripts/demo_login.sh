@@ -31,6 +31,11 @@
 #                 talent tab, and the change list's card opening the other pet's information
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw; then a diamond ten draw with its crystal movie
+#   currency_shops  the arena's shop (a purchase for honour, a refresh for a token), the exam's,
+#                 the guild's (a member with contribution) and the smithy's gem and pet shops, a
+#                 purchase each, their melt buttons into the smithy
+#   shop_goods    the goods shop's goods tab and jewel sub-tab, a purchase each, then the bag's
+#                 box whose key is lacking: the key's offer, bought into the bag
 #   soulbox       the card draw's soul box at VIP 28: a single roll, a roll of ten skipped by a
 #                 double tap, the introduction, and back to the draw tab
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
@@ -89,6 +94,8 @@ if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = arena_more ]; then account=--arena-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
+if [ "$road" = currency_shops ]; then account=--currency-shops-demo; fi
+if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
@@ -109,6 +116,8 @@ if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$dem
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = currency_shops ]; then cat "$root/content/scripts/demo_currency_shops.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = shop_goods ]; then cat "$root/content/scripts/demo_shop_goods.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi

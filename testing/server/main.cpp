@@ -40,6 +40,7 @@
 #include "testing/server/world/scheme_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
+#include "testing/server/world/shop_world.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/world_modules.h"
@@ -161,6 +162,11 @@ int main(int argc, char** argv) {
     bool shopDemo = false;
     app.add_flag("--shop-demo", shopDemo,
                  "The demo account holds gold for a diamond ten draw (with the shop world)");
+    bool currencyShopsDemo = false;
+    app.add_flag("--currency-shops-demo", currencyShopsDemo,
+                 "The demo account, at level 30 and a plain member of the open sample guild with "
+                 "300 contribution, holds honour, prestige, beads and pet souls for the currency "
+                 "shops and two arena shop tokens (20813)");
     bool growthLevelUp = false;
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
@@ -271,6 +277,16 @@ int main(int argc, char** argv) {
         }
         if (shopDemo)
             demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 5000);
+        if (currencyShopsDemo) {
+            demo.level = std::max(demo.level, 30);
+            demo.values[module_props::NUMERICAL_HONOUR] = 500;
+            demo.values[module_props::NUMERICAL_WEIWANG] = 400;
+            demo.values[module_props::NUMERICAL_BEAD] = 300;
+            demo.values[module_props::NUMERICAL_PET_SOUL_X] = 300;
+            demo.addItem(testserver::kArenaShopToken, 2);
+            if (auto* guilds = dynamic_cast<testserver::GuildWorld*>(world->module("guild")))
+                guilds->seatSampleMember(demo, 300);
+        }
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
         // After the smithy's heroines, whose Consort Lin then stays the one outside the team.
         if (world->module("team") != nullptr) testserver::addTeamSample(demo);
@@ -398,6 +414,7 @@ int main(int argc, char** argv) {
     std::size_t failuresPrinted = 0;
     std::size_t refusalsPrinted = 0;
     std::size_t trainingsPrinted = 0;
+    std::size_t shopEventsPrinted = 0;
     std::uint64_t savedRevision = 0;
     std::string guidesPrinted;
     std::string facesPrinted;
@@ -467,6 +484,17 @@ int main(int argc, char** argv) {
                             t.account.c_str(), t.heroPos, t.type, t.times, t.items,
                             testserver::kGrowthTrainItem, t.secondItems, testserver::kGrowthTrainSecondItem,
                             t.itemsLeft, t.secondItemsLeft);
+            }
+        }
+        // The currency shops' purchases and refreshes, so a road can check what was paid.
+        if (auto* shops = dynamic_cast<testserver::ShopWorld*>(world->module("shop"))) {
+            const auto events = shops->currencyShopEvents();
+            for (; shopEventsPrinted < events.size(); ++shopEventsPrinted) {
+                const auto& e = events[shopEventsPrinted];
+                std::printf("currency shop %d: '%s' %s paid %lld of %d, %lld left\n", e.shopType,
+                            e.account.c_str(),
+                            e.goodsId == 0 ? "refresh" : ("goods " + std::to_string(e.goodsId)).c_str(),
+                            static_cast<long long>(e.paid), e.paidType, static_cast<long long>(e.left));
             }
         }
         const auto failures = server.failures();

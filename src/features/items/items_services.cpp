@@ -55,6 +55,8 @@ namespace {
         .slot("registerTipEvent", "features/items", &features::ItemsServices::registerTipEvent)
         .notSlot("tipsNode")
         .slot("shopGetInfo", "features/shop", &features::ItemsServices::shopGetInfo)
+        .slot("shopGoodsInfoByInfoId", "features/shop",
+              &features::ItemsServices::shopGoodsInfoByInfoId)
         .slot("openHolidayActivity", "features/events",
               &features::ItemsServices::openHolidayActivity)
         .slot("currencyIcon", "features/home", &features::ItemsServices::currencyIcon)

@@ -65,6 +65,8 @@ struct ItemsServices {
     engine::Ref<engine::GameObject> tipsNode;
     // The shop's information request for a shop type shown on a shop page.
     std::function<void(int shopType, int page)> shopGetInfo;
+    // The shop's offer of one item in a server shop type; its reply opens the buy popup.
+    std::function<void(int infoId, int shopType)> shopGoodsInfoByInfoId;
     // The holiday activity open now (60 the snowman, 71 the dumplings), 0 when neither is open.
     std::function<int()> openHolidayActivity;
     // The sprite of a currency's icon (a player value type); empty keeps the template's.

@@ -172,7 +172,8 @@ void PackDetailPopup::showDetailPopup(const GridPtr& grid) {
             const int usable =
                 useLimit(info.props_info_id(), info.props_num(), other->related, relatedNum);
             if (usable < 1) {
-                callItemsSlot(itemsServices().shopGetInfo, kShopCommon, other->related);
+                // The related item (a box's key) is lacking: the common shop's offer of it.
+                callItemsSlot(itemsServices().shopGoodsInfoByInfoId, other->related, kShopCommon);
                 return;
             }
             AmountData data;

@@ -31,6 +31,9 @@ void installShop() {
     });
     auto goods = [](int shopType, int page) { ShopRequests::shopGetInfo(shopType, page); };
     features::itemsServices().shopGetInfo = goods;
+    features::itemsServices().shopGoodsInfoByInfoId = [](int infoId, int shopType) {
+        ShopRequests::ShopGetGoodsInfoByInfoId(infoId, shopType);
+    };
     app::battleServices().shopGetInfo = goods;
     assets::Menu3D::sources().freeDrawAvailable = [] {
         return DrawCardInfo::isInstance() && DrawCardInfo::Instance().isHaveFreeDraw;

@@ -33,12 +33,6 @@ bool ShopRequests::currencyShopRefresh(int serverShopType) {
         [&] { send(ms::ID_ARENA_SHOP_REFRESH_REQ, request); });
 }
 
-bool ShopRequests::GuildShopReq() {
-    net::NetManager::Instance().SendPbNetMessage(ms::ID_GUILD_SHOP_GOODS_REQ,
-                                                 ms::PBMsgGuildShopGoodsReq());
-    return true;
-}
-
 bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {
     ms::PBMsgShopGoodsReq request;
     if (!ms::eShopType_IsValid(shopType)) shopType = ms::SHOP_TYPE_COMMON;

@@ -19,8 +19,7 @@ public:
     static bool PetShopReq() { return currencyShopGoods(kPet); }
     // 2587: a paid refresh of a currency shop (server shop type), held by the purchase guard.
     static bool currencyShopRefresh(int serverShopType);
-    // 2596: the goods of the guild shop; the reply opens the guild shop.
-    static bool GuildShopReq();
+    static bool GuildShopReq() { return currencyShopGoods(kGuild); }
     static bool KungfuShopGoodsReq() { return currencyShopGoods(kKungfu); }
 
     // 2561: the goods shop's stock; `shopType` is the server's eShopType (COMMON, or MYSTICAL

@@ -621,6 +621,38 @@ void GuildWorld::seatSampleLeader(PlayerState& leader) {
     leader.guildId = static_cast<std::int32_t>(g->id);
 }
 
+std::optional<std::int32_t> GuildWorld::contributionOf(const PlayerState& player) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_guilds.find(static_cast<std::uint32_t>(player.guildId));
+    if (it == m_guilds.end()) return std::nullopt;
+    for (const Member& m : it->second.members)
+        if (m.roleId == player.roleId) return m.contribution;
+    return std::nullopt;
+}
+
+std::int32_t GuildWorld::spendContribution(const PlayerState& player, std::int32_t amount,
+                                           std::string& notice) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(static_cast<std::uint32_t>(player.guildId));
+    Member* me = g ? memberOf(*g, player.roleId) : nullptr;
+    if (me == nullptr) return ec::ERR_ROLE_NOT_IN_GUILD;
+    if (amount < 0) return ec::ERR_INVALID_PARAME;
+    if (me->contribution < amount) return ec::ERR_ROLE_CONTRIBUTION_NOT_ENOUGH;
+    me->contribution -= amount;
+    notice = guildBaseNotice(player, g, me->position, {module_props::NUMERICAL_GUILD_CONTRIBUTION});
+    return ec::ERR_NO_ERROR;
+}
+
+void GuildWorld::seatSampleMember(PlayerState& player, std::int32_t contribution) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(kOpenGuildId);
+    if (g == nullptr) return;
+    Member me{player.roleId, player.roleName, player.account, 3};
+    me.contribution = contribution;
+    g->members.push_back(me);
+    player.guildId = static_cast<std::int32_t>(g->id);
+}
+
 bool GuildWorld::setLastLogout(std::uint32_t guildId, std::int32_t roleId, std::int64_t unixSeconds) {
     std::lock_guard lock(m_mutex);
     Guild* g = find(guildId);

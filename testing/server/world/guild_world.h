@@ -117,6 +117,13 @@ public:
     void seatSampleLeader(PlayerState& leader);
     // When a member last logged out (0: online), as a fixture sets it.
     bool setLastLogout(std::uint32_t guildId, std::int32_t roleId, std::int64_t unixSeconds);
+    // The contribution of the account's member record; none outside a guild.
+    std::optional<std::int32_t> contributionOf(const PlayerState& player) const;
+    // Takes contribution for a purchase (the guild shop): 0 with the role-value notice that
+    // carries the guild record, or the refusal's code (no guild, too little) with nothing taken.
+    std::int32_t spendContribution(const PlayerState& player, std::int32_t amount, std::string& notice);
+    // The sample member: the account joins the open guild as a plain member holding contribution.
+    void seatSampleMember(PlayerState& player, std::int32_t contribution);
 
 private:
     Reply onList(Session& s, const ClientFrame& f);

@@ -31,6 +31,9 @@ std::int32_t notEnoughCode(std::int32_t type) {
         case mp::NUMERICAL_HONOUR: return err_code::ERR_ROLE_HONOUR_NOT_ENOUGH;
         case mp::NUMERICAL_ACTION_ENERGY: return err_code::ERR_ROLE_ACTION_ENERGY_NOT_ENOUGH;
         case mp::NUMERICAL_GUILD_CONTRIBUTION: return err_code::ERR_ROLE_CONTRIBUTION_NOT_ENOUGH;
+        case mp::NUMERICAL_WEIWANG: return err_code::ERR_ROLE_WEIWANG_NOT_ENOUGH;
+        case mp::NUMERICAL_BEAD: return err_code::ERR_ROLE_BEAD_NOT_ENOUGH;
+        case mp::NUMERICAL_PET_SOUL_X: return err_code::ERR_PET_SOUL_X_NOT_ENOUGH;
         default: return err_code::ERR_NOT_ENOUGH;
     }
 }
@@ -138,6 +141,9 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
             case mp::NUMERICAL_HERO_SOUL_X: n.set_hero_soul_x(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_HONOUR: n.set_honour(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_XINJI_EXP: n.set_xinji_exp(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_WEIWANG: n.set_wei_wang(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_BEAD: n.set_bead(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_PET_SOUL_X: n.set_pet_soul_x(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_ENERGY:
                 n.mutable_energy()->set_energy(static_cast<std::int32_t>(v));
                 n.mutable_energy()->set_energy_max(energyMax);
@@ -186,6 +192,9 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     *n = numerical({mp::NUMERICAL_EXP, mp::NUMERICAL_SILVER, mp::NUMERICAL_GOLD,
                     mp::NUMERICAL_ENERGY, mp::NUMERICAL_VIPEXP});
     if (values.count(mp::NUMERICAL_XINJI_EXP)) n->set_xinji_exp(static_cast<std::int32_t>(value(mp::NUMERICAL_XINJI_EXP)));
+    // The currencies of the currency shops, for an account that holds them.
+    for (std::int32_t type : {mp::NUMERICAL_HONOUR, mp::NUMERICAL_WEIWANG, mp::NUMERICAL_BEAD, mp::NUMERICAL_PET_SOUL_X})
+        if (values.count(type)) n->MergeFrom(numerical({type}));
     n->set_level(level);
     n->set_vip_lvl(vipLevel);
     if (clientData.ByteSizeLong() > 0) *role.mutable_client_data() = clientData;

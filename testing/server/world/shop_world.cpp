@@ -11,6 +11,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/guild_world.h"
 
 namespace testserver {
 
@@ -58,6 +59,19 @@ ShopWorld::ShopWorld(GameWorld& world, ShopWorldSettings settings)
     world.handle(ma::ID_C2S_REFRESH_SECRET_SOUL_BOX_REQ, [this](Session& s, const ClientFrame& f) { return onSoulBoxRefresh(s, f); });
     world.handle(ma::ID_C2S_ROLL_SOUL_BOX_ONE_TIME_REQ, [this](Session& s, const ClientFrame&) { return onSoulBoxRoll(s, 1); });
     world.handle(ma::ID_C2S_ROLL_SOUL_BOX_TEN_TIMES_REQ, [this](Session& s, const ClientFrame&) { return onSoulBoxRoll(s, 10); });
+    world.handle(ms::ID_ARENA_SHOP_GOODS_REQ, [this](Session& s, const ClientFrame& f) { return onCurrencyGoods(s, f); });
+    world.handle(ms::ID_ARENA_SHOP_GOODS_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onCurrencyBuy(s, f); });
+    world.handle(ms::ID_ARENA_SHOP_REFRESH_REQ, [this](Session& s, const ClientFrame& f) { return onCurrencyRefresh(s, f); });
+    world.handle(ms::ID_PROPS_GOODS_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onItemOffer(s, f); });
+    // Another world may sell its own goods through the same purchase (the plunder world's
+    // tokens): what this world does not sell goes on to it.
+    m_itemBuyBefore = world.handlerOf(ms::ID_PROPS_GOODS_BUY_REQ);
+    world.handle(ms::ID_PROPS_GOODS_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onItemBuy(s, f); });
+}
+
+std::vector<CurrencyShopEvent> ShopWorld::currencyShopEvents() const {
+    std::lock_guard lock(m_mutex);
+    return m_currencyEvents;
 }
 
 std::vector<std::int32_t> ShopWorld::soulBoxRolls(const std::string& account) const {
@@ -72,7 +86,9 @@ std::vector<std::int32_t> ShopWorld::draws(const std::string& account) const {
     return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.draws;
 }
 
-std::uint64_t ShopWorld::nowMs() const { return m_world.settings().serverTimeMs; }
+std::uint64_t ShopWorld::nowMs() const {
+    return m_settings.clockMs ? m_settings.clockMs() : m_world.settings().serverTimeMs;
+}
 
 ShopWorld::Account& ShopWorld::account(const PlayerState& player) {
     Account& a = m_accounts[player.account];
@@ -386,6 +402,221 @@ Reply ShopWorld::onSoulBoxRoll(Session& session, std::int32_t rolls) {
     reply.frames.push_back(GameWorld::numericalNotice(player, {mp::NUMERICAL_GOLD}));
     if (!changed.empty()) reply.frames.push_back(GameWorld::bagNotice(changed, {}));
     return reply;
+}
+
+// ---- the currency shops ----
+
+const CurrencyShopSettings* ShopWorld::currencyShop(std::int32_t shopType) const {
+    for (const CurrencyShopSettings& shop : m_settings.currencyShops)
+        if (shop.shopType == shopType && !shop.stocks.empty()) return &shop;
+    return nullptr;
+}
+
+GuildWorld* ShopWorld::guilds() const { return dynamic_cast<GuildWorld*>(m_world.module("guild")); }
+
+const CurrencyShopSettings* ShopWorld::currencyShopFor(const PlayerState& player, std::int32_t shopType,
+                                                       Reply& refusal) const {
+    const CurrencyShopSettings* shop = currencyShop(shopType);
+    if (shop == nullptr) {
+        refusal = Reply::refuse(err_code::ERR_SHOP_NOT_FOUND, "no currency shop of type " + std::to_string(shopType));
+        return nullptr;
+    }
+    // The guild shop sells to the guild's members only.
+    if (shop->shopType == ms::SHOP_TYPE_GUILD && (guilds() == nullptr || !guilds()->contributionOf(player))) {
+        refusal = Reply::refuse(err_code::ERR_ROLE_NOT_IN_GUILD, "the guild shop outside a guild");
+        return nullptr;
+    }
+    return shop;
+}
+
+// The stock shown now: a stock whose time passed gives way to the next one.
+ShopWorld::Account::CurrencyStock& ShopWorld::currencyStock(Account& a, const CurrencyShopSettings& shop) {
+    Account::CurrencyStock& stock = a.currency[shop.shopType];
+    const std::uint64_t now = nowMs();
+    if (stock.renewAtMs != 0 && now >= stock.renewAtMs) {
+        stock.index = (stock.index + 1) % shop.stocks.size();
+        stock.bought.clear();
+        stock.renewAtMs = 0;
+    }
+    if (stock.renewAtMs == 0)
+        stock.renewAtMs = now + static_cast<std::uint64_t>(m_settings.currencyRenewSeconds) * 1000;
+    return stock;
+}
+
+// The goods with their counts bought, and the refresh's price: one token while the account
+// holds one, else gold.
+void ShopWorld::fillCurrencyGoods(const PlayerState& player, const CurrencyShopSettings& shop,
+                                  const Account::CurrencyStock& stock, ms::PBShopGoodsList& goods,
+                                  module_drop::PBConsume& refresh) const {
+    for (const ShopOffer& o : shop.stocks[stock.index]) {
+        auto bought = stock.bought.find(o.goodsId);
+        fillOffer(*goods.add_shop_goods(), o, bought == stock.bought.end() ? 0 : bought->second);
+    }
+    if (shop.refreshToken != 0 && (player.itemCount(shop.refreshToken) > 0 || shop.refreshGold == 0)) {
+        fillConsume(refresh, mp::DROP_TYPE_PROPS, shop.refreshToken, 1);
+    } else {
+        fillConsume(refresh, 1, mp::NUMERICAL_GOLD, shop.refreshGold);
+    }
+}
+
+Reply ShopWorld::onCurrencyGoods(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgArenaShopGoodsReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a currency shop goods body");
+    Reply refusal;
+    const CurrencyShopSettings* shop = currencyShopFor(session.player, request->shop_type(), refusal);
+    if (shop == nullptr) return refusal;
+    // The guild shop's answer carries the member's contribution as it stands.
+    std::string guildValues;
+    if (shop->shopType == ms::SHOP_TYPE_GUILD) guilds()->spendContribution(session.player, 0, guildValues);
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    Account::CurrencyStock& stock = currencyStock(a, *shop);
+    ms::PBMsgArenaShopGoodsRes res;
+    res.set_shop_type(request->shop_type());
+    fillCurrencyGoods(session.player, *shop, stock, *res.mutable_arena_goods(), *res.mutable_refresh_consume());
+    res.set_refresh_time(static_cast<std::int32_t>(stock.renewAtMs / 1000));
+    Reply reply;
+    if (!guildValues.empty()) reply.frames.push_back(guildValues);
+    reply.frames.push_back(TestServer::frame(ms::ID_ARENA_SHOP_GOODS_RES, res));
+    return reply;
+}
+
+Reply ShopWorld::onCurrencyBuy(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgArenaShopGoodsBuyReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a currency shop purchase body");
+    Reply refusal;
+    const CurrencyShopSettings* shop = currencyShopFor(session.player, request->shop_type(), refusal);
+    if (shop == nullptr) return refusal;
+    const std::int32_t num = request->goods_num();
+    if (num < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a count below 1");
+    const bool guild = shop->shopType == ms::SHOP_TYPE_GUILD;
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    Account::CurrencyStock& stock = currencyStock(a, *shop);
+    const std::vector<ShopOffer>& goods = shop->stocks[stock.index];
+    auto it = std::find_if(goods.begin(), goods.end(),
+                           [&](const ShopOffer& o) { return o.goodsId == request->goods_id(); });
+    if (it == goods.end())
+        return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "no goods " + std::to_string(request->goods_id()) + " in the stock");
+    std::int32_t& bought = stock.bought[it->goodsId];
+    if (bought + num > it->limit) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
+    PlayerState& player = session.player;
+    if (!player.hasRoomFor(it->itemId, it->propsType))
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    const std::int64_t price = static_cast<std::int64_t>(it->price) * num;
+    std::string values;
+    std::int64_t left = 0;
+    if (guild) {
+        if (std::int32_t code = guilds()->spendContribution(player, static_cast<std::int32_t>(price), values))
+            return Reply::refuse(code, "too little contribution");
+        left = guilds()->contributionOf(player).value_or(0);
+    } else {
+        if (std::int32_t code = player.spend(it->priceType, price)) return Reply::refuse(code, "too little to pay");
+        values = GameWorld::numericalNotice(player, {it->priceType});
+        left = player.value(it->priceType);
+    }
+    std::vector<BagItem> changed{*player.addItem(it->itemId, it->count * num, it->propsType)};
+    bought += num;
+    m_currencyEvents.push_back({player.account, shop->shopType, it->goodsId, it->priceType, price, left});
+    ms::PBMsgArenaShopGoodsBuyRes res;
+    res.set_code(0);
+    res.set_goods_id(it->goodsId);
+    res.set_shop_type(request->shop_type());
+    fillProps(*res.mutable_drop_list()->add_props_list(), it->propsType, it->itemId, it->count * num);
+    fillOffer(*res.mutable_goods_info()->add_shop_goods(), *it, bought);
+    return Reply{{values, GameWorld::bagNotice(changed, {}), TestServer::frame(ms::ID_ARENA_SHOP_GOODS_BUY_RES, res)}};
+}
+
+Reply ShopWorld::onCurrencyRefresh(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgArenaShopRefreshReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a currency shop refresh body");
+    Reply refusal;
+    const CurrencyShopSettings* shop = currencyShopFor(session.player, request->shop_type(), refusal);
+    if (shop == nullptr) return refusal;
+    PlayerState& player = session.player;
+    std::lock_guard lock(m_mutex);
+    Account& a = account(player);
+    // A token when the account holds one, else the gold price.
+    std::vector<std::string> notices;
+    CurrencyShopEvent event{player.account, shop->shopType, 0};
+    if (shop->refreshToken != 0 && player.itemCount(shop->refreshToken) > 0) {
+        std::vector<BagItem> changed;
+        std::vector<std::int32_t> removed;
+        player.takeItems(shop->refreshToken, 1, changed, removed);
+        notices.push_back(GameWorld::bagNotice(changed, removed));
+        event.paidType = shop->refreshToken;
+        event.left = player.itemCount(shop->refreshToken);
+    } else if (shop->refreshGold == 0) {
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "no refresh token");
+    } else {
+        if (std::int32_t code = player.spend(mp::NUMERICAL_GOLD, shop->refreshGold))
+            return Reply::refuse(code, "too little gold to refresh");
+        notices.push_back(GameWorld::numericalNotice(player, {mp::NUMERICAL_GOLD}));
+        event.paidType = mp::NUMERICAL_GOLD;
+        event.left = player.value(mp::NUMERICAL_GOLD);
+    }
+    event.paid = event.paidType == mp::NUMERICAL_GOLD ? shop->refreshGold : 1;
+    m_currencyEvents.push_back(event);
+    // A refresh brings the next stock, for a whole renewal time.
+    Account::CurrencyStock& stock = currencyStock(a, *shop);
+    stock.index = (stock.index + 1) % shop->stocks.size();
+    stock.bought.clear();
+    stock.renewAtMs = nowMs() + static_cast<std::uint64_t>(m_settings.currencyRenewSeconds) * 1000;
+    ms::PBMsgArenaShopRefreshRes res;
+    res.set_shop_type(request->shop_type());
+    fillCurrencyGoods(player, *shop, stock, *res.mutable_arena_goods(), *res.mutable_refresh_consume());
+    res.set_refresh_time(static_cast<std::int32_t>(stock.renewAtMs / 1000));
+    notices.push_back(TestServer::frame(ms::ID_ARENA_SHOP_REFRESH_RES, res));
+    return Reply{notices};
+}
+
+// ---- one item's offer, bought where the player stands ----
+
+Reply ShopWorld::onItemOffer(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgPropsGoodsInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an offer body");
+    if (request->shop_type() != ms::SHOP_TYPE_COMMON)
+        return Reply::refuse(err_code::ERR_SHOP_NOT_FOUND, "offers of the common shop only");
+    auto it = std::find_if(m_settings.common.begin(), m_settings.common.end(),
+                           [&](const ShopOffer& o) { return o.itemId == request->info_id(); });
+    if (it == m_settings.common.end())
+        return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "no offer sells item " + std::to_string(request->info_id()));
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    ms::PBMsgPropsGoodsInfoRes res;
+    fillOffer(*res.mutable_shop_goods(), *it, a.bought[it->goodsId]);
+    res.set_shop_type(ms::SHOP_TYPE_COMMON);
+    return Reply{{TestServer::frame(ms::ID_PROPS_GOODS_INFO_RES, res)}};
+}
+
+Reply ShopWorld::onItemBuy(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgPropsGoodsBuyReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an offer purchase body");
+    auto it = std::find_if(m_settings.common.begin(), m_settings.common.end(),
+                           [&](const ShopOffer& o) { return o.goodsId == request->goods_id(); });
+    if (it == m_settings.common.end()) {
+        if (m_itemBuyBefore) return m_itemBuyBefore(session, frame);
+        return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "unknown goods " + std::to_string(request->goods_id()));
+    }
+    const std::int32_t num = request->num();
+    if (num < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a count below 1");
+    PlayerState& player = session.player;
+    std::lock_guard lock(m_mutex);
+    Account& a = account(player);
+    std::int32_t& bought = a.bought[it->goodsId];
+    if (bought + num > it->limit) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
+    if (!player.hasRoomFor(it->itemId, it->propsType))
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    if (std::int32_t code = player.spend(it->priceType, static_cast<std::int64_t>(it->price) * num))
+        return Reply::refuse(code, "too little to pay");
+    std::vector<BagItem> changed{*player.addItem(it->itemId, it->count * num, it->propsType)};
+    bought += num;
+    ms::PBMsgPropsGoodsBuyRes res;
+    res.set_code(0);
+    fillProps(*res.mutable_drop_list()->add_props_list(), it->propsType, it->itemId, it->count * num);
+    fillOffer(*res.mutable_shop_goods(), *it, bought);
+    return Reply{{GameWorld::numericalNotice(player, {it->priceType}), GameWorld::bagNotice(changed, {}),
+                  TestServer::frame(ms::ID_PROPS_GOODS_BUY_RES, res)}};
 }
 
 }  // namespace testserver

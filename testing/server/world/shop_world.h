@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,9 +16,21 @@
 
 namespace module_shop {
 class PBMsgShopCardsInfoRes;
+class PBShopGoodsList;
+}
+namespace module_drop {
+class PBConsume;
 }
 
 namespace testserver {
+
+class GuildWorld;
+
+// The sample's lacquered box, opened with its key 20821 (sold by the goods shop), and the arena
+// shop's refresh token.
+inline constexpr std::int32_t kSampleBoxItem = 20820;
+inline constexpr std::int32_t kSampleBoxKeyItem = 20821;
+inline constexpr std::int32_t kArenaShopToken = 20813;
 
 struct ShopOffer {
     std::int32_t goodsId = 0;
@@ -35,8 +48,22 @@ struct ShopDrawPrize {
     std::int32_t count = 1;
 };
 
+// A currency shop: the value type its goods are priced in, its refresh (one token item when the
+// account holds one, else gold; a gold price of 0 takes tokens only) and its stocks, the next
+// one taken at each renewal or paid refresh.
+struct CurrencyShopSettings {
+    std::int32_t shopType = 0;
+    std::int32_t currency = 0;
+    std::int32_t refreshToken = 0;
+    std::int32_t refreshGold = 20;
+    std::vector<std::vector<ShopOffer>> stocks;
+};
+
 struct ShopWorldSettings {
-    std::vector<ShopOffer> common = {{1, 2, 20001, 1, 3, 50, 5}, {2, 2, 40001, 2, 2, 1000, 10}};
+    // The goods shop's common stock: the lacquered box 20820 and its key 20821 among them, the
+    // key the offer the bag's offer request (2624) finds for a box bought without it.
+    std::vector<ShopOffer> common = {{1, 2, 20001, 1, 3, 50, 5}, {2, 2, 40001, 2, 2, 1000, 10},
+                                     {3, 2, kSampleBoxKeyItem, 1, 3, 30, 5}, {4, 2, kSampleBoxItem, 1, 3, 40, 5}};
     std::vector<ShopOffer> mystical = {{101, 2, 40002, 1, 3, 80, 1}, {102, 2, 50001, 1, 2, 3000, 1}};
     std::vector<ShopOffer> mysticalAfterRefresh = {{103, 2, 60002, 1, 3, 120, 1}};
     std::int32_t refreshPrice = 20;  // gold
@@ -67,6 +94,33 @@ struct ShopWorldSettings {
     std::int32_t soulBoxRefreshPrice = 50;
     std::int32_t soulBoxRenewSeconds = 600;
     std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxRolls = {{3008, 5}, {3010, 2}, {3006, 3}, {3009, 4}};
+    // The currency shops: arena (honour), guild (contribution), military exam (prestige), gem
+    // melt (beads) and pet melt (pet souls); each stock lasts this long before it renews.
+    std::vector<CurrencyShopSettings> currencyShops = {
+        {3, 17, 20813, 20, {{{301, 2, 40002, 1, 17, 100, 2}, {302, 2, 20001, 2, 17, 60, 5}},
+                            {{303, 2, 40003, 1, 17, 150, 1}, {304, 2, 40001, 3, 17, 40, 5}}}},
+        {4, 26, 20815, 20, {{{401, 2, 40004, 1, 26, 50, 2}, {402, 2, 20002, 2, 26, 30, 5}},
+                            {{403, 2, 40003, 1, 26, 80, 1}}}},
+        {8, 34, 20814, 20, {{{801, 2, 40002, 1, 34, 80, 2}, {802, 2, 20001, 1, 34, 40, 5}},
+                            {{803, 2, 40004, 1, 34, 120, 1}}}},
+        {9, 39, 20816, 20, {{{901, 2, 21707, 1, 39, 60, 3}, {902, 2, 40001, 2, 39, 20, 5}},
+                            {{903, 2, 21708, 1, 39, 200, 1}}}},
+        {10, 42, 20816, 20, {{{1001, 2, 21707, 1, 42, 50, 3}, {1002, 2, 20001, 1, 42, 30, 5}},
+                             {{1003, 2, 21708, 1, 42, 180, 1}}}},
+    };
+    std::int32_t currencyRenewSeconds = 7200;
+    // The server's clock in Unix milliseconds; empty: the world's fixed time.
+    std::function<std::uint64_t()> clockMs;
+};
+
+// One purchase or refresh of a currency shop, as a road checks it on the server.
+struct CurrencyShopEvent {
+    std::string account;
+    std::int32_t shopType = 0;
+    std::int32_t goodsId = 0;     // 0: a refresh
+    std::int32_t paidType = 0;    // the value type paid, or the token item of a refresh
+    std::int64_t paid = 0;
+    std::int64_t left = 0;        // what the account holds of it afterwards
 };
 
 class ShopWorld : public WorldModule {
@@ -77,6 +131,8 @@ public:
     std::vector<std::int32_t> soulBoxRolls(const std::string& account) const;
     // The draws the account made, by eCardShopType, in order.
     std::vector<std::int32_t> draws(const std::string& account) const;
+    // The currency shops' purchases and refreshes, in order.
+    std::vector<CurrencyShopEvent> currencyShopEvents() const;
 
 private:
     struct Account {
@@ -92,6 +148,14 @@ private:
         bool soulBoxRefreshed = false;
         std::size_t nextSoul = 0;
         std::vector<std::int32_t> soulBoxRolls;
+        // Each currency shop's stock by shop type: which of its stocks, what of it was bought,
+        // and when it renews (0: not shown yet).
+        struct CurrencyStock {
+            std::size_t index = 0;
+            std::map<std::int32_t, std::int32_t> bought;
+            std::uint64_t renewAtMs = 0;
+        };
+        std::map<std::int32_t, CurrencyStock> currency;
     };
     Account& account(const PlayerState& player);
     std::uint64_t nowMs() const;
@@ -104,11 +168,31 @@ private:
     Reply onSoulBoxEnter(Session&, const ClientFrame&);
     Reply onSoulBoxRefresh(Session&, const ClientFrame&);
     Reply onSoulBoxRoll(Session&, std::int32_t rolls);
+    // The currency shops' goods (2569), purchase (2571) and paid refresh (2587).
+    const CurrencyShopSettings* currencyShop(std::int32_t shopType) const;
+    // The shop a request names, or none with the refusal: no such shop, or the guild's outside
+    // a guild.
+    const CurrencyShopSettings* currencyShopFor(const PlayerState& player, std::int32_t shopType,
+                                                Reply& refusal) const;
+    GuildWorld* guilds() const;
+    Account::CurrencyStock& currencyStock(Account& a, const CurrencyShopSettings& shop);
+    void fillCurrencyGoods(const PlayerState& player, const CurrencyShopSettings& shop,
+                           const Account::CurrencyStock& stock, module_shop::PBShopGoodsList& goods,
+                           module_drop::PBConsume& refresh) const;
+    Reply onCurrencyGoods(Session&, const ClientFrame&);
+    Reply onCurrencyBuy(Session&, const ClientFrame&);
+    Reply onCurrencyRefresh(Session&, const ClientFrame&);
+    // The common offer of one item (2624) and its purchase from where the player stands (2626);
+    // goods this world does not sell go on to the handler installed before it.
+    Reply onItemOffer(Session&, const ClientFrame&);
+    Reply onItemBuy(Session&, const ClientFrame&);
 
     GameWorld& m_world;
     ShopWorldSettings m_settings;
     mutable std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
+    std::vector<CurrencyShopEvent> m_currencyEvents;
+    GameWorld::Handler m_itemBuyBefore;
 };
 
 }  // namespace testserver

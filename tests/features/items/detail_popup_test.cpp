@@ -30,6 +30,9 @@ protected:
         features::itemsServices().shopGetInfo = [this](int shopType, int page) {
             shops.emplace_back(shopType, page);
         };
+        features::itemsServices().shopGoodsInfoByInfoId = [this](int infoId, int shopType) {
+            offers.emplace_back(infoId, shopType);
+        };
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "Pack_ShopRefresh = Refresh the shop\n"
@@ -89,6 +92,7 @@ protected:
 
     RecordingNavigation nav;
     std::vector<std::pair<int, int>> shops;
+    std::vector<std::pair<int, int>> offers;  // item id, server shop type
 };
 
 TEST_F(DetailPopupTest, ConsumablesAndBoxesGoToTheAmountPickerOrToTheShopForTheirKey) {
@@ -111,14 +115,17 @@ TEST_F(DetailPopupTest, ConsumablesAndBoxesGoToTheAmountPickerOrToTheShopForThei
         nav.calls.clear();
         nav.bundles.clear();
         shops.clear();
+        offers.clear();
         PackDetailPopup::showDetailPopup(c.bag.front().props().props_info().props_info_id(), c.pos,
                                          c.bag.front().props().props_info().props_num());
         if (c.realNum < 0) {
+            // The key's offer in the common shop, not the goods shop opened on some page.
             EXPECT_TRUE(nav.calls.empty());
-            ASSERT_EQ(shops.size(), 1u);
-            EXPECT_EQ(shops[0], std::make_pair(1, 20003));
+            EXPECT_TRUE(shops.empty());
+            EXPECT_EQ(offers, (std::vector<std::pair<int, int>>{{20003, 1}}));
             continue;
         }
+        EXPECT_TRUE(offers.empty());
         ASSERT_EQ(nav.calls, std::vector<std::string>{"popup panels/SelectAmountPopup"});
         const auto data = nav.bundles[0]->getValue<features::AmountData>("UseData");
         EXPECT_EQ(data.realNum, c.realNum);

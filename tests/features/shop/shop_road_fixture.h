@@ -57,7 +57,7 @@ protected:
         if (withSmithy) testserver::addSmithySample(player);
         gameWorld->addAccount(player);
         gameWorld->bindNextConnection("road");
-        auto module = std::make_unique<testserver::ShopWorld>(*gameWorld);
+        auto module = std::make_unique<testserver::ShopWorld>(*gameWorld, shopSettings);
         shopWorld = module.get();
         gameWorld->addModule(std::move(module));
         if (withSmithy) gameWorld->addModule(std::make_unique<testserver::SmithyWorld>(*gameWorld));
@@ -83,6 +83,7 @@ protected:
 
     int startGold = 5000;
     bool withSmithy = false;  // the smithy world, with the sample's spare heroes
+    testserver::ShopWorldSettings shopSettings;
     std::unique_ptr<testkit::FakeClock> clock;
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;

@@ -15,6 +15,7 @@
 #include "core/const_define.h"
 #include "gui/label.h"
 #include "ui/widgets/card_base.h"
+#include "ui/widgets/ui_sprites.h"
 #include <array>
 #include "protocol/module_core.pb.h"
 #include "protocol/module_jewel.pb.h"
@@ -23,6 +24,9 @@
 
 #include "gui/event_listener.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
+#include "config/other_config.h"
+#include "features/items/pack_data.h"
+#include "features/items/pack_detail_popup.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_props.pb.h"
 
@@ -81,7 +85,7 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
     auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
     ASSERT_NE(times, nullptr);
-    EXPECT_EQ(times->getComponent<gui::UISprite>()->spriteName(), "txt_vip_9");
+    EXPECT_EQ(times->getComponent<ui::UISprites>()->spriteNames(), std::vector<std::string>{"txt_vip_9"});
     ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
     EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
 
@@ -129,6 +133,45 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_NEAR(world.time().time() - began, 0.8 + 1.0 + 3 * 1.6 + 7 * 1.0, 0.5);  // a frame a card at most
     EXPECT_EQ(shopWorld->draws("road"), (std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_TEN}));
     EXPECT_EQ(gameWorld->account("road")->values.at(2), 200000 - 90000);
+}
+
+// A guarantee count of two digits shows one digit sprite each: the atlas has 0 to 9 only.
+TEST_F(ShopRoad, AGuaranteeCountOfTwelveShowsTheDigitsOneAndTwo) {
+    shopSettings.diamondGuarantee = 12;
+    start();
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(times->getComponent<ui::UISprites>()->spriteNames(),
+              (std::vector<std::string>{"txt_vip_1", "txt_vip_2"}));
+}
+
+// The bag's box without its key: the detail dispatch asks for the key's common offer (2624), the
+// world's answer opens the buy popup with the offer, and its OK buys the key into the account's
+// bag through the goods shop's purchase.
+TEST_F(ShopRoad, ABoxWithoutItsKeyOpensTheKeysOfferWhichBuysTheKey) {
+    start();
+    config::ProtoManager::Instance().setProto(std::make_shared<config::OtherConfig>(), true);
+    module_props::PBPropsGrid2 box;
+    box.set_pos(1);
+    box.mutable_props()->mutable_props_info()->set_props_type(2);
+    box.mutable_props()->mutable_props_info()->set_props_info_id(testserver::kSampleBoxItem);
+    box.mutable_props()->mutable_props_info()->set_props_num(1);
+    google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
+    *bag.Add() = box;
+    features::PackData::Instance().InitPackData(&bag);
+    features::PackDetailPopup::showDetailPopup(testserver::kSampleBoxItem, 1, 1);
+    const std::string buy = "UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + buy + "BtnOk 5\n"));
+    EXPECT_EQ(requestsOf(ms::ID_PROPS_GOODS_INFO_REQ), 1);
+    EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), 0);
+    ASSERT_TRUE(runScript("tap " + buy + "BtnOk\n"));
+    ASSERT_TRUE(frameUntil([&] { return requestsOf(ms::ID_SHOP_BUY_REQ) == 1 &&
+                                        gameWorld->account("road")->itemCount(testserver::kSampleBoxKeyItem) == 1; },
+                           300));
+    EXPECT_EQ(gameWorld->account("road")->values.at(3), startGold - 30);
 }
 
 // The diamond tab's ten draw: the ten result plays the crystal movie of its template on the draw
@@ -203,7 +246,7 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     ASSERT_TRUE(runScript("tap " + s + "Tabs/Mystical\nwait 0.2s\ntap " + s + "RefreshRegion/BtnRefresh\nwait 0.5s\n"));
     EXPECT_EQ(shopScreen->goods(shop::ShopType::Mystical).size(), 1u);
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
-    EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 2u);
+    EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 4u);
     EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
 }
 

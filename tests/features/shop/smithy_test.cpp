@@ -20,6 +20,7 @@
 #include "core/msg_manager.h"
 #include "features/base/layer_services.h"
 #include "features/items/item_config.h"
+#include "features/items/items_services.h"
 #include "features/items/pack_data.h"
 #include "features/shop/shop_install.h"
 #include "features/shop/shops/auction.h"
@@ -978,6 +979,27 @@ TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpen
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->m_spriteLingPai->spriteName(), "icon_jinding");
     EXPECT_FALSE(popup->_meltButton->activeSelf());
+}
+
+// The guild screen's and the item sources' guild shop asks with the currency shops' goods
+// request for the guild, whose reply opens the shop; and the bag's way to one item's offer is
+// the offer request of the item in the common shop.
+TEST_F(CurrencyShopTest, TheGuildShopAndTheBagsItemOfferSendTheRequestsTheirRepliesAnswer) {
+    ASSERT_TRUE(shop::ShopRequests::GuildShopReq());
+    ASSERT_TRUE(waitCount(ms::ID_ARENA_SHOP_GOODS_REQ, 1));
+    EXPECT_EQ(count(ms::ID_GUILD_SHOP_GOODS_REQ), 0u);
+    auto goods = received<ms::PBMsgArenaShopGoodsReq>(ms::ID_ARENA_SHOP_GOODS_REQ);
+    ASSERT_TRUE(goods.back());
+    EXPECT_EQ(goods.back()->shop_type(), ms::SHOP_TYPE_GUILD);
+
+    ASSERT_TRUE(features::itemsServices().shopGoodsInfoByInfoId);
+    features::itemsServices().shopGoodsInfoByInfoId(20003, ms::SHOP_TYPE_COMMON);
+    ASSERT_TRUE(waitCount(ms::ID_PROPS_GOODS_INFO_REQ, 1));
+    auto offer = received<ms::PBMsgPropsGoodsInfoReq>(ms::ID_PROPS_GOODS_INFO_REQ);
+    ASSERT_TRUE(offer.back());
+    EXPECT_EQ(offer.back()->info_id(), 20003);
+    EXPECT_EQ(offer.back()->shop_type(), ms::SHOP_TYPE_COMMON);
+    EXPECT_EQ(count(ms::ID_SHOP_GOODS_REQ), 0u);
 }
 
 TEST_F(CurrencyShopTest, BuyAndRefreshRepliesRebuildThePage) {

@@ -33,6 +33,8 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/sprites_name_tool.h"
+#include "ui/widgets/ui_sprites.h"
 
 namespace shop {
 
@@ -318,9 +320,10 @@ void DrawCardPanel::setTimes(int times) {
     ui::setShown(_leftTimes, times >= 1);
     if (times < 1) return;
     if (_labelTimes) _labelTimes->setText(LanguageUtil::Get("DrawCard_Zaichou"));
+    // One digit sprite a decimal digit: the atlas holds the digits 0 to 9 only.
     engine::GameObject* digits = ui::findChild(root, "Left/Times");
-    if (auto* sprite = digits ? digits->getComponent<gui::UISprite>() : nullptr)
-        sprite->setSpriteName("txt_vip_" + std::to_string(times));
+    if (auto* sprites = digits ? digits->getComponent<ui::UISprites>() : nullptr)
+        sprites->setSpriteNames(ui::SpritesNameTool::GetNumStrings(times));
 }
 
 void DrawCardPanel::refreshConfigHeros() {

@@ -10,6 +10,7 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
@@ -157,6 +158,11 @@ TEST_F(PlunderWorldTest, AFightThatTookAFragmentPushesTheTreasures) {
     req.set_target_type(mp::EM_NPC);
     req.set_plunder_frag_id(50102);
     client->send(mp::ID_PLUNDER_CHALLENG_INFO_REQ, req);
+    // The spent token's place holds the fragment now: the bag notice reports it as changed only.
+    auto bag = worldtest::await<mpr::PBMsgPropsNotify>(*client, mpr::ID_PROPS_NOTIFY);
+    ASSERT_TRUE(bag);
+    ASSERT_EQ(bag->props_list_size(), 1);
+    EXPECT_NE(bag->props_list(0).type(), module_define::E_NOTIFY_DELETE);
     auto notice = worldtest::await<mp::PBPlunderUpdateNotify>(*client, mp::ID_PLUNDER_UPDATE_NOTIFY);
     ASSERT_TRUE(notice);
     ASSERT_EQ(notice->props_list().props_list_size(), 1);

@@ -29,6 +29,18 @@ void addSilver(module_drop::PBDropList& list, std::int32_t amount) {
     silver->set_props_num(amount);
 }
 
+// The bag notice of a step that may have emptied a grid and filled its place again (a token
+// spent, then the fragment won landing where it lay): such a place is reported as changed only.
+std::string bagChanges(const std::vector<BagItem>& changed, std::vector<std::int32_t> removed) {
+    removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                 [&](std::int32_t pos) {
+                                     return std::any_of(changed.begin(), changed.end(),
+                                                        [pos](const BagItem& item) { return item.pos == pos; });
+                                 }),
+                  removed.end());
+    return GameWorld::bagNotice(changed, removed);
+}
+
 }  // namespace
 
 PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
@@ -281,7 +293,7 @@ Reply PlunderWorld::onChallenge(Session& session, const ClientFrame& frame) {
     s.cardsLeft = 1;
     s.challenges.push_back({request->plunder_frag_id(), request->role_id(),
                             static_cast<std::int32_t>(request->target_type()), won, took, false});
-    std::vector<std::string> frames{GameWorld::bagNotice(changed, removed),
+    std::vector<std::string> frames{bagChanges(changed, removed),
                                     GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER})};
     if (took) frames.push_back(updateNotice(session.player));
     frames.push_back(TestServer::frame(mp::ID_PLUNDER_CHALLENG_RESULT_RES, res));
@@ -325,7 +337,7 @@ Reply PlunderWorld::onMulti(Session& session, const ClientFrame& frame) {
     }
     if (res.results_size() == 0) return Reply::refuse(err_code::ERR_NOT_ENOUGH_PLUNDER_FRAG, "no plunder token");
     const bool took = res.results(res.results_size() - 1).plunder_result() == mp::EM_SUCCESS;
-    std::vector<std::string> frames{GameWorld::bagNotice(changed, removed),
+    std::vector<std::string> frames{bagChanges(changed, removed),
                                     GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER})};
     if (took) frames.push_back(updateNotice(session.player));
     frames.push_back(TestServer::frame(mp::ID_PLUNDER_CHALLENG_X_5_RES, res));
@@ -381,7 +393,7 @@ Reply PlunderWorld::onCompound(Session& session, const ClientFrame& frame) {
         drop->set_props_info_id(m_settings.treasureId);
         drop->set_props_num(1);
         res.set_result(mp::EM_SUCCESS);
-        frames.push_back(GameWorld::bagNotice(changed, removed));
+        frames.push_back(bagChanges(changed, removed));
     } else {
         // The live server answers an incomplete set with a failed result, not a refusal.
         res.set_result(mp::EM_FAILED);
@@ -405,7 +417,7 @@ Reply PlunderWorld::onAvoid(Session& session, const ClientFrame&) {
         s.avoidEnd = std::max(s.avoidEnd, nowSeconds()) + m_settings.avoidSeconds;
         mp::PBPlunderAvoidWarRes res;
         res.set_avoid_war_remain_time(static_cast<std::int32_t>(s.avoidEnd - nowSeconds()));
-        return Reply{{GameWorld::bagNotice(changed, removed),
+        return Reply{{bagChanges(changed, removed),
                       TestServer::frame(mp::ID_PLUNDER_AVOID_WAR_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_AVOID_WAR_TOKEN_NO_ENOUGH, "no avoid-war item");

@@ -22,7 +22,6 @@
 
 namespace {
 
-namespace mc = module_core;
 namespace mp = module_plunder;
 namespace mpr = module_props;
 namespace ms = module_shop;
@@ -43,11 +42,7 @@ protected:
         world->addModule(std::make_unique<testserver::PlunderWorld>(*world, settings));
         world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
     }
-    void SetUp() override {
-        client = std::make_unique<WorldClient>(server.port());
-        ASSERT_TRUE(client->login("alice"));
-        ASSERT_TRUE(client->waitFor(mc::ID_ROLE_BASE_RES));
-    }
+    void SetUp() override { client = worldtest::loggedIn(server.port(), "alice"); }
     PlayerState alice() const { return *world->account("alice"); }
     void buy(std::int32_t goods, std::int32_t num = 1) {
         ms::PBMsgPropsGoodsBuyReq req;

@@ -223,6 +223,24 @@ TEST_F(PlunderScreensTest, WithoutATokenAChallengeAsksForTheTokenGoods) {
     EXPECT_FALSE(list()->pending());
 }
 
+TEST_F(PlunderScreensTest, AFiveAtOnceRunThatMissedBringsAFreshListAndOneThatTookClosesIt) {
+    bag(5);
+    openList(targets(true));
+    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"));
+    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);
+    core::BundlePtr missed = core::Bundle::create();
+    missed->setValue("got", false);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_MULTI_FINISH, missed);
+    frames(2);
+    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ), 1);
+    EXPECT_TRUE(popupOpen(features::kPlunderTargetSelectPopup));
+    push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets(true));
+    core::BundlePtr took = core::Bundle::create();
+    took->setValue("got", true);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_MULTI_FINISH, took);
+    EXPECT_TRUE(frameUntil([] { return !popupOpen(features::kPlunderTargetSelectPopup); }));
+}
+
 TEST(PlunderTargetItemRules, VipSpritesAndChances) {
     using features::PlunderTargetItem;
     EXPECT_TRUE(PlunderTargetItem::vipSprites(0).empty());

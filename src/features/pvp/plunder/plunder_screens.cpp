@@ -481,6 +481,9 @@ void PlunderTargetSelectPopup::bindEvents() {
             ui::PanelManager::Instance().ClosePopup(gameObject());
             return;
         }
+        // The run is over whichever of the two hears of it first: the fresh list is the next
+        // request.
+        _btnStatus.release();
         _btnStatus.send([this] { PlunderRequest::PlunderGetTarget(mFragId, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ); });
         refresh();
     });

@@ -109,8 +109,7 @@ private:
     engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot, m_timeParent, mEffect;
     assets::HeldPicture m_background, m_window;
     std::string lastMusic;  // the music before the screen opened, played again on the way out
-    // Treasures whose complete set the guide heard of, so that a rebuilt strip tells it once.
-    std::vector<int> m_completeTold;
+    // The guide hears of each complete set of a built strip a moment later.
     struct PendingTrigger {
         int propId = 0;
         double left = 0;

@@ -4,6 +4,9 @@
 // marks, cards, buttons) with the list's one request at a time.
 #include <gtest/gtest.h>
 
+#include "assets/audio_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/resources.h"
 #include "core/const_define.h"
 #include "core/msg_manager.h"
 #include "features/items/pack_data.h"
@@ -157,10 +160,23 @@ TEST_F(PlunderScreensTest, TheCompoundButtonTakesAPressWithAFragmentMissing) {
     EXPECT_TRUE(shown(kMain + "Offset/StripView/Strip/Item0/Dot"));
 }
 
-TEST_F(PlunderScreensTest, TheEquipmentButtonOpensTheTeamsEquipmentView) {
+TEST_F(PlunderScreensTest, TheScreensMusicPlaysUntilTheBackKeyAndTheEquipmentButtonOpensTheTeam) {
+    for (const char* name : {"audio/music/home", "audio/music/ui"})
+        engine::Resources::registerAsset(name, std::make_shared<engine::AudioClip>(name, 10.0));
+    assets::AudioManager* audio = assets::AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    audio->PlayMusic("audio/music/home");
+    frames(2);
+    ASSERT_EQ(audio->CurrentMusic(), "audio/music/home");
     open(entry(0, {1}));
+    ASSERT_TRUE(runScript("wait 2s\n"));  // the music fades over
+    EXPECT_EQ(audio->CurrentMusic(), "audio/music/ui");
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/BtnEquip\n"));
     ASSERT_TRUE(popupOpen("panels/HeroTeamPopup"));
+    EXPECT_TRUE(main()->onBackKey());
+    ASSERT_TRUE(runScript("wait 2s\n"));
+    EXPECT_EQ(audio->CurrentMusic(), "audio/music/home");
+    EXPECT_FALSE(popupOpen(features::kPlunderPopup));
 }
 
 TEST_F(PlunderScreensTest, TargetRowsFromTheRecords) {

@@ -75,6 +75,9 @@
 #   palace_intrigue  a friend's palace from the friends popup blessed with incense bought in the
 #                 palace shop; the own palace finished at once and the plunder cooldown cleared at
 #                 their prices, the gold-storage ladder; a rival's palace cursed and robbed
+#   plunder       the PvP hub's plunder screen: an avoid-war writ bought and used, the missing
+#                 fragment's targets, a plunder token bought, a team challenged and beaten, a
+#                 card turned and the treasure compounded
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -90,6 +93,7 @@ if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = challenges ]; then account=--challenges-demo; fi
 if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
+if [ "$road" = plunder ]; then account=--plunder-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
 if [ "$road" = arena_more ]; then account=--arena-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
@@ -136,6 +140,7 @@ if [ "$road" = match_cross ]; then cat "$root/content/scripts/demo_match_cross.t
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild_build ]; then cat "$root/content/scripts/demo_guild_build.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace_intrigue ]; then cat "$root/content/scripts/demo_palace_intrigue.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = plunder ]; then cat "$root/content/scripts/demo_plunder.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi

@@ -37,6 +37,7 @@
 #include "testing/server/world/team_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/palace_world.h"
+#include "testing/server/world/plunder_world.h"
 #include "testing/server/world/scheme_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/service_worlds.h"
@@ -70,6 +71,34 @@ void addPalaceIntrigueSample(testserver::GameWorld& world, const std::string& de
         p.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(p.values[module_props::NUMERICAL_GOLD], 1000);
     });
     palace->addIntrigueSample(*world.account(demo), "qin");
+}
+
+// The plunder sample: the demo account holds three of the treasure's four fragments, no token,
+// no avoid-war item and gold for both, and a second role (account ying, VIP 5, a title and a
+// month card) stands among the targets beside the two non-player teams.
+testserver::PlunderWorldSettings plunderSampleSettings() {
+    testserver::PlunderWorldSettings plunder;
+    plunder.tokens = 0;
+    plunder.fragmentsHeld = 3;
+    plunder.otherAccount = "ying";
+    plunder.otherTitle = 1;
+    plunder.otherMonthCard = true;
+    return plunder;
+}
+
+void addPlunderSample(testserver::GameWorld& world, const std::string& demo) {
+    const testserver::PlunderWorldSettings plunder = plunderSampleSettings();
+    if (!world.account("ying")) {
+        testserver::PlayerState ying = testserver::sampleAccount("ying", "Lady Ying", 90003);
+        ying.level = 38;
+        ying.vipLevel = 5;
+        world.addAccount(std::move(ying));
+    }
+    world.editAccount(demo, [&](testserver::PlayerState& p) {
+        for (size_t i = 0; i < 3; ++i)
+            if (p.itemCount(plunder.fragmentIds[i]) < 1) p.addItem(plunder.fragmentIds[i], 1);
+        p.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(p.values[module_props::NUMERICAL_GOLD], 1000);
+    });
 }
 
 std::string readFile(const std::string& path) {
@@ -192,6 +221,12 @@ int main(int argc, char** argv) {
                  "The demo account has a friend with producing palaces, a palace one period into "
                  "its run, a plunder cooldown to clear and gold for the palace's paid boosts "
                  "(with the palace world)");
+    bool plunderDemo = false;
+    app.add_flag("--plunder-demo", plunderDemo,
+                 "The demo account holds three of the plunder treasure's four fragments, no "
+                 "plunder token, no avoid-war item and gold for both, and a second role (account "
+                 "ying) with a title, VIP and a month card is among the plunder targets (with the "
+                 "plunder world)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -224,6 +259,9 @@ int main(int argc, char** argv) {
         testserver::GameWorld::create(server, settings);
     // The growth world that raises the role after a battle takes the place of the plain one.
     if (growthLevelUp) world->addModule(std::make_unique<testserver::GrowthWorld>(*world, true));
+    // So does the plunder world of the plunder sample; the shop world added after it passes it
+    // the purchases of the plunder goods.
+    if (plunderDemo) world->addModule(std::make_unique<testserver::PlunderWorld>(*world, plunderSampleSettings()));
     if (const std::string problem = testserver::installWorlds(*world, worlds); !problem.empty()) {
         std::fprintf(stderr, "test server: %s\n", problem.c_str());
         return 2;
@@ -316,6 +354,7 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(mei));
     }
     if (palaceIntrigueDemo && !loaded) addPalaceIntrigueSample(*world, kDemoAccount);
+    if (plunderDemo && !loaded) addPlunderSample(*world, kDemoAccount);
     std::int32_t nextRole = kDemoRoleId + 1;
     bool demoNamed = false;
     for (const std::string& spec : accounts) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "protocol/module_core.pb.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/world_client.h"
 
@@ -18,6 +21,14 @@ std::optional<T> await(testserver::WorldClient& client, protocol::MessageId id) 
     EXPECT_TRUE(frame) << "no " << id;
     if (!frame) return std::nullopt;
     return frame->as<T>();
+}
+
+// A client logged in as the account with its role base read; a failed login fails the test.
+inline std::unique_ptr<testserver::WorldClient> loggedIn(int port, const std::string& account) {
+    auto client = std::make_unique<testserver::WorldClient>(port);
+    EXPECT_TRUE(client->login(account)) << account;
+    EXPECT_TRUE(client->waitFor(module_core::ID_ROLE_BASE_RES)) << account;
+    return client;
 }
 
 inline std::vector<std::int32_t> refusalCodes(testserver::GameWorld& world) {

@@ -15,6 +15,7 @@
 #include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_popups.h"
+#include "features/pvp/plunder/plunder_target_item.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
@@ -49,6 +50,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
     registerGsaBracketComponents();
     registerPlunderPopupComponents();
+    registerPlunderTargetItem();
     registerRankRowComponents();
     registerFragmentWidgetComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");

@@ -19,7 +19,6 @@ namespace mf = module_fight;
 namespace {
 
 constexpr std::int32_t kNpcTargets[] = {101, 102};
-constexpr std::int32_t kTokenGoods = 7001;
 constexpr std::int32_t kCardPrizes[] = {120, 80, 40};  // silver on the three cards
 
 void addSilver(module_drop::PBDropList& list, std::int32_t amount) {
@@ -28,6 +27,18 @@ void addSilver(module_drop::PBDropList& list, std::int32_t amount) {
     silver->set_props_id(module_props::NUMERICAL_SILVER);
     silver->set_props_info_id(module_props::NUMERICAL_SILVER);
     silver->set_props_num(amount);
+}
+
+// The bag notice of a step that may have emptied a grid and filled its place again (a token
+// spent, then the fragment won landing where it lay): such a place is reported as changed only.
+std::string bagChanges(const std::vector<BagItem>& changed, std::vector<std::int32_t> removed) {
+    removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                 [&](std::int32_t pos) {
+                                     return std::any_of(changed.begin(), changed.end(),
+                                                        [pos](const BagItem& item) { return item.pos == pos; });
+                                 }),
+                  removed.end());
+    return GameWorld::bagNotice(changed, removed);
 }
 
 }  // namespace
@@ -48,6 +59,9 @@ PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
     world.handle(mp::ID_PLUNDER_COMPOUND_REQ, bind(&PlunderWorld::onCompound));
     world.handle(mp::ID_PLUNDER_AVOID_WAR_REQ, bind(&PlunderWorld::onAvoid));
     world.handle(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ, bind(&PlunderWorld::onTokenGoods));
+    // Only the two plunder goods: a shop world installed later answers its own offers and
+    // passes the rest on to this handler, which refuses them.
+    world.handle(module_shop::ID_PROPS_GOODS_BUY_REQ, bind(&PlunderWorld::onBuy));
 }
 
 std::int64_t PlunderWorld::nowSeconds() const {
@@ -63,10 +77,13 @@ PlunderWorld::Standing& PlunderWorld::standing(PlayerState& player) {
     auto it = m_standings.find(player.account);
     if (it != m_standings.end()) return it->second;
     Standing s;
-    // The first entry hands out the tokens and the first fragment, as the tutorial does.
-    if (player.itemCount(m_settings.tokenItem) == 0) player.addItem(m_settings.tokenItem, m_settings.tokens);
-    if (!m_settings.fragmentIds.empty() && player.itemCount(m_settings.fragmentIds[0]) == 0)
-        player.addItem(m_settings.fragmentIds[0], 1);
+    // The first entry hands out the tokens and the first fragments, as the tutorial does.
+    if (m_settings.tokens > 0 && player.itemCount(m_settings.tokenItem) == 0)
+        player.addItem(m_settings.tokenItem, m_settings.tokens);
+    const auto held = std::min<size_t>(m_settings.fragmentIds.size(),
+                                       static_cast<size_t>(std::max(0, m_settings.fragmentsHeld)));
+    for (size_t i = 0; i < held; ++i)
+        if (player.itemCount(m_settings.fragmentIds[i]) == 0) player.addItem(m_settings.fragmentIds[i], 1);
     return m_standings.emplace(player.account, s).first->second;
 }
 
@@ -74,6 +91,39 @@ std::vector<PlunderWorld::Challenge> PlunderWorld::challenges(const std::string&
     std::lock_guard lock(m_mutex);
     auto it = m_standings.find(account);
     return it == m_standings.end() ? std::vector<Challenge>{} : it->second.challenges;
+}
+
+std::int32_t PlunderWorld::bought(const std::string& account, std::int32_t goodsId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_standings.find(account);
+    if (it == m_standings.end()) return 0;
+    auto count = it->second.bought.find(goodsId);
+    return count == it->second.bought.end() ? 0 : count->second;
+}
+
+module_shop::PBShopGoodsInfo PlunderWorld::offer(std::int32_t goodsId, const Standing& s) const {
+    const bool token = goodsId == m_settings.tokenGoods;
+    module_shop::PBShopGoodsInfo goods;
+    goods.set_goods_id(goodsId);
+    goods.set_goods_num_limit(m_settings.buyLimit);
+    auto count = s.bought.find(goodsId);
+    goods.set_goods_buy_num(count == s.bought.end() ? 0 : count->second);
+    goods.mutable_goods_props()->set_props_type(module_props::DROP_TYPE_PROPS);
+    goods.mutable_goods_props()->set_props_id(token ? m_settings.tokenItem : m_settings.avoidItem);
+    goods.mutable_goods_props()->set_props_info_id(token ? m_settings.tokenItem : m_settings.avoidItem);
+    goods.mutable_goods_props()->set_props_num(1);
+    module_props::PBPropsInfo* price = goods.mutable_goods_consume()->add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_info_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(token ? m_settings.tokenPrice : m_settings.avoidPrice);
+    return goods;
+}
+
+std::string PlunderWorld::updateNotice(const PlayerState& player) const {
+    mp::PBPlunderUpdateNotify notice;
+    *notice.mutable_props_list() = propsList(player);
+    return TestServer::frame(mp::ID_PLUNDER_UPDATE_NOTIFY, notice);
 }
 
 std::int32_t PlunderWorld::cardsTurned(const std::string& account) const {
@@ -123,10 +173,7 @@ Reply PlunderWorld::onEnter(Session& session, const ClientFrame& frame) {
         static_cast<std::int32_t>(std::max<std::int64_t>(0, s.avoidEnd - nowSeconds())));
     *res.mutable_props_list() = propsList(session.player);
     res.set_props_id(request->props_id() != 0 ? request->props_id() : m_settings.treasureId);
-    module_shop::PBShopGoodsInfo* avoid = res.mutable_avoid_token();
-    avoid->set_goods_id(kTokenGoods + 1);
-    avoid->mutable_goods_props()->set_props_id(m_settings.avoidItem);
-    avoid->mutable_goods_props()->set_props_num(1);
+    *res.mutable_avoid_token() = offer(m_settings.avoidGoods, s);
     std::vector<std::string> frames;
     if (first) {
         std::vector<BagItem> grids;
@@ -168,11 +215,22 @@ Reply PlunderWorld::onTargets(Session& session, const ClientFrame& frame, bool r
             mp::PBPlunderRoleInfo* role = res.add_roles_info();
             role->set_target_type(mp::EM_ROLE);
             role->set_probability(mp::EM_LOW);
-            role->add_heros_info()->set_hero_id(1002001);
+            // The player's team in position order, its lead first.
+            for (const TeamSeat& seat : other.team)
+                for (const OwnedHero& hero : other.heroes)
+                    if (hero.packPos == seat.packPos) role->add_heros_info()->set_hero_id(hero.heroId);
             module_define::PBRoleDisplay* display = role->mutable_role_display();
             display->set_role_id(other.roleId);
             display->set_role_name(other.roleName);
             display->set_role_lvl(other.level);
+            display->set_vip_lvl(other.vipLevel);
+            if (role->heros_info_size() > 0) {
+                display->set_main_hero_id(role->heros_info(0).hero_id());
+                display->set_face_id(role->heros_info(0).hero_id());
+            }
+            display->set_fashion_id(other.fashionId);
+            display->set_is_month_active(m_settings.otherMonthCard ? 1 : 0);
+            if (m_settings.otherTitle != 0) display->mutable_title_display()->set_title_id(m_settings.otherTitle);
         }
     }
     const auto id = refresh ? mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES : mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES;
@@ -235,9 +293,11 @@ Reply PlunderWorld::onChallenge(Session& session, const ClientFrame& frame) {
     s.cardsLeft = 1;
     s.challenges.push_back({request->plunder_frag_id(), request->role_id(),
                             static_cast<std::int32_t>(request->target_type()), won, took, false});
-    return Reply{{GameWorld::bagNotice(changed, removed),
-                  GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
-                  TestServer::frame(mp::ID_PLUNDER_CHALLENG_RESULT_RES, res)}};
+    std::vector<std::string> frames{bagChanges(changed, removed),
+                                    GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER})};
+    if (took) frames.push_back(updateNotice(session.player));
+    frames.push_back(TestServer::frame(mp::ID_PLUNDER_CHALLENG_RESULT_RES, res));
+    return Reply{frames};
 }
 
 Reply PlunderWorld::onMulti(Session& session, const ClientFrame& frame) {
@@ -276,9 +336,12 @@ Reply PlunderWorld::onMulti(Session& session, const ClientFrame& frame) {
         }
     }
     if (res.results_size() == 0) return Reply::refuse(err_code::ERR_NOT_ENOUGH_PLUNDER_FRAG, "no plunder token");
-    return Reply{{GameWorld::bagNotice(changed, removed),
-                  GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
-                  TestServer::frame(mp::ID_PLUNDER_CHALLENG_X_5_RES, res)}};
+    const bool took = res.results(res.results_size() - 1).plunder_result() == mp::EM_SUCCESS;
+    std::vector<std::string> frames{bagChanges(changed, removed),
+                                    GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER})};
+    if (took) frames.push_back(updateNotice(session.player));
+    frames.push_back(TestServer::frame(mp::ID_PLUNDER_CHALLENG_X_5_RES, res));
+    return Reply{frames};
 }
 
 Reply PlunderWorld::onCardTurn(Session& session, const ClientFrame&) {
@@ -330,7 +393,7 @@ Reply PlunderWorld::onCompound(Session& session, const ClientFrame& frame) {
         drop->set_props_info_id(m_settings.treasureId);
         drop->set_props_num(1);
         res.set_result(mp::EM_SUCCESS);
-        frames.push_back(GameWorld::bagNotice(changed, removed));
+        frames.push_back(bagChanges(changed, removed));
     } else {
         // The live server answers an incomplete set with a failed result, not a refusal.
         res.set_result(mp::EM_FAILED);
@@ -354,25 +417,49 @@ Reply PlunderWorld::onAvoid(Session& session, const ClientFrame&) {
         s.avoidEnd = std::max(s.avoidEnd, nowSeconds()) + m_settings.avoidSeconds;
         mp::PBPlunderAvoidWarRes res;
         res.set_avoid_war_remain_time(static_cast<std::int32_t>(s.avoidEnd - nowSeconds()));
-        return Reply{{GameWorld::bagNotice(changed, removed),
+        return Reply{{bagChanges(changed, removed),
                       TestServer::frame(mp::ID_PLUNDER_AVOID_WAR_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_AVOID_WAR_TOKEN_NO_ENOUGH, "no avoid-war item");
 }
 
-Reply PlunderWorld::onTokenGoods(Session&, const ClientFrame&) {
+Reply PlunderWorld::onTokenGoods(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
     mp::PBMsgPlunderTokenGoodsInfoRes res;
-    module_shop::PBShopGoodsInfo* goods = res.mutable_shop_goods();
-    goods->set_goods_id(kTokenGoods);
-    goods->set_goods_num_limit(5);
-    goods->set_goods_buy_num(0);
-    goods->mutable_goods_props()->set_props_id(m_settings.tokenItem);
-    goods->mutable_goods_props()->set_props_num(1);
-    module_props::PBPropsInfo* price = goods->mutable_goods_consume()->add_props_list();
-    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
-    price->set_props_id(module_props::NUMERICAL_GOLD);
-    price->set_props_num(20);
+    *res.mutable_shop_goods() = offer(m_settings.tokenGoods, standing(session.player));
     return Reply{{TestServer::frame(mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES, res)}};
+}
+
+Reply PlunderWorld::onBuy(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<module_shop::PBMsgPropsGoodsBuyReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a purchase body");
+    const std::int32_t goodsId = request->goods_id();
+    if (goodsId != m_settings.tokenGoods && goodsId != m_settings.avoidGoods)
+        return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "no such goods");
+    if (request->num() < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a purchase of none");
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    const std::int32_t done = s.bought[goodsId];
+    if (request->num() > m_settings.buyLimit - done)
+        return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
+    const module_shop::PBShopGoodsInfo before = offer(goodsId, s);
+    const std::int32_t item = before.goods_props().props_id();
+    if (!session.player.hasRoomFor(item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
+    const std::int64_t price = static_cast<std::int64_t>(before.goods_consume().props_list(0).props_num()) * request->num();
+    if (const std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD, price); code != err_code::ERR_NO_ERROR)
+        return Reply::refuse(code, "not enough gold");
+    std::vector<BagItem> changed;
+    if (auto grid = session.player.addItem(item, before.goods_props().props_num() * request->num())) changed.push_back(*grid);
+    s.bought[goodsId] = done + request->num();
+    module_shop::PBMsgPropsGoodsBuyRes res;
+    res.set_code(0);
+    module_props::PBPropsInfo* gained = res.mutable_drop_list()->add_props_list();
+    *gained = before.goods_props();
+    gained->set_props_num(before.goods_props().props_num() * request->num());
+    *res.mutable_shop_goods() = offer(goodsId, s);
+    return Reply{{GameWorld::bagNotice(changed, {}),
+                  GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
+                  TestServer::frame(module_shop::ID_PROPS_GOODS_BUY_RES, res)}};
 }
 
 }  // namespace testserver

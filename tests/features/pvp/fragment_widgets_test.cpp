@@ -2,6 +2,8 @@
 // carousel's slides and their ends, the compound flight's single callback, the grey fragment
 // the player lacks and the strip entries.
 #include <gtest/gtest.h>
+
+#include "ui/widgets/ui_effect_config.h"
 #include "gui/ui_camera.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
@@ -37,6 +39,7 @@ class FragmentWidgets : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
+        config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         stubScreen("panels/GainPropPopup");
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
@@ -175,11 +178,14 @@ TEST_F(FragmentWidgets, TheStripSelectsOneEntryAndATreasureWithoutFragmentsMayCo
     EXPECT_FALSE(second->selected());
     auto* compound = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/BtnCompound")->getComponent<gui::UIButton>();
     ASSERT_NE(compound, nullptr);
-    EXPECT_FALSE(compound->isEnabled()) << "a fragment is missing";
+    // The button takes presses whatever is missing; the glow is the hint.
+    EXPECT_TRUE(compound->isEnabled());
+    EXPECT_FALSE(screen->glowShown()) << "a fragment is missing";
     second->OnClick();
     ASSERT_TRUE(runScript("wait 0.4s\n"));
     EXPECT_EQ(screen->selectedId(), 60102);
-    EXPECT_TRUE(compound->isEnabled()) << "nothing missing without fragments";
+    EXPECT_TRUE(compound->isEnabled());
+    EXPECT_TRUE(screen->glowShown()) << "nothing missing without fragments";
     // The picture opens the treasure's detail.
     screen->carousel()->current()->OnClick();
     frames(3);

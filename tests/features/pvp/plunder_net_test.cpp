@@ -64,7 +64,7 @@ TEST_F(PlunderNetTest, TheFirstListOpensAndARefreshOnlyPosts) {
     EXPECT_TRUE(popupOpen(features::kPlunderTargetSelectPopup));
     EXPECT_FALSE(popupOpen(features::kPlunderFragmentDetailPopup));
     // Another player's name is drawn as text, not as markup.
-    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderTargetSelectPopup(Clone)/Offset/List/Row0/Name").find("[ff0000]Admin"),
+    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderTargetSelectPopup(Clone)/Offset/List/Row0/TargetName").find("[ff0000]Admin"),
               std::string::npos);
 
     features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
@@ -120,10 +120,10 @@ TEST_F(PlunderNetTest, EveryCompoundReplyLiftsTheMaskAndOnePressSendsOnce) {
         ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->selectedId(), 60101);
-    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/AvoidTime"), "01:02:05");
+    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/TimeParent/AvoidTime"), "01:02:05");
     clock.advanceMs(5'000);
     frames(2);
-    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/AvoidTime"), "01:02:00");
+    EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/TimeParent/AvoidTime"), "01:02:00");
 
     screen->OnClickCompound();
     screen->OnClickCompound();

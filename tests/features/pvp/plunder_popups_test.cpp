@@ -9,6 +9,7 @@
 #include "assets/background_tex_config.h"
 #include "engine/render/texture.h"
 #include "engine/web_request.h"
+#include "gui/sprite.h"
 #include "gui/texture_widget.h"
 
 #include "core/language_util.h"
@@ -156,6 +157,10 @@ TEST_F(PlunderPopupsTest, TheAvoidWarPopupKeepsItsWordingAndUsesOnce) {
     EXPECT_TRUE(shownAt(p, "BtnBuyRoot"));
     EXPECT_FALSE(shownAt(p, "BtnUse2"));
     EXPECT_EQ(labelText(p + "/Price/BuyConsume"), "50");
+    auto* icon = find(p + "/Price/BuyConsumeIcon")->getComponent<gui::UISprite>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->spriteName(), features::itemSmallIcon(3));  // the price's currency
+    EXPECT_FALSE(icon->spriteName().empty());
     // A writ bought: the wording chosen on opening stays, the count follows the bag.
     bag(1);
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);

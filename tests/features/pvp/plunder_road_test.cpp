@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/report_provider.h"
+#include "core/const_define.h"
 #include "features/battle/fight_data.h"
 #include "features/items/item_handlers.h"
 #include "features/items/item_navigation.h"
@@ -91,8 +92,9 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag0/Count"), "1");
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "0");
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Empty"), "None yet");
-    EXPECT_EQ(labelText(kMain + "Offset/Token"), "5");
-    EXPECT_EQ(labelText(kMain + "Offset/AvoidTime"), "00:00:00");
+    EXPECT_EQ(labelText(kMain + "Offset/Token"), "Plunder token: 5");
+    EXPECT_EQ(labelText(kMain + "Offset/Avoiding"), "Open to plunder");
+    EXPECT_FALSE(open(kMain + "Offset/TimeParent"));
     auto* main = dynamic_cast<features::PlunderPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
     ASSERT_NE(main, nullptr);
@@ -100,8 +102,9 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
 
     // The missing right wing: its targets.
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag1\n"
-                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnOk 5\nwait 0.2s\n"));
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/Name"), "Court team 101");
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnOk 5\nwait 0.4s\n"));
+    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetName"), core::ConstDefine::GetColoredString("Maids of the gate", 1));
+    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetLevel"), "Lv.20");
     EXPECT_EQ(labelText(kTargets + "Offset/Token"), "5/1");
 
     // A double tap while the server takes its time: one challenge; the list closes before the
@@ -163,7 +166,7 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
     start();
     enter();
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag2\n"
-                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnMulti 5\nwait 0.2s\n"
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnMulti 5\nwait 0.4s\n"
                           "tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"
                           "waitfor " + kMulti + "Offset/List/Row0 5\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);

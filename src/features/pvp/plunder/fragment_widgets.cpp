@@ -69,8 +69,9 @@ void forwardSlides(engine::GameObject* go) {
     };
 }
 
-// A UI effect of the effect table under `parent`, inactive; null without a record or template.
-engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
+}  // namespace
+
+engine::GameObject* plunderUiEffect(int id, engine::GameObject* parent) {
     if (!parent) return nullptr;
     auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
     auto record = effects ? effects->getEffect(id) : nullptr;
@@ -84,13 +85,10 @@ engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
     return made;
 }
 
-
-}  // namespace
-
 // ---- a fragment ----
 
 void PlunderFragmentItem::awake() {
-    mEffect = engine::Ref(uiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
+    mEffect = engine::Ref(plunderUiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
     forwardSlides(gameObject());
     engine::Ref<PlunderFragmentItem> self(this);
     tap(m_subs, gameObject(), [self] { if (self) self->OnClick(); }, this);
@@ -146,7 +144,7 @@ void PlunderFragmentContainer::describe(engine::Fields& f) {
 
 void PlunderFragmentContainer::awake() {
     if (engine::GameObject* tpl = childAt(gameObject(), "FragmentItem")) tpl->setActive(false);
-    mEffect = engine::Ref(uiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
+    mEffect = engine::Ref(plunderUiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
     forwardSlides(childAt(gameObject(), "CircleCenter"));
     engine::Ref<PlunderFragmentContainer> self(this);
     tap(m_subs, childAt(gameObject(), "CircleCenter"), [self] { if (self) self->OnClick(); }, this);

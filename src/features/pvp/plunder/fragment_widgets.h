@@ -157,6 +157,10 @@ private:
     bool isSelect = false;
 };
 
+// A UI effect of the effect table under `parent`, at its origin and inactive; null without a
+// record or template.
+engine::GameObject* plunderUiEffect(int id, engine::GameObject* parent);
+
 void registerFragmentWidgetComponents();
 
 }  // namespace features

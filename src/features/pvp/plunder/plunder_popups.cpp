@@ -27,6 +27,7 @@
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/shop/shop_requests.h"
+#include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -60,15 +61,14 @@ ui::CardBase* goodsCard(const module_props::PBPropsInfo& props) {
     return ui::CardCreater::CreateCard(props.props_id(), props.props_info_id(), props.props_type());
 }
 
-// The first consume entry: what it costs (the currency's name beside the price) and how much.
+// The first consume entry: what it costs (the currency's icon beside the price) and how much.
 void showPrice(engine::GameObject* root, std::string_view icon, std::string_view count,
                const module_shop::PBShopGoodsInfo& goods) {
     if (goods.goods_consume().props_list_size() == 0) return;
     const module_props::PBPropsInfo& first = goods.goods_consume().props_list(0);
     const int id = first.props_info_id() != 0 ? first.props_info_id() : first.props_id();
-    auto items = table<ItemConfig>();
-    auto record = items ? items->getItemConfigData(id) : nullptr;
-    setLabel(root, icon, record ? record->ItemName : std::string());
+    if (engine::GameObject* go = childAt(root, icon))
+        if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(itemSmallIcon(id));
     setLabel(root, count, std::to_string(first.props_num()));
 }
 

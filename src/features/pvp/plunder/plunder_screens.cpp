@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/audio_manager.h"
+#include "config/db_configs.pb.h"
+#include "assets/background_tex_config.h"
 #include "battle/logic/report_provider.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
@@ -15,12 +18,16 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "app/hero_data/hero_config.h"
+#include "engine/physics.h"
 #include "features/battle/fight_data.h"
+#include "features/campaign/campaign_services.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/pvp/plunder/fragment_texture_loader.h"
 #include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_target_item.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "gui/button.h"
@@ -33,6 +40,8 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/tab_base.h"
 
 namespace features {
 
@@ -42,6 +51,9 @@ namespace mp = module_plunder;
 using core::MsgID;
 
 constexpr int kTokenItem = 21706;  // ItemConfig.Plunder_Token_Item
+constexpr const char* kHeroTeamPopup = "panels/HeroTeamPopup";
+constexpr int kHeroTeamEquip = 2;     // the team popup's equipment view
+constexpr int kCompleteTrigger = 33;  // the guide's trigger: a treasure can be compounded
 constexpr int kExperienceInfoId = 1;
 
 std::string text(const std::string& key, std::vector<std::string> args = {}) {
@@ -138,7 +150,9 @@ PlunderPopup::PlunderPopup()
 
 void PlunderPopup::bindWidgets() {
     m_title = bind<gui::UILabel>("Offset/Title");
-    m_avoid = bind<gui::UILabel>("Offset/AvoidTime");
+    m_timeParent = bindObject("Offset/TimeParent");
+    m_avoid = bind<gui::UILabel>("Offset/TimeParent/AvoidTime");
+    m_avoiding = bind<gui::UILabel>("Offset/Avoiding");
     m_token = bind<gui::UILabel>("Offset/Token");
     m_mask = bindObject("Mask");
     m_stripRoot = bindObject("Offset/StripView/Strip");
@@ -146,12 +160,20 @@ void PlunderPopup::bindWidgets() {
     m_btnCompound = bind<gui::UIButton>("Offset/BtnCompound");
     m_carousel = engine::Ref(bind<PlunderFragmentRootScript>("Offset"));
     if (m_stripTemplate) m_stripTemplate->setActive(false);
+    // The glow that hints at a complete set, off until the carousel shows one.
+    if (m_btnCompound) mEffect = engine::Ref(plunderUiEffect(kGlowEffect, m_btnCompound->gameObject()));
+    // The pictures behind the screen; one arriving after the screen went is given back at once.
+    m_background.load(kBackgroundPicture, bind<gui::UITexture>("BackgroundTex"));
+    auto backgrounds = config::ProtoManager::Instance().getProto<assets::BackgroundTexConfig>();
+    m_window.load(backgrounds ? backgrounds->GetTexPath(kWindowBackground) : std::string(),
+                  bind<gui::UITexture>("Window"), nullptr, true);
 }
 
 void PlunderPopup::bindEvents() {
     onClick(m_btnCompound.get(), [this] { OnClickCompound(); });
-    onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(bindObject("Offset/BtnClose"), [this] { onBackKey(); });
     onClick(bindObject("Offset/BtnAvoid"), [this] { OnClickAvoid(); });
+    onClick(bindObject("Offset/BtnEquip"), [this] { OnClickEquip(); });
     // The arrows: the previous and the next treasure, as a slide would.
     onClick(bindObject("Offset/BtnLeft"), [this] {
         if (m_carousel && !m_dataing) m_carousel->onFragmentSlide(PlunderFragmentRootScript::Right);
@@ -169,8 +191,10 @@ void PlunderPopup::bindEvents() {
     if (m_carousel) {
         engine::Ref<PlunderPopup> self(this);
         m_carousel->panel.setDataing = [self](bool on) { if (self) self->m_dataing = on; };
+        // Only a hint: the button stays pressable, and the server decides whether the set is
+        // complete.
         m_carousel->panel.setBtnOkState = [self](bool complete) {
-            if (self && self->m_btnCompound) self->m_btnCompound->setIsEnabled(complete);
+            if (self && self->mEffect) self->mEffect->setActive(complete);
         };
         // A move to the neighbouring treasure scrolls the strip a step, within its ends.
         m_carousel->panel.fixMaterialContainerPos = [self](int, bool left) {
@@ -196,6 +220,7 @@ void PlunderPopup::bindEvents() {
         if (!res) return;
         if (res->has_props_list()) setTreasures(res->props_list());
         if (res->result() == mp::EM_SUCCESS && res->has_compound_drop()) {
+            if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(kCompoundSound);
             core::BundlePtr gain = core::Bundle::create();
             gain->setValue("props", std::make_shared<const module_drop::PBDropList>(res->compound_drop()));
             // The fragments fly into the picture; the gains show when the effect is over.
@@ -203,6 +228,7 @@ void PlunderPopup::bindEvents() {
             auto shown = [self, gain] {
                 ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
                 if (!self) return;
+                self->buildStrip();
                 if (self->m_carousel) self->m_carousel->ChangeFragmentAtIndex(self->selectedIndex(), true);
                 self->refresh();
             };
@@ -210,15 +236,32 @@ void PlunderPopup::bindEvents() {
             else shown();
             return;
         }
+        buildStrip();
         refresh();
     });
     subscribe(MsgID::PLUNDER_GET_NOTIFY, [this](int32_t, const core::BundlePtr& bundle) {
         auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderUpdateNotify>>("Res") : nullptr;
-        if (res && res->has_props_list()) setTreasures(res->props_list());
+        if (!res || !res->has_props_list()) return;
+        setTreasures(res->props_list());
+        buildStrip();
         refresh();
     });
     subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(MsgID::ON_SERVER_ERROR, [this](int32_t, const core::BundlePtr&) { setMask(false); });
+}
+
+void PlunderPopup::onEnable() {
+    PanelBase::onEnable();
+    auto* audio = assets::AudioManager::Instance();
+    if (!audio) return;
+    if (audio->CurrentMusic() != kMusic) lastMusic = audio->CurrentMusic();
+    audio->TryPlayMusic(kMusic, true);
+}
+
+bool PlunderPopup::onBackKey() {
+    if (auto* audio = assets::AudioManager::Instance(); audio && !lastMusic.empty()) audio->PlayMusic(lastMusic);
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
 }
 
 void PlunderPopup::initialize(const core::BundlePtr& bundle) {
@@ -231,8 +274,9 @@ void PlunderPopup::initialize(const core::BundlePtr& bundle) {
     mSelectId = res->props_id();
     if (res->has_avoid_token()) mAvoidGoods = std::make_shared<const module_shop::PBShopGoodsInfo>(res->avoid_token());
     setTreasures(res->props_list());
+    buildStrip();
     setMask(false);
-    refresh();
+    ui::TabBase::Creat(gameObject(), kPlunderPopup, mSelectId);
 }
 
 void PlunderPopup::setTreasures(const mp::PBPlunderPropsList& list) {
@@ -258,6 +302,8 @@ void PlunderPopup::SelectTreasure(int propsId) {
 
 bool PlunderPopup::maskShown() const { return m_mask && m_mask->activeSelf(); }
 
+bool PlunderPopup::glowShown() const { return mEffect && mEffect->activeSelf(); }
+
 void PlunderPopup::setMask(bool on) { setShown(m_mask.get(), on); }
 
 void PlunderPopup::OnClickCompound() {
@@ -271,6 +317,14 @@ void PlunderPopup::OnClickAvoid() {
     core::BundlePtr bundle = core::Bundle::create();
     if (mAvoidGoods) bundle->setValue("GoodsInfo", mAvoidGoods);
     ui::PanelManager::Instance().ShowPopup(kPlunderAvoidPopup, bundle);
+}
+
+void PlunderPopup::OnClickEquip() {
+    // The equipment view of the first team position.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    bundle->setValue("type", kHeroTeamEquip);
+    ui::PanelManager::Instance().ShowPopup(kHeroTeamPopup, bundle);
 }
 
 void PlunderPopup::OnClickPicture() {
@@ -299,169 +353,274 @@ std::string PlunderPopup::picturePath() const {
     return shown ? shown->picturePath() : std::string();
 }
 
-void PlunderPopup::PreDestroy() { PanelBase::PreDestroy(); }
+void PlunderPopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    m_background.release();
+    m_window.release();
+}
+
+void PlunderPopup::buildStrip() {
+    for (auto& entry : m_strip)
+        if (entry) engine::destroyNow(entry.get());
+    m_strip.clear();
+    m_triggers.clear();
+    if (!m_stripTemplate || !m_stripRoot) return;
+    if (m_treasures.size() <= 5) {
+        engine::Vec3 p = m_stripRoot->transform().localPosition();
+        m_stripRoot->transform().setLocalPosition({0, p.y, p.z});
+    }
+    // One entry a treasure at x = i·w − 225.
+    for (size_t i = 0; i < m_treasures.size(); ++i) {
+        engine::GameObject* entry = engine::instantiate(*m_stripTemplate, m_stripRoot.get());
+        entry->setName("Item" + std::to_string(i));
+        entry->setActive(true);
+        entry->transform().setLocalPosition({static_cast<float>(i) * kStripWidth - 225.0f, 0, 0});
+        const auto& t = m_treasures[i];
+        if (auto* material = entry->getComponent<PlunderMaterial>()) {
+            engine::Ref<PlunderPopup> self(this);
+            material->CreateItem(t.props_id(), static_cast<int>(i), selectedIndex(), t.compound_props_id(),
+                                 [self](PlunderMaterial& picked, bool first) {
+                                     if (self && !first) self->SelectTreasure(picked.ItemId());
+                                 });
+            const bool complete = std::all_of(t.frag_list().begin(), t.frag_list().end(),
+                                              [](const auto& f) { return f.plunder_frag_num() > 0; });
+            material->Dot(complete);
+            if (complete) m_triggers.push_back({t.props_id(), kCompleteTriggerDelay});
+        }
+        m_strip.emplace_back(entry);
+    }
+}
 
 void PlunderPopup::refresh() {
     const auto* treasure = selected();
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
-    if (m_token) m_token->setText(text("Common_Num", {std::to_string(PlunderRules::held(kTokenItem))}));
-    // The strip: one entry a treasure at x = i·w − 225.
+    // The token line: the token's name and the count held; without its record the line stays.
+    auto table = items();
+    if (auto token = table ? table->getItemConfigData(kTokenItem) : nullptr; token && m_token)
+        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(kTokenItem))}));
+    const int index = selectedIndex();
     for (auto& entry : m_strip)
-        if (entry) engine::destroyNow(entry.get());
-    m_strip.clear();
-    if (m_stripTemplate && m_stripRoot) {
-        for (size_t i = 0; i < m_treasures.size(); ++i) {
-            engine::GameObject* entry = engine::instantiate(*m_stripTemplate, m_stripRoot.get());
-            entry->setName("Item" + std::to_string(i));
-            entry->setActive(true);
-            entry->transform().setLocalPosition({static_cast<float>(i) * kStripWidth - 225.0f, 0, 0});
-            const auto& t = m_treasures[i];
-            if (auto* material = entry->getComponent<PlunderMaterial>()) {
-                engine::Ref<PlunderPopup> self(this);
-                material->CreateItem(t.props_id(), static_cast<int>(i), selectedIndex(), t.compound_props_id(),
-                                     [self](PlunderMaterial& picked, bool first) {
-                                         if (self && !first) self->SelectTreasure(picked.ItemId());
-                                     });
-            }
-            m_strip.emplace_back(entry);
-        }
-    }
+        if (auto* material = entry ? entry->getComponent<PlunderMaterial>() : nullptr)
+            material->Select(material->Index() == index);
+    // The guide's tab follows the selected treasure.
+    if (auto* tab = gameObject()->getComponent<ui::TabBase>()) tab->SetTabKey(kPlunderPopup, mSelectId);
+    else ui::TabBase::Creat(gameObject(), kPlunderPopup, mSelectId);
     // The treasure with its fragments round its picture; the counts follow the bag.
     if (m_carousel) {
         if (!m_carousel->current()) {
             engine::Ref<PlunderPopup> self(this);
-            m_carousel->Init(m_treasures, selectedIndex(), [self](int index) {
+            m_carousel->Init(m_treasures, index, [self](int moved) {
                 // The carousel has moved already: the selection follows it.
-                if (!self || index < 0 || index >= static_cast<int>(self->m_treasures.size())) return;
-                self->mSelectId = self->m_treasures[static_cast<size_t>(index)].props_id();
+                if (!self || moved < 0 || moved >= static_cast<int>(self->m_treasures.size())) return;
+                self->mSelectId = self->m_treasures[static_cast<size_t>(moved)].props_id();
                 self->refresh();
             });
         } else {
-            m_carousel->Refresh(m_treasures, selectedIndex());
+            m_carousel->Refresh(m_treasures, index);
         }
     }
-    m_shownSeconds = -1;
     update();
 }
 
 void PlunderPopup::update() {
+    // A complete treasure's entry tells the guide a moment after the strip was built.
+    if (!m_triggers.empty()) {
+        const double dt = engine::World::current().time().deltaTime();
+        for (auto it = m_triggers.begin(); it != m_triggers.end();) {
+            it->left -= dt;
+            if (it->left > 0) {
+                ++it;
+                continue;
+            }
+            core::BundlePtr trigger = core::Bundle::create();
+            trigger->setValue("trigger", kCompleteTrigger);
+            trigger->setValue("propId", it->propId);
+            core::MsgManager::Instance().SendMsg(MsgID::GUIDE_TRIGGER, trigger);
+            it = m_triggers.erase(it);
+        }
+    }
     const std::int64_t left = (m_avoidEndMs - core::TimeUtil::getUTCTimeNow() + 999) / 1000;
     const std::int64_t shown = std::max<std::int64_t>(0, left);
-    if (shown == m_shownSeconds || !m_avoid) return;
+    if (shown == m_shownSeconds) return;
     m_shownSeconds = shown;
-    m_avoid->setText(PlunderRules::clock(shown));
+    // Under a second left counts as none: the countdown goes and the line says the player can
+    // be plundered, also when a running countdown ends.
+    const bool protectedNow = shown >= 1;
+    setShown(m_timeParent.get(), protectedNow);
+    if (m_avoiding) m_avoiding->setText(text(protectedNow ? "Plunder_Avoiding" : "Plunder_Avoid"));
+    if (m_avoid && protectedNow) m_avoid->setText(PlunderRules::clock(shown));
 }
 
 // ---- the target list ----
 
 PlunderTargetSelectPopup::PlunderTargetSelectPopup()
-    : m_challenge({MsgID::FIGHT_START, MsgID::PLUNDER_MULTI_FINISH}, net::NetManager::waitTimeOut(),
-                  "plunder challenge") {}
+    : _btnStatus({MsgID::FIGHT_START, MsgID::PLUNDER_MULTI_FINISH, MsgID::PLUNDER_TARGET_REFRESH},
+                 net::NetManager::waitTimeOut(), "plunder challenge") {}
 
 void PlunderTargetSelectPopup::bindWidgets() {
     m_token = bind<gui::UILabel>("Offset/Token");
+    m_tokenIcon = bind<gui::UISprite>("Offset/ConsumeIcon");
     m_avoid = bind<gui::UILabel>("Offset/AvoidTime");
-    for (int i = 0; i < kRows; ++i) m_rows.emplace_back(bindObject("Offset/List/Row" + std::to_string(i)));
+    m_itemRoot = bindObject("Offset/List");
+    m_rowTemplate = bindObject("Offset/List/TargetItem");
+    if (m_rowTemplate) m_rowTemplate->setActive(false);
 }
 
 void PlunderTargetSelectPopup::bindEvents() {
-    for (int i = 0; i < kRows; ++i) {
-        engine::GameObject* row = m_rows[static_cast<size_t>(i)].get();
-        onClick(childAt(row, "Bot/BtnOk"), [this, i] { OnTargetSelect(i, false); });
-        onClick(childAt(row, "Bot/BtnMulti"), [this, i] { OnTargetSelect(i, true); });
-    }
-    onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
-    onClick(bindObject("Offset/BtnRefresh"), [this] {
-        if (m_res) PlunderRequest::PlunderGetTarget(m_res->plunder_frag_id(), mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
-    });
+    onClick(bindObject("Offset/BtnClose"), [this] { onBackKey(); });
+    onClick(bindObject("Offset/BtnRefresh"), [this] { OnClickRefresh(); });
     subscribe(MsgID::PLUNDER_TARGET_REFRESH, [this](int32_t, const core::BundlePtr& bundle) {
         auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderGetChallengeListRes>>("Res") : nullptr;
         if (!res) return;
-        m_res = res;
-        m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
+        fill(res);
         refresh();
     });
     subscribe(MsgID::PLUNDER_MULTI_FINISH, [this](int32_t, const core::BundlePtr& bundle) {
         const bool got = bundle && bundle->contains("got") && bundle->getValue<bool>("got");
         if (got) {
             ui::PanelManager::Instance().ClosePopup(gameObject());
-        } else if (m_res) {
-            PlunderRequest::PlunderGetTarget(m_res->plunder_frag_id(), mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
+            return;
         }
+        // The run is over whichever of the two hears of it first: the fresh list is the next
+        // request.
+        _btnStatus.release();
+        _btnStatus.send([this] { PlunderRequest::PlunderGetTarget(mFragId, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ); });
+        refresh();
     });
+    // The token count follows the bag; the list's lock waits for its own reply.
     subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
 }
 
 void PlunderTargetSelectPopup::initialize(const core::BundlePtr& bundle) {
-    m_res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderGetChallengeListRes>>("Res") : nullptr;
-    if (!m_res) {
+    auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderGetChallengeListRes>>("Res") : nullptr;
+    if (!res) {
         engine::Log::error("PlunderTargetSelectPopup without a target list");
         return;
     }
-    m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(m_res->avoid_war_remain_time()) * 1000;
+    fill(res);
+}
+
+void PlunderTargetSelectPopup::onEnable() {
+    PanelBase::onEnable();
     refresh();
 }
 
-void PlunderTargetSelectPopup::refresh() {
-    if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(PlunderRules::held(kTokenItem)), "1"}));
-    for (int i = 0; i < kRows; ++i) {
-        engine::GameObject* row = m_rows[static_cast<size_t>(i)].get();
-        const bool used = m_res && i < m_res->roles_info_size();
-        setShown(row, used);
-        if (!used) continue;
-        const mp::PBPlunderRoleInfo& role = m_res->roles_info(i);
-        const bool npc = role.target_type() == mp::EM_NPC;
-        const std::string name = npc ? text("Plunder_Npc_Name", {std::to_string(role.role_display().face_id())})
-                                     : PlunderRules::coloured(role.role_display().role_name(), 2);
-        setLabel(row, "Name", name);
-        setLabel(row, "Level", std::to_string(role.role_display().role_lvl()));
-        setLabel(row, "Chance", text("Plunder_Probability_" + std::to_string(role.probability())));
-        // Player rows never offer five at once; the list says whether it is open.
-        setShown(childAt(row, "Bot/BtnMulti"), npc && m_res->continuous() != 0);
+bool PlunderTargetSelectPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+PlunderTargetItem* PlunderTargetSelectPopup::row(int index) const {
+    if (index < 0 || index >= rows() || !mTargetList[static_cast<size_t>(index)]) return nullptr;
+    return mTargetList[static_cast<size_t>(index)]->getComponent<PlunderTargetItem>();
+}
+
+void PlunderTargetSelectPopup::fill(const std::shared_ptr<const mp::PBPlunderGetChallengeListRes>& res) {
+    m_res = res;
+    m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
+    mMultiPlunder = res->continuous() != 0;
+    mFragId = res->plunder_frag_id();
+    for (auto& entry : mTargetList)
+        if (entry) engine::destroyNow(entry.get());
+    mTargetList.clear();
+    if (!m_rowTemplate || !m_itemRoot) return;
+    const engine::Vec3 origin = m_rowTemplate->transform().localPosition();
+    auto* box = m_rowTemplate->getComponent<engine::BoxCollider>();
+    const float height = box ? box->size().y : 170.0f;
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    const int n = std::min(kRows, res->roles_info_size());
+    for (int i = 0; i < n; ++i) {
+        const mp::PBPlunderRoleInfo& role = res->roles_info(i);
+        const module_define::PBRoleDisplay& display = role.role_display();
+        engine::GameObject* go = engine::instantiate(*m_rowTemplate, m_itemRoot.get());
+        go->setName("Row" + std::to_string(i));
+        go->setActive(true);
+        go->transform().setLocalScale({1, 1, 1});
+        const float y = origin.y - static_cast<float>(i) * height;
+        go->transform().setLocalPosition({kSlideFrom, y, origin.z});
+        mTargetList.emplace_back(go);
+        auto* item = go->getComponent<PlunderTargetItem>();
+        if (!item) continue;
+        item->MultiPlunder(mMultiPlunder);
+        item->TargetType(role.target_type());
+        item->RoleId(display.role_id());
+        item->Probability(role.probability());
+        item->RoleLevel(display.role_lvl());
+        engine::Ref<PlunderTargetSelectPopup> self(this);
+        item->onBtnClick = [self](int roleId, int type, bool isMulti) {
+            if (self) self->OnTargetSelect(roleId, type, isMulti);
+        };
+        if (role.target_type() == mp::EM_ROLE) {
+            auto hero = heroes ? heroes->getHeroConfigData(display.main_hero_id()) : nullptr;
+            if (hero) item->RoleColor(hero->color);
+            item->RoleName(display.role_name());
+            item->Title(display.title_display());
+            item->FaceId(display.face_id());
+            item->FashionId(display.fashion_id());
+            std::vector<int> ids;
+            for (const auto& h : role.heros_info()) ids.push_back(h.hero_id());
+            item->Heros(std::move(ids));
+        }
+        item->IsMonth(display.is_month_active() > 0);
+        item->VipLevel(display.vip_lvl());
+        // The rows slide in one after another.
+        if (gui::TweenPosition* slide =
+                gui::TweenPosition::Begin(*go, kSlideSeconds, {0, y, origin.z}, (i + 1) * kSlideStagger))
+            slide->setMethod(gui::TweenMethod::EaseOut);
+        if (engine::GameObject* button = childAt(go, "Bot/BtnOk"))
+            ui::ButtonBase::Creat(button, kGuideKey + std::to_string(i + 1));
     }
+}
+
+void PlunderTargetSelectPopup::refresh() {
+    // One token a challenge, of the tokens held.
+    mPlunderTokenNum = PlunderRules::held(kTokenItem);
+    if (m_tokenIcon) m_tokenIcon->setSpriteName(itemSmallIcon(kTokenItem));
+    if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(mPlunderTokenNum), "1"}));
     update();
 }
 
 void PlunderTargetSelectPopup::update() {
-    if (!m_avoid) return;
     const std::int64_t left = (m_avoidEndMs - core::TimeUtil::getUTCTimeNow() + 999) / 1000;
+    if (m_avoidEndMs != 0 && left <= 0) m_avoidEndMs = 0;  // the protection's countdown ended
+    if (!m_avoid) return;
     m_avoid->gameObject()->setActive(left > 0);
     if (left > 0) m_avoid->setText(PlunderRules::clock(left));
 }
 
-void PlunderTargetSelectPopup::OnTargetSelect(int row, bool multi) {
-    if (!m_res || row < 0 || row >= m_res->roles_info_size() || m_challenge.pending()) return;
-    if (PlunderRules::held(kTokenItem) < 1) {
+void PlunderTargetSelectPopup::OnClickRefresh() {
+    _btnStatus.send([this] { PlunderRequest::PlunderGetTarget(mFragId, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ); });
+}
+
+void PlunderTargetSelectPopup::OnTargetSelect(int roleId, int type, bool isMulti) {
+    if (_btnStatus.pending()) return;
+    if (mPlunderTokenNum < 1) {
+        // The reply offers tokens, or the VIP purchases when none are left.
         PlunderRequest::PlunderTokenGetGoodsInfo();
         return;
     }
-    const bool player = m_res->roles_info(row).target_type() == mp::EM_ROLE;
-    const bool protectedNow = m_avoidEndMs > core::TimeUtil::getUTCTimeNow();
-    if (player && protectedNow) {
+    const bool protectedNow = (m_avoidEndMs - core::TimeUtil::getUTCTimeNow()) >= 1000;
+    if (protectedNow && type == mp::EM_ROLE) {
         // Challenging a player ends the own protection: ask first.
         auto alert = std::make_shared<ui::AlertData>("", text("Plunder_AvoidAlert"), true);
         alert->alertMode = ui::AlertData::AlertMode::none;
         engine::Ref<PlunderTargetSelectPopup> self(this);
-        alert->setOKHandler<int>([self, row, multi](int) { if (self) self->challenge(row, multi); }, 0);
+        alert->setOKHandler<int>([self, roleId, type, isMulti](int) {
+            if (!self) return;
+            self->challenge(roleId, type, isMulti);
+        }, 0);
         ui::PanelManager::Instance().ShowAlert(alert);
         return;
     }
-    challenge(row, multi);
+    _btnStatus.begin();
+    challenge(roleId, type, isMulti);
 }
 
-void PlunderTargetSelectPopup::challenge(int row, bool multi) {
-    if (!m_res || row < 0 || row >= m_res->roles_info_size()) return;
-    const mp::PBPlunderRoleInfo& role = m_res->roles_info(row);
-    const int roleId = role.role_display().role_id();
-    const int type = role.target_type();
-    const int fragId = m_res->plunder_frag_id();
-    m_challenge.send([&] {
-        if (multi) {
-            PlunderRequest::PlunderMultiChallenge(fragId, roleId, type);
-        } else {
-            PlunderRequest::PlunderChallenge(roleId, type, fragId, false);
-        }
-    });
+void PlunderTargetSelectPopup::challenge(int roleId, int type, bool isMulti) {
+    if (isMulti) PlunderRequest::PlunderMultiChallenge(mFragId, roleId, type);
+    else PlunderRequest::PlunderChallenge(roleId, type, mFragId, false);
+    const bool guiding = campaignServices().guideRunning && campaignServices().guideRunning();
+    if (guiding) core::MsgManager::Instance().SendMsg(MsgID::GUIDE_NEXT);
 }
 
 // ---- the result popup ----

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/textures/held_picture.h"
 #include "core/bundle.h"
 #include "engine/object.h"
 #include "net/pending_request.h"
@@ -51,9 +52,23 @@ class PlunderPopup : public ui::PanelBase {
 public:
     static constexpr int kFragmentSlots = 6;
     static constexpr float kStripWidth = 90.0f;
+    static constexpr int kGlowEffect = 5000000;
+    static constexpr int kWindowBackground = 17;
+    static constexpr const char* kBackgroundPicture = "textures/heros/back/back_hero003.jpg";
+    static constexpr const char* kMusic = "audio/music/ui";
+    static constexpr const char* kCompoundSound = "audio/sound/db_hecheng";
+    // How long after a complete treasure's entry is built the guide hears of it.
+    static constexpr double kCompleteTriggerDelay = 1.5;
 
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
+    void onEnable() override;
+    bool onBackKey() override;
+    void OnClickEquip();
+    // The compound button's glow: shown while every fragment of the shown treasure is held.
+    bool glowShown() const;
+    const assets::HeldPicture& background() const { return m_background; }
+    const assets::HeldPicture& window() const { return m_window; }
     int selectedId() const { return mSelectId; }
     const std::vector<module_plunder::PBPlunderFragListInfo>& treasures() const { return m_treasures; }
     bool maskShown() const;
@@ -79,6 +94,8 @@ private:
     void setTreasures(const module_plunder::PBPlunderPropsList& list);
     void setMask(bool on);
     int selectedIndex() const;
+    // The strip entries, one a treasure, with the dots of the complete sets.
+    void buildStrip();
 
     std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
     int mSelectId = 0;
@@ -88,8 +105,16 @@ private:
     std::int64_t m_avoidEndMs = 0;
     std::int64_t m_shownSeconds = -1;
     net::PendingRequest m_compound;
-    engine::Ref<gui::UILabel> m_title, m_avoid, m_token;
-    engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot;
+    engine::Ref<gui::UILabel> m_title, m_avoid, m_token, m_avoiding;
+    engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot, m_timeParent, mEffect;
+    assets::HeldPicture m_background, m_window;
+    std::string lastMusic;  // the music before the screen opened, played again on the way out
+    // The guide hears of each complete set of a built strip a moment later.
+    struct PendingTrigger {
+        int propId = 0;
+        double left = 0;
+    };
+    std::vector<PendingTrigger> m_triggers;
     engine::Ref<gui::UIButton> m_btnCompound;
     engine::Ref<PlunderFragmentRootScript> m_carousel;
     std::vector<engine::Ref<engine::GameObject>> m_strip;
@@ -98,14 +123,26 @@ public:
     PlunderPopup();
 };
 
+class PlunderTargetItem;
+
 class PlunderTargetSelectPopup : public ui::PanelBase {
 public:
     static constexpr int kRows = 4;
+    static constexpr float kSlideFrom = 640.0f;
+    static constexpr double kSlideSeconds = 0.3;
+    static constexpr double kSlideStagger = 0.03;
+    static constexpr const char* kGuideKey = "plundertargetselect_targetitem_";
     PlunderTargetSelectPopup();
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
-    void OnTargetSelect(int row, bool multi);
-    bool pending() const { return m_challenge.pending(); }
+    void onEnable() override;
+    bool onBackKey() override;
+    void OnTargetSelect(int roleId, int type, bool isMulti);
+    void OnClickRefresh();
+    // A challenge or a refresh is on its way: the list takes neither.
+    bool pending() const { return _btnStatus.pending(); }
+    PlunderTargetItem* row(int index) const;
+    int rows() const { return static_cast<int>(mTargetList.size()); }
 
 protected:
     void bindWidgets() override;
@@ -113,13 +150,21 @@ protected:
     void refresh() override;
 
 private:
-    void challenge(int row, bool multi);
+    void fill(const std::shared_ptr<const module_plunder::PBPlunderGetChallengeListRes>& res);
+    void challenge(int roleId, int type, bool isMulti);
 
     std::shared_ptr<const module_plunder::PBPlunderGetChallengeListRes> m_res;
-    std::int64_t m_avoidEndMs = 0;
-    net::PendingRequest m_challenge;
+    std::vector<engine::Ref<engine::GameObject>> mTargetList;
+    int mFragId = 0;
+    int mPlunderTokenNum = 0;
+    bool mMultiPlunder = false;
+    std::int64_t m_avoidEndMs = 0;  // the own protection's end; 0 once its countdown ended
+    // The list's one request at a time: a challenge or a refresh, open again on its reply, a
+    // refreshed list or a refusal.
+    net::PendingRequest _btnStatus;
     engine::Ref<gui::UILabel> m_token, m_avoid;
-    std::vector<engine::Ref<engine::GameObject>> m_rows;
+    engine::Ref<gui::UISprite> m_tokenIcon;
+    engine::Ref<engine::GameObject> m_rowTemplate, m_itemRoot;
 };
 
 class PlunderResultPopup : public ui::PanelBase {

@@ -9,12 +9,14 @@
 #include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_popups.h"
+#include "features/pvp/plunder/plunder_results.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
@@ -49,6 +51,8 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
     registerGsaBracketComponents();
     registerPlunderPopupComponents();
+    registerPlunderResultComponents();
+    registerGsaResultHero();
     registerRankRowComponents();
     registerFragmentWidgetComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");

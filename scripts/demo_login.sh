@@ -16,6 +16,8 @@
 #   arena         from the home screen through the PvP hub into the arena and a replayed fight
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
+#   ranks_quiz    the home's rank lists with a second tab, then the PvP hub's quiz: two questions
+#                 answered and the quiz's summary
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
 #                 tower's first floor and box, its chapter's vein held by another player (her
 #                 role card, the formation popup) and the chapter swept, and the hunt's first
@@ -103,6 +105,7 @@ if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >>
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = ranks_quiz ]; then cat "$root/content/scripts/demo_ranks_quiz.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "$demo_work/road.txt"; fi

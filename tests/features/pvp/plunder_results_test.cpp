@@ -310,6 +310,18 @@ TEST_F(PlunderMultiTest, RowsFollowEachOtherAsTheirLastAwardLands) {
     EXPECT_FALSE(activeAt(kMulti, "Offset/List/Row1/NoGot"));
 }
 
+TEST_F(PlunderMultiTest, FiveRowsScrollTheLastIntoViewAndDragOnceAllHaveFinished) {
+    features::PlunderMultiResultPopup* popup = showMulti(fights(5, true));
+    ASSERT_NE(popup, nullptr);
+    const float top = find(kMulti + "Offset/List")->transform().localPosition().y;
+    ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 4; }, 400));
+    EXPECT_FALSE(popup->listDraggable());
+    ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 5 && popup->row(4)->finished(); }, 400));
+    EXPECT_TRUE(popup->listDraggable());
+    // Two rows beyond the three in view: the list moved up by two rows.
+    EXPECT_NEAR(find(kMulti + "Offset/List")->transform().localPosition().y - top, 480.0f, 1.0f);
+}
+
 TEST_F(PlunderMultiTest, ARowWithoutAwardsWaitsForATapAndTwoTapsClose) {
     features::PlunderMultiResultPopup* popup = showMulti(fights(3, false, false));
     ASSERT_NE(popup, nullptr);

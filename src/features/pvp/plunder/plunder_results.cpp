@@ -30,6 +30,7 @@
 #include "features/pvp/plunder/plunder_screens.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/scroll_view.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "net/net_manager.h"
@@ -54,6 +55,7 @@ constexpr int kExperienceInfoId = 1;
 constexpr int kCardDepth = 6;
 constexpr double kDropFadeSeconds = 0.5;
 constexpr double kCloseDelay = 0.2;
+constexpr int kItemTip = 0;  // the tip manager's item tip
 
 std::string text(const std::string& key, std::vector<std::string> args = {}) {
     return core::LanguageUtil::Get(key, std::move(args));
@@ -606,9 +608,13 @@ void PlunderMultiResultItem::initialize(PlunderMultiItemData data) {
     const int n = static_cast<int>(m_awards.size());
     for (int i = 0; i < n; ++i) {
         const float x = w * static_cast<float>(i);
-        engine::GameObject* go =
-            bagItem(*tpl, _turnAwardRoot.get(), "Award" + std::to_string(i), m_awards[static_cast<size_t>(i)],
-                    x + m_fromPosX);
+        const module_props::PBPropsInfo& award = m_awards[static_cast<size_t>(i)];
+        engine::GameObject* go = bagItem(*tpl, _turnAwardRoot.get(), "Award" + std::to_string(i), award, x + m_fromPosX);
+        // A press and hold shows the award's item tip.
+        if (const auto& registerTip = itemsServices().registerTipEvent) {
+            const int shown = entryItemId(award);
+            registerTip(go, [shown] { return shown; }, kItemTip);
+        }
         gui::TweenPosition* slide =
             gui::TweenPosition::Begin(*go, m_durationTime, {x, 0, 0}, static_cast<double>(i) * m_durationTime);
         if (!slide) continue;
@@ -639,7 +645,10 @@ PlunderMultiResultPopup::PlunderMultiResultPopup() = default;
 void PlunderMultiResultPopup::bindWidgets() {
     m_list = engine::Ref(bindObject("Offset/List"));
     m_template = engine::Ref(bindObject("Offset/List/Template"));
+    m_scroll = engine::Ref(bind<gui::UIScrollView>("Offset/List"));
     setShown(m_template.get(), false);
+    // No dragging while rows are still coming in.
+    if (m_scroll) m_scroll->setEnabled(false);
 }
 
 void PlunderMultiResultPopup::bindEvents() {
@@ -667,6 +676,8 @@ PlunderMultiResultItem* PlunderMultiResultPopup::row(int index) const {
     return m_rows[static_cast<size_t>(index)].get();
 }
 
+bool PlunderMultiResultPopup::listDraggable() const { return m_scroll && m_scroll->enabled(); }
+
 void PlunderMultiResultPopup::showRow(int index) {
     if (!m_res || !m_template || !m_list || index >= m_res->results_size()) return;
     const mp::PBPlunderX5Result& result = m_res->results(index);
@@ -675,6 +686,10 @@ void PlunderMultiResultPopup::showRow(int index) {
     go->setActive(true);
     go->transform().setLocalPosition({0, -kRowHeight * static_cast<float>(index), 0});
     m_shown = index + 1;
+    // A tap on a row is a tap on the background behind it.
+    onClick(go, [this] { OnBackgroundTap(); });
+    // The new row scrolls into view once the rows fill the list.
+    if (m_scroll && index >= kRowsInView) m_scroll->moveRelative({0, kRowHeight, 0});
     auto* item = go->getComponent<PlunderMultiResultItem>();
     if (!item) return;
     m_rows.emplace_back(item);
@@ -694,8 +709,13 @@ void PlunderMultiResultPopup::showRow(int index) {
 }
 
 void PlunderMultiResultPopup::rowFinished() {
-    // The next row follows the one that finished, after the append delay.
-    if (m_res && m_shown < m_res->results_size()) m_untilNext = appendDeltaTime;
+    // The next row follows the one that finished, after the append delay; after the last the
+    // list may be dragged.
+    if (m_res && m_shown < m_res->results_size()) {
+        m_untilNext = appendDeltaTime;
+        return;
+    }
+    if (m_scroll) m_scroll->setEnabled(true);
 }
 
 void PlunderMultiResultPopup::update() {

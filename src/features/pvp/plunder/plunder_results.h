@@ -25,6 +25,7 @@ class UILabel;
 class UITexture;
 class UIWidget;
 class TweenPosition;
+class UIScrollView;
 }  // namespace gui
 namespace ui {
 class CardBase;
@@ -209,6 +210,7 @@ private:
 class PlunderMultiResultPopup : public ui::PanelBase {
 public:
     static constexpr float kRowHeight = 240.0f;
+    static constexpr int kRowsInView = 3;
     PlunderMultiResultPopup();
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
@@ -218,6 +220,8 @@ public:
     int shownRows() const { return m_shown; }
     bool got() const { return mGot; }
     PlunderMultiResultItem* row(int index) const;
+    // Whether the list may be dragged: once every row has finished.
+    bool listDraggable() const;
 
 protected:
     void bindWidgets() override;
@@ -237,6 +241,7 @@ private:
     bool m_fast = false;
     bool m_closed = false;
     engine::Ref<engine::GameObject> m_template, m_list;
+    engine::Ref<gui::UIScrollView> m_scroll;
     std::vector<engine::Ref<PlunderMultiResultItem>> m_rows;
 };
 

@@ -156,7 +156,11 @@ TEST_F(PlunderResultsTest, TheResultShowsBothSidesTheTitleAndTheDropsAsBagItems)
     EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing");
     EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop0")->transform().localPosition().x, -60.0f);
     EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop1")->transform().localPosition().x, 60.0f);
-    EXPECT_EQ(find(kResult + "Offset/Drops/Drop2"), nullptr);
+    EXPECT_EQ(find(kResult + "Offset/Drops")->children().size(), 3u);  // the template and two rows
+    // A refresh draws the rows anew rather than adding to them.
+    popup->refreshPanel(nullptr);
+    frames(2);
+    EXPECT_EQ(find(kResult + "Offset/Drops")->children().size(), 3u);
     EXPECT_TRUE(activeAt(kResult, "Offset/Get"));
     EXPECT_FALSE(activeAt(kResult, "Offset/NoGet"));
     EXPECT_FALSE(activeAt(kResult, "Offset/Drops/DropItem"));

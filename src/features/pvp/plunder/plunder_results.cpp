@@ -163,7 +163,6 @@ void PlunderResultPopup::initialize(const core::BundlePtr& bundle) {
         m_drops.push_back(fragment);
         ui::PanelManager::Instance().ClosePopup(kPlunderTargetSelectPopup);
     }
-    refresh();
 }
 
 void PlunderResultPopup::refresh() {
@@ -176,6 +175,10 @@ void PlunderResultPopup::refresh() {
     setShown(root->findPath("Offset/BtnAgain"), mPlunderAgain);
     engine::GameObject* tpl = _dropItem.get();
     if (tpl) tpl->setActive(false);
+    // Drawn anew on every refresh: the rows of an earlier one go first.
+    for (auto& row : m_dropRows)
+        if (row) engine::destroyNow(row.get());
+    m_dropRows.clear();
     if (!m_res) return;
     if (!mPlunderAgain) {
         const int fragId = m_res->plunder_frag_id();
@@ -188,7 +191,8 @@ void PlunderResultPopup::refresh() {
     if (!tpl || !_dropRoot) return;
     const int n = static_cast<int>(m_drops.size());
     for (int i = 0; i < n; ++i)
-        bagItem(*tpl, _dropRoot.get(), "Drop" + std::to_string(i), m_drops[static_cast<size_t>(i)], dropX(i, n));
+        m_dropRows.emplace_back(
+            bagItem(*tpl, _dropRoot.get(), "Drop" + std::to_string(i), m_drops[static_cast<size_t>(i)], dropX(i, n)));
 }
 
 void PlunderResultPopup::OnClose() {
@@ -408,7 +412,6 @@ void PlunderTurnCardPopup::initialize(const core::BundlePtr& bundle) {
         if (bundle->contains("RoleType")) mRoleType = bundle->getValue<int>("RoleType");
         if (bundle->contains("RoleId")) mRoleId = bundle->getValue<int>("RoleId");
     }
-    refresh();
 }
 
 void PlunderTurnCardPopup::buildCards(std::shared_ptr<engine::Texture2D> texture) {

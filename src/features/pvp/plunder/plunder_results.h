@@ -63,6 +63,7 @@ private:
     core::BundlePtr m_bundle;
     std::shared_ptr<const module_plunder::PBPlunderChallengeResultRes> m_res;
     std::vector<module_props::PBPropsInfo> m_drops;
+    std::vector<engine::Ref<engine::GameObject>> m_dropRows;
     bool mPlunderAgain = false;
     bool m_closing = false;
     net::PendingRequest m_again;

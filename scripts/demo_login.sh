@@ -19,6 +19,8 @@
 #                 whose report is fetched by id and replayed
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
+#   ranks_quiz    the home's rank lists with a second tab, then the PvP hub's quiz: two questions
+#                 answered and the quiz's summary
 #   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
 #                 tower's first floor and box, its chapter's vein held by another player (her
 #                 role card, the formation popup) and the chapter swept, and the hunt's first
@@ -119,6 +121,7 @@ if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = ranks_quiz ]; then cat "$root/content/scripts/demo_ranks_quiz.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = currency_shops ]; then cat "$root/content/scripts/demo_currency_shops.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop_goods ]; then cat "$root/content/scripts/demo_shop_goods.txt" >> "$demo_work/road.txt"; fi

@@ -18,7 +18,7 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
-#include "features/battle/result_role_view.h"
+#include "features/battle/result_heading.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/tower_chapter_config.h"
 #include "features/challenges/tower_page.h"
@@ -34,7 +34,6 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
-#include "gui/tweens.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_tower.pb.h"
@@ -433,9 +432,7 @@ void ActiveTemplateTowerResultPopup::bindEvents() {
     if (m_mask) onClick(m_mask.get(), [this] { OnClickMask(); });
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kSound);
     // The glow behind the two sides turns once every ten seconds for as long as it shows.
-    if (m_glow)
-        if (auto* tween = gui::TweenRotation::Begin(*m_glow, kGlowTurnSeconds, {0, 0, 360}))
-            tween->setStyle(gui::TweenStyle::Loop);
+    battle::spinGlow(m_glow.get());
 }
 
 void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {
@@ -451,13 +448,8 @@ void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {
     filled = true;
     firstWon = report->fight_result() == 1;
     // The portraits are drawn by the result widget the fight screens share, found by its face.
-    auto show = [](const engine::Ref<engine::GameObject>& holder, const module_define::PBRoleDisplay& role,
-                   bool winner) {
-        engine::GameObject* go = holder.get();
-        if (auto* view = go ? go->getComponent<battle::IResultRoleView>() : nullptr) view->SetData(role, winner);
-    };
-    show(m_roleInfo1, report->role_display1(), firstWon);
-    show(m_roleInfo2, report->role_display2(), !firstWon);
+    battle::showResultRole(m_roleInfo1.get(), report->role_display1(), firstWon);
+    battle::showResultRole(m_roleInfo2.get(), report->role_display2(), !firstWon);
     tower_request::TowerGetVeinDetail(bundle->getValue<int>("VeinId"));
 }
 

@@ -146,7 +146,6 @@ public:
     static constexpr const char* kPath = "panels/activeBattle/ActiveTemplateTowerResultPopup";
     static constexpr double kCloseDelay = 0.2;
     static constexpr int kSound = 8086;
-    static constexpr double kGlowTurnSeconds = 10;
     bool filled = false;
     bool firstWon = false;
     void OnClickMask();

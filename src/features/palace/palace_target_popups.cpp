@@ -18,11 +18,10 @@
 #include "features/items/pack_data.h"
 #include "features/items/pack_popup.h"
 #include "features/items/items_services.h"
-#include "features/battle/result_role_view.h"
+#include "features/battle/result_heading.h"
 #include "assets/audio_manager.h"
 #include "core/call_if_set.h"
 #include "engine/physics.h"
-#include "gui/tweens.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_define.pb.h"
 #include "features/palace/palace_display.h"
@@ -716,11 +715,7 @@ bool PalaceConfirmPopup::onBackKey() {
 
 // ---------------------------------------------------------------- victory
 
-std::string PalaceAttackRltPopup::starSprite(int star) {
-    if (star == 1) return "txt_xiansheng";
-    if (star == 3) return "txt_wansheng";
-    return "txt_shengli";
-}
+std::string PalaceAttackRltPopup::starSprite(int star) { return battle::winStarSprite(star); }
 
 float PalaceAttackRltPopup::dropX(int count, int index, float width) {
     return (index - (count - 1) / 2.f) * width;
@@ -766,18 +761,9 @@ void PalaceAttackRltPopup::initialize(const core::BundlePtr& bundle) {
     assets::AudioManager::Instance()->PlayTalkSound(CPalaceStruggleManager::AUDIO_PALACE_WIN);
     mIsWin = report && report->fight_result() == 1;
     if (mIsWin) {
-        auto show = [](const engine::Ref<engine::GameObject>& holder, const module_define::PBRoleDisplay& role,
-                       bool winner) {
-            engine::GameObject* go = holder.get();
-            if (auto* view = go ? go->getComponent<battle::IResultRoleView>() : nullptr) view->SetData(role, winner);
-        };
-        show(RoleInfo1, report->role_display1(), true);
-        show(RoleInfo2, report->role_display2(), false);
-        engine::GameObject* win = WinTitle.get();
-        if (engine::GameObject* glow = win ? win->findInChildren("Glow", true) : nullptr) {
-            if (auto* spin = gui::TweenRotation::Begin(*glow, 10.0, {0, 0, 360}))
-                spin->setStyle(gui::TweenStyle::Loop);
-        }
+        battle::showResultRole(RoleInfo1.get(), report->role_display1(), true);
+        battle::showResultRole(RoleInfo2.get(), report->role_display2(), false);
+        battle::spinWinGlow(WinTitle.get());
         if (engine::GameObject* label = gameObject()->findPath("Offset/WinLabel/Sprite"))
             if (auto* sprite = label->getComponent<gui::UISprite>())
                 sprite->setSpriteName(starSprite(battle::FightData::Instance().Star));

@@ -9,6 +9,7 @@
 #include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
@@ -16,6 +17,7 @@
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_popups.h"
 #include "features/pvp/plunder/plunder_target_item.h"
+#include "features/pvp/plunder/plunder_results.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
@@ -51,6 +53,8 @@ void registerPvpComponents() {
     registerGsaBracketComponents();
     registerPlunderPopupComponents();
     registerPlunderTargetItem();
+    registerPlunderResultComponents();
+    registerGsaResultHero();
     registerRankRowComponents();
     registerFragmentWidgetComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");

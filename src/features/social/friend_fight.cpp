@@ -16,10 +16,10 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "features/battle/fight_data.h"
+#include "features/battle/result_heading.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
-#include "gui/tweens.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_define.pb.h"
@@ -33,13 +33,7 @@ namespace mf = module_friend;
 constexpr const char* kRoleCardPath = "panels/friends/RoleCardInfoPopup";
 using FightRes = std::shared_ptr<const mf::PBMsgS2CFriendFightRes>;
 
-std::string friendFightTitleSprite(int star) {
-    switch (star) {
-        case 1: return "txt_xiansheng";
-        case 3: return "txt_wansheng";
-        default: return "txt_shengli";
-    }
-}
+std::string friendFightTitleSprite(int star) { return battle::winStarSprite(star); }
 
 namespace {
 
@@ -99,11 +93,7 @@ void FriendFrightResultPopup::setRoleinfo(const module_fight::PBFightEndReport& 
 
 void FriendFrightResultPopup::SetTitle() {
     if (!WinTitle) return;
-    if (engine::Transform* glow = WinTitle->transform().find("Glow")) {
-        if (auto* tween = gui::TweenRotation::Begin(*glow->gameObject(), 10, {0, 0, 360})) {
-            tween->setStyle(gui::TweenStyle::Loop);
-        }
-    }
+    if (engine::Transform* glow = WinTitle->transform().find("Glow")) battle::spinGlow(glow->gameObject());
     engine::Transform* label = WinTitle->transform().find("Center/WinLabel/Sprite");
     if (auto* sprite = label ? label->gameObject()->getComponent<gui::UISprite>() : nullptr) {
         sprite->setSpriteName(friendFightTitleSprite(battle::FightData::Instance().Star));

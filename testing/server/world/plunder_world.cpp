@@ -21,6 +21,23 @@ namespace {
 constexpr std::int32_t kNpcTargets[] = {101, 102};
 constexpr std::int32_t kCardPrizes[] = {120, 80, 40};  // silver on the three cards
 
+constexpr std::int32_t kNpcLevel = 20;
+constexpr std::int64_t kNpcPower = 2400;
+
+// A player's side of a fight: name, level, power and the lead in the worn face and fashion.
+module_define::PBRoleDisplay roleDisplay(const PlayerState& p) {
+    module_define::PBRoleDisplay d;
+    d.set_role_id(p.roleId);
+    d.set_role_name(p.roleName);
+    d.set_role_lvl(p.level);
+    d.set_main_hero_id(p.leader);
+    d.set_face_id(p.curFaceId);
+    d.set_fashion_id(p.fashionId);
+    d.set_vip_lvl(p.vipLevel);
+    d.set_power(3200);
+    return d;
+}
+
 void addSilver(module_drop::PBDropList& list, std::int32_t amount) {
     module_props::PBPropsInfo* silver = list.add_props_list();
     silver->set_props_type(module_props::DROP_TYPE_NUMERICAL);
@@ -281,14 +298,22 @@ Reply PlunderWorld::onChallenge(Session& session, const ClientFrame& frame) {
     if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
     report->set_fight_result(won ? 1 : 2);
     report->set_map_id(sample.map_id());
-    module_define::PBRoleDisplay* mine = report->mutable_role_display1();
-    mine->set_role_id(session.player.roleId);
-    mine->set_role_name(session.player.roleName);
-    mine->set_role_lvl(session.player.level);
-    module_define::PBRoleDisplay* theirs = report->mutable_role_display2();
-    theirs->set_role_id(request->role_id());
-    theirs->set_face_id(request->role_id());
-    theirs->set_is_npc(npc);
+    // Both sides as the result popup shows them: the challenger first.
+    PlayerState other;
+    if (player) m_world.editAccount(m_settings.otherAccount, [&](PlayerState& p) { other = p; });
+    module_define::PBRoleDisplay mine = roleDisplay(session.player);
+    module_define::PBRoleDisplay theirs;
+    if (player) {
+        theirs = roleDisplay(other);
+    } else {
+        theirs.set_role_id(request->role_id());
+        theirs.set_face_id(request->role_id());
+        theirs.set_is_npc(true);
+        theirs.set_role_lvl(kNpcLevel);
+        theirs.set_power(kNpcPower);
+    }
+    *report->mutable_role_display1() = mine;
+    *report->mutable_role_display2() = theirs;
 
     s.cardsLeft = 1;
     s.challenges.push_back({request->plunder_frag_id(), request->role_id(),
@@ -355,6 +380,7 @@ Reply PlunderWorld::onCardTurn(Session& session, const ClientFrame&) {
         module_props::PBPropsInfo* card = res.add_cards_turn_over();
         card->set_props_type(module_props::DROP_TYPE_NUMERICAL);
         card->set_props_id(module_props::NUMERICAL_SILVER);
+        card->set_props_info_id(module_props::NUMERICAL_SILVER);
         card->set_props_num(prize);
     }
     session.player.gain(module_props::NUMERICAL_SILVER, kCardPrizes[0]);

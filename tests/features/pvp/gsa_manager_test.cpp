@@ -10,7 +10,13 @@
 #include "features/pvp/gsa/gsa_manager.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/common_select_popup.h"
+#include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_screens.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/combined_card_maker.h"
+#include "features/items/item_controls.h"
+#include "features/items/register_items.h"
+#include "ui/widgets/card_base.h"
 #include "net_fixture.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -533,6 +539,19 @@ namespace {
 
 class GsaResultTest : public GsaScreensTest {
 protected:
+    void SetUp() override {
+        GsaScreensTest::SetUp();
+        features::registerItemsComponents();
+        features::installHeroCardServices();
+        features::installCombinedCardMaker();
+    }
+    // The side's card: full colour (1) or grey (0); -1 without a card.
+    static float saturation(features::GSAResultPopup* popup, const char* side) {
+        engine::Transform* t = popup->gameObject()->transform().find(side);
+        auto* hero = t ? t->gameObject()->getComponent<features::GSAResultHero>() : nullptr;
+        const ui::CardBase* card = hero ? hero->card() : nullptr;
+        return card && card->frame ? card->frame->saturation() : -1.0f;
+    }
     features::GSAResultPopup* show(core::BundlePtr bundle) {
         ui::PanelManager::Instance().ShowPopup(features::kGsaResultPopup, std::move(bundle));
         frames(3);
@@ -565,15 +584,21 @@ TEST_F(GsaResultTest, ScoreFightsByOutcome) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->result(), c.title);
         EXPECT_EQ(labelText(kPopup + "Score/Label"), c.score);
-        // The opponent is grey unless they won; the player unless the player won.
-        auto grey = [&](const char* side) {
-            engine::Transform* t = popup->gameObject()->transform().find(std::string("Offset/") + side + "/Grey");
-            return t != nullptr && t->gameObject()->activeSelf();
-        };
-        EXPECT_EQ(grey("RoleDef"), c.fight != module_define::E_FIGHT_LOSE);
-        EXPECT_EQ(grey("RoleAtk"), c.fight != module_define::E_FIGHT_WIN);
+        // The opponent's card is grey unless they won; the player's unless the player won.
+        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleDef),
+                        c.fight == module_define::E_FIGHT_LOSE ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleAtk),
+                        c.fight == module_define::E_FIGHT_WIN ? 1.0f : 0.0f);
+        // The player: the own name in the card's quality colour, level and power.
+        EXPECT_EQ(labelText(kPopup + "RoleAtk/Name"), "[646464]Road Walker[-]");
+        EXPECT_EQ(labelText(kPopup + "RoleAtk/Level"), "Lv.60");
+        EXPECT_NE(labelText(kPopup + "RoleDef/Name").find("[-]"), std::string::npos);
+        // The drops as item icons, centred and running right to left.
         EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop0")->transform().localPosition().x, 120.0f);
         EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop2")->transform().localPosition().x, -120.0f);
+        auto* icon = find(kPopup + "Drops/Drop1")->getComponent<features::ItemIcon>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon->card(), nullptr);
         popup->OnClickBack();
         frames(3);
     }
@@ -602,6 +627,11 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         EXPECT_EQ(popup->result(), c.title);
         EXPECT_EQ(labelText(kPopup + "Cong"), c.line);
         EXPECT_EQ(find(kPopup + "Score"), nullptr);  // hidden
+        // Both cards named, only the winner's in full colour.
+        EXPECT_EQ(labelText(kPopup + "RoleDef/Name"), "[646464]Def[-]");
+        EXPECT_EQ(labelText(kPopup + "RoleAtk/Name"), "[646464]Atk[-]");
+        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleDef), c.winner == c.defender ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleAtk), c.winner == c.attacker ? 1.0f : 0.0f);
         popup->OnClickBack();
         frames(3);
     }

@@ -1,7 +1,6 @@
 // Plunder's replies pushed by a bare test server and the main screen's rules: which reply
 // opens and which posts, the token purchase that is used up, the challenge's fight bundle, the
-// compound lock that every reply lifts, the card reply without cards, and the strip, clock and
-// percentage rules.
+// compound lock that every reply lifts, and the strip, clock and percentage rules.
 #include <gtest/gtest.h>
 
 #include "features/items/pack_data.h"
@@ -138,37 +137,6 @@ TEST_F(PlunderNetTest, EveryCompoundReplyLiftsTheMaskAndOnePressSendsOnce) {
     EXPECT_EQ(screen->selectedId(), 60101);
     screen->OnClickCompound();
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_COMPOUND_REQ), 2);
-}
-
-TEST_F(PlunderNetTest, ACardReplyWithoutCardsOpensTheChoiceAgain) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("PlunderAgain", true);
-    bundle->setValue("FragId", 50102);
-    ui::PanelManager::Instance().ShowPopup(features::kPlunderTurnCardPopup, bundle);
-    frames(2);
-    auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
-    ASSERT_NE(cards, nullptr);
-    cards->onCardClick(0);
-    push(mp::ID_PLUNDER_CARD_TURN_OVER_RES, mp::PBPlunderCardTurnOverRes{});
-    EXPECT_FALSE(cards->turned(0));
-    cards->onCardClick(0);
-    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 2);
-
-    // A single card that is the plundered fragment: the player may turn the next one, and
-    // plundering again is off.
-    mp::PBPlunderCardTurnOverRes one;
-    one.add_cards_turn_over()->set_props_id(50102);
-    push(mp::ID_PLUNDER_CARD_TURN_OVER_RES, one);
-    EXPECT_TRUE(cards->turned(0));
-    EXPECT_FALSE(cards->turned(1));
-    EXPECT_FALSE(cards->plunderAgain());
-    EXPECT_FALSE(cards->buttonsEnabled());
-    for (int i : {1, 2}) {
-        cards->onCardClick(i);
-        push(mp::ID_PLUNDER_CARD_TURN_OVER_RES, one);
-    }
-    EXPECT_TRUE(cards->buttonsEnabled());
 }
 
 TEST(PlunderRules, StripClockAndPercent) {

@@ -7,10 +7,14 @@
 #include "battle/logic/report_provider.h"
 #include "core/const_define.h"
 #include "features/battle/fight_data.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/item_navigation.h"
 #include "features/items/pack_data.h"
+#include "features/items/register_items.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_results.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -55,6 +59,9 @@ protected:
         gameWorld->addModule(std::move(module));
         features::installPvp();
         features::installItemHandlers();
+        features::registerItemsComponents();
+        features::installHeroCardServices();
+        features::installCombinedCardMaker();
         playReplays();
         server.awaitConnection();
         connect(server.port());
@@ -125,7 +132,15 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->drops().size(), 2u);  // the silver, then the fragment
     EXPECT_EQ(result->drops()[1].props_info_id(), 50102);
-    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing x1");
+    // Both sides as the server reported them, the challenger as the winner; the drops as bag
+    // items.
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Name"), "[646464]Road Walker[-]");
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Level"), "Lv.12");
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Power"), "3200");
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo2/Level"), "Lv.20");
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo2/Power"), "2400");
+    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing");
+    EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop1")->transform().localPosition().x, 60.0f);
     EXPECT_FALSE(open(kResult + "Offset/BtnAgain"));  // the fragment was taken
 
     // The fragment is in the bag and the main screen shows it.
@@ -141,19 +156,25 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_TRUE(replays[1]->getValue<bool>("isReplay"));
 
     // Closing opens the cards; one card turned reveals all three, then the player may leave.
+    const std::string card1 = kCards + "Offset/Cards/Slot1/Card";
     ASSERT_TRUE(runScript("tap " + kResult + "Mask\n"
-                          "waitfor " + kCards + "Offset/Card1 5\nwait 0.3s\n"
-                          "tap " + kCards + "Offset/Card1\n"
-                          "tap " + kCards + "Offset/Card2\n"));
+                          "waitfor " + card1 + " 5\nwait 0.3s\n"
+                          "tap " + card1 + "\n"
+                          "tap " + kCards + "Offset/Cards/Slot2/Card\n"));
     auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 1);
     EXPECT_FALSE(open(kResult));
-    EXPECT_EQ(labelText(kCards + "Offset/Card1/Name"), "Silver x120");
-    EXPECT_EQ(labelText(kCards + "Offset/Card0/Name"), "Silver x80");
-    EXPECT_EQ(labelText(kCards + "Offset/Card2/Name"), "Silver x40");
+    // The chosen card shows the first prize, the others the next ones once they have turned.
+    const std::string face = "/Card/RotateRoot/Forward/";
+    ASSERT_TRUE(frameUntil([&] { return open(kCards + "Offset/Cards/Slot2" + face + "ItemName"); }));
+    EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot1" + face + "ItemName"), "[646464]Silver[-]");
+    EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot1" + face + "NumBg/ItemNum"), "x120");
+    EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot0" + face + "NumBg/ItemNum"), "x80");
+    EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot2" + face + "NumBg/ItemNum"), "x40");
+    EXPECT_EQ(labelText(kCards + "Offset/Drop"), "You got [646464]Silver[-]");
     ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwait 0.5s\n"));
     EXPECT_EQ(fightEnds, 1);
     EXPECT_FALSE(open(kCards));
@@ -176,10 +197,14 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
     EXPECT_TRUE(multi->got());
     // The first background tap shows the rest at once, the second closes.
     ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
-    EXPECT_EQ(multi->shownRows(), 3);
+    ASSERT_TRUE(frameUntil([&] { return multi->shownRows() == 3 && multi->row(2)->finished(); }));
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Title"), "Fight 3");
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Got"), "Took [c800ff]Phoenix pendant, crest[-]");
-    EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Awards"), "Silver x50, Silver x120");
+    // The battle's silver, the turned card's silver, and in the taking row the fragment.
+    EXPECT_EQ(multi->row(0)->awardCount(), 2);
+    EXPECT_EQ(multi->row(2)->awardCount(), 3);
+    EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Awards/Award1/NumBg/Num"), "×120");
+    EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Awards/Award2/Name"), "Phoenix pendant, crest");
     ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
     EXPECT_TRUE(frameUntil([&] { return !open(kMulti) && !open(kTargets); }));  // the fragment was got
     EXPECT_EQ(features::PackData::Instance().GetPropNumById(50103, true), 1);

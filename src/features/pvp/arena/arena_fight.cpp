@@ -28,6 +28,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -37,6 +38,7 @@ namespace ma = module_arena;
 using ArenaResPtr = std::shared_ptr<const ma::PBMsgArenaFightRes>;
 
 constexpr int kArenaWinTrigger = 44;  // arena_win
+constexpr int kPortraitDepth = 5;
 
 ArenaResPtr fightResOf(const core::BundlePtr& bundle) {
     return bundle && bundle->contains("res") ? bundle->getValue<ArenaResPtr>("res") : nullptr;
@@ -98,6 +100,10 @@ void ResultRoleInfo::SetData(const module_define::PBRoleDisplay& role, bool wine
     if (mCard) engine::destroyNow(mCard->gameObject());
     mCard = engine::Ref(card);
     placeCard(card, _roleIconRoot.get());
+    if (card) {
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kPortraitDepth);
+        card->setSaturation(winer ? 1.0f : 0.0f);
+    }
     // The player's own name: escaped before the colour wrap, so it cannot restyle the label.
     m_name = role.is_npc() && card ? card->CardName() : role.role_name();
     const int color = card ? card->CardColor() : -1;

@@ -54,6 +54,7 @@ public:
     void SetData(const module_fight::PBClientSquare& client, bool winer);
     const std::string& shownName() const { return m_name; }
     bool winer() const { return m_winer; }
+    ui::CardBase* card() const { return mCard.get(); }
 
 protected:
     void awake() override;

@@ -13,7 +13,9 @@
 #include "engine/transform.h"
 #include "features/activities/active_data.h"
 #include "features/pvp/gsa/gsa_brackets.h"
+#include "features/items/item_controls.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_widgets.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -345,13 +347,9 @@ void GSAResultPopup::setResult(int result) {
     setSprite(gameObject(), "Offset/Title", titleSprite(result));
 }
 
-void GSAResultPopup::setSide(const char* side, const module_define::PBRoleDisplay* role, bool winner) {
+GSAResultHero* GSAResultPopup::hero(const char* side) const {
     engine::GameObject* root = childAt(gameObject(), side);
-    if (!root || !role) return;
-    setLabel(root, "Name", role->role_name());  // the label shows it as text
-    setLabel(root, "Level", text("Plunder_RoleLevel", {std::to_string(role->role_lvl())}));
-    setLabel(root, "Power", std::to_string(role->power()));
-    setShown(childAt(root, "Grey"), !winner);
+    return root ? root->getComponent<GSAResultHero>() : nullptr;
 }
 
 void GSAResultPopup::initialize(const core::BundlePtr& bundle) {
@@ -378,13 +376,8 @@ void GSAResultPopup::SetOppoData(const pg::PBMsgS2CFightOppoRes& res) {
     } else {
         setResult(RESULT_JIESHU);
     }
-    setSide("Offset/RoleDef", &oppo->player_info(), oppo->player_info().role_id() == winner);
-    module_define::PBRoleDisplay me;
-    me.set_role_id(self);
-    me.set_role_name(app::PlayerData::Instance().roleName);
-    me.set_role_lvl(app::PlayerData::Instance().level);
-    me.set_power(app::PlayerData::Instance().power);
-    setSide("Offset/RoleAtk", &me, res.fight_result() == module_define::E_FIGHT_WIN);
+    if (GSAResultHero* def = hero(kRoleDef)) def->SetData(&oppo->player_info(), winner);
+    if (GSAResultHero* atk = hero(kRoleAtk)) atk->SetSelfInfo(res.fight_result() == module_define::E_FIGHT_WIN);
     const int change = res.own_score();  // the manager keeps the change here
     setShown(childAt(gameObject(), "Offset/Score"), true);
     setLabel(gameObject(), "Offset/Score/Label",
@@ -399,18 +392,16 @@ void GSAResultPopup::SetOppoData(const pg::PBMsgS2CFightOppoRes& res) {
         item->setName("Drop" + std::to_string(i));
         item->setActive(true);
         item->transform().setLocalPosition({dropX(i, n), 0, 0});
-        const auto& entry = res.drop_list().props_list(i);
-        setLabel(item, "Name", std::to_string(entry.props_num()));
+        item->transform().setLocalScale({1, 1, 1});
+        if (auto* icon = item->getComponent<ItemIcon>()) icon->SetPropsInfo(res.drop_list().props_list(i));
     }
 }
 
 void GSAResultPopup::SetMatchGroupInfo(const pg::PBMatchGroupInfo& info) {
     setShown(childAt(gameObject(), "Offset/Score"), false);
     const int winner = info.win_role();
-    setSide("Offset/RoleDef", info.has_defense_role() ? &info.defense_role() : nullptr,
-            info.defense_role().role_id() == winner);
-    setSide("Offset/RoleAtk", info.has_attack_role() ? &info.attack_role() : nullptr,
-            info.attack_role().role_id() == winner);
+    if (GSAResultHero* def = hero(kRoleDef)) def->SetData(info.has_defense_role() ? &info.defense_role() : nullptr, winner);
+    if (GSAResultHero* atk = hero(kRoleAtk)) atk->SetData(info.has_attack_role() ? &info.attack_role() : nullptr, winner);
     std::string line;
     if (GSAExtension::self_status(&info) != GSAManager::GROUP_OTHERS) {
         setResult(winner == app::PlayerData::Instance().roleId ? RESULT_WANSHENG : RESULT_WANBAI);

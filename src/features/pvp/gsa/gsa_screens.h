@@ -15,6 +15,8 @@
 
 namespace features {
 
+class GSAResultHero;
+
 // One stage card of the sign-up screen.
 class GSAStageItem : public core::MonoBase {
 public:
@@ -92,6 +94,8 @@ private:
 // change and the drops of a score fight, or the name of a knockout match's winner.
 class GSAResultPopup : public ui::PanelBase {
 public:
+    static constexpr const char* kRoleDef = "Offset/RoleDef";
+    static constexpr const char* kRoleAtk = "Offset/RoleAtk";
     static constexpr int RESULT_WANSHENG = 3;
     static constexpr int RESULT_SHENGLI = 2;
     static constexpr int RESULT_JIESHU = 0;
@@ -114,8 +118,9 @@ protected:
 
 private:
     void setResult(int result);
-    // A side: the role's name as text, level and power, grey unless it won.
-    void setSide(const char* side, const module_define::PBRoleDisplay* role, bool winner);
+    // The card of a side: the left (the opponent or the defender), the right (the player or the
+    // attacker).
+    GSAResultHero* hero(const char* side) const;
     int m_result = RESULT_SHENGLI;
     bool m_closed = false;
 };

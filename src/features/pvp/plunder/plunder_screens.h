@@ -1,7 +1,7 @@
 // The plunder screens: the main screen with the treasures, their fragments, the avoid-war
-// countdown and the compound; the target list with tokens and the challenge; the result popup
-// after a won fight; the three turn-over cards; and the five-at-once results. Every reply they
-// wait for releases their lock, whatever it holds.
+// countdown and the compound; and the target list with tokens and the challenge (what follows
+// a fight is in plunder_results.h). Every reply they wait for releases their lock, whatever it
+// holds.
 #pragma once
 
 #include <cstdint>
@@ -165,93 +165,6 @@ private:
     engine::Ref<gui::UILabel> m_token, m_avoid;
     engine::Ref<gui::UISprite> m_tokenIcon;
     engine::Ref<engine::GameObject> m_rowTemplate, m_itemRoot;
-};
-
-class PlunderResultPopup : public ui::PanelBase {
-public:
-    PlunderResultPopup();
-    void initialize(const core::BundlePtr& bundle) override;
-    void OnClose();
-    void onReplay();
-    void onRePlunder();
-    // The drops shown: the award without experience, then the fragment when taken.
-    const std::vector<module_props::PBPropsInfo>& drops() const { return m_drops; }
-    static std::string starSprite(int star);
-    // The x of row i of n: one centred line, 120 apart.
-    static float dropX(int i, int n) { return 120.0f * (static_cast<float>(i) - (n - 1) / 2.0f); }
-
-protected:
-    void bindWidgets() override;
-    void bindEvents() override;
-    void refresh() override;
-
-private:
-    core::BundlePtr m_bundle;
-    std::shared_ptr<const module_plunder::PBPlunderChallengeResultRes> m_res;
-    std::vector<module_props::PBPropsInfo> m_drops;
-    bool mPlunderAgain = false;
-    bool m_closing = false;
-    net::PendingRequest m_again;
-};
-
-class PlunderTurnCardPopup : public ui::PanelBase {
-public:
-    PlunderTurnCardPopup();
-    void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override { return true; }  // swallowed: the cards must be seen through
-    void onCardClick(int index);
-    void OnClose();
-    void OnAgain();
-    bool buttonsEnabled() const { return m_buttonsOn; }
-    bool turned(int index) const { return m_turned.at(static_cast<size_t>(index)); }
-    bool plunderAgain() const { return mPlunderAgain; }
-
-protected:
-    void bindWidgets() override;
-    void bindEvents() override;
-    void refresh() override;
-
-private:
-    void onCards(const module_plunder::PBPlunderCardTurnOverRes& res);
-    void showCard(int index, const module_props::PBPropsInfo& entry);
-
-    core::BundlePtr m_bundle;
-    bool mPlunderAgain = false;
-    int mFragId = 0, mRoleType = 0, mRoleId = 0;
-    int m_chosen = -1;
-    bool m_buttonsOn = false;
-    bool m_closing = false;
-    std::vector<bool> m_turned = std::vector<bool>(3, false);
-    net::PendingRequest m_turn;
-    net::PendingRequest m_again;
-};
-
-class PlunderMultiResultPopup : public ui::PanelBase {
-public:
-    PlunderMultiResultPopup();
-    void initialize(const core::BundlePtr& bundle) override;
-    void update() override;
-    bool onBackKey() override;
-    void OnBackgroundTap();
-    void OnClose();
-    int shownRows() const { return m_shown; }
-    bool got() const { return mGot; }
-
-protected:
-    void bindWidgets() override;
-    void bindEvents() override;
-
-private:
-    void showRow(int index);
-
-    std::shared_ptr<const module_plunder::PBPlunderChallengeX5Res> m_res;
-    bool mGot = false;
-    int m_shown = 0;
-    int clickTimes = 0;
-    double appendDeltaTime = 0.2;
-    double m_untilNext = 0.2;
-    bool m_closed = false;
-    engine::Ref<engine::GameObject> m_template, m_list;
 };
 
 }  // namespace features

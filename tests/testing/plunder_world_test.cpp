@@ -165,7 +165,12 @@ TEST_F(PlunderWorldTest, AFightThatTookAFragmentPushesTheTreasures) {
     ASSERT_EQ(treasure.frag_list_size(), 4);
     EXPECT_EQ(treasure.frag_list(1).plunder_frag_id(), 50102);
     EXPECT_EQ(treasure.frag_list(1).plunder_frag_num(), 1);
-    ASSERT_TRUE(client->waitFor(mp::ID_PLUNDER_CHALLENG_RESULT_RES));
+    // The report names the player by her team's lead (the sample role chose none at creation),
+    // so the result popup can draw her card.
+    auto result = worldtest::await<mp::PBPlunderChallengeResultRes>(*client, mp::ID_PLUNDER_CHALLENG_RESULT_RES);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->end_report().role_display1().role_name(), "Su Yun");
+    EXPECT_EQ(result->end_report().role_display1().main_hero_id(), 1001);
 }
 
 }  // namespace

@@ -24,13 +24,25 @@ constexpr std::int32_t kCardPrizes[] = {120, 80, 40};  // silver on the three ca
 constexpr std::int32_t kNpcLevel = 20;
 constexpr std::int64_t kNpcPower = 2400;
 
+// The role's lead: the one chosen at the role's creation, else the heroine in the team's first
+// position (a sample role made without the creation has none chosen).
+std::int32_t leadHero(const PlayerState& p) {
+    if (p.leader != 0) return p.leader;
+    for (const TeamSeat& seat : p.team) {
+        if (seat.teamPos != 0) continue;
+        for (const OwnedHero& hero : p.heroes)
+            if (hero.packPos == seat.packPos) return hero.heroId;
+    }
+    return 0;
+}
+
 // A player's side of a fight: name, level, power and the lead in the worn face and fashion.
 module_define::PBRoleDisplay roleDisplay(const PlayerState& p) {
     module_define::PBRoleDisplay d;
     d.set_role_id(p.roleId);
     d.set_role_name(p.roleName);
     d.set_role_lvl(p.level);
-    d.set_main_hero_id(p.leader);
+    d.set_main_hero_id(leadHero(p));
     d.set_face_id(p.curFaceId);
     d.set_fashion_id(p.fashionId);
     d.set_vip_lvl(p.vipLevel);

@@ -134,7 +134,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(result->drops()[1].props_info_id(), 50102);
     // Both sides as the server reported them, the challenger as the winner; the drops as bag
     // items.
-    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Name"), "[646464]Road Walker[-]");
+    // The challenger is drawn by her team's lead, whose colour names her.
+    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Name"), "[00ff00]Road Walker[-]");
     EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Level"), "Lv.12");
     EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Power"), "3200");
     EXPECT_EQ(labelText(kResult + "Offset/RoleInfo2/Level"), "Lv.20");

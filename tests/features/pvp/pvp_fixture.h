@@ -41,6 +41,7 @@
 #include "features/battle/fight_data.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/item_config.h"
+#include "features/items/register_items.h"
 #include "features/pvp/pvp_config.h"
 #include "features/pvp/register_pvp.h"
 #include "gui/label.h"
@@ -100,6 +101,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::registerHeroesComponents();
+        // The result popups' drops are item cards and icons.
+        features::registerItemsComponents();
         features::registerPvpComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();

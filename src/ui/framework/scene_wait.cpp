@@ -13,7 +13,7 @@ void changeSceneAndWait(PanelBase& panel, const std::string& sceneId, std::funct
     assets::SceneManager::ChangeScene(sceneId, [self, hold, onLoaded = std::move(onLoaded)] {
         if (!self) return;
         if (hold) self->decreaseInitCount();
-        if (onLoaded && self) onLoaded();
+        if (onLoaded) onLoaded();
     });
 }
 

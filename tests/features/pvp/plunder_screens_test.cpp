@@ -104,7 +104,14 @@ protected:
         features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
         push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, res);
         ASSERT_NE(list(), nullptr);
-        ASSERT_TRUE(runScript("wait 0.4s\n"));  // the rows slide in
+        // The rows slide in from the right: wait until every row has reached its place.
+        ASSERT_TRUE(frameUntil([&] {
+            for (int i = 0; i < res.roles_info_size(); ++i) {
+                engine::GameObject* row = find(kTargets + "Offset/List/Row" + std::to_string(i));
+                if (!row || row->transform().localPosition().x != 0.0f) return false;
+            }
+            return true;
+        }));
     }
 };
 
@@ -140,7 +147,7 @@ TEST_F(PlunderScreensTest, TheAvoidWarLineAndTheTokenLine) {
 TEST_F(PlunderScreensTest, TheCompoundButtonTakesAPressWithAFragmentMissing) {
     bag(0, {50101, 50103, 50104});
     open(entry(0, {1, 0, 1, 1}));
-    ASSERT_TRUE(runScript("wait 0.3s\n"));
+    ASSERT_TRUE(frameUntil([&] { return shown(kMain + "Offset/BtnCompound"); }));
     EXPECT_FALSE(main()->glowShown());
     // A real touch: the button is not switched off, the server decides.
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/BtnCompound\n"));
@@ -152,7 +159,7 @@ TEST_F(PlunderScreensTest, TheCompoundButtonTakesAPressWithAFragmentMissing) {
     push(mp::ID_PLUNDER_COMPOUND_RES, failed);
     // The refreshed counts make the set complete: the glow comes on, and the guide hears of it.
     watch({core::MsgID::GUIDE_TRIGGER});
-    ASSERT_TRUE(runScript("wait 1.6s\n"));
+    ASSERT_TRUE(frameUntil([&] { return posted[core::MsgID::GUIDE_TRIGGER] > 0; }));
     EXPECT_TRUE(main()->glowShown());
     ASSERT_EQ(posted[core::MsgID::GUIDE_TRIGGER], 1);
     EXPECT_EQ(lastBundle[core::MsgID::GUIDE_TRIGGER]->getValue<int>("trigger"), 33);
@@ -169,12 +176,13 @@ TEST_F(PlunderScreensTest, TheScreensMusicPlaysUntilTheBackKeyAndTheEquipmentBut
     frames(2);
     ASSERT_EQ(audio->CurrentMusic(), "audio/music/home");
     open(entry(0, {1}));
-    ASSERT_TRUE(runScript("wait 2s\n"));  // the music fades over
+    // The music fades over to the screen's own.
+    frameUntil([&] { return audio->CurrentMusic() == "audio/music/ui"; });
     EXPECT_EQ(audio->CurrentMusic(), "audio/music/ui");
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/BtnEquip\n"));
     ASSERT_TRUE(popupOpen("panels/HeroTeamPopup"));
     EXPECT_TRUE(main()->onBackKey());
-    ASSERT_TRUE(runScript("wait 2s\n"));
+    frameUntil([&] { return audio->CurrentMusic() == "audio/music/home"; });
     EXPECT_EQ(audio->CurrentMusic(), "audio/music/home");
     EXPECT_FALSE(popupOpen(features::kPlunderPopup));
 }

@@ -6,6 +6,7 @@
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -24,8 +25,14 @@
 #include "gui/texture_widget.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/button_base.h"
 
 namespace features {
+
+namespace {
+// The guide finds an activity battle's item under this key and the battle id.
+constexpr const char* kBattleGuideKey = "active_bttle_";
+}  // namespace
 
 bool ListBattle::unlocked(int32_t level, int32_t maxPower, bool wasOpen) const {
     switch (BattleRecommendType) {
@@ -90,6 +97,14 @@ void ActiveTemplateListItem::setData(const ListBattle& data, OnItemClick callbac
                     sprite->setSpriteName(data.BattleTex);
                     sprite->setDimensions(std::min(d->width, 150), std::min(d->height, 150));
                 }
+    // The battle's name from the battle table; a named battle is also where the guide can point.
+    std::shared_ptr<const db_configs::battle_info_config> battle =
+        config::DBProtoManager::Instance().GetConfigItem<db_configs::battle_info_config>(
+            config::ConfigFile::battle_info_config, data.BattleId);
+    const std::string name = battle ? battle->battlename() : std::string();
+    if (engine::GameObject* nameLabel = part("Name"))
+        if (auto* l = nameLabel->getComponent<gui::UILabel>()) l->setText(name);
+    if (!name.empty()) ui::ButtonBase::Creat(gameObject(), kBattleGuideKey + std::to_string(data.BattleId));
     mOnItemClick = std::move(callback);
 }
 

@@ -9,6 +9,8 @@
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
@@ -28,6 +30,7 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/button_base.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
@@ -38,6 +41,9 @@ namespace {
 constexpr float kRowStride = -158;
 constexpr int kMainTableType = 1;
 constexpr int kFirstGuideTask = 1001;
+// The guide trigger a finished first main task fires (task_pre_complete).
+constexpr int kTaskPreCompleteTrigger = 105;
+constexpr const char* kCompleteButtonKey = "task_item_btn_complete_";
 // The official rank overview, which the salary entry's go button shows.
 constexpr const char* kGovernmentPopup = "panels/GovernmentPopup";
 
@@ -268,6 +274,10 @@ void TaskItem::SetTaskData(const TaskEntry& entry, std::function<void(int)> clai
 void TaskItem::Status(module_task::eTaskStatu status) {
     ui::setShown(child("BtnGo"), status == module_task::TASK_ING);
     ui::setShown(child("BtnComplete"), status == module_task::TASK_COMPLATE);
+    // A claimable task's button is where the guide points for that task.
+    if (status == module_task::TASK_COMPLATE)
+        if (engine::GameObject* done = child("BtnComplete"))
+            ui::ButtonBase::Creat(done, kCompleteButtonKey + std::to_string(m_entry.info.task_id()));
     if (status == module_task::TASK_END) engine::Log::error("Task end.");
 }
 
@@ -419,6 +429,7 @@ void TaskPopup::buildRows() {
     if (!root || !m_taskProto) return;
     const std::vector<TaskEntry>& list = main ? mLists.main : mLists.daily;
     engine::Ref<TaskPopup> self(this);
+    bool firstTaskDone = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         engine::GameObject* clone = engine::instantiate(*m_taskProto, root);
         clone->setName(list[i].governmentSalary ? std::string("TaskSalary")
@@ -433,7 +444,14 @@ void TaskPopup::buildRows() {
         mRows.emplace_back(item);
         if (main && list[i].info.task_id() == kFirstGuideTask &&
             list[i].info.task_statu() == module_task::TASK_COMPLATE)
-            engine::Log::info("task 1001 ready to claim");
+            firstTaskDone = true;
+    }
+    // The guide waiting for the first main task to be claimable starts from here, once a build.
+    if (firstTaskDone) {
+        core::BundlePtr trigger = core::Bundle::create();
+        trigger->setValue("trigger", kTaskPreCompleteTrigger);
+        trigger->setValue("list", std::vector<int>{kFirstGuideTask});
+        core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -58,6 +59,7 @@
 #include "gui/label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
 #include "ui/framework/screen_shot.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
@@ -718,6 +720,15 @@ TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseT
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
     frames();
     EXPECT_FALSE(page->item(2)->isOpen()) << "the role update refills the page";
+    // Each battle is named from the battle table, and its item is where the guide points for it.
+    for (auto [i, id, name] : {std::tuple{1, 10101, "At the gate"}, std::tuple{2, 10102, "The inner courtyard"},
+                               std::tuple{3, 10201, "Eternal Spring"}}) {
+        ASSERT_NE(page->item(i), nullptr) << i;
+        engine::GameObject* label = page->item(i)->gameObject()->findPath("Name");
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->getComponent<gui::UILabel>()->text(), name);
+        EXPECT_EQ(ui::ButtonBase::GetBtn("active_bttle_" + std::to_string(id)), page->item(i)->gameObject()) << id;
+    }
     page->onItemClick(10101);
     frames();
     ui::PanelBase* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");

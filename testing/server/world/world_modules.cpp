@@ -27,6 +27,7 @@
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/service_worlds.h"
 #include "testing/server/world/shop_world.h"
+#include "testing/server/world/lucky_cat_world.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
@@ -73,6 +74,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
+        {"luckycat", [](GameWorld& world) { return std::make_unique<LuckyCatWorld>(world); }},
         {"smithy", [](GameWorld& world) { return std::make_unique<SmithyWorld>(world); }},
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},

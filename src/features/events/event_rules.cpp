@@ -141,6 +141,13 @@ std::vector<int> critDigits(int crit) {
     return {crit};
 }
 
+std::vector<int> decimalDigits(int64_t n) {
+    uint64_t size = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    std::vector<int> digits;
+    for (; size > 0; size /= 10) digits.insert(digits.begin(), static_cast<int>(size % 10));
+    return digits;
+}
+
 std::vector<double> flyingNumberDelays(int n) {
     std::vector<double> delays;
     const double first = std::max(2.5 - 0.4 * n, 0.0);

@@ -101,6 +101,8 @@ std::vector<std::string> campValueSprites(int64_t change);
 // ---- lucky cat ----
 // The critical factor's sprite digits, clamped to two digits: 12 → {1, 2}, 3 → {3}.
 std::vector<int> critDigits(int crit);
+// The decimal digits of |n|, most significant first; none for 0.
+std::vector<int> decimalDigits(int64_t n);
 // When each of `n` flying numbers shows (seconds): 0.4 s apart after max(2.5 − 0.4 n, 0), so
 // one number shows at 2.5 s and ten from 0.4 s on.
 std::vector<double> flyingNumberDelays(int n);

@@ -85,6 +85,10 @@ void LuckyCatPurchase::onFinish() {
     if (m_holds > (m_awaiting ? 1 : 0)) give();
 }
 
+void LuckyCatPurchase::releaseAnswered() {
+    while (m_holds > (m_awaiting ? 1 : 0)) give();
+}
+
 void LuckyCatPurchase::update() {
     if (m_awaiting && !m_guard.pending()) {
         m_awaiting = false;

@@ -63,6 +63,9 @@ public:
     bool buy(int32_t times);
     // The cat finished paying out one purchase: its hold is given back.
     void onFinish();
+    // The cat stands again: the hold of every purchase whose reply came is given back (a new
+    // purchase cuts the cat's reward short, so one end may stand for several purchases).
+    void releaseAnswered();
     // Gives back the hold of a purchase whose reply did not come in time; call once a frame.
     void update();
 

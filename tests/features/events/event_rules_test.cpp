@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "features/events/event_rules.h"
+#include "features/events/lucky_cat_panel.h"
 
 namespace {
 
@@ -146,6 +147,15 @@ TEST(LuckyCatRules, CritDigitsAndFlyingNumberTimes) {
     ASSERT_EQ(ten.size(), 10u);
     EXPECT_DOUBLE_EQ(ten[0], 0.4);
     EXPECT_NEAR(ten[9], 4.0, 1e-9);
+}
+
+TEST(LuckyCatRules, MoneyDigitsMostSignificantFirstAndNoneForZero) {
+    using L = features::LuckyCatPanel;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(L::getSpritesNamebyPower(60000), (V{"bao_6", "bao_0", "bao_0", "bao_0", "bao_0"}));
+    EXPECT_EQ(L::getSpritesNamebyPower(-7), (V{"bao_7"}));
+    EXPECT_TRUE(L::getSpritesNamebyPower(0).empty());
+    EXPECT_EQ(decimalDigits(-9223372036854775807LL - 1).size(), 19u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace testserver {
 class LuckyCatWorld : public WorldModule {
 public:
     static constexpr std::int32_t kGoldPerPurchase = 20;
-    static constexpr std::int32_t kSilverPerPurchase = 5000;
+    static constexpr std::int32_t kSilverPerPurchase = 10000;
     // The critical factors the purchases take in turn.
     static const std::vector<std::int32_t>& critCycle();
     // Purchases a day at a VIP level; the highest level counted.

@@ -282,6 +282,17 @@ void fillActive(const Event& e, std::int64_t left, typename T::ActiveInfo& out) 
     HolidayTwin<T>::active(e.camps.data(), e.camps.data() + e.camps.size(), e.loop, left, out);
 }
 
+// The first rows of a rank into a rank list of either event.
+template <typename Rows, typename List>
+void fillRows(const Rows& rows, List& list) {
+    for (const auto& row : rows) {
+        if (list.rank_size() >= static_cast<int>(kRankRows)) break;
+        auto* item = list.add_rank();
+        item->set_name(row.name);
+        item->set_value(row.value);
+    }
+}
+
 }  // namespace
 
 Reply HolidayWorld::onInfo(std::int32_t event, Session& s) {
@@ -413,12 +424,7 @@ Reply HolidayWorld::onUseProps(std::int32_t event, Session& s, const ClientFrame
         typename T::RankList* list = notice.add_ranks();
         T::setCamp(*list, m.camp);
         list->set_rank_type(changedType);
-        for (const Ranked& row : rank(e, m.camp, changedType)) {
-            if (list->rank_size() >= static_cast<int>(kRankRows)) break;
-            auto* item = list->add_rank();
-            item->set_name(row.name);
-            item->set_value(row.value);
-        }
+        fillRows(rank(e, m.camp, changedType), *list);
         notice.set_contrib_rank(placeOf(e, account, kRankContribution));
         notice.set_decontrib_rank(placeOf(e, account, kRankDestruction));
         fillActive<T>(e, left, *notice.mutable_active_info());
@@ -469,12 +475,7 @@ Reply HolidayWorld::onRank(std::int32_t event, Session& s, const ClientFrame& f)
         typename T::RankList* list = res.mutable_rank();
         T::setCamp(*list, campId);
         list->set_rank_type(type);
-        for (const Ranked& row : rank(e, campId, type)) {
-            if (list->rank_size() >= static_cast<int>(kRankRows)) break;
-            auto* item = list->add_rank();
-            item->set_name(row.name);
-            item->set_value(row.value);
-        }
+        fillRows(rank(e, campId, type), *list);
         return Reply{{TestServer::frame(T::kRankRes, res)}};
     };
     return event == kDumplingActivity ? answer(DumplingTraits{}) : answer(SnowTraits{});

@@ -24,6 +24,7 @@
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/holiday_world.h"
 #include "testing/server/world/activity_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
         if (matchReportDemo) testserver::addMatchReportSample(demo);
         // After the other samples, so that every heroine they add carries a training record.
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
+        if (world->module("holiday") != nullptr) testserver::addHolidaySample(demo);
         world->addAccount(std::move(demo));
     }
     if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
@@ -388,6 +390,7 @@ int main(int argc, char** argv) {
         }
         if (level) state.level = *level;
         if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
+        if (world->module("holiday") != nullptr) testserver::addHolidaySample(state);
         world->addAccount(std::move(state));
     }
     // With accounts of its own that leave the demo account out, the client logs in as one of

@@ -21,6 +21,7 @@
 #include "testing/server/world/title_world.h"
 #include "testing/server/world/event_world.h"
 #include "testing/server/world/event_shop_world.h"
+#include "testing/server/world/holiday_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
@@ -88,6 +89,8 @@ const std::vector<WorldEntry>& worldEntries() {
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
         {"events", [](GameWorld& world) { return std::make_unique<EventWorld>(world); }},
         {"eventshop", [](GameWorld& world) { return std::make_unique<EventShopWorld>(world); }},
+        // After the activities: the holiday event's listing follows their login list.
+        {"holiday", [](GameWorld& world) { return std::make_unique<HolidayWorld>(world); }},
         {"invite", [](GameWorld& world) { return std::make_unique<InviteWorld>(world); }},
         {"questions", [](GameWorld& world) { return std::make_unique<QuestionWorld>(world); }},
         {"awardlists", [](GameWorld& world) { return std::make_unique<AwardListWorld>(world); }},

@@ -246,7 +246,11 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     EXPECT_FLOAT_EQ(ticket->_mask->fillAmount(), 1.f);
     ticket->OnClickItem();  // cooling down: nothing
     EXPECT_EQ(sentCount(ms::ID_C2S_SNOWMAN_USE_PROPS_REQ), 1);
-    frames(52, 0.2);
+    // The shipped mask draws the part of the cooldown left: about half of it half-way.
+    EXPECT_EQ(ticket->_mask->type(), gui::UISprite::Type::Filled);
+    frames(25, 0.2);
+    EXPECT_NEAR(ticket->_mask->fillAmount(), 0.5f, 0.1f);
+    frames(27, 0.2);
     EXPECT_FALSE(ticket->isinCD) << "the mask empties over the cooldown";
 
     // Out of stock: where to get it, nothing sent.

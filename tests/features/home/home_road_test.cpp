@@ -385,18 +385,22 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     definitions.resize(2);
     definitions[0].ActiveId = 71;
     definitions[1].ActiveId = 60;
-    auto holiday = [](int snowmanOpen, int dumplingOpen) {
+    // The list notice opens the events; the home's holiday object shows with an open one.
+    auto holiday = [&](int snowmanOpen, int dumplingOpen) {
         module_core::PBMsgActiveListNotify list;
         for (auto [id, open] : {std::pair{60, snowmanOpen}, std::pair{71, dumplingOpen}}) {
             module_core::PBActiveOpen* cell = list.add_active_list();
             cell->set_active_id(id);
             cell->set_open(open);
         }
-        features::ActiveData::Instance().updateList(list);
+        server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list);
+        const bool shown = snowmanOpen > 0 || dumplingOpen > 0;
+        EXPECT_TRUE(frameUntil([&] { return icons->_snoman->activeInHierarchy() == shown; })) << log.text();
     };
+    // A real touch on the icon where the home lays it out.
     auto tapHoliday = [&] {
         before = server.frameCount();
-        gui::UIEventListener::Get(*icons->_snoman)->onClick();
+        if (!engine::tap(*icons->_snoman)) return std::vector<int>{-1};
         frameUntil([&] { return server.frameCount() > before; }, 20);
         return sentSince(before);
     };
@@ -408,7 +412,8 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     EXPECT_EQ(tapHoliday(), std::vector<int>{module_dumpling::ID_C2S_DUMPLING_INFO_REQ})
         << "the first open layout in the layouts' order";
     holiday(0, 0);
-    EXPECT_TRUE(tapHoliday().empty());
+    const std::vector<int> none = tapHoliday();
+    EXPECT_TRUE(none.empty() || none == std::vector<int>{-1}) << "no icon to touch";
 }
 
 // The server's answers to the visibility settings set the user's switches: the VIP level and

@@ -67,7 +67,8 @@ struct WelfareWorldSettings {
     // Breakfast, lunch and supper; the sample time (22:13) is in supper.
     std::vector<WelfareKitchenWindow> kitchenWindows = {{6 * 3600, 9 * 3600}, {11 * 3600, 14 * 3600}, {18 * 3600, 23 * 3600}};
     std::int32_t kitchenEnergy = 30;
-    // Below this level the kitchen serves nothing (the sample accounts are above it).
+    // Below this level the kitchen serves nothing: the kitchen's open level in the client's
+    // module-unlock table (the sandbox accounts are above it).
     std::int32_t kitchenLevel = 10;
     // The kitchen's clock in Unix milliseconds (none: the world's server time).
     std::function<std::uint64_t()> clockMs;

@@ -101,7 +101,7 @@ void AwardTemplateKitchen::setData(const AwardPopup::AwardClass&) {
         },
         this, "AwardTemplateKitchen");
     // 5. The meal pictures.
-    mPictures.assign(_kitchenTexs.size(), nullptr);
+    m_pictures.assign(_kitchenTexs.size(), nullptr);
     for (size_t i = 0; i < _kitchenTexs.size() && i < std::size(kMealPictures); ++i) {
         assets::TextureLoader::Load<size_t>(
             kMealPictures[i],
@@ -123,8 +123,8 @@ void AwardTemplateKitchen::onLoaded(std::shared_ptr<engine::Texture2D> texture, 
         return;
     }
     gui::UITexture& widget = *_kitchenTexs[index];
-    if (mPictures[index]) assets::TextureLoader::Unload(mPictures[index]);
-    mPictures[index] = texture;
+    if (m_pictures[index]) assets::TextureLoader::Unload(m_pictures[index]);
+    m_pictures[index] = texture;
     widget.setMainTexture(texture);
     widget.setDimensions(texture->width(), texture->height());
 }
@@ -192,12 +192,12 @@ void AwardTemplateKitchen::setBtnActive(bool active) {
 }
 
 void AwardTemplateKitchen::onDestroy() {
-    for (size_t i = 0; i < mPictures.size(); ++i) {
-        if (!mPictures[i]) continue;
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        if (!m_pictures[i]) continue;
         if (i < _kitchenTexs.size() && _kitchenTexs[i]) _kitchenTexs[i]->setMainTexture(nullptr);
-        assets::TextureLoader::Unload(mPictures[i]);
+        assets::TextureLoader::Unload(m_pictures[i]);
     }
-    mPictures.clear();
+    m_pictures.clear();
     AwardTemplateBase::onDestroy();
 }
 

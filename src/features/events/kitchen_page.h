@@ -29,7 +29,8 @@ class PBEmperorKitchenTimeSpace;
 
 namespace features {
 
-// One meal window's row, cloned from the page's hidden row template.
+// One meal window's row, cloned from the page's hidden row template. Field and member names
+// are spelled as the page's template gives them.
 class AwardTemplateKitchenDetail : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _detail;
@@ -54,7 +55,7 @@ public:
                                                     "textures/award/icon_yuebing.png"};
     static constexpr float kRowStep = 32;
 
-    // Field names as the page's template gives them.
+    // Field names spelled as the page's template gives them.
     engine::Ref<engine::GameObject> _btnOk, _btnChicken;
     engine::Ref<engine::GameObject> _effectRoot;
     std::vector<engine::Ref<gui::UITexture>> _kitchenTexs;
@@ -88,7 +89,7 @@ private:
     // The eat effect's template path, set when the effect table and the template have it.
     std::string mEffectObj;
     std::vector<engine::Ref<AwardTemplateKitchenDetail>> mDetails;
-    std::vector<std::shared_ptr<engine::Texture2D>> mPictures;
+    std::vector<std::shared_ptr<engine::Texture2D>> m_pictures;
 };
 
 void registerKitchenPage();

@@ -218,8 +218,9 @@ TEST_F(KitchenHubRoad, APictureArrivingAfterThePageWentIsGivenBack) {
     // The hub, and the page with it, go before the pictures arrive.
     ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
     ASSERT_TRUE(script("wait 20\n"));
+    // Loaded (so cached), and nothing holds it.
     for (const char* picture : AwardTemplateKitchen::kMealPictures)
-        EXPECT_LE(assets::TextureLoader::refCount(picture), 0) << picture;
+        EXPECT_EQ(assets::TextureLoader::refCount(picture), 0) << picture;
 }
 
 }  // namespace

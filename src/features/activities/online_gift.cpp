@@ -92,7 +92,8 @@ void OnLineGiftIcon::refreshIcon() {
 
 void OnLineGiftIcon::startCountDown() {
     const int32_t left = OnlineGiftRules::getCDTime();
-    if (left < 0) {
+    // At exactly 0 the gift is due: a countdown from 0 would never pass zero.
+    if (left <= 0) {
         if (ui::UILabelCountDown* running = gameObject()->getComponent<ui::UILabelCountDown>()) running->stop();
         if (labelTime) labelTime->setText(core::LanguageUtil::Get("Online_Gift_CanGet"));
         return;
@@ -219,7 +220,8 @@ void OnLineGiftPopup::initialize(const core::BundlePtr& bundle) {
 
 void OnLineGiftPopup::startCountDown() {
     const int32_t left = OnlineGiftRules::getCDTime();
-    if (left < 0) {
+    // At exactly 0 the gift is due: a countdown from 0 would never pass zero.
+    if (left <= 0) {
         if (ui::UILabelCountDown* running = gameObject()->getComponent<ui::UILabelCountDown>()) running->stop();
         if (labelTime) labelTime->setText(core::LanguageUtil::Get("Online_Gift_CanGet1"));
         return;

@@ -57,6 +57,7 @@ WelfareWorld::WelfareWorld(GameWorld& world, WelfareWorldSettings settings)
     world.handle(ma::ID_C2S_LOGIN_AWARD_OBTAIN_REQ, [this](Session& s, const ClientFrame& f) { return onLoginTake(s, f); });
     world.handle(ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ, [this](Session& s, const ClientFrame& f) { return onLimitEnter(s, f); });
     world.handle(ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onLimitTake(s, f); });
+    installKitchen(world);
 }
 
 WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
@@ -70,7 +71,7 @@ WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
     return it->second;
 }
 
-std::vector<std::string> WelfareWorld::loginNotices(const PlayerState&) {
+std::vector<std::string> WelfareWorld::loginNotices(const PlayerState& player) {
     const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
     module_core::PBMsgActiveListNotify list;
     for (auto [id, param] : {std::pair{8, 0}, std::pair{9, 0}, std::pair{66, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
@@ -78,6 +79,10 @@ std::vector<std::string> WelfareWorld::loginNotices(const PlayerState&) {
         a->set_active_id(id);
         a->set_open(1);
         if (param != 0) a->add_param(param);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        fillKitchenCell(*list.add_active_list(), player, progress(player.account));
     }
     return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
 }

@@ -6,13 +6,17 @@
 // parameter, and the claim of an unlocked gift); the new-player login days (today's claim, with
 // the chosen package where the day offers several) and the time-limited event (its days and the
 // claim of a claimable one). Claims the state does not allow are refused
-// with the activity error codes.
+// with the activity error codes. It also runs the kitchen (welfare_world_kitchen.cpp): activity
+// 11 listed at login, the day's meal windows on the world's clock, and one meal of energy per
+// open window.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/server/world/game_world.h"
@@ -45,6 +49,12 @@ struct WelfareLimitDay {
     std::int32_t status = 0;  // 0 later, 1 claimable, 2 claimed
 };
 
+// A meal window: seconds after midnight (UTC, the world's day).
+struct WelfareKitchenWindow {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+};
+
 struct WelfareWorldSettings {
     std::vector<WelfareSignInDay> days = {
         {3, 1, 0, 40001, 2}, {4, 3, 2, 40001, 3}, {2, 2, 2, 40001, 5}, {1, 3, 4, 40001, 1}, {1, 1, 0, 40001, 1},
@@ -54,6 +64,14 @@ struct WelfareWorldSettings {
     std::vector<WelfareLoginDay> loginDays = {{3}, {2, 2}, {1}, {1}, {1}, {1}, {1}, {1}, {1}, {1}};
     std::vector<WelfareLimitDay> limitDays = {{1, 2}, {2, 1}, {3, 0}};
     std::int32_t limitEnd = 1'700'006'400;  // the next midnight after the sample time
+    // Breakfast, lunch and supper; the sample time (22:13) is in supper.
+    std::vector<WelfareKitchenWindow> kitchenWindows = {{6 * 3600, 9 * 3600}, {11 * 3600, 14 * 3600}, {18 * 3600, 23 * 3600}};
+    std::int32_t kitchenEnergy = 30;
+    // Below this level the kitchen serves nothing: the kitchen's open level in the client's
+    // module-unlock table (the sandbox accounts are above it).
+    std::int32_t kitchenLevel = 10;
+    // The kitchen's clock in Unix milliseconds (none: the world's server time).
+    std::function<std::uint64_t()> clockMs;
 };
 
 class WelfareWorld : public WorldModule {
@@ -61,7 +79,7 @@ public:
     explicit WelfareWorld(GameWorld& world, WelfareWorldSettings settings = {});
     std::string name() const override { return "welfare"; }
     // The account's accepted claims in order: "signin <day>", "vip <day>", "online <id>",
-    // "newhand <day> <package>", "limit <day>".
+    // "newhand <day> <package>", "limit <day>", "kitchen <day> <window>" (day: Unix day number).
     std::vector<std::string> claims(const std::string& account) const;
 
 private:
@@ -71,6 +89,7 @@ private:
         std::vector<WelfareLoginDay> loginDays;
         std::vector<WelfareLimitDay> limitDays;
         std::vector<std::string> claims;
+        std::vector<std::pair<std::int64_t, std::int32_t>> meals;  // (day, window) eaten
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
@@ -83,6 +102,21 @@ private:
     Reply onLoginTake(Session&, const ClientFrame&);
     Reply onLimitEnter(Session&, const ClientFrame&);
     Reply onLimitTake(Session&, const ClientFrame&);
+
+    // The kitchen (welfare_world_kitchen.cpp).
+    struct KitchenNow {
+        std::int64_t day = 0;
+        std::int32_t second = 0;  // of the day
+        std::int32_t window = -1;  // open now, -1 for none
+    };
+    void installKitchen(GameWorld& world);
+    KitchenNow kitchenNow() const;
+    bool kitchenEaten(const Progress& p, const KitchenNow& now) const;
+    // The kitchen's activity cell: open all day, its red point while a meal waits, the next
+    // window boundary and the day's meal times as parameters.
+    void fillKitchenCell(module_core::PBActiveOpen& cell, const PlayerState& player, const Progress& p) const;
+    Reply onKitchenInfo(Session&, const ClientFrame&);
+    Reply onKitchenEat(Session&, const ClientFrame&);
 
     GameWorld& m_world;
     WelfareWorldSettings m_settings;

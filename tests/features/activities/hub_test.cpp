@@ -294,6 +294,19 @@ TEST_F(HubTest, TheAwardHubOpensOnTheAskedAwardOrTheFirstOpenOneInStripOrder) {
     }
 }
 
+// The online gift (40) has its own home icon and popup; the award table leaves it out, so the
+// hub shows no second sign-in grid for it.
+TEST_F(HubTest, TheOnlineGiftIsNoAwardOfTheHub) {
+    list({{8}, {40}, {9}});
+    EXPECT_FALSE(config::ProtoManager::Instance().getProto<AwardConfig>()->CheckIsAward(40));
+    AwardPopup* hub = open<AwardPopup>(AwardPopup::kPath, "AwardId", 40);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(iconIds(*hub), (std::vector<int>{8, 9}));
+    EXPECT_EQ(hub->icon(40), nullptr);
+    EXPECT_EQ(hub->curAwardId(), 8);
+    EXPECT_EQ(engine::GameObject::find(awardIconPath(40)), nullptr);
+}
+
 TEST_F(HubTest, AwardPagesAreMadeOnceHiddenByScaleAndDroppedWithTheirAward) {
     list({{8}, {9}, {37}});
     AwardPopup* hub = open<AwardPopup>(AwardPopup::kPath);

@@ -562,17 +562,30 @@ TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThrough
     for (const auto id : sentSince(reopen)) EXPECT_NE(id, ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ);
 }
 
-TEST_F(WelfareRoad, APastUnlockShowsCanGetAtOnceWithoutACountdown) {
-    cell(40, {kNowS - 30});
-    features::active_request::ReqOnlineGiftInfo(0);
-    ASSERT_TRUE(frames([&] { return popup() != nullptr; })) << log.text();
-    world.step(1.0 / 30);
-    engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/Center/LabelTime");
-    ASSERT_NE(go, nullptr);
-    EXPECT_EQ(go->getComponent<gui::UILabel>()->text(), core::LanguageUtil::Get("Online_Gift_CanGet1")) << log.text();
-    const std::size_t before = server.frameCount();
-    for (int i = 0; i < 90; ++i) world.step(1.0 / 30);
-    EXPECT_EQ(server.frameCount(), before) << "no countdown, no refresh";
+// An unlock in the past or at this very second is claimable at once, on the popup and on the
+// home icon, with no countdown left running (one from 0 would never end) and no refresh sent.
+TEST_F(WelfareRoad, AnUnlockAtOrBeforeNowShowsCanGetAtOnceWithoutACountdown) {
+    for (int32_t ago : {30, 0}) {
+        SCOPED_TRACE("unlocked " + std::to_string(ago) + " s ago");
+        cell(40, {kNowS - ago});
+        features::active_request::ReqOnlineGiftInfo(0);
+        ASSERT_TRUE(frames([&] { return popup() != nullptr; })) << log.text();
+        engine::GameObject* icon = engine::GameObject::create("OnlineGiftIcon");
+        auto* iconLabel = engine::GameObject::create("Time", icon)->addComponent<gui::UILabel>();
+        icon->addComponent<features::OnLineGiftIcon>()->labelTime = engine::Ref<gui::UILabel>(iconLabel);
+        world.step(1.0 / 30);
+        engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/Center/LabelTime");
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->getComponent<gui::UILabel>()->text(), core::LanguageUtil::Get("Online_Gift_CanGet1")) << log.text();
+        EXPECT_EQ(iconLabel->text(), core::LanguageUtil::Get("Online_Gift_CanGet"));
+        const std::size_t before = server.frameCount();
+        for (int i = 0; i < 90; ++i) world.step(1.0 / 30);
+        EXPECT_EQ(server.frameCount(), before) << "no countdown, no refresh";
+        EXPECT_EQ(go->getComponent<gui::UILabel>()->text(), core::LanguageUtil::Get("Online_Gift_CanGet1"));
+        ui::PanelManager::Instance().ClosePopup(features::OnLineGiftPopup::kPath);
+        engine::destroyNow(icon);
+        world.step(1.0 / 30);
+    }
 }
 
 }  // namespace

@@ -490,8 +490,12 @@ void TaskPopup::refreshBoxes() {
         engine::Vec3 at = box->localPosition();
         at.x = TaskActiveAward::boxX(award.active_num());
         box->setLocalPosition(at);
-        if (auto* sprite = box->gameObject()->getComponent<gui::UISprite>())
+        if (auto* sprite = box->gameObject()->getComponent<gui::UISprite>()) {
             sprite->setSpriteName(TaskActiveAward::boxSprite(i, state == TaskActiveAward::BoxState::Taken));
+            // The open and closed pictures differ in shape: the height stays, the width follows.
+            if (const gui::UISpriteData* picture = sprite->sprite(); picture && picture->height > 0)
+                sprite->setWidth(static_cast<int>(static_cast<double>(picture->width) * sprite->height() / picture->height));
+        }
         if (engine::Transform* num = box->find("Num"))
             if (auto* label = num->gameObject()->getComponent<gui::UILabel>())
                 label->setText(std::to_string(award.active_num()));

@@ -457,6 +457,7 @@ int main(int argc, char** argv) {
     std::size_t refusalsPrinted = 0;
     std::size_t trainingsPrinted = 0;
     std::size_t shopEventsPrinted = 0;
+    std::size_t taskClaimsPrinted = 0;
     std::uint64_t savedRevision = 0;
     std::string guidesPrinted;
     std::string facesPrinted;
@@ -538,6 +539,13 @@ int main(int argc, char** argv) {
                             e.goodsId == 0 ? "refresh" : ("goods " + std::to_string(e.goodsId)).c_str(),
                             static_cast<long long>(e.paid), e.paidType, static_cast<long long>(e.left));
             }
+        }
+        // The task claims granted, so a road can check which task the server gave out.
+        if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities"))) {
+            const auto claims = activities->taskClaims();
+            for (; taskClaimsPrinted < claims.size(); ++taskClaimsPrinted)
+                std::printf("task claimed: '%s' task %d\n", claims[taskClaimsPrinted].account.c_str(),
+                            claims[taskClaimsPrinted].taskId);
         }
         const auto failures = server.failures();
         for (; failuresPrinted < failures.size(); ++failuresPrinted) {

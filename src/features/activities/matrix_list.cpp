@@ -135,6 +135,8 @@ MatrixItemListItem* MatrixItemTemplate::createItem(int index) {
     engine::GameObject* go = engine::instantiate(proto, parent ? parent->gameObject() : gameObject());
     auto* row = go ? go->getComponent<MatrixItemListItem>() : nullptr;
     if (!row) return nullptr;
+    // Named by position, so that a guide step or a script finds the row it means.
+    go->setName("Row" + std::to_string(index));
     const engine::Vec3 p = proto.transform().localPosition();
     go->transform().setLocalPosition({p.x, p.y - static_cast<float>(index) * static_cast<float>(_itemHight), p.z});
     go->transform().setLocalScale({1, 1, 1});

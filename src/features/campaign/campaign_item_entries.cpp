@@ -56,6 +56,7 @@ void installCampaignItemEntries() {
         if (reportedOpen().contains(battleId)) return 1;
         return std::nullopt;
     };
+    services.stageKnown = [](int stageId) { return playerFbData().getStageInfoByStageId(stageId) != nullptr; };
     services.requestBattleStatus = [](const std::vector<int>& battleIds) {
         campaign_request::onReqBattleStatus(std::vector<int32_t>(battleIds.begin(), battleIds.end()));
     };

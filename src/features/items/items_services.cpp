@@ -63,6 +63,7 @@ namespace {
         .slot("battleStatus", "features/campaign", &features::ItemsServices::battleStatus)
         .slot("requestBattleStatus", "features/campaign",
               &features::ItemsServices::requestBattleStatus)
+        .slot("stageKnown", "features/campaign", &features::ItemsServices::stageKnown)
         .slot("activityExists", "features/activities", &features::ItemsServices::activityExists)
         .slot("activityOpen", "features/activities", &features::ItemsServices::activityOpen)
         .slot("refreshMoneyCell", "features/home", &features::ItemsServices::refreshMoneyCell)

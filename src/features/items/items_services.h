@@ -75,6 +75,9 @@ struct ItemsServices {
     // question which of the battles are open (answered by WHEREGO_BATLLE_STATUS).
     std::function<std::optional<int>(int battleId)> battleStatus;
     std::function<void(const std::vector<int>& battleIds)> requestBattleStatus;
+    // Whether the player's campaign progress holds the stage (a jump to an unknown stage has
+    // nothing to show).
+    std::function<bool(int stageId)> stageKnown;
     // Activities: whether one exists, and whether its unlock status is open.
     std::function<bool(int activityId)> activityExists;
     std::function<bool(int activityId)> activityOpen;

@@ -12,6 +12,8 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/items/item_navigation.h"
+#include "features/items/items_services.h"
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
 #include "gui/button.h"
@@ -24,6 +26,11 @@ namespace features {
 
 namespace {
 using RowStatus = UIMatrixListItemData::Status;
+
+// The hero team popup's tabs ("type") that the event's tasks lead to.
+constexpr const char* kHeroTeamPopup = "panels/HeroTeamPopup";
+constexpr int kHeroTeamJewel = 3;
+constexpr int kHeroTeamToken = 4;
 
 std::string date(int32_t seconds) {
     const core::DateTime d = core::TimeUtil::getDateTime(static_cast<int64_t>(seconds) * 1000);
@@ -151,16 +158,55 @@ void SevenDayPopup::onClickListItem(const UIMatrixListItemData& data) {
     }
 }
 
+void runSevenDayLink(int linkType, int param) {
+    // A stage the player has not reached has nothing to show: the map opens on its own.
+    if (linkType == 3) {
+        const auto& known = itemsServices().stageKnown;
+        runTaskLink(known && known(param) ? 3 : 4, param);
+        return;
+    }
+    if (linkType != 2) {
+        runTaskLink(linkType, param);
+        return;
+    }
+    switch (param) {
+        case 13:
+            navEnter(entry::Charge);
+            break;
+        case 14: {
+            auto bundle = core::Bundle::create();
+            bundle->setValue("teamPos", 0);
+            bundle->setValue("type", kHeroTeamToken);
+            navShowPopup(kHeroTeamPopup, bundle);
+            break;
+        }
+        case 15: {
+            auto bundle = core::Bundle::create();
+            bundle->setValue("type", kHeroTeamJewel);
+            navShowPopup(kHeroTeamPopup, bundle);
+            break;
+        }
+        case 21:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+            // The smithy, friends, guild and tower of the task popup are left alone here.
+            break;
+        default:
+            runTaskLink(linkType, param);
+            return;
+    }
+    ui::PanelManager::Instance().ClosePopup(TaskPopup::kPath);
+}
+
 void SevenDayPopup::handleTask(int taskId) {
     const auto row = SevenDayInfo::Instance().tables.task ? SevenDayInfo::Instance().tables.task(taskId) : nullptr;
     if (!row) return;
-    const int linkType = row->linktype();
-    const int param = row->param();
-    // The features this event leaves alone (the smithy, friends, guild and tower of the task
-    // popup's table) only close the task popup.
-    const bool nothing = linkType == 2 && (param == 21 || (param >= 33 && param <= 38));
-    if (!nothing) runTaskLink(linkType, param);
-    ui::PanelManager::Instance().ClosePopup(TaskPopup::kPath);
+    // Every way ends with the task popup closed; this popup stays open behind what opens.
+    runSevenDayLink(row->linktype(), row->param());
 }
 
 void SevenDayPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }

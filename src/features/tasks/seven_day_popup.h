@@ -64,6 +64,11 @@ private:
     net::PendingRequest m_claimGuard{{core::MsgID::TASK_COMPLETE}, 10, "seven-day claim"};
 };
 
+// The event's own go table: a stage not yet reached opens the campaign map, the charge page and
+// the token and jewel tabs of the hero team have their own ways, and the smithy, friends, guild
+// and tower of the task popup's table only close it; the rest as the task popup goes.
+void runSevenDayLink(int linkType, int param);
+
 void registerSevenDayComponents();
 
 }  // namespace features

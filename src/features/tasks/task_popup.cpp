@@ -336,6 +336,7 @@ void TaskPopup::bindWidgets() {
     m_boxRoot = bindObject("offset/DailyPage/Active");
     m_activeLabel = bind<gui::UILabel>("offset/DailyPage/Active/Total");
     m_activeBar = bind<gui::UISprite>("offset/DailyPage/Active/Bar");
+    m_resetLabel = bind<gui::UILabel>("offset/DailyPage/Active/Reset");
 }
 
 void TaskPopup::bindEvents() {
@@ -358,6 +359,7 @@ void TaskPopup::initialize(const core::BundlePtr& bundle) {
         if (mInitTabIndex == TaskLists::DailyTask && !dailyUnlocked()) mInitTabIndex = TaskLists::MainTask;
     }
     ui::setShown(m_taskProto.get(), false);
+    if (gui::UILabel* reset = m_resetLabel.get()) reset->setText(core::LanguageUtil::Get("Task_Reset"));
     task_request::TaskActiveAwardInfoReq();
 }
 
@@ -469,13 +471,15 @@ void TaskPopup::claimBox(uint32_t activeNum) {
 
 void TaskPopup::refreshBoxes() {
     const auto& info = CachedTaskData::Instance().taskActiveAwardInfo;
-    const uint32_t total = info ? info->task_active_num() : 0;
-    if (gui::UILabel* label = m_activeLabel.get()) label->setText(std::to_string(total));
+    if (!info) return;
+    const uint32_t total = info->task_active_num();
+    if (gui::UILabel* label = m_activeLabel.get())
+        label->setText(core::LanguageUtil::Get("Task_Activity", {std::to_string(total)}));
     if (gui::UISprite* bar = m_activeBar.get()) bar->setFillAmount(TaskActiveAward::barFill(total));
     if (!m_boxRoot) return;
-    const int count = info ? info->awards_size() : 0;
+    const int count = info->awards_size();
     if (count > TaskActiveAward::kMaxBoxes)
-        engine::Log::warning("TaskActiveAward : more boxes than the strip holds");
+        engine::Log::error("TaskActiveAward : at most four boxes are supported");
     for (int i = 0; i < TaskActiveAward::kMaxBoxes; ++i) {
         engine::Transform* box = m_boxRoot->transform().find("Box" + std::to_string(i));
         if (!box) continue;
@@ -486,8 +490,15 @@ void TaskPopup::refreshBoxes() {
         engine::Vec3 at = box->localPosition();
         at.x = TaskActiveAward::boxX(award.active_num());
         box->setLocalPosition(at);
-        if (auto* sprite = box->gameObject()->getComponent<gui::UISprite>())
+        if (auto* sprite = box->gameObject()->getComponent<gui::UISprite>()) {
             sprite->setSpriteName(TaskActiveAward::boxSprite(i, state == TaskActiveAward::BoxState::Taken));
+            // The open and closed pictures differ in shape: the height stays, the width follows.
+            if (const gui::UISpriteData* picture = sprite->sprite(); picture && picture->height > 0)
+                sprite->setWidth(static_cast<int>(static_cast<double>(picture->width) * sprite->height() / picture->height));
+        }
+        if (engine::Transform* num = box->find("Num"))
+            if (auto* label = num->gameObject()->getComponent<gui::UILabel>())
+                label->setText(std::to_string(award.active_num()));
         if (engine::Transform* glow = box->find("Glow"))
             ui::setShown(glow->gameObject(), state == TaskActiveAward::BoxState::Claimable);
     }
@@ -504,6 +515,7 @@ void TaskPopup::onBox(int index) {
         case TaskActiveAward::BoxState::Locked: {
             auto bundle = core::Bundle::create();
             bundle->setValue("award", std::make_shared<module_task::PBTaskActiveAward>(award));
+            bundle->setValue("talk", core::LanguageUtil::Get("Task_Award_Tips", {std::to_string(award.active_num())}));
             ui::PanelManager::Instance().ShowPopup(TaskActiveAwardPopup::kPath, bundle);
             break;
         }

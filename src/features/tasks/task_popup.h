@@ -143,7 +143,7 @@ private:
     engine::Ref<gui::UIButton> m_tabMain, m_tabDaily, m_close;
     engine::Ref<engine::GameObject> m_taskProto, m_mainPage, m_dailyPage, m_mainRoot, m_dailyRoot,
         m_mainDot, m_dailyDot, m_emptyView, m_boxRoot;
-    engine::Ref<gui::UILabel> m_activeLabel;
+    engine::Ref<gui::UILabel> m_activeLabel, m_resetLabel;
     engine::Ref<gui::UISprite> m_activeBar;
 
     TaskLists mLists;

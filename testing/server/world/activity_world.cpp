@@ -92,15 +92,30 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
     add(24, 0, 0, 0, {});
     add(59, 0, 0, 0, {1, 1});
     add(54, now - 600, now + 3600, 0, {now + 3600});
+    levelTasks(p, player.level);
     mt::PBMsgTaskInfoNotify tasks;
     tasks.mutable_task_list()->set_is_cover(1);
     for (const auto& [id, task] : p.tasks) fillTask(*tasks.mutable_task_list()->add_task_info(), task);
-    tasks.set_login_day(1);
-    tasks.set_seven_begin_time(now - 3600);
-    tasks.set_seven_end_time(now + m_settings.sevenDayLeft);
-    tasks.set_seven_remain_time(m_settings.sevenDayLeft);
+    sevenDayFields(tasks);
     return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login),
             TestServer::frame(mt::ID_TASK_INFO_NOTIFY, tasks)};
+}
+
+void ActivityWorld::levelTasks(Progress& p, std::int32_t level) {
+    for (auto& [id, task] : p.tasks) {
+        if (task.type != mt::ACTIEVEMENT_2_TASK || task.status == mt::TASK_END) continue;
+        task.cur = std::min(level, task.need);
+        task.status = level >= task.need ? mt::TASK_COMPLATE : mt::TASK_ING;
+    }
+}
+
+void ActivityWorld::sevenDayFields(mt::PBMsgTaskInfoNotify& notice) const {
+    // The event began an hour before the world's clock starts and lasts the time left after it.
+    const auto start = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    notice.set_login_day(m_settings.sevenDayLoginDay);
+    notice.set_seven_begin_time(start - 3600);
+    notice.set_seven_end_time(start + m_settings.sevenDayLeft);
+    notice.set_seven_remain_time(m_settings.sevenDayLeft);
 }
 
 Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
@@ -108,6 +123,7 @@ Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
     std::lock_guard lock(m_mutex);
     Progress& p = progress(session.player.account);
+    levelTasks(p, session.player.level);
     auto it = p.tasks.find(req->task_id());
     if (it == p.tasks.end()) return Reply::refuse(err_code::ERR_TASK_NOTFOUND, "no such task");
     if (it->second.status == mt::TASK_END)
@@ -117,11 +133,13 @@ Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
     it->second.status = mt::TASK_END;
     p.points += static_cast<std::uint32_t>(it->second.activePoints);
     p.claimedTasks.push_back(it->first);
+    m_taskClaims.push_back({session.player.account, it->first});
     mt::PBMsgCompleteTaskRes res;
     res.set_task_id(it->first);
     res.set_active_num(static_cast<std::int32_t>(p.points));
     mt::PBMsgTaskInfoNotify notice;
     fillTask(*notice.mutable_task_list()->add_task_info(), it->second);
+    sevenDayFields(notice);
     return Reply{{TestServer::frame(mt::ID_TASK_COMPLETE_RES, res),
                   TestServer::frame(mt::ID_TASK_INFO_NOTIFY, notice)}};
 }
@@ -169,6 +187,11 @@ std::vector<std::int32_t> ActivityWorld::claimedTasks(const std::string& account
     std::lock_guard lock(m_mutex);
     auto it = m_progress.find(account);
     return it == m_progress.end() ? std::vector<std::int32_t>{} : it->second.claimedTasks;
+}
+
+std::vector<ActivityWorld::TaskClaim> ActivityWorld::taskClaims() const {
+    std::lock_guard lock(m_mutex);
+    return m_taskClaims;
 }
 
 std::vector<std::uint32_t> ActivityWorld::claimedBoxes(const std::string& account) const {

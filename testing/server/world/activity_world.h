@@ -1,7 +1,8 @@
 // The activity world: at every login the activity list (an open activity battle, the online
-// gift, the daily refresh time) and the task notice with the account's tasks and the seven-day
-// event; the task claim (a finished task only, once: the reply, then the notice of the task
-// claimed, with its active points added), the active-point boxes and their claim (a box of a
+// gift, the daily refresh time) and the task notice with the account's tasks (main and daily, the
+// seven-day event's, the level awards finished up to the role's level) and the seven-day event's
+// day and times; the task claim (a finished task only, once: the reply, then the notice of the
+// task claimed, with its active points added), the active-point boxes and their claim (a box of a
 // listed threshold, reached and not yet taken). Claims the state does not allow are refused
 // with the task error codes. The inner-office battles (activity 3): entering one of its listed
 // battles while attempts are left answers with the battle's report; its pass (only of the battle
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "protocol/module_active_battle.pb.h"
+#include "protocol/module_task.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -46,11 +48,32 @@ struct ActivityWorldSettings {
         {5, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the tower)
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
         {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
+        // The seven-day event (guide tasks 7, the charge task 6), as the day table lists them.
+        {2101, 7, 1, 1, 2, 0, 0, 300},   // day 1, claimed
+        {2102, 7, 0, 3, 0, 0, 0, 300},   // day 1, running (a stage reached)
+        {2103, 7, 0, 1, 0, 0, 0, 300},   // day 1, running (the smithy: only closes)
+        {2201, 7, 1, 1, 1, 0, 40001, 3}, // day 2, finished
+        {2202, 7, 0, 1, 0, 0, 0, 500},   // day 2, running (a stage not reached)
+        {2203, 7, 0, 1, 0, 0, 0, 500},   // day 2, running (the tokens)
+        {2204, 6, 0, 60, 0, 0, 0, 800},  // day 2, running (the charge page)
+        {2205, 7, 0, 1, 0, 0, 0, 500},   // day 2, running (the jewels)
+        // The level awards: the level is the need; finished once the role reaches it (the sandbox's
+        // accounts are at 40). Eight open, so the page shows seven and the eighth after a claim.
+        {3001, 4, 0, 45, 0, 0, 0, 4500},
+        {3002, 4, 0, 5, 0, 0, 0, 1000},
+        {3003, 4, 0, 80, 0, 0, 0, 8000},
+        {3004, 4, 0, 40, 0, 0, 40001, 2},
+        {3005, 4, 0, 50, 0, 0, 0, 5000},
+        {3006, 4, 0, 55, 0, 0, 0, 5500},
+        {3007, 4, 0, 70, 0, 0, 0, 7000},
+        {3008, 4, 0, 60, 0, 0, 0, 6000},
+        {3009, 4, 0, 3, 2, 0, 0, 500},   // claimed
     };
     std::uint32_t activePoints = 20;
     std::vector<std::uint32_t> boxes = {25, 50, 75, 100};
     std::int32_t boxItem = 40001;
     std::int32_t sevenDayLeft = 6 * 86400;
+    std::int32_t sevenDayLoginDay = 2;  // the account's day of the seven-day event
     // The inner office's battles (as the client's list table names them) and its attempts.
     std::vector<std::int32_t> battles = {10101, 10102, 10201};
     std::int32_t attempts = 2;
@@ -70,6 +93,12 @@ public:
     // Lists one more activity as open at every later login (the cross-server arena's 70, say).
     void openActivity(std::int32_t id);
     std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
+    // Every task claim the world granted, in order, with its account.
+    struct TaskClaim {
+        std::string account;
+        std::int32_t taskId = 0;
+    };
+    std::vector<TaskClaim> taskClaims() const;
     // The activity battles the account passed, in order.
     std::vector<std::int32_t> passedBattles(const std::string& account) const;
 
@@ -91,6 +120,11 @@ private:
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
+    // The level awards' progress and status from the role's level (a claimed one stays claimed).
+    static void levelTasks(Progress& p, std::int32_t level);
+    // Every task notice carries the seven-day event's day and times: a notice without them
+    // closes the event on the client.
+    void sevenDayFields(module_task::PBMsgTaskInfoNotify& notice) const;
     Reply onComplete(Session&, const ClientFrame&);
     Reply onBoxes(Session&, const ClientFrame&);
     Reply onObtain(Session&, const ClientFrame&);
@@ -106,6 +140,7 @@ private:
     std::vector<std::int32_t> m_opened;
     mutable std::mutex m_mutex;
     std::map<std::string, Progress> m_progress;
+    std::vector<TaskClaim> m_taskClaims;
 };
 
 }  // namespace testserver

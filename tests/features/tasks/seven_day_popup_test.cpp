@@ -1,6 +1,7 @@
 // The seven-day popup on its shipped template, driven through taps: it opens on the login day
 // held inside the table, a day whose second list is empty still shows its third list's tab and
-// rows, days after the login day cannot be chosen, and a claim goes out once.
+// rows, days after the login day cannot be chosen, and a claim goes out once. A task's go button
+// follows the event's own table and closes the task popup.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,10 @@
 #include "engine/world.h"
 #include "features/activities/seven_day_info.h"
 #include "features/activities/task_day_config.h"
+#include "features/items/item_navigation.h"
+#include "features/items/items_services.h"
 #include "features/tasks/seven_day_popup.h"
+#include "features/tasks/task_popup.h"
 #include "features/tasks/task_icon.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
@@ -159,5 +163,62 @@ TEST_F(SevenDayPopupTest, ALoginDayBeyondTheTableOpensTheLastDayAndNoneOpensNoth
     EXPECT_TRUE(p->tabs().empty());
     EXPECT_TRUE(p->rows().empty());
 }
+
+// Where a go button leads, as the navigation saw it: "popup PATH", "panel PATH" or "enter NAME",
+// with the bundle's "stage_id", "teamPos" and "type" when present.
+struct GoCase {
+    const char* name;
+    int linkType;
+    int param;
+    std::vector<std::string> expected;
+};
+
+class SevenDayGoTable : public SevenDayPopupTest, public ::testing::WithParamInterface<GoCase> {};
+
+TEST_P(SevenDayGoTable, LeadsWhereTheEventSaysAndClosesTheTaskPopup) {
+    const GoCase& c = GetParam();
+    SevenDayInfo::Instance().tables.task = [&c](int id) {
+        auto row = std::make_shared<db_configs::task_config>();
+        row->set_taskid(id);
+        row->set_linktype(c.linkType);
+        row->set_param(c.param);
+        return row;
+    };
+    features::itemsServices().stageKnown = [](int stage) { return stage == 101; };
+    ui::PanelManager::Instance().ShowPopup(features::TaskPopup::kPath);
+    steps(2);
+    ASSERT_NE(engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)"), nullptr);
+    std::vector<std::string> seen;
+    auto describe = [](const core::BundlePtr& bundle) {
+        std::string out;
+        for (const char* key : {"stage_id", "teamPos", "type"})
+            if (bundle && bundle->contains(key)) out += std::string(" ") + key + "=" + std::to_string(bundle->getValue<int>(key));
+        return out;
+    };
+    features::ItemNavigation& nav = features::itemNavigation();
+    nav.showPopup = [&](const std::string& path, core::BundlePtr b) { seen.push_back("popup " + path + describe(b)); };
+    nav.changePanel = [&](const std::string& path, core::BundlePtr b) { seen.push_back("panel " + path + describe(b)); };
+    nav.enter = [&](const std::string& name, core::BundlePtr b) { seen.push_back("enter " + name + describe(b)); };
+
+    SevenDayPopup::handleTask(2201);
+    steps(2);
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SevenDayGoTable,
+    ::testing::Values(
+        GoCase{"KnownStage", 3, 101, {"panel panels/HeDengPanel stage_id=101"}},
+        GoCase{"StageNotReached", 3, 999, {"panel panels/HeDengPanel"}},
+        GoCase{"ChargePage", 2, 13, {"enter charge"}},
+        GoCase{"Tokens", 2, 14, {"popup panels/HeroTeamPopup teamPos=0 type=4"}},
+        GoCase{"JewelsOnly", 2, 15, {"popup panels/HeroTeamPopup type=3"}},
+        GoCase{"HeroInfosAsTheTaskPopup", 2, 5, {"popup panels/HeroTeamPopup teamPos=0 type=1"}},
+        GoCase{"SmithyOnlyCloses", 2, 21, {}},
+        GoCase{"FriendsOnlyClose", 2, 33, {}},
+        GoCase{"TowerOnlyCloses", 2, 38, {}},
+        GoCase{"TheMap", 4, 0, {"panel panels/HeDengPanel"}}),
+    [](const ::testing::TestParamInfo<GoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

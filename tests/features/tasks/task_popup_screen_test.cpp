@@ -1,6 +1,6 @@
 // The task popup on its shipped template and tables: a claimable first main task starts the
-// guide's waiting trigger once for each build of the main tab, and every claimable task's button
-// is where the guide can point for it.
+// guide's waiting trigger once for each build of the main tab, every claimable task's button is
+// where the guide can point for it, and the daily tab's active-point strip shows its texts.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,12 +9,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/player_data.h"
 #include "config/db_configs.pb.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/subscription.h"
@@ -24,6 +27,7 @@
 #include "features/tasks/task_icon.h"
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
+#include "gui/label.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
@@ -139,3 +143,42 @@ TEST_F(TaskPopupScreenTest, ARunningFirstTaskStartsNoTrigger) {
 }
 
 }  // namespace
+
+// The daily tab's strip: the total and the reset line in their texts, each box's threshold under
+// it, and a box not yet reached previews its award with the points it needs.
+TEST_F(TaskPopupScreenTest, TheActivePointStripNamesItsTotalResetAndThresholdsAndALockedBoxSaysWhatItNeeds) {
+    config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+    app::PlayerData::Instance().level = 40;  // the daily tab is open
+    auto boxes = std::make_shared<module_task::PBMsgTaskActiveAwardInfoRes>();
+    boxes->set_task_active_num(30);
+    for (uint32_t at : {25u, 50u, 75u, 100u}) {
+        module_task::PBTaskActiveAward* box = boxes->add_awards();
+        box->set_active_num(at);
+        module_props::PBPropsInfo* item = box->mutable_drop_list()->add_props_list();
+        item->set_props_type(module_props::DROP_TYPE_PROPS);
+        item->set_props_info_id(40001);
+        item->set_props_num(1);
+    }
+    features::CachedTaskData::Instance().taskActiveAwardInfo = boxes;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("tabIndex", static_cast<int>(TaskLists::DailyTask));
+    ui::PanelManager::Instance().ShowPopup(TaskPopup::kPath, bundle);
+    steps(3);
+    const std::string strip = "UIRoot/PopupCanvas/TaskPopup(Clone)/offset/DailyPage/Active/";
+    auto text = [](const std::string& path) {
+        engine::GameObject* go = engine::GameObject::find(path);
+        gui::UILabel* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : std::string("<no label at " + path + ">");
+    };
+    EXPECT_EQ(text(strip + "Total"), "Active points: 30");
+    EXPECT_EQ(text(strip + "Reset"), "Active points start again every day at 05:00");
+    EXPECT_EQ(text(strip + "Box0/Num"), "25");
+    EXPECT_EQ(text(strip + "Box3/Num"), "100");
+
+    engine::GameObject* locked = engine::GameObject::find(strip + "Box2");
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(engine::tap(*locked));
+    steps(3);
+    EXPECT_EQ(text("UIRoot/PopupCanvas/TaskActiveAwardPopup(Clone)/offset/Talk"),
+              "Reach 75 active points to open this box");
+}

@@ -1,0 +1,112 @@
+// The activity world's tasks beyond the main and daily ones: at login the level awards (finished
+// up to the role's level, running above it, the claimed one kept claimed) and the seven-day
+// event's tasks with its day and times; a claim of either is granted for a finished task once and
+// refused otherwise with the task codes, and every task notice keeps the event's fields so that
+// the client never reads the event as closed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_task.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/activity_world.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_client.h"
+#include "testing/server/world/world_modules.h"
+#include "world_test_kit.h"
+
+namespace {
+
+namespace mt = module_task;
+
+class ActivityWorldTasks : public ::testing::Test {
+protected:
+    ActivityWorldTasks() {
+        world = testserver::GameWorld::create(server);
+        EXPECT_TRUE(testserver::installWorlds(*world, "activities").empty());
+        activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities"));
+        testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
+        me.level = 40;
+        world->addAccount(me);
+        client = worldtest::loggedIn(server.port(), "me");
+        login = worldtest::await<mt::PBMsgTaskInfoNotify>(*client, mt::ID_TASK_INFO_NOTIFY).value_or(login);
+    }
+    // The statuses the notice gives, by task id.
+    static std::map<int, int> statuses(const mt::PBMsgTaskInfoNotify& notice) {
+        std::map<int, int> out;
+        for (const auto& t : notice.task_list().task_info()) out[t.task_id()] = t.task_statu();
+        return out;
+    }
+    void claim(int task) {
+        mt::PBMsgCompleteTaskReq req;
+        req.set_task_id(task);
+        client->send(mt::ID_TASK_COMPLETE_REQ, req);
+    }
+    // Claims a task the world must grant and returns the notice that follows the reply.
+    mt::PBMsgTaskInfoNotify granted(int task) {
+        claim(task);
+        EXPECT_TRUE(worldtest::await<mt::PBMsgCompleteTaskRes>(*client, mt::ID_TASK_COMPLETE_RES)) << task;
+        return worldtest::await<mt::PBMsgTaskInfoNotify>(*client, mt::ID_TASK_INFO_NOTIFY)
+            .value_or(mt::PBMsgTaskInfoNotify{});
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    testserver::ActivityWorld* activities = nullptr;
+    std::unique_ptr<testserver::WorldClient> client;
+    mt::PBMsgTaskInfoNotify login;
+};
+
+TEST_F(ActivityWorldTasks, TheLoginNoticeHoldsTheLevelAwardsByLevelAndTheSevenDayEvent) {
+    const mt::PBMsgTaskInfoNotify& notice = login;
+    EXPECT_GT(notice.task_list().is_cover(), 0);
+    const std::map<int, int> s = statuses(notice);
+    // Level 40: the awards of 5 and 40 are finished, 45 and up run, the one of 3 stays claimed.
+    EXPECT_EQ(s.at(3002), mt::TASK_COMPLATE);
+    EXPECT_EQ(s.at(3004), mt::TASK_COMPLATE);
+    EXPECT_EQ(s.at(3001), mt::TASK_ING);
+    EXPECT_EQ(s.at(3003), mt::TASK_ING);
+    EXPECT_EQ(s.at(3009), mt::TASK_END);
+    // The seven-day tasks, of both kinds, and the event open on its second day.
+    EXPECT_EQ(s.at(2201), mt::TASK_COMPLATE);
+    EXPECT_EQ(s.at(2101), mt::TASK_END);
+    int charge = 0, guide = 0;
+    for (const auto& t : notice.task_list().task_info()) {
+        charge += t.task_type() == mt::DAILY_CHARGE_TASK;
+        guide += t.task_type() == mt::GUIDE_TASK;
+    }
+    EXPECT_GE(charge, 1);
+    EXPECT_GE(guide, 2);
+    EXPECT_EQ(notice.login_day(), 2);
+    EXPECT_GT(notice.seven_remain_time(), 0);
+    EXPECT_LT(notice.seven_begin_time(), notice.seven_end_time());
+}
+
+TEST_F(ActivityWorldTasks, FinishedTasksAreGrantedOnceAndTheRestRefusedWithoutChange) {
+    const mt::PBMsgTaskInfoNotify seven = granted(2201);
+    EXPECT_EQ(statuses(seven).at(2201), mt::TASK_END);
+    // The claim's notice keeps the event open on the client.
+    EXPECT_EQ(seven.login_day(), 2);
+    EXPECT_GT(seven.seven_remain_time(), 0);
+    EXPECT_EQ(statuses(granted(3002)).at(3002), mt::TASK_END);
+
+    // Claimed just now, a seven-day task running, a level above the role's, claimed before, none.
+    for (int task : {2201, 2202, 3001, 3009, 9999}) {
+        claim(task);
+        EXPECT_TRUE(client->waitFor(module_core::ID_ERR_CODE_NOTICE)) << task;
+    }
+    EXPECT_EQ(worldtest::refusalCodes(*world),
+              (std::vector<std::int32_t>{err_code::ERR_TASK_ISCOMPLATED, err_code::ERR_TASK_UNCOMPLATE,
+                                         err_code::ERR_TASK_UNCOMPLATE, err_code::ERR_TASK_ISCOMPLATED,
+                                         err_code::ERR_TASK_NOTFOUND}));
+    EXPECT_EQ(activities->claimedTasks("me"), (std::vector<std::int32_t>{2201, 3002}));
+    const auto claims = activities->taskClaims();
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0].account, "me");
+    EXPECT_EQ(claims[1].taskId, 3002);
+}
+
+}  // namespace

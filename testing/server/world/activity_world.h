@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "protocol/module_active_battle.pb.h"
+#include "protocol/module_core.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -46,6 +47,7 @@ struct ActivityWorldSettings {
         {5, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the tower)
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
         {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
+        {8, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the inner office's battles)
     };
     std::uint32_t activePoints = 20;
     std::vector<std::uint32_t> boxes = {25, 50, 75, 100};
@@ -72,6 +74,16 @@ public:
     std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
     // The activity battles the account passed, in order.
     std::vector<std::int32_t> passedBattles(const std::string& account) const;
+
+    // ---- the registry's refresh and the activity battles' list (activity_world_battles.cpp):
+    // the world keeps per account the activity records its client was last sent, whichever
+    // world sent them; a refresh (1069) answers with the record of the id (0: all of them) as it
+    // stands on the world's clock, and the battle list (13057) with the battles of a listed,
+    // open battle activity ----
+    // The records the account's client holds now, by activity id.
+    std::map<std::int32_t, module_core::PBActiveOpen> listedActivities(const std::string& account) const;
+    // Moves the world's clock on, so that listed activities start or end.
+    void passTime(std::int64_t seconds);
 
 private:
     struct Progress {
@@ -100,6 +112,13 @@ private:
     Reply coolPlatformPass(Progress& p, const module_active_battle::PBMsgActiveBattlePassReq& req);
     // The later activity list with one activity and its attempts left as the red point.
     std::string attemptsFrame(std::int32_t activity, std::int32_t attempts) const;
+
+    void installBattleAnswers();
+    void noteSent(const std::string& account, const std::vector<std::string>& frames, bool login);
+    Reply onRefreshActive(Session&, const ClientFrame&);
+    Reply onBattleList(Session&, const ClientFrame&);
+    std::map<std::string, std::map<std::int32_t, module_core::PBActiveOpen>> m_listed;
+    std::int64_t m_clockAhead = 0;
 
     GameWorld& m_world;
     ActivityWorldSettings m_settings;

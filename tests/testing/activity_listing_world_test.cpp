@@ -58,10 +58,7 @@ protected:
         client->send(mab::ID_C2S_ACTIVEBATTLE_LIST_REQ, req);
     }
     std::int32_t refusedCode(int type) {
-        const size_t before = world->refusals().size();
-        askBattles(type);
-        EXPECT_TRUE(client->waitFor(mc::ID_ERR_CODE_NOTICE)) << type;
-        return world->refusals().size() > before ? world->refusals().back().code : 0;
+        return worldtest::refusedCode(*world, *client, [&] { askBattles(type); });
     }
 
     testserver::TestServer server;

@@ -42,10 +42,7 @@ protected:
         client->send(mi::ID_C2S_EASTER_EGG_REQ, req);
     }
     std::int32_t refusedCode(const std::string& phrase) {
-        const size_t before = world->refusals().size();
-        say(phrase);
-        EXPECT_TRUE(client->waitFor(module_core::ID_ERR_CODE_NOTICE));
-        return world->refusals().size() > before ? world->refusals().back().code : 0;
+        return worldtest::refusedCode(*world, *client, [&] { say(phrase); });
     }
 
     testserver::TestServer server;

@@ -47,7 +47,7 @@ struct ActivityWorldSettings {
         {5, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the tower)
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
         {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
-        {8, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the inner office's battles)
+        {8, 1, 0, 1, 0, 0, 0, 200},      // main, running (the inner office's battles)
     };
     std::uint32_t activePoints = 20;
     std::vector<std::uint32_t> boxes = {25, 50, 75, 100};

@@ -69,6 +69,8 @@
 #                 fight replayed to its result, the reports and a replay
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
 #                 award hub's sign-in page, today's day signed in and its gained item shown
+#   promotion     a role whose base information names two promotions: after the login the
+#                 promotion popup shows the page of the first, then of the second, and closes
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card
@@ -104,6 +106,7 @@ if [ "$road" = currency_shops ]; then account=--currency-shops-demo; fi
 if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
+if [ "$road" = promotion ]; then account=--promotion-demo; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
@@ -150,6 +153,12 @@ if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >>
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace ]; then cat "$root/content/scripts/demo_palace.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
+# The promotion popup greets the role over the home screen: the login stops at the home screen
+# with its bars, and the promotion road follows.
+if [ "$road" = promotion ]; then
+    sed '/^# The HUD.s team button opens the hero team over the home screen/,$d' "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_promotion.txt" >> "$demo_work/road.txt"
+fi
 # The growth road plays the campaign road up to the battle's start, then its own end.
 if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"

@@ -91,12 +91,14 @@ demo_start_server() {
     demo_seed_services
 }
 
-# When the server runs the invite and question peers, the client's data folder starts with the
-# packaged settings plus the peers' loopback addresses (the copy of a first start is then done).
+# When the server runs the invite, question and gift-code peers, the client's data folder starts
+# with the packaged settings plus the peers' loopback addresses (the copy of a first start is
+# then done).
 demo_seed_services() {
     invite=$(sed -n 's/^invite service at //p' "$demo_work/server.log")
     questions=$(sed -n 's/^question service at //p' "$demo_work/server.log")
-    if [ -z "$invite" ] && [ -z "$questions" ]; then return 0; fi
+    gift=$(sed -n 's/^gift code service at //p' "$demo_work/server.log")
+    if [ -z "$invite" ] && [ -z "$questions" ] && [ -z "$gift" ]; then return 0; fi
     assets="$demo_work/data/assets"
     if [ ! -e "$assets/gameconfig/copy_complete.txt" ]; then
         mkdir -p "$assets/extraconfig" "$assets/gameconfig"
@@ -115,6 +117,9 @@ demo_seed_services() {
         set -- $questions
         printf 'EServiceInsertQuestionURL=%s\nEServiceQueryQuestionURL=%s\n' "$1" "$2" \
             >> "$assets/gameconfig/serviceConfig.txt"
+    fi
+    if [ -n "$gift" ]; then
+        printf 'ActivityURL=%s\n' "$gift" >> "$assets/gameconfig/gameConfig.txt"
     fi
 }
 

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/transform.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -206,8 +207,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 fault("wait needs a number of frames or seconds (\"3\" or \"0.5s\"), got '" +
                       std::string(rest) + "'");
             }
-        } else if (word == "waitfor") {
-            cmd.kind = ScriptCommand::Kind::WaitFor;
+        } else if (word == "waitfor" || word == "waitstill") {
+            cmd.kind = word == "waitfor" ? ScriptCommand::Kind::WaitFor : ScriptCommand::Kind::WaitStill;
             cmd.seconds = kDefaultWaitForTimeout;
             std::string_view path = rest;
             size_t lastSpace = rest.find_last_of(" \t");
@@ -219,7 +220,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 }
             }
             if (path.empty()) {
-                fault("waitfor needs an object path");
+                fault(std::string(word) + " needs an object path");
             } else {
                 cmd.argument = std::string(path);
                 script.m_commands.push_back(cmd);
@@ -426,19 +427,31 @@ void InputScriptRunner::step() {
                 ++m_next;
                 break;
             case ScriptCommand::Kind::WaitFor:
+            case ScriptCommand::Kind::WaitStill: {
+                const bool still = cmd.kind == ScriptCommand::Kind::WaitStill;
                 if (!m_started) {
                     m_started = true;
                     m_untilTime = time.unscaledTime() + cmd.seconds;
+                    m_stillAt.reset();
                 }
-                if (!findObject(cmd.argument)) {
+                GameObject* target = findObject(cmd.argument);
+                bool ready = target != nullptr;
+                if (still) {
+                    // Still: where it was in the frame before.
+                    const std::optional<Vec3> at = target ? std::optional(target->transform().position()) : std::nullopt;
+                    ready = at && at == m_stillAt;
+                    m_stillAt = at;
+                }
+                if (!ready) {
                     if (time.unscaledTime() + Time::kEpsilon < m_untilTime) return;
                     m_started = false;
-                    return fail(cmd, "waitfor '" + cmd.argument + "' timed out after " +
-                                         fmt::format("{}", cmd.seconds) + " s");
+                    return fail(cmd, std::string(still ? "waitstill" : "waitfor") + " '" + cmd.argument +
+                                         "' timed out after " + fmt::format("{}", cmd.seconds) + " s");
                 }
                 m_started = false;
                 ++m_next;
                 break;
+            }
             case ScriptCommand::Kind::Dump: {
                 GameObject* target = findObject(cmd.argument);
                 if (!target) return fail(cmd, "no active object '" + cmd.argument + "' to dump");

@@ -5,6 +5,9 @@
 //
 //     # comments take a whole line; blank lines are skipped
 //     waitfor UIRoot/LoginPanel 5      wait up to 5 s (unscaled) for an active object
+//     waitstill UIRoot/Popup/Page 5    wait up to 5 s (unscaled) for an active object that stayed
+//                                      where it is (its world position) from one frame to the
+//                                      next: a slide moving it has ended
 //     tap UIRoot/LoginPanel/BtnOk      touch down and up on its collider, through hit testing
 //     key back                         the back key ("Escape"); any other key by its name
 //     wait 3                           three frames
@@ -40,6 +43,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace engine {
 
 class GameObject;
@@ -52,6 +57,7 @@ struct ScriptCommand {
         WaitFrames,
         WaitSeconds,
         WaitFor,
+        WaitStill,
         Dump,
         Screenshot,
         Type,
@@ -71,7 +77,7 @@ struct ScriptCommand {
     // Type, ExpectText and WaitForText: the text.
     std::string text;
     int64_t frames = 0;
-    // WaitSeconds: the wait; WaitFor and WaitForText: the timeout; Press: the hold; Drag: the move's time (0:
+    // WaitSeconds: the wait; WaitFor, WaitStill and WaitForText: the timeout; Press: the hold; Drag: the move's time (0:
     // one move a frame).
     double seconds = 0;
     // Drag: the offset; TapAt: the screen point (pixels).
@@ -167,6 +173,8 @@ private:
     bool m_started = false;  // the current command's wait has begun
     int64_t m_untilFrame = 0;
     double m_untilTime = 0;
+    // WaitStill: where the object was in the frame before, when it was there.
+    std::optional<Vec3> m_stillAt;
     bool m_awaitInput = false;
     bool m_finished = false;
     bool m_failed = false;

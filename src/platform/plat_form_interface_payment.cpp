@@ -204,8 +204,18 @@ std::optional<std::string> PlatFormInterface::giftCodeProblem(std::string_view c
 }
 
 bool PlatFormInterface::giftCodeAddressUsable(std::string_view url) {
-    return url.starts_with("https://") || url.starts_with("http://127.0.0.1") ||
-           url.starts_with("http://localhost");
+    if (url.starts_with("https://")) return url.size() > 8;
+    constexpr std::string_view kPlain = "http://";
+    if (!url.starts_with(kPlain)) return false;
+    // Plain http only to the loopback host itself: the host ends at the port, path, query or
+    // fragment, so "http://127.0.0.1.example.com" and "http://127.0.0.1@example.com" are other hosts.
+    const std::string_view rest = url.substr(kPlain.size());
+    const std::string_view host = rest.substr(0, rest.find_first_of(":/?#"));
+    if (host != "127.0.0.1" && host != "localhost") return false;
+    const std::string_view after = rest.substr(host.size());
+    if (!after.starts_with(':')) return true;
+    const std::string_view port = after.substr(1, after.find_first_of("/?#") - 1);
+    return !port.empty() && port.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 engine::Routine PlatFormInterface::exchangeGift(std::string code) {

@@ -30,6 +30,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/gift_code_world.h"
 #include "testing/server/world/equipment_world.h"
 #include "testing/server/world/face_world.h"
 #include "testing/server/world/growth_world.h"
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
                  "The demo account has a friend with producing palaces, a palace one period into "
                  "its run, a plunder cooldown to clear and gold for the palace's paid boosts "
                  "(with the palace world)");
+    bool promotionDemo = false;
+    app.add_flag("--promotion-demo", promotionDemo,
+                 "The demo account's role base names the promotions 3 and 1, so the promotion "
+                 "popup greets it after the login");
     bool plunderDemo = false;
     app.add_flag("--plunder-demo", plunderDemo,
                  "The demo account holds three of the plunder treasure's four fragments, no "
@@ -336,6 +341,7 @@ int main(int argc, char** argv) {
             demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(0, next - testserver::kGrowthBattleExp);
         }
         if (palaceDemo) testserver::addPalaceSample(demo);
+        if (promotionDemo) demo.adverts = {3, 1};
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.level = std::max(demo.level, 20);  // the level the guild opens at
@@ -431,6 +437,8 @@ int main(int argc, char** argv) {
     if (auto* questions = dynamic_cast<testserver::QuestionWorld*>(world->module(testserver::QuestionWorld::kName))) {
         std::printf("question service at %s %s\n", questions->submitUrl().c_str(), questions->listUrl().c_str());
     }
+    if (auto* codes = dynamic_cast<testserver::GiftCodeWorld*>(world->module(testserver::GiftCodeWorld::kName)))
+        std::printf("gift code service at %s\n", codes->serviceUrl().c_str());
     if (!serverList.empty()) {
         std::string text = readFile(serverList);
         // "@ADDRESS@" in the list stands for this server's own address, so a caller can start

@@ -70,6 +70,7 @@ TEST(InputScriptParse, ErrorsNameTheirLines) {
         {"key", "line 1: key needs one key name"},
         {"key left shift", "line 1: key needs one key name"},
         {"waitfor", "line 1: waitfor needs an object path"},
+        {"waitstill", "line 1: waitstill needs an object path"},
         {"dump  ", "line 1: dump needs an object path"},
         {"screenshot", "line 1: screenshot needs a file path"},
     };
@@ -292,6 +293,31 @@ TEST_F(InputScriptRun, WaitForSeesAnObjectThatAppears) {
     EXPECT_TRUE(runner->finished());
     EXPECT_FALSE(runner->failed());
     EXPECT_EQ(dumps.size(), 1u);
+}
+
+// waitstill waits for an object to stay where it is from one frame to the next: a sliding page
+// keeps it waiting until the slide ends; one that never stops fails at the timeout.
+TEST_F(InputScriptRun, WaitStillWaitsForAMovingObjectToStop) {
+    GameObject* page = GameObject::create("Page", root);
+    float x = 640;
+    int slide = world.addFrameHook(FramePhase::Update, "slide", [&] {
+        if (x > 0) x -= 160;
+        page->transform().setLocalPosition({x, 0, 0});
+    });
+    auto runner = run("waitstill UIRoot/Page 2\ndump UIRoot/Page");
+    world.runFrames(3, 0.1);
+    EXPECT_FALSE(runner->finished()) << "still sliding at x " << x;
+    world.runFrames(4, 0.1);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(x, 0);
+
+    world.removeFrameHook(slide);
+    world.addFrameHook(FramePhase::Update, "drift", [&] { page->transform().setLocalPosition({x += 1, 0, 0}); });
+    auto moving = run("waitstill UIRoot/Page 0.5s");
+    world.runFrames(10, 0.1);
+    EXPECT_TRUE(moving->failed());
+    EXPECT_EQ(moving->error(), "line 1: waitstill 'UIRoot/Page' timed out after 0.5 s");
 }
 
 TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {

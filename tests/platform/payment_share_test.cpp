@@ -303,9 +303,19 @@ TEST_F(PaymentTest, GiftCodesReachTheServiceEncodedAndUnsafeOnesAreRefused) {
     }
     EXPECT_EQ(service.queries().size(), 1u);
 
-    // A plain-http address other than loopback is not used.
-    EXPECT_FALSE(platform::PlatFormInterface::giftCodeAddressUsable("http://gift.example/x"));
-    EXPECT_TRUE(platform::PlatFormInterface::giftCodeAddressUsable("https://gift.example/x"));
+    // Plain http only to the loopback host itself; a host that merely starts like it is another.
+    struct Address {
+        const char* url;
+        bool usable;
+    };
+    for (const Address& a : {Address{"https://gift.example/x", true}, Address{"http://gift.example/x", false},
+                             Address{"http://127.0.0.1:8080/gift", true}, Address{"http://127.0.0.1", true},
+                             Address{"http://localhost/gift?x=1", true}, Address{"http://127.0.0.1.evil.com/gift", false},
+                             Address{"http://127.0.0.1@evil.com/gift", false}, Address{"http://127.0.0.1:80@evil.com/", false},
+                             Address{"http://localhost.evil.com/", false}, Address{"http://127.0.0.10/", false},
+                             Address{"ftp://127.0.0.1/", false}, Address{"https://", false}}) {
+        EXPECT_EQ(platform::PlatFormInterface::giftCodeAddressUsable(a.url), a.usable) << a.url;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,18 @@ inline std::unique_ptr<testserver::WorldClient> loggedIn(int port, const std::st
     EXPECT_TRUE(client->login(account)) << account;
     EXPECT_TRUE(client->waitFor(module_core::ID_ROLE_BASE_RES)) << account;
     return client;
+}
+
+// Sends one request the world must refuse and returns the code it refused with (0, failing the
+// test, when it did not).
+inline std::int32_t refusedCode(testserver::GameWorld& world, testserver::WorldClient& client,
+                                const std::function<void()>& send) {
+    const size_t before = world.refusals().size();
+    send();
+    EXPECT_TRUE(client.waitFor(module_core::ID_ERR_CODE_NOTICE)) << "no refusal";
+    const auto refusals = world.refusals();
+    EXPECT_EQ(refusals.size(), before + 1);
+    return refusals.size() > before ? refusals.back().code : 0;
 }
 
 inline std::vector<std::int32_t> refusalCodes(testserver::GameWorld& world) {

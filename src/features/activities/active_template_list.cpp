@@ -23,6 +23,7 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
@@ -90,13 +91,19 @@ void ActiveTemplateListItem::setData(const ListBattle& data, OnItemClick callbac
                                : "[ff0000]" + core::LanguageUtil::Get("ActiveBattleList_Lock") + "[-]");
     if (status && mIsOpen) status->setActive(num > 0);
     if (auto* button = gameObject()->getComponent<gui::UIButton>()) button->setEnabled(mIsOpen);
-    if (engine::GameObject* tex = part("Tex"))
+    // The picture's pulse marks a battle that can be fought; a locked one rests at its first scale.
+    if (engine::GameObject* tex = part("Tex")) {
+        if (auto* pulse = tex->getComponent<gui::TweenScale>()) {
+            if (!mIsOpen && pulse->enabled()) pulse->sample(0, false);
+            pulse->setEnabled(mIsOpen);
+        }
         if (auto* sprite = tex->getComponent<gui::UISprite>())
             if (sprite->atlas())
                 if (const gui::UISpriteData* d = sprite->atlas()->getSprite(data.BattleTex)) {
                     sprite->setSpriteName(data.BattleTex);
                     sprite->setDimensions(std::min(d->width, 150), std::min(d->height, 150));
                 }
+    }
     // The battle's name from the battle table; a named battle is also where the guide can point.
     std::shared_ptr<const db_configs::battle_info_config> battle =
         config::DBProtoManager::Instance().GetConfigItem<db_configs::battle_info_config>(

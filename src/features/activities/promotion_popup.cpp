@@ -184,7 +184,8 @@ void CheckGiftPopup::describe(engine::Fields& f) {
         .ref("_topLabel", &CheckGiftPopup::_topLabel)
         .ref("_titleLabel", &CheckGiftPopup::_titleLabel)
         .ref("_spriteTaked", &CheckGiftPopup::_spriteTaked)
-        .ref("_item", &CheckGiftPopup::_item);
+        .ref("_item", &CheckGiftPopup::_item)
+        .ref("_itemTips", &CheckGiftPopup::_itemTips);
 }
 
 void CheckGiftPopup::bindEvents() {
@@ -222,6 +223,7 @@ void CheckGiftPopup::initialize(const core::BundlePtr& bundle) {
         go->transform().setLocalPosition({startX + kStep * static_cast<float>(i), 0, 0});
         auto* card = go->getComponent<ItemCtrlBase>();
         card->_isShowBundle = true;
+        card->setBundlePanel(_itemTips.get());
         card->setType(props[static_cast<std::size_t>(i)].props_type());
         card->setItemId(props[static_cast<std::size_t>(i)].props_info_id());
         card->setItemNum(props[static_cast<std::size_t>(i)].props_num());

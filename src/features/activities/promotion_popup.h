@@ -70,6 +70,8 @@ public:
     engine::Ref<gui::UILabel> _topLabel, _titleLabel;
     engine::Ref<engine::GameObject> _spriteTaked;
     engine::Ref<ItemCtrlBase> _item;
+    // The tip panel the cards show while pressed.
+    engine::Ref<ItemCtrlBaseTips> _itemTips;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;

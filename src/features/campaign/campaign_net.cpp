@@ -204,8 +204,10 @@ void CampaignReceive::OnReceiveWorldInfo(protocol::MessageId,
         app::PlayerData& player = app::PlayerData::Instance();
         ui::PanelManager::Instance().ChangePanel(
             player.level < entryLevel ? "panels/HeDengPanel" : "panels/MainMenuPanel");
+        // Over the first screen, once the change has put it up: the change takes every popup
+        // opened before with the old screen.
         if (player.AdvertData && !player.AdvertData->advert_id().empty())
-            ui::PanelManager::Instance().ShowPopup("panels/PromotionPopup");
+            ui::PanelManager::Instance().ShowPopupAfterChange("panels/PromotionPopup");
     }
     bus().SendMsg(core::MsgID::UPDATE_ELITE_CONSUME, nullptr, 1.0);
 }

@@ -29,7 +29,10 @@ class AwardExchange;
 class AwardExchangeItem : public core::MonoBase {
 public:
     static constexpr int kShownPrices = 3;
-    static constexpr const char* kGuideKey = "level_award_get_";
+    // The rows' guide keys have a prefix of their own: the level-award page's rows are keyed
+    // "level_award_get_" + n, and a shared prefix would let whichever page was made last take
+    // the other's keys.
+    static constexpr const char* kGuideKey = "exchange_shop_get_";
 
     engine::Ref<AwardExchange> _awardExchange;
     engine::Ref<engine::GameObject> _itemRoot0, _itemRoot1, _itemRoot2;

@@ -147,6 +147,9 @@ public:
                      const engine::Object* owner = nullptr);
     engine::GameObject* currentScene() const { return mCurScene->gameObject(); }
     size_t pendingChangeCount() const { return mToChangeScenes.size(); }
+    // Opens the popup once the scene change under way has started its new panel (at once when
+    // none is): a popup opened meanwhile would go with the old panel.
+    void ShowPopupAfterChange(const std::string& path, core::BundlePtr bundle = nullptr);
     // Trims the picture cache after a change has uncovered the screen: the texture loader's
     // unless another trim is installed.
     void setClearUselessCache(std::function<void()> fn) { m_clearUselessCache = std::move(fn); }
@@ -269,6 +272,7 @@ private:
     };
     std::deque<PendingChange> mToChangeScenes;  // the name other code uses
     bool m_waitingForStart = false;
+    std::vector<PendingChange> m_popupsAfterChange;
     std::function<void()> m_clearUselessCache;
 };
 

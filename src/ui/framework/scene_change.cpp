@@ -66,6 +66,14 @@ void PanelManager::changeSceneStart(const std::string& panelPath, core::BundlePt
     queueAction(std::move(done), std::max<double>(times.mask_close_fade, 0.3));
 }
 
+void PanelManager::ShowPopupAfterChange(const std::string& path, core::BundlePtr bundle) {
+    if (mToChangeScenes.empty() && !m_waitingForStart) {
+        ShowPopup(path, std::move(bundle));
+        return;
+    }
+    m_popupsAfterChange.push_back({path, std::move(bundle)});
+}
+
 void PanelManager::closeScreenDone() {
     pendingStep();
     gui::UIDrawCall::releaseInactive();
@@ -129,6 +137,10 @@ bool PanelManager::changeAction(const std::string& path, core::BundlePtr bundle)
         PanelManager& manager = PanelManager::Instance();
         manager.m_waitingForStart = false;
         manager.pendingStep();
+        if (!manager.mToChangeScenes.empty() || manager.m_waitingForStart) return;
+        std::vector<PendingChange> popups;
+        popups.swap(manager.m_popupsAfterChange);
+        for (PendingChange& popup : popups) manager.ShowPopup(popup.path, std::move(popup.bundle));
     };
     panel->SetDepth(scene_depth);
     // Every popup goes with the old scene panel, without animation.

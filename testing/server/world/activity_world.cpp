@@ -46,6 +46,7 @@ ActivityWorld::ActivityWorld(GameWorld& world, ActivityWorldSettings settings)
                  [this](Session& s, const ClientFrame& f) { return onBattleEnter(s, f); });
     world.handle(module_active_battle::ID_C2S_ACTIVEBATTLE_PASS_REQ,
                  [this](Session& s, const ClientFrame& f) { return onBattlePass(s, f); });
+    installBattleAnswers();
 }
 
 ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {

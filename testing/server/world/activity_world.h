@@ -24,6 +24,7 @@
 
 #include "protocol/module_active_battle.pb.h"
 #include "protocol/module_task.pb.h"
+#include "protocol/module_core.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -48,6 +49,7 @@ struct ActivityWorldSettings {
         {5, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the tower)
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
         {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
+        {8, 1, 0, 1, 0, 0, 0, 200},      // main, running (the inner office's battles)
         // The seven-day event (guide tasks 7, the charge task 6), as the day table lists them.
         {2101, 7, 1, 1, 2, 0, 0, 300},   // day 1, claimed
         {2102, 7, 0, 3, 0, 0, 0, 300},   // day 1, running (a stage reached)
@@ -102,6 +104,16 @@ public:
     // The activity battles the account passed, in order.
     std::vector<std::int32_t> passedBattles(const std::string& account) const;
 
+    // ---- the registry's refresh and the activity battles' list (activity_world_battles.cpp):
+    // the world keeps per account the activity records its client was last sent, whichever
+    // world sent them; a refresh (1069) answers with the record of the id (0: all of them) as it
+    // stands on the world's clock, and the battle list (13057) with the battles of a listed,
+    // open battle activity ----
+    // The records the account's client holds now, by activity id.
+    std::map<std::int32_t, module_core::PBActiveOpen> listedActivities(const std::string& account) const;
+    // Moves the world's clock on, so that listed activities start or end.
+    void passTime(std::int64_t seconds);
+
 private:
     struct Progress {
         std::map<std::int32_t, ActivityTask> tasks;
@@ -134,6 +146,13 @@ private:
     Reply coolPlatformPass(Progress& p, const module_active_battle::PBMsgActiveBattlePassReq& req);
     // The later activity list with one activity and its attempts left as the red point.
     std::string attemptsFrame(std::int32_t activity, std::int32_t attempts) const;
+
+    void installBattleAnswers();
+    void noteSent(const std::string& account, const std::vector<std::string>& frames, bool login);
+    Reply onRefreshActive(Session&, const ClientFrame&);
+    Reply onBattleList(Session&, const ClientFrame&);
+    std::map<std::string, std::map<std::int32_t, module_core::PBActiveOpen>> m_listed;
+    std::int64_t m_clockAhead = 0;
 
     GameWorld& m_world;
     ActivityWorldSettings m_settings;

@@ -175,6 +175,7 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
     }
     out.push_back(
         TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{}));
+    tellWatchers(it->first, {out.begin() + 1, out.end()}, true);
     return out;
 }
 
@@ -268,6 +269,7 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
     Reply reply = handler->second(session, frame);
     ++m_revision;
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
+    tellWatchers(bound->second, reply.frames, false);
     return std::move(reply.frames);
 }
 
@@ -330,8 +332,19 @@ bool GameWorld::notify(const std::string& account, std::string frame) {
             if (name == account) connection = c;
     }
     if (connection < 0) return false;
+    tellWatchers(account, {frame}, false);
     m_server.sendTo(connection, std::move(frame));
     return true;
+}
+
+void GameWorld::watchSent(SentWatcher watcher) {
+    std::lock_guard lock(m_mutex);
+    m_sentWatchers.push_back(std::move(watcher));
+}
+
+void GameWorld::tellWatchers(const std::string& account, const std::vector<std::string>& frames, bool login) {
+    std::lock_guard lock(m_mutex);
+    for (const SentWatcher& watcher : m_sentWatchers) watcher(account, frames, login);
 }
 
 std::vector<std::string> GameWorld::onlineAccounts() const {

@@ -134,6 +134,12 @@ public:
     void listOpenAtLogin(std::vector<std::int32_t> ids, std::int64_t openedAgo, std::int64_t openFor);
     // Sends a frame to the account's connection when it is online; false when it is not.
     bool notify(const std::string& account, std::string frame);
+    // Called with what the world sends an account, in order: the login's frames from the role
+    // base on (`login` true), each reply and each notice. A module that must know what the
+    // account's client was told (whichever module told it) reads it here.
+    using SentWatcher =
+        std::function<void(const std::string& account, const std::vector<std::string>& frames, bool login)>;
+    void watchSent(SentWatcher watcher);
     // Every account online, for notices to all.
     std::vector<std::string> onlineAccounts() const;
 
@@ -182,6 +188,7 @@ private:
     std::vector<std::string> refuse(const ClientFrame& frame, std::int32_t code,
                                     std::string why);
     void onUnanswered(const ClientFrame& frame);
+    void tellWatchers(const std::string& account, const std::vector<std::string>& frames, bool login);
     std::vector<std::string> onLogin(const ClientFrame& frame);
     std::vector<std::string> onCreateRole(const ClientFrame& frame);
     std::int32_t nextRoleId() const;
@@ -194,6 +201,7 @@ private:
     std::vector<std::string> m_bindings;       // accounts for the next fixture connections
     std::map<protocol::MessageId, Handler> m_handlers;
     std::vector<LoginNotices> m_loginNotices;
+    std::vector<SentWatcher> m_sentWatchers;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
     std::vector<Refusal> m_refusals;
     std::vector<Unanswered> m_unanswered;

@@ -244,6 +244,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         role.mutable_government_salary()->set_is_get(salaryTaken ? 1 : 0);
         n->set_government_class_id(governmentRank);
     }
+    for (std::int32_t advert : adverts) role.mutable_advert_id()->add_advert_id(advert);
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

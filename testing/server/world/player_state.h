@@ -166,6 +166,9 @@ struct PlayerState {
     std::map<std::int32_t, module_guqin::PBPoem> poems;
     std::int32_t governmentRank = 0;
     bool salaryTaken = false;
+    // The promotions the role base names, in display order (none: the login shows none). Kept
+    // for the session.
+    std::vector<std::int32_t> adverts;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account

@@ -5,6 +5,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/activity_world.h"
 #include "testing/server/world/welfare_world.h"
+#include "testing/server/world/gift_code_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -82,6 +83,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"welfare", [](GameWorld& world) { return std::make_unique<WelfareWorld>(world); }},
+        {GiftCodeWorld::kName, [](GameWorld& world) { return std::make_unique<GiftCodeWorld>(world); }},
         // After the activities: its activities follow their login list.
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},

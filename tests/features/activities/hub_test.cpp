@@ -57,6 +57,7 @@
 #include "testing/client/client_fixture.h"
 #include "testing/clock/fake_clock.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
@@ -733,6 +734,20 @@ TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseT
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
     frames();
     EXPECT_FALSE(page->item(2)->isOpen()) << "the role update refills the page";
+    // The picture's pulse runs on an open battle only; the locked one's rests at its first scale.
+    auto pulse = [&](int i) { return page->item(i)->gameObject()->findPath("Tex")->getComponent<gui::TweenScale>(); };
+    ASSERT_TRUE(pulse(1) && pulse(2));
+    frames();
+    EXPECT_TRUE(pulse(1)->enabled());
+    EXPECT_FALSE(pulse(2)->enabled());
+    EXPECT_EQ(pulse(2)->transform().localScale(), engine::Vec3::one());
+    app::PlayerData::Instance().maxPower = 900;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    frames();
+    EXPECT_TRUE(pulse(2)->enabled()) << "unlocked again, it pulses again";
+    app::PlayerData::Instance().maxPower = 700;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    frames();
     // Each battle is named from the battle table, and its item is where the guide points for it.
     for (auto [i, id, name] : {std::tuple{1, 10101, "At the gate"}, std::tuple{2, 10102, "The inner courtyard"},
                                std::tuple{3, 10201, "Eternal Spring"}}) {

@@ -154,6 +154,8 @@ TEST_F(PromotionTest, TheGiftCheckShowsItsStateAndCentresItsCards) {
         ASSERT_EQ(gift->cards().size(), 3u);
         EXPECT_FLOAT_EQ(gift->cards()[0]->transform().localPosition().x, -130);
         EXPECT_FLOAT_EQ(gift->cards()[2]->transform().localPosition().x, 130);
+        ASSERT_TRUE(gift->_itemTips);
+        for (const auto& card : gift->cards()) EXPECT_EQ(card->bubble(), gift->_itemTips.get()) << "the popup's own tip panel";
         ui::PanelManager::Instance().ClosePopup(go);
         steps(2);
     }

@@ -117,10 +117,13 @@ TEST_F(Handlers, WorldInformationRoutesByLevelAndAdverts) {
         again->set_id(1);
         again->set_status(9);
         deliver(mb::ID_S2C_SEND_WORLD_INFO, info);
-        EXPECT_EQ(popups().size(), c.advert ? 1u : 0u);
         frames(40);  // the elite price notice follows a second later
         ASSERT_FALSE(opened.empty());
-        EXPECT_EQ(opened.back(), c.panel);
+        EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), c.panel);
+        // The promotions greet the player over the new screen, opened after it: the change (from
+        // the pond's screen in the second case) does not take them away with the old one.
+        EXPECT_EQ(opened.back(), c.advert ? "panels/PromotionPopup" : c.panel);
+        EXPECT_EQ(popups(), c.advert ? std::vector<std::string>{"PromotionPopup"} : std::vector<std::string>{});
         EXPECT_EQ(features::CampaignState::Instance().areaStatus.at(1).status, 3);
         EXPECT_EQ(features::CampaignState::Instance().sweepCost->props_list(0).props_num(), 8);
         EXPECT_NE(std::find(posted.begin(), posted.end(), 1240), posted.end());

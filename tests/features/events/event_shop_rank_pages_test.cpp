@@ -209,9 +209,12 @@ TEST_F(ShopRankPagesTest, ExchangeShopOrdersCountsAndMatchesRowsById) {
     EXPECT_EQ(seven->maxNum(), 99) << "unlimited goods offer up to 99";
     EXPECT_EQ(five->maxNum(), 2);
     EXPECT_NE(shop->_labelOpenTime->text().find("Opens "), std::string::npos);
-    // Guide keys follow creation order, whatever the display order.
-    EXPECT_EQ(ui::ButtonBase::GetBtn("level_award_get_1"), five->_btnOk.get());
-    EXPECT_EQ(ui::ButtonBase::GetBtn("level_award_get_3"), nine->_btnOk.get());
+    // Guide keys follow creation order, whatever the display order, under the shop's own prefix:
+    // the level-award page's keys stay its own.
+    EXPECT_EQ(ui::ButtonBase::GetBtn("exchange_shop_get_1"), five->_btnOk.get());
+    EXPECT_EQ(ui::ButtonBase::GetBtn("exchange_shop_get_3"), nine->_btnOk.get());
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(ui::ButtonBase::GetBtn("level_award_get_" + std::to_string(n)), nullptr) << n;
 
     // A later message: a new goods at an early position gets its own row, the known goods
     // their counters by id, and nobody gets two rows.

@@ -206,7 +206,11 @@ TEST_F(KitchenHubRoad, OneEatWithItsEffectThenTheEatenStateAndThePicturesGoBackW
 
     // The page goes with the hub and gives its pictures back.
     ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
-    ASSERT_TRUE(script("wait 5\n"));
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        for (const char* picture : AwardTemplateKitchen::kMealPictures)
+            if (assets::TextureLoader::refCount(picture) > 0) return false;
+        return true;
+    }));
     for (const char* picture : AwardTemplateKitchen::kMealPictures)
         EXPECT_LE(assets::TextureLoader::refCount(picture), 0) << picture;
 }
@@ -217,7 +221,11 @@ TEST_F(KitchenHubRoad, APictureArrivingAfterThePageWentIsGivenBack) {
     hub->onAwardClick(*hub->icon(11), true);
     // The hub, and the page with it, go before the pictures arrive.
     ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
-    ASSERT_TRUE(script("wait 20\n"));
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        for (const char* picture : AwardTemplateKitchen::kMealPictures)
+            if (assets::TextureLoader::refCount(picture) != 0) return false;
+        return true;
+    }));
     // Loaded (so cached), and nothing holds it.
     for (const char* picture : AwardTemplateKitchen::kMealPictures)
         EXPECT_EQ(assets::TextureLoader::refCount(picture), 0) << picture;

@@ -60,7 +60,8 @@ void ChatData::PushChannelData(const std::string& key, const ChatLine& message) 
     if (key == std::to_string(ChatCommon::PrivateChannel) && message->has_role_display()) {
         std::string conversation;
         if (ChatCommon::isSelf(*message)) {
-            conversation = ChatCommon::conversationKey(message->content().to_speaker_id());
+            const int32_t partner = message->content().to_speaker_id();
+            conversation = ChatCommon::conversationKey(partner, partnerServer(partner));
         } else {
             const auto& display = message->role_display();
             conversation = ChatCommon::conversationKey(display.role_id(), display.erating_id());
@@ -114,6 +115,22 @@ void ChatData::setCurPrivateChatData(const PartnerRecord& record) {
     curPrivateChatData = record;
     post(core::MsgID::UPDATE_PRIVATE_NAME);
     SetPrivateChatRoleIds(record);
+}
+
+int32_t ChatData::partnerServer(int32_t roleId) const {
+    // The most recent partner of that role id first: the one the player has just written to.
+    if (m_privateChatRoleIdsList) {
+        const std::vector<std::string>& list = *m_privateChatRoleIdsList;
+        for (auto key = list.rbegin(); key != list.rend(); ++key) {
+            const PartnerRecord record = GetPrivateChatRoleIds(*key);
+            if (record && record->role_display().role_id() == roleId)
+                return record->role_display().erating_id();
+        }
+    }
+    if (curPrivateChatData && curPrivateChatData->has_role_display() &&
+        curPrivateChatData->role_display().role_id() == roleId)
+        return curPrivateChatData->role_display().erating_id();
+    return 0;
 }
 
 PartnerRecord ChatData::GetLeastPrivateRoleInfo() const {

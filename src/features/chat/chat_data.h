@@ -80,6 +80,10 @@ public:
 
 private:
     static void LoudSpeaker(const module_chat::PBChatContent2& message);
+    // The server of the partner the player's own private line went to (0: this server): the
+    // relayed line names the role only, so the partner's record, else the current partner,
+    // keeps both directions of a conversation with another server's role under one key.
+    int32_t partnerServer(int32_t roleId) const;
 
     std::map<std::string, ChatLines> mChannelReadData;
     std::map<std::string, ChatLines> mChannelUnreadData;

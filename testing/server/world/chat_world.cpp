@@ -60,6 +60,7 @@ ChatWorld::ChatWorld(GameWorld& world, ChatWorldSettings settings) : m_settings(
     world.handle(mchat::ID_CHAT_ROLE_INFO_REQ, &ChatWorld::onRoleInfo);
     world.handle(module_red_packet::ID_RED_PACKET_GRAB_REQ,
                  [this](Session& session, const ClientFrame& frame) { return onGrab(session, frame); });
+    installRedPackets(world);
 }
 
 std::vector<std::string> ChatWorld::replyTo(const GameWorld& world) {
@@ -93,6 +94,7 @@ std::vector<std::string> ChatWorld::replyTo(const GameWorld& world) {
 Reply ChatWorld::onGrab(Session& session, const ClientFrame& frame) {
     auto request = frame.as<module_red_packet::PBRedPacketGrabReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a grab body");
+    if (std::optional<Reply> sent = grabSentPacket(session, request->red_packet_id())) return *sent;
     module_red_packet::PBRedPacketGrabRes reply;
     reply.set_red_packet_id(request->red_packet_id());
     const bool known = m_settings.replier && request->red_packet_id() == m_settings.replier->redPacketId;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,27 @@ struct ChatReplier {
     std::int32_t packetItemCount = 2;
 };
 
+// A red packet a VIP level gives its players to send once: `shares` pieces of the item, one
+// kept by the sender and one for each grabber, scattered on the public channel (position 0) or
+// the sender's guild channel (1).
+struct VipRedPacket {
+    std::int32_t vipLvl = 0;
+    std::int32_t position = 0;
+    std::int32_t itemId = 0;
+    std::int32_t shares = 0;
+};
+// The sample: every VIP level from 1 to 15 gives one public packet of five jasmine teas.
+std::vector<VipRedPacket> sampleVipRedPackets();
+
 struct ChatWorldSettings {
     std::optional<ChatReplier> replier;
+    std::vector<VipRedPacket> vipRedPackets = sampleVipRedPackets();
 };
 
 class ChatWorld : public WorldModule {
 public:
-    // Handles the speak request 11521, the role information request 11524 and the red-packet
-    // grab 13572.
+    // Handles the speak request 11521, the role information request 11524, the red packets a VIP
+    // level gives to send (13574), their sending (13569) and the red-packet grab 13572.
     explicit ChatWorld(GameWorld& world, ChatWorldSettings settings = {});
     std::string name() const override { return "chat"; }
     // The lines spoken, in order, as the server took them (tests).
@@ -61,6 +76,29 @@ private:
     std::vector<std::string> m_spoken;
     std::vector<std::string> m_grabbers;
     bool m_packetOffered = false;
+
+    // ---- the red packets players send (chat_world_red_packets.cpp) ----
+    struct SentRedPacket {
+        std::int64_t id = 0;
+        std::string sender;        // account
+        std::int32_t guildId = 0;  // 0: open to every account
+        std::int32_t itemId = 0;
+        std::int32_t sharesLeft = 0;
+        std::vector<std::string> takers;  // accounts holding a share, the sender first
+    };
+    void installRedPackets(GameWorld& world);
+    Reply onRedPacketsLeft(Session& session, const ClientFrame& frame);
+    Reply onSendRedPacket(Session& session, const ClientFrame& frame);
+    // A grab of a packet a player sent; nothing when the id is none of theirs.
+    std::optional<Reply> grabSentPacket(Session& session, std::int64_t id);
+    // The grab-list notice of the packets the account may grab now.
+    std::string grabListFor(const PlayerState& player) const;
+    // Sends their grab list to the accounts online that may see the packet and hold no share.
+    void tellGrabLists(GameWorld& world, const SentRedPacket& packet) const;
+    // The VIP packets each account has sent, by their index in the settings.
+    std::map<std::string, std::set<std::size_t>> m_vipPacketsSent;
+    std::vector<SentRedPacket> m_sentPackets;
+    std::int64_t m_nextRedPacketId = 990001;
 };
 
 // The account whose role has the id; nothing when no account with a role has it.

@@ -141,6 +141,39 @@ TEST_F(ChatStoreTest, ConversationsAreKeyedByRoleNotByName) {
     EXPECT_EQ(store().unreadCount("p1@9"), 1u);
 }
 
+TEST_F(ChatStoreTest, AnOwnLineToAnotherServersRoleSitsInItsConversation) {
+    auto far = [](const std::string& text) {
+        auto res = line(3, 1, "23a", text);
+        res.mutable_chat_content()->mutable_role_display()->set_erating_id(9);
+        return res;
+    };
+    auto own = [](std::int32_t to, const std::string& text) {
+        auto res = line(3, kSelf, "Lan Ruo", text);
+        res.mutable_chat_content()->mutable_content()->set_to_speaker_id(to);
+        return res;
+    };
+    // Role 1 of server 9 writes, the player answers (the relayed line names role 1 only), and
+    // role 1 writes again: one conversation, in the order the lines came.
+    store().SetChatData(far("hello from afar"));
+    store().SetChatData(own(1, "hello back"));
+    store().SetChatData(far("how are you?"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@9", 0, false)),
+              (std::vector<std::string>{"hello from afar", "hello back", "how are you?"}));
+    EXPECT_EQ(store().unreadCount("p1"), 0u) << "no conversation with a role 1 of this server";
+    EXPECT_EQ(store().unreadCount("3"), 3u);
+
+    // With no line from the partner yet, the current partner names its server.
+    auto partner = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
+    partner->mutable_role_display()->set_role_id(5);
+    partner->mutable_role_display()->set_role_name("Qiu");
+    partner->mutable_role_display()->set_erating_id(4);
+    store().setCurPrivateChatData(partner);
+    store().SetChatData(own(5, "first words"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p5@4", -1, false)),
+              std::vector<std::string>{"first words"});
+    EXPECT_EQ(store().unreadCount("p5"), 0u);
+}
+
 TEST_F(ChatStoreTest, ReadingAKeyByTypeWithAndWithoutClearing) {
     for (int i = 0; i < 2; ++i) store().PushChannelData("2", std::make_shared<mchat::PBChatContent2>(line(2, 7, "Yun", "r" + std::to_string(i)).chat_content()));
     store().GetChatChannelData("2", 0, true);

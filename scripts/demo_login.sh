@@ -71,6 +71,9 @@
 #                 award hub's sign-in page, today's day signed in and its gained item shown
 #   promotion     a role whose base information names two promotions: after the login the
 #                 promotion popup shows the page of the first, then of the second, and closes
+#   console       (debug build) the demo account with its console switched on by the server:
+#                 the console made closed over the home screen, opened by its trigger area, a
+#                 typed line sent as a debug command, closed again
 #   guild         a player without a guild from the home screen into the open sample guild, its
 #                 panel's overview and member pages, a member's information and the leader's role
 #                 card
@@ -107,6 +110,7 @@ if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
+if [ "$road" = console ]; then account="--debug-account 10001"; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
@@ -153,6 +157,7 @@ if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >>
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace ]; then cat "$root/content/scripts/demo_palace.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = console ]; then cat "$root/content/scripts/demo_console.txt" >> "$demo_work/road.txt"; fi
 # The promotion popup greets the role over the home screen: the login stops at the home screen
 # with its bars, and the promotion road follows.
 if [ "$road" = promotion ]; then

@@ -239,12 +239,14 @@ bool DebugCommands::executeCommand(const std::string& command, const std::vector
 void DebugUI::describe(engine::Fields& f) {
     f.ref("debugContent", &DebugUI::debugContent)
         .ref("debug", &DebugUI::debug)
-        .ref("mToggle", &DebugUI::mToggle);
+        .ref("mToggle", &DebugUI::mToggle)
+        .ref("mSubmit", &DebugUI::mSubmit)
+        .value("mIsDebug", &DebugUI::mIsDebug);
 }
 
 void DebugUI::start() {
-    // Whether the console starts open follows the server's switch, whatever the template says.
-    mIsDebug = app::PlayerData::Instance().isDebugOpen;
+    // The console starts as its template has it (hidden unless it says otherwise): the server's
+    // switch only lets the toggle open it, so a debug account's screens stay free to touch.
     showContent();
     engine::Ref<DebugUI> self(this);
     if (debug) {
@@ -256,6 +258,11 @@ void DebugUI::start() {
     if (mToggle) {
         m_subs += mToggle->onClicked.subscribe([self] {
             if (self) self->toggle();
+        }, this);
+    }
+    if (mSubmit) {
+        m_subs += mSubmit->onClicked.subscribe([self] {
+            if (self) self->onSubmit();
         }, this);
     }
     if (auto* commands = gameObject()->getComponent<DebugCommands>())

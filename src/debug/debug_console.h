@@ -69,6 +69,8 @@ public:
     engine::Ref<engine::GameObject> debugContent;
     engine::Ref<gui::UIInput> debug;
     engine::Ref<gui::UIButton> mToggle;  // the trigger area
+    engine::Ref<gui::UIButton> mSubmit;  // runs the typed line, as the keyboard's done key would
+    // Whether the content shows: the template's value at start, then the toggle's.
     bool mIsDebug = false;
 
     static void describe(engine::Fields& f);

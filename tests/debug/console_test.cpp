@@ -1,7 +1,7 @@
 // The testers' console against the test server: module 18 of the module status notice puts
-// the console over the screens and opens it; typed lines run a built-in command by name and
-// argument count, start the clear-battle macro, or go to the server as typed, where the debug
-// world takes them only from an account the server trusts.
+// the console over the screens, hidden until its trigger area is tapped; typed lines run a
+// built-in command by name and argument count, start the clear-battle macro, or go to the server
+// as typed, where the debug world takes them only from an account the server trusts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,7 +122,16 @@ TEST_F(DebugConsoleRoad, ModuleEighteenOpensTheConsoleAndLinesGoByNameAndArgumen
     engine::GameObject* console = alerts->find("DebugConsole")->gameObject();
     auto* ui = console->getComponent<debug::DebugUI>();
     ASSERT_NE(ui, nullptr);
-    EXPECT_TRUE(ui->debugContent->activeSelf());  // opened, as the switch says
+    // The switch lets the console open; it starts hidden and stays so, leaving the screens
+    // under it free to touch, until its trigger area is tapped.
+    EXPECT_FALSE(ui->debugContent->activeSelf());
+    frames(10);
+    EXPECT_FALSE(ui->debugContent->activeSelf());
+    std::string error;
+    ASSERT_TRUE(testclient::runScript(world, "tap " + console->path() + "/Toggle\nwaitfor " + console->path() +
+                                                 "/Content 2\n", error))
+        << error;
+    EXPECT_TRUE(ui->debugContent->activeSelf());
 
     const struct {
         const char* line;
@@ -169,6 +178,19 @@ TEST_F(DebugConsoleRoad, ModuleEighteenOpensTheConsoleAndLinesGoByNameAndArgumen
     ASSERT_TRUE(frameUntil([] { return app::PlayerData::Instance().isDebugOpen; }));
     ui->toggle();
     EXPECT_FALSE(ui->debugContent->activeSelf());
+}
+
+TEST_F(DebugConsoleRoad, AConsoleWhoseTemplateOpensItStartsShown) {
+    for (const bool open : {false, true}) {
+        auto* console = engine::GameObject::create("Console");
+        auto* content = engine::GameObject::create("Content", console);
+        auto* ui = console->addComponent<debug::DebugUI>();
+        ui->debugContent = content;
+        ui->mIsDebug = open;
+        frames(1);
+        EXPECT_EQ(content->activeSelf(), open);
+        engine::destroyNow(console);
+    }
 }
 
 TEST_F(DebugConsoleRoad, AnAccountTheServerDoesNotTrustIsRefused) {

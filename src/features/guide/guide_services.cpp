@@ -46,7 +46,7 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("ownsHeroSeries", kOwner, &guide::GuideServices::ownsHeroSeries)
         .slot("focusBattleId", kOwner, &guide::GuideServices::focusBattleId)
         .slot("lastNormalStageId", kOwner, &guide::GuideServices::lastNormalStageId)
-        .slot("shareScreenshot", kOwner, &guide::GuideServices::shareScreenshot)
+        .slot("createShareButton", kOwner, &guide::GuideServices::createShareButton)
         .slot("enterFeature", kOwner, &guide::GuideServices::enterFeature)
         .slot("commonShopInfo", kOwner, &guide::GuideServices::commonShopInfo)
         .slot("inBattle", kOwner, &guide::GuideServices::inBattle)

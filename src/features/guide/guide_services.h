@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/bundle.h"
 
 namespace engine {
 class Camera;
+class GameObject;
 }
 
 namespace guide {
@@ -64,8 +66,14 @@ struct GuideServices {
     std::function<int()> focusBattleId = [] { return 0; };
     // The last open stage of the normal campaign (-1: none).
     std::function<int()> lastNormalStageId = [] { return -1; };
-    // Shares a screenshot of the screen (the comic's share button).
-    std::function<void()> shareScreenshot = [] {};
+    // Makes a screen's share button (the comic's) under `panelRoot`, its button placed at
+    // `anchor`, with `hideWhileSharing` hidden while its picture is taken; the button's object,
+    // or null when sharing is not on offer (the store-review build, no share targets).
+    std::function<engine::GameObject*(engine::GameObject& panelRoot, engine::GameObject& anchor,
+                                      std::vector<engine::GameObject*> hideWhileSharing)>
+        createShareButton = [](engine::GameObject&, engine::GameObject&, std::vector<engine::GameObject*>) {
+            return static_cast<engine::GameObject*>(nullptr);
+        };
     // Enters a feature through its own entry (a request whose reply opens its screen).
     std::function<void(const std::string& name, core::BundlePtr bundle)> enterFeature =
         [](const std::string&, core::BundlePtr) {};

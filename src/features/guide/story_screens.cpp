@@ -76,7 +76,8 @@ void LaneHold::release() {
 
 void StoryComicPopup::bindWidgets() {
     m_tap = bindObject("Tap");
-    m_share = bindObject("BtnShare");
+    m_hint = bindObject("Hint");
+    m_shareAnchor = bindObject("ShareAnchor");
     m_text = bind<gui::UILabel>("Cell/Text");
     m_holder = bindObject("Holder");
     m_cellTemplate = bindObject("CellTemplate");
@@ -87,7 +88,6 @@ void StoryComicPopup::bindWidgets() {
 
 void StoryComicPopup::bindEvents() {
     onClick(m_tap.get(), [this] { OnClickNext(); });
-    onClick(m_share.get(), [] { guideServices().shareScreenshot(); });
     // The first battle was skipped: the comic's continuation is dropped and nothing recorded.
     subscribe(core::MsgID::CUT_FIRST_BATTLE, [this](int32_t, const core::BundlePtr&) {
         if (m_ended) return;
@@ -100,6 +100,7 @@ void StoryComicPopup::bindEvents() {
 void StoryComicPopup::initialize(const core::BundlePtr& bundle) {
     m_lanes.hold("StoryComic");
     m_triggerId = bundle ? bundle->getValue<int>("triggerId") : 0;
+    makeShareButton();
     load();
     // Nothing to play: the comic ends once it has started, after whoever opened it saw it open.
     m_endWhenStarted = m_cells.empty();
@@ -146,8 +147,19 @@ void StoryComicPopup::load() {
     }
 }
 
-bool StoryComicPopup::shareVisible() const {
-    if (m_triggerId >= 300201 && m_triggerId <= 300204) return false;
+void StoryComicPopup::makeShareButton() {
+    // The comics 300201 to 300204 are never shared.
+    if (m_shareButton || (m_triggerId >= 300201 && m_triggerId <= 300204) || !m_shareAnchor) return;
+    // The hint is no part of the shared picture; the button stays hidden until a page is done.
+    std::vector<engine::GameObject*> hide;
+    if (m_hint) hide.push_back(m_hint.get());
+    engine::GameObject* button = guideServices().createShareButton(*gameObject(), *m_shareAnchor, std::move(hide));
+    if (!button) return;
+    m_shareButton = button;
+    button->setActive(false);
+}
+
+bool StoryComicPopup::pageFinished() const {
     return m_index > 0 && m_index <= static_cast<int>(m_cells.size()) &&
            m_cells[m_index - 1].lastOfPage;
 }
@@ -192,7 +204,7 @@ void StoryComicPopup::refresh() {
         }
     }
     if (m_text) m_text->setText(m_cellText);
-    if (m_share) m_share->setActive(shareVisible());
+    if (m_shareButton) m_shareButton->setActive(pageFinished());
 }
 
 void StoryComicPopup::update() {

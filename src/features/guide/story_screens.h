@@ -55,7 +55,11 @@ public:
     int triggerId() const { return m_triggerId; }
     int shownCells() const { return m_index; }
     const std::vector<Cell>& cells() const { return m_cells; }
-    bool shareVisible() const;
+    // Whether the cell on show is the last of its page (the share button shows then).
+    bool pageFinished() const;
+    // The share button's object, null when none was made (sharing off, or comics 300201 to
+    // 300204).
+    engine::GameObject* shareButton() const { return m_shareButton.get(); }
     const std::string& cellText() const { return m_cellText; }
     // The page layout on show (its cells, their entrances and characters), null before the
     // first tap.
@@ -76,7 +80,10 @@ private:
     void close();
     void showCell(const Cell& cell);
 
-    engine::Ref<engine::GameObject> m_tap, m_share, m_holder, m_cellTemplate, m_nodeTemplate;
+    void makeShareButton();
+
+    engine::Ref<engine::GameObject> m_tap, m_hint, m_shareAnchor, m_holder, m_cellTemplate, m_nodeTemplate;
+    engine::Ref<engine::GameObject> m_shareButton;
     engine::Ref<ComicTPL> m_page;
     int m_pageShown = -1;
     engine::Ref<gui::UILabel> m_text;

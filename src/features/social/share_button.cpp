@@ -70,18 +70,6 @@ void ShareButton::SetAnim(bool active) { m_fan.setOpen(active, _background.get()
 
 void ShareButton::describe(engine::Fields& f) { describeShareParts<ShareButton>(f); }
 
-ShareButton* ShareButton::CreateHidden(engine::GameObject& panelRoot) {
-    platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
-    if (platform.isAppStoreShielding()) return nullptr;
-    std::optional<std::vector<int>> kinds = platform.getshowButtonArr();
-    if (!kinds || kinds->empty()) return nullptr;
-    engine::GameObject* go = engine::GameObject::create(kName, &panelRoot);
-    auto* button = go->addComponent<ShareButton>();
-    button->m_kinds = *kinds;
-    button->m_panelRoot = &panelRoot;
-    return button;
-}
-
 std::filesystem::path ShareButton::picturePath() { return engine::FileSystem::dataFolder() / kFileName; }
 
 bool ShareButton::Share(int shareId) {
@@ -190,19 +178,6 @@ void ShareShowPopup::describe(engine::Fields& f) {
     f.ref("m_picture", &ShareShowPopup::m_picture)
         .ref("m_btnShare", &ShareShowPopup::m_btnShare)
         .ref("m_btnCancel", &ShareShowPopup::m_btnCancel);
-}
-
-void shareScreenshot() {
-    engine::World& world = engine::World::current();
-    ui::UIConfig* config = world.findObjectOfType<ui::UIConfig>();
-    engine::GameObject* root = config ? config->gameObject() : nullptr;
-    if (!root) return;
-    // One sharer kept under the UI root for the screens without a menu of their own.
-    engine::Transform* kept = root->transform().find(ShareButton::kName);
-    ShareButton* button = kept ? kept->gameObject()->getComponent<ShareButton>() : nullptr;
-    if (!button) button = ShareButton::CreateHidden(*root);
-    if (!button || button->kinds().empty()) return;
-    button->Share(button->kinds().front());
 }
 
 }  // namespace features

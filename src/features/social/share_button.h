@@ -62,8 +62,6 @@ public:
     engine::Ref<gui::UIButton> _shareButton;
     engine::Ref<gui::UISprite> _background;
     engine::Ref<gui::UITexture> _logo;
-    // A button of its own under `panelRoot` hiding nothing else (a screen without a share menu).
-    static ShareButton* CreateHidden(engine::GameObject& panelRoot);
     const std::vector<int>& kinds() const { return m_kinds; }
     const std::vector<engine::Ref<engine::GameObject>>& hidden() const { return m_hidden; }
     engine::GameObject* panelRoot() const { return m_panelRoot.get(); }
@@ -109,9 +107,5 @@ public:
 protected:
     void bindEvents() override;
 };
-
-// Shares a screenshot of the current screen to the first share kind the channel offers (the
-// screens with a plain share button); nothing when sharing is off.
-void shareScreenshot();
 
 }  // namespace features

@@ -5,6 +5,7 @@
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "core/bundle.h"
+#include "engine/game_object.h"
 #include "features/battle/battle_view.h"
 #include "features/battle/result_screens.h"
 #include "features/campaign/campaign_services.h"
@@ -131,7 +132,11 @@ void installGuideSlots() {
         if (hide) chat->CloseChatMini(key);
         else if (chat->isHeld(key)) chat->ShowChatMini(key);
     };
-    g.shareScreenshot = [] { features::shareScreenshot(); };
+    g.createShareButton = [](engine::GameObject& panelRoot, engine::GameObject& anchor,
+                             std::vector<engine::GameObject*> hideWhileSharing) -> engine::GameObject* {
+        features::ShareButton* button = features::ShareButton::Create(panelRoot, anchor, std::move(hideWhileSharing));
+        return button ? button->gameObject() : nullptr;
+    };
     // The share's hold on the mini chat goes the same way as the guide's.
     features::ShareButton::miniChatHold() = g.holdMiniChat;
     g.focusBattleId = [] { return features::CampaignState::Instance().focusBattleID; };

@@ -110,7 +110,7 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     for (int tap = 1; tap <= 4; ++tap) {
         comicScreen->OnClickNext();
         EXPECT_EQ(comicScreen->shownCells(), tap);
-        EXPECT_EQ(comicScreen->shareVisible(), tap == 2 || tap == 4) << "the last cell of a page";
+        EXPECT_EQ(comicScreen->pageFinished(), tap == 2 || tap == 4) << "the last cell of a page";
     }
     EXPECT_EQ(calls, 0);
     comicScreen->OnClickNext();  // the fifth tap ends the comic

@@ -153,14 +153,5 @@ TEST_F(ScreenshotShareTest, AScreenClosedDuringTheCaptureReleasesTheMiniChat) {
     EXPECT_EQ(preview(), nullptr);
 }
 
-TEST_F(ScreenshotShareTest, ThePlainShareButtonSharesToTheFirstKindOnOffer) {
-    offerFrame();
-    features::shareScreenshot();
-    for (int i = 0; i < 30 && !preview(); ++i) frames(1);
-    ASSERT_NE(preview(), nullptr) << log.text();
-    frames(2);
-    EXPECT_EQ(preview()->mShareId, 1);
-}
-
 }  // namespace
 }  // namespace socialtest

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "features/charge/charge_net.h"
+#include "features/charge/charge_rules.h"
 #include "features/charge/vip_buy_config.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
@@ -30,7 +31,7 @@ std::shared_ptr<const db_configs::vip_buy_config> VipBuyRules::config(int kind) 
 }
 
 VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
-                                 const db_configs::vip_buy_config* row, int vipLevel,
+                                 const db_configs::vip_buy_config* row, [[maybe_unused]] int vipLevel,
                                  const std::function<std::string(int itemId)>& itemName) {
     using core::LanguageUtil;
     VipBuyInfoView v;
@@ -38,18 +39,16 @@ VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
     v.next = res.next_vip_lvl() >= 1;
     v.title = row ? row->operationtitle() : std::string();
     v.currentCount = LanguageUtil::Get("Vip_Buy_Info_CurrentInfo",
-                                       {std::to_string(vipLevel), std::to_string(res.max_buy_num())});
+                                       {v.title, std::to_string(res.cur_buy_num()), std::to_string(res.max_buy_num())});
     if (v.next)
-        v.nextCount = LanguageUtil::Get("Vip_Buy_Info_NextInfo", {std::to_string(res.next_vip_lvl()),
-                                                                 std::to_string(res.next_vip_max_buy_num())});
+        v.nextCount = LanguageUtil::Get("Vip_Buy_Info_NextInfo",
+                                        {v.title, std::to_string(res.next_vip_max_buy_num())});
+    // A purchase made once (the growth fund, a locked jewel-shop goods) that this VIP level
+    // cannot make: the current level reads as not buyable, the next as buyable.
     const bool onceKind = res.buy_type() == kGrowFundKind || res.buy_type() == kOnceKind;
     if (onceKind && res.max_buy_num() < 0) {
-        // A purchase made once: open until it is made.
-        const bool open = res.cur_buy_num() < 1;
-        v.buy = open;
-        v.info = !open;
-        v.content = LanguageUtil::Get(open ? "CanBuy" : "CantBuy");
-        return v;
+        v.currentCount = LanguageUtil::Get("CantBuy");
+        if (v.next) v.nextCount = LanguageUtil::Get("CanBuy");
     }
     v.buy = left >= 1;
     v.info = !v.buy;
@@ -85,7 +84,11 @@ void VipBuyInfoPopup::bindWidgets() {
 
 void VipBuyInfoPopup::bindEvents() {
     onClick(m_buy.get(), [this] { buy(); });
-    onClick(m_info.get(), [this] { close(); });
+    // Nothing left to buy: the VIP page shows what the higher levels allow.
+    onClick(m_info.get(), [this] {
+        ChargeRequest::EnterVIPPage(VipRules::kNoSelection);
+        close();
+    });
     onClick(m_close.get(), [this] { close(); });
 }
 

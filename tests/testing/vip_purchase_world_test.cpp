@@ -1,4 +1,5 @@
-// The charge world's VIP purchases through a bare client: the offer of each kind at the account's
+// The charge world's VIP purchases through a bare client (with the arena, guild, hunt and exam
+// worlds that own the counts): the offer of each kind at the account's
 // VIP level (price, yield, used and allowed, the next level allowing more), a purchase that pays
 // diamonds and puts its yield in the owner's state with the owner's notice, the refusals (none
 // left, diamonds short, an unknown kind, no guild) leaving everything as it was, and the count
@@ -15,6 +16,7 @@
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_find_emperor.pb.h"
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
@@ -22,6 +24,8 @@
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
 #include "world_test_kit.h"
@@ -37,7 +41,7 @@ class VipPurchaseWorldTest : public ::testing::Test {
 protected:
     VipPurchaseWorldTest() {
         world = testserver::GameWorld::create(server);
-        EXPECT_EQ(testserver::installWorlds(*world, "charge,arena,guild"), "");
+        EXPECT_EQ(testserver::installWorlds(*world, "charge,arena,guild,wherego,kungfu"), "");
         charge = dynamic_cast<ChargeWorld*>(world->module("charge"));
         testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
         me.vipLevel = 2;
@@ -202,6 +206,22 @@ TEST_F(VipPurchaseWorldTest, EachKindsYieldGoesToItsOwnerWithTheOwnersNotice) {
     auto boss = await<module_guild::PBMsgEnterGuildBossRes>(*client, module_guild::ID_ENTER_GUILD_BOSS_RES);
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->remain_num(), testserver::GuildWorld::kBossFights + 1);
+
+    // A hunt reset: the hunt's entry with one more reset left.
+    buy(29);
+    auto hunt = await<module_find_emperor::PBEnterEmperorRes>(*client, module_find_emperor::ID_ENTER_EMPEROR_RES);
+    ASSERT_TRUE(hunt);
+    EXPECT_EQ(hunt->remain_reset_num(), testserver::WhereGoWorldSettings{}.resets + 1);
+
+    // An exam reset: the exam activity's count of resets left.
+    buy(35);
+    auto exam = await<mc::PBMsgActiveListNotify>(*client, mc::ID_S2C_ACTIVE_LIST_NOTIFY);
+    ASSERT_TRUE(exam);
+    ASSERT_EQ(exam->active_list_size(), 1);
+    EXPECT_EQ(exam->active_list(0).red_point(), testserver::KungfuWorldSettings{}.resets + 1);
+    auto* kungfu = dynamic_cast<testserver::KungfuWorld*>(world->module("kungfu"));
+    ASSERT_NE(kungfu, nullptr);
+    EXPECT_EQ(kungfu->exam("me").resets, testserver::KungfuWorldSettings{}.resets + 1);
 
     // The growth fund at its VIP level: bought once, with the fund's notice, then none left.
     world->editAccount("me", [](testserver::PlayerState& p) { p.vipLevel = 3; });

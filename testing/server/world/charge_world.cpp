@@ -12,6 +12,8 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/where_go_world.h"
 
 namespace testserver {
 
@@ -570,6 +572,8 @@ namespace {
 constexpr std::int32_t kArenaTokenKind = 3;
 constexpr std::int32_t kGrowUpKind = 12;
 constexpr std::int32_t kGuildBossKind = 44;
+constexpr std::int32_t kHuntResetKind = 29;
+constexpr std::int32_t kExamResetKind = 35;
 constexpr std::int64_t kDaySeconds = 86400;
 
 }  // namespace
@@ -703,6 +707,25 @@ std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std:
             return added.refusal;
         }
         frames.insert(frames.end(), added.frames.begin(), added.frames.end());
+        return 0;
+    }
+    if (kind == kHuntResetKind) {
+        auto* hunt = dynamic_cast<WhereGoWorld*>(m_world.module("wherego"));
+        if (hunt == nullptr) {
+            why = "no hunt on this server";
+            return err_code::ERR_VIP_BUY_TYPE_ERROR;
+        }
+        Reply added = hunt->addResets(session, offer.yield);
+        frames.insert(frames.end(), added.frames.begin(), added.frames.end());
+        return 0;
+    }
+    if (kind == kExamResetKind) {
+        auto* exam = dynamic_cast<KungfuWorld*>(m_world.module("kungfu"));
+        if (exam == nullptr) {
+            why = "no exam on this server";
+            return err_code::ERR_VIP_BUY_TYPE_ERROR;
+        }
+        frames.push_back(exam->addResets(player, offer.yield));
         return 0;
     }
     if (kind == kGrowUpKind) {

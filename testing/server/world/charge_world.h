@@ -8,7 +8,7 @@
 // notice, the numerical notice and, on the first charge, the first-charge gift's activity.
 // While the growth fund runs, the award hub's bank (72) is listed with it: its page shows the fund.
 // The VIP purchases: the daily counts the VIP level lets a player buy again (stamina, arena
-// fights, plunder tokens, the growth fund), priced, counted per day and applied to the state of
+// fights, plunder tokens, guild boss fights, hunt and exam resets, the growth fund), priced, counted per day and applied to the state of
 // the count's owner, which sends its usual notice.
 #pragma once
 
@@ -107,6 +107,10 @@ struct ChargeWorldSettings {
         {36, {1, 1, 2, 2, 3, 3, 4, 4, 5}, 10, 10, 2, 21706, 1},
         // Guild boss fights: one fight a purchase, in the guild world's boss state.
         {44, {1, 1, 1, 2, 2, 2, 3, 3, 3}, 20, 10, 0, 0, 1},
+        // Hunt resets: one reset of the hunt map a purchase, in the hunt's state.
+        {29, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 50, 50, 0, 0, 1},
+        // Exam resets: one reset of the exam a purchase, in the exam's state.
+        {35, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 30, 30, 0, 0, 1},
     };
 };
 

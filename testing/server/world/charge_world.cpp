@@ -686,47 +686,45 @@ std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std:
                                         const VipOffer& offer, std::vector<std::string>& frames,
                                         std::string& why) {
     PlayerState& player = session.player;
-    if (kind == kArenaTokenKind) {
-        auto* arena = dynamic_cast<ArenaWorld*>(m_world.module("arena"));
-        if (arena == nullptr) {
-            why = "no arena on this server";
-            return err_code::ERR_VIP_BUY_TYPE_ERROR;
-        }
-        frames.push_back(arena->addTokens(player, offer.yield));
-        return 0;
-    }
-    if (kind == kGuildBossKind) {
-        auto* guilds = dynamic_cast<GuildWorld*>(m_world.module("guild"));
-        if (guilds == nullptr) {
-            why = "no guilds on this server";
-            return err_code::ERR_VIP_BUY_TYPE_ERROR;
-        }
-        Reply added = guilds->addBossFights(session, offer.yield);
+    // The world that owns a kind's count, when this server runs it.
+    auto owner = [this]<typename World>(const char* name, World*& found) {
+        found = dynamic_cast<World*>(m_world.module(name));
+        return found != nullptr;
+    };
+    // Takes an owner's answer: its frames, or its refusal.
+    auto take = [&frames, &why](Reply added) {
         if (added.refusal != 0) {
             why = added.why;
             return added.refusal;
         }
         frames.insert(frames.end(), added.frames.begin(), added.frames.end());
         return 0;
-    }
-    if (kind == kHuntResetKind) {
-        auto* hunt = dynamic_cast<WhereGoWorld*>(m_world.module("wherego"));
-        if (hunt == nullptr) {
-            why = "no hunt on this server";
-            return err_code::ERR_VIP_BUY_TYPE_ERROR;
-        }
-        Reply added = hunt->addResets(session, offer.yield);
-        frames.insert(frames.end(), added.frames.begin(), added.frames.end());
-        return 0;
-    }
-    if (kind == kExamResetKind) {
-        auto* exam = dynamic_cast<KungfuWorld*>(m_world.module("kungfu"));
-        if (exam == nullptr) {
-            why = "no exam on this server";
-            return err_code::ERR_VIP_BUY_TYPE_ERROR;
-        }
-        frames.push_back(exam->addResets(player, offer.yield));
-        return 0;
+    };
+    ArenaWorld* arena = nullptr;
+    GuildWorld* guilds = nullptr;
+    WhereGoWorld* hunt = nullptr;
+    KungfuWorld* exam = nullptr;
+    const auto missing = [&why, kind](const char* name) {
+        why = "kind " + std::to_string(kind) + " needs the " + name + " world";
+        return err_code::ERR_VIP_BUY_TYPE_ERROR;
+    };
+    switch (kind) {
+        case kArenaTokenKind:
+            if (!owner("arena", arena)) return missing("arena");
+            frames.push_back(arena->addTokens(player, offer.yield));
+            return 0;
+        case kGuildBossKind:
+            if (!owner("guild", guilds)) return missing("guild");
+            return take(guilds->addBossFights(session, offer.yield));
+        case kHuntResetKind:
+            if (!owner("wherego", hunt)) return missing("wherego");
+            return take(hunt->addResets(session, offer.yield));
+        case kExamResetKind:
+            if (!owner("kungfu", exam)) return missing("kungfu");
+            frames.push_back(exam->addResets(player, offer.yield));
+            return 0;
+        default:
+            break;
     }
     if (kind == kGrowUpKind) {
         account.growBought = true;

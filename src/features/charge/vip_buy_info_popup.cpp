@@ -12,6 +12,7 @@
 #include "features/charge/charge_net.h"
 #include "features/charge/charge_rules.h"
 #include "features/charge/vip_buy_config.h"
+#include "features/charge/vip_digits_view.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
 #include "net/net_game_receive.h"
@@ -80,6 +81,10 @@ void VipBuyInfoPopup::bindWidgets() {
     m_buy = engine::Ref(bindObject("Offset/ButtonBuy"));
     m_info = engine::Ref(bindObject("Offset/ButtonInfo"));
     m_close = engine::Ref(bindObject("Offset/ButtonClose"));
+    m_currentVip = engine::Ref(bindObject("Offset/Current/Vip"));
+    m_currentDigit = engine::Ref(bindObject("Offset/Current/Vip/DigitTpl"));
+    m_nextVip = engine::Ref(bindObject("Offset/Next/Vip"));
+    m_nextDigit = engine::Ref(bindObject("Offset/Next/Vip/DigitTpl"));
 }
 
 void VipBuyInfoPopup::bindEvents() {
@@ -111,6 +116,11 @@ void VipBuyInfoPopup::refresh() {
     if (m_content1) m_content1->setText(m_content);
     if (m_count1) m_count1->setText(m_view.currentCount);
     if (m_count2) m_count2->setText(m_view.nextCount);
+    drawVipDigits(m_currentVip.get(), m_currentDigit.get(), app::PlayerData::Instance().vipLevel, m_currentDigits);
+    if (m_view.next)
+        drawVipDigits(m_nextVip.get(), m_nextDigit.get(), m_res->next_vip_lvl(), m_nextDigits);
+    else
+        clearClones(m_nextDigits);
     ui::setShown(m_next, m_view.next);
     if (m_current) m_current->transform().setLocalPosition({m_view.next ? -130.0f : 0.0f, 60, 0});
     ui::setShown(m_buy, m_view.buy);

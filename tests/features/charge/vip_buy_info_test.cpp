@@ -92,6 +92,16 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     frames(3);
     const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
     EXPECT_EQ(labelText(popup + "Content"), "Buy 120 stamina for 50 Gold?");
+    // Each block's VIP level in digit sprites: the player's, and the next level allowing more.
+    auto sprite = [](const std::string& path) {
+        auto* go = find(path);
+        auto* s = go ? go->getComponent<gui::UISprite>() : nullptr;
+        return s ? s->spriteName() : "(no sprite at " + path + ")";
+    };
+    EXPECT_EQ(sprite(popup + "Current/Vip/Digit0"), "txt_vip_label");
+    EXPECT_EQ(sprite(popup + "Current/Vip/Digit1"),
+              "txt_vip_" + std::to_string(app::PlayerData::Instance().vipLevel));
+    EXPECT_EQ(sprite(popup + "Next/Vip/Digit1"), "txt_vip_5");
     ASSERT_TRUE(runScript("tap " + popup + "ButtonBuy\nwait 0.3s\n"));
     frames(3);
     server.waitIdle();

@@ -4,7 +4,8 @@
 # --screenshot draws.
 #
 # Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
-#                           [--world NAMES] [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
+#                           [--world NAMES] [--vip-off NAME]... [--home] [--report] [SCRIPT]
+#                           [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
 #   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
 #                   as they change, so the sandbox is kept between runs
@@ -14,6 +15,8 @@
 #                   (an "account NAME" line before the script's own). Repeatable; without it
 #                   the client logs in as the demo account 10001
 #   --world NAMES   the feature worlds: all (the default) or names separated by commas
+#   --vip-off NAME  the server switches the VIP module off at that account's login, so its
+#                   client hides the VIP entries (repeatable)
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   --report        at the end, the requests no world answered and the refusals, counted by id
@@ -30,22 +33,30 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/dev
 state=
 accounts=
+vip_off=
 world=all
 home=
 report=
 script=
 usage() {
-    sed -n '5,27s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,30s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --build|--state|--account|--world)
+        --build|--state|--account|--world|--vip-off)
             if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
             case $1 in
                 --build) build=$2 ;;
                 --state) state=$2 ;;
                 --world) world=$2 ;;
+                --vip-off)
+                    case $2 in
+                        ''|*[!A-Za-z0-9_.-]*)
+                            echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
+                            exit 2 ;;
+                    esac
+                    vip_off="$vip_off $2" ;;
                 --account)
                     # One word, as the script's account line and the server's option take it,
                     # and the level asked for after a colon.
@@ -111,6 +122,7 @@ demo_begin sandbox
 # The account names are single words (checked above), so the lists split on spaces.
 server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
+for name in $vip_off; do server_args="$server_args --vip-off-account $name"; done
 if [ -n "$state" ]; then
     demo_start_server --world "$world" --state "$state" $server_args
 else

@@ -119,6 +119,19 @@ void seedGuildLeader(testserver::GameWorld& world, testserver::PlayerState& demo
     guilds->seatSampleLeader(demo);
 }
 
+// The charge world's sample for every account with a role: a month card running for twenty
+// more days, and one stamina purchase of the day left at the account's VIP level.
+void addChargeSample(testserver::GameWorld& world, testserver::ChargeWorld& charge) {
+    constexpr std::int32_t kStaminaKind = 1;
+    for (const std::string& name : world.accountNames()) {
+        const std::optional<testserver::PlayerState> account = world.account(name);
+        if (!account || !account->hasRole) continue;
+        charge.runMonthCard(name, 20);
+        const std::int32_t allowed = charge.purchasesAllowed(kStaminaKind, account->vipLevel).value_or(0);
+        if (allowed > 1) charge.setPurchasesToday(name, kStaminaKind, allowed - 1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +159,10 @@ int main(int argc, char** argv) {
     app.add_option("--debug-account", debugAccounts,
                    "An account whose debug commands (1033) the server takes and whose console it "
                    "switches on at login (repeatable); every other account's are refused");
+    std::vector<std::string> vipOffAccounts;
+    app.add_option("--vip-off-account", vipOffAccounts,
+                   "An account whose login switches the VIP module (12) off, so that its client "
+                   "hides the VIP entries and counts the month card as not running (repeatable)");
     std::string statePath;
     app.add_option("--state", statePath,
                    "Load the accounts from this JSON file when it exists and save them to it as "
@@ -411,6 +428,12 @@ int main(int argc, char** argv) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))
             std::printf("debug account %s: no such account\n", name.c_str());
     }
+    for (const std::string& name : vipOffAccounts) {
+        if (!world->editAccount(name, [](testserver::PlayerState& p) { p.vipOpen = false; }))
+            std::printf("VIP-off account %s: no such account\n", name.c_str());
+    }
+    if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
+        addChargeSample(*world, *charge);
     if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")); activities && gsaDemo)
         activities->openActivity(70);
     if (auto* arena = dynamic_cast<testserver::ArenaWorld*>(world->module("arena")); arena && arenaDemo)

@@ -69,10 +69,13 @@ protected:
 
 TEST_F(FaceWorldTest, LoginSwitchesThePortraitAndVipModulesOnAndTheListGivesEveryKind) {
     login();
-    auto modules = await<mc::PBMsgModuleStatusNotify>(client, mc::ID_S2C_MODULE_STATUS_NOTIFY);
-    ASSERT_TRUE(modules);
+    // The faces world's switch, then the login's own (with the VIP module).
     std::set<std::pair<int, int>> statuses;
-    for (const auto& s : modules->module_status()) statuses.insert({s.module_type(), s.status()});
+    for (int notice = 0; notice < 2; ++notice) {
+        auto modules = await<mc::PBMsgModuleStatusNotify>(client, mc::ID_S2C_MODULE_STATUS_NOTIFY);
+        ASSERT_TRUE(modules);
+        for (const auto& s : modules->module_status()) statuses.insert({s.module_type(), s.status()});
+    }
     EXPECT_TRUE(statuses.count({testserver::kModuleCustomFace, 1}));
     EXPECT_TRUE(statuses.count({testserver::kModuleVip, 1}));
 

@@ -10,7 +10,9 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "features/charge/charge_net.h"
+#include "features/charge/charge_rules.h"
 #include "features/charge/vip_buy_config.h"
+#include "features/charge/vip_digits_view.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
 #include "net/net_game_receive.h"
@@ -30,7 +32,7 @@ std::shared_ptr<const db_configs::vip_buy_config> VipBuyRules::config(int kind) 
 }
 
 VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
-                                 const db_configs::vip_buy_config* row, int vipLevel,
+                                 const db_configs::vip_buy_config* row, [[maybe_unused]] int vipLevel,
                                  const std::function<std::string(int itemId)>& itemName) {
     using core::LanguageUtil;
     VipBuyInfoView v;
@@ -38,18 +40,16 @@ VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
     v.next = res.next_vip_lvl() >= 1;
     v.title = row ? row->operationtitle() : std::string();
     v.currentCount = LanguageUtil::Get("Vip_Buy_Info_CurrentInfo",
-                                       {std::to_string(vipLevel), std::to_string(res.max_buy_num())});
+                                       {v.title, std::to_string(res.cur_buy_num()), std::to_string(res.max_buy_num())});
     if (v.next)
-        v.nextCount = LanguageUtil::Get("Vip_Buy_Info_NextInfo", {std::to_string(res.next_vip_lvl()),
-                                                                 std::to_string(res.next_vip_max_buy_num())});
+        v.nextCount = LanguageUtil::Get("Vip_Buy_Info_NextInfo",
+                                        {v.title, std::to_string(res.next_vip_max_buy_num())});
+    // A purchase made once (the growth fund, a locked jewel-shop goods) that this VIP level
+    // cannot make: the current level reads as not buyable, the next as buyable.
     const bool onceKind = res.buy_type() == kGrowFundKind || res.buy_type() == kOnceKind;
     if (onceKind && res.max_buy_num() < 0) {
-        // A purchase made once: open until it is made.
-        const bool open = res.cur_buy_num() < 1;
-        v.buy = open;
-        v.info = !open;
-        v.content = LanguageUtil::Get(open ? "CanBuy" : "CantBuy");
-        return v;
+        v.currentCount = LanguageUtil::Get("CantBuy");
+        if (v.next) v.nextCount = LanguageUtil::Get("CanBuy");
     }
     v.buy = left >= 1;
     v.info = !v.buy;
@@ -81,11 +81,19 @@ void VipBuyInfoPopup::bindWidgets() {
     m_buy = engine::Ref(bindObject("Offset/ButtonBuy"));
     m_info = engine::Ref(bindObject("Offset/ButtonInfo"));
     m_close = engine::Ref(bindObject("Offset/ButtonClose"));
+    m_currentVip = engine::Ref(bindObject("Offset/Current/Vip"));
+    m_currentDigit = engine::Ref(bindObject("Offset/Current/Vip/DigitTpl"));
+    m_nextVip = engine::Ref(bindObject("Offset/Next/Vip"));
+    m_nextDigit = engine::Ref(bindObject("Offset/Next/Vip/DigitTpl"));
 }
 
 void VipBuyInfoPopup::bindEvents() {
     onClick(m_buy.get(), [this] { buy(); });
-    onClick(m_info.get(), [this] { close(); });
+    // Nothing left to buy: the VIP page shows what the higher levels allow.
+    onClick(m_info.get(), [this] {
+        ChargeRequest::EnterVIPPage(VipRules::kNoSelection);
+        close();
+    });
     onClick(m_close.get(), [this] { close(); });
 }
 
@@ -108,6 +116,11 @@ void VipBuyInfoPopup::refresh() {
     if (m_content1) m_content1->setText(m_content);
     if (m_count1) m_count1->setText(m_view.currentCount);
     if (m_count2) m_count2->setText(m_view.nextCount);
+    drawVipDigits(m_currentVip.get(), m_currentDigit.get(), app::PlayerData::Instance().vipLevel, m_currentDigits);
+    if (m_view.next)
+        drawVipDigits(m_nextVip.get(), m_nextDigit.get(), m_res->next_vip_lvl(), m_nextDigits);
+    else
+        clearClones(m_nextDigits);
     ui::setShown(m_next, m_view.next);
     if (m_current) m_current->transform().setLocalPosition({m_view.next ? -130.0f : 0.0f, 60, 0});
     ui::setShown(m_buy, m_view.buy);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "net/pending_request.h"
@@ -68,6 +69,9 @@ private:
     std::string m_content;
     engine::Ref<engine::GameObject> m_current, m_next, m_buy, m_info, m_close;
     engine::Ref<gui::UILabel> m_title, m_content1, m_count1, m_count2;
+    // Each block's VIP level in digit sprites: the player's level, and the next one allowing more.
+    engine::Ref<engine::GameObject> m_currentVip, m_currentDigit, m_nextVip, m_nextDigit;
+    std::vector<engine::Ref<engine::GameObject>> m_currentDigits, m_nextDigits;
 };
 
 // Registers the purchase information reply for the next network manager built.

@@ -282,6 +282,13 @@ Reply ArenaWorld::onBuyToken(Session& session, const ClientFrame& frame) {
                   TestServer::frame(ma::ID_BUY_ARENA_TOKEN_RES, ma::PBMsgBuyArenaTokenRes{})}};
 }
 
+std::string ArenaWorld::addTokens(const PlayerState& player, std::int32_t count) {
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(player);
+    s.tokens += count;
+    return activityNotice(s);
+}
+
 Reply ArenaWorld::onLog(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Standing& s = standing(session.player);

@@ -56,6 +56,9 @@ public:
     void addLadderSample(const std::string& account);
     std::int32_t rankOf(const std::string& account) const;
     std::int32_t tokensOf(const std::string& account) const;
+    // Adds fights to the account's tokens (a VIP purchase) and returns the arena's activity
+    // notice that tells the client the tokens now.
+    std::string addTokens(const PlayerState& player, std::int32_t count);
     std::vector<Fight> fights(const std::string& account) const;
 
 private:

@@ -6,9 +6,14 @@
 #include "core/text.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_charge.pb.h"
+#include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/arena_world.h"
+#include "testing/server/world/guild_world.h"
+#include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/where_go_world.h"
 
 namespace testserver {
 
@@ -85,6 +90,8 @@ ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     world.handle(module_active::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ, bind(&ChargeWorld::onGrowObtain));
     world.handle(module_shop::ID_C2S_VIP_SHOP_GOODS_REQ, bind(&ChargeWorld::onVipShop));
     world.handle(module_shop::ID_C2S_VIP_SHOP_GOODS_BUY_REQ, bind(&ChargeWorld::onVipShopBuy));
+    world.handle(mcore::ID_VIP_BUY_INFO_REQ, bind(&ChargeWorld::onVipBuyInfo));
+    world.handle(mcore::ID_VIP_BUY_REQ, bind(&ChargeWorld::onVipBuy));
     // The charge world's activities come with every login.
     world.addLoginNotices([this](const PlayerState& player) {
         std::lock_guard lock(m_mutex);
@@ -139,7 +146,7 @@ std::string ChargeWorld::enterFrame(const Session& session, const Account& accou
 
 mc::PBChargeEnterRes ChargeWorld::enterRes(const Session& session, const Account& account) const {
     mc::PBChargeEnterRes res;
-    const std::int64_t nowSeconds = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    const std::int64_t nowSeconds = this->nowSeconds();
     mc::PBMonthCard* card = res.mutable_month_card();
     card->set_item_id(m_settings.monthCard.itemId);
     card->set_consume(m_settings.monthCard.consume);
@@ -184,13 +191,14 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
         PlayerState& player = session.player;
         player.gain(kGold, bought->diamonds + bought->bindDiamonds);
         player.gain(kVipExp, bought->diamonds);
+        const std::int32_t levelBefore = player.vipLevel;
         player.vipLevel = vipLevelOf(player.value(kVipExp));
         account.totalCharge += bought->diamonds;
         account.credited.push_back(bought->itemId);
         const bool first = !account.firstCharged;
         account.firstCharged = true;
         if (bought == &m_settings.monthCard) {
-            const std::int64_t now = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+            const std::int64_t now = nowSeconds();
             account.monthCardExpiry =
                 std::max(account.monthCardExpiry, now) + m_settings.monthCardDays * 86400LL;
         }
@@ -206,6 +214,12 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
         values.mutable_numerical()->set_vip_upgrade(upgradeExpOf(player.vipLevel));
         reply.frames.push_back(TestServer::frame(mcore::ID_PLAYER_NUMERICAL_NOTIFY, values));
         reply.frames.push_back(TestServer::frame(mc::ID_CHARGE_STATUS_NOTIFY, notice));
+        // The chat faces of the VIP levels the charge reached.
+        module_chat::PBMsgChatExpressionNotify faces;
+        for (const auto& face : m_settings.vipFaces)
+            if (face.vipLevel > levelBefore && face.vipLevel <= player.vipLevel) faces.add_expression_list(face.faceId);
+        if (faces.expression_list_size() > 0)
+            reply.frames.push_back(TestServer::frame(module_chat::ID_CHAT_EXPRESSION_NOTIFY, faces));
         if (first) {
             mcore::PBMsgActiveListNotify active;
             mcore::PBActiveOpen* gift = active.add_active_list();
@@ -323,7 +337,7 @@ Reply ChargeWorld::onFirstChargeClaim(Session& session, const ClientFrame&) {
 }
 
 std::int64_t ChargeWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_clockAhead;
 }
 
 std::string ChargeWorld::activityFrame(const PlayerState& player, const Account& account) const {
@@ -549,6 +563,223 @@ Reply ChargeWorld::onVipShopBuy(Session& session, const ClientFrame& frame) {
     fillPack(*res.mutable_vip_goods(), *it, bought, player.vipLevel);
     addProps(*res.mutable_drop_list(), it->item, it->count);
     return Reply{{TestServer::frame(module_shop::ID_S2C_VIP_SHOP_GOODS_BUY_RES, res)}};
+}
+
+// ---- the VIP purchases ----
+
+namespace {
+
+constexpr std::int32_t kArenaTokenKind = 3;
+constexpr std::int32_t kGrowUpKind = 12;
+constexpr std::int32_t kGuildBossKind = 44;
+constexpr std::int32_t kHuntResetKind = 29;
+constexpr std::int32_t kExamResetKind = 35;
+constexpr std::int64_t kDaySeconds = 86400;
+
+}  // namespace
+
+void ChargeWorld::passTime(std::int64_t seconds) {
+    std::lock_guard lock(m_mutex);
+    m_clockAhead += seconds;
+}
+
+void ChargeWorld::rollPurchaseDay(Account& account) const {
+    const std::int64_t today = nowSeconds() / kDaySeconds;
+    if (account.purchaseDay == today) return;
+    account.purchaseDay = today;
+    account.purchases.clear();
+}
+
+std::int32_t ChargeWorld::purchasesToday(const std::string& account, std::int32_t kind) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    if (it == m_accounts.end() || it->second.purchaseDay != nowSeconds() / kDaySeconds) return 0;
+    auto count = it->second.purchases.find(kind);
+    return count == it->second.purchases.end() ? 0 : count->second;
+}
+
+void ChargeWorld::setPurchasesToday(const std::string& account, std::int32_t kind, std::int32_t count) {
+    std::lock_guard lock(m_mutex);
+    Account& a = m_accounts[account];
+    rollPurchaseDay(a);
+    a.purchases[kind] = count;
+}
+
+void ChargeWorld::runMonthCard(const std::string& account, std::int32_t days) {
+    std::lock_guard lock(m_mutex);
+    m_accounts[account].monthCardExpiry = nowSeconds() + days * kDaySeconds;
+}
+
+std::optional<std::int32_t> ChargeWorld::purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const {
+    if (kind == kGrowUpKind) return vipLevel >= m_settings.growVipLevel ? 1 : -1;
+    for (const auto& purchase : m_settings.vipPurchases) {
+        if (purchase.kind != kind) continue;
+        if (purchase.allowed.empty()) return 0;
+        const auto index = static_cast<std::size_t>(std::max(vipLevel, 0));
+        return index < purchase.allowed.size() ? purchase.allowed[index] : purchase.allowed.back();
+    }
+    return std::nullopt;
+}
+
+std::optional<ChargeWorld::VipOffer> ChargeWorld::vipOffer(const PlayerState& player, Account& account,
+                                                           std::int32_t kind) const {
+    const std::optional<std::int32_t> allowed = purchasesAllowed(kind, player.vipLevel);
+    if (!allowed) return std::nullopt;
+    rollPurchaseDay(account);
+    VipOffer offer;
+    offer.allowed = *allowed;
+    if (kind == kGrowUpKind) {
+        offer.used = account.growBought ? 1 : 0;
+        offer.price = m_settings.growPrice;
+        offer.yieldType = mp::DROP_TYPE_NUMERICAL;
+        offer.yieldId = kGold;
+        offer.yield = m_settings.growDiamonds * static_cast<std::int32_t>(m_settings.growLevels.size());
+    } else {
+        const auto purchase = std::find_if(m_settings.vipPurchases.begin(), m_settings.vipPurchases.end(),
+                                           [kind](const auto& p) { return p.kind == kind; });
+        auto used = account.purchases.find(kind);
+        offer.used = used == account.purchases.end() ? 0 : used->second;
+        offer.price = purchase->price + purchase->priceStep * offer.used;
+        offer.yieldType = purchase->yieldType;
+        offer.yieldId = purchase->yieldId;
+        offer.yield = purchase->yield;
+    }
+    // The next VIP level of the ladder that allows more purchases than this one.
+    const auto top = static_cast<std::int32_t>(m_settings.vipThresholds.size());
+    for (std::int32_t level = player.vipLevel + 1; level <= top; ++level) {
+        const std::int32_t more = *purchasesAllowed(kind, level);
+        if (more > std::max(offer.allowed, 0)) {
+            offer.nextLevel = level;
+            offer.nextAllowed = more;
+            break;
+        }
+    }
+    return offer;
+}
+
+Reply ChargeWorld::onVipBuyInfo(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mcore::PBMsgVipBuyInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a VIP purchase body");
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    const std::optional<VipOffer> offer = vipOffer(session.player, account, request->buy_type());
+    if (!offer)
+        return Reply::refuse(err_code::ERR_VIP_BUY_TYPE_ERROR,
+                             "no VIP purchase of kind " + std::to_string(request->buy_type()));
+    mcore::PBMsgVipBuyInfoRes res;
+    res.set_buy_type(request->buy_type());
+    res.set_param(request->param());
+    setDiamonds(*res.mutable_consume()->add_props_list(), offer->price);
+    mp::PBPropsInfo* yield = res.mutable_drop()->add_props_list();
+    yield->set_props_type(offer->yieldType);
+    yield->set_props_id(offer->yieldId);
+    yield->set_props_info_id(offer->yieldId);
+    yield->set_props_num(offer->yield);
+    res.set_cur_buy_num(offer->used);
+    res.set_max_buy_num(offer->allowed);
+    res.set_next_vip_lvl(offer->nextLevel);
+    res.set_next_vip_max_buy_num(offer->nextAllowed);
+    return Reply{{TestServer::frame(mcore::ID_VIP_BUY_INFO_RES, res)}};
+}
+
+std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std::int32_t kind,
+                                        const VipOffer& offer, std::vector<std::string>& frames,
+                                        std::string& why) {
+    PlayerState& player = session.player;
+    // The world that owns a kind's count, when this server runs it.
+    auto owner = [this]<typename World>(const char* name, World*& found) {
+        found = dynamic_cast<World*>(m_world.module(name));
+        return found != nullptr;
+    };
+    // Takes an owner's answer: its frames, or its refusal.
+    auto take = [&frames, &why](Reply added) {
+        if (added.refusal != 0) {
+            why = added.why;
+            return added.refusal;
+        }
+        frames.insert(frames.end(), added.frames.begin(), added.frames.end());
+        return 0;
+    };
+    ArenaWorld* arena = nullptr;
+    GuildWorld* guilds = nullptr;
+    WhereGoWorld* hunt = nullptr;
+    KungfuWorld* exam = nullptr;
+    const auto missing = [&why, kind](const char* name) {
+        why = "kind " + std::to_string(kind) + " needs the " + name + " world";
+        return err_code::ERR_VIP_BUY_TYPE_ERROR;
+    };
+    switch (kind) {
+        case kArenaTokenKind:
+            if (!owner("arena", arena)) return missing("arena");
+            frames.push_back(arena->addTokens(player, offer.yield));
+            return 0;
+        case kGuildBossKind:
+            if (!owner("guild", guilds)) return missing("guild");
+            return take(guilds->addBossFights(session, offer.yield));
+        case kHuntResetKind:
+            if (!owner("wherego", hunt)) return missing("wherego");
+            return take(hunt->addResets(session, offer.yield));
+        case kExamResetKind:
+            if (!owner("kungfu", exam)) return missing("kungfu");
+            frames.push_back(exam->addResets(player, offer.yield));
+            return 0;
+        default:
+            break;
+    }
+    if (kind == kGrowUpKind) {
+        account.growBought = true;
+        frames.push_back(growNotice(player, account, false));
+        return 0;
+    }
+    // A numerical value (stamina) travels in the numerical notice with the diamonds paid.
+    if (offer.yieldType == mp::DROP_TYPE_NUMERICAL) {
+        player.gain(offer.yieldId, offer.yield);
+        return 0;
+    }
+    if (offer.yieldType == mp::DROP_TYPE_PROPS) {
+        const std::optional<BagItem> grid = player.addItem(offer.yieldId, offer.yield);
+        if (!grid) {
+            why = "the bag is full";
+            return err_code::ERR_PROPS_PUSH_INTO_PACK;
+        }
+        frames.push_back(GameWorld::bagNotice({*grid}, {}));
+        return 0;
+    }
+    why = "kind " + std::to_string(kind) + " yields nothing this world gives";
+    return err_code::ERR_VIP_BUY_TYPE_ERROR;
+}
+
+Reply ChargeWorld::onVipBuy(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mcore::PBMsgVipBuyReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a VIP purchase body");
+    std::lock_guard lock(m_mutex);
+    PlayerState& player = session.player;
+    Account& account = m_accounts[player.account];
+    const std::int32_t kind = request->buy_type();
+    const std::optional<VipOffer> offer = vipOffer(player, account, kind);
+    if (!offer) return Reply::refuse(err_code::ERR_VIP_BUY_TYPE_ERROR, "no VIP purchase of kind " + std::to_string(kind));
+    if (offer->used >= offer->allowed)
+        return Reply::refuse(err_code::ERR_VIP_LVL_NOT_ENOUGH,
+                             "no purchase of kind " + std::to_string(kind) + " left at VIP level " +
+                                 std::to_string(player.vipLevel));
+    if (player.value(kGold) < offer->price)
+        return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH,
+                             "a purchase of kind " + std::to_string(kind) + " costs " +
+                                 std::to_string(offer->price) + " diamonds");
+    // The yield first: an owner that cannot take it (no guild, a full bag) leaves the diamonds
+    // and the count as they were.
+    const std::int64_t goldBefore = player.value(kGold);
+    Reply reply;
+    std::string why;
+    if (const std::int32_t code = applyVipYield(session, account, kind, *offer, reply.frames, why); code != 0)
+        return Reply::refuse(code, why);
+    player.values[kGold] = goldBefore - offer->price;
+    if (kind != kGrowUpKind) ++account.purchases[kind];
+    std::vector<std::int32_t> changed{kGold};
+    if (offer->yieldType == mp::DROP_TYPE_NUMERICAL && kind != kArenaTokenKind && kind != kGrowUpKind)
+        changed.push_back(offer->yieldId);
+    reply.frames.insert(reply.frames.begin(), GameWorld::numericalNotice(player, changed));
+    return reply;
 }
 
 }  // namespace testserver

@@ -7,12 +7,16 @@
 // experience, raises the VIP level by the table of thresholds, and is followed by the charge
 // notice, the numerical notice and, on the first charge, the first-charge gift's activity.
 // While the growth fund runs, the award hub's bank (72) is listed with it: its page shows the fund.
+// The VIP purchases: the daily counts the VIP level lets a player buy again (stamina, arena
+// fights, plunder tokens, guild boss fights, hunt and exam resets, the growth fund), priced, counted per day and applied to the state of
+// the count's owner, which sends its usual notice.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,39 @@ struct ChargeWorldSettings {
     std::int32_t firstChargeItem = 40002;
     // The gift's other items, after the first one.
     std::vector<std::int32_t> firstChargeExtras = {40001, 10001};
+    // The chat faces a VIP level unlocks: reaching the level by a charge sends them.
+    struct VipFace {
+        std::int32_t vipLevel, faceId;
+    };
+    std::vector<VipFace> vipFaces = {{1, 2}};
+    // A daily count bought again with diamonds: the purchases a day at each VIP level (index:
+    // the level; a level past the end allows what the last one does; negative: that level cannot
+    // buy it at all), the diamonds of the first purchase and what each later one of the day
+    // adds, and what one purchase yields (its drop type, id and amount, as the offer shows it).
+    struct VipPurchase {
+        std::int32_t kind = 0;
+        std::vector<std::int32_t> allowed;
+        std::int32_t price = 0;
+        std::int32_t priceStep = 0;
+        std::int32_t yieldType = 0;
+        std::int32_t yieldId = 0;
+        std::int32_t yield = 0;
+    };
+    // The growth fund (kind 12) is not in the list: its offer follows growPrice and growVipLevel.
+    std::vector<VipPurchase> vipPurchases = {
+        // Stamina: 60 a purchase.
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 10}, 20, 10, 1, 6, 60},
+        // Arena fights: the arena's five fights a purchase.
+        {3, {1, 1, 2, 2, 3, 3, 4, 4, 5}, 20, 10, 1, 15, 5},
+        // Plunder tokens: one token item a purchase.
+        {36, {1, 1, 2, 2, 3, 3, 4, 4, 5}, 10, 10, 2, 21706, 1},
+        // Guild boss fights: one fight a purchase, in the guild world's boss state.
+        {44, {1, 1, 1, 2, 2, 2, 3, 3, 3}, 20, 10, 0, 0, 1},
+        // Hunt resets: one reset of the hunt map a purchase, in the hunt's state.
+        {29, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 50, 50, 0, 0, 1},
+        // Exam resets: one reset of the exam a purchase, in the exam's state.
+        {35, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 30, 30, 0, 0, 1},
+    };
 };
 
 // The orders of a store record file, one a line: custom information, product id and amount,
@@ -101,6 +138,17 @@ public:
     std::vector<std::string> credited(const std::string& account) const;
     // The drop index the account took for a VIP level's choice, -1 when none was taken.
     std::int32_t chosenVipAward(const std::string& account, std::int32_t level) const;
+    // Moves the world's clock on: the VIP purchases of the day restart at the next day.
+    void passTime(std::int64_t seconds);
+    // The VIP purchases of a kind the account made today.
+    std::int32_t purchasesToday(const std::string& account, std::int32_t kind) const;
+    // Sets what the account bought of a kind today (the sandbox's sample: a purchase left).
+    void setPurchasesToday(const std::string& account, std::int32_t kind, std::int32_t count);
+    // The purchases a day of a kind at a VIP level: negative when that level cannot buy it,
+    // nothing for a kind this world does not sell.
+    std::optional<std::int32_t> purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const;
+    // The month card runs for the account until `days` days after the world's now.
+    void runMonthCard(const std::string& account, std::int32_t days);
 
 private:
     struct Account {
@@ -116,6 +164,9 @@ private:
         std::map<std::int32_t, bool> growClaimed;  // by award id
         std::map<std::int32_t, std::int32_t> packsBought;
         std::vector<std::string> credited;
+        // The VIP purchases of the day `purchaseDay` (days since the epoch), by kind.
+        std::int64_t purchaseDay = 0;
+        std::map<std::int32_t, std::int32_t> purchases;
     };
     Reply onEnter(Session&, const ClientFrame&);
     Reply onChargeEnd(Session&, const ClientFrame&);
@@ -131,6 +182,22 @@ private:
     Reply onGrowObtain(Session&, const ClientFrame&);
     Reply onVipShop(Session&, const ClientFrame&);
     Reply onVipShopBuy(Session&, const ClientFrame&);
+    Reply onVipBuyInfo(Session&, const ClientFrame&);
+    Reply onVipBuy(Session&, const ClientFrame&);
+    // What the VIP purchase of a kind costs and gives the account now; nothing for a kind this
+    // world does not sell.
+    struct VipOffer {
+        std::int32_t used = 0, allowed = 0, nextLevel = 0, nextAllowed = 0;
+        std::int32_t price = 0;
+        std::int32_t yieldType = 0, yieldId = 0, yield = 0;
+    };
+    std::optional<VipOffer> vipOffer(const PlayerState&, Account&, std::int32_t kind) const;
+    // Applies one purchase's yield to the owner of the count; the notices go to `frames`.
+    // Returns a refusal code (0 when applied), with why.
+    std::int32_t applyVipYield(Session&, Account&, std::int32_t kind, const VipOffer&,
+                               std::vector<std::string>& frames, std::string& why);
+    // Starts a new day's counts when the world's day has changed since the last purchase.
+    void rollPurchaseDay(Account&) const;
     // The charge activities of the account as the registry lists them (month card, first
     // charge, charge activities, growth fund, VIP shop).
     std::string activityFrame(const PlayerState&, const Account&) const;
@@ -149,6 +216,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
     std::vector<bool> m_orderCredited;  // by the store order's index
+    std::int64_t m_clockAhead = 0;      // seconds passed since the world's server time
 };
 
 }  // namespace testserver

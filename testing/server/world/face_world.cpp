@@ -95,14 +95,12 @@ FaceWorld::FaceWorld(GameWorld& world)
     world.handle(mc::ID_CHANGE_CUSTOM_FACE_VERSION_REQ, bind(&FaceWorld::onVersion));
     world.handle(mc::ID_C2S_ENTER_CUSTOM_FACE_REQ, bind(&FaceWorld::onEnterPortrait));
     world.handle(mc::ID_C2S_CLEAR_CUSTOM_FACE_CD_REQ, bind(&FaceWorld::onClearCooldown));
-    // The portrait feature and the VIP tiers are open on this server.
+    // The portrait feature is open on this server (the VIP tiers follow the login's VIP switch).
     world.addLoginNotices([](const PlayerState&) {
         mc::PBMsgModuleStatusNotify modules;
-        for (std::int32_t module : {kModuleVip, kModuleCustomFace}) {
-            mc::PBModuleStatus* status = modules.add_module_status();
-            status->set_module_type(module);
-            status->set_status(1);
-        }
+        mc::PBModuleStatus* status = modules.add_module_status();
+        status->set_module_type(kModuleCustomFace);
+        status->set_status(1);
         return std::vector<std::string>{TestServer::frame(mc::ID_S2C_MODULE_STATUS_NOTIFY, modules)};
     });
 }

@@ -24,8 +24,7 @@ inline constexpr std::int32_t kFaceClearGold = 50;
 // The wait after a portrait is switched on, and the sample's wait still running at login.
 inline constexpr std::int64_t kFaceCooldownSeconds = 2 * 3600;
 inline constexpr std::int64_t kFaceSampleWaitSeconds = 3 * 3600;
-// The module switches of the module status notice.
-inline constexpr std::int32_t kModuleVip = 12;
+// The portrait feature's switch of the module status notice (the VIP switch is the login's).
 inline constexpr std::int32_t kModuleCustomFace = 17;
 // The portrait version's change count starts over at this value.
 inline constexpr std::int32_t kFaceVersionCounterLimit = 102400;

@@ -165,14 +165,18 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
     for (const LoginNotices& notices : m_loginNotices) {
         for (std::string& frame : notices(it->second)) out.push_back(std::move(frame));
     }
-    if (it->second.debugCommands) {
-        // Module 18: the testers' console may be opened by this player.
-        mc::PBMsgModuleStatusNotify modules;
-        mc::PBModuleStatus* debug = modules.add_module_status();
-        debug->set_module_type(18);
-        debug->set_status(1);
-        out.push_back(TestServer::frame(mc::ID_S2C_MODULE_STATUS_NOTIFY, modules));
-    }
+    // The module switches: the VIP module (12, unless the account's setting turns it off) and
+    // the charge module (14) for every account; the testers' console (18) for a debug account.
+    mc::PBMsgModuleStatusNotify modules;
+    auto addModule = [&modules](std::int32_t type, bool on) {
+        mc::PBModuleStatus* status = modules.add_module_status();
+        status->set_module_type(type);
+        status->set_status(on ? 1 : 0);
+    };
+    addModule(kModuleVip, it->second.vipOpen);
+    addModule(kModuleCharge, true);
+    if (it->second.debugCommands) addModule(kModuleDebug, true);
+    out.push_back(TestServer::frame(mc::ID_S2C_MODULE_STATUS_NOTIFY, modules));
     out.push_back(
         TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{}));
     tellWatchers(it->first, {out.begin() + 1, out.end()}, true);

@@ -28,6 +28,11 @@ namespace testserver {
 
 class GameWorld;
 
+// The module switches the login sends (1063).
+inline constexpr std::int32_t kModuleVip = 12;
+inline constexpr std::int32_t kModuleCharge = 14;
+inline constexpr std::int32_t kModuleDebug = 18;
+
 struct WorldSettings {
     std::uint64_t serverTimeMs = 1'700'000'000'000ULL;
     // The session notice of the n-th connection carries sessionBase + n.

@@ -495,6 +495,16 @@ Reply GuildWorld::onBossEnter(Session& s, const ClientFrame&) {
     return Reply{{frameOf(mg::ID_ENTER_GUILD_BOSS_RES, res)}};
 }
 
+Reply GuildWorld::addBossFights(Session& s, std::int32_t count) {
+    {
+        std::lock_guard lock(m_mutex);
+        auto [g, me] = membership(s);
+        if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+        g->boss.fightsLeft.try_emplace(me->roleId, kBossFights).first->second += count;
+    }
+    return onBossEnter(s, ClientFrame{});
+}
+
 Reply GuildWorld::onBossFight(Session& s, const ClientFrame& f) {
     if (!f.as<mg::PBMsgGuildFightReq>()) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a fight body");
     std::lock_guard lock(m_mutex);

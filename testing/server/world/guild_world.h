@@ -124,6 +124,9 @@ public:
     std::int32_t spendContribution(const PlayerState& player, std::int32_t amount, std::string& notice);
     // The sample member: the account joins the open guild as a plain member holding contribution.
     void seatSampleMember(PlayerState& player, std::int32_t contribution);
+    // Adds fights to the player's guild boss fights of the day (a VIP purchase) and answers with
+    // the boss screen's state; refused for a player in no guild.
+    Reply addBossFights(Session& s, std::int32_t count);
 
 private:
     Reply onList(Session& s, const ClientFrame& f);

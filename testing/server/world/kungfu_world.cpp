@@ -111,6 +111,13 @@ KungfuWorld::Exam& KungfuWorld::examOf(const PlayerState& player) {
     return it->second;
 }
 
+std::string KungfuWorld::addResets(const PlayerState& player, std::int32_t count) {
+    std::lock_guard lock(m_mutex);
+    Exam& e = examOf(player);
+    e.resets += count;
+    return resetsNotice(e);
+}
+
 KungfuWorld::Exam KungfuWorld::exam(const std::string& account) const {
     std::lock_guard lock(m_mutex);
     auto it = m_exams.find(account);

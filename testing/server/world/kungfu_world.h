@@ -57,6 +57,9 @@ public:
         std::int32_t resetPurchases = 0;
         std::int32_t won = 0;
     };
+    // Adds resets to the account's exam (a VIP purchase) and returns the exam activity's notice
+    // with the resets left.
+    std::string addResets(const PlayerState& player, std::int32_t count);
     // A copy of the account's exam (a fresh one when it never entered).
     Exam exam(const std::string& account) const;
 

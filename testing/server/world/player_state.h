@@ -157,6 +157,9 @@ struct PlayerState {
     // Whether the server takes this account's debug commands and switches its console on (the
     // server's own setting, never the client's; not saved with the accounts).
     bool debugCommands = false;
+    // The server's VIP module switch for this account: off hides the VIP entries of its client
+    // (the server's own setting; not saved with the accounts).
+    bool vipOpen = true;
     // What the client keeps on the server: the guide's and the story's records (request 1049),
     // returned in the next login's role base.
     module_core::PBRoleClientData clientData;

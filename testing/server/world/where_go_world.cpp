@@ -70,6 +70,14 @@ void WhereGoWorld::fillNodes(const Hunt& h, fe::PBEmperorBattleStatusList& list)
     }
 }
 
+Reply WhereGoWorld::addResets(Session& session, std::int32_t count) {
+    {
+        std::lock_guard lock(m_mutex);
+        huntOf(session.player).resets += count;
+    }
+    return onEnter(session, ClientFrame{});
+}
+
 Reply WhereGoWorld::onEnter(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     const Hunt& h = huntOf(session.player);

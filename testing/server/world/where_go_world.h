@@ -46,6 +46,9 @@ public:
         std::int32_t bossWins = 0;
     };
     Hunt hunt(const std::string& account) const;
+    // Adds resets to the account's hunt (a VIP purchase) and answers with the hunt's entry, which
+    // carries the resets left.
+    Reply addResets(Session& session, std::int32_t count);
 
 private:
     Reply onEnter(Session&, const ClientFrame&);

@@ -51,8 +51,8 @@ TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
         {"one left", info(1, 2, 3, 5), true, true, "Buy 120 stamina for 50 Diamonds?"},
         {"3 of 3, a higher level has more", info(1, 3, 3, 5), false, true, "Reach VIP 5 to buy more."},
         {"3 of 3 at the top", info(1, 3, 3, 0), false, false, "No purchases left today."},
-        {"growth fund not bought", info(12, 0, -1, 0), true, false, "Can be bought once"},
-        {"growth fund bought", info(12, 1, -1, 0), false, false, "Already bought"},
+        {"growth fund below its VIP level", info(12, 0, -1, 3), false, true, "Reach VIP 3 to buy more."},
+        {"growth fund below its VIP level, none higher", info(12, 0, -1, 0), false, false, "No purchases left today."},
         {"no price in the reply", info(1, 0, 3, 5, false), true, true, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -63,7 +63,15 @@ TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
         EXPECT_EQ(v.info, !c.buy);
         EXPECT_EQ(v.next, c.next);
         EXPECT_EQ(v.content, c.content);
+        if (c.res.buy_type() == 12) {
+            EXPECT_EQ(v.currentCount, "Not at this VIP level");
+            EXPECT_EQ(v.nextCount, c.next ? "Can be bought" : "");
+        }
     }
+    // The used/allowed line and the next level's allowance, with the purchase's name.
+    const features::VipBuyInfoView counted = features::VipBuyRules::view(info(1, 2, 3, 5), row.get(), 3, name);
+    EXPECT_EQ(counted.currentCount, "Buy energy: 2/3 today");
+    EXPECT_EQ(counted.nextCount, "Buy energy: 5 a day at the next VIP level");
     EXPECT_TRUE(log.contains("res.consume = 0"));
     // A kind without its own row reads the default row.
     auto fallback = features::VipBuyRules::config(44);
@@ -84,6 +92,16 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     frames(3);
     const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
     EXPECT_EQ(labelText(popup + "Content"), "Buy 120 stamina for 50 Gold?");
+    // Each block's VIP level in digit sprites: the player's, and the next level allowing more.
+    auto sprite = [](const std::string& path) {
+        auto* go = find(path);
+        auto* s = go ? go->getComponent<gui::UISprite>() : nullptr;
+        return s ? s->spriteName() : "(no sprite at " + path + ")";
+    };
+    EXPECT_EQ(sprite(popup + "Current/Vip/Digit0"), "txt_vip_label");
+    EXPECT_EQ(sprite(popup + "Current/Vip/Digit1"),
+              "txt_vip_" + std::to_string(app::PlayerData::Instance().vipLevel));
+    EXPECT_EQ(sprite(popup + "Next/Vip/Digit1"), "txt_vip_5");
     ASSERT_TRUE(runScript("tap " + popup + "ButtonBuy\nwait 0.3s\n"));
     frames(3);
     server.waitIdle();
@@ -93,6 +111,26 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->buy_type(), 1);
     EXPECT_EQ(sent->param(), 77);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup), nullptr);
+}
+
+// Nothing left: the info button asks for the VIP page (1048, no level chosen) and closes.
+TEST_F(VipBuyInfo, TheInfoButtonAtTheLimitAsksForTheVipPage) {
+    start();
+    server.answer(module_core::ID_VIP_BUY_INFO_REQ, [](const testserver::ClientFrame&) {
+        module_core::PBMsgVipBuyInfoRes res = info(1, 3, 3, 5);
+        return std::vector<std::string>{testserver::TestServer::frame(module_core::ID_VIP_BUY_INFO_RES, res)};
+    });
+    features::vip_request::GetVipBuyInfo(features::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 0);
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup); }));
+    frames(3);
+    const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
+    ASSERT_TRUE(runScript("tap " + popup + "ButtonInfo\nwait 0.3s\n"));
+    frames(3);
+    server.waitIdle();
+    ASSERT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_REQ), 1);
+    EXPECT_EQ(lastRequest<module_core::PBMsgGetRoleVipReq>(module_core::ID_C2S_ROLE_VIP_REQ).vip_selected(), -9999);
+    EXPECT_EQ(requestsOf(module_core::ID_VIP_BUY_REQ), 0);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup), nullptr);
 }
 

@@ -4,7 +4,8 @@
 # --screenshot draws.
 #
 # Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
-#                           [--world NAMES] [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
+#                           [--world NAMES] [--guild-member NAME]... [--gm-notice TEXT]
+#                           [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
 #   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
 #                   as they change, so the sandbox is kept between runs
@@ -14,6 +15,10 @@
 #                   (an "account NAME" line before the script's own). Repeatable; without it
 #                   the client logs in as the demo account 10001
 #   --world NAMES   the feature worlds: all (the default) or names separated by commas
+#   --guild-member NAME
+#                   the account (one --account names) is a member of the open sample guild
+#   --gm-notice TEXT
+#                   the server's GM notice, which every account online gets and every login
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   --report        at the end, the requests no world answered and the refusals, counted by id
@@ -34,18 +39,28 @@ world=all
 home=
 report=
 script=
+guild_members=
+gm_notice=
 usage() {
-    sed -n '5,27s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,32s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --build|--state|--account|--world)
+        --build|--state|--account|--world|--guild-member|--gm-notice)
             if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
             case $1 in
                 --build) build=$2 ;;
                 --state) state=$2 ;;
                 --world) world=$2 ;;
+                --gm-notice) gm_notice=$2 ;;
+                --guild-member)
+                    case $2 in
+                        ''|*[!A-Za-z0-9_.-]*)
+                            echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
+                            exit 2 ;;
+                    esac
+                    guild_members="$guild_members $2" ;;
                 --account)
                     # One word, as the script's account line and the server's option take it,
                     # and the level asked for after a colon.
@@ -111,10 +126,19 @@ demo_begin sandbox
 # The account names are single words (checked above), so the lists split on spaces.
 server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
-if [ -n "$state" ]; then
-    demo_start_server --world "$world" --state "$state" $server_args
+for name in $guild_members; do server_args="$server_args --guild-member $name"; done
+sandbox_start_server() {
+    if [ -n "$state" ]; then
+        demo_start_server --world "$world" --state "$state" "$@"
+    else
+        demo_start_server --world "$world" "$@"
+    fi
+}
+# The notice may hold spaces, so it goes as one quoted argument.
+if [ -n "$gm_notice" ]; then
+    sandbox_start_server $server_args --gm-notice "$gm_notice"
 else
-    demo_start_server --world "$world" $server_args
+    sandbox_start_server $server_args
 fi
 
 # The road: the account line, the login road, then the script (or a wait as long as the run).

@@ -4,8 +4,8 @@
 # --screenshot draws.
 #
 # Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
-#                           [--world NAMES] [--vip-off NAME]... [--home] [--report] [SCRIPT]
-#                           [-- CLIENT FLAGS...]
+#                           [--world NAMES] [--vip-off NAME]... [--guild-member NAME]...
+#                           [--gm-notice TEXT] [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
 #   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
 #                   as they change, so the sandbox is kept between runs
@@ -17,6 +17,10 @@
 #   --world NAMES   the feature worlds: all (the default) or names separated by commas
 #   --vip-off NAME  the server switches the VIP module off at that account's login, so its
 #                   client hides the VIP entries (repeatable)
+#   --guild-member NAME
+#                   the account (one --account names) is a member of the open sample guild
+#   --gm-notice TEXT
+#                   the server's GM notice, which every account online gets and every login
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   --report        at the end, the requests no world answered and the refusals, counted by id
@@ -38,25 +42,29 @@ world=all
 home=
 report=
 script=
+guild_members=
+gm_notice=
 usage() {
-    sed -n '5,30s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,34s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --build|--state|--account|--world|--vip-off)
+        --build|--state|--account|--world|--vip-off|--guild-member|--gm-notice)
             if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
             case $1 in
                 --build) build=$2 ;;
                 --state) state=$2 ;;
                 --world) world=$2 ;;
-                --vip-off)
+                --gm-notice) gm_notice=$2 ;;
+                --vip-off|--guild-member)
                     case $2 in
                         ''|*[!A-Za-z0-9_.-]*)
                             echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
                             exit 2 ;;
                     esac
-                    vip_off="$vip_off $2" ;;
+                    if [ "$1" = --vip-off ]; then vip_off="$vip_off $2"
+                    else guild_members="$guild_members $2"; fi ;;
                 --account)
                     # One word, as the script's account line and the server's option take it,
                     # and the level asked for after a colon.
@@ -123,10 +131,19 @@ demo_begin sandbox
 server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
 for name in $vip_off; do server_args="$server_args --vip-off-account $name"; done
-if [ -n "$state" ]; then
-    demo_start_server --world "$world" --state "$state" $server_args
+for name in $guild_members; do server_args="$server_args --guild-member $name"; done
+sandbox_start_server() {
+    if [ -n "$state" ]; then
+        demo_start_server --world "$world" --state "$state" "$@"
+    else
+        demo_start_server --world "$world" "$@"
+    fi
+}
+# The notice may hold spaces, so it goes as one quoted argument.
+if [ -n "$gm_notice" ]; then
+    sandbox_start_server $server_args --gm-notice "$gm_notice"
 else
-    demo_start_server --world "$world" $server_args
+    sandbox_start_server $server_args
 fi
 
 # The road: the account line, the login road, then the script (or a wait as long as the run).

@@ -62,6 +62,7 @@
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/input_field.h"
+#include "gui/label.h"
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
@@ -372,6 +373,34 @@ void printPassResult(engine::GameObject* victory) {
                drop->battle_drop().drop_list().props_list_size());
 }
 
+// Prints each banner of the three lanes as its texts are set, and again when they change
+// ("banner: <template>: <texts>"): a banner may cross the screen before a script could look at it.
+void printBanners(engine::World& world) {
+    static engine::Subscription banners;
+    banners = world.subscribeFrameHook(engine::FramePhase::Layout, "print banners", [] {
+        static std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> printed;
+        std::erase_if(printed, [](const auto& entry) { return !entry.first; });
+        engine::GameObject* alerts = engine::GameObject::find("UIRoot/AlertCanvas");
+        if (!alerts) return;
+        for (engine::GameObject* banner : alerts->children()) {
+            const std::string& name = banner->name();
+            if (!name.ends_with("BroadcastTransparent(Clone)")) continue;
+            std::string texts;
+            for (gui::UILabel* label : banner->getComponentsInChildren<gui::UILabel>(false)) {
+                if (label->text().empty()) continue;
+                texts += (texts.empty() ? "" : " | ") + label->text();
+            }
+            if (texts.empty()) continue;
+            const engine::Ref<engine::GameObject> ref(banner);
+            auto seen = std::find_if(printed.begin(), printed.end(), [&](const auto& e) { return e.first == ref; });
+            if (seen != printed.end() && seen->second == texts) continue;
+            if (seen == printed.end()) seen = printed.insert(printed.end(), {ref, std::string()});
+            seen->second = texts;
+            fmt::print("banner: {}: {}\n", std::string_view(name).substr(0, name.size() - 7), texts);
+        }
+    });
+}
+
 // Prints the popups and scene panels the panel manager opens (the login panel and the home
 // screen print themselves when they have set up), and the road of a campaign battle: its start,
 // its end, the result and the refreshed stage; the campaign's battle end reports to the observer
@@ -584,6 +613,7 @@ int runShell(const ShellOptions& o) {
     if (o.screen.empty()) {
         client::installClient(world, {.campaignBattleEnd = printScreensAndBattles(world)});
         printWhatIsShown();
+        printBanners(world);
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;

@@ -28,6 +28,7 @@
 #include "testing/server/world/activity_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/card_luck_world.h"
+#include "testing/server/world/chat_world.h"
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/gift_code_world.h"
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
     app.add_option("--vip-off-account", vipOffAccounts,
                    "An account whose login switches the VIP module (12) off, so that its client "
                    "hides the VIP entries and counts the month card as not running (repeatable)");
+    std::string gmNotice;
+    app.add_option("--gm-notice", gmNotice,
+                   "A GM notice (1045) the chat world sends every account online and at every login");
+    std::vector<std::string> guildMembers;
+    app.add_option("--guild-member", guildMembers,
+                   "An account seated in the open sample guild as a member (repeatable)");
     std::string statePath;
     app.add_option("--state", statePath,
                    "Load the accounts from this JSON file when it exists and save them to it as "
@@ -414,8 +421,18 @@ int main(int argc, char** argv) {
         if (level) state.level = *level;
         if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(state);
+        if (world->module("chat") != nullptr) testserver::addLoudSpeakerSample(state);
         world->addAccount(std::move(state));
     }
+    for (const std::string& name : guildMembers) {
+        auto* guilds = dynamic_cast<testserver::GuildWorld*>(world->module("guild"));
+        const bool seated = guilds != nullptr && world->editAccount(name, [&](testserver::PlayerState& p) {
+            if (p.guildId == 0) guilds->seatSampleMember(p, 0);
+        });
+        if (!seated) std::printf("guild member %s: no such account or no guild world\n", name.c_str());
+    }
+    if (auto* chat = dynamic_cast<testserver::ChatWorld*>(world->module("chat")); chat && !gmNotice.empty())
+        chat->setGmNotice(*world, gmNotice);
     // With accounts of its own that leave the demo account out, the client logs in as one of
     // them, and the demo account is the other player whose team their role cards show.
     if (!loaded && !accounts.empty() && !demoNamed && world->module("cardluck") != nullptr) {

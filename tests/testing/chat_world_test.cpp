@@ -1,15 +1,21 @@
 // Two accounts on one world through two bare clients: a private line of one reaches the other as
 // a notice and comes back to its speaker, a public line reaches everyone online, and a line to a
 // role that is offline or unknown, or an empty one, is refused and reaches nobody. The role card
-// of another account is answered from its state.
+// of another account is answered from its state. The guild, guild-fight and loudspeaker channels
+// reach only their listeners, the loudspeaker for one item of the bag; the guild-fight channel
+// opens and closes with the guild match's fights, and the GM notice reaches everyone.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/match_world.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
 
@@ -172,6 +178,148 @@ TEST_F(ChatWorldTest, AnotherRolesCardComesFromItsState) {
     alice.send(mchat::ID_CHAT_ROLE_INFO_REQ, ask);
     ASSERT_TRUE(alice.waitFor(mc::ID_ERR_CODE_NOTICE));
     EXPECT_EQ(alice.errorCodes().back(), err_code::ERR_NOT_FOUND);
+}
+
+// Alice (no guild, two loudspeakers), Bob and Dave (guild 77) and Erin (guild 88), all online,
+// on a world with the chat and the guild match.
+class ChatChannelsTest : public ::testing::Test {
+protected:
+    ChatChannelsTest() {
+        world = testserver::GameWorld::create(server);
+        EXPECT_TRUE(testserver::installWorlds(*world, "chat,match").empty());
+        testserver::PlayerState a = testserver::sampleAccount("alice", "Su Yun", 20001);
+        a.addItem(testserver::kLoudSpeakerItemId, 2);
+        world->addAccount(a);
+        for (auto [name, role, guild] : {std::tuple{"bob", 20002, 77}, {"dave", 20004, 77}, {"erin", 20005, 88}}) {
+            testserver::PlayerState p = testserver::sampleAccount(name, name, role);
+            p.guildId = guild;
+            world->addAccount(p);
+        }
+    }
+    void SetUp() override {
+        for (auto [client, name] : clients()) {
+            ASSERT_TRUE(client->login(name));
+            ASSERT_TRUE(client->waitFor(mc::ID_ROLE_BASE_RES));
+        }
+    }
+    std::vector<std::pair<WorldClient*, std::string>> clients() {
+        return {{&alice, "alice"}, {&bob, "bob"}, {&dave, "dave"}, {&erin, "erin"}};
+    }
+    static mchat::PBMsgChatSpeakReq on(std::int32_t channel, std::int32_t type, const std::string& text) {
+        mchat::PBMsgChatSpeakReq req = line(channel, text);
+        req.mutable_chat_content()->set_content_type(type);
+        return req;
+    }
+    // The texts of the lines the client heard up to the public line `until` (which a speaker
+    // sends after the lines under test, so that anything relayed before it has arrived).
+    static std::vector<std::string> heardUntil(WorldClient& client, const std::string& until) {
+        std::vector<std::string> texts;
+        while (auto frame = client.waitFor(mchat::ID_CHAT_SPEAK_RES)) {
+            const std::string text = frame->as<mchat::PBMsgChatSpeakRes>()->chat_content().content().content();
+            if (text == until) return texts;
+            texts.push_back(text);
+        }
+        ADD_FAILURE() << "never heard '" << until << "'";
+        return texts;
+    }
+    void endWith(const std::string& until) {
+        erin.send(mchat::ID_CHAT_SPEAK_REQ, line(testserver::kChatPublicChannel, until));
+    }
+    testserver::MatchWorld& matches() { return *dynamic_cast<testserver::MatchWorld*>(world->module("match")); }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    WorldClient alice{server.port()}, bob{server.port()}, dave{server.port()}, erin{server.port()};
+};
+
+TEST_F(ChatChannelsTest, ALoudspeakerLineCostsOneLoudspeakerAndReachesEveryone) {
+    for (const char* text : {"hear me", "and again"}) {
+        alice.send(mchat::ID_CHAT_SPEAK_REQ, on(testserver::kChatLoudSpeakerChannel, 5, text));
+        ASSERT_TRUE(alice.waitFor(module_props::ID_PROPS_NOTIFY)) << "the bag notice of the loudspeaker taken";
+    }
+    EXPECT_EQ(world->account("alice")->itemCount(testserver::kLoudSpeakerItemId), 0);
+    // None left; a loudspeaker line of another content type is no loudspeaker line.
+    alice.send(mchat::ID_CHAT_SPEAK_REQ, on(testserver::kChatLoudSpeakerChannel, 5, "once more"));
+    ASSERT_TRUE(alice.waitFor(mc::ID_ERR_CODE_NOTICE));
+    alice.send(mchat::ID_CHAT_SPEAK_REQ, on(testserver::kChatLoudSpeakerChannel, 1, "plain"));
+    ASSERT_TRUE(alice.waitFor(mc::ID_ERR_CODE_NOTICE));
+    EXPECT_EQ(alice.errorCodes(), (std::vector<std::int32_t>{err_code::ERR_PROPS_NOT_ENOUGH, err_code::ERR_INVALID_PARAME}));
+    endWith("done");
+    for (auto [client, name] : clients()) {
+        EXPECT_EQ(heardUntil(*client, "done"), (std::vector<std::string>{"hear me", "and again"})) << name;
+    }
+}
+
+TEST_F(ChatChannelsTest, AGuildLineReachesTheSpeakersGuildOnly) {
+    bob.send(mchat::ID_CHAT_SPEAK_REQ, on(testserver::kChatGuildChannel, 1, "guild tea at noon"));
+    alice.send(mchat::ID_CHAT_SPEAK_REQ, on(testserver::kChatGuildChannel, 1, "let me in"));
+    ASSERT_TRUE(alice.waitFor(mc::ID_ERR_CODE_NOTICE));
+    EXPECT_EQ(alice.errorCodes(), std::vector<std::int32_t>{err_code::ERR_ROLE_NOT_IN_GUILD});
+    endWith("done");
+    EXPECT_EQ(heardUntil(bob, "done"), std::vector<std::string>{"guild tea at noon"});
+    EXPECT_EQ(heardUntil(dave, "done"), std::vector<std::string>{"guild tea at noon"});
+    EXPECT_TRUE(heardUntil(alice, "done").empty());
+    EXPECT_TRUE(heardUntil(erin, "done").empty());
+}
+
+TEST_F(ChatChannelsTest, TheGuildFightChannelOpensAndClosesWithTheFights) {
+    const auto fightLine = on(testserver::kChatGuildFightChannel, 1, "hold the line");
+    // Before the fights: refused.
+    bob.send(mchat::ID_CHAT_SPEAK_REQ, fightLine);
+    ASSERT_TRUE(bob.waitFor(mc::ID_ERR_CODE_NOTICE));
+
+    matches().setMatchStage(false, {1, 1, 3, 2});  // the local tournament's fights
+    for (WorldClient* member : {&bob, &dave, &erin}) {
+        auto frame = member->waitFor(mchat::ID_CHAT_GUILD_FIGHT_CHANNEL_NOTIFY);
+        ASSERT_TRUE(frame);
+        auto notice = frame->as<mchat::PBMsgGuildFightChannelNotify>();
+        EXPECT_TRUE(notice->enter_status());
+        EXPECT_FALSE(notice->guild_name_challenger().empty());
+        EXPECT_EQ(notice->guild_name_defender(), "Peach");
+        EXPECT_EQ(notice->erating_id_defender(), 7u);
+    }
+    bob.send(mchat::ID_CHAT_SPEAK_REQ, fightLine);
+    alice.send(mchat::ID_CHAT_SPEAK_REQ, fightLine);  // no guild, no fight
+    ASSERT_TRUE(alice.waitFor(mc::ID_ERR_CODE_NOTICE));
+    endWith("done");
+    EXPECT_EQ(heardUntil(bob, "done"), std::vector<std::string>{"hold the line"});
+    EXPECT_EQ(heardUntil(dave, "done"), std::vector<std::string>{"hold the line"});
+    EXPECT_TRUE(heardUntil(erin, "done").empty()) << "another guild's fight";
+    EXPECT_TRUE(heardUntil(alice, "done").empty());
+
+    // A member logging in during the fights finds the channel open.
+    WorldClient late(server.port());
+    testserver::PlayerState f = testserver::sampleAccount("fay", "fay", 20006);
+    f.guildId = 77;
+    world->addAccount(f);
+    ASSERT_TRUE(late.login("fay"));
+    EXPECT_TRUE(late.waitFor(mchat::ID_CHAT_GUILD_FIGHT_CHANNEL_NOTIFY));
+
+    matches().setMatchStage(false, {1, 3, 4, 2});  // the fights are over
+    auto closed = bob.waitFor(mchat::ID_CHAT_GUILD_FIGHT_CHANNEL_NOTIFY);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(closed->as<mchat::PBMsgGuildFightChannelNotify>()->enter_status());
+    bob.send(mchat::ID_CHAT_SPEAK_REQ, fightLine);
+    ASSERT_TRUE(bob.waitFor(mc::ID_ERR_CODE_NOTICE));
+    EXPECT_EQ(bob.errorCodes(), std::vector<std::int32_t>(2, err_code::ERR_GUILD_MATCH_CHAT_MATCH_NOT_EXIST));
+    EXPECT_EQ(alice.errorCodes(), std::vector<std::int32_t>{err_code::ERR_GUILD_MATCH_CHAT_MATCH_NOT_EXIST});
+}
+
+TEST_F(ChatChannelsTest, TheGmNoticeReachesEveryoneOnlineAndEveryLogin) {
+    auto* chat = dynamic_cast<testserver::ChatWorld*>(world->module("chat"));
+    ASSERT_NE(chat, nullptr);
+    chat->setGmNotice(*world, "The court rests at dusk");
+    for (auto [client, name] : clients()) {
+        auto frame = client->waitFor(mc::ID_S2C_GM_NOTICE);
+        ASSERT_TRUE(frame) << name;
+        EXPECT_EQ(frame->as<mc::PBMsgServerNotice>()->notice(), "The court rests at dusk");
+    }
+    WorldClient late(server.port());
+    world->addAccount(testserver::sampleAccount("fay", "fay", 20006));
+    ASSERT_TRUE(late.login("fay"));
+    auto frame = late.waitFor(mc::ID_S2C_GM_NOTICE);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->as<mc::PBMsgServerNotice>()->notice(), "The court rests at dusk");
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <atomic>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_palace.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/chat_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/world_client.h"
@@ -234,8 +237,18 @@ TEST_F(PalaceIntrigueWorld, RevengeAndSharedLinksLeadToTheRobber) {
     rob.set_target_role_id(kBea);
     rob.set_target_from(mp::E_PALACE_TARGET_TYPE_EXPLORE);
     client.send(mp::ID_C2S_PLUNDER_REQ, rob);
-    ASSERT_TRUE(client.waitFor(mp::ID_S2C_PLUNDER_RES));
+    auto robbed = await<mp::PBMsgPlunderRes>(client, mp::ID_S2C_PLUNDER_RES);
+    ASSERT_TRUE(robbed);
     ASSERT_EQ(palace->accountOf("bea").log.size(), 1u);
+    // The won rob is broadcast on the system lane: robber, robbed, the xinji and the robbed role.
+    auto banner = await<mc::PBMsgBroadCast>(client, mc::ID_S2C_BROADCAST_GLOBAL);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->key(), testserver::kRobBroadcastKey);
+    EXPECT_EQ(banner->info1(), world->account("ann")->roleName);
+    EXPECT_EQ(banner->info2(), world->account("bea")->roleName);
+    EXPECT_EQ(banner->value1(), robbed->fight_drop().props_list(0).props_num());
+    EXPECT_EQ(banner->value3(), kBea);
+    EXPECT_EQ(banner->broadcast_type(), 0);
 
     WorldClient bea{server.port()};
     ASSERT_TRUE(bea.login("bea"));
@@ -256,6 +269,19 @@ TEST_F(PalaceIntrigueWorld, RevengeAndSharedLinksLeadToTheRobber) {
     for (int i = 0; i < 3; ++i) {
         bea.send(mp::ID_C2S_PALACE_SHARE_LINK_REQ, share);
         ASSERT_TRUE(bea.waitFor(mp::ID_S2C_PALACE_SHARE_LINK_RES));
+    }
+    // Each share calls for help on the public channel with a link to bea's log entry, heard by
+    // everyone online, bea included.
+    for (WorldClient* listener : {&bea, &client}) {
+        auto line = await<module_chat::PBMsgChatSpeakRes>(*listener, module_chat::ID_CHAT_SPEAK_RES);
+        ASSERT_TRUE(line);
+        const module_hyperlink::PBHyperLink& link = line->chat_content().content().hyperlink();
+        EXPECT_EQ(line->chat_content().content().channel_type(), testserver::kChatPublicChannel);
+        EXPECT_EQ(line->chat_content().speaker_id(), kBea);
+        EXPECT_EQ(link.tpl_id(), testserver::kPalaceHelpLinkTemplate);
+        EXPECT_EQ(link.link_guid(), 1);
+        EXPECT_EQ(std::vector<std::string>(link.jump_param().begin(), link.jump_param().end()),
+                  (std::vector<std::string>{"1", std::to_string(kBea)}));
     }
     EXPECT_EQ(refused(mp::ID_C2S_PALACE_SHARE_LINK_REQ, share, &bea), ec::ERR_PALACE_MAX_SHARE_NUM);
 

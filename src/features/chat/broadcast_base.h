@@ -34,6 +34,10 @@ public:
     static constexpr double kMoveDuration = 0.2;
     static constexpr float kMoveDistance = 640;
 
+    // A banner runs over whatever screen is open and is no screen of its own: the back key goes
+    // past it to the screen under it.
+    BroadcastBase() { handleBackKey = false; }
+
     engine::Ref<gui::UILabel> _label;
     engine::Ref<engine::GameObject> _offset;
     float speed = 100;

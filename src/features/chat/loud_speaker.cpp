@@ -8,6 +8,7 @@
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
 #include "protocol/module_chat.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -63,6 +64,9 @@ void LoudSpeakerPopup::bindEvents() {
         input->setDefaultText(core::LanguageUtil::Get("LoudSpeakerPopup_Input_Default"));
         input->setCharacterLimit(maxInputNum);
     }
+    if (gui::UILabel* label = mCostLabel.get()) label->setText(core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Label"));
+    if (gui::UILabel* text = mCostText.get()) text->setText(core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Text"));
+    if (gui::UISprite* sprite = mCostSprite.get()) sprite->setSpriteName("icon_dalaba_s");
 }
 
 void LoudSpeakerPopup::OnSend() {
@@ -91,7 +95,10 @@ void LoudSpeakerPopup::describe(engine::Fields& f) {
     f.ref("mTipLabel", &LoudSpeakerPopup::mTipLabel)
         .ref("mInputLabel", &LoudSpeakerPopup::mInputLabel)
         .ref("mBtnClose", &LoudSpeakerPopup::mBtnClose)
-        .ref("mBtnSend", &LoudSpeakerPopup::mBtnSend);
+        .ref("mBtnSend", &LoudSpeakerPopup::mBtnSend)
+        .ref("mCostLabel", &LoudSpeakerPopup::mCostLabel)
+        .ref("mCostText", &LoudSpeakerPopup::mCostText)
+        .ref("mCostSprite", &LoudSpeakerPopup::mCostSprite);
 }
 
 }  // namespace features

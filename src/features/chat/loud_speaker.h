@@ -13,6 +13,7 @@ namespace gui {
 class UIButton;
 class UIInput;
 class UILabel;
+class UISprite;
 }  // namespace gui
 
 namespace features {
@@ -39,6 +40,9 @@ public:
     engine::Ref<gui::UIInput> mInputLabel;
     engine::Ref<gui::UIButton> mBtnClose;
     engine::Ref<gui::UIButton> mBtnSend;
+    engine::Ref<gui::UILabel> mCostLabel;
+    engine::Ref<gui::UILabel> mCostText;
+    engine::Ref<gui::UISprite> mCostSprite;
     int maxInputNum = LoudSpeakerLayout::kDefaultMaxInput;
 
     void OnSend();

@@ -4,11 +4,14 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_red_packet.pb.h"
+#include "testing/server/world/guild_world.h"
+#include "testing/server/world/match_world.h"
 
 namespace testserver {
 
@@ -24,11 +27,8 @@ void fillDisplay(const PlayerState& player, module_define::PBRoleDisplay* displa
     if (player.faceVersion != 0) display->set_face_version(player.faceVersion);
 }
 
-namespace {
-
-// The speak reply of a line as every listener gets it: the speaker from the server's state.
-std::string spokenLine(const GameWorld& world, const PlayerState& speaker,
-                       const mchat::PBChatContent& content, const std::string& toName) {
+std::string chatLineFrame(const GameWorld& world, const PlayerState& speaker,
+                          const mchat::PBChatContent& content, const std::string& toName) {
     mchat::PBMsgChatSpeakRes line;
     mchat::PBChatContent2* said = line.mutable_chat_content();
     said->set_speaker_type(kChatSpeakerPlayer);
@@ -44,6 +44,27 @@ std::string spokenLine(const GameWorld& world, const PlayerState& speaker,
     return TestServer::frame(mchat::ID_CHAT_SPEAK_RES, line);
 }
 
+
+void addLoudSpeakerSample(PlayerState& player) { player.addItem(kLoudSpeakerItemId, kSampleLoudSpeakers); }
+
+namespace {
+
+std::string gmNoticeFrame(const std::string& text) {
+    module_core::PBMsgServerNotice notice;
+    notice.set_notice(text);
+    return TestServer::frame(module_core::ID_S2C_GM_NOTICE, notice);
+}
+
+// The online accounts whose guild is one of the given ones (0 stands for no guild and matches none).
+std::vector<std::string> onlineOfGuilds(const GameWorld& world, std::int32_t a, std::int32_t b) {
+    std::vector<std::string> out;
+    for (const std::string& account : world.onlineAccounts()) {
+        std::optional<PlayerState> state = world.account(account);
+        if (state && state->guildId != 0 && (state->guildId == a || state->guildId == b)) out.push_back(account);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<PlayerState> accountOfRole(const GameWorld& world, std::int32_t roleId) {
@@ -54,13 +75,75 @@ std::optional<PlayerState> accountOfRole(const GameWorld& world, std::int32_t ro
     return std::nullopt;
 }
 
-ChatWorld::ChatWorld(GameWorld& world, ChatWorldSettings settings) : m_settings(std::move(settings)) {
+ChatWorld::ChatWorld(GameWorld& world, ChatWorldSettings settings)
+    : m_settings(std::move(settings)), m_gmNotice(m_settings.gmNotice) {
+    world.addLoginNotices([this](const PlayerState&) {
+        const std::string text = gmNotice();
+        return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{gmNoticeFrame(text)};
+    });
     world.handle(mchat::ID_CHAT_SPEAK_REQ,
                  [this](Session& session, const ClientFrame& frame) { return onSpeak(session, frame); });
     world.handle(mchat::ID_CHAT_ROLE_INFO_REQ, &ChatWorld::onRoleInfo);
     world.handle(module_red_packet::ID_RED_PACKET_GRAB_REQ,
                  [this](Session& session, const ClientFrame& frame) { return onGrab(session, frame); });
     installRedPackets(world);
+}
+
+void ChatWorld::setGmNotice(GameWorld& world, std::string text) {
+    {
+        std::lock_guard lock(m_gmMutex);
+        m_gmNotice = text;
+    }
+    if (text.empty()) return;
+    const std::string frame = gmNoticeFrame(text);
+    for (const std::string& account : world.onlineAccounts()) world.notify(account, frame);
+}
+
+std::string ChatWorld::gmNotice() const {
+    std::lock_guard lock(m_gmMutex);
+    return m_gmNotice;
+}
+
+Reply ChatWorld::relay(Session& session, const mchat::PBChatContent& content,
+                       const std::vector<std::string>& listeners) {
+    const std::string line = chatLineFrame(session.world, session.player, content);
+    m_spoken.push_back(content.content());
+    for (const std::string& account : listeners) {
+        if (account != session.player.account) session.world.notify(account, line);
+    }
+    return Reply{{line}};
+}
+
+Reply ChatWorld::onGuildLine(Session& session, const mchat::PBChatContent& content) {
+    const std::int32_t guildId = session.player.guildId;
+    if (guildId == 0) return Reply::refuse(err_code::ERR_ROLE_NOT_IN_GUILD, "a guild line from outside a guild");
+    return relay(session, content, onlineOfGuilds(session.world, guildId, guildId));
+}
+
+Reply ChatWorld::onGuildFightLine(Session& session, const mchat::PBChatContent& content) {
+    auto* matches = dynamic_cast<MatchWorld*>(session.world.module("match"));
+    std::optional<MatchWorld::GuildFight> fight =
+        matches != nullptr && session.player.guildId != 0 ? matches->guildFight(session.player.guildId)
+                                                          : std::nullopt;
+    if (!fight) {
+        return Reply::refuse(err_code::ERR_GUILD_MATCH_CHAT_MATCH_NOT_EXIST,
+                             "a guild-fight line outside a guild fight");
+    }
+    return relay(session, content, onlineOfGuilds(session.world, fight->challenger, fight->defender));
+}
+
+Reply ChatWorld::onLoudSpeaker(Session& session, const mchat::PBChatContent& content) {
+    if (content.content_type() != kChatLoudSpeakerContent) {
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             "a loudspeaker line of content type " + std::to_string(content.content_type()));
+    }
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    if (!session.player.takeItems(kLoudSpeakerItemId, 1, changed, removed))
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "no loudspeaker in the bag");
+    Reply reply = relay(session, content, session.world.onlineAccounts());
+    reply.frames.push_back(GameWorld::bagNotice(changed, removed));
+    return reply;
 }
 
 std::vector<std::string> ChatWorld::replyTo(const GameWorld& world) {
@@ -81,7 +164,7 @@ std::vector<std::string> ChatWorld::replyTo(const GameWorld& world) {
     guild->set_key(100);
     guild->set_value("Jade Hall");
     link->add_jump_param(std::to_string(replier.guildId));
-    std::vector<std::string> frames{spokenLine(world, *fixture, content, {})};
+    std::vector<std::string> frames{chatLineFrame(world, *fixture, content, {})};
     if (!m_packetOffered) {
         m_packetOffered = true;
         module_red_packet::PBRedPacketToGrabNotify offer;
@@ -125,7 +208,7 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
     const PlayerState& speaker = session.player;
     GameWorld& world = session.world;
     if (content.channel_type() == kChatPublicChannel) {
-        const std::string line = spokenLine(world, speaker, content, {});
+        const std::string line = chatLineFrame(world, speaker, content, {});
         m_spoken.push_back(content.content());
         for (const std::string& account : world.onlineAccounts()) {
             if (account != speaker.account) world.notify(account, line);
@@ -148,12 +231,15 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
             return Reply::refuse(err_code::E_PLAYER_OFFLINE,
                                  "role " + std::to_string(listener->roleId) + " is offline");
         }
-        const std::string line = spokenLine(world, speaker, content, listener->roleName);
+        const std::string line = chatLineFrame(world, speaker, content, listener->roleName);
         m_spoken.push_back(content.content());
         // A line to oneself reaches its speaker once.
         if (listener->account != speaker.account) world.notify(listener->account, line);
         return Reply{{line}};
     }
+    if (content.channel_type() == kChatGuildChannel) return onGuildLine(session, content);
+    if (content.channel_type() == kChatGuildFightChannel) return onGuildFightLine(session, content);
+    if (content.channel_type() == kChatLoudSpeakerChannel) return onLoudSpeaker(session, content);
     return Reply::refuse(err_code::ERR_INVALID_PARAME,
                          "channel " + std::to_string(content.channel_type()) +
                              " is not spoken in this world");

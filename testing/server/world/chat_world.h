@@ -1,12 +1,16 @@
 // The chat world: the least a chat between accounts needs. A line spoken on the public channel
 // goes to every account online; a private line goes to the role it names and back to its
-// speaker, each as the speak reply with the speaker as the server knows it (never as the client
-// says). Another role's card is answered from that role's state. An empty line, a channel this
-// world does not carry, a role nobody has or one that is offline is refused.
+// speaker; a guild line to the speaker's guild, a guild-fight line to both guilds of the
+// speaker's fight, and a loudspeaker line, for one loudspeaker from the bag, to everyone. Each
+// goes as the speak reply with the speaker as the server knows it (never as the client says).
+// The GM notice set on the server reaches every account online and every login. Another role's
+// card is answered from that role's state. An empty line, a channel this world does not carry,
+// a role nobody has or one that is offline is refused.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +18,9 @@
 
 #include "testing/server/world/game_world.h"
 
+namespace module_chat {
+class PBChatContent;
+}  // namespace module_chat
 namespace module_define {
 class PBRoleDisplay;
 }  // namespace module_define
@@ -25,6 +32,21 @@ inline constexpr std::int32_t kChatPublicChannel = 1;
 inline constexpr std::int32_t kChatPrivateChannel = 3;
 // The speaker kind of a line a player spoke.
 inline constexpr std::int32_t kChatSpeakerPlayer = 1;
+// ---- the guild, loudspeaker and guild-fight channels ----
+inline constexpr std::int32_t kChatGuildChannel = 2;
+inline constexpr std::int32_t kChatLoudSpeakerChannel = 5;
+inline constexpr std::int32_t kChatGuildFightChannel = 6;
+inline constexpr std::int32_t kChatLoudSpeakerContent = 5;  // the content type of a loudspeaker line
+// The bag item a loudspeaker line costs, one a line.
+inline constexpr std::int32_t kLoudSpeakerItemId = 21801;
+// The loudspeakers a sample account holds.
+inline constexpr std::int32_t kSampleLoudSpeakers = 3;
+void addLoudSpeakerSample(PlayerState& player);
+// The speak reply of a line as every listener hears it, the speaker from the server's state; a
+// private line names its listener.
+std::string chatLineFrame(const GameWorld& world, const PlayerState& speaker,
+                          const module_chat::PBChatContent& content, const std::string& toName = {});
+// ---- end of the channels' block ----
 
 // A fixture player who answers every public line: with a link to a guild's card, then a red
 // packet the speaker may grab once (the packet's content is one item).
@@ -52,13 +74,19 @@ std::vector<VipRedPacket> sampleVipRedPackets();
 struct ChatWorldSettings {
     std::optional<ChatReplier> replier;
     std::vector<VipRedPacket> vipRedPackets = sampleVipRedPackets();
+    // The GM notice at the start (empty: none).
+    std::string gmNotice;
 };
 
 class ChatWorld : public WorldModule {
 public:
     // Handles the speak request 11521, the role information request 11524, the red packets a VIP
-    // level gives to send (13574), their sending (13569) and the red-packet grab 13572.
+    // level gives to send (13574), their sending (13569) and the red-packet grab 13572, and adds
+    // the GM notice to every login.
     explicit ChatWorld(GameWorld& world, ChatWorldSettings settings = {});
+    // Sets the GM notice and sends it to every account online at once (empty: no notice from now).
+    void setGmNotice(GameWorld& world, std::string text);
+    std::string gmNotice() const;
     std::string name() const override { return "chat"; }
     // The lines spoken, in order, as the server took them (tests).
     const std::vector<std::string>& spoken() const { return m_spoken; }
@@ -71,6 +99,12 @@ private:
     static Reply onRoleInfo(Session& session, const ClientFrame& frame);
     // The fixture player's answer to a public line: its link line and the packet notice.
     std::vector<std::string> replyTo(const GameWorld& world);
+    // The line to its speaker, and to the other listeners named as a notice.
+    Reply relay(Session& session, const module_chat::PBChatContent& content,
+                const std::vector<std::string>& listeners);
+    Reply onGuildLine(Session& session, const module_chat::PBChatContent& content);
+    Reply onGuildFightLine(Session& session, const module_chat::PBChatContent& content);
+    Reply onLoudSpeaker(Session& session, const module_chat::PBChatContent& content);
 
     ChatWorldSettings m_settings;
     std::vector<std::string> m_spoken;
@@ -99,6 +133,9 @@ private:
     std::map<std::string, std::set<std::size_t>> m_vipPacketsSent;
     std::vector<SentRedPacket> m_sentPackets;
     std::int64_t m_nextRedPacketId = 990001;
+
+    mutable std::mutex m_gmMutex;  // the notice may be set from another thread than the server's
+    std::string m_gmNotice;
 };
 
 // The account whose role has the id; nothing when no account with a role has it.

@@ -11,6 +11,7 @@
 #include "battle/logic/report_provider.h"
 #include "battle/logic/skill_mgr.h"
 #include "protocol/err_code.pb.h"
+#include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
@@ -64,6 +65,20 @@ void fillGuild(Guild& g, std::int32_t id, const std::string& name, std::int32_t 
 }
 
 std::string rivalName(int i) { return kRivalNames[i % 7]; }
+
+std::pair<std::int32_t, std::string> guildOf(const GameWorld& world, std::int32_t guildId);
+
+// The guild-fight channel's notice: open (with both guilds) or closed. Both guilds are on this
+// world's server, whose erating id the role base carries.
+std::string fightChannelNotice(const MatchWorld::GuildFight& fight, bool on) {
+    module_chat::PBMsgGuildFightChannelNotify notice;
+    notice.set_enter_status(on);
+    notice.set_guild_name_challenger(fight.challengerName);
+    notice.set_guild_name_defender(fight.defenderName);
+    notice.set_erating_id_challenger(7);
+    notice.set_erating_id_defender(7);
+    return TestServer::frame(module_chat::ID_CHAT_GUILD_FIGHT_CHANNEL_NOTIFY, notice);
+}
 
 // One reply of a twin request: the cross-server tournament's class or the local one's, filled alike.
 template <typename GlobalRes, typename LocalRes, typename Fill>
@@ -190,11 +205,13 @@ MatchWorld::MatchWorld(GameWorld& world) : m_world(world) {
     world.handle(gm::ID_GUILD_MATCH_MEMBER_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onMembers(s, f, false); });
     world.handle(ggm::ID_C2S_MEMBER_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onMembers(s, f, true); });
     // A login learns of the tournaments that are on.
-    world.addLoginNotices([this](const PlayerState&) {
+    world.addLoginNotices([this](const PlayerState& player) {
         std::vector<std::string> frames;
         std::lock_guard lock(m_mutex);
         if (m_local.stage.version != 0) frames.push_back(activityNotice(false, m_local.stage));
         if (m_global.stage.version != 0) frames.push_back(activityNotice(true, m_global.stage));
+        // A member who logs in during the fights finds the guild-fight channel open.
+        if (player.guildId != 0 && fightsOn()) frames.push_back(fightChannelNotice(fightOf(player.guildId), true));
         return frames;
     });
     // The reports of the fights this world served; any other report is the earlier worlds' to
@@ -216,6 +233,7 @@ std::string MatchWorld::activityNotice(bool global, const MatchStage& stage) con
 
 void MatchWorld::setMatchStage(bool global, MatchStage stage) {
     std::string frame;
+    std::optional<bool> change;
     {
         std::lock_guard lock(m_mutex);
         Tournament& t = global ? m_global : m_local;
@@ -225,13 +243,51 @@ void MatchWorld::setMatchStage(bool global, MatchStage stage) {
             std::erase_if(m_reports, [global](const auto& entry) { return (entry.first >= 300) == global; });
         }
         frame = moveStage(global, stage);
+        change = takeFightChange();
     }
     for (const std::string& account : m_world.onlineAccounts()) m_world.notify(account, frame);
+    if (change) tellFightChannel(*change, {});
 }
 
 std::string MatchWorld::moveStage(bool global, MatchStage stage) {
+    const bool before = fightsOn();
     (global ? m_global : m_local).stage = stage;
+    if (fightsOn() != before) m_fightChanged = true;
     return activityNotice(global, stage);
+}
+
+bool MatchWorld::fightsOn() const {
+    return (m_local.stage.version != 0 && m_local.stage.stat == kLocalFight) ||
+           (m_global.stage.version != 0 && globalFight(m_global.stage.stat));
+}
+
+std::optional<bool> MatchWorld::takeFightChange() {
+    if (!m_fightChanged) return std::nullopt;
+    m_fightChanged = false;
+    return fightsOn();
+}
+
+MatchWorld::GuildFight MatchWorld::fightOf(std::int32_t guildId) const {
+    // The rival that stands on the other side of the guild's pairing (and cross-server group).
+    return GuildFight{guildId, kRivalBase + 1, guildOf(m_world, guildId).second, rivalName(1)};
+}
+
+std::optional<MatchWorld::GuildFight> MatchWorld::guildFight(std::int32_t guildId) const {
+    std::lock_guard lock(m_mutex);
+    if (guildId == 0 || !fightsOn()) return std::nullopt;
+    return fightOf(guildId);
+}
+
+std::vector<std::string> MatchWorld::tellFightChannel(bool on, const std::string& sender) const {
+    std::vector<std::string> own;
+    for (const std::string& account : m_world.onlineAccounts()) {
+        std::optional<PlayerState> member = m_world.account(account);
+        if (!member || member->guildId == 0) continue;
+        std::string notice = fightChannelNotice(fightOf(member->guildId), on);
+        if (account == sender) own.push_back(std::move(notice));
+        else m_world.notify(account, std::move(notice));
+    }
+    return own;
 }
 
 void MatchWorld::setQuickSchedule(bool quick) {
@@ -438,6 +494,8 @@ Reply MatchWorld::onList(Session& s, bool global, bool bid, bool refresh) {
         reply.frames.push_back(notice);
         for (const std::string& account : m_world.onlineAccounts())
             if (account != s.player.account) m_world.notify(account, notice);
+        if (std::optional<bool> change = takeFightChange())
+            for (std::string& own : tellFightChannel(*change, s.player.account)) reply.frames.push_back(std::move(own));
     }
     return reply;
 }
@@ -818,6 +876,8 @@ Reply MatchWorld::onChoose(Session& s, const ClientFrame& f, bool global) {
         reply.frames.push_back(notice);
         for (const std::string& account : m_world.onlineAccounts())
             if (account != s.player.account) m_world.notify(account, notice);
+        if (std::optional<bool> change = takeFightChange())
+            for (std::string& own : tellFightChannel(*change, s.player.account)) reply.frames.push_back(std::move(own));
     }
     return reply;
 }

@@ -81,6 +81,14 @@ public:
     std::vector<std::int32_t> order(bool global, std::int32_t guildId, std::int32_t playerRole) const;
     // What the guild bid so far.
     std::int32_t bid(bool global, std::int32_t guildId) const;
+    // The guild fight a guild is in while a tournament's fights are on (every guild meets the
+    // rival that heads its pairing's other side); nothing outside one. Its members hear the
+    // guild-fight notice when the fights begin and end, and at a login while they are on.
+    struct GuildFight {
+        std::int32_t challenger = 0, defender = 0;
+        std::string challengerName, defenderName;
+    };
+    std::optional<GuildFight> guildFight(std::int32_t guildId) const;
 
 private:
     struct Tournament {
@@ -133,11 +141,18 @@ private:
     // The stage's refusal, or 0 when the player's guild may use the line-up now.
     std::int32_t lineUpRefusal(const Session& s, bool global) const;
     std::vector<std::int32_t> orderOf(const Tournament& t, std::int32_t guildId, std::int32_t playerRole) const;
+    // Under the lock: whether fights are on, and the change moveStage last made to it (taken once).
+    bool fightsOn() const;
+    std::optional<bool> takeFightChange();
+    GuildFight fightOf(std::int32_t guildId) const;
+    // The guild-fight notice to every guild member online but the sender, whose own is returned.
+    std::vector<std::string> tellFightChannel(bool on, const std::string& sender) const;
 
     GameWorld& m_world;
     mutable std::mutex m_mutex;
     Tournament m_local, m_global;
     bool m_quick = false;
+    bool m_fightChanged = false;
     // The reports of the fights served so far, by report id.
     std::map<std::int64_t, module_fight::PBFightEndReport> m_reports;
     // The report fetch of the worlds installed before this one (the arena's).

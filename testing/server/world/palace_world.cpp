@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 
@@ -379,8 +380,23 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     mp::PBMsgBeOperaNotify notice;
     *notice.mutable_opera_log() = entry;
     session.world.notify(victimName, TestServer::frame(mp::ID_S2C_BE_OPERA_NOTIFY, notice));
-    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_XINJI_EXP}),
-                  TestServer::frame(mp::ID_S2C_PLUNDER_RES, res)}};
+    Reply reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_XINJI_EXP}),
+                 TestServer::frame(mp::ID_S2C_PLUNDER_RES, res)}};
+    // A rob that carried xinji off is told to the whole server on the system lane.
+    if (won) {
+        module_core::PBMsgBroadCast banner;
+        banner.set_key(kRobBroadcastKey);
+        banner.set_info1(session.player.roleName);
+        banner.set_info2(victimState->roleName);
+        banner.set_value1(take);
+        banner.set_value3(victimState->roleId);
+        banner.set_broadcast_type(0);
+        const std::string frame = TestServer::frame(module_core::ID_S2C_BROADCAST_GLOBAL, banner);
+        for (const std::string& account : session.world.onlineAccounts())
+            if (account != session.player.account) session.world.notify(account, frame);
+        reply.frames.push_back(frame);
+    }
+    return reply;
 }
 
 Reply PalaceWorld::onLog(Session& session, const ClientFrame&) {

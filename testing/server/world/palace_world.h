@@ -39,6 +39,9 @@ inline constexpr std::int32_t kPalaceRivalRoleId = 900101;
 // The palace shop's blessing incense, which a blessing takes, and the doll of the random curse.
 inline constexpr std::int32_t kPalaceBlessItem = 20850;
 inline constexpr std::int32_t kPalaceRandomCurseItem = 20854;
+// The broadcast template of a won rob, and the hyperlink template of a shared call for help.
+inline constexpr std::int32_t kRobBroadcastKey = 103;
+inline constexpr std::int32_t kPalaceHelpLinkTemplate = 1011;
 
 // The report of a palace fight of the robber on the victim, the winner's display first.
 void fillRobReport(module_fight::PBFightEndReport& report, bool won, const PlayerState& robber,

@@ -7,9 +7,12 @@
 #include <algorithm>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/chat_world.h"
 #include "testing/server/world/palace_world.h"
 
 namespace testserver {
@@ -379,7 +382,23 @@ Reply PalaceWorld::onShare(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PALACE_MAX_SHARE_NUM, "shared enough today");
     ++me.intrigue.shares;
     m_links.push_back({session.player.roleId, req->link_id(), entry->role_display().role_id()});
-    return one(TestServer::frame(mp::ID_S2C_PALACE_SHARE_LINK_RES, mp::PBMsgPalaceShareLinkRes()));
+    // The call for help goes out on the public channel as a link to the sharer's palace, which
+    // the use-link request names back (guid, log entry, owner).
+    module_chat::PBChatContent content;
+    content.set_channel_type(kChatPublicChannel);
+    content.set_content_type(4);  // a hyperlink
+    module_hyperlink::PBHyperLink* link = content.mutable_hyperlink();
+    link->set_link_guid(static_cast<std::int64_t>(m_links.size()));
+    link->set_tpl_id(kPalaceHelpLinkTemplate);
+    module_hyperlink::PBHyperLinkParam* who = link->add_link_param();
+    who->set_key(100);
+    who->set_value(session.player.roleName);
+    link->add_jump_param(std::to_string(req->link_id()));
+    link->add_jump_param(std::to_string(session.player.roleId));
+    const std::string line = chatLineFrame(session.world, session.player, content);
+    for (const std::string& account : session.world.onlineAccounts())
+        if (account != session.player.account) session.world.notify(account, line);
+    return Reply{{TestServer::frame(mp::ID_S2C_PALACE_SHARE_LINK_RES, mp::PBMsgPalaceShareLinkRes()), line}};
 }
 
 Reply PalaceWorld::onUseLink(Session& session, const ClientFrame& frame) {

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "features/chat/broadcast_base.h"
 #include "features/chat/broadcast_lanes.h"
+#include "core/back_key_manager.h"
 #include "core/language_util.h"
 #include "gui/label.h"
 #include "gui/widget.h"
@@ -89,6 +90,31 @@ TEST_F(BannerTest, TheTextCrossesTheStripThenTheBannerLeavesAndMakesRoom) {
     ASSERT_NE(banner(0), nullptr);
     EXPECT_EQ(banner(0)->bundle()->getValue<std::string>("content"), "second");
     EXPECT_TRUE(system().queue().empty());
+}
+
+// A banner is no screen: with one shown on every lane, the back key still reaches the screen
+// that was open under them.
+TEST_F(BannerTest, TheBackKeyGoesPastTheBannersToTheScreenUnderThem) {
+    struct Screen : core::IBackKeyHandler {
+        int presses = 0;
+        bool onBackKey() override {
+            ++presses;
+            return true;
+        }
+        engine::GameObject* backKeyGameObject() const override { return nullptr; }
+    } screen;
+    core::BackKeyManager::Instance().AddBackKeyHandler(&screen);
+    system().ShowBroadcast("a system line");
+    ui::PanelManager::Instance().ShowSystemBroadcast("a GM notice");
+    module_chat::PBChatContent2 loud;
+    loud.mutable_content()->set_content("a loudspeaker line");
+    loud.mutable_role_display()->set_role_name("Su Yun");
+    ASSERT_NE(shownLoud(loud), nullptr);
+    ASSERT_EQ(system().currents().size(), 1u);
+    ASSERT_EQ(features::GMBroadcastManager::Instance().currents().size(), 1u);
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    EXPECT_EQ(screen.presses, 1);
+    core::BackKeyManager::Instance().RemoveBackKeyHandler(&screen);
 }
 
 TEST_F(BannerTest, AZeroSpeedIsClampedWithAWarning) {

@@ -42,6 +42,7 @@
 #include "features/chat/chat_role_info.h"
 #include "features/chat/face_pages.h"
 #include "features/chat/link_man_item.h"
+#include "features/chat/loud_speaker.h"
 #include "features/chat/red_packet.h"
 #include "features/chat/red_packet_popup.h"
 #include "assets/atlas/icon_atlas.h"
@@ -54,6 +55,8 @@
 #include "gui/input_field.h"
 #include "gui/ui_root.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
+#include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_guild.pb.h"
@@ -620,6 +623,38 @@ TEST_F(ChatRoad, AContactEntryHoldsOneAvatarAtATime) {
 }  // namespace
 
 namespace {
+
+// The loudspeaker popup: its cost row, and a typed line that the chat world relays for one
+// loudspeaker of the bag back to the loudspeaker lane; once none is left the line is refused.
+TEST_F(ChatRoad, TheLoudspeakerPopupSendsALineThatComesBackOnTheLoudspeakerLane) {
+    std::vector<module_chat::PBChatContent2> loud;
+    ui::BroadcastLaneHooks lanes;
+    lanes.showLoudSpeakerBroadcast = [&loud](const module_chat::PBChatContent2& m) { loud.push_back(m); };
+    ui::PanelManager::Instance().setBroadcastLanes(std::move(lanes));
+    gameWorld->editAccount("road", [](testserver::PlayerState& p) { p.addItem(testserver::kLoudSpeakerItemId, 1); });
+    const std::string path = "UIRoot/PopupCanvas/LoudSpeakerPopup(Clone)/offset/";
+    auto send = [&](const std::string& text) {
+        ui::PanelManager::Instance().ShowPopup(features::LoudSpeakerPopup::kPath);
+        ASSERT_TRUE(runScript("waitfor " + path + "BtnSend 5\nwait 0.2s\n"));
+        auto* popup = dynamic_cast<features::LoudSpeakerPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::LoudSpeakerPopup::kPath));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->mCostLabel->text(), core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Label"));
+        EXPECT_EQ(popup->mCostText->text(), core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Text"));
+        EXPECT_EQ(popup->mCostSprite->spriteName(), "icon_dalaba_s");
+        ASSERT_TRUE(runScript("type " + path + "Input " + text + "\ntap " + path + "BtnSend\nwait 1\n"));
+    };
+    send("Tea for everyone");
+    ASSERT_TRUE(frameUntil([&] { return !loud.empty(); }));
+    EXPECT_EQ(loud[0].content().content(), "Tea for everyone");
+    EXPECT_EQ(loud[0].role_display().role_name(), "Lan Ruo");
+    EXPECT_EQ(gameWorld->account("road")->itemCount(testserver::kLoudSpeakerItemId), 0);
+
+    send("And again");
+    ASSERT_TRUE(frameUntil([&] { return !gameWorld->refusals().empty(); }));
+    EXPECT_EQ(gameWorld->refusals().back().code, err_code::ERR_PROPS_NOT_ENOUGH);
+    EXPECT_EQ(loud.size(), 1u);
+}
 
 TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
     struct Case {

@@ -46,6 +46,7 @@
 #include "testing/server/world/service_worlds.h"
 #include "testing/server/world/shop_world.h"
 #include "testing/server/world/smithy_world.h"
+#include "testing/server/world/social_sample.h"
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -154,8 +155,9 @@ int main(int argc, char** argv) {
     app.add_option("--account", accounts,
                    "NAME or NAME:LEVEL: one more account with the sample role, its role named as "
                    "the account, at the level that opens every feature or at LEVEL (repeatable; "
-                   "the demo account's name sets its level); a client logs in as it with the "
-                   "script's account command");
+                   "the demo account's name sets its level), with the social sample (a friend, a "
+                   "suggested player, a mail with an item, two titles); a client logs in as it "
+                   "with the script's account command");
     std::vector<std::string> debugAccounts;
     app.add_option("--debug-account", debugAccounts,
                    "An account whose debug commands (1033) the server takes and whose console it "
@@ -423,6 +425,8 @@ int main(int argc, char** argv) {
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(state);
         if (world->module("chat") != nullptr) testserver::addLoudSpeakerSample(state);
         world->addAccount(std::move(state));
+        // A friend to give stamina to, a player to suggest, a mail with an item and two titles.
+        if (world->module("friends") != nullptr) testserver::addSocialSample(*world, name);
     }
     for (const std::string& name : guildMembers) {
         auto* guilds = dynamic_cast<testserver::GuildWorld*>(world->module("guild"));

@@ -133,7 +133,8 @@ void PlayerInfoPopup::start() {
     m_frame = ui::ScrollFrame::Create(center ? center : &transform());
     if (m_frame) {
         m_frame->OnButtonCloseClick([this](engine::GameObject&) { onClose(); });
-        m_frame->SetTitleKey(
+        // The finished text, shown as it is (no text key of that name exists to look up).
+        m_frame->SetTitleText(
             LanguageUtil::Get("Friend_ID", {std::to_string(app::PlayerData::Instance().roleId)}));
     }
     sd = 0;  // the clock shows on the first frame

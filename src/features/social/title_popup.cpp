@@ -493,6 +493,9 @@ void TitlePopup::SetDepth(int depth) {
     if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setDepth(mDepth);
     if (_awardPanel) _awardPanel->setDepth(mDepth + 1);
     if (_npcTalk) _npcTalk->setDepth(mDepth - 3);
+    // The frame (with the mask) goes below the talking figure and the pages' panels, which
+    // start at mDepth - 3, and above the popup opened before this one.
+    if (_framePanel) _framePanel->setDepth(mDepth - 4);
     for (auto& [id, page] : pages) {
         if (page) page->setPanelDepth(mDepth);
     }
@@ -515,6 +518,7 @@ void TitlePopup::describe(engine::Fields& f) {
         .ref("_itemRoot", &TitlePopup::_itemRoot)
         .ref("_awardPanel", &TitlePopup::_awardPanel)
         .ref("_npcTalk", &TitlePopup::_npcTalk)
+        .ref("_framePanel", &TitlePopup::_framePanel)
         .ref("_talk", &TitlePopup::_talk);
 }
 

@@ -150,6 +150,8 @@ public:
     engine::Ref<TitleTabItem> titleTabItem;
     engine::Ref<engine::Transform> _tabRoot, _itemRoot;
     engine::Ref<gui::UIPanel> _awardPanel, _npcTalk;
+    // The panel of the frame, its tabs and buttons: under the pages, above the screen below.
+    engine::Ref<gui::UIPanel> _framePanel;
     engine::Ref<gui::UILabel> _talk;
 
     int mDepth = 0;

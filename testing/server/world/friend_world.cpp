@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_friend.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_props.pb.h"
@@ -124,7 +125,7 @@ Reply FriendWorld::onFight(Session& session, const ClientFrame& frame) {
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a fight body");
     std::optional<PlayerState> other = accountOfRole(m_world, request->friend_id());
     if (!other || !isFriend(session.player, other->account))
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->friend_id()));
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_EXIST_FRIENDS_LIST, "not a friend " + std::to_string(request->friend_id()));
     // A friendly duel the player wins, drawn from the sample battle; nothing is at stake.
     const module_fight::PBFightReport sample = sampleFightReport(true);
     mf::PBMsgS2CFriendFightRes reply;
@@ -143,11 +144,20 @@ Reply FriendWorld::onFight(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SAddPeopleReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an add body");
+    if (request->role_id() == session.player.roleId)
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_ADD_SELF, "an application to oneself");
     std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
-    if (!other || other->account == session.player.account)
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "no role " + std::to_string(request->role_id()));
+    if (!other) return Reply::refuse(err_code::ERR_FRIENDS_FRIEND_NOT_EXIST, "no role " + std::to_string(request->role_id()));
     if (isFriend(session.player, other->account))
-        return Reply::refuse(err_code::ERR_INVALID_PARAME, "already friends");
+        return Reply::refuse(err_code::ERR_FRIENDS_EXIST_FRIENDS_LIST, "already friends");
+    if (session.player.friends.size() >= static_cast<size_t>(kMaxFriends))
+        return Reply::refuse(err_code::ERR_FRIENDS_SELF_MAX_NUM, "the friend list is full");
+    {
+        std::lock_guard lock(m_mutex);
+        const auto& waiting = m_applications[other->account];
+        if (std::find(waiting.begin(), waiting.end(), session.player.account) != waiting.end())
+            return Reply::refuse(err_code::ERR_FRIENDS_IN_TO_ADD_LIST, "an application is already waiting");
+    }
     apply(session.player.account, other->account);
     mf::PBMsgS2CAddPeopleNotify notice;
     fillFriend(session.player, mf::E_QIAN_END_STATUS, true, *notice.mutable_friend_info());
@@ -160,9 +170,11 @@ Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onDelete(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SDelPeopleReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a delete body");
+    if (request->role_id() == session.player.roleId)
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_DEL_SELF, "a delete of oneself");
     std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     if (!other || !isFriend(session.player, other->account))
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_EXIST_FRIENDS_LIST, "not a friend " + std::to_string(request->role_id()));
     std::erase(session.player.friends, other->account);
     const std::string me = session.player.account;
     m_world.editAccount(other->account, [&](PlayerState& p) { std::erase(p.friends, me); });
@@ -186,9 +198,16 @@ Reply FriendWorld::onAgree(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SAgreeFriendReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an agree body");
     std::lock_guard lock(m_mutex);
+    std::optional<PlayerState> applicant = accountOfRole(m_world, request->role_id());
+    const auto& waiting = m_applications[session.player.account];
+    if (!applicant || std::find(waiting.begin(), waiting.end(), applicant->account) == waiting.end())
+        return Reply::refuse(err_code::ERR_FRIENDS_FRIEND_NOT_EXIST, "no application of " + std::to_string(request->role_id()));
+    // A full list on either side keeps the application waiting.
+    if (session.player.friends.size() >= static_cast<size_t>(kMaxFriends))
+        return Reply::refuse(err_code::ERR_FRIENDS_SELF_MAX_NUM, "the friend list is full");
+    if (applicant->friends.size() >= static_cast<size_t>(kMaxFriends))
+        return Reply::refuse(err_code::ERR_FRIENDS_FRIEND_MAX_NUM, "the applicant's friend list is full");
     std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
-    if (!other)
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
     session.player.friends.push_back(other->account);
     const std::string me = session.player.account;
     m_world.editAccount(other->account, [&](PlayerState& p) { p.friends.push_back(me); });
@@ -206,7 +225,13 @@ Reply FriendWorld::onRefuse(Session& session, const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
     if (!other)
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
+        return Reply::refuse(err_code::ERR_FRIENDS_FRIEND_NOT_EXIST, "no application of " + std::to_string(request->role_id()));
+    // The applicant hears who said no.
+    mf::PBMsgS2CRefuseFriendNotify notice;
+    notice.set_role_id(session.player.roleId);
+    notice.set_role_name(session.player.roleName);
+    notice.set_face_id(session.player.curFaceId != 0 ? session.player.curFaceId : session.player.leader);
+    m_world.notify(other->account, TestServer::frame(mf::ID_S2C_FRIENDS_REFUSE_ADD_NOTIFY, notice));
     mf::PBMsgS2CRefuseFriendRes reply;
     reply.set_role_id(request->role_id());
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFUSE_ADD_RES, reply)}};
@@ -219,11 +244,11 @@ Reply FriendWorld::onCollect(Session& session, const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     const std::string me = session.player.account;
     if (!other || !isFriend(session.player, other->account))
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_EXIST_FRIENDS_LIST, "not a friend " + std::to_string(request->role_id()));
     if (statusOf(me, other->account) != mf::E_CAN_OBTAIN_ENERGY_STATUS)
-        return Reply::refuse(err_code::ERR_INVALID_PARAME, "nothing to collect");
+        return Reply::refuse(err_code::ERR_FRIENDS_RECV_MORE_ENERGY, "nothing to collect");
     std::int32_t& used = m_collections[me];
-    if (used >= kFriendEnergyPerDay) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no collections left");
+    if (used >= kFriendEnergyPerDay) return Reply::refuse(err_code::ERR_FRIENDS_RECV_ENERGY_MAX_TIMES, "no collections left");
     ++used;
     m_collected[{me, other->account}] = true;
     session.player.gain(module_props::NUMERICAL_ENERGY, kFriendEnergyGift);
@@ -246,14 +271,28 @@ Reply FriendWorld::onGive(Session& session, const ClientFrame& frame) {
     std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     std::lock_guard lock(m_mutex);
     const std::string me = session.player.account;
+    if (request->role_id() == session.player.roleId)
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_SEND_ENERGY_TO_SELF, "a gift to oneself");
     if (!other || !isFriend(session.player, other->account))
-        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
-    if (m_gave[{me, other->account}]) return Reply::refuse(err_code::ERR_INVALID_PARAME, "already given");
+        return Reply::refuse(err_code::ERR_FRIENDS_NOT_EXIST_FRIENDS_LIST, "not a friend " + std::to_string(request->role_id()));
+    if (m_gave[{me, other->account}]) return Reply::refuse(err_code::ERR_FRIENDS_MORE_ENERGY_TO_FRIEND, "already given");
+    std::int32_t& given = m_gifts[me];
+    if (given >= kFriendGiftsPerDay) return Reply::refuse(err_code::ERR_FRIENDS_SEND_ENERGY_MAX_TIMES, "no gifts left");
+    ++given;
     m_gave[{me, other->account}] = true;
     mf::PBMsgS2CSendPropsRes reply;
     reply.set_role_id(request->role_id());
-    reply.set_remain_times(1);
+    reply.set_remain_times(kFriendGiftsPerDay - given);
     reply.set_status(statusOf(me, other->account));
+    // The friend hears of the gift, which waits there to be collected.
+    mf::PBMsgS2CRecvPropsNotify gift;
+    gift.set_role_id(session.player.roleId);
+    auto* props = gift.mutable_recv_props()->add_props_list();
+    props->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    props->set_props_id(module_props::NUMERICAL_ENERGY);
+    props->set_props_info_id(module_props::NUMERICAL_ENERGY);
+    props->set_props_num(kFriendEnergyGift);
+    m_world.notify(other->account, TestServer::frame(mf::ID_S2C_FRIENDS_RECV_PROPS_NOTIFY, gift));
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_SEND_PROPS_RES, reply)}};
 }
 

@@ -1,12 +1,13 @@
 // The friend world: each account's friends (the state's friend accounts, both ways) and the
 // applications waiting for its answer. The list answers both; an agreement makes the two
-// accounts friends and tells the applicant; an add files an application with the other
-// account and tells it; a delete ends the friendship on both sides. Energy: a friend who gave
-// can be collected from once (2 stamina), a friend not yet given to can be given to once, at
-// most kFriendEnergyPerDay collections a day. Suggestions are the other accounts that are not
-// friends and have no application pending either way. A duel with a friend answers a won
-// battle report. What the state does not allow is refused with the
-// friend codes of the error schema.
+// accounts friends and tells the applicant, and so does a refusal; an add files an application
+// with the other account and tells it; a delete ends the friendship on both sides. Energy: a
+// friend who gave can be collected from once (2 stamina), a friend not yet given to can be given
+// to once, at most kFriendEnergyPerDay collections and kFriendGiftsPerDay gifts a day; each
+// answer counts what is left, and a gift tells the friend. Suggestions are the other accounts
+// that are not friends and have no application pending either way. A duel with a friend answers
+// a won battle report. What the state does not allow is refused with the friend codes of the
+// error schema.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace testserver {
 
 inline constexpr std::int32_t kFriendEnergyPerDay = 3;
 inline constexpr std::int32_t kFriendEnergyGift = 2;
+inline constexpr std::int32_t kFriendGiftsPerDay = 10;
 inline constexpr std::int32_t kMaxFriends = 50;
 inline constexpr int kMaxRecommendations = 10;
 
@@ -61,6 +63,7 @@ private:
     std::map<std::pair<std::string, std::string>, bool> m_gave;      // (from, to) -> given
     std::map<std::pair<std::string, std::string>, bool> m_collected; // (account, from)
     std::map<std::string, std::int32_t> m_collections;
+    std::map<std::string, std::int32_t> m_gifts;  // account -> gifts given today
 };
 
 }  // namespace testserver

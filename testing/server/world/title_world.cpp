@@ -8,7 +8,23 @@ namespace testserver {
 
 namespace mt = module_title;
 
+namespace {
+
+// The worn title as the role's numerical values carry it (0: none worn).
+std::string wornNotice(std::int32_t id) {
+    module_core::PBMsgRoleNumericalValueNotify notice;
+    notice.mutable_numerical()->mutable_title()->set_title_id(id);
+    return TestServer::frame(module_core::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+}  // namespace
+
 TitleWorld::TitleWorld(GameWorld& world) {
+    // The title a role wears comes with its values at each login, as the name plates show it.
+    world.addLoginNotices([this](const PlayerState& player) {
+        const std::int32_t id = worn(player.account);
+        return id == 0 ? std::vector<std::string>{} : std::vector<std::string>{wornNotice(id)};
+    });
     world.handle(mt::ID_GET_TITLE_LIST_REQ, [this](Session& s, const ClientFrame& f) { return onList(s, f); });
     world.handle(mt::ID_CHOOSE_TITLE_REQ, [this](Session& s, const ClientFrame& f) { return onChoose(s, f); });
     world.handle(module_core::ID_C2S_PLAYER_SETTINGS_REQ,
@@ -81,7 +97,8 @@ Reply TitleWorld::onChoose(Session& s, const ClientFrame& f) {
     m_worn[s.player.account] = id;
     mt::PBMsgChooseTitleRes res;
     res.set_choose_title_id(id);
-    return {{TestServer::frame(mt::ID_CHOOSE_TITLE_RES, res)}};
+    // The values first, so that the screens the answer refreshes show the title now worn.
+    return {{wornNotice(id), TestServer::frame(mt::ID_CHOOSE_TITLE_RES, res)}};
 }
 
 }  // namespace testserver

@@ -1,6 +1,8 @@
 // The title world: the titles each account owns (with their kinds) and the one it wears. The
 // list answers every title the world knows, owned or not; wearing a title the account does not
-// own is refused with the title code of the error schema, and 0 takes the worn title off. The
+// own is refused with the title code of the error schema, and 0 takes the worn title off; the
+// worn title goes out in the role's values (the numerical notice) before the answer to a choice
+// and after the role base of each login. The
 // role's visibility settings (VIP level and title shown to others) are kept here too: a change
 // of a known type is answered with the new value, an unknown type or value is refused.
 #pragma once

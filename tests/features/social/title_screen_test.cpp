@@ -7,10 +7,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "app/session_handlers.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "engine/physics.h"
@@ -318,6 +320,8 @@ public:
 protected:
     TitleServerTest() {
         features::installTitleHandlers();
+        // The role's values, which carry the title worn.
+        app::installSessionHandlers();
         game = testserver::GameWorld::create(server);
         game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
         auto module = std::make_unique<testserver::TitleWorld>(*game);
@@ -348,11 +352,33 @@ TEST_F(TitleServerTest, TheProfileOpensTheTitlesAndTheUseButtonWearsOne) {
     ASSERT_NE(lanterns, nullptr);
     ASSERT_NE(row(22), nullptr);
     EXPECT_TRUE(row(22)->_goGetBtn->activeSelf()) << "not owned";
-    lanterns->onUse();
+
+    // The title screen's frame lies over the whole profile it opened from, below its own pages.
+    auto* profile = dynamic_cast<features::PlayerInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath));
+    auto* screen = dynamic_cast<features::TitlePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::TitlePopup::kPath));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->_framePanel);
+    int profileTop = 0;
+    for (gui::UIPanel* panel : profile->gameObject()->getComponentsInChildren<gui::UIPanel>(true))
+        profileTop = std::max(profileTop, panel->depth());
+    EXPECT_GT(screen->_framePanel->depth(), profileTop);
+    EXPECT_LT(screen->_framePanel->depth(), screen->mDepth - 3) << "below the talk and the pages";
+
+    // Worn by a tap on the first owned row (the lanterns, first by item order).
+    ASSERT_TRUE(run("tap " + page + "PageUnlock/Rows/Item(Clone)/UseBtn\n"));
     for (int i = 0; i < 300 && !lanterns->_titleUsed->activeSelf(); ++i) frames(1);
     EXPECT_TRUE(lanterns->_titleUsed->activeSelf());
     EXPECT_EQ(titles->worn("me"), 21);
     EXPECT_EQ(app::PlayerData::Instance().titleId, 21);
+    // The role's values brought the title before the answer: the profile shows its picture.
+    ASSERT_TRUE(app::PlayerData::Instance().titleDisplay);
+    EXPECT_EQ(app::PlayerData::Instance().titleDisplay->title_id(), 21);
+    ASSERT_TRUE(profile->m_titleSprite);
+    EXPECT_TRUE(profile->m_titleSprite->gameObject()->activeSelf());
+    EXPECT_EQ(profile->m_titleSprite->spriteName(), "icons/title_21");
 }
 
 }  // namespace

@@ -53,12 +53,13 @@ file_case() {
     grep -q '"account": "10001"' "$state" || fail "the demo account is not in the file"
     grep -q '"account": "ann"' "$state" || fail "the account ann is not in the file"
     [ ! -e "$state.tmp" ] || fail "the temporary file stayed"
-    # Valid JSON as the server reads it: a second run loads both accounts back.
+    # Valid JSON as the server reads it: a second run loads the accounts back, the two named
+    # and the two roles of ann's social sample (a friend and a suggested player).
     cp "$state" "$work/valid.json"
     run_server
     [ "$status" -eq 0 ] || fail "the server ended with $status on its own file"
-    grep -q "^state: 2 accounts from $state" "$work/server.log" ||
-        fail "the second run did not load the two accounts"
+    grep -q "^state: 4 accounts from $state" "$work/server.log" ||
+        fail "the second run did not load the four accounts"
 
     # Files the server must refuse, each with what the message says.
     printf '{not json' > "$state"

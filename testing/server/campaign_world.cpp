@@ -537,10 +537,7 @@ Reply CampaignWorld::onOpenBox(Session& session, const ClientFrame& frame) {
                   GameWorld::bagNotice({*added}, {})}};
 }
 
-namespace {
-
-// Why the battle has no resets to ask about: unknown, or not an elite battle.
-std::optional<Reply> notElite(int32_t battle) {
+std::optional<Reply> CampaignWorld::eliteRefusal(int32_t battle) {
     if (!known(battle)) return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
     if (battle != kCampaignEliteBattle) {
         return Reply::refuse(err_code::ERR_BATTLE_TYPE,
@@ -549,11 +546,16 @@ std::optional<Reply> notElite(int32_t battle) {
     return std::nullopt;
 }
 
-}  // namespace
+int32_t CampaignWorld::eliteResetsUsed(const PlayerState& player, int32_t battle) {
+    auto it = player.eliteResets.find(battle);
+    return it == player.eliteResets.end() ? 0 : it->second;
+}
+
+void CampaignWorld::startEliteResetDay(PlayerState& player) { player.eliteResets.clear(); }
 
 Reply CampaignWorld::onEliteResetInfo(Session& session, const ClientFrame& frame) {
     const int32_t battle = frame.as<mb::PBMsgJYBattleResetInfoReq>()->battle_id();
-    if (auto refusal = notElite(battle)) return *refusal;
+    if (auto refusal = eliteRefusal(battle)) return *refusal;
     mb::PBMsgJYBattleResetInfoRes res;
     res.set_battle_id(battle);
     mp::PBPropsInfo* price = res.mutable_reset_consume()->add_props_list();
@@ -565,9 +567,11 @@ Reply CampaignWorld::onEliteResetInfo(Session& session, const ClientFrame& frame
 }
 
 Reply CampaignWorld::onEliteReset(Session& session, const ClientFrame& frame) {
-    const int32_t battle = frame.as<mb::PBMsgJYBattleResetReq>()->battle_id();
-    if (auto refusal = notElite(battle)) return *refusal;
-    PlayerState& player = session.player;
+    return resetElite(session.player, frame.as<mb::PBMsgJYBattleResetReq>()->battle_id());
+}
+
+Reply CampaignWorld::resetElite(PlayerState& player, int32_t battle) {
+    if (auto refusal = eliteRefusal(battle)) return *refusal;
     if (resetsLeft(player, battle) <= 0) {
         return Reply::refuse(err_code::ERR_JY_BATTLE_RESET_FAILED,
                              "no resets left of elite battle " + std::to_string(battle) +

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ public:
         int32_t returnCode = 0, stars = 0;
     };
     std::vector<PassCheck> passChecks() const;
+
+    // The elite resets as the VIP purchase sells them: why a battle has no resets (unknown, or
+    // not an elite battle), the resets of a battle the player used, one reset (5147's answer:
+    // the gold taken, the attempts restored, the battle's record and the gold notice, or the
+    // refusal with nothing changed), and a new day, when every battle's resets start again.
+    static std::optional<Reply> eliteRefusal(int32_t battle);
+    static int32_t eliteResetsUsed(const PlayerState& player, int32_t battle);
+    static Reply resetElite(PlayerState& player, int32_t battle);
+    static void startEliteResetDay(PlayerState& player);
 
 private:
     Reply onEnterArea(Session& session, const ClientFrame& frame);

@@ -10,9 +10,14 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/campaign_world.h"
 #include "testing/server/world/arena_world.h"
+#include "testing/server/world/event_shop_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/lucky_cat_world.h"
+#include "testing/server/world/match_world.h"
+#include "testing/server/world/shop_world.h"
 #include "testing/server/world/where_go_world.h"
 
 namespace testserver {
@@ -570,11 +575,28 @@ Reply ChargeWorld::onVipShopBuy(Session& session, const ClientFrame& frame) {
 namespace {
 
 constexpr std::int32_t kArenaTokenKind = 3;
+constexpr std::int32_t kLuckyCatKind = 4;
+constexpr std::int32_t kExchangeGoodsKind = EventShopWorld::kVipGoodsKind;
 constexpr std::int32_t kGrowUpKind = 12;
-constexpr std::int32_t kGuildBossKind = 44;
+constexpr std::int32_t kEliteResetKind = 25;
 constexpr std::int32_t kHuntResetKind = 29;
+constexpr std::int32_t kMysticalRefreshKind = 30;
 constexpr std::int32_t kExamResetKind = 35;
+constexpr std::int32_t kJewelUnlockKind = 42;
+constexpr std::int32_t kGuildBossKind = 44;
+constexpr std::int32_t kGuildMaterialsKind = 53;
 constexpr std::int64_t kDaySeconds = 86400;
+
+// The key of a kind's count: the exchange shop's kind counts each goods apart.
+std::pair<std::int32_t, std::int32_t> countKey(std::int32_t kind, std::int32_t param) {
+    return {kind, kind == kExchangeGoodsKind ? param : 0};
+}
+
+// The world installed under a name as its class, or null.
+template <typename World>
+World* moduleAs(const GameWorld& world, const char* name) {
+    return dynamic_cast<World*>(world.module(name));
+}
 
 }  // namespace
 
@@ -583,18 +605,31 @@ void ChargeWorld::passTime(std::int64_t seconds) {
     m_clockAhead += seconds;
 }
 
-void ChargeWorld::rollPurchaseDay(Account& account) const {
-    const std::int64_t today = nowSeconds() / kDaySeconds;
-    if (account.purchaseDay == today) return;
-    account.purchaseDay = today;
-    account.purchases.clear();
+std::int64_t ChargeWorld::purchaseDayOf(const Account& account) const {
+    if (account.purchaseDay != 0) return account.purchaseDay;
+    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) / kDaySeconds;
 }
 
-std::int32_t ChargeWorld::purchasesToday(const std::string& account, std::int32_t kind) const {
+bool ChargeWorld::rollPurchaseDay(Account& account) const {
+    const std::int64_t today = nowSeconds() / kDaySeconds;
+    const std::int64_t known = purchaseDayOf(account);
+    account.purchaseDay = today;
+    if (known == today) return false;
+    account.purchases.clear();
+    return true;
+}
+
+void ChargeWorld::startPurchaseDay(PlayerState& player, Account& account) {
+    if (!rollPurchaseDay(account)) return;
+    if (auto* lucky = moduleAs<LuckyCatWorld>(m_world, "luckycat")) lucky->startDay(player.account);
+    CampaignWorld::startEliteResetDay(player);
+}
+
+std::int32_t ChargeWorld::purchasesToday(const std::string& account, std::int32_t kind, std::int32_t param) const {
     std::lock_guard lock(m_mutex);
     auto it = m_accounts.find(account);
-    if (it == m_accounts.end() || it->second.purchaseDay != nowSeconds() / kDaySeconds) return 0;
-    auto count = it->second.purchases.find(kind);
+    if (it == m_accounts.end() || purchaseDayOf(it->second) != nowSeconds() / kDaySeconds) return 0;
+    auto count = it->second.purchases.find(countKey(kind, param));
     return count == it->second.purchases.end() ? 0 : count->second;
 }
 
@@ -602,7 +637,7 @@ void ChargeWorld::setPurchasesToday(const std::string& account, std::int32_t kin
     std::lock_guard lock(m_mutex);
     Account& a = m_accounts[account];
     rollPurchaseDay(a);
-    a.purchases[kind] = count;
+    a.purchases[countKey(kind, 0)] = count;
 }
 
 void ChargeWorld::runMonthCard(const std::string& account, std::int32_t days) {
@@ -611,7 +646,23 @@ void ChargeWorld::runMonthCard(const std::string& account, std::int32_t days) {
 }
 
 std::optional<std::int32_t> ChargeWorld::purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const {
-    if (kind == kGrowUpKind) return vipLevel >= m_settings.growVipLevel ? 1 : -1;
+    switch (kind) {
+        case kGrowUpKind:
+            return vipLevel >= m_settings.growVipLevel ? 1 : -1;
+        case kLuckyCatKind:
+            if (!moduleAs<LuckyCatWorld>(m_world, "luckycat")) return std::nullopt;
+            return LuckyCatWorld::purchasesAt(vipLevel);
+        case kEliteResetKind:
+            if (!moduleAs<CampaignWorld>(m_world, "campaign")) return std::nullopt;
+            return campaignEliteResets(vipLevel);
+        case kJewelUnlockKind: {
+            const auto* shop = moduleAs<ShopWorld>(m_world, "shop");
+            if (!shop) return std::nullopt;
+            return vipLevel >= shop->jewelVipLevel() ? 1 : -1;
+        }
+        default:
+            break;
+    }
     for (const auto& purchase : m_settings.vipPurchases) {
         if (purchase.kind != kind) continue;
         if (purchase.allowed.empty()) return 0;
@@ -621,28 +672,67 @@ std::optional<std::int32_t> ChargeWorld::purchasesAllowed(std::int32_t kind, std
     return std::nullopt;
 }
 
-std::optional<ChargeWorld::VipOffer> ChargeWorld::vipOffer(const PlayerState& player, Account& account,
-                                                           std::int32_t kind) const {
+std::optional<ChargeWorld::VipOffer> ChargeWorld::vipOffer(const PlayerState& player, const Account& account,
+                                                           std::int32_t kind, std::int32_t param,
+                                                           Reply& refusal) const {
     const std::optional<std::int32_t> allowed = purchasesAllowed(kind, player.vipLevel);
-    if (!allowed) return std::nullopt;
-    rollPurchaseDay(account);
+    if (!allowed) {
+        refusal = Reply::refuse(err_code::ERR_VIP_BUY_TYPE_ERROR, "no VIP purchase of kind " + std::to_string(kind));
+        return std::nullopt;
+    }
     VipOffer offer;
     offer.allowed = *allowed;
-    if (kind == kGrowUpKind) {
-        offer.used = account.growBought ? 1 : 0;
-        offer.price = m_settings.growPrice;
-        offer.yieldType = mp::DROP_TYPE_NUMERICAL;
-        offer.yieldId = kGold;
-        offer.yield = m_settings.growDiamonds * static_cast<std::int32_t>(m_settings.growLevels.size());
-    } else {
-        const auto purchase = std::find_if(m_settings.vipPurchases.begin(), m_settings.vipPurchases.end(),
-                                           [kind](const auto& p) { return p.kind == kind; });
-        auto used = account.purchases.find(kind);
-        offer.used = used == account.purchases.end() ? 0 : used->second;
-        offer.price = purchase->price + purchase->priceStep * offer.used;
-        offer.yieldType = purchase->yieldType;
-        offer.yieldId = purchase->yieldId;
-        offer.yield = purchase->yield;
+    switch (kind) {
+        case kGrowUpKind:
+            offer.used = account.growBought ? 1 : 0;
+            offer.price = m_settings.growPrice;
+            offer.yieldType = mp::DROP_TYPE_NUMERICAL;
+            offer.yieldId = kGold;
+            offer.yield = m_settings.growDiamonds * static_cast<std::int32_t>(m_settings.growLevels.size());
+            offer.ownerCounts = true;
+            break;
+        case kLuckyCatKind:
+            // One of the lucky cat's own silver purchases, at its gold price.
+            offer.used = moduleAs<LuckyCatWorld>(m_world, "luckycat")->purchases(player.account);
+            offer.price = LuckyCatWorld::kGoldPerPurchase;
+            offer.yieldType = mp::DROP_TYPE_NUMERICAL;
+            offer.yieldId = mp::NUMERICAL_SILVER;
+            offer.yield = LuckyCatWorld::kSilverPerPurchase;
+            offer.ownerCounts = offer.ownerPays = true;
+            break;
+        case kEliteResetKind:
+            // The campaign's own reset of the battle named, at its gold price.
+            if (auto refused = CampaignWorld::eliteRefusal(param)) {
+                refusal = *refused;
+                return std::nullopt;
+            }
+            offer.used = CampaignWorld::eliteResetsUsed(player, param);
+            offer.price = kCampaignEliteResetGold;
+            offer.yield = 1;
+            offer.ownerCounts = offer.ownerPays = true;
+            break;
+        case kJewelUnlockKind:
+            offer.used = moduleAs<ShopWorld>(m_world, "shop")->jewelsUnlocked(player.account) ? 1 : 0;
+            offer.price = m_settings.jewelUnlockPrice;
+            offer.yield = 1;
+            offer.ownerCounts = true;
+            break;
+        default: {
+            if (kind == kExchangeGoodsKind && EventShopWorld::vipKindOf(param) != kind) {
+                refusal = Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS,
+                                        "goods " + std::to_string(param) + " is sold by no VIP purchase");
+                return std::nullopt;
+            }
+            const auto purchase = std::find_if(m_settings.vipPurchases.begin(), m_settings.vipPurchases.end(),
+                                               [kind](const auto& p) { return p.kind == kind; });
+            auto used = account.purchases.find(countKey(kind, param));
+            offer.used = used == account.purchases.end() ? 0 : used->second;
+            offer.price = purchase->price + purchase->priceStep * offer.used;
+            offer.yieldType = purchase->yieldType;
+            offer.yieldId = purchase->yieldId;
+            offer.yield = purchase->yield;
+            break;
+        }
     }
     // The next VIP level of the ladder that allows more purchases than this one.
     const auto top = static_cast<std::int32_t>(m_settings.vipThresholds.size());
@@ -662,10 +752,11 @@ Reply ChargeWorld::onVipBuyInfo(Session& session, const ClientFrame& frame) {
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a VIP purchase body");
     std::lock_guard lock(m_mutex);
     Account& account = m_accounts[session.player.account];
-    const std::optional<VipOffer> offer = vipOffer(session.player, account, request->buy_type());
-    if (!offer)
-        return Reply::refuse(err_code::ERR_VIP_BUY_TYPE_ERROR,
-                             "no VIP purchase of kind " + std::to_string(request->buy_type()));
+    startPurchaseDay(session.player, account);
+    Reply refusal;
+    const std::optional<VipOffer> offer =
+        vipOffer(session.player, account, request->buy_type(), request->param(), refusal);
+    if (!offer) return refusal;
     mcore::PBMsgVipBuyInfoRes res;
     res.set_buy_type(request->buy_type());
     res.set_param(request->param());
@@ -682,15 +773,10 @@ Reply ChargeWorld::onVipBuyInfo(Session& session, const ClientFrame& frame) {
     return Reply{{TestServer::frame(mcore::ID_VIP_BUY_INFO_RES, res)}};
 }
 
-std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std::int32_t kind,
+std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std::int32_t kind, std::int32_t param,
                                         const VipOffer& offer, std::vector<std::string>& frames,
-                                        std::string& why) {
+                                        std::vector<std::int32_t>& changed, std::string& why) {
     PlayerState& player = session.player;
-    // The world that owns a kind's count, when this server runs it.
-    auto owner = [this]<typename World>(const char* name, World*& found) {
-        found = dynamic_cast<World*>(m_world.module(name));
-        return found != nullptr;
-    };
     // Takes an owner's answer: its frames, or its refusal.
     auto take = [&frames, &why](Reply added) {
         if (added.refusal != 0) {
@@ -700,40 +786,74 @@ std::int32_t ChargeWorld::applyVipYield(Session& session, Account& account, std:
         frames.insert(frames.end(), added.frames.begin(), added.frames.end());
         return 0;
     };
-    ArenaWorld* arena = nullptr;
-    GuildWorld* guilds = nullptr;
-    WhereGoWorld* hunt = nullptr;
-    KungfuWorld* exam = nullptr;
     const auto missing = [&why, kind](const char* name) {
         why = "kind " + std::to_string(kind) + " needs the " + name + " world";
         return err_code::ERR_VIP_BUY_TYPE_ERROR;
     };
     switch (kind) {
-        case kArenaTokenKind:
-            if (!owner("arena", arena)) return missing("arena");
+        case kArenaTokenKind: {
+            auto* arena = moduleAs<ArenaWorld>(m_world, "arena");
+            if (!arena) return missing("arena");
             frames.push_back(arena->addTokens(player, offer.yield));
             return 0;
-        case kGuildBossKind:
-            if (!owner("guild", guilds)) return missing("guild");
+        }
+        case kGuildBossKind: {
+            auto* guilds = moduleAs<GuildWorld>(m_world, "guild");
+            if (!guilds) return missing("guild");
             return take(guilds->addBossFights(session, offer.yield));
-        case kHuntResetKind:
-            if (!owner("wherego", hunt)) return missing("wherego");
+        }
+        case kHuntResetKind: {
+            auto* hunt = moduleAs<WhereGoWorld>(m_world, "wherego");
+            if (!hunt) return missing("wherego");
             return take(hunt->addResets(session, offer.yield));
-        case kExamResetKind:
-            if (!owner("kungfu", exam)) return missing("kungfu");
+        }
+        case kExamResetKind: {
+            auto* exam = moduleAs<KungfuWorld>(m_world, "kungfu");
+            if (!exam) return missing("kungfu");
             frames.push_back(exam->addResets(player, offer.yield));
+            return 0;
+        }
+        case kLuckyCatKind:
+            // vipOffer found the lucky cat's world.
+            return take(moduleAs<LuckyCatWorld>(m_world, "luckycat")->buy(session, 1));
+        case kEliteResetKind:
+            return take(CampaignWorld::resetElite(player, param));
+        case kMysticalRefreshKind: {
+            auto* shop = moduleAs<ShopWorld>(m_world, "shop");
+            if (!shop) return missing("shop");
+            return take(shop->addRefreshes(session, offer.yield));
+        }
+        case kJewelUnlockKind:
+            return take(moduleAs<ShopWorld>(m_world, "shop")->unlockJewels(session));
+        case kGuildMaterialsKind: {
+            auto* guilds = moduleAs<GuildWorld>(m_world, "guild");
+            if (!guilds) return missing("guild");
+            // The bid popup counts what the guild holds beside its standing bids.
+            const auto* match = moduleAs<MatchWorld>(m_world, "match");
+            return take(guilds->addMaterials(session, offer.yield, match ? match->heldByBids(player.guildId) : 0));
+        }
+        case kExchangeGoodsKind: {
+            auto* events = moduleAs<EventShopWorld>(m_world, "eventshop");
+            if (!events) return missing("eventshop");
+            std::string shopFrame = events->addExchanges(player.account, param, offer.yield);
+            if (shopFrame.empty()) {
+                why = "goods " + std::to_string(param) + " has no limit to raise";
+                return err_code::ERR_SHOP_CANN_FIND_GOODS;
+            }
+            frames.push_back(std::move(shopFrame));
+            return 0;
+        }
+        case kGrowUpKind:
+            account.growBought = true;
+            frames.push_back(growNotice(player, account, false));
             return 0;
         default:
             break;
     }
-    if (kind == kGrowUpKind) {
-        account.growBought = true;
-        frames.push_back(growNotice(player, account, false));
-        return 0;
-    }
     // A numerical value (stamina) travels in the numerical notice with the diamonds paid.
     if (offer.yieldType == mp::DROP_TYPE_NUMERICAL) {
         player.gain(offer.yieldId, offer.yield);
+        changed.push_back(offer.yieldId);
         return 0;
     }
     if (offer.yieldType == mp::DROP_TYPE_PROPS) {
@@ -756,8 +876,11 @@ Reply ChargeWorld::onVipBuy(Session& session, const ClientFrame& frame) {
     PlayerState& player = session.player;
     Account& account = m_accounts[player.account];
     const std::int32_t kind = request->buy_type();
-    const std::optional<VipOffer> offer = vipOffer(player, account, kind);
-    if (!offer) return Reply::refuse(err_code::ERR_VIP_BUY_TYPE_ERROR, "no VIP purchase of kind " + std::to_string(kind));
+    const std::int32_t param = request->param();
+    startPurchaseDay(player, account);
+    Reply refusal;
+    const std::optional<VipOffer> offer = vipOffer(player, account, kind, param, refusal);
+    if (!offer) return refusal;
     if (offer->used >= offer->allowed)
         return Reply::refuse(err_code::ERR_VIP_LVL_NOT_ENOUGH,
                              "no purchase of kind " + std::to_string(kind) + " left at VIP level " +
@@ -766,18 +889,19 @@ Reply ChargeWorld::onVipBuy(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH,
                              "a purchase of kind " + std::to_string(kind) + " costs " +
                                  std::to_string(offer->price) + " diamonds");
-    // The yield first: an owner that cannot take it (no guild, a full bag) leaves the diamonds
-    // and the count as they were.
+    // The yield first: an owner that cannot take it (no guild, a full bag, every attempt left)
+    // leaves the diamonds and the count as they were.
     const std::int64_t goldBefore = player.value(kGold);
     Reply reply;
-    std::string why;
-    if (const std::int32_t code = applyVipYield(session, account, kind, *offer, reply.frames, why); code != 0)
-        return Reply::refuse(code, why);
-    player.values[kGold] = goldBefore - offer->price;
-    if (kind != kGrowUpKind) ++account.purchases[kind];
     std::vector<std::int32_t> changed{kGold};
-    if (offer->yieldType == mp::DROP_TYPE_NUMERICAL && kind != kArenaTokenKind && kind != kGrowUpKind)
-        changed.push_back(offer->yieldId);
+    std::string why;
+    if (const std::int32_t code = applyVipYield(session, account, kind, param, *offer, reply.frames, changed, why);
+        code != 0)
+        return Reply::refuse(code, why);
+    if (!offer->ownerCounts) ++account.purchases[countKey(kind, param)];
+    // An owner that takes the price sends the diamonds in its own notice.
+    if (offer->ownerPays) return reply;
+    player.values[kGold] = goldBefore - offer->price;
     reply.frames.insert(reply.frames.begin(), GameWorld::numericalNotice(player, changed));
     return reply;
 }

@@ -8,8 +8,12 @@
 // notice, the numerical notice and, on the first charge, the first-charge gift's activity.
 // While the growth fund runs, the award hub's bank (72) is listed with it: its page shows the fund.
 // The VIP purchases: the daily counts the VIP level lets a player buy again (stamina, arena
-// fights, plunder tokens, guild boss fights, hunt and exam resets, the growth fund), priced, counted per day and applied to the state of
-// the count's owner, which sends its usual notice.
+// fights, plunder tokens, guild boss fights, hunt and exam resets, mystical shop refreshes, guild
+// materials, the exchange shop's VIP goods), priced, counted per day and applied to the state of
+// the count's owner, which sends its usual notice. The lucky cat's silver purchases and the
+// elite battles' resets are counted and paid in their owners' worlds (a purchase here is one of
+// theirs); the growth fund and the locked jewel-shop goods are bought once. The owners' counts
+// start again at this world's day change, when the account next asks about a VIP purchase.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/module_active.pb.h"
@@ -97,7 +102,9 @@ struct ChargeWorldSettings {
         std::int32_t yieldId = 0;
         std::int32_t yield = 0;
     };
-    // The growth fund (kind 12) is not in the list: its offer follows growPrice and growVipLevel.
+    // Not in the list: the growth fund (kind 12) follows growPrice and growVipLevel; the lucky cat
+    // (4) and the elite resets (25) follow their owners' counts and prices; the locked jewel-shop
+    // goods (42) open once from the shop's VIP level for jewelUnlockPrice.
     std::vector<VipPurchase> vipPurchases = {
         // Stamina: 60 a purchase.
         {1, {1, 2, 3, 4, 5, 6, 7, 8, 10}, 20, 10, 1, 6, 60},
@@ -111,7 +118,14 @@ struct ChargeWorldSettings {
         {29, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 50, 50, 0, 0, 1},
         // Exam resets: one reset of the exam a purchase, in the exam's state.
         {35, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 30, 30, 0, 0, 1},
+        // Mystical shop refreshes: one more refresh of the day a purchase, in the shop's state.
+        {30, {1, 1, 2, 2, 3, 3, 4, 4, 5}, 20, 10, 0, 0, 1},
+        // Guild match materials: the guild's materials, in the guild's state.
+        {53, {0, 1, 1, 2, 2, 3, 3, 4, 4}, 50, 50, 1, 37, 100},
+        // The exchange shop's VIP goods (param: the goods): one more exchange of it a purchase.
+        {7, {0, 1, 1, 1, 2, 2, 2, 3, 3}, 30, 30, 0, 0, 1},
     };
+    std::int32_t jewelUnlockPrice = 200;
 };
 
 // The orders of a store record file, one a line: custom information, product id and amount,
@@ -140,12 +154,13 @@ public:
     std::int32_t chosenVipAward(const std::string& account, std::int32_t level) const;
     // Moves the world's clock on: the VIP purchases of the day restart at the next day.
     void passTime(std::int64_t seconds);
-    // The VIP purchases of a kind the account made today.
-    std::int32_t purchasesToday(const std::string& account, std::int32_t kind) const;
+    // The VIP purchases of a kind (of one goods for the exchange shop's kind) the account made
+    // today, as this world counts them (the kinds its owners count are not here).
+    std::int32_t purchasesToday(const std::string& account, std::int32_t kind, std::int32_t param = 0) const;
     // Sets what the account bought of a kind today (the sandbox's sample: a purchase left).
     void setPurchasesToday(const std::string& account, std::int32_t kind, std::int32_t count);
     // The purchases a day of a kind at a VIP level: negative when that level cannot buy it,
-    // nothing for a kind this world does not sell.
+    // nothing for a kind this world does not sell (or whose owner's world is not installed).
     std::optional<std::int32_t> purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const;
     // The month card runs for the account until `days` days after the world's now.
     void runMonthCard(const std::string& account, std::int32_t days);
@@ -164,9 +179,10 @@ private:
         std::map<std::int32_t, bool> growClaimed;  // by award id
         std::map<std::int32_t, std::int32_t> packsBought;
         std::vector<std::string> credited;
-        // The VIP purchases of the day `purchaseDay` (days since the epoch), by kind.
+        // The VIP purchases of the day `purchaseDay` (days since the epoch; 0: the world's first
+        // day), by kind and the goods of the kinds counted per goods (else 0).
         std::int64_t purchaseDay = 0;
-        std::map<std::int32_t, std::int32_t> purchases;
+        std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> purchases;
     };
     Reply onEnter(Session&, const ClientFrame&);
     Reply onChargeEnd(Session&, const ClientFrame&);
@@ -184,20 +200,31 @@ private:
     Reply onVipShopBuy(Session&, const ClientFrame&);
     Reply onVipBuyInfo(Session&, const ClientFrame&);
     Reply onVipBuy(Session&, const ClientFrame&);
-    // What the VIP purchase of a kind costs and gives the account now; nothing for a kind this
-    // world does not sell.
+    // What the VIP purchase of a kind (with its parameter) costs and gives the account now;
+    // nothing, with the refusal, for a kind this world does not sell or a parameter its owner
+    // refuses.
     struct VipOffer {
         std::int32_t used = 0, allowed = 0, nextLevel = 0, nextAllowed = 0;
         std::int32_t price = 0;
         std::int32_t yieldType = 0, yieldId = 0, yield = 0;
+        // The owner counts the purchase itself (this world does not), and takes its price too.
+        bool ownerCounts = false, ownerPays = false;
     };
-    std::optional<VipOffer> vipOffer(const PlayerState&, Account&, std::int32_t kind) const;
-    // Applies one purchase's yield to the owner of the count; the notices go to `frames`.
-    // Returns a refusal code (0 when applied), with why.
-    std::int32_t applyVipYield(Session&, Account&, std::int32_t kind, const VipOffer&,
-                               std::vector<std::string>& frames, std::string& why);
-    // Starts a new day's counts when the world's day has changed since the last purchase.
-    void rollPurchaseDay(Account&) const;
+    std::optional<VipOffer> vipOffer(const PlayerState&, const Account&, std::int32_t kind, std::int32_t param,
+                                     Reply& refusal) const;
+    // Applies one purchase's yield to the owner of the count; the notices go to `frames`, the
+    // role values it changed (to send with the diamonds) to `changed`. Returns a refusal code
+    // (0 when applied), with why.
+    std::int32_t applyVipYield(Session&, Account&, std::int32_t kind, std::int32_t param, const VipOffer&,
+                               std::vector<std::string>& frames, std::vector<std::int32_t>& changed,
+                               std::string& why);
+    // The day of the account's counts (the world's first day before any).
+    std::int64_t purchaseDayOf(const Account&) const;
+    // Starts a new day's counts when the world's day has changed since the account's last
+    // purchase day; true when it did.
+    bool rollPurchaseDay(Account&) const;
+    // The same, and the owners' counts of the account start again too.
+    void startPurchaseDay(PlayerState&, Account&);
     // The charge activities of the account as the registry lists them (month card, first
     // charge, charge activities, growth fund, VIP shop).
     std::string activityFrame(const PlayerState&, const Account&) const;

@@ -44,15 +44,28 @@ std::int32_t EventShopWorld::bought(const std::string& account, std::int32_t goo
     return g == it->second.end() ? 0 : g->second;
 }
 
+std::int32_t EventShopWorld::vipKindOf(std::int32_t goodsId) { return goodsId == kVipGoods ? kVipGoodsKind : 0; }
+
+std::string EventShopWorld::addExchanges(const std::string& account, std::int32_t goodsId, std::int32_t count) {
+    if (limitOf(goodsId) <= 0) return {};
+    std::lock_guard lock(m_mutex);
+    m_extra[account][goodsId] += count;
+    return shopFrame(account);
+}
+
 std::string EventShopWorld::shopFrame(const std::string& account) const {
     msh::PBMsgChangeShopRes res;
     const auto found = m_bought.find(account);
+    const auto extra = m_extra.find(account);
     for (const auto& g : kGoods) {
         msh::PBShopGoodsInfo* info = res.mutable_goods_list()->add_shop_goods();
         info->set_goods_id(g[0]);
         fillProps(info->mutable_goods_consume()->add_props_list(), 20801, g[0]);
         fillProps(info->mutable_goods_props(), 20000 + g[0], 1);
-        info->set_goods_num_limit(g[1]);
+        std::int32_t added = 0;
+        if (extra != m_extra.end())
+            if (auto e = extra->second.find(g[0]); e != extra->second.end()) added = e->second;
+        info->set_goods_num_limit(g[1] + added);
         std::int32_t n = 0;
         if (found != m_bought.end())
             if (auto b = found->second.find(g[0]); b != found->second.end()) n = b->second;
@@ -60,7 +73,7 @@ std::string EventShopWorld::shopFrame(const std::string& account) const {
     }
     msh::PBChangeShopVip* vip = res.add_shop_vip();
     vip->set_goods_id(kVipGoods);
-    vip->set_vip(7);
+    vip->set_vip(kVipGoodsKind);
     res.set_begin_tm(1700000000);
     res.set_end_tm(1700600000);
     return TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_RES, res);
@@ -77,7 +90,8 @@ Reply EventShopWorld::onExchange(Session& s, const ClientFrame& f) {
         return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "an unknown goods");
     std::lock_guard lock(m_mutex);
     std::int32_t& n = m_bought[s.player.account][req.goods_id()];
-    const std::int32_t limit = limitOf(req.goods_id());
+    std::int32_t limit = limitOf(req.goods_id());
+    if (limit > 0) limit += m_extra[s.player.account][req.goods_id()];
     if (limit > 0 && n + req.buy_num() > limit)
         return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "no exchanges left");
     n += req.buy_num();

@@ -505,6 +505,16 @@ Reply GuildWorld::addBossFights(Session& s, std::int32_t count) {
     return onBossEnter(s, ClientFrame{});
 }
 
+Reply GuildWorld::addMaterials(Session& s, std::int32_t amount, std::int32_t reserved) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    g->materials += static_cast<std::uint32_t>(std::max(amount, 0));
+    Guild shown = *g;
+    shown.materials = static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{g->materials} - reserved, 0));
+    return Reply{{guildBaseNotice(s.player, &shown, me->position, {})}};
+}
+
 Reply GuildWorld::onBossFight(Session& s, const ClientFrame& f) {
     if (!f.as<mg::PBMsgGuildFightReq>()) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a fight body");
     std::lock_guard lock(m_mutex);

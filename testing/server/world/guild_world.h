@@ -127,6 +127,10 @@ public:
     // Adds fights to the player's guild boss fights of the day (a VIP purchase) and answers with
     // the boss screen's state; refused for a player in no guild.
     Reply addBossFights(Session& s, std::int32_t count);
+    // Adds materials to the player's guild (a VIP purchase) and answers with the role-value
+    // notice whose guild record shows the materials less `reserved` (what standing bids hold);
+    // refused for a player in no guild.
+    Reply addMaterials(Session& s, std::int32_t amount, std::int32_t reserved);
 
 private:
     Reply onList(Session& s, const ClientFrame& f);

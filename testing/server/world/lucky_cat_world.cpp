@@ -79,10 +79,18 @@ Reply LuckyCatWorld::onOffer(Session& s, const ClientFrame&) {
     return {{offerFrame(s.player)}};
 }
 
+void LuckyCatWorld::startDay(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    m_bought.erase(account);
+}
+
 Reply LuckyCatWorld::onBuy(Session& s, const ClientFrame& f) {
     auto req = f.as<ms::PBMsgBuyMoneyGoodsReq>();
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a silver purchase body");
-    const std::int32_t n = req->buy_num();
+    return buy(s, req->buy_num());
+}
+
+Reply LuckyCatWorld::buy(Session& s, const std::int32_t n) {
     if (n < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a purchase count below 1");
     std::lock_guard lock(m_mutex);
     PlayerState& player = s.player;

@@ -1,10 +1,10 @@
 // The lucky cat's silver purchase: each account buys silver with gold a number of times a day
 // that its VIP level sets. The offer (2576, answered by the notice 2578) carries the prices, the
 // silver of one purchase, the purchases made and allowed, the next VIP level that allows more and
-// the bonus when the world has one switched on. A purchase (2577) takes the gold of every
-// purchase asked, adds each purchase's silver times a fixed critical factor (taken in turn from a
-// sample cycle, one of them above 9) and the bonus, answers 2579 and sends the gold and silver;
-// too few purchases left or too little gold is refused, changing nothing.
+// the bonus when the world has one switched on. A purchase (2577, or one VIP purchase) takes the
+// gold of every purchase asked, adds each purchase's silver times a fixed critical factor (taken
+// in turn from a sample cycle, one of them above 9) and the bonus, answers 2579 and sends the
+// gold and silver; too few purchases left or too little gold is refused, changing nothing.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,11 @@ public:
     void setBonus(Bonus bonus);
     // The purchases the account made today.
     std::int32_t purchases(const std::string& account) const;
+    // Makes `count` purchases for the player (2577's answer, or one VIP purchase): the reply
+    // 2579 and the gold and silver notice, or the refusal with nothing changed.
+    Reply buy(Session& session, std::int32_t count);
+    // A new day: the account's purchases start again from none.
+    void startDay(const std::string& account);
 
 private:
     Reply onOffer(Session&, const ClientFrame&);

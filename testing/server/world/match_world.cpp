@@ -344,6 +344,17 @@ std::int32_t MatchWorld::bid(bool global, std::int32_t guildId) const {
     return it == t.bids.end() ? 0 : it->second;
 }
 
+std::int32_t MatchWorld::heldByBids(std::int32_t guildId) const {
+    std::lock_guard lock(m_mutex);
+    std::int32_t held = 0;
+    for (const Tournament* t : {&m_local, &m_global}) {
+        if (t->stage.stat != (t == &m_global ? kGlobalBid : kLocalBid)) continue;
+        auto it = t->bids.find(guildId);
+        if (it != t->bids.end()) held += it->second;
+    }
+    return held;
+}
+
 Reply MatchWorld::onStatus(Session& s, bool global) {
     if (s.player.guildId == 0) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
     std::lock_guard lock(m_mutex);

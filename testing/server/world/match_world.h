@@ -81,6 +81,8 @@ public:
     std::vector<std::int32_t> order(bool global, std::int32_t guildId, std::int32_t playerRole) const;
     // What the guild bid so far.
     std::int32_t bid(bool global, std::int32_t guildId) const;
+    // The guild's materials its standing bids hold in the tournaments bidding now.
+    std::int32_t heldByBids(std::int32_t guildId) const;
     // The guild fight a guild is in while a tournament's fights are on (every guild meets the
     // rival that heads its pairing's other side); nothing outside one. Its members hear the
     // guild-fight notice when the fights begin and end, and at a login while they are on.

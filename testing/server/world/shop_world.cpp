@@ -134,11 +134,16 @@ Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
     if (request->shop_type() != ms::SHOP_TYPE_COMMON && request->shop_type() != ms::SHOP_TYPE_MYSTICAL)
         return Reply::refuse(err_code::ERR_SHOP_NOT_FOUND, "not the goods shop");
     std::lock_guard lock(m_mutex);
-    Account& a = account(session.player);
+    return Reply{{goodsFrame(session.player, account(session.player), request->shop_type(), request->tags_flag(),
+                             request->refresh_flag())}};
+}
+
+std::string ShopWorld::goodsFrame(const PlayerState& player, Account& a, std::int32_t shopType,
+                                  std::int32_t tagsFlag, std::int32_t refreshFlag) const {
     ms::PBMsgShopGoodsRes res;
-    res.set_shop_type(request->shop_type());
-    res.set_tags_flag(request->tags_flag());
-    res.set_refresh_flag(request->refresh_flag());
+    res.set_shop_type(static_cast<ms::eShopType>(shopType));
+    res.set_tags_flag(tagsFlag);
+    res.set_refresh_flag(refreshFlag);
     auto fill = [&a](ms::PBShopGoodsList& list, const std::vector<ShopOffer>& offers) {
         for (const ShopOffer& o : offers) fillOffer(*list.add_shop_goods(), o, a.bought[o.goodsId]);
     };
@@ -147,9 +152,10 @@ Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
     res.set_refresh_time(static_cast<std::int32_t>(nowMs() / 1000 + m_settings.mysticalRenewSeconds));
     fillConsume(*res.mutable_refresh_consume(), 1, mp::NUMERICAL_GOLD, m_settings.refreshPrice);
     res.set_refresh_num_limit(a.refreshesLeft);
-    // The normal tab's jewels: one on sale for silver, one locked until VIP 3 (listed out of
-    // item order; the client sorts them).
+    // The normal tab's jewels: one on sale for silver, one locked until a VIP purchase opens it
+    // (listed out of item order; the client sorts them).
     for (std::int32_t id : {70002, 70001}) {
+        const bool open = id == 70001 || a.jewelsUnlocked;
         mj::PBJewelInfo* jewel = res.mutable_jewel_goods()->add_shop_jewel();
         fillConsume(*jewel->mutable_jewel_consume(), 1, mp::NUMERICAL_SILVER, id == 70001 ? 100 : 300);
         jewel->mutable_jewel_props()->set_props_type(mp::DROP_TYPE_PROPS);
@@ -157,15 +163,42 @@ Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
         jewel->mutable_jewel_props()->set_props_info_id(id);
         jewel->mutable_jewel_props()->set_props_num(1);
         jewel->set_jewel_num_limit(10);
-        jewel->set_jewel_unlock(id == 70001 ? 1 : 0);
-        jewel->set_next_vip_lvl(id == 70001 ? 0 : 3);
+        jewel->set_jewel_unlock(open ? 1 : 0);
+        jewel->set_next_vip_lvl(open ? 0 : m_settings.jewelVipLevel);
     }
-    *res.mutable_shop_card_info() = cardsInfo(session.player, a);
+    *res.mutable_shop_card_info() = cardsInfo(player, a);
     for (std::int32_t id : m_settings.showcase) {
         res.mutable_show_hero_card()->add_show_hero_common_card(id);
         res.mutable_show_hero_card()->add_show_hero_diamond_card(id);
     }
-    return Reply{{TestServer::frame(ms::ID_SHOP_GOODS_RES, res)}};
+    return TestServer::frame(ms::ID_SHOP_GOODS_RES, res);
+}
+
+namespace {
+// The goods reply's opening tabs: the mystical stock, and the normal tab with its jewels.
+constexpr std::int32_t kMysticalTab = 2;
+constexpr std::int32_t kJewelTab = 5;
+}  // namespace
+
+Reply ShopWorld::addRefreshes(Session& session, std::int32_t count) {
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    a.refreshesLeft += count;
+    return Reply{{goodsFrame(session.player, a, ms::SHOP_TYPE_MYSTICAL, kMysticalTab, 0)}};
+}
+
+Reply ShopWorld::unlockJewels(Session& session) {
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    if (a.jewelsUnlocked) return Reply::refuse(err_code::ERR_VIP_LVL_NOT_ENOUGH, "the jewel goods are open already");
+    a.jewelsUnlocked = true;
+    return Reply{{goodsFrame(session.player, a, ms::SHOP_TYPE_COMMON, kJewelTab, 0)}};
+}
+
+bool ShopWorld::jewelsUnlocked(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it != m_accounts.end() && it->second.jewelsUnlocked;
 }
 
 Reply ShopWorld::onBuy(Session& session, const ClientFrame& frame) {

@@ -1,5 +1,6 @@
 // The shop world: the goods shop (normal and mystical stock with purchase limits, a paid
-// mystical refresh with a daily count) and the card draw (a free normal draw with its count
+// mystical refresh with a daily count that VIP purchases raise, jewel goods one of which a VIP
+// purchase opens) and the card draw (a free normal draw with its count
 // and countdown, a free diamond draw on its own countdown, draw tickets, gold prices, the hero
 // package limit). Draws grant from a fixed pool in order, so a road knows what it gets.
 #pragma once
@@ -68,6 +69,8 @@ struct ShopWorldSettings {
     std::vector<ShopOffer> mysticalAfterRefresh = {{103, 2, 60002, 1, 3, 120, 1}};
     std::int32_t refreshPrice = 20;  // gold
     std::int32_t refreshesPerDay = 3;
+    // The normal tab's locked jewel goods open to a VIP purchase from this VIP level.
+    std::int32_t jewelVipLevel = 3;
     std::int32_t mysticalRenewSeconds = 3600;
     std::int32_t normalFreePerDay = 5;
     std::int32_t normalFreeCooldown = 600;  // seconds after a free normal draw
@@ -133,11 +136,19 @@ public:
     std::vector<std::int32_t> draws(const std::string& account) const;
     // The currency shops' purchases and refreshes, in order.
     std::vector<CurrencyShopEvent> currencyShopEvents() const;
+    // What the VIP purchases change here: more mystical refreshes left today, and the locked
+    // jewel goods opened for good. Each answers with the goods shop's reply as the shop screen
+    // takes it, on the tab that shows the change.
+    Reply addRefreshes(Session& session, std::int32_t count);
+    Reply unlockJewels(Session& session);
+    bool jewelsUnlocked(const std::string& account) const;
+    std::int32_t jewelVipLevel() const { return m_settings.jewelVipLevel; }
 
 private:
     struct Account {
         std::map<std::int32_t, std::int32_t> bought;  // goods id → purchases
         bool mysticalRefreshed = false;
+        bool jewelsUnlocked = false;
         std::int32_t refreshesLeft = -1;
         std::int32_t normalFreeLeft = -1;
         std::uint64_t normalFreeAtMs = 0;
@@ -160,6 +171,9 @@ private:
     Account& account(const PlayerState& player);
     std::uint64_t nowMs() const;
     module_shop::PBMsgShopCardsInfoRes cardsInfo(const PlayerState& player, Account& a) const;
+    // The goods shop's reply (2562) from the account's state.
+    std::string goodsFrame(const PlayerState& player, Account& a, std::int32_t shopType, std::int32_t tagsFlag,
+                           std::int32_t refreshFlag) const;
     Reply onGoods(Session&, const ClientFrame&);
     Reply onBuy(Session&, const ClientFrame&);
     Reply onRefresh(Session&, const ClientFrame&);

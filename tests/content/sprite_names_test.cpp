@@ -431,6 +431,8 @@ constexpr TableField kTableFields[] = {
     {"vip_config.json", "PIC", "atlases/Common"},
     {"title_config.json", "Titleicon", "atlases/Common"},
     {"palace_config.json", "iFaceIconName", "atlases/Common"},
+    {"story_review_config.json", "chapterIcon", "atlases/Common"},
+    {"title_tab_config.json", "TitleTabIcon", "atlases/Common"},
 };
 
 std::string lines(const std::vector<std::string>& all) {

@@ -35,11 +35,10 @@ TEST(PlaceholderArt, ASpriteIsAFilledFramedRoundedRectangleInItsOwnColour) {
     EXPECT_LT(luma(image.at(30, 0)), luma(blue)) << "a darker frame on the edge";
     EXPECT_EQ(image.at(0, 0).a, 0) << "rounded corners";
     EXPECT_EQ(image.at(62, 20).a, 0) << "nothing between the sprites";
-    // The name in print in the top-left corner: pixels of another colour than fill and frame.
-    int printed = 0;
-    for (int x = 4; x < 56; ++x)
-        for (int y = 4; y < 9; ++y) printed += image.at(x, y) != blue ? 1 : 0;
-    EXPECT_GT(printed, 20);
+    // No name in print: inside its frame the sprite is its fill alone, since a widget may draw
+    // it many times its size and a print would grow into text across the screen.
+    for (int x = 3; x < 57; ++x)
+        for (int y = 3; y < 37; ++y) ASSERT_EQ(image.at(x, y), blue) << x << "," << y;
 }
 
 TEST(PlaceholderArt, IconsAreDiscsSlicedSpritesShowTheirBordersAndWhiteStaysWhite) {
@@ -135,7 +134,7 @@ TEST(PlaceholderArt, TheSampleDownloadPicturesAreTheOnesTheBuildPaints) {
     EXPECT_GE(pictures, 70);
 }
 
-TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsCarryTheirLabel) {
+TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsArePlainShapes) {
     const auto frame = placeholder::paintCard(3, true, 96);
     const auto back = placeholder::paintCard(3, false, 96);
     EXPECT_EQ(frame.at(48, 48).a, 0) << "the frame's middle is clear";
@@ -143,12 +142,17 @@ TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsCarryTheirLabel) {
     EXPECT_EQ(back.at(48, 48).a, 255);
     EXPECT_NE(placeholder::paintCard(1, true, 96).at(1, 1), frame.at(1, 1)) << "qualities differ";
 
-    const auto icon = placeholder::paintIcon("items/pearl", "Pearl", 96);
-    const Rgba fill = placeholder::colourOf("items/pearl");
-    int printed = 0;
-    for (int x = 8; x < 88; ++x)
-        for (int y = 46; y < 51; ++y) printed += icon.at(x, y) != fill ? 1 : 0;
-    EXPECT_GT(printed, 10) << "the label on the middle row";
+    // An icon is its key's colour inside its frame, with no print: not its name, and not the
+    // digit a key may end in ("icons/stage_1" is a picture, "txt_vip_1" a digit).
+    for (const char* key : {"items/pearl", "items/stage_1", "icons/stage_1"}) {
+        SCOPED_TRACE(key);
+        const auto icon = placeholder::paintIcon(key, 96);
+        const Rgba fill = placeholder::colourOf(key);
+        int other = 0;
+        for (int x = 30; x < 66; ++x)
+            for (int y = 30; y < 66; ++y) other += icon.at(x, y) != fill ? 1 : 0;
+        EXPECT_EQ(other, 0);
+    }
 }
 
 TEST(PlaceholderArt, FramesOfCardsAreBandsAndNumberSpritesShowTheirCharacter) {
@@ -173,26 +177,41 @@ TEST(PlaceholderArt, FramesOfCardsAreBandsAndNumberSpritesShowTheirCharacter) {
     EXPECT_NE(printed(64, "txt_vip_7"), printed(80, "txt_vip_1"));
 }
 
-TEST(PlaceholderArt, FiguresAreSilhouettesWithTheirLabelAndBackgroundsGradients) {
-    const auto figure = placeholder::paintFigure("heroes/battle_1001", "battle_1001", 128, 192);
+// A selection frame lies over the picture it marks, and a notice dot is a red disc.
+TEST(PlaceholderArt, SelectionFramesAreBandsAndNoticeDotsRedDiscs) {
+    const auto image = placeholder::paintAtlas(atlas(
+        128, 64,
+        {{{"name", "frame_select"}, {"rect", {0, 0, 64, 64}}, {"border", {16, 16, 16, 16}}},
+         {{"name", "red_dot"}, {"rect", {64, 0, 20, 20}}},
+         {{"name", "green_4"}, {"rect", {96, 0, 28, 40}}}}));
+    EXPECT_EQ(image.at(32, 32).a, 0) << "the picture under the frame shows";
+    EXPECT_EQ(image.at(32, 2).a, 255);
+    EXPECT_EQ(image.at(64, 0).a, 0) << "the dot's corner is clear";
+    const Rgba dot = image.at(74, 10);
+    EXPECT_GT(dot.r, dot.g + 40);
+    EXPECT_GT(dot.r, dot.b + 40);
+    const Rgba green = placeholder::colourOf("green_4");
+    EXPECT_GT(green.g, green.r + 40);
+}
+
+TEST(PlaceholderArt, FiguresAreSilhouettesAndBackgroundsGradientsWithoutNames) {
+    const auto figure = placeholder::paintFigure("heroes/battle_1001", 128, 192);
     const Rgba fill = placeholder::colourOf("heroes/battle_1001");
     EXPECT_EQ(figure.at(64, 40), fill) << "the head";
     EXPECT_EQ(figure.at(64, 120), fill) << "the robe";
     EXPECT_EQ(figure.at(2, 2).a, 0) << "a clear ground beside the head";
     EXPECT_EQ(figure.at(2, 100).a, 0) << "and beside the robe";
-    int bright = 0;
-    for (int y = 150; y < 192; ++y)
-        for (int x = 0; x < 128; ++x) bright += figure.at(x, y) == Rgba{250, 250, 250, 255};
-    EXPECT_GT(bright, 30) << "the label across the feet";
+    // The screens print the heroine's name by her picture: the picture shows no key of its own
+    // ("HERO_1003" under her name), only the robe down to the bottom edge.
+    for (int y = 150; y < 192; ++y) EXPECT_EQ(figure.at(64, y), fill) << y;
+    for (int y = 150; y < 192; ++y) EXPECT_EQ(figure.at(2, y).a, 0) << y;
 
-    const auto back = placeholder::paintBackground("battle/gate_1", "gate_1", 160, 240);
+    const auto back = placeholder::paintBackground("battle/gate_1", 160, 240);
     EXPECT_GT(luma(back.at(3, 2)), luma(back.at(3, 237))) << "light at the top, dark below";
     for (int y : {0, 120, 239}) EXPECT_EQ(back.at(159, y).a, 255) << "opaque: it covers the screen";
-    int label = 0;
-    for (int x = 0; x < 160; ++x)
-        for (int y = 200; y < 240; ++y) label += back.at(x, y) == Rgba{250, 250, 250, 255};
-    EXPECT_GT(label, 30) << "the name near the bottom";
-    for (int x = 0; x < 160; ++x) EXPECT_NE(back.at(x, 120), (Rgba{250, 250, 250, 255})) << "a clear middle";
+    // Every row is one colour: no name across the screen it lies behind.
+    for (int y = 0; y < 240; ++y)
+        for (int x = 1; x < 160; ++x) ASSERT_EQ(back.at(x, y), back.at(0, y)) << x << "," << y;
 }
 
 TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {
@@ -213,13 +232,11 @@ TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {
     EXPECT_EQ(reads, 2);
     ASSERT_EQ(orders.size(), 4u) << "the shared battle picture once, the empty name skipped";
     EXPECT_EQ(orders[0].file, "textures/heros/heroes/battle_1");
-    EXPECT_EQ(orders[0].label, "battle_1");
     EXPECT_EQ(orders[0].kind, "figure");
     EXPECT_EQ(orders[0].width, 64);
     EXPECT_EQ(orders[1].file, "textures/icons/hero/heroes/hero_1");
     EXPECT_EQ(orders[2].file, "textures/icons/hero/npcs/npc_2");
     EXPECT_EQ(orders[3].file, "textures/notice/quillette_png");
-    EXPECT_EQ(orders[3].label, "quillette") << "without the extension's stand-in";
     for (const auto& order : orders) {
         const auto image = placeholder::paintPicture(order);
         EXPECT_EQ(image.width, std::min(order.width, order.kind == "icon" ? order.height : order.width));

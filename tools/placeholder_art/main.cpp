@@ -57,8 +57,7 @@ int paintPackage(const fs::path& tables, const fs::path& package, const std::str
         for (const nlohmann::json& item : items) {
             const std::string res = item.value("ItemRes", "");
             if (res.empty()) continue;
-            const placeholder::Image icon =
-                placeholder::paintIcon(res, item.value("ItemName", res), 96);
+            const placeholder::Image icon = placeholder::paintIcon(res, 96);
             if (!writePicture(package / "textures/icons/item" / res, icon)) ++failures;
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/render/texture.h"
 
@@ -81,7 +82,10 @@ Rgba colourOf(const std::string& name) {
     const std::uint32_t h = fnv1a(name);
     // A hue on the wheel, saturation 45-65 %, value 70-85 %: integers only, so the colour is the
     // same wherever it is computed.
-    const int hue = static_cast<int>(h % 360);
+    // A red or green sprite (a notice dot, the digits of a loss or a gain) keeps its colour.
+    int hue = static_cast<int>(h % 360);
+    if (name.rfind("red_", 0) == 0) hue = static_cast<int>(h % 12);
+    if (name.rfind("green_", 0) == 0) hue = 110 + static_cast<int>(h % 20);
     const int sat = 45 + static_cast<int>((h >> 9) % 21);
     const int val = 70 + static_cast<int>((h >> 17) % 16);
     const int v = val * 255 / 100;
@@ -103,7 +107,9 @@ Rgba colourOf(const std::string& name) {
 }
 
 bool isIcon(const std::string& name) {
-    return name.rfind("icon", 0) == 0 || name.rfind("Icon", 0) == 0;
+    const std::string_view dot = "_dot";
+    return name.rfind("icon", 0) == 0 || name.rfind("Icon", 0) == 0 ||
+           (name.size() > dot.size() && name.compare(name.size() - dot.size(), dot.size(), dot) == 0);
 }
 
 int printedLength(const std::string& text, int maxWidth) {
@@ -147,8 +153,9 @@ void paintSprite(Image& image, const SpriteArt& s) {
     const int h = disc ? w : s.height;
     const int ox = s.x + (s.width - w) / 2, oy = s.y + (s.height - h) / 2;
     const int frameWidth = std::min(s.width, s.height) >= 12 ? 2 : 1;
-    // A card's frame lies over the card's picture: a band of its colour round a clear middle.
-    const bool ring = s.name.rfind("card_frame_", 0) == 0;
+    // A card's frame and a selection frame lie over a picture: a band of their colour round a
+    // clear middle.
+    const bool ring = s.name.rfind("card_frame_", 0) == 0 || s.name.rfind("frame_select", 0) == 0;
     const int band = std::max(3, std::min(w, h) / 10);
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
@@ -168,6 +175,7 @@ void paintSprite(Image& image, const SpriteArt& s) {
     const Rgba line = lighter(fill);
     const int left = s.border[0], right = s.border[1], top = s.border[2], bottom = s.border[3];
     const int tick = std::max(2, std::min(s.width, s.height) / 8);
+    const bool sliced = left > 0 || right > 0 || top > 0 || bottom > 0;
     for (int i = frameWidth; i < frameWidth + tick; ++i) {
         for (int column : {left, s.width - 1 - right}) {
             if (column <= 0 || column >= s.width - 1) continue;
@@ -180,28 +188,19 @@ void paintSprite(Image& image, const SpriteArt& s) {
             image.set(s.x + s.width - 1 - i, s.y + row, line);
         }
     }
-    // The name in the top-left corner inside the frame, where a line of print fits: out of the
-    // way of the widget's own label, which is mostly centred. A sliced sprite has none: its
-    // corners are kept, but its middle is stretched to the widget's size.
-    const bool sliced = left > 0 || right > 0 || top > 0 || bottom > 0;
-    if (ring) return;
-    // A sprite of one character of a number ("txt_vip_7", "txt_+"): too small for its name, it
-    // shows the character itself, as large as it fits.
+    // No name is printed: a sprite is often drawn far larger than its rectangle (a frame behind a
+    // whole popup, a button across the HUD), and its print would grow with it into text that
+    // reads as the screen's own. A sliced sprite is recognised by its ticks, the others by their
+    // colour and shape.
+    if (ring || sliced) return;
+    // A sprite of one character of a number ("txt_vip_7", "txt_+") is the character itself: it
+    // shows it, as large as it fits.
     const std::size_t cut = s.name.rfind('_');
-    if (!sliced && !disc && cut != std::string::npos && cut + 2 == s.name.size()) {
+    if (s.character && !disc && cut != std::string::npos && cut + 2 == s.name.size()) {
         const std::string character = s.name.substr(cut + 1);
         const int scale = std::max(1, std::min((s.width - 2) / 3, (s.height - 2) / 5));
         printText(image, s.x + (s.width - 3 * scale) / 2, s.y + (s.height - 5 * scale) / 2,
                   character, printOn(fill), 3 * scale, scale);
-        return;
-    }
-    const int inset = frameWidth + 2;
-    // A disc's corner lies outside it: its print goes on the middle row instead.
-    const int room = disc ? w - 2 * (w / 6 + inset) : s.width - 2 * inset;
-    if (!sliced && room >= 3 && s.height >= 5 + 2 * inset) {
-        const int x = disc ? ox + w / 6 + inset : s.x + inset;
-        const int y = disc ? oy + (h - 5) / 2 : s.y + inset;
-        printText(image, x, y, s.name, printOn(fill), room);
     }
 }
 
@@ -232,23 +231,18 @@ Image paintAtlas(const nlohmann::json& d) {
     return image;
 }
 
-Image paintIcon(const std::string& key, const std::string& label, int size) {
+Image paintIcon(const std::string& key, int size) {
     Image image(size, size);
     SpriteArt s;
     s.name = key;
     s.width = s.height = size;
+    // A key such as "icons/stage_1" names a picture, not a digit.
+    s.character = false;
     paintSprite(image, s);
-    // The label (the item's name) on the middle row, instead of the key's print in the corner.
-    const Rgba fill = colourOf(key);
-    for (int y = 3; y < 10; ++y)
-        for (int x = 4; x < size - 4; ++x) image.set(x, y, fill);
-    const int length = printedLength(label, size - 8);
-    const int width = length == 0 ? 0 : 4 * length - 1;
-    printText(image, (size - width) / 2, size / 2 - 2, label, printOn(fill), size - 8);
     return image;
 }
 
-Image paintFigure(const std::string& key, const std::string& label, int width, int height) {
+Image paintFigure(const std::string& key, int width, int height) {
     Image image(width, height);
     const Rgba fill = colourOf(key);
     const Rgba frame = scaled(fill, 55);
@@ -278,20 +272,10 @@ Image paintFigure(const std::string& key, const std::string& label, int width, i
             image.set(x, y, outline ? frame : fill);
         }
     }
-    // The label on a dark band across the feet, large enough to read on a small card.
-    const int scale = std::clamp(width / 96, 1, 4);
-    const int bandHeight = 9 * scale;
-    const int bandTop = height - bandHeight - height / 20;
-    for (int y = bandTop; y < bandTop + bandHeight; ++y)
-        for (int x = 0; x < width; ++x) image.set(x, y, {20, 20, 28, 210});
-    const int length = printedLength(label, (width - 4) / scale);
-    const int textWidth = length == 0 ? 0 : (4 * length - 1) * scale;
-    printText(image, (width - textWidth) / 2, bandTop + 2 * scale, label, {250, 250, 250, 255},
-              width - 4, scale);
     return image;
 }
 
-Image paintBackground(const std::string& key, const std::string& label, int width, int height) {
+Image paintBackground(const std::string& key, int width, int height) {
     Image image(width, height);
     const Rgba fill = colourOf(key);
     const Rgba top = lighter(fill), bottom = scaled(fill, 40);
@@ -306,26 +290,10 @@ Image paintBackground(const std::string& key, const std::string& label, int widt
         if ((y / bands) % 2 == 1) row = scaled(row, 94);
         for (int x = 0; x < width; ++x) image.set(x, y, row);
     }
-    // The name near the bottom edge, out of the way of the screen's own content in the middle.
-    const int scale = std::clamp(width / 160, 1, 3);
-    const int length = printedLength(label, (width - 16) / scale);
-    const int textWidth = length == 0 ? 0 : (4 * length - 1) * scale;
-    const int x = (width - textWidth) / 2, y = height - 5 * scale - std::max(4, height / 24);
-    printText(image, x + scale, y + scale, label, {0, 0, 0, 160}, width - 16, scale);
-    printText(image, x, y, label, {250, 250, 250, 255}, width - 16, scale);
     return image;
 }
 
 namespace {
-
-// The label of a picture: its file's last part, without the "_png" that stands for an extension.
-std::string labelOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    std::string label = slash == std::string::npos ? file : file.substr(slash + 1);
-    for (const char* extension : {"_png", "_jpg"})
-        if (label.size() > 4 && label.compare(label.size() - 4, 4, extension) == 0) label.resize(label.size() - 4);
-    return label;
-}
 
 // A file below the downloads folder: relative, without "." or ".." parts or a backslash, so
 // that a table's value cannot write outside it.
@@ -392,17 +360,16 @@ std::vector<PictureOrder> picturesOf(
                                             "' does not lie below the downloads folder");
             if (std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
             seen.push_back(file);
-            orders.push_back({file, kind, size[0], size[1], labelOf(name)});
+            orders.push_back({file, kind, size[0], size[1]});
         }
     }
     return orders;
 }
 
 Image paintPicture(const PictureOrder& order) {
-    if (order.kind == "figure") return paintFigure(order.file, order.label, order.width, order.height);
-    if (order.kind == "background")
-        return paintBackground(order.file, order.label, order.width, order.height);
-    return paintIcon(order.file, order.label, std::min(order.width, order.height));
+    if (order.kind == "figure") return paintFigure(order.file, order.width, order.height);
+    if (order.kind == "background") return paintBackground(order.file, order.width, order.height);
+    return paintIcon(order.file, std::min(order.width, order.height));
 }
 
 const std::vector<std::string>& qualityNames() {

@@ -1,12 +1,15 @@
 // Placeholder art: pictures made from what the content says of them, so that every screen draws
-// something a person can read before the real art exists. Each sprite of an atlas becomes a
-// filled rounded rectangle in a colour derived from its name with a darker frame, short ticks
-// where its slice borders are, an icon a disc, and the name in small print in its top-left
-// corner where it fits (not on a sliced sprite, whose middle stretches). "white" stays white: it is what tinted fills and
-// masks draw with. A card's frame ("card_frame_...") is a band round a clear middle, since it
-// lies over the card's picture; a sprite of one character of a number ("txt_vip_7", "red_3")
-// shows that character, as large as it fits. The output depends on nothing but the descriptor, so the pictures are the
-// same on every machine.
+// something a person can read before the real art exists. Pictures are shapes, never names: a
+// placeholder is drawn at any size, and a name printed on it would grow into text that reads as
+// the screen's own. Each sprite of an atlas becomes a filled rounded rectangle in a colour
+// derived from its name with a darker frame, short ticks where its slice borders are, an icon a
+// disc; a "red_" or "green_" sprite (a notice dot, a loss's or a gain's digits) is red or green.
+// "white" stays white: it is what tinted fills and masks draw with. A card's frame
+// ("card_frame_...") and a selection frame ("frame_select") are a band round a clear middle,
+// since they lie over a picture; a
+// sprite of one character of a number ("txt_vip_7", "red_3") shows that character, as large as
+// it fits, since the character is what the sprite stands for. The output depends on nothing but
+// the descriptor, so the pictures are the same on every machine.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -40,12 +43,14 @@ struct SpriteArt {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;  // from the picture's top-left
     int border[4] = {0, 0, 0, 0};              // left, right, top, bottom
+    // Whether a name ending in "_" and one character is drawn as that character.
+    bool character = true;
 };
 
-// The fill colour of a sprite: a hue from the name, always opaque and mid-bright so that both
-// the frame and the print show on it.
+// The fill colour of a sprite: a hue from the name (red for "red_...", green for "green_..."),
+// always opaque and mid-bright so that both the frame and the print show on it.
 Rgba colourOf(const std::string& name);
-// Whether the sprite is drawn as a disc: icons, by name.
+// Whether the sprite is drawn as a disc: icons and notice dots ("..._dot"), by name.
 bool isIcon(const std::string& name);
 
 // Paints one sprite into its rectangle.
@@ -61,28 +66,25 @@ int printText(Image& image, int x, int y, const std::string& text, Rgba colour, 
 // std::invalid_argument naming what is wrong with a descriptor it cannot paint.
 Image paintAtlas(const nlohmann::json& descriptor);
 
-// A loose picture the tables name (an item's icon): a rounded box in the colour of the key,
-// with the label printed in it.
-Image paintIcon(const std::string& key, const std::string& label, int size);
+// A loose picture the tables name (an item's icon): a rounded box in the colour of the key (a
+// disc for a key starting "icon").
+Image paintIcon(const std::string& key, int size);
 // The quality card of items: the background filled in the quality's tone, or the frame, a band
 // of that colour round a transparent middle.
 Image paintCard(int quality, bool frameOnly, int size);
 // A figure's picture (a heroine's, an NPC's, a pet's): a silhouette in the colour of the key
-// (head, shoulders and a robe down to the bottom edge) on a clear ground, the label printed on a
-// band across its feet, so that a card or a battle row shows whose picture it is.
-Image paintFigure(const std::string& key, const std::string& label, int width, int height);
+// (head, shoulders and a robe down to the bottom edge) on a clear ground. The screens print the
+// heroine's name beside her picture; the picture carries none of its own.
+Image paintFigure(const std::string& key, int width, int height);
 // A scene or screen background: a gradient from a light to a dark tone of the key's colour,
-// top to bottom, with faint horizontal bands and the label printed near the bottom edge (the
-// middle is where the screen's own content goes).
-Image paintBackground(const std::string& key, const std::string& label, int width, int height);
+// top to bottom, with faint horizontal bands.
+Image paintBackground(const std::string& key, int width, int height);
 
-// One loose picture to paint: its file below the downloads folder, how to paint it, its size
-// and the label printed on it.
+// One loose picture to paint: its file below the downloads folder, how to paint it and its size.
 struct PictureOrder {
     std::string file;
     std::string kind;  // "figure", "background" or "icon"
     int width = 0, height = 0;
-    std::string label;
 };
 // The pictures a manifest asks for: each rule names a table (a JSON array of records) and a
 // field whose values are picture names, the file pattern the name goes into ("{}" stands for

@@ -20,6 +20,7 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "platform/plat_form_interface.h"
 #include "protocol/module_charge.pb.h"
@@ -46,7 +47,7 @@ void ChargePopup::bindWidgets() {
     m_rowTemplate = engine::Ref(bindObject("Offset/GridList/GridTpl"));
     m_gift = engine::Ref(bindObject("Offset/Banner/DailyGift"));
     m_giftTemplate = engine::Ref(bindObject("Offset/Banner/DailyGift/ItemTpl"));
-    m_bannerLabel = engine::Ref(bind<gui::UILabel>("Offset/Banner/Logo"));
+    m_logoWidget = engine::Ref(bind<gui::UITexture>("Offset/Banner/Logo"));
     m_digits = engine::Ref(bindObject("Offset/VipChargePart/Digits"));
     m_digitTemplate = engine::Ref(bindObject("Offset/VipChargePart/Digits/DigitTpl"));
     m_vipBar = engine::Ref(bind<gui::UISprite>("Offset/VipChargePart/Bar"));
@@ -135,7 +136,7 @@ void ChargePopup::buildDailyGift() {
     const int total = m_res ? m_res->total_charege() : 0;
     const int stat = m_res ? m_res->daily_award_stat() : 1;
     m_banner = ChargeRules::banner(tiers, total, stat);
-    if (m_bannerLabel) m_bannerLabel->setText(m_banner.logoPath);
+    drawLogo();
     ui::setShown(m_gift, m_banner.dailyGift);
     if (!m_banner.dailyGift || !m_res || !m_giftTemplate || !m_gift) return;
     const auto& drops = m_res->daily_charge_drop_list().props_list();
@@ -149,6 +150,20 @@ void ChargePopup::buildDailyGift() {
         setChildLabel(cell, "Num", std::to_string(drops[i].props_num()));
         m_giftCells.emplace_back(cell);
     }
+}
+
+// The banner shows its row's picture; a row without one (an empty table) shows none.
+void ChargePopup::drawLogo() {
+    ui::setShown(m_logoWidget, !m_banner.logoPath.empty());
+    if (m_banner.logoPath == m_logoShown) return;
+    m_logoShown = m_banner.logoPath;
+    if (gui::UITexture* widget = m_logoWidget.get(); widget && !m_logoShown.empty())
+        m_logo.load(m_logoShown, widget);
+}
+
+void ChargePopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    m_logo.release();
 }
 
 void ChargePopup::drawVip() {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "assets/textures/held_picture.h"
 #include "engine/object.h"
 #include "features/charge/charge_rules.h"
 #include "net/pending_request.h"
@@ -21,6 +23,7 @@ namespace gui {
 class UIButton;
 class UILabel;
 class UISprite;
+class UITexture;
 }  // namespace gui
 namespace module_charge {
 class PBChargeEnterRes;
@@ -37,6 +40,8 @@ public:
     ChargePopup();
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    // Gives the banner's picture back.
+    void PreDestroy() override;
 
     // The rows in their order on the page (for the screen's tests and the input script).
     const std::vector<ChargeRow>& rows() const { return m_rows; }
@@ -45,6 +50,8 @@ public:
     bool onCharge(size_t index);
     bool paying() const { return m_payment.pending(); }
     const ChargeBanner& banner() const { return m_banner; }
+    // The banner's picture, as the loader gave it (null until it arrives).
+    const assets::HeldPicture& logo() const { return m_logo; }
 
 protected:
     void bindWidgets() override;
@@ -55,6 +62,7 @@ protected:
 private:
     void buildRows();
     void buildDailyGift();
+    void drawLogo();
     void drawVip();
     void setRowsEnabled(bool enabled);
     void close();
@@ -66,7 +74,11 @@ private:
     net::PendingRequest m_payment;
     engine::Ref<engine::GameObject> m_list, m_rowTemplate, m_gift, m_giftTemplate, m_digits,
         m_digitTemplate, m_close, m_detail, m_award, m_vipHint;
-    engine::Ref<gui::UILabel> m_bannerLabel, m_vipExp;
+    engine::Ref<gui::UILabel> m_vipExp;
+    // The banner's picture: loaded when the banner's row changes, given back when the page goes.
+    engine::Ref<gui::UITexture> m_logoWidget;
+    assets::HeldPicture m_logo;
+    std::string m_logoShown;
     engine::Ref<gui::UISprite> m_vipBar;
     std::vector<engine::Ref<engine::GameObject>> m_rowObjects, m_giftCells, m_digitSprites;
 };

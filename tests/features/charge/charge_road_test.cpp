@@ -7,6 +7,8 @@
 
 #include "features/charge/charge_net.h"
 #include "features/charge/charge_popup.h"
+#include "engine/render/texture.h"
+#include "gui/label.h"
 #include "protocol/module_charge.pb.h"
 
 namespace chargetest {
@@ -41,6 +43,12 @@ TEST_F(ChargeRoad, APaidProductIsCreditedByTheServerOnlyAfterItsStoreCheck) {
     EXPECT_EQ(labelText(std::string(kPage) + "Offset/GridList/Row1/Price"), "30.00");
     EXPECT_EQ(page()->banner().logoPath, "textures/chargebg/logo_daily") << "nothing charged, gift pending";
     EXPECT_NE(find(std::string(kPage) + "Offset/Banner/DailyGift/Item0"), nullptr);
+    // The banner shows its row's picture from the sample downloads, never the picture's path as
+    // text.
+    ASSERT_TRUE(frameUntil([&] { return page()->logo().shown() != nullptr; })) << log.text();
+    EXPECT_EQ(page()->logo().shown()->name(), "logo_daily");
+    for (const gui::UILabel* label : page()->gameObject()->getComponentsInChildren<gui::UILabel>(true))
+        EXPECT_EQ(label->text().find("textures/"), std::string::npos) << label->gameObject()->path();
     // The diamonds the server holds for the account (the numerical notice carries the total).
     const auto gold = static_cast<int>(gameWorld->account(kAccount)->value(3));
     const int vipBefore = gameWorld->account(kAccount)->vipLevel;

@@ -3,6 +3,11 @@
 # logs errors while it opens has them listed beside its picture; the road pictures found in
 # roads/ are listed first. A screen that shows its bundle's data opens with a sample bundle: the
 # battle information shows the first battle's gate background (a painted sample download).
+# Then over the small templates of gallery_fixture/, laid into a copy of the content made of
+# links: a full-screen panel, a popup with an exit animation and a popup that draws almost
+# nothing, one after the other, each pictured alone; two parts that draw the same, the second
+# marked identical to the first; and a part whose labels' texts overlap, listed, beside labels
+# whose boxes overlap but whose texts do not and a hidden one over the others, not listed.
 set -eu
 build=$1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
@@ -34,4 +39,55 @@ width, height, channels, rows = png_region.read_png(sys.argv[2])
 r, g, b = rows[150][30 * channels:30 * channels + 3]
 sys.exit(0 if r + g + b > 300 else 1)
 ' "$(dirname "$0")" "$folder/gate/GateInfoPopup.png" || fail "the battle information shows no gate background"
+
+content=$(cd "$(dirname "$0")/../../content" && pwd)
+overlay="$folder/content"
+mkdir -p "$overlay/resources/panels"
+for entry in "$content"/*; do [ "${entry##*/}" = resources ] || ln -s "$entry" "$overlay/"; done
+for entry in "$content"/resources/*; do [ "${entry##*/}" = panels ] || ln -s "$entry" "$overlay/resources/"; done
+for entry in "$content"/resources/panels/*; do ln -s "$entry" "$overlay/resources/panels/"; done
+cp -R "$(dirname "$0")/gallery_fixture" "$overlay/resources/panels/galleryfixture"
+"$build/src/main/vermilion" --content "$overlay" --data "$folder/fixture_data" \
+    --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
+    > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
+fixture=panels/galleryfixture
+grep -q "gallery: 6 screens, 0 road pictures, 5 distinct screen pictures, 1 overlaps" "$folder/out.txt" ||
+    fail "the fixture's summary line is wrong"
+! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
+# The colour at a point of a picture (x, y from the top left) against the one expected, each
+# channel within 3 levels.
+colour() {
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import png_region
+width, height, channels, rows = png_region.read_png(sys.argv[2])
+x, y = int(sys.argv[3]), int(sys.argv[4])
+got = rows[y][x * channels:x * channels + 3]
+want = [int(v) for v in sys.argv[5:8]]
+sys.exit(0 if all(abs(g - w) <= 3 for g, w in zip(got, want)) else 1)
+' "$(dirname "$0")" "$folder/fixture/$1" "$2" "$3" "$4" "$5" "$6"
+}
+leftovers=galleryfixture_leftovers
+colour ${leftovers}_BusyPanel.png 320 480 255 0 0 || fail "the full-screen panel is not red"
+colour ${leftovers}_BusyPopup.png 320 480 0 0 255 || fail "the popup's box is not blue"
+colour ${leftovers}_BusyPopup.png 20 20 128 128 128 || fail "the panel before it shows under the popup"
+colour ${leftovers}_QuietPopup.png 320 480 128 128 128 || fail "the popup before it shows in the quiet popup"
+colour ${leftovers}_QuietPopup.png 20 20 128 128 128 || fail "the panel before it shows in the quiet popup"
+figure() { grep "<figure id=\"$fixture/$1\"" "$folder/fixture/index.html"; }
+figure identical/PlainPartB | grep -q "identical to <a href=\"#$fixture/identical/PlainPartA\">" ||
+    fail "the second plain part is not marked identical to the first"
+for screen in identical/PlainPartA leftovers/BusyPopup leftovers/QuietPopup overlap/OverlapTexts; do
+    ! figure $screen | grep -q "identical to" || fail "$screen is marked identical"
+done
+grep -q "identical: $fixture/identical/PlainPartB: $fixture/identical/PlainPartA" "$folder/out.txt" ||
+    fail "the log does not name the identical picture"
+pair="OverlapTexts/Aptitude / OverlapTexts/Team"
+grep -qx "overlap: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
+    fail "the log does not list the overlapping texts"
+figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</div>" ||
+    fail "the index does not list the overlapping texts"
+[ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
+grep -q "<p class=\"summary\">6 pictures, 5 distinct, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
+    fail "the index's summary is wrong"
 echo "gallery test: passed"

@@ -17,6 +17,7 @@
 #include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
 #include "core/md5.h"
+#include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
 #include "engine/log.h"
@@ -237,7 +238,9 @@ const engine::Camera* uiCameraOf(int layer) {
 // below the panel a part is shown on ("PackPopup/offset/Title"); its whole path when it lies
 // elsewhere.
 std::string shownPath(const engine::GameObject& go) {
-    const std::string path = go.path();
+    // Without the suffix the copies of templates carry, so that the path reads as the template's.
+    std::string path = go.path();
+    for (size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
     for (const char* layer : {"UIRoot/PopupCanvas/GalleryPart/", "UIRoot/ContentCanvas/",
                               "UIRoot/PopupCanvas/", "UIRoot/AlertCanvas/"}) {
         if (path.rfind(layer, 0) == 0) return path.substr(std::string(layer).size());
@@ -359,7 +362,7 @@ public:
     }
 
     void clear() {
-        ui::PanelManager::Instance().closeEverythingNow();
+        closeScreensNow();
         for (const std::string& key : ui::GameMasks::GetCloseKeys()) ui::GameMasks::OpenScreen(key, 0);
         for (const std::string& key : ui::GameMasks::GetLoadKeys()) ui::GameMasks::EndLoading(key, 0);
         ui::GameMasks::LoadingNet(false);
@@ -387,6 +390,36 @@ public:
     }
 
 private:
+    // Every screen the panel manager holds ends in the call: each is told it goes as a closing
+    // tells it, and what would have gone in a later frame (the exit animations, the deferred
+    // destroys) goes now. Queued alerts come up and go in turn. A scene change under way would
+    // bring its panel in over the next screen, so it is let run to its end first.
+    void closeScreensNow() {
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        for (int i = 0; i < kLevelLoadFrames && panels.pendingChangeCount() > 0; ++i) m_world.step(m_dt);
+        std::vector<engine::Ref<engine::GameObject>> popups;
+        for (size_t i = panels.panelDatas().size(); i-- > 1;) {
+            if (engine::GameObject* go = panels.panelDatas()[i] ? panels.panelDatas()[i]->gameObject() : nullptr)
+                popups.emplace_back(go);
+        }
+        panels.CloseAllPopups();
+        for (const engine::Ref<engine::GameObject>& go : popups)
+            if (go) engine::destroyNow(go.get());
+        for (size_t i = 0; panels.AlertExist() && i <= panels.alertQueueSize() + 1; ++i) {
+            engine::Ref<engine::GameObject> alert(panels.currentAlert());
+            panels.CloseAlert(alert.get());
+            if (alert) engine::destroyNow(alert.get());
+        }
+        if (engine::GameObject* scene = panels.currentScene()) {
+            engine::broadcast(*scene, engine::Message::readyToDestroy());
+            engine::Ref<engine::GameObject> sceneRef(scene);
+            if (auto* panel = scene->getComponent<ui::PanelBase>()) panel->PreDestroy();
+            // With its object gone the manager has no scene panel, so the next one opens at
+            // once, without the cover a change between two panels raises.
+            if (sceneRef) engine::destroyNow(sceneRef.get());
+        }
+    }
+
     // The UI root and its three layers.
     static std::vector<engine::GameObject*> holders() {
         std::vector<engine::GameObject*> out;

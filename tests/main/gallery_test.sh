@@ -54,8 +54,9 @@ fixture=panels/galleryfixture
 grep -q "gallery: 6 screens, 0 road pictures, 5 distinct screen pictures, 1 overlaps" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
-# The colour at a point of a picture (x, y from the top left) against the one expected, each
-# channel within 3 levels.
+# Whether the colour at a point of a picture (x, y from the top left) holds the condition on
+# its r, g and b (0 to 255). The fixture's boxes are the sample atlas's white sprite tinted, so
+# their colours are the tint's hue, not its exact levels; the gallery's backdrop is grey 128.
 colour() {
     python3 -c '
 import sys
@@ -63,17 +64,19 @@ sys.path.insert(0, sys.argv[1])
 import png_region
 width, height, channels, rows = png_region.read_png(sys.argv[2])
 x, y = int(sys.argv[3]), int(sys.argv[4])
-got = rows[y][x * channels:x * channels + 3]
-want = [int(v) for v in sys.argv[5:8]]
-sys.exit(0 if all(abs(g - w) <= 3 for g, w in zip(got, want)) else 1)
-' "$(dirname "$0")" "$folder/fixture/$1" "$2" "$3" "$4" "$5" "$6"
+r, g, b = rows[y][x * channels:x * channels + 3]
+sys.exit(0 if eval(sys.argv[5]) else 1)
+' "$(dirname "$0")" "$folder/fixture/$1" "$2" "$3" "$4"
 }
+red="r > 60 and g < 20 and b < 20"
+blue="b > 60 and r < 20 and g < 20"
+grey="all(abs(v - 128) <= 3 for v in (r, g, b))"
 leftovers=galleryfixture_leftovers
-colour ${leftovers}_BusyPanel.png 320 480 255 0 0 || fail "the full-screen panel is not red"
-colour ${leftovers}_BusyPopup.png 320 480 0 0 255 || fail "the popup's box is not blue"
-colour ${leftovers}_BusyPopup.png 20 20 128 128 128 || fail "the panel before it shows under the popup"
-colour ${leftovers}_QuietPopup.png 320 480 128 128 128 || fail "the popup before it shows in the quiet popup"
-colour ${leftovers}_QuietPopup.png 20 20 128 128 128 || fail "the panel before it shows in the quiet popup"
+colour ${leftovers}_BusyPanel.png 320 480 "$red" || fail "the full-screen panel is not red"
+colour ${leftovers}_BusyPopup.png 320 480 "$blue" || fail "the popup's box is not blue"
+colour ${leftovers}_BusyPopup.png 20 20 "$grey" || fail "the panel before it shows under the popup"
+colour ${leftovers}_QuietPopup.png 320 480 "$grey" || fail "the popup before it shows in the quiet popup"
+colour ${leftovers}_QuietPopup.png 20 20 "$grey" || fail "the panel before it shows in the quiet popup"
 figure() { grep "<figure id=\"$fixture/$1\"" "$folder/fixture/index.html"; }
 figure identical/PlainPartB | grep -q "identical to <a href=\"#$fixture/identical/PlainPartA\">" ||
     fail "the second plain part is not marked identical to the first"

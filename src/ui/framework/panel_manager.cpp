@@ -17,7 +17,6 @@
 #include "gui/ui_camera.h"
 #include "script/tweeners.h"
 #include "ui/framework/dialogs/toast.h"
-#include "ui/framework/game_masks.h"
 #include "ui/framework/screen_shot.h"
 #include "ui/framework/ui_config.h"
 
@@ -251,50 +250,6 @@ void PanelManager::ClosePopup(engine::GameObject* popup) {
 
 void PanelManager::CloseAllPopups() {
     while (mPanelDatas.size() > 1) closeEntry(mPanelDatas.size() - 1);
-}
-
-void PanelManager::closeEverythingNow() {
-    // What waits goes first, so that nothing a closing screen triggers reopens from the queues.
-    mQueneActions.clear();
-    mToChangeScenes.clear();
-    m_popupsAfterChange.clear();
-    m_waitingForStart = false;
-    mAlertQuene.clear();
-    const auto end = [](engine::GameObject* go) {
-        if (!go || go->isDestroyed()) return;
-        engine::broadcast(*go, engine::Message::readyToDestroy());
-        if (auto* panel = go->getComponent<PanelBase>()) panel->PreDestroy();
-        // A screen's own goodbye may already have taken it.
-        if (!go->isDestroyed()) engine::destroyNow(go);
-    };
-    while (mPanelDatas.size() > 1) {
-        std::shared_ptr<PanelData> entry = mPanelDatas.back();
-        mPanelDatas.pop_back();
-        if (!entry) continue;
-        if (auto capture = entry->GetExternParam<std::shared_ptr<engine::Texture2D>>("texture"))
-            engine::destroyNow(capture.get());
-        end(entry->gameObject());
-    }
-    // Popups a closing screen opened meanwhile go the same way.
-    mPanelDatas.resize(1);
-    mCurPopup = nullptr;
-    m_curPopupPath.clear();
-    engine::GameObject* alert = mCurAlert.get();
-    mCurAlert = nullptr;
-    end(alert);
-    mAlertQuene.clear();
-    end(mCurScene->gameObject());
-    mCurScene = std::make_shared<PanelData>();
-    mPanelDatas[0] = mCurScene;
-    mCurScenePath.clear();
-    mActiveCount.clear();
-    mShotHiddenPopups.clear();
-    mQueneActions.clear();
-    // A change that was under way took the screen's covers; nothing will lift them now.
-    GameMasks::OpenScreen(kChangeMaskKey, 0);
-    GameMasks::EndLoading(kChangeMaskKey, 0);
-    updateMultiTouch();
-    notifyTop();
 }
 
 void PanelManager::closeEntry(size_t index) {

@@ -115,14 +115,6 @@ public:
     void ClosePopup(engine::GameObject* popup);
     void closePopup(engine::GameObject* popup) { ClosePopup(popup); }
     void CloseAllPopups();
-    // Ends every screen at once, without exit animations: the popups from the top down, the
-    // scene panel and the alert, each told it goes as a closing would tell it, and drops what
-    // waits behind them (queued alerts, timed actions, scene changes and the popups waiting for
-    // one, hide counts, the blurred popups' hidden lists). The manager is then as it was right
-    // after InitSceneRoot (a change's covers lifted), and the next ChangePanel opens its panel at
-    // once. For a run that
-    // shows its screens one by one from a clean state (the gallery of the screens).
-    void closeEverythingNow();
 
     void PanelVisible(bool visible);
     void PopupVisible(const std::string& popupPath, bool visible);
@@ -144,8 +136,6 @@ public:
                           const std::string& value);
 
     // ---- scene-panel changes ----
-    // The key under which a change holds the screen mask's covers.
-    static constexpr const char* kChangeMaskKey = "panel_manager";
     // Replaces the scene panel behind the screen mask (with the loading cover unless asked
     // otherwise). The very first scene panel is shown at once; further requests while covered
     // follow in turn, and only the last stays. The screen uncovers once the new panel started.

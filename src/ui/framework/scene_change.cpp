@@ -19,6 +19,10 @@
 
 namespace ui {
 
+namespace {
+constexpr const char* kMaskKey = "panel_manager";
+}
+
 void PanelManager::ChangePanel(const std::string& panelPath, core::BundlePtr bundle,
                                bool isVisibleLoadingNotice) {
     changeSceneStart(panelPath, std::move(bundle), false, isVisibleLoadingNotice);
@@ -55,8 +59,8 @@ void PanelManager::changeSceneStart(const std::string& panelPath, core::BundlePt
     const TestParamValues& times = TestParam::values();
     mToChangeScenes.push_back({panelPath, std::move(bundle)});
     engine::deliver(*scene, engine::Message::named("OnReadyToActive", false));
-    GameMasks::CloseScreen(kChangeMaskKey, {0, 0, 0, 1}, times.mask_close_fade);
-    if (isVisibleLoadingNotice) GameMasks::ShowLoading(kChangeMaskKey);
+    GameMasks::CloseScreen(kMaskKey, {0, 0, 0, 1}, times.mask_close_fade);
+    if (isVisibleLoadingNotice) GameMasks::ShowLoading(kMaskKey);
     PanelQueneData done;
     done._actionType = ActionType::CloseScreenDone;
     queueAction(std::move(done), std::max<double>(times.mask_close_fade, 0.3));
@@ -87,8 +91,8 @@ void PanelManager::pendingStep() {
     // A second cover-done while the new panel has not started yet leaves the cover up.
     if (m_waitingForStart) return;
     const TestParamValues& times = TestParam::values();
-    GameMasks::OpenScreen(kChangeMaskKey, times.mask_open_fade);
-    GameMasks::EndLoading(kChangeMaskKey, times.loading_close_fade, 0);
+    GameMasks::OpenScreen(kMaskKey, times.mask_open_fade);
+    GameMasks::EndLoading(kMaskKey, times.loading_close_fade, 0);
     PanelQueneData done;
     done._actionType = ActionType::OpenScreenDone;
     queueAction(std::move(done),

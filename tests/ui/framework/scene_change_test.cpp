@@ -1,7 +1,7 @@
 // The screen masks held by keys and the scene-panel change behind them, through the frame loop:
 // the first scene shown at once, later ones covered, swapped, started and uncovered; popups go
 // with the old scene, an alert stays; and the mend that a mask request that changes nothing
-// still answers its caller; and the closing of everything at once.
+// still answers its caller.
 #include "framework_fixture.h"
 
 #include "engine/render/material.h"
@@ -158,51 +158,6 @@ TEST_F(MasksTest, AChangeCoversSwapsStartsAndUncovers) {
     frames(8);  // started, then 0.4 s uncovering
     EXPECT_FALSE(covered());
     EXPECT_EQ(manager().panelDatas().size(), 1u);
-}
-
-// Everything ends in the call, animations, queues and covers included, and the manager starts
-// over: the next scene panel opens at once, uncovered, and nothing queued before comes back.
-TEST_F(MasksTest, ClosingEverythingNowLeavesTheManagerAsJustInited) {
-    screen("panels/Fading", {{"_exitType", 1}});
-    manager().ChangePanel("panels/SceneA");
-    frames(10);
-    engine::Ref<engine::GameObject> sceneA(manager().currentScene());
-    engine::Ref<engine::GameObject> fading(manager().ShowPopup("panels/Fading"));
-    engine::Ref<engine::GameObject> popup(manager().ShowPopup("panels/Popup"));
-    engine::Ref<engine::GameObject> alert(
-        manager().ShowAlert(std::make_shared<ui::AlertData>("first", "", false)));
-    manager().ShowAlert(std::make_shared<ui::AlertData>("queued", "", false));
-    manager().ShowPopup("panels/Popup", nullptr, 0.5);
-    manager().ChangePanel("panels/SceneB");
-    ASSERT_TRUE(covered());
-    journal.clear();
-
-    manager().closeEverythingNow();
-    EXPECT_FALSE(sceneA);
-    EXPECT_FALSE(fading) << "no fade-out: gone in the call";
-    EXPECT_FALSE(popup);
-    EXPECT_FALSE(alert);
-    EXPECT_EQ(popupRoot->transform().childCount(), 0);
-    EXPECT_EQ(sceneRoot->transform().childCount(), 0);
-    EXPECT_EQ(manager().currentScene(), nullptr);
-    EXPECT_EQ(manager().GetCurrentScenePath(), "");
-    EXPECT_EQ(manager().currentPopup(), nullptr);
-    EXPECT_FALSE(manager().AlertExist());
-    EXPECT_EQ(manager().alertQueueSize(), 0u);
-    EXPECT_EQ(manager().queuedActionCount(), 0u);
-    EXPECT_EQ(manager().pendingChangeCount(), 0u);
-    EXPECT_EQ(manager().panelDatas().size(), 1u);
-    EXPECT_TRUE(std::count(journal.begin(), journal.end(), "Popup(Clone).OnReadyToDestroy") == 1)
-        << "each screen is told it goes";
-    frames(15);
-    EXPECT_EQ(popupRoot->transform().childCount(), 0) << "the delayed popup does not come";
-    EXPECT_EQ(manager().currentScene(), nullptr) << "the covered change does not go on";
-    EXPECT_FALSE(manager().AlertExist()) << "the queued alert does not show";
-    EXPECT_FALSE(covered());
-
-    manager().ChangePanel("panels/SceneB");
-    EXPECT_NE(manager().currentScene(), nullptr) << "opened at once, as the first panel is";
-    EXPECT_FALSE(covered());
 }
 
 TEST_F(MasksTest, TwoRequestsInOneFrameLeaveOnlyTheLastAndOpenOnce) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "engine/render/flat_stand_in.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
+#include "engine/safe_call.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -184,6 +186,10 @@ engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
     return engine::Templates::instantiate(path, holder);
 }
 
+char level(float v) {
+    return static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+}
+
 // The digest of a picture's pixels as its PNG holds them (8-bit channels), with its size: two
 // pictures with the same digest show the same.
 std::string pixelDigest(const engine::Texture2D& image) {
@@ -191,9 +197,6 @@ std::string pixelDigest(const engine::Texture2D& image) {
     const int width = store.width(), height = store.height();
     std::string bytes = fmt::format("{}x{}:", width, height);
     bytes.reserve(bytes.size() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    auto level = [](float v) {
-        return static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
-    };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const engine::Color c = store.get(x, y);
@@ -206,6 +209,14 @@ std::string pixelDigest(const engine::Texture2D& image) {
     return core::md5LowerHex(bytes);
 }
 
+// The digest of a picture of the backdrop alone: what a template that draws nothing gives.
+std::string backdropDigest(int width, int height) {
+    std::string bytes = fmt::format("{}x{}:", width, height);
+    const std::string pixel{level(kBackdrop.r), level(kBackdrop.g), level(kBackdrop.b), level(kBackdrop.a)};
+    for (int i = 0; i < width * height; ++i) bytes += pixel;
+    return core::md5LowerHex(bytes);
+}
+
 // The digest of a picture file's pixels; empty when it does not read as a picture.
 std::string fileDigest(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -215,11 +226,18 @@ std::string fileDigest(const fs::path& file) {
     return pixelDigest(*image);
 }
 
-// Marks each entry whose picture has the same pixels as an earlier entry's as identical to it.
-void markIdentical(std::vector<GalleryEntry*> entries, const std::vector<std::string>& digests) {
+// Marks each entry whose picture has the same pixels as an earlier entry's as identical to it,
+// and each whose picture is the backdrop alone as drawing nothing (not as identical to the
+// first that drew nothing: that one has no picture to compare with either).
+void markIdentical(std::vector<GalleryEntry*> entries, const std::vector<std::string>& digests,
+                   const std::string& nothing) {
     std::map<std::string, std::string> first;  // digest -> the entry that showed it first
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i]->picture.empty() || digests[i].empty()) continue;
+        if (digests[i] == nothing) {
+            entries[i]->drawsNothing = true;
+            continue;
+        }
         auto [it, fresh] = first.try_emplace(digests[i], entries[i]->name);
         if (!fresh) entries[i]->identicalTo = it->second;
     }
@@ -366,30 +384,36 @@ public:
         for (const std::string& key : ui::GameMasks::GetCloseKeys()) ui::GameMasks::OpenScreen(key, 0);
         for (const std::string& key : ui::GameMasks::GetLoadKeys()) ui::GameMasks::EndLoading(key, 0);
         ui::GameMasks::LoadingNet(false);
-        // What the root was made of when the gallery took it over stays (its camera, masks, the
-        // toasts' and banners' parents); the first clear, which learns that, sweeps nothing.
-        if (m_started) {
-            std::vector<engine::Ref<engine::GameObject>> made;
-            for (engine::GameObject* holder : holders()) {
-                for (engine::GameObject* child : holder->children())
-                    if (m_kept.count(child->instanceId()) == 0) made.emplace_back(child);
-            }
-            // One object's end may take another with it.
-            for (const engine::Ref<engine::GameObject>& go : made)
-                if (go) engine::destroyNow(go.get());
-        }
+        sweep();
         // The 3D scene a screen placed goes with every other object that is not kept across
         // level loads.
         std::shared_ptr<engine::LevelLoad> load =
             m_world.loadLevelAsync(assets::SceneManager::kEmptyLevel);
         for (int i = 0; i < kLevelLoadFrames && !load->isDone(); ++i) m_world.step(m_dt);
         step(m_world, m_dt, 2);
+        // Again: what those frames raised (the alert of a request no server answers) goes too.
+        sweep();
+        step(m_world, m_dt, 1);
         gui::UIDrawCall::releaseInactive();
         engine::Resources::unloadUnusedAssets();
         assets::TextureLoader::ClearUselessCache();
     }
 
 private:
+    // What the root was made of when the gallery took it over stays (its camera, masks, the
+    // toasts' and banners' parents); the first clear, which learns that, sweeps nothing.
+    void sweep() {
+        if (!m_started) return;
+        std::vector<engine::Ref<engine::GameObject>> made;
+        for (engine::GameObject* holder : holders()) {
+            for (engine::GameObject* child : holder->children())
+                if (m_kept.count(child->instanceId()) == 0) made.emplace_back(child);
+        }
+        // One object's end may take another with it.
+        for (const engine::Ref<engine::GameObject>& go : made)
+            if (go) engine::destroyNow(go.get());
+    }
+
     // Every screen the panel manager holds ends in the call: each is told it goes as a closing
     // tells it, and what would have gone in a later frame (the exit animations, the deferred
     // destroys) goes now. Queued alerts come up and go in turn. A scene change under way would
@@ -457,12 +481,13 @@ std::vector<std::string> galleryTemplates(const fs::path& resources) {
 
 std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                          const std::vector<GalleryEntry>& roads) {
-    size_t pictures = 0, distinct = 0, overlaps = 0;
+    size_t pictures = 0, distinct = 0, empty = 0, overlaps = 0;
     for (const auto* entries : {&screens, &roads}) {
         for (const GalleryEntry& e : *entries) {
             if (e.picture.empty()) continue;
             ++pictures;
-            if (e.identicalTo.empty()) ++distinct;
+            if (e.drawsNothing) ++empty;
+            else if (e.identicalTo.empty()) ++distinct;
             overlaps += e.overlaps.size();
         }
     }
@@ -473,8 +498,9 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
         "img{width:240px;border:1px solid #555}figcaption{font-size:13px}"
         "a{color:#9cf}.error{color:#f88;font-size:12px;white-space:pre-wrap}"
         ".identical{color:#fc6;font-size:12px}.overlap{color:#f9c;font-size:12px}</style></head><body>\n";
-    html += fmt::format("<p class=\"summary\">{} pictures, {} distinct, {} overlapping texts</p>\n",
-                        pictures, distinct, overlaps);
+    html += fmt::format(
+        "<p class=\"summary\">{} pictures, {} distinct, {} of nothing, {} overlapping texts</p>\n",
+        pictures, distinct, empty, overlaps);
     auto section = [&html](const char* title, const std::vector<GalleryEntry>& entries) {
         if (entries.empty()) return;
         html += fmt::format("<h1>{}</h1>\n", title);
@@ -484,6 +510,7 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                 html += fmt::format("<a href=\"{0}\"><img src=\"{0}\" alt=\"{1}\" title=\"{1}\"></a>",
                                     escapeHtml(e.picture), escapeHtml(e.name));
             html += fmt::format("<figcaption>{}</figcaption>", escapeHtml(e.name));
+            if (e.drawsNothing) html += "<div class=\"identical\">draws nothing</div>";
             if (!e.identicalTo.empty())
                 html += fmt::format("<div class=\"identical\">identical to <a href=\"#{0}\">{0}</a></div>",
                                     escapeHtml(e.identicalTo));
@@ -531,9 +558,13 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         {
             engine::LogCapture log;
             engine::GameObject* holder = nullptr;
-            engine::GameObject* part = open(path, holder);
+            engine::GameObject* part = nullptr;
+            // A screen that throws while it opens has the error among its own, and the gallery
+            // goes on with the next one.
+            const bool opened = engine::safeCall("the gallery's opening of " + path,
+                                                 [&] { part = open(path, holder); });
             step(world, dt, kSettleFrames);
-            if (holder != nullptr && part == nullptr)
+            if (!opened || (holder != nullptr && part == nullptr))
                 entry.errors.push_back("the template could not be opened");
             for (const engine::LogLine& line : log.lines()) {
                 if (line.level >= engine::LogLevel::Error) entry.errors.push_back(line.text);
@@ -559,6 +590,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    entry.overlaps.size(), took.count(),
                    alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
         for (const std::string& pair : entry.overlaps) fmt::print("overlap: {}: {}\n", path, pair);
+        std::fflush(stdout);  // the progress stays readable in a log cut short
         overlapCount += entry.overlaps.size();
         root.clear();
         for (const std::string& left : drawnLeftovers()) fmt::print("leftover: {}: {}\n", path, left);
@@ -590,10 +622,12 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         all.push_back(&screens[i]);
         allDigests.push_back(digests[i]);
     }
-    markIdentical(all, allDigests);
-    size_t distinct = 0;
+    markIdentical(all, allDigests, backdropDigest(world.screenWidth(), world.screenHeight()));
+    size_t distinct = 0, empty = 0;
     for (const GalleryEntry& e : screens) {
-        if (!e.picture.empty() && e.identicalTo.empty()) ++distinct;
+        if (e.drawsNothing) ++empty;
+        else if (!e.picture.empty() && e.identicalTo.empty()) ++distinct;
+        if (e.drawsNothing) fmt::print("empty: {}\n", e.name);
         if (!e.identicalTo.empty()) fmt::print("identical: {}: {}\n", e.name, e.identicalTo);
     }
 
@@ -604,9 +638,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    (folder / "index.html").string());
         return 2;
     }
-    fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} overlaps, "
-               "index at {}\n",
-               screens.size(), roads.size(), distinct, overlapCount, (folder / "index.html").string());
+    fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
+               "{} overlaps, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, overlapCount,
+               (folder / "index.html").string());
     return unwritten == 0 ? 0 : 1;
 }
 

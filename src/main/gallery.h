@@ -24,6 +24,8 @@ struct GalleryEntry {
     std::vector<std::string> errors;
     // The name of the first entry whose picture has the same pixels; empty when none has.
     std::string identicalTo;
+    // The picture shows the backdrop alone: the template drew nothing.
+    bool drawsNothing = false;
     // The visible labels whose drawn texts lie over each other: "<label path> / <label path>".
     std::vector<std::string> overlaps;
 };

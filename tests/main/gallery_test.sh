@@ -6,7 +6,7 @@
 # Then over the small templates of gallery_fixture/, laid into a copy of the content made of
 # links: a full-screen panel, a popup with an exit animation and a popup that draws almost
 # nothing, one after the other, each pictured alone; two parts that draw the same, the second
-# marked identical to the first; and a part whose labels' texts overlap, listed, beside labels
+# marked identical to the first, and one that draws nothing, marked so; and a part whose labels' texts overlap, listed, beside labels
 # whose boxes overlap but whose texts do not and a hidden one over the others, not listed.
 set -eu
 build=$1
@@ -51,7 +51,7 @@ cp -R "$(dirname "$0")/gallery_fixture" "$overlay/resources/panels/galleryfixtur
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 6 screens, 0 road pictures, 5 distinct screen pictures, 1 overlaps" "$folder/out.txt" ||
+grep -q "gallery: 7 screens, 0 road pictures, 5 distinct screen pictures, 1 of nothing, 1 overlaps" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -80,9 +80,12 @@ colour ${leftovers}_QuietPopup.png 20 20 "$grey" || fail "the panel before it sh
 figure() { grep "<figure id=\"$fixture/$1\"" "$folder/fixture/index.html"; }
 figure identical/PlainPartB | grep -q "identical to <a href=\"#$fixture/identical/PlainPartA\">" ||
     fail "the second plain part is not marked identical to the first"
-for screen in identical/PlainPartA leftovers/BusyPopup leftovers/QuietPopup overlap/OverlapTexts; do
+for screen in identical/EmptyPart identical/PlainPartA leftovers/BusyPopup leftovers/QuietPopup overlap/OverlapTexts; do
     ! figure $screen | grep -q "identical to" || fail "$screen is marked identical"
 done
+figure identical/EmptyPart | grep -q "draws nothing" || fail "the empty part is not marked as drawing nothing"
+grep -qx "empty: $fixture/identical/EmptyPart" "$folder/out.txt" || fail "the log does not name the empty part"
+[ "$(grep -c "draws nothing" "$folder/fixture/index.html")" = 1 ] || fail "a picture of something is marked empty"
 grep -q "identical: $fixture/identical/PlainPartB: $fixture/identical/PlainPartA" "$folder/out.txt" ||
     fail "the log does not name the identical picture"
 pair="OverlapTexts/Aptitude / OverlapTexts/Team"
@@ -91,6 +94,6 @@ grep -qx "overlap: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">6 pictures, 5 distinct, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">7 pictures, 5 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
 echo "gallery test: passed"

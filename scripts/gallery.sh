@@ -1,8 +1,8 @@
 #!/bin/sh
 # The gallery of the screens: the screens the roads reach after the login (the sandbox with
 # content/scripts/gallery_roads.txt from the home screen, each taken by its screenshot lines),
-# then every shipped screen template opened in turn by the client's --gallery, and the index
-# page of them all.
+# then every shipped screen template opened alone in turn by the client's --gallery, and the
+# index page of them all.
 # Usage: scripts/gallery.sh [BUILD_DIR] [FOLDER]   (default: build/release, gallery/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +24,12 @@ status=0
 if [ $status -ne 0 ]; then
     echo "gallery: the roads ended with status $status (see $folder/roads.log); their pictures so far are kept" >&2
 fi
+shots=0
 "$build/src/main/vermilion" --content "$root/content" --data "$data" --gallery "$folder" \
-    --log-level error > "$folder/screens.log" 2>&1
-echo "gallery: $(ls "$folder"/*.png | wc -l) screens, $(ls "$folder"/roads/*.png 2>/dev/null | wc -l) road pictures: $folder/index.html"
+    --log-level error > "$folder/screens.log" 2>&1 || shots=$?
+# The client's summary: screens, road pictures, distinct screen pictures, overlapping texts
+# (each overlap, identical picture and error is in screens.log).
+summary=$(grep '^gallery: [0-9]* screens, ' "$folder/screens.log" | tail -n 1)
+echo "${summary:-gallery: the screens ended with status $shots and no summary (see $folder/screens.log)}"
+[ $status -ne 0 ] || status=$shots
 exit $status

@@ -4,21 +4,41 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "assets/scenes/scene_manager.h"
+#include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
+#include "core/md5.h"
+#include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/levels.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/safe_call.h"
 #include "engine/templates.h"
+#include "engine/transform.h"
 #include "engine/world.h"
+#include "gui/draw_call.h"
+#include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/rasterizer.h"
+#include "gui/ui_camera.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
+#include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
 namespace client {
@@ -29,6 +49,11 @@ namespace {
 
 // Enough frames for a screen to set itself up and for the usual entry animations to end.
 constexpr int kSettleFrames = 20;
+// Frames a level load may take before the gallery goes on without it.
+constexpr int kLevelLoadFrames = 30;
+// What lies behind a screen that does not cover the whole picture: a neutral grey, so that
+// where a template draws nothing reads apart from where it draws black.
+const engine::Color kBackdrop{0.5f, 0.5f, 0.5f, 1.0f};
 
 std::string escapeHtml(const std::string& text) {
     std::string out;
@@ -153,13 +178,289 @@ engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
         return nullptr;
     }
     // A part of screens (an item card, a frame, a bar): alone on a panel of its own in the
-    // popup layer, so that it draws over the screen behind.
+    // popup layer, which the emptying of the UI root takes with it.
     engine::GameObject* canvas = engine::GameObject::find("UIRoot/PopupCanvas");
     holder = engine::GameObject::create("GalleryPart", canvas);
     holder->setLayer(5);
     holder->addComponent<gui::UIPanel>()->setDepth(100);
     return engine::Templates::instantiate(path, holder);
 }
+
+char level(float v) {
+    return static_cast<char>(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+}
+
+// The digest of a picture's pixels as its PNG holds them (8-bit channels), with its size: two
+// pictures with the same digest show the same.
+std::string pixelDigest(const engine::Texture2D& image) {
+    const engine::PixelStore& store = image.store();
+    const int width = store.width(), height = store.height();
+    std::string bytes = fmt::format("{}x{}:", width, height);
+    bytes.reserve(bytes.size() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color c = store.get(x, y);
+            bytes += level(c.r);
+            bytes += level(c.g);
+            bytes += level(c.b);
+            bytes += level(c.a);
+        }
+    }
+    return core::md5LowerHex(bytes);
+}
+
+// The digest of a picture of the backdrop alone: what a template that draws nothing gives.
+std::string backdropDigest(int width, int height) {
+    std::string bytes = fmt::format("{}x{}:", width, height);
+    const std::string pixel{level(kBackdrop.r), level(kBackdrop.g), level(kBackdrop.b), level(kBackdrop.a)};
+    for (int i = 0; i < width * height; ++i) bytes += pixel;
+    return core::md5LowerHex(bytes);
+}
+
+// The digest of a picture file's pixels; empty when it does not read as a picture.
+std::string fileDigest(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto image = std::make_shared<engine::Texture2D>(2, 2);
+    if (bytes.empty() || !image->loadImage(bytes)) return {};
+    return pixelDigest(*image);
+}
+
+// Marks each entry whose picture has the same pixels as an earlier entry's as identical to it,
+// and each whose picture is the backdrop alone as drawing nothing (not as identical to the
+// first that drew nothing: that one has no picture to compare with either).
+void markIdentical(std::vector<GalleryEntry*> entries, const std::vector<std::string>& digests,
+                   const std::string& nothing) {
+    std::map<std::string, std::string> first;  // digest -> the entry that showed it first
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->picture.empty() || digests[i].empty()) continue;
+        if (digests[i] == nothing) {
+            entries[i]->drawsNothing = true;
+            continue;
+        }
+        auto [it, fresh] = first.try_emplace(digests[i], entries[i]->name);
+        if (!fresh) entries[i]->identicalTo = it->second;
+    }
+}
+
+// The camera that draws the layer for the UI (the UI root's), or null.
+const engine::Camera* uiCameraOf(int layer) {
+    for (const engine::Camera* camera : engine::Camera::allCameras()) {
+        if (!camera->gameObject()->getComponent<gui::UICamera>()) continue;
+        if (((camera->cullingMask() >> layer) & 1) != 0) return camera;
+    }
+    return nullptr;
+}
+
+// A name for an object in the picture: its path below the UI root's layer that holds it, or
+// below the panel a part is shown on ("PackPopup/offset/Title"); its whole path when it lies
+// elsewhere.
+std::string shownPath(const engine::GameObject& go) {
+    // Without the suffix the copies of templates carry, so that the path reads as the template's.
+    std::string path = go.path();
+    for (size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
+    for (const char* layer : {"UIRoot/PopupCanvas/GalleryPart/", "UIRoot/ContentCanvas/",
+                              "UIRoot/PopupCanvas/", "UIRoot/AlertCanvas/"}) {
+        if (path.rfind(layer, 0) == 0) return path.substr(std::string(layer).size());
+    }
+    return path;
+}
+
+struct DrawnText {
+    std::string path;
+    double x0, y0, x1, y1;  // in the picture's pixels
+};
+
+// The rectangle each visible label's glyphs are drawn in, in the picture's pixels: the label's
+// own quads (its printed text, not its widget box), cut to its panel's clip region.
+std::vector<DrawnText> drawnTexts(const engine::World& world) {
+    std::vector<DrawnText> out;
+    std::set<const gui::UILabel*> seen;
+    const auto width = static_cast<double>(world.screenWidth());
+    const auto height = static_cast<double>(world.screenHeight());
+    for (const auto& call : gui::UIDrawCall::activeList()) {
+        gui::UIPanel* panel = call->panel();
+        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
+        const engine::Camera* camera = uiCameraOf(panel->gameObject()->layer());
+        if (!camera) continue;
+        const engine::Mat4 toPanel = panel->transform().worldToLocalMatrix();
+        const engine::Mat4& panelToWorld = panel->transform().localToWorldMatrix();
+        for (gui::UIWidget* widget : call->widgets()) {
+            auto* label = dynamic_cast<gui::UILabel*>(widget);
+            if (!label || !seen.insert(label).second || !label->isVisible()) continue;
+            const std::vector<engine::Vec3>& verts = label->geometry().verts;
+            if (verts.empty()) continue;
+            const engine::Mat4& toWorld = label->transform().localToWorldMatrix();
+            float x0 = std::numeric_limits<float>::max(), y0 = x0;
+            float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+            for (const engine::Vec3& v : verts) {
+                const engine::Vec3 p = toPanel.multiplyPoint3x4(toWorld.multiplyPoint3x4(v));
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            if (panel->hasClipping()) {
+                const engine::Vec4 clip = panel->finalClipRegion();
+                x0 = std::max(x0, clip.x - clip.z * 0.5f);
+                x1 = std::min(x1, clip.x + clip.z * 0.5f);
+                y0 = std::max(y0, clip.y - clip.w * 0.5f);
+                y1 = std::min(y1, clip.y + clip.w * 0.5f);
+            }
+            if (!(x1 > x0) || !(y1 > y0)) continue;
+            const engine::Vec3 lo = camera->worldToViewportPoint(panelToWorld.multiplyPoint3x4({x0, y0, 0}));
+            const engine::Vec3 hi = camera->worldToViewportPoint(panelToWorld.multiplyPoint3x4({x1, y1, 0}));
+            DrawnText text{shownPath(*label->gameObject()), std::min(lo.x, hi.x) * width,
+                           std::min(lo.y, hi.y) * height, std::max(lo.x, hi.x) * width,
+                           std::max(lo.y, hi.y) * height};
+            // Off the picture entirely: not drawn.
+            if (text.x1 <= 0 || text.y1 <= 0 || text.x0 >= width || text.y0 >= height) continue;
+            out.push_back(std::move(text));
+        }
+    }
+    return out;
+}
+
+// Texts that touch along an edge, or overlap by less than this many pixels either way (the
+// rounding of glyph cells), are not on top of each other.
+constexpr double kOverlapSlack = 1.0;
+
+// The visible labels whose drawn texts lie over each other, each pair once, "a / b" with the
+// paths in order.
+std::vector<std::string> overlapsOf(const std::vector<DrawnText>& texts) {
+    std::vector<std::string> pairs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& a = texts[i];
+            const DrawnText& b = texts[j];
+            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double up = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (across <= kOverlapSlack || up <= kOverlapSlack) continue;
+            pairs.push_back(a.path < b.path ? a.path + " / " + b.path : b.path + " / " + a.path);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+// What the picture of an empty UI root still shows: widgets drawn and 3D stand-ins, by path.
+std::vector<std::string> drawnLeftovers() {
+    std::set<std::string> paths;
+    for (const auto& call : gui::UIDrawCall::activeList()) {
+        gui::UIPanel* panel = call->panel();
+        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
+        for (gui::UIWidget* widget : call->widgets()) {
+            if (widget->isVisible() && widget->hasVertices()) paths.insert(shownPath(*widget->gameObject()));
+        }
+    }
+    for (engine::FlatStandIn* standIn : engine::findObjectsOfType<engine::FlatStandIn>()) {
+        if (standIn->isActiveAndEnabled()) paths.insert(standIn->gameObject()->path());
+    }
+    return {paths.begin(), paths.end()};
+}
+
+// Brings the UI root back to the state the gallery found it in, with no screen open: every
+// screen closed at once (no exit animations), every cover lifted, whatever the screens put
+// under the UI root and its layers destroyed (the HUD, parts, alerts, toasts), the 3D scene
+// emptied by a level load, and the textures and draw calls nobody uses released.
+class FreshRoot {
+public:
+    explicit FreshRoot(engine::World& world, double dt) : m_world(world), m_dt(dt) {}
+
+    // Clears, then takes what is left as what the root is made of.
+    void start() {
+        clear();
+        m_kept.clear();
+        for (engine::GameObject* holder : holders()) {
+            m_kept.insert(holder->instanceId());
+            for (engine::GameObject* child : holder->children()) m_kept.insert(child->instanceId());
+        }
+        m_started = true;
+    }
+
+    void clear() {
+        closeScreensNow();
+        for (const std::string& key : ui::GameMasks::GetCloseKeys()) ui::GameMasks::OpenScreen(key, 0);
+        for (const std::string& key : ui::GameMasks::GetLoadKeys()) ui::GameMasks::EndLoading(key, 0);
+        ui::GameMasks::LoadingNet(false);
+        sweep();
+        // The 3D scene a screen placed goes with every other object that is not kept across
+        // level loads.
+        std::shared_ptr<engine::LevelLoad> load =
+            m_world.loadLevelAsync(assets::SceneManager::kEmptyLevel);
+        for (int i = 0; i < kLevelLoadFrames && !load->isDone(); ++i) m_world.step(m_dt);
+        step(m_world, m_dt, 2);
+        // Again: what those frames raised (the alert of a request no server answers) goes too.
+        sweep();
+        step(m_world, m_dt, 1);
+        gui::UIDrawCall::releaseInactive();
+        engine::Resources::unloadUnusedAssets();
+        assets::TextureLoader::ClearUselessCache();
+    }
+
+private:
+    // What the root was made of when the gallery took it over stays (its camera, masks, the
+    // toasts' and banners' parents); the first clear, which learns that, sweeps nothing.
+    void sweep() {
+        if (!m_started) return;
+        std::vector<engine::Ref<engine::GameObject>> made;
+        for (engine::GameObject* holder : holders()) {
+            for (engine::GameObject* child : holder->children())
+                if (m_kept.count(child->instanceId()) == 0) made.emplace_back(child);
+        }
+        // One object's end may take another with it.
+        for (const engine::Ref<engine::GameObject>& go : made)
+            if (go) engine::destroyNow(go.get());
+    }
+
+    // Every screen the panel manager holds ends in the call: each is told it goes as a closing
+    // tells it, and what would have gone in a later frame (the exit animations, the deferred
+    // destroys) goes now. Queued alerts come up and go in turn. A scene change under way would
+    // bring its panel in over the next screen, so it is let run to its end first.
+    void closeScreensNow() {
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        for (int i = 0; i < kLevelLoadFrames && panels.pendingChangeCount() > 0; ++i) m_world.step(m_dt);
+        std::vector<engine::Ref<engine::GameObject>> popups;
+        for (size_t i = panels.panelDatas().size(); i-- > 1;) {
+            if (engine::GameObject* go = panels.panelDatas()[i] ? panels.panelDatas()[i]->gameObject() : nullptr)
+                popups.emplace_back(go);
+        }
+        panels.CloseAllPopups();
+        for (const engine::Ref<engine::GameObject>& go : popups)
+            if (go) engine::destroyNow(go.get());
+        for (size_t i = 0; panels.AlertExist() && i <= panels.alertQueueSize() + 1; ++i) {
+            engine::Ref<engine::GameObject> alert(panels.currentAlert());
+            panels.CloseAlert(alert.get());
+            if (alert) engine::destroyNow(alert.get());
+        }
+        if (engine::GameObject* scene = panels.currentScene()) {
+            engine::broadcast(*scene, engine::Message::readyToDestroy());
+            engine::Ref<engine::GameObject> sceneRef(scene);
+            if (auto* panel = scene->getComponent<ui::PanelBase>()) panel->PreDestroy();
+            // With its object gone the manager has no scene panel, so the next one opens at
+            // once, without the cover a change between two panels raises.
+            if (sceneRef) engine::destroyNow(sceneRef.get());
+        }
+    }
+
+    // The UI root and its three layers.
+    static std::vector<engine::GameObject*> holders() {
+        std::vector<engine::GameObject*> out;
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        engine::Transform* scene = panels.sceneRoot();
+        if (!scene) return out;
+        if (engine::Transform* root = scene->parent()) out.push_back(root->gameObject());
+        for (engine::Transform* layer : {scene, panels.popupRoot(), panels.alertRoot()})
+            if (layer) out.push_back(layer->gameObject());
+        return out;
+    }
+
+    engine::World& m_world;
+    double m_dt;
+    std::set<int32_t> m_kept;
+    bool m_started = false;
+};
 
 }  // namespace
 
@@ -180,21 +481,41 @@ std::vector<std::string> galleryTemplates(const fs::path& resources) {
 
 std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                          const std::vector<GalleryEntry>& roads) {
+    size_t pictures = 0, distinct = 0, empty = 0, overlaps = 0;
+    for (const auto* entries : {&screens, &roads}) {
+        for (const GalleryEntry& e : *entries) {
+            if (e.picture.empty()) continue;
+            ++pictures;
+            if (e.drawsNothing) ++empty;
+            else if (e.identicalTo.empty()) ++distinct;
+            overlaps += e.overlaps.size();
+        }
+    }
     std::string html =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Vermilion screens</title>\n"
         "<style>body{font-family:sans-serif;background:#222;color:#eee}"
         "figure{display:inline-block;margin:8px;vertical-align:top;width:240px}"
         "img{width:240px;border:1px solid #555}figcaption{font-size:13px}"
-        ".error{color:#f88;font-size:12px;white-space:pre-wrap}</style></head><body>\n";
+        "a{color:#9cf}.error{color:#f88;font-size:12px;white-space:pre-wrap}"
+        ".identical{color:#fc6;font-size:12px}.overlap{color:#f9c;font-size:12px}</style></head><body>\n";
+    html += fmt::format(
+        "<p class=\"summary\">{} pictures, {} distinct, {} of nothing, {} overlapping texts</p>\n",
+        pictures, distinct, empty, overlaps);
     auto section = [&html](const char* title, const std::vector<GalleryEntry>& entries) {
         if (entries.empty()) return;
         html += fmt::format("<h1>{}</h1>\n", title);
         for (const GalleryEntry& e : entries) {
-            html += "<figure>";
+            html += fmt::format("<figure id=\"{}\">", escapeHtml(e.name));
             if (!e.picture.empty())
-                html += fmt::format("<a href=\"{0}\"><img src=\"{0}\" alt=\"{1}\"></a>",
+                html += fmt::format("<a href=\"{0}\"><img src=\"{0}\" alt=\"{1}\" title=\"{1}\"></a>",
                                     escapeHtml(e.picture), escapeHtml(e.name));
             html += fmt::format("<figcaption>{}</figcaption>", escapeHtml(e.name));
+            if (e.drawsNothing) html += "<div class=\"identical\">draws nothing</div>";
+            if (!e.identicalTo.empty())
+                html += fmt::format("<div class=\"identical\">identical to <a href=\"#{0}\">{0}</a></div>",
+                                    escapeHtml(e.identicalTo));
+            for (const std::string& pair : e.overlaps)
+                html += fmt::format("<div class=\"overlap\">overlap: {}</div>", escapeHtml(pair));
             for (const std::string& error : e.errors)
                 html += fmt::format("<div class=\"error\">{}</div>", escapeHtml(error));
             html += "</figure>\n";
@@ -216,55 +537,99 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         return 2;
     }
     // The client starts as it does for a player: the configuration loads and the login screen
-    // opens; the screens then open over it one after another.
+    // opens. Then the UI root is emptied, and each template opens alone in it and goes with
+    // everything it brought before the next one opens.
     step(world, dt, 60);
+    FreshRoot root(world, dt);
+    root.start();
+    for (const std::string& path : drawnLeftovers())
+        fmt::print("leftover: the started client: {}\n", path);
 
     std::vector<GalleryEntry> screens;
+    std::vector<std::string> digests;
     int unwritten = 0;
+    size_t overlapCount = 0;
     for (const std::string& path : galleryTemplates(resources)) {
         if (!only.empty() && path.find(only) == std::string::npos) continue;
         const auto started = std::chrono::steady_clock::now();
         GalleryEntry entry;
         entry.name = path;
-        engine::LogCapture log;
-        engine::GameObject* holder = nullptr;
-        engine::GameObject* part = open(path, holder);
-        step(world, dt, kSettleFrames);
-        if (holder != nullptr && part == nullptr) entry.errors.push_back("the template could not be opened");
-        for (const engine::LogLine& line : log.lines()) {
-            if (line.level >= engine::LogLevel::Error) entry.errors.push_back(line.text);
+        std::string digest;
+        {
+            engine::LogCapture log;
+            engine::GameObject* holder = nullptr;
+            engine::GameObject* part = nullptr;
+            // A screen that throws while it opens has the error among its own, and the gallery
+            // goes on with the next one.
+            const bool opened = engine::safeCall("the gallery's opening of " + path,
+                                                 [&] { part = open(path, holder); });
+            step(world, dt, kSettleFrames);
+            if (!opened || (holder != nullptr && part == nullptr))
+                entry.errors.push_back("the template could not be opened");
+            for (const engine::LogLine& line : log.lines()) {
+                if (line.level >= engine::LogLevel::Error) entry.errors.push_back(line.text);
+            }
         }
-        // Hidden for the picture, closed after it with whatever else the screen left.
+        // Hidden for the picture; they go with the rest of the screen after it.
         const std::vector<engine::GameObject*> alerts = alertsShown();
         for (engine::GameObject* alert : alerts) alert->setActive(false);
+        entry.overlaps = overlapsOf(drawnTexts(world));
         const std::string picture = pictureOf(path);
-        if (gui::UIRasterizer::capture(world, folder / picture)) {
+        const std::shared_ptr<engine::Texture2D> image =
+            gui::UIRasterizer::render(world.screenWidth(), world.screenHeight(), kBackdrop);
+        if (image && image->writePng(folder / picture)) {
             entry.picture = picture;
+            digest = pixelDigest(*image);
         } else {
             entry.errors.push_back("the picture could not be written");
             ++unwritten;
         }
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
-        fmt::print("gallery: {} ({} errors, {} ms{})\n", path, entry.errors.size(), took.count(),
+        fmt::print("gallery: {} ({} errors, {} overlaps, {} ms{})\n", path, entry.errors.size(),
+                   entry.overlaps.size(), took.count(),
                    alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
-        ui::PanelManager::Instance().CloseAllPopups();
-        if (holder != nullptr) engine::destroyNow(holder);
-        // An alert a screen raised after its picture would stay over every later one; the tips'
-        // parent under the same canvas stays, or no later toast would show.
-        for (engine::GameObject* alert : alertsShown()) engine::destroy(alert);
-        step(world, dt, 2);
+        for (const std::string& pair : entry.overlaps) fmt::print("overlap: {}: {}\n", path, pair);
+        std::fflush(stdout);  // the progress stays readable in a log cut short
+        overlapCount += entry.overlaps.size();
+        root.clear();
+        for (const std::string& left : drawnLeftovers()) fmt::print("leftover: {}: {}\n", path, left);
         screens.push_back(std::move(entry));
+        digests.push_back(std::move(digest));
     }
 
     std::vector<GalleryEntry> roads;
     const fs::path roadFolder = folder / "roads";
     for (auto it = fs::directory_iterator(roadFolder, ec); !ec && it != fs::end(it); it.increment(ec)) {
         if (it->path().extension() != ".png") continue;
-        roads.push_back({it->path().stem().string(), "roads/" + it->path().filename().string(), {}});
+        GalleryEntry road;
+        road.name = it->path().stem().string();
+        road.picture = "roads/" + it->path().filename().string();
+        roads.push_back(std::move(road));
     }
     std::sort(roads.begin(), roads.end(),
               [](const GalleryEntry& a, const GalleryEntry& b) { return a.name < b.name; });
+
+    // Identical pictures: the road pictures first (they come first on the page), then the
+    // templates in their order; each repeated picture names the first that showed it.
+    std::vector<GalleryEntry*> all;
+    std::vector<std::string> allDigests;
+    for (GalleryEntry& road : roads) {
+        all.push_back(&road);
+        allDigests.push_back(fileDigest(folder / road.picture));
+    }
+    for (size_t i = 0; i < screens.size(); ++i) {
+        all.push_back(&screens[i]);
+        allDigests.push_back(digests[i]);
+    }
+    markIdentical(all, allDigests, backdropDigest(world.screenWidth(), world.screenHeight()));
+    size_t distinct = 0, empty = 0;
+    for (const GalleryEntry& e : screens) {
+        if (e.drawsNothing) ++empty;
+        else if (!e.picture.empty() && e.identicalTo.empty()) ++distinct;
+        if (e.drawsNothing) fmt::print("empty: {}\n", e.name);
+        if (!e.identicalTo.empty()) fmt::print("identical: {}: {}\n", e.name, e.identicalTo);
+    }
 
     std::ofstream index(folder / "index.html", std::ios::binary | std::ios::trunc);
     index << galleryIndex(screens, roads);
@@ -273,8 +638,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    (folder / "index.html").string());
         return 2;
     }
-    fmt::print("gallery: {} screens, {} road pictures, index at {}\n", screens.size(),
-               roads.size(), (folder / "index.html").string());
+    fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
+               "{} overlaps, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, overlapCount,
+               (folder / "index.html").string());
     return unwritten == 0 ? 0 : 1;
 }
 

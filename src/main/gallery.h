@@ -1,10 +1,11 @@
-// The gallery of every shipped screen: each template under panels/ opened in turn over the
-// started client (screens through the panel manager, template parts alone on a panel of their
-// own), a few frames run so that it sets itself up and its entry animation ends, and its picture
-// written; then an index page of the pictures with their names, and for a screen that failed to
-// open, or logged errors while it opened, those errors instead of (or beside) its picture.
-// Pictures already in the folder's roads/ subfolder (the screens the roads reach after the
-// login, taken by their scripts' screenshot lines) are listed too.
+// The gallery of every shipped screen: each template under panels/ opened alone in the started
+// client's emptied UI root (screens through the panel manager, template parts alone on a panel
+// of their own), a few frames run so that it sets itself up and its entry animation ends, its
+// picture written, and everything it brought torn down before the next one opens; then an index
+// page of the pictures named by their templates, with the errors a screen logged while it
+// opened, the pictures identical to an earlier one and the labels whose texts overlap. Pictures
+// already in the folder's roads/ subfolder (the screens the roads reach after the login, taken
+// by their scripts' screenshot lines) are listed too.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,12 @@ struct GalleryEntry {
     std::string name;     // the template's path under panels/, or the road picture's file
     std::string picture;  // the picture's file, relative to the gallery folder; empty: none
     std::vector<std::string> errors;
+    // The name of the first entry whose picture has the same pixels; empty when none has.
+    std::string identicalTo;
+    // The picture shows the backdrop alone: the template drew nothing.
+    bool drawsNothing = false;
+    // The visible labels whose drawn texts lie over each other: "<label path> / <label path>".
+    std::vector<std::string> overlaps;
 };
 
 // Runs the gallery in the world of a started client, over the templates whose path holds

@@ -3,6 +3,11 @@
 # logs errors while it opens has them listed beside its picture; the road pictures found in
 # roads/ are listed first. A screen that shows its bundle's data opens with a sample bundle: the
 # battle information shows the first battle's gate background (a painted sample download).
+# Then over the small templates of gallery_fixture/, laid into a copy of the content made of
+# links: a full-screen panel, a popup with an exit animation and a popup that draws almost
+# nothing, one after the other, each pictured alone; two parts that draw the same, the second
+# marked identical to the first, and one that draws nothing, marked so; and a part whose labels' texts overlap, listed, beside labels
+# whose boxes overlap but whose texts do not and a hidden one over the others, not listed.
 set -eu
 build=$1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
@@ -34,4 +39,61 @@ width, height, channels, rows = png_region.read_png(sys.argv[2])
 r, g, b = rows[150][30 * channels:30 * channels + 3]
 sys.exit(0 if r + g + b > 300 else 1)
 ' "$(dirname "$0")" "$folder/gate/GateInfoPopup.png" || fail "the battle information shows no gate background"
+
+content=$(cd "$(dirname "$0")/../../content" && pwd)
+overlay="$folder/content"
+mkdir -p "$overlay/resources/panels"
+for entry in "$content"/*; do [ "${entry##*/}" = resources ] || ln -s "$entry" "$overlay/"; done
+for entry in "$content"/resources/*; do [ "${entry##*/}" = panels ] || ln -s "$entry" "$overlay/resources/"; done
+for entry in "$content"/resources/panels/*; do ln -s "$entry" "$overlay/resources/panels/"; done
+cp -R "$(dirname "$0")/gallery_fixture" "$overlay/resources/panels/galleryfixture"
+"$build/src/main/vermilion" --content "$overlay" --data "$folder/fixture_data" \
+    --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
+    > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
+fixture=panels/galleryfixture
+grep -q "gallery: 7 screens, 0 road pictures, 5 distinct screen pictures, 1 of nothing, 1 overlaps" "$folder/out.txt" ||
+    fail "the fixture's summary line is wrong"
+! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
+# Whether the colour at a point of a picture (x, y from the top left) holds the condition on
+# its r, g and b (0 to 255). The fixture's boxes are the sample atlas's white sprite tinted, so
+# their colours are the tint's hue, not its exact levels; the gallery's backdrop is grey 128.
+colour() {
+    python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import png_region
+width, height, channels, rows = png_region.read_png(sys.argv[2])
+x, y = int(sys.argv[3]), int(sys.argv[4])
+r, g, b = rows[y][x * channels:x * channels + 3]
+sys.exit(0 if eval(sys.argv[5]) else 1)
+' "$(dirname "$0")" "$folder/fixture/$1" "$2" "$3" "$4"
+}
+red="r > 60 and g < 20 and b < 20"
+blue="b > 60 and r < 20 and g < 20"
+grey="all(abs(v - 128) <= 3 for v in (r, g, b))"
+leftovers=galleryfixture_leftovers
+colour ${leftovers}_BusyPanel.png 320 480 "$red" || fail "the full-screen panel is not red"
+colour ${leftovers}_BusyPopup.png 320 480 "$blue" || fail "the popup's box is not blue"
+colour ${leftovers}_BusyPopup.png 20 20 "$grey" || fail "the panel before it shows under the popup"
+colour ${leftovers}_QuietPopup.png 320 480 "$grey" || fail "the popup before it shows in the quiet popup"
+colour ${leftovers}_QuietPopup.png 20 20 "$grey" || fail "the panel before it shows in the quiet popup"
+figure() { grep "<figure id=\"$fixture/$1\"" "$folder/fixture/index.html"; }
+figure identical/PlainPartB | grep -q "identical to <a href=\"#$fixture/identical/PlainPartA\">" ||
+    fail "the second plain part is not marked identical to the first"
+for screen in identical/EmptyPart identical/PlainPartA leftovers/BusyPopup leftovers/QuietPopup overlap/OverlapTexts; do
+    ! figure $screen | grep -q "identical to" || fail "$screen is marked identical"
+done
+figure identical/EmptyPart | grep -q "draws nothing" || fail "the empty part is not marked as drawing nothing"
+grep -qx "empty: $fixture/identical/EmptyPart" "$folder/out.txt" || fail "the log does not name the empty part"
+[ "$(grep -c "draws nothing" "$folder/fixture/index.html")" = 1 ] || fail "a picture of something is marked empty"
+grep -q "identical: $fixture/identical/PlainPartB: $fixture/identical/PlainPartA" "$folder/out.txt" ||
+    fail "the log does not name the identical picture"
+pair="OverlapTexts/Aptitude / OverlapTexts/Team"
+grep -qx "overlap: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
+    fail "the log does not list the overlapping texts"
+figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</div>" ||
+    fail "the index does not list the overlapping texts"
+[ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
+grep -q "<p class=\"summary\">7 pictures, 5 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
+    fail "the index's summary is wrong"
 echo "gallery test: passed"

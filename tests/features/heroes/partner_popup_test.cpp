@@ -247,8 +247,9 @@ TEST_F(PartnerPopupTest, GroupTitlesAndRowTextsDoNotCoverEachOther) {
     core::LanguageUtil::clearInstance();
     core::LanguageUtil::Init(
         "Common_Num1OfNum2 = {0}/{1}\nHero_In_Team = In the team\nHero_In_Idle = Resting\n"
-        "Hero_In_IdleCount = Resting: {0}\nHero_Name_Evolution = {0} +{1}\nHeroInfo_Aptitude = Aptitude {0}\n"
+        "Hero_In_IdleCount = {0}\nHero_Name_Evolution = {0} +{1}\nHeroInfo_Aptitude = Aptitude {0}\n"
         "Arena_Power = Power {0}\n");
+    app::PlayerData::Instance().roleName = "Noble Consort Zhen";  // the longest sample name
     PartnerPopup* p = open();
     ASSERT_NE(p, nullptr);
     PagePartner& page = *p->m_partnerPartner;
@@ -260,10 +261,17 @@ TEST_F(PartnerPopupTest, GroupTitlesAndRowTextsDoNotCoverEachOther) {
         ASSERT_NE(group, nullptr);
         const auto title = testclient::drawnText(*group->m_numLabel, p->transform());
         ASSERT_TRUE(title) << group->gameObject()->name();
+        // The title and its count read as two words apart.
+        const auto count = testclient::drawnText(*group->m_num, p->transform());
+        ASSERT_TRUE(count);
+        EXPECT_GE(count->left - title->right, 10) << title->text << " / " << count->text;
         for (const PartnerItem* row : group->m_itemRoot->gameObject()->getComponentsInChildren<PartnerItem>()) {
             const auto name = testclient::drawnText(*row->m_nameLabel, p->transform());
             ASSERT_TRUE(name);
             EXPECT_LT(name->top, title->bottom) << row->gameObject()->path();
+            // The orientation mark stands beside the name, not over it.
+            const gui::Corners ring = row->gameObject()->findPath("Filled/Orientation/Ring")->getComponent<gui::UIWidget>()->worldCorners();
+            EXPECT_LE(name->right, p->transform().inverseTransformPoint(ring[0]).x) << name->text;
         }
     }
 }

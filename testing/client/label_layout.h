@@ -26,7 +26,8 @@ struct DrawnText {
 
 // The label's drawn text in the local units of `space`, or nothing while it draws none
 // (inactive, transparent, clipped away, empty or not laid out yet).
-inline std::optional<DrawnText> drawnText(const gui::UILabel& label, const engine::Transform& space) {
+inline std::optional<DrawnText> drawnText(const gui::UILabel& label,
+                                          const engine::Transform& space) {
     if (!label.isVisible() || !label.hasVertices() || label.text().empty()) return std::nullopt;
     DrawnText box{label.gameObject()->path(), label.text(), 1e9f, 1e9f, -1e9f, -1e9f};
     for (const engine::Vec3& v : label.geometry().verts) {
@@ -55,7 +56,8 @@ inline std::vector<std::string> overlappingTexts(const engine::GameObject& root)
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t k = i + 1; k < texts.size(); ++k)
             if (texts[i].intersects(texts[k]))
-                out.push_back(texts[i].path + " '" + texts[i].text + "' / " + texts[k].path + " '" + texts[k].text + "'");
+                out.push_back(texts[i].path + " '" + texts[i].text + "' / " + texts[k].path + " '" +
+                              texts[k].text + "'");
     return out;
 }
 

@@ -50,7 +50,8 @@ TEST(HeroValues, TheBuiltInTableIsTheShippedOne) {
         SCOPED_TRACE(id);
         const auto row = testserver::heroTableRow(id);
         ASSERT_TRUE(row);
-        const Values rowValues{r.at("HP"), r.at("Atk"), r.at("WuliDef"), r.at("FashuDef"), r.at("Power")};
+        const Values rowValues{r.at("HP"), r.at("Atk"), r.at("WuliDef"), r.at("FashuDef"),
+                               r.at("Power")};
         EXPECT_EQ((Values{row->hp, row->atk, row->wuliDef, row->fashuDef, row->power}), rowValues);
         EXPECT_EQ(row->aptitude, r.at("Aptitude").get<std::int32_t>());
         EXPECT_EQ(row->evolution, r.at("Evolution").get<std::int32_t>());
@@ -107,7 +108,8 @@ protected:
         world->addAccount(std::move(alice));
         client = worldtest::loggedIn(server.port(), "alice");
         for (const testserver::ServerFrame& f : client->received())
-            if (f.id == mc::ID_ROLE_BASE_RES) role = f.as<mc::PBMsgRoleBaseInfoRes>().value_or(role);
+            if (f.id == mc::ID_ROLE_BASE_RES)
+                role = f.as<mc::PBMsgRoleBaseInfoRes>().value_or(role);
     }
     const mh::PBHero* loginHero(std::int32_t packPos) const {
         for (const mh::PBHero& h : role.all_hero_info().hero_list().hero())
@@ -135,7 +137,8 @@ TEST_F(HeroValuesWorld, LadyHuaAtTwoLevels) {
     mh::PBMsgHeroUpgradeInfoReq preview;
     preview.set_hero_pos(2);
     client->send(mh::ID_HERO_UPGRADE_INFO_REQ, preview);
-    auto gain = worldtest::await<mh::PBMsgHeroUpgradeInfoRes>(*client, mh::ID_HERO_UPGRADE_INFO_RES);
+    auto gain =
+        worldtest::await<mh::PBMsgHeroUpgradeInfoRes>(*client, mh::ID_HERO_UPGRADE_INFO_RES);
     ASSERT_TRUE(gain);
     EXPECT_EQ(valuesOf(gain->fight_info()), (Values{169, 16, 8, 7, 44}));
 

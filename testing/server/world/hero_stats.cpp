@@ -19,7 +19,8 @@ Table parseTable() {
     Table rows;
     const nlohmann::json table = nlohmann::json::parse(kHeroTableJson, nullptr, false);
     if (!table.is_array()) {
-        engine::Log::error("hero table: hero_config.json is not an array of rows; heroes have no values");
+        engine::Log::error(
+            "hero table: hero_config.json is not an array of rows; heroes have no values");
         return rows;
     }
     for (const nlohmann::json& r : table) {
@@ -70,9 +71,12 @@ module_hero::PBHeroFightInfo heroFightInfo(const OwnedHero& hero) {
     const std::int64_t growth = 100 + row->aptitude * (level - 1);
     const std::int64_t evolution = 100 + 10 * std::max(row->evolution, 0);
     std::int64_t waken = 100;
-    if (hero.awakening) waken += 10 * std::max(hero.awakening->star - 1, 0) + 5 * std::max(hero.awakening->level - 1, 0);
+    if (hero.awakening)
+        waken +=
+            10 * std::max(hero.awakening->star - 1, 0) + 5 * std::max(hero.awakening->level - 1, 0);
     auto grown = [&](std::int32_t base) {
-        return static_cast<std::int32_t>(static_cast<std::int64_t>(base) * growth * evolution * waken / 1'000'000);
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(base) * growth * evolution *
+                                         waken / 1'000'000);
     };
     OwnedHero::TrainValues trained{};
     if (hero.training) trained = hero.training->attr;

@@ -270,7 +270,8 @@ TEST_F(PartnerPopupTest, GroupTitlesAndRowTextsDoNotCoverEachOther) {
             ASSERT_TRUE(name);
             EXPECT_LT(name->top, title->bottom) << row->gameObject()->path();
             // The orientation mark stands beside the name, not over it.
-            const gui::Corners ring = row->gameObject()->findPath("Filled/Orientation/Ring")->getComponent<gui::UIWidget>()->worldCorners();
+            engine::GameObject* mark = row->gameObject()->findPath("Filled/Orientation/Ring");
+            const gui::Corners ring = mark->getComponent<gui::UIWidget>()->worldCorners();
             EXPECT_LE(name->right, p->transform().inverseTransformPoint(ring[0]).x) << name->text;
         }
     }

@@ -12,6 +12,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_xinji.pb.h"
 #include "testing/server/world/hero_bonds.h"
+#include "testing/server/world/hero_stats.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/scheme_world.h"
 
@@ -96,13 +97,7 @@ void fillDetail(const GameWorld& world, const PlayerState& shown, const TeamSeat
                 const OwnedHero& hero, mh::PBHeroDetailInfo& detail) {
     detail.mutable_simple_info()->set_hero_id(hero.heroId);
     detail.mutable_simple_info()->set_hero_level(hero.level);
-    // This world keeps no fight values: they grow with the level.
-    mh::PBHeroFightInfo* fight = detail.mutable_fight_info();
-    fight->set_hp(hero.level * 300);
-    fight->set_atk(hero.level * 40);
-    fight->set_wuli_def(hero.level * 20);
-    fight->set_fashu_def(hero.level * 20);
-    fight->set_power(hero.level * 100);
+    *detail.mutable_fight_info() = heroFightInfo(hero);
     *detail.mutable_join_list() = activeJoinList(shown, seat.teamPos);
     if (auto worn = shown.equipWorn.find(seat.teamPos); worn != shown.equipWorn.end()) {
         for (const mh::PBHeroPropsPos& place : worn->second.props_list()) {

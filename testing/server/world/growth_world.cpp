@@ -10,6 +10,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/world/hero_bonds.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -32,40 +33,19 @@ const GrowthEvolution* evolutionOf(std::int32_t heroId) {
     return nullptr;
 }
 
-// The stats of a hero at a level, and what one more level adds.
-mh::PBHeroFightInfo fightInfo(const OwnedHero& hero) {
-    mh::PBHeroFightInfo f;
-    const std::int32_t evo = evolutionOf(hero.heroId) ? 0 : 1;
-    f.set_hp(1000 + 100 * hero.level + 300 * evo);
-    f.set_atk(100 + 10 * hero.level + 30 * evo);
-    f.set_wuli_def(50 + 5 * hero.level);
-    f.set_fashu_def(50 + 5 * hero.level);
-    f.set_power(300 + 20 * hero.level + 60 * evo);
-    return f;
-}
-
-mh::PBHeroFightInfo levelGain() {
-    mh::PBHeroFightInfo f;
-    f.set_hp(100);
-    f.set_atk(10);
-    f.set_wuli_def(5);
-    f.set_fashu_def(5);
-    f.set_power(20);
-    return f;
+// What the hero's values gain when `change` is made to her.
+template <typename Change>
+mh::PBHeroFightInfo gainOf(const OwnedHero& hero, Change change) {
+    OwnedHero after = hero;
+    change(after);
+    return fightGain(heroFightInfo(hero), heroFightInfo(after));
 }
 
 std::string heroNotice(const OwnedHero& hero) {
     mh::PBMsgHeroNotify notice;
     mh::PBMsgHeroNotifyInfo* entry = notice.add_notify();
     entry->set_type(module_define::E_NOTIFY_MODIFY);
-    mh::PBHero* h = entry->mutable_hero();
-    h->set_pack_pos(hero.packPos);
-    h->mutable_base_info()->set_hero_id(hero.heroId);
-    h->mutable_base_info()->set_hero_level(hero.level);
-    h->mutable_base_info()->set_hero_exp(hero.exp);
-    *h->mutable_fight_info() = fightInfo(hero);
-    if (hero.awakening) *h->mutable_hero_waken() = wakenInfo(*hero.awakening);
-    if (hero.training) *h->mutable_hero_train() = trainInfo(*hero.training);
+    *entry->mutable_hero() = heroRecord(hero);
     return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
 }
 
@@ -263,7 +243,7 @@ Reply GrowthWorld::onUpgradeInfo(Session& session, const ClientFrame& frame) {
     mh::PBMsgHeroUpgradeInfoRes reply;
     reply.set_hero_pos(hero->packPos);
     reply.set_is_max_level(hero->level >= session.player.level);
-    *reply.mutable_fight_info() = levelGain();
+    *reply.mutable_fight_info() = gainOf(*hero, [](OwnedHero& h) { ++h.level; });
     return Reply{{TestServer::frame(mh::ID_HERO_UPGRADE_INFO_RES, reply)}};
 }
 
@@ -285,11 +265,11 @@ Reply GrowthWorld::onUsePill(Session& session, const ClientFrame& frame) {
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     player.takeItems(request->exp_pill_id(), count, changed, removed);
-    const mh::PBHeroFightInfo before = fightInfo(*hero);
+    const mh::PBHeroFightInfo before = heroFightInfo(*hero);
     hero->exp += exp * count;
     // Levels up to the role's level; experience past it is kept.
     while (hero->level < player.level && hero->exp >= growthLevelExp(hero->level + 1)) ++hero->level;
-    const mh::PBHeroFightInfo after = fightInfo(*hero);
+    const mh::PBHeroFightInfo after = heroFightInfo(*hero);
     mh::PBMsgHeroUseExpPillRes reply;
     reply.set_hero_pack_pos(hero->packPos);
     reply.mutable_change_value()->set_atk(after.atk() - before.atk());
@@ -315,10 +295,7 @@ Reply GrowthWorld::onEvoInfo(Session& session, const ClientFrame& frame) {
         stuff->mutable_props_info()->set_props_info_id(evo->soulId);
         stuff->mutable_props_info()->set_props_num(session.player.itemCount(evo->soulId));
         stuff->set_need_num(evo->souls);
-        mh::PBHeroFightInfo* gain = reply.mutable_fight_info();
-        gain->set_hp(300);
-        gain->set_atk(30);
-        gain->set_power(60);
+        *reply.mutable_fight_info() = gainOf(*hero, [evo](OwnedHero& h) { h.heroId = evo->nextHeroId; });
     }
     return Reply{{TestServer::frame(mh::ID_HERO_EVO_INFO_RES, reply)}};
 }
@@ -348,11 +325,12 @@ Reply GrowthWorld::onEvolve(Session& session, const ClientFrame& frame) {
         removedSouls.push_back(pos);
         return true;
     });
-    const mh::PBHeroFightInfo before = fightInfo(*hero);
+    const mh::PBHeroFightInfo before = heroFightInfo(*hero);
     hero->heroId = evo->nextHeroId;
-    const mh::PBHeroFightInfo after = fightInfo(*hero);
+    const mh::PBHeroFightInfo after = heroFightInfo(*hero);
     mh::PBMsgHeroEvoRes reply;
     reply.mutable_change_value()->set_atk(after.atk() - before.atk());
+    reply.mutable_change_value()->set_hp(after.hp() - before.hp());
     reply.mutable_change_value()->set_power(after.power() - before.power());
     return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed, removedSouls),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
@@ -573,7 +551,8 @@ std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {
         v->set_level(level);
         v->set_energy(oldEnergy);
         v->set_energy_limit(player.energyMax);
-        v->set_power(300 + 20 * level);
+        // The role's level changes no heroine: the power is the team's, before as after.
+        v->set_power(static_cast<std::int32_t>(teamPower(player)));
         v->set_square_num(5);
     };
     fill(notice.mutable_old_value(), oldLevel);

@@ -8,6 +8,7 @@
 
 #include "protocol/err_code.pb.h"
 #include "testing/server/world/hero_bonds.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -202,16 +203,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
 
     module_hero::PBMsgAllHeroInfo* all = role.mutable_all_hero_info();
     all->mutable_hero_list()->set_pack_limit(kHeroPackLimit);
-    for (const OwnedHero& h : heroes) {
-        module_hero::PBHero* hero = all->mutable_hero_list()->add_hero();
-        hero->set_pack_pos(h.packPos);
-        hero->mutable_base_info()->set_hero_id(h.heroId);
-        hero->mutable_base_info()->set_hero_level(h.level);
-        hero->mutable_base_info()->set_hero_exp(h.exp);
-        if (h.xinji.xinji_size() > 0) *hero->mutable_xinji() = h.xinji;
-        if (h.awakening) *hero->mutable_hero_waken() = wakenInfo(*h.awakening);
-        if (h.training) *hero->mutable_hero_train() = trainInfo(*h.training);
-    }
+    for (const OwnedHero& h : heroes) *all->mutable_hero_list()->add_hero() = heroRecord(h);
     *all->mutable_hero_team_list() = teamList();
     // An account that never chose a support hero has no support list, as before there were any.
     if (!support.empty()) *all->mutable_support_team_list() = supportList();

@@ -7,6 +7,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_xinji.pb.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -32,10 +33,8 @@ std::string heroNotice(const OwnedHero& hero) {
     module_hero::PBMsgHeroNotifyInfo* entry = notice.add_notify();
     entry->set_type(module_define::E_NOTIFY_MODIFY);
     module_hero::PBHero* h = entry->mutable_hero();
-    h->set_pack_pos(hero.packPos);
-    h->mutable_base_info()->set_hero_id(hero.heroId);
-    h->mutable_base_info()->set_hero_level(hero.level);
-    h->mutable_base_info()->set_hero_exp(hero.exp);
+    *h = heroRecord(hero);
+    // The schemes always, even emptied: the client replaces its own with them.
     *h->mutable_xinji() = hero.xinji;
     return TestServer::frame(module_hero::ID_HERO_NOTIFY, notice);
 }

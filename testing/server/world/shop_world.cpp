@@ -12,6 +12,7 @@
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -337,9 +338,7 @@ Reply ShopWorld::onDraw(Session& session, const ClientFrame& frame) {
             player.heroes.push_back(hero);
             module_hero::PBMsgHeroNotifyInfo* entry = heroNotice.add_notify();
             entry->set_type(module_define::E_NOTIFY_ADD);
-            entry->mutable_hero()->set_pack_pos(hero.packPos);
-            entry->mutable_hero()->mutable_base_info()->set_hero_id(hero.heroId);
-            entry->mutable_hero()->mutable_base_info()->set_hero_level(hero.level);
+            *entry->mutable_hero() = heroRecord(hero);
         } else if (auto grid = player.addItem(prize.id, prize.count)) {
             changed.push_back(*grid);
         }

@@ -9,6 +9,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -158,9 +159,7 @@ Reply SmithyWorld::onRebirth(Session& session, const ClientFrame& frame) {
     mh::PBMsgHeroNotify changed;
     mh::PBMsgHeroNotifyInfo* entry = changed.add_notify();
     entry->set_type(module_define::E_NOTIFY_MODIFY);
-    entry->mutable_hero()->set_pack_pos(pos);
-    entry->mutable_hero()->mutable_base_info()->set_hero_id(hero->heroId);
-    entry->mutable_hero()->mutable_base_info()->set_hero_level(1);
+    *entry->mutable_hero() = heroRecord(*hero);
     mh::PBMsgHeroRebirthRes res;
     *res.mutable_props_list()->mutable_props_info_list() = gains.props_list();
     return Reply{{TestServer::frame(mh::ID_HERO_NOTIFY, changed),

@@ -23,6 +23,7 @@
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_hero.pb.h"
+#include "testing/client/label_layout.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/widgets/button_base.h"
@@ -239,6 +240,41 @@ TEST_F(PartnerPopupTest, GroupsStackBelowEachOtherAndFollowTeamAndBagMessages) {
     core::MsgManager::Instance().SendMsg(core::MsgID::HERO_BAG_UPDATE);
     EXPECT_FALSE(page.idleGroup()->gameObject()->activeSelf());
     EXPECT_EQ(text(page.m_heroPackSize), "2/40");
+}
+
+TEST_F(PartnerPopupTest, GroupTitlesAndRowTextsDoNotCoverEachOther) {
+    // The shipped texts, whose title and count are longer than the test's own.
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init(
+        "Common_Num1OfNum2 = {0}/{1}\nHero_In_Team = In the team\nHero_In_Idle = Resting\n"
+        "Hero_In_IdleCount = {0}\nHero_Name_Evolution = {0} +{1}\nHeroInfo_Aptitude = Aptitude {0}\n"
+        "Arena_Power = Power {0}\n");
+    app::PlayerData::Instance().roleName = "Noble Consort Zhen";  // the longest sample name
+    PartnerPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    PagePartner& page = *p->m_partnerPartner;
+    ASSERT_NE(page.teamGroup(), nullptr);
+    frames(2);
+    EXPECT_EQ(testclient::overlappingTexts(*p->gameObject()), std::vector<std::string>{});
+    // Each group's rows hang below its title bar.
+    for (PartnerGroup* group : {page.teamGroup(), page.idleGroup()}) {
+        ASSERT_NE(group, nullptr);
+        const auto title = testclient::drawnText(*group->m_numLabel, p->transform());
+        ASSERT_TRUE(title) << group->gameObject()->name();
+        // The title and its count read as two words apart.
+        const auto count = testclient::drawnText(*group->m_num, p->transform());
+        ASSERT_TRUE(count);
+        EXPECT_GE(count->left - title->right, 10) << title->text << " / " << count->text;
+        for (const PartnerItem* row : group->m_itemRoot->gameObject()->getComponentsInChildren<PartnerItem>()) {
+            const auto name = testclient::drawnText(*row->m_nameLabel, p->transform());
+            ASSERT_TRUE(name);
+            EXPECT_LT(name->top, title->bottom) << row->gameObject()->path();
+            // The orientation mark stands beside the name, not over it.
+            engine::GameObject* mark = row->gameObject()->findPath("Filled/Orientation/Ring");
+            const gui::Corners ring = mark->getComponent<gui::UIWidget>()->worldCorners();
+            EXPECT_LE(name->right, p->transform().inverseTransformPoint(ring[0]).x) << name->text;
+        }
+    }
 }
 
 TEST_F(PartnerPopupTest, RowAndCardTapsLeadToTheTeamPanelTheSupportPopupOrTheDetails) {

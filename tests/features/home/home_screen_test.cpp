@@ -3,6 +3,8 @@
 // that keeps one pick-up layer.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/player_data.h"
 
 #include "features/home/jump_to_module.h"
@@ -21,6 +23,8 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/main_menu_panel.h"
 #include "features/home/menu_top_icons.h"
+#include "gui/sprite.h"
+#include "testing/client/label_layout.h"
 #include "ui/widgets/button_base.h"
 
 namespace {
@@ -110,11 +114,53 @@ TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
     ASSERT_NE(icons, nullptr);
     EXPECT_TRUE(icons->_firstCharge->activeSelf());
     EXPECT_FLOAT_EQ(icons->_firstCharge->transform().localPosition().x, 570);
-    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 475);
-    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 380);
+    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 490);
+    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 410);
     ASSERT_NE(icons->unGetStageAwardItem(), nullptr);
     EXPECT_FALSE(icons->unGetStageAwardItem()->activeSelf());
     EXPECT_NE(ui::ButtonBase::GetBtn("mainmenu_unGetStageAwardNotify"), nullptr);
+}
+
+// The home under its HUD on the 640 x 960 screen: every text drawn on the screen and clear of
+// every other, the top icons below the HUD's top bar, the row of feature buttons with its labels
+// above the bottom bar, and the timed activity icon whole on the screen.
+TEST_F(HomeScreenTest, NoTextCoversAnotherOrLeavesTheScreen) {
+    app::PlayerData::Instance().isChargeOpen = true;
+    MainMenuPanel& home = open();
+    engine::GameObject* root = home.gameObject()->findPath("Top/Offset/MenuTop/ActivityIconRoot");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(engine::Templates::instantiate("panels/activeIcons/WorldBoss", root), nullptr);
+    frames(2);
+    const engine::Transform& screen = uiRoot->transform();
+    auto rect = [&screen](const gui::UIWidget& w) {
+        const gui::Corners c = w.worldCorners();
+        const engine::Vec3 low = screen.inverseTransformPoint(c[0]), high = screen.inverseTransformPoint(c[2]);
+        return std::array<float, 4>{low.x, low.y, high.x, high.y};  // left, bottom, right, top
+    };
+    const std::vector<testclient::DrawnText> texts = testclient::drawnTexts(*uiRoot);
+    ASSERT_GT(texts.size(), 20u);
+    for (const testclient::DrawnText& t : texts)
+        EXPECT_TRUE(testclient::withinX(t, -320, 320)) << t.path << " '" << t.text << "' leaves the screen";
+    EXPECT_EQ(testclient::overlappingTexts(*uiRoot), std::vector<std::string>{});
+
+    ui::home::BaseUIPanel* hud = ui::home::BaseUIPanel::Instance();
+    ASSERT_NE(hud, nullptr);
+    const auto topBar = rect(*hud->top->findPath("Offset/Bg")->getComponent<gui::UIWidget>());
+    const auto bottomBar = rect(*hud->bottom->findPath("Offset/Bg")->getComponent<gui::UIWidget>());
+    for (const char* icon : {"FirstCharge", "LevelAward", "Ranks"}) {
+        engine::GameObject* go = home.gameObject()->findPath(std::string("Top/Offset/MenuTop/") + icon);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << icon;
+        EXPECT_LE(rect(*go->getComponent<gui::UIWidget>())[3], topBar[1]) << icon << " hides under the top bar";
+    }
+    for (const testclient::DrawnText& t : testclient::drawnTexts(*home.gameObject()->findPath("Buttons")))
+        EXPECT_GE(t.bottom, bottomBar[3]) << t.path << " under the bottom bar";
+    // The HUD's task icon stands clear of the row's buttons.
+    const auto task = rect(*hud->bottom->findPath("Offset/ButtonTask")->getComponent<gui::UIWidget>());
+    for (const auto& button : home.gameObject()->findPath("Buttons")->children()) {
+        if (!button->activeInHierarchy()) continue;
+        const auto b = rect(*button->getComponent<gui::UIWidget>());
+        EXPECT_TRUE(b[2] <= task[0] || task[2] <= b[0] || b[3] <= task[1] || task[3] <= b[1]) << button->name();
+    }
 }
 
 TEST_F(HomeScreenTest, MessagesDriveTheDots) {

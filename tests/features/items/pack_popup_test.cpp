@@ -3,12 +3,15 @@
 // count line, red dots and tip labels, and the pages following the bag's change notices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "features/items/item_card_maker.h"
 #include "features/items/pack_popup.h"
 #include "features/items/pack_tab_config.h"
 #include "gui/button.h"
+#include "gui/sprite.h"
+#include "testing/client/label_layout.h"
 #include "items_fixture.h"
 
 namespace itemstest {
@@ -92,6 +95,46 @@ TEST_F(PackScreenTest, OpensOnTheFirstTabWithItsButtonsAndCount) {
     EXPECT_EQ(popup->page(1)->_contentRoot->parent()->transform().localScale(),
               engine::Vec3::zero());
     EXPECT_FALSE((*popup->page(1)->PropsData)[0]->cardActive());
+}
+
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+double contrast(const engine::Color& a, const engine::Color& b) {
+    auto luminance = [](const engine::Color& c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PackScreenTest, EveryEntrysNameReadsOnItsOwnDarkCellBesideItsCard) {
+    fill({grid(1, 20001, 5), grid(2, 20002, 1), grid(4, 40001, 12345)});
+    PackPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(entries(popup, 1), 3u);
+    world.step(0.01);
+    const engine::Transform& space = popup->transform();
+    for (const auto& entry : *popup->page(1)->PropsData) {
+        SCOPED_TRACE(entry->ItemId());
+        const auto name = testclient::drawnText(*entry->_itemName, space);
+        ASSERT_TRUE(name);
+        // The cell's backdrop lies under the whole name, in front of the screen's background.
+        engine::GameObject* cell = entry->gameObject()->findPath("Bg");
+        ASSERT_NE(cell, nullptr);
+        auto* backdrop = cell->getComponent<gui::UISprite>();
+        const gui::Corners c = backdrop->worldCorners();
+        const engine::Vec3 low = space.inverseTransformPoint(c[0]), high = space.inverseTransformPoint(c[2]);
+        EXPECT_TRUE(low.x <= name->left && name->right <= high.x && low.y <= name->bottom && name->top <= high.y);
+        EXPECT_LT(backdrop->depth(), entry->_itemName->depth());
+        EXPECT_GE(contrast(entry->_itemName->color(), backdrop->color()), 3.0)
+            << "the quality colour must read on the cell";
+        // The name stands beside the card, not over it.
+        for (const gui::UIWidget* w : entry->_iconRoot->getComponentsInChildren<gui::UIWidget>()) {
+            const gui::Corners wc = w->worldCorners();
+            EXPECT_LE(space.inverseTransformPoint(wc[2]).x, name->left) << w->gameObject()->path();
+        }
+    }
+    EXPECT_EQ(testclient::overlappingTexts(*popup->gameObject()), std::vector<std::string>{});
 }
 
 TEST_F(PackScreenTest, ALargeTabIsSpreadOverFramesAndLateBatchesKeepTheirPage) {

@@ -29,6 +29,7 @@
 #include "features/items/pack_detail_popup.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/client/label_layout.h"
 
 namespace shoptest {
 namespace {
@@ -59,6 +60,38 @@ TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, 5, 0})) << "hero soul points again";
     ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
+}
+
+// The shipped template's tabs and buttons carry their own labels, which nothing else on the
+// draw tab covers.
+TEST_F(ShopRoad, TheTabsAndTheDrawTabsButtonsShowTheirLabels) {
+    start();
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    ASSERT_TRUE(runScript("waitfor " + std::string(kShop) + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_NE(shopPopup(), nullptr);
+    engine::GameObject& root = *shopPopup()->gameObject();
+    for (const char* button : {"Tabs/Normal", "Tabs/Mystical", "Tabs/DrawCard", "Tabs/HardDrawCard", "BtnClose",
+                               "BtnSmithy", "DrawCardRoot/BtnOne", "DrawCardRoot/BtnTen", "DrawCardRoot/BtnCharge",
+                               "DrawCardRoot/BtnTeam"}) {
+        engine::GameObject* label = root.findPath(std::string(button) + "/Label");
+        ASSERT_NE(label, nullptr) << button;
+        EXPECT_TRUE(testclient::drawnText(*label->getComponent<gui::UILabel>(), root.transform()))
+            << button << " shows no label";
+    }
+    EXPECT_EQ(testclient::overlappingTexts(root), std::vector<std::string>{});
+    // The close and smithy buttons stand clear of the tab row.
+    auto rect = [&root](const char* path) {
+        const gui::Corners c = root.findPath(path)->getComponent<gui::UIWidget>()->worldCorners();
+        const engine::Vec3 low = root.transform().inverseTransformPoint(c[0]);
+        const engine::Vec3 high = root.transform().inverseTransformPoint(c[2]);
+        return std::array<float, 4>{low.x, low.y, high.x, high.y};
+    };
+    for (const char* button : {"BtnClose", "BtnSmithy"}) {
+        for (const char* tab : {"Tabs/Normal", "Tabs/Mystical", "Tabs/DrawCard", "Tabs/HardDrawCard"}) {
+            const auto a = rect(button), b = rect(tab);
+            EXPECT_TRUE(a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1]) << button << " covers " << tab;
+        }
+    }
 }
 
 TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByCard) {

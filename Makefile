@@ -16,7 +16,7 @@ configure: bootstrap
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@scripts/build.sh --preset $(PRESET) -j $(JOBS)
 
 # One line per failing test and the summary (scripts/run_tests.sh).
 test: build
@@ -26,16 +26,16 @@ test: build
 # binaries are built, so a data race fails CI without a second full build.
 tsan: bootstrap
 	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $(JOBS)
+	@scripts/build.sh --preset tsan -j $(JOBS)
 	@scripts/run_tests.sh tsan $(JOBS)
 
 demo-build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)
+	@scripts/build.sh --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)
 
 demo: demo-build
 	@build/$(PRESET)/src/main/vermilion --smoke
 	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
-		--script content/scripts/demo_screen.txt
+		--script content/scripts/demo_screen.txt $(if $(VERBOSE),--dump 'UIRoot/DemoScreen(Clone)')
 	@scripts/demo_login.sh build/$(PRESET)
 
 # A picture of every screen in gallery/index.html, in the release build (the sanitised build
@@ -50,7 +50,7 @@ gallery: build
 PLAY_PRESET ?= release
 play: bootstrap
 	@cmake --preset $(PLAY_PRESET) >/dev/null
-	@cmake --build build/$(PLAY_PRESET) -j $(JOBS) --target vermilion vermilion-test-server
+	@scripts/build.sh build/$(PLAY_PRESET) -j $(JOBS) --target vermilion vermilion-test-server
 	@scripts/sandbox.sh --build build/$(PLAY_PRESET) -- --window
 
 bench:

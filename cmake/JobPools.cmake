@@ -1,12 +1,44 @@
 # The Ninja job pools of compiles and links, sized from the memory of the machine that configures
-# the build (see the root CMakeLists.txt). Measured peaks: a sanitized link of the client or of a
-# large test program holds about 4.4 GB, a sanitized compile up to 1.4 GB and about 0.5 GB on
-# average; the optimised build's jobs take far less. Of 85 % of the memory, 45 % goes to links
-# and 55 % to compiles at 1 GB each, so the pools together stay within it while the compiles
-# keep every core busy.
+# the build (see the root CMakeLists.txt) and the linker chosen there (vermilion_linker). Measured
+# peaks of the client's link, the largest (the test programs of content and main are as large),
+# in memory of its own (the input files it maps on top are page cache the system can take back):
+# sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes;
+# optimised, each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on
+# average; the optimised build's compiles take less. Of 85 % of the memory, 45 % goes to links and
+# 55 % to compiles, so the pools together stay within it while the compiles keep every core busy.
 cmake_host_system_information(RESULT vermilion_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+# A build confined to a control group (a container, `systemd-run --scope -p MemoryMax=8G`) has the
+# group's limit, not the machine's memory: the smaller of the two is what the pools share. Both
+# the unified hierarchy (memory.max) and the older memory controller (memory.limit_in_bytes).
+if(EXISTS /proc/self/cgroup)
+  file(STRINGS /proc/self/cgroup vermilion_cgroups)
+  foreach(line IN LISTS vermilion_cgroups)
+    set(vermilion_limit_file "")
+    if(line MATCHES "^0::(.*)$")
+      set(vermilion_limit_file "/sys/fs/cgroup${CMAKE_MATCH_1}/memory.max")
+    elseif(line MATCHES "^[0-9]+:([^:]*,)?memory(,[^:]*)?:(.*)$")
+      set(vermilion_limit_file "/sys/fs/cgroup/memory${CMAKE_MATCH_3}/memory.limit_in_bytes")
+    endif()
+    if(vermilion_limit_file AND EXISTS "${vermilion_limit_file}")
+      file(STRINGS "${vermilion_limit_file}" vermilion_limit LIMIT_COUNT 1)
+      # "max" or a number near 2^63 means no limit; CMake's integers are 64-bit.
+      if(vermilion_limit MATCHES "^[0-9]+$" AND vermilion_limit LESS 1099511627776)
+        math(EXPR vermilion_limit_mb "${vermilion_limit} / 1048576")
+        if(vermilion_limit_mb LESS vermilion_memory_mb)
+          set(vermilion_memory_mb ${vermilion_limit_mb})
+        endif()
+      endif()
+    endif()
+  endforeach()
+endif()
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-  set(vermilion_link_mb 4500)
+  if(vermilion_linker STREQUAL "mold")
+    set(vermilion_link_mb 2500)
+  elseif(vermilion_linker STREQUAL "lld")
+    set(vermilion_link_mb 3200)
+  else()
+    set(vermilion_link_mb 9500)
+  endif()
   set(vermilion_compile_mb 1000)
 else()
   set(vermilion_link_mb 1200)
@@ -36,4 +68,4 @@ set_property(GLOBAL APPEND PROPERTY JOB_POOLS vermilion_link=${vermilion_link_jo
 set(CMAKE_JOB_POOL_LINK vermilion_link)
 set(CMAKE_JOB_POOL_COMPILE vermilion_compile)
 message(STATUS "Job pools: ${vermilion_compile_jobs} compiles and ${vermilion_link_jobs} links at "
-  "once (${vermilion_memory_mb} MB of memory)")
+  "once (${vermilion_memory_mb} MB of memory, linker ${vermilion_linker})")

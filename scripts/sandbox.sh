@@ -146,19 +146,17 @@ else
     sandbox_start_server $server_args
 fi
 
-# The road: the account line, the login road, then the script (or a wait as long as the run).
+# The road: the account line, the login road, then the script (or a wait as long as the run),
+# each given to the client as a script of its own, so a fault names its own file and line.
 road=$demo_work/road.txt
 : > "$road"
 for name in $accounts; do echo "account ${name%%:*}" >> "$road"; break; done
-if [ -n "$home" ]; then cat "$root/content/scripts/demo_login.txt" >> "$road"; fi
+if [ -n "$home" ]; then set -- --script "$root/content/scripts/demo_login.txt" "$@"; fi
 if [ -n "$script" ]; then
-    before=$(wc -l < "$road")
-    if [ "$before" -gt 0 ]; then
-        echo "sandbox: line N of $script is line N+$before of the road the client runs"
-    fi
-    cat "$script" >> "$road"
+    set -- "$@" --script "$script"
 else
-    echo "wait 1000000s" >> "$road"
+    echo "wait 1000000s" > "$demo_work/run.txt"
+    set -- "$@" --script "$demo_work/run.txt"
     if [ -z "$has_limit" ] && [ -z "$has_window" ]; then set -- "$@" --seconds 30; fi
 fi
 if [ -z "$has_data" ]; then set -- "$@" --data "$demo_work/data"; fi

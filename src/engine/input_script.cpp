@@ -297,6 +297,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
+    std::error_code statusError;
+    if (std::filesystem::is_directory(file, statusError)) {
+        error = "cannot read the input script '" + file.string() + "': it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the input script '" + file.string() + "'";
@@ -304,9 +309,32 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the input script '" + file.string() + "'";
+        return std::nullopt;
+    }
     std::optional<InputScript> script = parse(text.str(), error);
-    if (!script) error = file.string() + ": " + error;
+    if (!script) {
+        // Every fault line names the file, so each reads alone.
+        std::string named;
+        size_t start = 0;
+        while (start <= error.size()) {
+            size_t end = error.find('\n', start);
+            if (end == std::string::npos) end = error.size();
+            if (!named.empty()) named += '\n';
+            named += file.string() + ": " + error.substr(start, end - start);
+            start = end + 1;
+        }
+        error = std::move(named);
+        return script;
+    }
+    for (ScriptCommand& command : script->m_commands) command.source = file.string();
     return script;
+}
+
+void InputScript::append(InputScript next) {
+    m_commands.insert(m_commands.end(), std::make_move_iterator(next.m_commands.begin()),
+                      std::make_move_iterator(next.m_commands.end()));
 }
 
 // ---- running ----
@@ -350,7 +378,8 @@ int InputScriptRunner::currentLine() const {
 }
 
 void InputScriptRunner::fail(const ScriptCommand& command, std::string what) {
-    m_error = "line " + std::to_string(command.line) + ": " + what;
+    m_error = (command.source.empty() ? std::string() : command.source + ": ") + "line " +
+              std::to_string(command.line) + ": " + what;
     Log::errorf("Input script stopped at {}", m_error);
     m_failed = true;
     m_finished = true;

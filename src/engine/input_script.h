@@ -70,8 +70,9 @@ struct ScriptCommand {
         Account,
     };
     Kind kind = Kind::WaitFrames;
-    // 1-based line of the script.
+    // 1-based line of the script, and the file it was read from (empty: a text parsed).
     int line = 0;
+    std::string source;
     // The object path, the key name, the screenshot's file or the account's name.
     std::string argument;
     // Type, ExpectText and WaitForText: the text.
@@ -95,8 +96,12 @@ public:
     // The commands of a script, or nothing and, in `error`, one line per fault:
     // "line 4: wait needs a number of frames or seconds ("3" or "0.5s"), got 'soon'".
     static std::optional<InputScript> parse(std::string_view text, std::string& error);
-    // The same from a file; a file that cannot be read is an error naming it.
+    // The same from a file, each fault and each command naming it; a file that cannot be read
+    // (a folder included) is an error naming it.
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    // The commands of `next` run after these (scripts given one after another).
+    void append(InputScript next);
 
     const std::vector<ScriptCommand>& commands() const { return m_commands; }
 

@@ -166,7 +166,7 @@ struct ShellOptions {
     std::string photoSignUrl;
     bool localPictureStore = false;
     std::string screen;
-    std::string script;
+    std::vector<std::string> scripts;
     std::string dump;
     std::string screenshot;
     std::string gallery;
@@ -337,8 +337,17 @@ void printWhatIsShown() {
     static engine::Subscription loggedIn;
     loggedIn = core::MsgManager::Instance().subscribe(
         core::MsgID::UPDATE_ROLE_BASE_INFO, [](int32_t, const core::BundlePtr&) {
-            if (app::appState().g_isLogin == app::EMLoginStatus::LoginOn)
-                fmt::print("logged in: {}\n", app::PlayerData::Instance().roleName);
+            // The role base comes again on every change of it (after a battle, a level): the
+            // login is printed once for each role logged in, later updates are debug lines.
+            static std::string printedRole;
+            if (app::appState().g_isLogin != app::EMLoginStatus::LoginOn) return;
+            const std::string& role = app::PlayerData::Instance().roleName;
+            if (role != printedRole) {
+                fmt::print("logged in: {}\n", role);
+                printedRole = role;
+            } else {
+                engine::Log::debugf("role base updated: {}", role);
+            }
         });
     services.changeLoginPanel = [](net::LoginFrom from) {
         app::LoginPanel::ChangeLoginPanel(from);
@@ -665,15 +674,20 @@ int runShell(const ShellOptions& o) {
     engine::Ref<app::Main> gameRef(game);
 
     std::unique_ptr<engine::InputScriptRunner> runner;
-    if (!o.script.empty()) {
-        std::string error;
-        std::optional<engine::InputScript> parsed = engine::InputScript::load(o.script, error);
-        if (!parsed) {
-            fmt::print(stderr, "vermilion: {}\n", error);
-            return 2;
+    if (!o.scripts.empty()) {
+        // Scripts given one after another run as one, each fault naming its own file and line.
+        engine::InputScript whole;
+        for (const std::string& file : o.scripts) {
+            std::string error;
+            std::optional<engine::InputScript> parsed = engine::InputScript::load(file, error);
+            if (!parsed) {
+                fmt::print(stderr, "vermilion: {}\n", error);
+                return 2;
+            }
+            whole.append(std::move(*parsed));
         }
         runner = std::make_unique<engine::InputScriptRunner>(
-            world, std::move(*parsed), [](const std::string& text) { fmt::print("{}", text); });
+            world, std::move(whole), [](const std::string& text) { fmt::print("{}", text); });
     }
 
     // Runs to the frame or time limit, or until the script ends (then two frames more so its
@@ -830,7 +844,9 @@ int main(int argc, char** argv) {
     app.add_flag("--real-time", options.realTime,
                  "Keep every frame in pace with the wall clock (without it, frames keep pace "
                  "only while a web request, the connection or a server reply is awaited)");
-    app.add_option("--script", options.script, "Input script to run (one command a line)");
+    app.add_option("--script", options.scripts,
+                   "Input script to run (one command a line); given again, the scripts run one "
+                   "after another");
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
     app.add_option("--screenshot", options.screenshot,

@@ -6,14 +6,20 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
@@ -103,6 +109,28 @@ void addPlunderSample(testserver::GameWorld& world, const std::string& demo) {
             if (p.itemCount(plunder.fragmentIds[i]) < 1) p.addItem(plunder.fragmentIds[i], 1);
         p.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(p.values[module_props::NUMERICAL_GOLD], 1000);
     });
+}
+
+// Set by SIGTERM and SIGINT: the serving loop ends at its next wake-up, so the exit status can
+// still say whether the state file was kept.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int) { g_stopRequested = 1; }
+
+// Why the state file's folder cannot take the file (empty: it can), found by writing a probe
+// file there: a server that cannot save would otherwise run and keep nothing.
+std::string stateFolderProblem(const std::string& statePath) {
+    std::filesystem::path folder = std::filesystem::path(statePath).parent_path();
+    if (folder.empty()) folder = ".";
+    std::string probe = (folder / ".vermilion-state-probe.XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int why = errno;
+        return "cannot write the state file's folder " + folder.string() + ": " + std::strerror(why);
+    }
+    ::close(fd);
+    std::remove(probe.c_str());
+    return {};
 }
 
 std::string readFile(const std::string& path) {
@@ -278,6 +306,10 @@ int main(int argc, char** argv) {
                    "pass check computes the battle with these lines")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+    if (port < 0 || port > 65535) {
+        std::fprintf(stderr, "test server: --port %d is not a TCP port (0 to 65535)\n", port);
+        return 2;
+    }
 
     if (!fightConfig.empty()) {
         settings.skillLines = config::DBProtoManager::decodeFightLines(readFile(fightConfig));
@@ -301,6 +333,12 @@ int main(int argc, char** argv) {
     if (!chargeStore.empty())
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
+    if (!statePath.empty()) {
+        if (const std::string problem = stateFolderProblem(statePath); !problem.empty()) {
+            std::fprintf(stderr, "test server: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     bool loaded = false;
     // Whatever is at the path is loaded, a file the server cannot open included, so that it is
     // refused rather than replaced by fresh accounts on the first save.
@@ -513,7 +551,11 @@ int main(int argc, char** argv) {
     std::uint64_t savedRevision = 0;
     std::string guidesPrinted;
     std::string facesPrinted;
-    while (true) {
+    // The last save's failure (empty: the file holds the latest state); printed once per reason.
+    std::string saveFailure;
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    while (g_stopRequested == 0) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
         std::vector<testserver::ClientFrame> frames = server.frames();
@@ -613,14 +655,23 @@ int main(int argc, char** argv) {
         if (!statePath.empty() && world->revision() != savedRevision) {
             savedRevision = world->revision();
             std::string error;
-            if (!world->saveState(statePath, error))
-                std::printf("state not saved: %s\n", error.c_str());
+            if (!world->saveState(statePath, error)) {
+                if (error != saveFailure) std::printf("state not saved: %s\n", error.c_str());
+                saveFailure = error;
+            } else if (!saveFailure.empty()) {
+                std::printf("state saved again to %s\n", statePath.c_str());
+                saveFailure.clear();
+            }
         }
         std::fflush(stdout);
         if (seconds > 0 &&
             std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) {
             break;
         }
+    }
+    if (!saveFailure.empty()) {
+        std::fprintf(stderr, "test server: the latest state was not saved: %s\n", saveFailure.c_str());
+        return 1;
     }
     return 0;
 }

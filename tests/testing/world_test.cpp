@@ -256,6 +256,19 @@ TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
+TEST_F(StateFile, ABinaryFileIsRefusedWithAMessageOfPrintableText) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    const std::string binary("\xff\xfe\x01\x1b[2J\n", 8);
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << binary; }
+    std::string error;
+    EXPECT_FALSE(world->loadState(path, error));
+    EXPECT_NE(error.find("is corrupt"), std::string::npos) << error;
+    for (const unsigned char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in " << error;
+    EXPECT_NE(error.find("\\xff"), std::string::npos) << "the byte read is quoted as its code: " << error;
+    EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
+}
+
 TEST_F(StateFile, AFailedSaveLeavesThePreviousFile) {
     auto world = testserver::GameWorld::create(server);
     world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
@@ -266,6 +279,8 @@ TEST_F(StateFile, AFailedSaveLeavesThePreviousFile) {
     std::filesystem::create_directory(path + ".tmp");
     world->addAccount(testserver::sampleAccount("bob", "Mu Qin", 20002));
     EXPECT_FALSE(world->saveState(path, error));
+    EXPECT_NE(error.find("cannot write " + path + ".tmp: Is a directory"), std::string::npos)
+        << "the failure says why: " << error;
     EXPECT_EQ(read(path), before);
 }
 

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -461,6 +463,28 @@ std::uint64_t GameWorld::revision() const {
 
 // ---- the state file ----
 
+namespace {
+
+// A parser's message quotes what it last read, which in a binary file is raw bytes: those are
+// written as \xNN so the message stays one line of text on any terminal.
+std::string printableText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kDigits[] = "0123456789abcdef";
+            out += "\\x";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 0xf];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 bool GameWorld::loadState(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -482,7 +506,7 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
             accounts[name] = std::move(state);
         }
     } catch (const std::exception& e) {
-        error = "the state file " + path + " is corrupt: " + e.what();
+        error = "the state file " + path + " is corrupt: " + printableText(e.what());
         return false;
     }
     std::lock_guard lock(m_mutex);
@@ -500,18 +524,22 @@ bool GameWorld::saveState(const std::string& path, std::string& error) const {
         for (const auto& [name, state] : m_accounts) doc["accounts"].push_back(toJson(state));
     }
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << doc.dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
+    const std::string text = doc.dump(2) + '\n';
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + temporary + ": " + std::strerror(written ? errno : writeError);
+        std::remove(temporary.c_str());
+        return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace the state file " + path;
+        error = "cannot replace the state file " + path + ": " + std::strerror(errno);
         std::remove(temporary.c_str());
         return false;
     }

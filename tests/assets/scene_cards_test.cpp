@@ -18,6 +18,8 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
+#include "gui/rasterizer.h"
 #include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/transform.h"
@@ -40,10 +42,16 @@ protected:
         engine::Log::setConsoleOutput(false);
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         folder.write("heroes/scene_test_1001", engine::Texture2D(200, 300).encodeToPNG());
+        engine::Texture2D red(20, 30);
+        const std::vector<engine::Color> pixels(20 * 30, engine::Color{1, 0, 0, 1});
+        red.setPixels(pixels);
+        red.apply(false, false);
+        folder.write("heroes/scene_test_red", red.encodeToPNG());
         gui::registerComponents();
         assets::registerSceneItemComponents();
         SceneItem3D::sources().imageName = [](const assets::SceneCardInfo& item) {
-            return item.id == 1001 ? std::string("heroes/scene_test_1001") : std::string();
+            if (item.id == 1001) return std::string("heroes/scene_test_1001");
+            return item.id == 1002 ? std::string("heroes/scene_test_red") : std::string();
         };
     }
     ~SceneCardTest() override {
@@ -88,6 +96,44 @@ TEST_F(SceneCardTest, AHeroItemStandsItsHeroAsABreathingCardOnTheEffectsLayer) {
     item->HeroTextureStatus(true);
     world.runFrames(3);
     EXPECT_TRUE(card->pictureShown());
+}
+
+// The scene's picture draws no widget outside a UI panel: the heroine shows as the flat
+// stand-in of her picture, standing on the card's bottom edge, and goes with the picture.
+TEST_F(SceneCardTest, TheHeroStandsInTheScenesPictureAsAFlatCardOfHerPicture) {
+    world.setScreenSize(64, 96);
+    engine::GameObject* eye = engine::GameObject::create("Eye");
+    eye->transform().setPosition({0, 1.5f, -10});
+    eye->addComponent<engine::Camera>()->setFieldOfView(40);
+    engine::GameObject* spot = engine::GameObject::create("hero_0");
+    auto* item = spot->addComponent<SceneHeroItem>();
+    SceneItem3D* card = item->item3D();
+    ASSERT_NE(card, nullptr);
+    auto centre = [&] { return gui::UIRasterizer::render(64, 96)->getPixel(32, 48); };
+    EXPECT_EQ(centre(), engine::Color::black()) << "no picture, nothing in its place";
+
+    item->heroId(1002);
+    world.runFrames(3);
+    ASSERT_TRUE(card->pictureShown());
+    const auto stands = card->cardTexture()->gameObject()->getComponentsInChildren<engine::FlatStandIn>();
+    ASSERT_EQ(stands.size(), 1u);
+    engine::FlatStandIn* stand = stands[0];
+    EXPECT_EQ(stand->picture(), card->cardTexture()->mainTexture());
+    EXPECT_EQ(stand->size(), (engine::Vec2{100, 150}));
+    // The card's pivot is its bottom edge: the quad's middle is half its height above it, at the
+    // middle of the 3-unit-high card.
+    EXPECT_NEAR(stand->transform().position().y, 1.5f, 0.1f);
+    EXPECT_EQ(stand->gameObject()->layer(), spot->layer());
+    const engine::Color shown = centre();
+    EXPECT_GT(shown.r, 0.9f);
+    EXPECT_LT(shown.g, 0.1f);
+
+    item->HeroTextureStatus(false);
+    EXPECT_EQ(stand->picture(), nullptr);
+    EXPECT_EQ(centre(), engine::Color::black()) << "hidden with her picture";
+    item->HeroTextureStatus(true);
+    world.runFrames(3);
+    EXPECT_GT(centre().r, 0.9f);
 }
 
 TEST_F(SceneCardTest, AHeroInAFashionWearsItsPictureAndAFashionChangeRedrawsHer) {
@@ -186,6 +232,16 @@ TEST_P(Menu3DItemFade, NamesFadeAndTheColliderGoesOffBeyondTheEnableField) {
     EXPECT_EQ(box->enabled(), c.collider);
     // The names face the camera whatever the building's turn.
     EXPECT_NEAR(names->transform().forward().z, -1, 1e-3);
+    // The building's flat card fades with its names and is off with the collider.
+    engine::Transform* flat = building->transform().find("HotelCard");
+    ASSERT_NE(flat, nullptr);
+    auto* card = flat->gameObject()->getComponent<engine::FlatStandIn>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->enabled(), c.collider);
+    EXPECT_NEAR(card->tint().a,
+                assets::Menu3DItem::kFlatCardOpacity * (c.visibility > 0 ? 0.2f + 0.8f * c.visibility : 0.0f),
+                1e-3);
+    EXPECT_EQ(card->size(), (engine::Vec2{box->size().x, box->size().y}));
 }
 
 // a = twice the turn: 30 -> 60 (perfect), 50 -> 100 (halfway to 160), 85 -> 170 (off).

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/tweens.h"
@@ -251,6 +252,7 @@ void Menu3DItem::update() {
     const bool changed = !m_faded || d != mVisibility;
     mVisibility = d;
     m_faded = true;
+    if (changed) showFlatCard(d);
     if (mNameRoot) {
         mNameRoot->setRotation(engine::Quat::euler({0, std::atan2(b.x, b.z) * engine::kRad2Deg, 0}));
         if (changed) {
@@ -260,6 +262,29 @@ void Menu3DItem::update() {
     }
     if (!changed) return;
     if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(d > 0);
+}
+
+void Menu3DItem::showFlatCard(float visibility) {
+    engine::GameObject* go = mFlatCard.get();
+    if (!go) {
+        // The building's card stands where its collider does, as large as the collider's face;
+        // named after the building, whose name gives the card its colour.
+        auto* box = getComponent<engine::BoxCollider>();
+        if (!box) return;
+        go = engine::GameObject::create(gameObject()->name() + "Card", gameObject());
+        go->setLayer(gameObject()->layer());
+        go->transform().setLocalPosition(box->center());
+        go->addComponent<engine::FlatStandIn>()->setSize({box->size().x, box->size().y});
+        mFlatCard = engine::Ref<engine::GameObject>(go);
+    }
+    // It fades with the names and is gone with the collider. A building's card is a box where
+    // the building's model leaves most of its rectangle open: even facing the camera it lets
+    // the home scene's heroines behind it show through.
+    if (auto* stand = go->getComponent<engine::FlatStandIn>()) {
+        const float fade = visibility > 0 ? 0.2f + 0.8f * visibility : 0.0f;
+        stand->setTint({1, 1, 1, kFlatCardOpacity * fade});
+        stand->setEnabled(visibility > 0);
+    }
 }
 
 void Menu3DItem::describe(engine::Fields& f) {

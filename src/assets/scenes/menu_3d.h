@@ -41,6 +41,8 @@ public:
     float mEnableField = 160;
 
     eType type() const { return mType; }
+    // The opacity of the building's flat card when it faces the camera.
+    static constexpr float kFlatCardOpacity = 0.55f;
     // How much the names show, 0 to 1, as of the last frame.
     float visibility() const { return mVisibility; }
 
@@ -48,6 +50,11 @@ public:
     static void describe(engine::Fields& f);
 
 private:
+    // The software picture draws no meshes: the building is also a flat card in its name's
+    // colour, on a child (the building's name and "Card") at its collider's centre.
+    void showFlatCard(float visibility);
+
+    engine::Ref<engine::GameObject> mFlatCard;
     float mVisibility = 1;
     bool m_faded = false;  // the names' fade and the collider applied at least once
 };

@@ -6,6 +6,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -102,11 +103,38 @@ void SceneItem3D::onLoaded(const std::shared_ptr<engine::Texture2D>& tex, const 
             widget->setHeight(static_cast<int>(static_cast<long long>(widget->width()) *
                                                tex->height() / tex->width()));
     }
+    showFlatPicture();
+}
+
+void SceneItem3D::showFlatPicture() {
+    gui::UITexture* widget = _texHero.get();
+    if (!widget || !mTexture) return;
+    engine::GameObject* go = mFlatPicture.get();
+    if (!go) {
+        go = engine::GameObject::create("FlatPicture", widget->gameObject());
+        go->setLayer(widget->gameObject()->layer());
+        mFlatPicture = engine::Ref<engine::GameObject>(go);
+    }
+    // The quad is centred on its object: the object sits at the middle of the widget's
+    // rectangle, wherever the widget's pivot puts that.
+    const auto w = static_cast<float>(widget->width()), h = static_cast<float>(widget->height());
+    const engine::Vec2 pivot = widget->pivotOffset();
+    go->transform().setLocalPosition({(0.5f - pivot.x) * w, (0.5f - pivot.y) * h, 0});
+    auto* stand = go->getOrAddComponent<engine::FlatStandIn>();
+    stand->setSize({w, h});
+    stand->setPicture(mTexture);
+    stand->setEnabled(true);
 }
 
 void SceneItem3D::giveBack() {
     if (!mTexture) return;
     if (gui::UITexture* widget = _texHero.get()) widget->setMainTexture(nullptr);
+    if (engine::GameObject* go = mFlatPicture.get()) {
+        if (auto* stand = go->getComponent<engine::FlatStandIn>()) {
+            stand->setPicture(nullptr);
+            stand->setEnabled(false);
+        }
+    }
     TextureLoader::Unload(mTexture);
     mTexture = nullptr;
 }

@@ -81,11 +81,16 @@ private:
     void loadPicture(const std::string& name);
     void onLoaded(const std::shared_ptr<engine::Texture2D>& tex, const std::string& name);
     void giveBack();
+    // The software picture draws no widget outside a UI panel: the shown picture is also the
+    // flat stand-in of a child of the picture widget, covering the widget's rectangle, so that
+    // the card shows in the scene's picture. Given back with the picture.
+    void showFlatPicture();
 
     SceneCardInfo mItem;
     engine::Ref<engine::GameObject> _itemCard;
     std::string mImage;
     std::shared_ptr<engine::Texture2D> mTexture;
+    engine::Ref<engine::GameObject> mFlatPicture;
     bool mClearOnDisable = false;
 };
 

@@ -73,6 +73,67 @@ engine::GameObject* pooledOrNew(engine::GameObject* pooled, const std::string& n
     return go;
 }
 
+// The node's pictures, as the node template lays them out under its child "Node": the normal
+// icon "SmallIconGo" or the boss icon "BigIconGo", and three star marks under them, each a
+// filled mark "Star/bigStar<i>" over its empty frame "Star/e_bigStar<i>". The node's own
+// scale sizes them with the node.
+constexpr const char* kIconAtlas = "atlases/Common";
+constexpr const char* kStarAtlas = "atlases/BattleResult";
+constexpr int kIconSize = 100;
+constexpr int kStarSize = 30;
+constexpr float kStarStep = 34;
+constexpr float kStarsY = -64;
+// Locked icons and the empty frames are drawn in these colours.
+constexpr engine::Color kLockedTint{0.45f, 0.45f, 0.45f, 1};
+constexpr engine::Color kEmptyStarTint{0.25f, 0.25f, 0.25f, 1};
+
+gui::UISprite* addSprite(engine::GameObject* parent, const std::string& name, const char* atlas,
+                         const std::string& sprite, int size, int depth, engine::Vec3 at) {
+    engine::GameObject* go = engine::GameObject::create(name, parent);
+    go->setLayer(parent->layer());
+    go->transform().setLocalPosition(at);
+    auto* widget = go->addComponent<gui::UISprite>();
+    widget->setAtlasPath(atlas);
+    widget->setSpriteName(sprite);
+    widget->setDimensions(size, size);
+    widget->setDepth(depth);
+    return widget;
+}
+
+void addNodePictures(engine::GameObject* node) {
+    engine::GameObject* visuals = engine::GameObject::create("Node", node);
+    visuals->setLayer(node->layer());
+    addSprite(visuals, "SmallIconGo", kIconAtlas, "button_guanqia_n", kIconSize, 5, {0, 0, 0});
+    addSprite(visuals, "BigIconGo", kIconAtlas, "button_guanqia_bz", kIconSize, 5, {0, 0, 0});
+    engine::GameObject* stars = engine::GameObject::create("Star", visuals);
+    stars->setLayer(node->layer());
+    stars->transform().setLocalPosition({0, kStarsY, 0});
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec3 at{(static_cast<float>(i) - 1) * kStarStep, 0, 0};
+        addSprite(stars, "e_bigStar" + std::to_string(i), kStarAtlas, "star", kStarSize, 6, at)
+            ->setColor(kEmptyStarTint);
+        addSprite(stars, "bigStar" + std::to_string(i), kStarAtlas, "star", kStarSize, 7, at);
+    }
+}
+
+// The boss or normal icon, in colour when unlocked and dimmed when locked; star mark i shows
+// when i is below the stars won.
+void showNodePictures(engine::GameObject* node, bool boss, bool unlocked, int32_t star) {
+    engine::Transform* visuals = node->transform().find("Node");
+    if (!visuals) return;
+    const engine::Color tint = unlocked ? engine::Color::white() : kLockedTint;
+    for (const auto& [name, shown] : {std::pair{"SmallIconGo", !boss}, std::pair{"BigIconGo", boss}}) {
+        if (engine::Transform* icon = visuals->find(name)) {
+            icon->gameObject()->setActive(shown);
+            if (auto* sprite = icon->gameObject()->getComponent<gui::UISprite>()) sprite->setColor(tint);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (engine::Transform* mark = visuals->find("Star/bigStar" + std::to_string(i)))
+            mark->gameObject()->setActive(i < star);
+    }
+}
+
 }  // namespace
 
 void GateItem::onClick() {
@@ -249,6 +310,7 @@ std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
         if (made) {
             go->addComponent<GateItem>();
             engine::GameObject::create("Star", go)->addComponent<gui::UILabel>();
+            addNodePictures(go);
         }
         const bool boss = cfg->BossId != 0;
         const float scale = boss ? 0.9f : 0.75f;
@@ -262,6 +324,7 @@ std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
         item->data = playerFbData().getBattleInfoByBattleId(record.id());
         auto* star = go->transform().find("Star")->gameObject()->getComponent<gui::UILabel>();
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
+        showNodePictures(go, boss, item->unlocked, item->unlocked ? record.star() : 0);
         if (item->unlocked) unlockedNow.push_back(record.id());
     }
     return unlockedNow;

@@ -15,6 +15,7 @@
 #include "features/campaign/stage_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
@@ -32,8 +33,31 @@ int32_t HeDengPanel::getLastStageId(const std::vector<std::shared_ptr<mb::PBStag
     return last;
 }
 
+namespace {
+
+// The pond's water as a flat picture behind the lanterns: the pond draws no scene of its own,
+// so its area is a plain sheet of the water's colour under the pond's whole touch area.
+constexpr engine::Color kWaterColor{0.11f, 0.27f, 0.33f, 1};
+
+void addWater(engine::GameObject& pond) {
+    if (pond.transform().find("Water")) return;
+    auto* area = pond.getComponent<gui::UIWidget>();
+    if (!area) return;
+    engine::GameObject* go = engine::GameObject::create("Water", &pond);
+    go->setLayer(pond.layer());
+    auto* water = go->addComponent<gui::UISprite>();
+    water->setAtlasPath("atlases/Common");
+    water->setSpriteName("white");
+    water->setDimensions(area->width(), area->height());
+    water->setDepth(area->depth() - 1);
+    water->setColor(kWaterColor);
+}
+
+}  // namespace
+
 void HeDengPanel::bindWidgets() {
     m_pond = bind<HeTangManager>("Pond");
+    if (m_pond) addWater(*m_pond->gameObject());
     m_name = bind<gui::UILabel>("Bottom/StageName");
     m_lockLabel = bind<gui::UILabel>("Bottom/LockLabel");
     m_starGo = bindObject("Bottom/StarGo");

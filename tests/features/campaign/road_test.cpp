@@ -25,6 +25,8 @@
 #include "features/items/register_items.h"
 #include "testing/client/live_battle_seam.h"
 #include "gui/label.h"
+#include "gui/rasterizer.h"
+#include "engine/render/texture.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"
@@ -168,6 +170,63 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_TRUE(log.contains("pass battle return code : 0  stars : 3"));
     EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  1"));
     EXPECT_TRUE(server.failures().empty());
+}
+
+// The software picture of the map after the won battle: each node's icon where the UI camera
+// shows it, the won battle's three star marks over their frames, the next battle's empty frames
+// only, and the dotted line between the two.
+TEST_F(Road, AfterTheWinTheMapsPictureShowsTheNodesTheirStarsAndTheLine) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 1s\n"));
+    constexpr int kW = 640, kH = 960;
+    const auto image = gui::UIRasterizer::render(kW, kH, engine::Color::black());
+    ASSERT_NE(image, nullptr);
+    engine::GameObject* cameraGo = find("UIRoot/Camera");
+    ASSERT_NE(cameraGo, nullptr);
+    const engine::Camera* camera = cameraGo->getComponent<engine::Camera>();
+    // A part of a node by its path under the node, shown or not.
+    const std::string page = "UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/";
+    auto part = [&](int32_t battle, const std::string& path) -> engine::GameObject* {
+        engine::GameObject* node = find(page + "AreaItem" + std::to_string(battle));
+        engine::Transform* t = node ? node->transform().find(path) : nullptr;
+        EXPECT_NE(t, nullptr) << battle << " " << path;
+        return t ? t->gameObject() : nullptr;
+    };
+    // The brightness (r + g + b) of the pixel under an object's origin; -1 off the picture.
+    auto brightness = [&](engine::GameObject* go) {
+        if (!go) return -1.0f;
+        const engine::Vec3 vp = camera->worldToViewportPoint(go->transform().position());
+        const int x = static_cast<int>(vp.x * kW), y = static_cast<int>(vp.y * kH);
+        EXPECT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH) << go->path() << " at " << x << ", " << y;
+        if (x < 0 || x >= kW || y < 0 || y >= kH) return -1.0f;
+        const engine::Color c = image->getPixel(x, y);
+        return c.r + c.g + c.b;
+    };
+    // Each node shows one icon, the boss's or the normal one.
+    for (int32_t battle : {10101, 10102}) {
+        SCOPED_TRACE(battle);
+        engine::GameObject* small = part(battle, "Node/SmallIconGo");
+        engine::GameObject* big = part(battle, "Node/BigIconGo");
+        ASSERT_TRUE(small && big);
+        EXPECT_NE(small->activeSelf(), big->activeSelf());
+        EXPECT_GT(brightness(small->activeSelf() ? small : big), 0.3f) << "the node's icon";
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("star " + std::to_string(i));
+        engine::GameObject* wonMark = part(10101, "Node/Star/bigStar" + std::to_string(i));
+        engine::GameObject* nextMark = part(10102, "Node/Star/bigStar" + std::to_string(i));
+        ASSERT_TRUE(wonMark && nextMark);
+        EXPECT_TRUE(wonMark->activeInHierarchy());
+        EXPECT_FALSE(nextMark->activeInHierarchy());
+        const float empty = brightness(part(10102, "Node/Star/e_bigStar" + std::to_string(i)));
+        EXPECT_GT(empty, 0.05f) << "an empty frame is drawn";
+        EXPECT_GT(brightness(wonMark), 2 * empty) << "a won star is drawn over its frame";
+    }
+    engine::GameObject* line = find(page + "BigmapLine10101To10102");
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->transform().childCount(), 0);
+    EXPECT_GT(brightness(line->transform().child(0)->gameObject()), 1.5f) << "a dot of the line";
 }
 
 class PresentedRoad;

@@ -32,6 +32,13 @@ int32_t HeDengPanel::getLastStageId(const std::vector<std::shared_ptr<mb::PBStag
     return last;
 }
 
+HeDengPanel::HeDengPanel() {
+    // A full-screen screen: it hides the home's bars and has its own back button and currency
+    // bar under where the top bar would be, so closing a popup over it (the story review, the
+    // chapter map) does not bring the bars back over them.
+    mStyle = ui::PopupStyle::FullScreen;
+}
+
 void HeDengPanel::bindWidgets() {
     m_pond = bind<HeTangManager>("Pond");
     m_name = bind<gui::UILabel>("Bottom/StageName");

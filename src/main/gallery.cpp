@@ -30,6 +30,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "gui/button.h"
 #include "gui/draw_call.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -344,6 +345,24 @@ std::vector<std::string> overlapsOf(const std::vector<DrawnText>& texts) {
     return pairs;
 }
 
+// The labels of shown buttons that show nothing: a label on a button (one of its children) that
+// is active and visible but has no text, so the player sees a button without its caption.
+std::vector<std::string> blankButtonLabels() {
+    std::vector<std::string> paths;
+    for (gui::UIButton* button : engine::findObjectsOfType<gui::UIButton>()) {
+        if (!button->isActiveAndEnabled()) continue;
+        const auto* face = button->gameObject()->getComponent<gui::UIWidget>();
+        if (face && !face->isVisible()) continue;
+        for (engine::GameObject* child : button->gameObject()->children()) {
+            const auto* label = child->getComponent<gui::UILabel>();
+            if (label && label->isVisible() && label->text().empty())
+                paths.push_back(shownPath(*child));
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 // What the picture of an empty UI root still shows: widgets drawn and 3D stand-ins, by path.
 std::vector<std::string> drawnLeftovers() {
     std::set<std::string> paths;
@@ -516,6 +535,8 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                                     escapeHtml(e.identicalTo));
             for (const std::string& pair : e.overlaps)
                 html += fmt::format("<div class=\"overlap\">overlap: {}</div>", escapeHtml(pair));
+            for (const std::string& label : e.blankLabels)
+                html += fmt::format("<div class=\"overlap\">blank button label: {}</div>", escapeHtml(label));
             for (const std::string& error : e.errors)
                 html += fmt::format("<div class=\"error\">{}</div>", escapeHtml(error));
             html += "</figure>\n";
@@ -549,6 +570,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
     std::vector<std::string> digests;
     int unwritten = 0;
     size_t overlapCount = 0;
+    size_t blankCount = 0;
     for (const std::string& path : galleryTemplates(resources)) {
         if (!only.empty() && path.find(only) == std::string::npos) continue;
         const auto started = std::chrono::steady_clock::now();
@@ -574,6 +596,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         const std::vector<engine::GameObject*> alerts = alertsShown();
         for (engine::GameObject* alert : alerts) alert->setActive(false);
         entry.overlaps = overlapsOf(drawnTexts(world));
+        entry.blankLabels = blankButtonLabels();
         const std::string picture = pictureOf(path);
         const std::shared_ptr<engine::Texture2D> image =
             gui::UIRasterizer::render(world.screenWidth(), world.screenHeight(), kBackdrop);
@@ -590,8 +613,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    entry.overlaps.size(), took.count(),
                    alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
         for (const std::string& pair : entry.overlaps) fmt::print("overlap: {}: {}\n", path, pair);
+        for (const std::string& label : entry.blankLabels) fmt::print("blank: {}: {}\n", path, label);
         std::fflush(stdout);  // the progress stays readable in a log cut short
         overlapCount += entry.overlaps.size();
+        blankCount += entry.blankLabels.size();
         root.clear();
         for (const std::string& left : drawnLeftovers()) fmt::print("leftover: {}: {}\n", path, left);
         screens.push_back(std::move(entry));
@@ -639,8 +664,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         return 2;
     }
     fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
-               "{} overlaps, index at {}\n",
-               screens.size(), roads.size(), distinct, empty, overlapCount,
+               "{} overlaps, {} blank button labels, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount,
                (folder / "index.html").string());
     return unwritten == 0 ? 0 : 1;
 }

@@ -3,9 +3,10 @@
 // of their own), a few frames run so that it sets itself up and its entry animation ends, its
 // picture written, and everything it brought torn down before the next one opens; then an index
 // page of the pictures named by their templates, with the errors a screen logged while it
-// opened, the pictures identical to an earlier one and the labels whose texts overlap. Pictures
-// already in the folder's roads/ subfolder (the screens the roads reach after the login, taken
-// by their scripts' screenshot lines) are listed too.
+// opened, the pictures identical to an earlier one, the labels whose texts overlap and the shown
+// buttons' labels that show no text. Pictures already in the folder's roads/ subfolder (the
+// screens the roads reach after the login, taken by their scripts' screenshot lines) are listed
+// too.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,8 @@ struct GalleryEntry {
     bool drawsNothing = false;
     // The visible labels whose drawn texts lie over each other: "<label path> / <label path>".
     std::vector<std::string> overlaps;
+    // The labels of shown buttons that are shown without a text: their paths.
+    std::vector<std::string> blankLabels;
 };
 
 // Runs the gallery in the world of a started client, over the templates whose path holds

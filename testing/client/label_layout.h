@@ -1,7 +1,8 @@
-// Layout checks of screens in tests: where each shown label's text is drawn, and which drawn
-// texts cover one another. A text is where its glyphs were filled in the last layout pass, in the
-// local units of the object the check starts from (pixels for the UI root), so the checks see
-// what a picture of the screen shows, not the labels' boxes.
+// Layout checks of screens in tests: where each shown label's text is drawn, which drawn texts
+// cover one another, and which shown buttons show a blank caption. A text is where its glyphs
+// were filled in the last layout pass, in the local units of the object the check starts from
+// (pixels for the UI root), so the checks see what a picture of the screen shows, not the
+// labels' boxes.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "gui/button.h"
 #include "gui/label.h"
 
 namespace testclient {
@@ -58,6 +60,20 @@ inline std::vector<std::string> overlappingTexts(const engine::GameObject& root)
             if (texts[i].intersects(texts[k]))
                 out.push_back(texts[i].path + " '" + texts[i].text + "' / " + texts[k].path + " '" +
                               texts[k].text + "'");
+    return out;
+}
+
+// The paths of the captions shown blank under the root: each label on a shown, enabled button
+// (a child of the button's object) that is visible but has no text.
+inline std::vector<std::string> blankButtonLabels(const engine::GameObject& root) {
+    std::vector<std::string> out;
+    for (const gui::UIButton* button : root.getComponentsInChildren<gui::UIButton>()) {
+        if (!button->isActiveAndEnabled()) continue;
+        for (const engine::GameObject* child : button->gameObject()->children()) {
+            const auto* label = child->getComponent<gui::UILabel>();
+            if (label && label->isVisible() && label->text().empty()) out.push_back(child->path());
+        }
+    }
     return out;
 }
 

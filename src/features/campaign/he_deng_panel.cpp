@@ -55,6 +55,13 @@ void addWater(engine::GameObject& pond) {
 
 }  // namespace
 
+HeDengPanel::HeDengPanel() {
+    // A full-screen screen: it hides the home's bars and has its own back button and currency
+    // bar under where the top bar would be, so closing a popup over it (the story review, the
+    // chapter map) does not bring the bars back over them.
+    mStyle = ui::PopupStyle::FullScreen;
+}
+
 void HeDengPanel::bindWidgets() {
     m_pond = bind<HeTangManager>("Pond");
     if (m_pond) addWater(*m_pond->gameObject());

@@ -26,6 +26,7 @@ class HeTangManager;
 class HeDengPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/HeDengPanel";
+    HeDengPanel();
     // The last unlocked stage of the list; a list of one gives that stage whatever its status;
     // 0 for none.
     static int32_t getLastStageId(

@@ -103,6 +103,12 @@ engine::Vec3 ChangeFacePanel::photoItemPosition(int k) {
     return {kCell * (static_cast<float>(k % kPerRow) - half), -kCell * static_cast<float>(k / kPerRow), 0};
 }
 
+ChangeFacePanel::ChangeFacePanel() {
+    // A full-screen screen: it hides the home's bars, so closing a popup over it (an alert, the
+    // face popup) does not bring them back over its buttons.
+    mStyle = ui::PopupStyle::FullScreen;
+}
+
 void ChangeFacePanel::bindWidgets() {
     mBtnPost = bindObject("offset/Make/BtnPost");
     mBtnChange = bindObject("offset/Make/BtnChange");

@@ -66,6 +66,7 @@ private:
 class ChangeFacePanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/ChangeFacePanel";
+    ChangeFacePanel();
     static constexpr int kPerRow = 4;
     static constexpr float kCell = 120;
 

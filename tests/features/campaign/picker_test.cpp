@@ -4,6 +4,7 @@
 // current and other lanterns, and the drag factor on a screen without height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "campaign_fixture.h"
@@ -140,6 +141,23 @@ TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {
     frames(20);
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "panels/MainMenuPanel");
+}
+
+// The picker hides the home's bars and has its own back button where the top bar would be: a
+// popup closing over it (the story review, the chapter map) leaves the bars hidden.
+TEST_F(Picker, APopupClosingOverThePickerLeavesTheHomeBarsHidden) {
+    open({stage(1, 5)});
+    ASSERT_NE(panel(), nullptr);
+    std::vector<bool> bars;
+    ui::PanelManagerHooks hooks = ui::PanelManager::Instance().hooks();
+    hooks.hudSetAllState = [&bars](bool shown) { bars.push_back(shown); };
+    ui::PanelManager::Instance().setHooks(std::move(hooks));
+    engine::GameObject* popup = ui::PanelManager::Instance().ShowPopup("panels/GateMapPopup");
+    ASSERT_NE(popup, nullptr);
+    frames(2);
+    ui::PanelManager::Instance().ClosePopup(popup);
+    frames(2);
+    EXPECT_EQ(std::count(bars.begin(), bars.end(), true), 0);
 }
 
 TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {

@@ -20,6 +20,7 @@
 #include "protocol/module_active.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/client/label_layout.h"
 
 namespace shoptest {
 namespace {
@@ -116,6 +117,15 @@ protected:
 
     shop::DrawCardSpecilPanel* box = nullptr;
 };
+
+TEST_F(SoulBoxRoad, EveryShownButtonOfTheBoxSaysWhatItDoes) {
+    open();
+    EXPECT_EQ(testclient::blankButtonLabels(*box->gameObject()), std::vector<std::string>{});
+    for (const char* button : {"BtnBack", "BtnIntroduce", "Bottom/BtnOne", "Bottom/BtnTen", "Bottom/BtnRefresh"}) {
+        gui::UILabel* caption = at((std::string(button) + "/Label").c_str())->getComponent<gui::UILabel>();
+        EXPECT_TRUE(testclient::drawnText(*caption, box->transform())) << button << " shows no caption";
+    }
+}
 
 TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce) {
     open();

@@ -6,6 +6,7 @@
 // parts: a cancelled pick or a failed upload switches the portrait off, delete asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -179,6 +180,20 @@ protected:
     std::vector<bool> versions;
     engine::Subscriptions m_subs;
 };
+
+// The screen hides the home's bars: a popup closing over it leaves them hidden.
+TEST_F(FacesTest, APopupClosingOverThePanelLeavesTheHomeBarsHidden) {
+    ASSERT_NE(openPanel(0), nullptr);
+    std::vector<bool> bars;
+    ui::PanelManagerHooks hooks = ui::PanelManager::Instance().hooks();
+    hooks.hudSetAllState = [&bars](bool shown) { bars.push_back(shown); };
+    ui::PanelManager::Instance().setHooks(std::move(hooks));
+    features::FaceChangePopup* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    ui::PanelManager::Instance().ClosePopup(popup->gameObject());
+    frames(2);
+    EXPECT_EQ(std::count(bars.begin(), bars.end(), true), 0);
+}
 
 TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     player().vipLevel = 8;

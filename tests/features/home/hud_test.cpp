@@ -119,7 +119,14 @@ TEST_F(HudTest, TheHudOpensAsAScenePanelAndTheNextChangeGoesOn) {
     int32_t first = 0;
     for (int round = 0; round < 2; ++round) {
         panels.ChangePanel(BaseUIPanel::kPath);
-        frames(3);
+        // A change between two panels goes through its cover first.
+        for (int i = 0; i < 120 && (panels.pendingChangeCount() > 0 || !panels.currentScene() ||
+                                    panels.currentScene()->instanceId() == first);
+             ++i) {
+            frames(1);
+            panels.Update(1.0 / 30);
+        }
+        frames(2);
         engine::GameObject* scene = panels.currentScene();
         ASSERT_NE(scene, nullptr) << log.text();
         EXPECT_NE(scene->instanceId(), first) << "the second change placed a new HUD";

@@ -36,8 +36,10 @@
 #include "gui/panel.h"
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
+#include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"
+#include "protocol/module_guild.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
@@ -96,7 +98,8 @@ module_props::PBPropsInfo props(int type, int id, int count, int infoId = 0) {
 
 // What the screens that show nothing without one are opened with, as the client opens them:
 // items and a battle of the sample tables (the demo's pearl, silk thread, jade hairpin fragment
-// and silver; the first battle of the first chapter; heroine 1001).
+// and silver; the awakening item 60003; the first battle of the first chapter; heroine 1001;
+// the comic of the first story), and the least answers of the screens that open on a reply.
 const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
     using module_props::DROP_TYPE_HERO;
     using module_props::DROP_TYPE_NUMERICAL;
@@ -125,6 +128,19 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              b->setValue("battle", battle);
              return b;
          }},
+        {"panels/AwakeCombinePopup",
+         [] {
+             // The awakening item made of the first equipment and two materials.
+             auto b = core::Bundle::create();
+             b->setValue("masteId", 60003);
+             return b;
+         }},
+        {"panels/ExchangItemPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("props", props(DROP_TYPE_PROPS, 40002, 1)).setValue("MaxNum", 5);
+             return b;
+         }},
         {"panels/GainPropPopup",
          [] {
              auto drop = std::make_shared<module_drop::PBDropList>();
@@ -133,6 +149,28 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              *drop->add_props_list() = props(DROP_TYPE_NUMERICAL, 10001, 1200);
              auto b = core::Bundle::create();
              b->setValue("props", drop);
+             return b;
+         }},
+        {"panels/StoryComicPopup",
+         [] {
+             // The story of the first battle: the sample comic's first trigger.
+             auto b = core::Bundle::create();
+             b->setValue("triggerId", 1);
+             return b;
+         }},
+        {"panels/guild/GuildStudyPopup",
+         [] {
+             // The guild's study before any research: an answer with no study in it.
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgEnterGuildStudyRes>(
+                                    std::make_shared<module_guild::PBMsgEnterGuildStudyRes>()));
+             return b;
+         }},
+        {"panels/palace/PalaceGoldStoragePopup",
+         [] {
+             // The treasury's ladder before its first step.
+             auto b = core::Bundle::create();
+             b->setValue("index", 0);
              return b;
          }},
         {"panels/partner/AwardHeroPopup",
@@ -399,6 +437,11 @@ public:
     }
 
     void clear() {
+        // The gallery has no server: the client is left without a game server's address (the
+        // login screen chooses one from the server list whenever it opens), so a request a
+        // screen sends waits in the queue instead of opening a connection that is refused, a
+        // network failure that is no fault of the screen's.
+        net::NetManager::Instance().chooseIP.clear();
         closeScreensNow();
         for (const std::string& key : ui::GameMasks::GetCloseKeys()) ui::GameMasks::OpenScreen(key, 0);
         for (const std::string& key : ui::GameMasks::GetLoadKeys()) ui::GameMasks::EndLoading(key, 0);

@@ -13,6 +13,7 @@
 #include "app/login/choose_default_hero_panel.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
+#include "app/main_component.h"
 #include "app/login/login_notice.h"
 #include "app/login/login_notice_popup.h"
 #include "app/login/login_panel.h"
@@ -462,7 +463,7 @@ TEST_F(LoginScreensTest, ASilentNoticeServiceTimesOutAndTheLoginGoesOn) {
 }
 
 TEST_F(LoginScreensTest, TheConsentPopupShowsTheTextAndRecordsTheAgreement) {
-    const std::string textUrl = config::AddressConfig::GetResPath(LawStatePopup::kTextFile, true);
+    const std::string textUrl = LawStatePopup::textAddress();
     engine::WebRequests::registerFakeText(textUrl, "We keep your account name.");
     platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
     user.uid = "u-42";
@@ -508,6 +509,15 @@ TEST_F(LoginScreensTest, TheConsentPopupShowsTheTextAndRecordsTheAgreement) {
     tapOn(law->_agreeBtn.get());
     frames(4);
     EXPECT_EQ(popup<LawStatePopup>(LawStatePopup::kPath), nullptr);
+}
+
+// The consent text is read where the client ships it, the packaged-assets folder: a fresh data
+// folder holds no text file.
+TEST_F(LoginScreensTest, TheConsentTextIsTheFileTheClientShips) {
+    const std::string address = LawStatePopup::textAddress();
+    const std::string packaged = app::Main::packagedFolder() + "/" + LawStatePopup::kTextFile;
+    EXPECT_EQ(address, engine::FileSystem::toFileUrl(packaged));
+    EXPECT_TRUE(engine::FileSystem::isFile(packaged)) << packaged;
 }
 
 TEST_F(LoginScreensTest, TheWeChatAndQQChannelLogsInOnlyAfterAButton) {

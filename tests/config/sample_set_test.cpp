@@ -183,6 +183,19 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
     EXPECT_GE(wholeTables, 32);
 }
 
+// The open level of each slot the team screens show: the six of the team ("TeamPos_Pos1" to 6)
+// and the six of the support team after them (7 to 12). A slot without a record would open at
+// the fall-back level 100 with an error in the log.
+TEST_F(SampleSetTest, EveryTeamAndSupportSlotHasAnOpenLevel) {
+    loadShipped();
+    for (int slot = 1; slot <= 12; ++slot) {
+        const std::string key = "TeamPos_Pos" + std::to_string(slot);
+        EXPECT_TRUE((has<db_configs::DBModuleUnlock>(ConfigFile::module_unlock_config,
+                                                     std::string_view(key))))
+            << key;
+    }
+}
+
 TEST_F(SampleSetTest, ADamagedRecordFileStopsTheStartUpWithAClearDiagnostic) {
     installShipped();
     // Garble the descriptions that the fourth loader reads whole at creation.

@@ -96,4 +96,15 @@ figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</di
 [ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
 grep -q "<p class=\"summary\">7 pictures, 5 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
+# Screens that once logged errors while they opened alone open clean: the HUD as a scene panel,
+# the support team (the open levels of its slots), the consent text (read where it ships) and
+# a screen that sends a request (the gallery gives the client no server to try).
+for screen in panels/BaseUIPanel panels/HeroSupportPopup panels/LawStatePopup friends/FriendsPopup; do
+    mkdir -p "$folder/clean"
+    "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/clean_data" \
+        --gallery "$folder/clean" --gallery-only "$screen" --log-level error > "$folder/out.txt" 2>&1 ||
+        fail "the gallery of $screen failed"
+    grep -q "^gallery: [^ ]*$screen (0 errors" "$folder/out.txt" || fail "$screen logged errors"
+    ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $screen logged an error"
+done
 echo "gallery test: passed"

@@ -2,8 +2,9 @@
 #include "app/hero_data/layer_services.h"
 
 #include "app/login/packaged_text.h"
-#include "config/address_config.h"
+#include "app/main_component.h"
 #include "engine/fields.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -41,7 +42,11 @@ void LawStatePopup::start() {
 }
 
 engine::Routine LawStatePopup::readText() {
-    return readPackagedText(config::AddressConfig::GetResPath(kTextFile, true), _lawStateText);
+    return readPackagedText(textAddress(), _lawStateText);
+}
+
+std::string LawStatePopup::textAddress() {
+    return engine::FileSystem::toFileUrl(Main::packagedFolder() + "/" + kTextFile);
 }
 
 void LawStatePopup::initialize(const core::BundlePtr& bundle) {

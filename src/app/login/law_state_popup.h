@@ -20,6 +20,9 @@ public:
     using OnClickAgree = std::function<void(engine::GameObject&)>;
     static constexpr const char* kPath = "panels/LawStatePopup";
     static constexpr const char* kTextFile = "txtConfig/LawStateConfig.txt";
+    // The consent text's address: the file in the packaged-assets folder, which the client
+    // ships (the first start copies no text file into the data folder).
+    static std::string textAddress();
 
     // The consent text id of the notice board; -1 until a board names one.
     static int lawid;

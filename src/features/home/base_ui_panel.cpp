@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/templates.h"
+#include "engine/transform.h"
 #include "engine/world.h"
 #include "app/hero_data/hero_exp_config.h"
 #include "gui/event_listener.h"
@@ -89,11 +90,20 @@ void BaseUIPanel::awake() {
     // A newer HUD replaces an older one at once.
     if (BaseUIPanel* old = liveHud().get(); old && old != this) engine::destroyNow(old->gameObject());
     liveHud() = this;
+    // Placed by the panel manager (as a scene panel or a popup), the HUD is handed its bundle and
+    // started as every screen is.
+    if (placedByPanelManager()) return;
     // Made under the UI root rather than by the panel manager, the HUD hands itself its (empty)
     // bundle and opens its gates now: the screens that make it post their show messages in the
     // same frame, before its start.
     setBundle(nullptr);
     PanelBase::start();
+}
+
+bool BaseUIPanel::placedByPanelManager() const {
+    const engine::Transform* parent = transform().parent();
+    const PanelManager& panels = PanelManager::Instance();
+    return parent != nullptr && (parent == panels.sceneRoot() || parent == panels.popupRoot());
 }
 
 void BaseUIPanel::onDestroy() {

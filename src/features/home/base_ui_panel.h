@@ -125,6 +125,9 @@ protected:
     void refresh() override;
 
 private:
+    // Whether the panel manager made the HUD under one of its layers rather than a screen under
+    // the UI root.
+    bool placedByPanelManager() const;
     void onMessage(int32_t msgID, const core::BundlePtr& bundle);
     void refreshShopDot();
     void slide(bool topBar, bool enter);

@@ -35,10 +35,12 @@ void CheckDetailPopup::initialize(const core::BundlePtr& bundle) {
 void CheckDetailPopup::refresh() {
     ItemCtrlBase* control = mControl.get();
     if (control == nullptr) return;
-    control->setIsUseItemColor(true);
     control->setType(m_type);
     control->setItemId(m_itemId);
     control->setItemNum(m_number);
+    // The colour is the item's: set once the control holds the item, not before (the control's
+    // own id is none until then, which the item table does not know).
+    control->setIsUseItemColor(true);
     if (gui::UILabel* label = _labelDetail.get()) label->setText(control->getItemDescription());
 }
 

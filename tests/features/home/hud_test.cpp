@@ -15,6 +15,7 @@
 #include "home_screens_fixture.h"
 #include "screen_box.h"
 #include "script/tweeners.h"
+#include "ui/framework/panel_manager.h"
 #include "ui/framework/dialogs/attr_change.h"
 #include "ui/widgets/ui_sprites.h"
 
@@ -108,6 +109,36 @@ TEST_F(HudTest, TheHudHearsItsMakerInTheFrameItIsMadeAndLeavesTheBackKeyAlone) {
     EXPECT_FALSE(h.bottom->activeSelf());
     EXPECT_TRUE(h.bindMisses().empty());
     EXPECT_TRUE(core::BackKeyManager::Instance().handlers().empty());
+}
+
+// Placed by the panel manager as a scene panel, the HUD is handed its bundle and started by the
+// manager like any screen: it opens without an error, and the next change is not held waiting
+// for a start that already happened.
+TEST_F(HudTest, TheHudOpensAsAScenePanelAndTheNextChangeGoesOn) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    int32_t first = 0;
+    for (int round = 0; round < 2; ++round) {
+        panels.ChangePanel(BaseUIPanel::kPath);
+        // A change between two panels goes through its cover first.
+        for (int i = 0; i < 120 && (panels.pendingChangeCount() > 0 || !panels.currentScene() ||
+                                    panels.currentScene()->instanceId() == first);
+             ++i) {
+            frames(1);
+            panels.Update(1.0 / 30);
+        }
+        frames(2);
+        engine::GameObject* scene = panels.currentScene();
+        ASSERT_NE(scene, nullptr) << log.text();
+        EXPECT_NE(scene->instanceId(), first) << "the second change placed a new HUD";
+        auto* h = scene->getComponent<BaseUIPanel>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->initCount(), 0);
+        EXPECT_EQ(BaseUIPanel::Instance(), h);
+        EXPECT_EQ(panels.pendingChangeCount(), 0u);
+        first = scene->instanceId();
+    }
+    for (const engine::LogLine& line : log.lines())
+        EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
 }
 
 TEST_F(HudTest, SlidesMoveTheBarsAndExitHides) {

@@ -287,6 +287,8 @@ TEST_F(DetailPopupTest, TheCheckPopupDescribesAnItemAndClosesOnItsButtons) {
     ASSERT_NE(popup->control(), nullptr);
     EXPECT_EQ(popup->control()->itemId(), 20001);
     EXPECT_EQ(popup->control()->itemNum(), 3);
+    // The control is coloured after the item it shows, never looked up before it holds one.
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Can not find item")) << log.text();
     EXPECT_FALSE(popup->_item->gameObject()->activeSelf());
     EXPECT_FALSE(popup->onBackKey());
     world.runFrames(3, 0.01);

@@ -1,6 +1,8 @@
 #include "gui/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -156,23 +158,82 @@ std::map<const DynamicFont*, Painted>& paintedFonts() {
 struct Target {
     int width = 0, height = 0;
     std::vector<Color> pixels;  // rows from the bottom up
+    // The pixels drawing may write, [x0, x1) x [y0, y1): the whole target, or the region a
+    // partial redraw repaints. A pixel's value never depends on the cut, only whether it is
+    // written, so a region drawn alone matches the same pixels of a whole picture.
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
 };
 
-Color sample(const engine::Texture* texture, Vec2 uv) {
-    if (!texture || !texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0)
-        return Color::white();
-    if (texture->filterMode() == engine::FilterMode::Point) {
-        int x = static_cast<int>(std::floor(uv.x * static_cast<float>(texture->width())));
-        int y = static_cast<int>(std::floor(uv.y * static_cast<float>(texture->height())));
-        return texture->storedPixel(x, y);
+// A call's texture as Texture::storedPixel and Texture::sampleBilinear read it (white without
+// one), the same values to the bit, but read straight from the store's 8-bit levels where it
+// keeps them: the texture's checks, its wrap mode and its store are looked up once per call
+// instead of four times a pixel, which was most of a frame's cost.
+class Sampler {
+public:
+    explicit Sampler(const engine::Texture* texture) {
+        if (!texture || !texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0) return;
+        m_texture = texture;
+        m_width = texture->width();
+        m_height = texture->height();
+        m_point = texture->filterMode() == engine::FilterMode::Point;
+        m_clamp = texture->wrapMode() == engine::TextureWrapMode::Clamp;
+        const engine::PixelStore& store = texture->store();
+        m_bytes = store.bytes8();
+        // An Rgb8 store keeps no alpha; it reads opaque.
+        m_opaque = store.precision() == engine::PixelPrecision::Rgb8;
     }
-    return texture->sampleBilinear(uv.x, uv.y);
-}
+
+    Color at(Vec2 uv) const {
+        if (!m_texture) return Color::white();
+        if (m_point) {
+            int x = static_cast<int>(std::floor(uv.x * static_cast<float>(m_width)));
+            int y = static_cast<int>(std::floor(uv.y * static_cast<float>(m_height)));
+            return texel(x, y);
+        }
+        // Far-off coordinates are pulled in so that they stay convertible to int.
+        constexpr float kFar = 1 << 24;
+        float fx = std::clamp(uv.x * static_cast<float>(m_width) - 0.5f, -kFar, kFar);
+        float fy = std::clamp(uv.y * static_cast<float>(m_height) - 0.5f, -kFar, kFar);
+        if (std::isnan(fx)) fx = 0;
+        if (std::isnan(fy)) fy = 0;
+        const float x0f = std::floor(fx), y0f = std::floor(fy);
+        const float tx = fx - x0f, ty = fy - y0f;
+        const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+        const Color c00 = texel(x0, y0), c10 = texel(x0 + 1, y0);
+        const Color c01 = texel(x0, y0 + 1), c11 = texel(x0 + 1, y0 + 1);
+        return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
+    }
+
+private:
+    static int wrap(int c, int size, bool clamp) {
+        if (clamp) return std::clamp(c, 0, size - 1);
+        const int m = c % size;
+        return m < 0 ? m + size : m;
+    }
+    Color texel(int x, int y) const {
+        if (!m_bytes) return m_texture->storedPixel(x, y);
+        x = wrap(x, m_width, m_clamp);
+        y = wrap(y, m_height, m_clamp);
+        const uint8_t* p = m_bytes + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
+        return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+                static_cast<float>(p[2]) / 255.0f, m_opaque ? 1.0f : static_cast<float>(p[3]) / 255.0f};
+    }
+
+    const engine::Texture* m_texture = nullptr;
+    const uint8_t* m_bytes = nullptr;
+    int m_width = 0, m_height = 0;
+    bool m_point = false, m_clamp = false, m_opaque = false;
+};
 
 // Straight-alpha "over".
 void blend(Color& dst, Color src) {
     float a = std::clamp(src.a, 0.0f, 1.0f);
     if (a <= 0) return;
+    // Opaque: what the mix below gives, without its division.
+    if (a >= 1) {
+        dst = Color{std::clamp(src.r, 0.0f, 1.0f), std::clamp(src.g, 0.0f, 1.0f), std::clamp(src.b, 0.0f, 1.0f), 1};
+        return;
+    }
     float outA = a + dst.a * (1 - a);
     if (outA <= 0) {
         dst = Color::clear();
@@ -233,13 +294,13 @@ Shading shadingOf(const UIDrawCall& call) {
     return shading;
 }
 
-Color shade(const engine::Texture* texture, Vec2 uv, const Shading& shading) {
-    if (!shading.blurs) return sample(texture, uv);
+Color shade(const Sampler& sampler, Vec2 uv, const Shading& shading) {
+    if (!shading.blurs) return sampler.at(uv);
     Color sum{0, 0, 0, 0};
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i)
-            sum = sum + sample(texture, {uv.x + static_cast<float>(i) * shading.step.x,
-                                         uv.y + static_cast<float>(j) * shading.step.y});
+            sum = sum + sampler.at({uv.x + static_cast<float>(i) * shading.step.x,
+                                    uv.y + static_cast<float>(j) * shading.step.y});
     return sum * (1.0f / 9.0f);
 }
 
@@ -251,7 +312,81 @@ Color greyed(Color c, float grey, float brighten) {
     return Color{channel(c.r), channel(c.g), channel(c.b), c.a};
 }
 
-void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& camera) {
+// The call's vertices in the target's pixels, as the camera sees them.
+void project(const UIDrawCall& call, const engine::Camera& camera, int width, int height,
+             std::vector<Vec2>& screen) {
+    const auto& verts = call.verts();
+    const engine::Mat4& toWorld = call.panel()->gameObject()->transform().localToWorldMatrix();
+    screen.resize(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        Vec3 vp = camera.worldToViewportPoint(toWorld.multiplyPoint3x4(verts[i]));
+        screen[i] = {vp.x * static_cast<float>(width), vp.y * static_cast<float>(height)};
+    }
+}
+
+// Pixels [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct Span {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool meets(const Span& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    Span joined(const Span& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// One triangle of a call set up for filling: its corners counter-clockwise on the screen and
+// the pixels it may cover (inclusive bounds); false when it covers none.
+struct Triangle {
+    size_t i0 = 0, i1 = 0, i2 = 0;
+    Vec2 a, b, c;
+    float area = 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+bool setUp(const std::vector<Vec2>& screen, const std::vector<int>& indices, size_t t, int width,
+           int height, Triangle& tri) {
+    tri.i0 = static_cast<size_t>(indices[t]);
+    tri.i1 = static_cast<size_t>(indices[t + 1]);
+    tri.i2 = static_cast<size_t>(indices[t + 2]);
+    if (tri.i0 >= screen.size() || tri.i1 >= screen.size() || tri.i2 >= screen.size()) return false;
+    // Counter-clockwise on the screen, so that every inside edge value is positive.
+    if ((screen[tri.i1].x - screen[tri.i0].x) * (screen[tri.i2].y - screen[tri.i0].y) -
+            (screen[tri.i1].y - screen[tri.i0].y) * (screen[tri.i2].x - screen[tri.i0].x) < 0)
+        std::swap(tri.i1, tri.i2);
+    const Vec2 a = screen[tri.i0], b = screen[tri.i1], c = screen[tri.i2];
+    tri.a = a;
+    tri.b = b;
+    tri.c = c;
+    tri.area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (tri.area < 1e-12f) return false;
+    // The bounds are clamped to the target while still floating point: a vertex far off
+    // the screen (or projected from behind the camera) lies beyond what an int holds.
+    if (!std::isfinite(tri.area)) return false;
+    auto pixel = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit)));
+    };
+    tri.minX = std::max(0, pixel(std::floor(std::min({a.x, b.x, c.x})), width));
+    tri.maxX = std::min(width - 1, pixel(std::ceil(std::max({a.x, b.x, c.x})), width));
+    tri.minY = std::max(0, pixel(std::floor(std::min({a.y, b.y, c.y})), height));
+    tri.maxY = std::min(height - 1, pixel(std::ceil(std::max({a.y, b.y, c.y})), height));
+    return tri.minX <= tri.maxX && tri.minY <= tri.maxY;
+}
+
+// The pixels the call's triangles may cover.
+Span boundsOf(const std::vector<Vec2>& screen, const std::vector<int>& indices, int width, int height) {
+    Span span;
+    Triangle tri;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (!setUp(screen, indices, t, width, height, tri)) continue;
+        span = span.joined({tri.minX, tri.minY, tri.maxX + 1, tri.maxY + 1});
+    }
+    return span;
+}
+
+void drawCall(Target& target, const UIDrawCall& call, const std::vector<Vec2>& screen) {
     UIPanel* panel = call.panel();
     const Shading shading = shadingOf(call);
     const auto& uv2 = call.uv2();
@@ -259,40 +394,23 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
     const auto& uvs = call.uvs();
     const auto& cols = call.cols();
     const auto& indices = call.indices();
-    const engine::Texture* texture = call.mainTexture().get();
-    const engine::Mat4& toWorld = panel->gameObject()->transform().localToWorldMatrix();
+    const Sampler sampler(call.mainTexture().get());
     Clip clip = clipOf(*panel);
+    if (screen.size() != verts.size()) return;
 
-    std::vector<Vec2> screen(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
-        Vec3 vp = camera.worldToViewportPoint(toWorld.multiplyPoint3x4(verts[i]));
-        screen[i] = {vp.x * static_cast<float>(target.width), vp.y * static_cast<float>(target.height)};
-    }
+    Triangle tri;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        size_t i0 = static_cast<size_t>(indices[t]), i1 = static_cast<size_t>(indices[t + 1]),
-               i2 = static_cast<size_t>(indices[t + 2]);
-        if (i0 >= verts.size() || i1 >= verts.size() || i2 >= verts.size()) continue;
-        // Counter-clockwise on the screen, so that every inside edge value is positive.
-        if ((screen[i1].x - screen[i0].x) * (screen[i2].y - screen[i0].y) -
-                (screen[i1].y - screen[i0].y) * (screen[i2].x - screen[i0].x) < 0)
-            std::swap(i1, i2);
-        Vec2 a = screen[i0], b = screen[i1], c = screen[i2];
-        float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (area < 1e-12f) continue;
+        if (!setUp(screen, indices, t, target.width, target.height, tri)) continue;
+        const size_t i0 = tri.i0, i1 = tri.i1, i2 = tri.i2;
+        const Vec2 a = tri.a, b = tri.b, c = tri.c;
+        const float area = tri.area;
         // A pixel centre on an edge belongs to one of the two triangles sharing it: to the one
         // that runs the edge downwards (or leftwards when it is level).
         auto owns = [](Vec2 p, Vec2 q) { return q.y < p.y || (q.y == p.y && q.x < p.x); };
         bool own0 = owns(b, c), own1 = owns(c, a), own2 = owns(a, b);
-        // The bounds are clamped to the target while still floating point: a vertex far off
-        // the screen (or projected from behind the camera) lies beyond what an int holds.
-        if (!std::isfinite(area)) continue;
-        auto pixel = [](float v, int limit) {
-            return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit)));
-        };
-        int minX = std::max(0, pixel(std::floor(std::min({a.x, b.x, c.x})), target.width));
-        int maxX = std::min(target.width - 1, pixel(std::ceil(std::max({a.x, b.x, c.x})), target.width));
-        int minY = std::max(0, pixel(std::floor(std::min({a.y, b.y, c.y})), target.height));
-        int maxY = std::min(target.height - 1, pixel(std::ceil(std::max({a.y, b.y, c.y})), target.height));
+        const int minX = std::max(tri.minX, target.clipX0), maxX = std::min(tri.maxX, target.clipX1 - 1);
+        const int minY = std::max(tri.minY, target.clipY0), maxY = std::min(tri.maxY, target.clipY1 - 1);
+        if (minX > maxX || minY > maxY) continue;
         bool hasUv = uvs.size() == verts.size();
         bool hasCol = cols.size() == verts.size();
         bool hasGrey = shading.greys && uv2.size() == verts.size();
@@ -314,7 +432,7 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
                 if (hasUv) {
                     Vec2 uv{uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2,
                             uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2};
-                    tex = shade(texture, uv, shading);
+                    tex = shade(sampler, uv, shading);
                 }
                 Color out = tex * col;
                 if (hasGrey) {
@@ -352,8 +470,10 @@ void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture
     auto first = [](float v, int limit) {
         return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.0f, static_cast<float>(limit)));
     };
-    const int minX = first(box.x0, target.width), maxX = first(box.x1, target.width);
-    const int minY = first(box.y0, target.height), maxY = first(box.y1, target.height);
+    const int minX = std::max(target.clipX0, first(box.x0, target.width));
+    const int maxX = std::min(target.clipX1, first(box.x1, target.width));
+    const int minY = std::max(target.clipY0, first(box.y0, target.height));
+    const int maxY = std::min(target.clipY1, first(box.y1, target.height));
     if (minX >= maxX || minY >= maxY) return;
     if (texture && (!texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0))
         texture = nullptr;
@@ -465,10 +585,10 @@ void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
             for (int j = 0; j < bh; ++j) {
                 // Bitmap rows run downwards from the glyph's top (baseline + y0 in font space).
                 const int y = baseline - (y0 + j);
-                if (y < 0 || y >= target.height) continue;
+                if (y < target.clipY0 || y >= target.clipY1) continue;
                 for (int i = 0; i < bw; ++i) {
                     const int x = left + i;
-                    if (x < 0 || x >= target.width) continue;
+                    if (x < target.clipX0 || x >= target.clipX1) continue;
                     const unsigned char c = bitmap[static_cast<size_t>(j) * bw + i];
                     if (c) blend(target.pixels[static_cast<size_t>(y) * target.width + x],
                                  Color{1, 1, 1, static_cast<float>(c) / 255.0f});
@@ -486,18 +606,20 @@ PixelBox viewBox(const Target& target, const engine::Camera& camera) {
     return {r.x * w, r.y * h, (r.x + r.width) * w, (r.y + r.height) * h};
 }
 
-// The stand-ins the camera sees, each as a camera-facing quad: backdrops first, then the rest
-// from the farthest to the nearest, so that nearer objects lie over farther ones. Objects behind
-// the near plane are left out.
-void drawStandIns(Target& target, const engine::Camera& camera) {
+// A stand-in as one camera draws it.
+struct Placed {
+    const engine::FlatStandIn* standIn;
+    PixelBox box;
+    float depth;
+};
+
+// The stand-ins the camera sees, each as a camera-facing quad, appended to `placed` in drawing
+// order: backdrops first, then the rest from the farthest to the nearest, so that nearer objects
+// lie over farther ones. Objects behind the near plane are left out.
+void placeStandIns(const Target& target, const engine::Camera& camera, std::vector<Placed>& out) {
     engine::World* world = engine::World::currentOrNull();
     if (!world) return;
     const PixelBox view = viewBox(target, camera);
-    struct Placed {
-        const engine::FlatStandIn* standIn;
-        PixelBox box;
-        float depth;
-    };
     std::vector<Placed> placed;
     const engine::Transform& eye = camera.transform();
     const Vec3 right = eye.right(), up = eye.up();
@@ -527,6 +649,10 @@ void drawStandIns(Target& target, const engine::Camera& camera) {
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    out.insert(out.end(), placed.begin(), placed.end());
+}
+
+void drawStandIns(Target& target, const std::vector<Placed>& placed) {
     for (const Placed& p : placed) {
         const auto& picture = p.standIn->picture();
         if (picture && picture->hasStorage())
@@ -538,7 +664,437 @@ void drawStandIns(Target& target, const engine::Camera& camera) {
     }
 }
 
+// ---- what a frame is drawn from, for the partial redraw ----
+
+// A 64-bit digest of the values a drawing reads, word by word; floats by their bits, so that
+// any change of a value, however small, changes it.
+class Digest {
+public:
+    void add(uint64_t v) { m_h = std::rotl(m_h ^ (v * 0x9E3779B97F4A7C15ull), 27) * 0xBF58476D1CE4E5B9ull; }
+    void add(float v) { add(uint64_t{std::bit_cast<uint32_t>(v)}); }
+    void add(bool v) { add(uint64_t{v ? 1u : 0u}); }
+    void add(int v) { add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
+    void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void add(Vec2 v) { add((uint64_t{std::bit_cast<uint32_t>(v.x)} << 32) | std::bit_cast<uint32_t>(v.y)); }
+    void add(Vec3 v) {
+        add(Vec2{v.x, v.y});
+        add(v.z);
+    }
+    void add(Color c) {
+        add(Vec2{c.r, c.g});
+        add(Vec2{c.b, c.a});
+    }
+    void add(const std::string& text) {
+        add(uint64_t{text.size()});
+        for (unsigned char ch : text) add(uint64_t{ch});
+    }
+    template <typename T>
+    void addAll(const std::vector<T>& values) {
+        add(uint64_t{values.size()});
+        for (const T& v : values) add(v);
+    }
+    // What a texture gives a drawing: its object, size, sampling and the store's writes. (The
+    // object is told apart from a later one at the same address by the frame's weak handle.)
+    void add(const engine::Texture* texture) {
+        add(static_cast<const void*>(texture));
+        if (!texture) return;
+        add(texture->hasStorage());
+        add(texture->width());
+        add(texture->height());
+        add(static_cast<int>(texture->filterMode()));
+        add(static_cast<int>(texture->wrapMode()));
+        add(texture->store().changeCount());
+    }
+    uint64_t value() const { return m_h ^ (m_h >> 29); }
+
+private:
+    uint64_t m_h = 0x243F6A8885A308D3ull;
+};
+
+// The same texture object (or both none), even when a new one took the address of a dead one.
+bool sameObject(const std::weak_ptr<const engine::Texture>& a, const std::weak_ptr<const engine::Texture>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// One draw call as one camera draws it. Kept to the next frame for comparison, without the
+// call itself, which may be gone by then.
+struct Item {
+    const UIDrawCall* call = nullptr;
+    // The call's panel, as a name only (a rebuild of the panel makes new calls, and the panel
+    // may be gone by the next frame): a later drawing of the same batch is looked for there.
+    const void* id = nullptr;
+    std::vector<Vec2> screen;
+    std::vector<int> indices;
+    Span bounds;
+    // What every triangle shares (texture, shader, clip, which vertex channels it reads), the
+    // digest of each triangle's own values, and of the whole.
+    uint64_t shared = 0;
+    std::vector<uint64_t> triangles;
+    uint64_t digest = 0;
+    std::weak_ptr<const engine::Texture> texture;
+};
+
+// Everything the call's pixels depend on: where its vertices land, their local positions (the
+// clip reads them), texture coordinates, colours, the triangles, the texture, shader and clip.
+void digest(const UIDrawCall& call, Item& item) {
+    const auto& verts = call.verts();
+    const auto& uvs = call.uvs();
+    const auto& uv2 = call.uv2();
+    const auto& cols = call.cols();
+    const Shading shading = shadingOf(call);
+    const bool hasUv = uvs.size() == verts.size(), hasCol = cols.size() == verts.size();
+    const bool hasGrey = shading.greys && uv2.size() == verts.size();
+    Digest shared;
+    shared.add(call.mainTexture().get());
+    shared.add(shading.greys);
+    shared.add(shading.blurs);
+    shared.add(shading.step);
+    const Clip clip = clipOf(*call.panel());
+    shared.add(clip.on);
+    shared.add(Vec2{clip.x0, clip.y0});
+    shared.add(Vec2{clip.x1, clip.y1});
+    shared.add(Vec2{clip.softX, clip.softY});
+    shared.add(hasUv);
+    shared.add(hasCol);
+    shared.add(hasGrey);
+    item.shared = shared.value();
+    const auto& indices = call.indices();
+    item.indices.assign(indices.begin(), indices.end());
+    item.triangles.clear();
+    Digest whole;
+    whole.add(item.shared);
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        Digest d;
+        for (size_t k = t; k < t + 3; ++k) {
+            const size_t v = static_cast<size_t>(indices[k]);
+            if (v >= verts.size() || v >= item.screen.size()) {
+                d.add(~uint64_t{0});
+                continue;
+            }
+            d.add(item.screen[v]);
+            d.add(verts[v]);
+            if (hasUv) d.add(uvs[v]);
+            if (hasCol) d.add(cols[v]);
+            if (hasGrey) d.add(uv2[v]);
+        }
+        item.triangles.push_back(d.value());
+        whole.add(item.triangles.back());
+    }
+    item.digest = whole.value();
+}
+
+// Adds the pixels triangle t of the item may cover to the spans, joined with one they come near.
+void addTriangle(const Item& item, size_t t, int width, int height, std::vector<Span>& spans) {
+    Triangle tri;
+    if (!setUp(item.screen, item.indices, t * 3, width, height, tri)) return;
+    const Span span{tri.minX, tri.minY, tri.maxX + 1, tri.maxY + 1};
+    for (Span& s : spans) {
+        const Span grown{s.x0 - 8, s.y0 - 8, s.x1 + 8, s.y1 + 8};
+        if (grown.meets(span)) {
+            s = s.joined(span);
+            return;
+        }
+    }
+    spans.push_back(span);
+}
+
+// The pixels that differ between two drawings of one call that share texture, shader and clip:
+// the triangles the two have in common from the front and from the back draw the same, so
+// only those in between (in either drawing) can change a pixel.
+void changedBetween(const Item& was, const Item& now, int width, int height, std::vector<Span>& out) {
+    const size_t a = was.triangles.size(), b = now.triangles.size();
+    size_t front = 0;
+    while (front < a && front < b && was.triangles[front] == now.triangles[front]) ++front;
+    size_t back = 0;
+    while (back < a - front && back < b - front && was.triangles[a - 1 - back] == now.triangles[b - 1 - back])
+        ++back;
+    std::vector<Span> spans;
+    for (size_t t = front; t < a - back; ++t) addTriangle(was, t, width, height, spans);
+    for (size_t t = front; t < b - back; ++t) addTriangle(now, t, width, height, spans);
+    // Many scattered changes: their box, so that the regions stay few.
+    if (spans.size() > 8) {
+        Span all;
+        for (const Span& s : spans) all = all.joined(s);
+        spans.assign(1, all);
+    }
+    out.insert(out.end(), spans.begin(), spans.end());
+}
+
+// Everything the stand-ins' pixels depend on, in drawing order.
+uint64_t digestOf(const std::vector<Placed>& placed) {
+    Digest d;
+    d.add(uint64_t{placed.size()});
+    for (const Placed& p : placed) {
+        d.add(Vec2{p.box.x0, p.box.y0});
+        d.add(Vec2{p.box.x1, p.box.y1});
+        const engine::FlatStandIn& s = *p.standIn;
+        d.add(s.picture().get());
+        if (!s.picture() || !s.picture()->hasStorage()) d.add(s.gameObject()->name());
+        d.add(s.tint());
+        d.add(s.label());
+        d.add(s.bar().has_value());
+        d.add(s.bar().value_or(0.0f));
+    }
+    return d.value();
+}
+
+// The active draw calls in drawing order (render queue, then the active list's order), their
+// labels' glyphs painted.
+std::vector<UIDrawCall*> callsToDraw() {
+    std::vector<UIDrawCall*> calls;
+    for (const auto& call : UIDrawCall::activeList()) {
+        UIPanel* panel = call->panel();
+        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
+        calls.push_back(call.get());
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const UIDrawCall* x, const UIDrawCall* y) {
+        return x->renderQueue() < y->renderQueue();
+    });
+    for (UIDrawCall* call : calls) {
+        for (UIWidget* widget : call->widgets()) {
+            if (auto* label = dynamic_cast<UILabel*>(widget)) {
+                if (auto font = label->trueTypeFont()) UIRasterizer::paintGlyphs(*font);
+            }
+        }
+    }
+    return calls;
+}
+
+// Above this share of the frame, or this many separate regions, the whole frame is redrawn:
+// a region costs a pass over every call, and near the whole frame nothing is saved.
+constexpr long long kFullShareNumerator = 1, kFullShareDenominator = 2;
+constexpr size_t kMaxRegions = 24;
+
+// Joins the spans that overlap or touch until none do.
+std::vector<Span> joinRegions(std::vector<Span> spans) {
+    std::erase_if(spans, [](const Span& s) { return s.empty(); });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < spans.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < spans.size(); ++j) {
+                const Span grown{spans[i].x0 - 1, spans[i].y0 - 1, spans[i].x1 + 1, spans[i].y1 + 1};
+                if (!grown.meets(spans[j])) continue;
+                spans[i] = spans[i].joined(spans[j]);
+                spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+    return spans;
+}
+
 }  // namespace
+
+// ---- the kept frame ----
+
+struct UIKeptFrame::State {
+    Target target;
+    Color background;
+    bool drawn = false;
+    bool partial = true;
+    int fontGeneration = -1;
+    uint64_t standIns = 0;
+    std::vector<std::weak_ptr<const engine::Texture>> standInPictures;
+    std::vector<Item> items, previous;
+    Update last;
+    // The 8-bit copy, and the regions it lags behind in.
+    std::vector<uint8_t> rgba;
+    std::vector<Span> rgbaStale;
+    bool rgbaAllStale = true;
+};
+
+UIKeptFrame::UIKeptFrame() : m_state(std::make_unique<State>()) {}
+UIKeptFrame::~UIKeptFrame() = default;
+
+void UIKeptFrame::invalidate() { m_state->drawn = false; }
+void UIKeptFrame::setPartial(bool partial) { m_state->partial = partial; }
+int UIKeptFrame::width() const { return m_state->target.width; }
+int UIKeptFrame::height() const { return m_state->target.height; }
+const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->target.pixels; }
+const UIKeptFrame::Update& UIKeptFrame::lastUpdate() const { return m_state->last; }
+
+const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color background) {
+    State& s = *m_state;
+    Target& target = s.target;
+    s.last = {};
+    if (width <= 0 || height <= 0) {
+        target = {};
+        s.drawn = false;
+        s.items.clear();
+        s.previous.clear();
+        s.rgba.clear();
+        return s.last;
+    }
+    bool full = !s.partial || !s.drawn || target.width != width || target.height != height ||
+                !(s.background == background) || s.fontGeneration != face().generation;
+    if (target.width != width || target.height != height) {
+        target.width = width;
+        target.height = height;
+        target.pixels.assign(static_cast<size_t>(width) * height, background);
+    }
+    s.background = background;
+
+    const std::vector<UIDrawCall*> calls = callsToDraw();
+    s.fontGeneration = face().generation;
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+
+    // 1. The scene's stand-ins: any change of them redraws the whole frame.
+    std::vector<Placed> placed;
+    for (engine::Camera* camera : cameras) {
+        if (!isUiCamera(*camera)) placeStandIns(target, *camera, placed);
+    }
+    const uint64_t standIns = digestOf(placed);
+    std::vector<std::weak_ptr<const engine::Texture>> pictures;
+    pictures.reserve(placed.size());
+    for (const Placed& p : placed) pictures.emplace_back(p.standIn->picture());
+    bool samePictures = pictures.size() == s.standInPictures.size();
+    for (size_t i = 0; samePictures && i < pictures.size(); ++i)
+        samePictures = sameObject(pictures[i], s.standInPictures[i]);
+    if (standIns != s.standIns || !samePictures) full = true;
+    s.standIns = standIns;
+    s.standInPictures = std::move(pictures);
+
+    // 2. The calls as each camera draws them: where they land and what they depend on.
+    std::swap(s.items, s.previous);
+    size_t count = 0;
+    for (engine::Camera* camera : cameras) {
+        for (UIDrawCall* call : calls) {
+            const int layer = call->panel()->gameObject()->layer();
+            if (((camera->cullingMask() >> layer) & 1) == 0) continue;
+            if (count == s.items.size()) s.items.emplace_back();
+            Item& item = s.items[count++];
+            item.call = call;
+            item.id = call->panel();
+            project(*call, *camera, width, height, item.screen);
+            item.bounds = boundsOf(item.screen, call->indices(), width, height);
+            digest(*call, item);
+            item.texture = call->mainTexture();
+        }
+    }
+    s.items.resize(count);
+
+    // 3. The regions that changed: the calls are matched to the last frame's in order, whole
+    // first; a call left over is paired, in order between the whole matches, with a left-over
+    // drawing of the same panel with the same texture, shader and clip, and only its triangles
+    // that differ count; any other call changes the pixels under all of it. Every pixel outside
+    // those regions is covered by the same triangles in the same order as before, so it stays.
+    std::vector<Span> changed;
+    if (!full) {
+        const std::vector<Item>& was = s.previous;
+        const size_t none = was.size();
+        std::vector<char> matched(was.size(), 0);
+        std::vector<size_t> match(s.items.size(), none);
+        size_t from = 0;
+        for (size_t j = 0; j < s.items.size(); ++j) {
+            const Item& item = s.items[j];
+            size_t k = from;
+            while (k < was.size() && !(was[k].digest == item.digest && sameObject(was[k].texture, item.texture)))
+                ++k;
+            if (k < was.size()) {
+                matched[k] = 1;
+                match[j] = k;
+                from = k + 1;
+            }
+        }
+        // The old index of the next whole match after each call.
+        std::vector<size_t> nextMatch(s.items.size() + 1, was.size());
+        for (size_t j = s.items.size(); j-- > 0;) nextMatch[j] = match[j] != none ? match[j] : nextMatch[j + 1];
+        size_t floor = 0;
+        for (size_t j = 0; j < s.items.size(); ++j) {
+            const Item& item = s.items[j];
+            if (match[j] != none) {
+                floor = match[j] + 1;
+                continue;
+            }
+            size_t k = floor;
+            const size_t end = nextMatch[j];
+            while (k < end && !(matched[k] == 0 && was[k].id == item.id && was[k].shared == item.shared &&
+                                sameObject(was[k].texture, item.texture)))
+                ++k;
+            if (k < end) {
+                matched[k] = 1;
+                floor = k + 1;
+                changedBetween(was[k], item, width, height, changed);
+            } else {
+                changed.push_back(item.bounds);
+            }
+        }
+        for (size_t k = 0; k < was.size(); ++k) {
+            if (!matched[k]) changed.push_back(was[k].bounds);
+        }
+        changed = joinRegions(std::move(changed));
+        long long area = 0;
+        for (const Span& span : changed) area += span.area();
+        const long long whole = static_cast<long long>(width) * height;
+        if (changed.size() > kMaxRegions || area * kFullShareDenominator > whole * kFullShareNumerator)
+            full = true;
+    }
+    if (full) changed.assign(1, Span{0, 0, width, height});
+
+    // 4. Each region from the background up: the stand-ins, then the calls that reach it.
+    for (const Span& span : changed) {
+        target.clipX0 = span.x0;
+        target.clipY0 = span.y0;
+        target.clipX1 = span.x1;
+        target.clipY1 = span.y1;
+        for (int y = span.y0; y < span.y1; ++y) {
+            Color* row = &target.pixels[static_cast<size_t>(y) * width];
+            std::fill(row + span.x0, row + span.x1, background);
+        }
+        drawStandIns(target, placed);
+        for (const Item& item : s.items) {
+            if (item.bounds.meets(span)) drawCall(target, *item.call, item.screen);
+        }
+        s.last.regions.push_back({span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0});
+    }
+    target.clipX0 = target.clipY0 = 0;
+    target.clipX1 = width;
+    target.clipY1 = height;
+    // The calls may go before the next update: the kept ones are only compared.
+    for (Item& item : s.items) item.call = nullptr;
+    s.drawn = true;
+    s.last.full = full;
+    if (full) {
+        s.rgbaAllStale = true;
+        s.rgbaStale.clear();
+    } else if (!s.rgbaAllStale) {
+        s.rgbaStale.insert(s.rgbaStale.end(), changed.begin(), changed.end());
+    }
+    return s.last;
+}
+
+const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
+    State& s = *m_state;
+    const int width = s.target.width, height = s.target.height;
+    const size_t size = static_cast<size_t>(width) * height * 4;
+    if (s.rgba.size() != size) {
+        s.rgba.assign(size, 0);
+        s.rgbaAllStale = true;
+    }
+    if (s.rgbaAllStale) {
+        s.rgbaStale.assign(1, Span{0, 0, width, height});
+        s.rgbaAllStale = false;
+    }
+    auto level = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    for (const Span& span : s.rgbaStale) {
+        for (int y = std::max(0, span.y0); y < std::min(height, span.y1); ++y) {
+            const Color* from = &s.target.pixels[static_cast<size_t>(y) * width];
+            uint8_t* row = &s.rgba[static_cast<size_t>(height - 1 - y) * width * 4];
+            for (int x = std::max(0, span.x0); x < std::min(width, span.x1); ++x) {
+                const Color c = from[x];
+                row[x * 4 + 0] = level(c.r);
+                row[x * 4 + 1] = level(c.g);
+                row[x * 4 + 2] = level(c.b);
+                row[x * 4 + 3] = 255;
+            }
+        }
+    }
+    s.rgbaStale.clear();
+    return s.rgba;
+}
 
 void UIRasterizer::paintGlyphs(DynamicFont& font) {
     const auto& texture = font.texture();
@@ -587,42 +1143,10 @@ const std::filesystem::path& UIRasterizer::fontFile() {
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {
     if (width <= 0 || height <= 0) return nullptr;
-    Target target;
-    target.width = width;
-    target.height = height;
-    target.pixels.assign(static_cast<size_t>(width) * height, background);
-
-    std::vector<UIDrawCall*> calls;
-    for (const auto& call : UIDrawCall::activeList()) {
-        UIPanel* panel = call->panel();
-        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
-        calls.push_back(call.get());
-    }
-    std::stable_sort(calls.begin(), calls.end(), [](const UIDrawCall* x, const UIDrawCall* y) {
-        return x->renderQueue() < y->renderQueue();
-    });
-    for (UIDrawCall* call : calls) {
-        for (UIWidget* widget : call->widgets()) {
-            if (auto* label = dynamic_cast<UILabel*>(widget)) {
-                if (auto font = label->trueTypeFont()) paintGlyphs(*font);
-            }
-        }
-    }
-    // The scene first, then the UI over it, whatever the cameras' depths: the UI cameras clear
-    // nothing but depth, so the screens always lie over the 3D scene.
-    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
-    for (engine::Camera* camera : cameras) {
-        if (!isUiCamera(*camera)) drawStandIns(target, *camera);
-    }
-    for (engine::Camera* camera : cameras) {
-        for (UIDrawCall* call : calls) {
-            int layer = call->panel()->gameObject()->layer();
-            if (((camera->cullingMask() >> layer) & 1) == 0) continue;
-            drawCall(target, *call, *camera);
-        }
-    }
+    UIKeptFrame frame;
+    frame.update(width, height, background);
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
-    image->setPixels(target.pixels);
+    image->setPixels(frame.pixels());
     image->apply(false, false);
     return image;
 }

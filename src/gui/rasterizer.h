@@ -11,10 +11,13 @@
 // (one warning).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/math.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 class Texture2D;
@@ -46,6 +49,47 @@ public:
     // The TrueType file glyphs come from; a change repaints every font on its next use.
     static void setFontFile(const std::filesystem::path& file);
     static const std::filesystem::path& fontFile();
+};
+
+// A frame kept from one drawing to the next, for a window that shows every frame: an update
+// compares the draw calls (as each camera draws them) with the last update's and redraws only
+// the regions under calls that appeared, went, moved or changed, and the whole frame when the
+// 3D scene's stand-ins changed, the size, background or font file did, or the changed regions
+// are many or cover half of it. The pixels are those render() draws of the same frame.
+class UIKeptFrame {
+public:
+    struct Update {
+        // The whole frame was redrawn.
+        bool full = false;
+        // What was redrawn, rows from the bottom up; none when nothing changed.
+        std::vector<engine::PixelRect> regions;
+    };
+
+    UIKeptFrame();
+    ~UIKeptFrame();
+    UIKeptFrame(const UIKeptFrame&) = delete;
+    UIKeptFrame& operator=(const UIKeptFrame&) = delete;
+
+    // Brings the picture up to date with the present frame at that size; a non-positive size
+    // drops it.
+    const Update& update(int width, int height, engine::Color background = engine::Color::black());
+    // The next update redraws the whole frame.
+    void invalidate();
+    // Off: every update redraws the whole frame (the comparison for the partial one).
+    void setPartial(bool partial);
+    const Update& lastUpdate() const;
+
+    int width() const;
+    int height() const;
+    // width x height, rows from the bottom up.
+    const std::vector<engine::Color>& pixels() const;
+    // The picture as opaque 8-bit RGBA, rows from the top down (a window's order): only the
+    // regions redrawn since the last call are converted again.
+    const std::vector<uint8_t>& topDownRgba();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace gui

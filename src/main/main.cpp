@@ -548,25 +548,10 @@ public:
 
     void show(const engine::World& world) {
         const int width = world.screenWidth(), height = world.screenHeight();
-        const std::shared_ptr<engine::Texture2D> frame = gui::UIRasterizer::render(width, height);
-        if (!frame) return;
-        // The rasteriser's rows run from the bottom up, the window's from the top down.
-        const engine::PixelStore& store = frame->store();
-        m_pixels.resize(static_cast<size_t>(width) * height * 4);
-        auto level = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        };
-        for (int y = 0; y < height; ++y) {
-            uint8_t* row = &m_pixels[static_cast<size_t>(height - 1 - y) * width * 4];
-            for (int x = 0; x < width; ++x) {
-                const engine::Color c = store.get(x, y);
-                row[x * 4 + 0] = level(c.r);
-                row[x * 4 + 1] = level(c.g);
-                row[x * 4 + 2] = level(c.b);
-                row[x * 4 + 3] = 255;
-            }
-        }
-        m_window->present(m_pixels, width, height);
+        // The kept picture redraws only what changed since the frame shown before.
+        m_frame.update(width, height);
+        if (m_frame.width() <= 0) return;
+        m_window->present(m_frame.topDownRgba(), width, height);
         if (m_shown++ == 0) fmt::print("window: showing the {} x {} screen\n", width, height);
     }
     int shownCount() const { return m_shown; }
@@ -575,7 +560,7 @@ private:
     std::unique_ptr<window::GameWindow> m_window;
     // Events not yet handed on, in order (text waits for the touches before it).
     std::deque<window::Event> m_backlog;
-    std::vector<uint8_t> m_pixels;
+    gui::UIKeptFrame m_frame;
     int m_shown = 0;
 };
 

@@ -1,7 +1,11 @@
 // The software rasteriser, read back pixel by pixel on a tiny screen: a sprite, a clipped
 // panel and a label under a UI root seen by an orthographic UI camera, and the flat stand-ins of
-// a 3D scene under them.
+// a 3D scene under them; and the kept frame of a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "draw_fixture.h"
 #include "engine/render/camera.h"
@@ -335,4 +339,142 @@ TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsBarAndNam
     EXPECT_EQ(lightBelowTheMiddle(render()), 0);
     card->setLabel("Lan Ruo");
     EXPECT_GT(lightBelowTheMiddle(render()), 5);
+}
+
+// ---- the kept frame of a window ----
+
+// A 320 x 480 picture of a 640 x 960 screen: a backdrop and a fighter of the scene under a
+// panel of two sprites and a label, changed step by step as a player's clicks would change it.
+class KeptFrameTest : public SceneRasterizerTest {
+protected:
+    static constexpr int kFw = 320, kFh = 480;
+
+    KeptFrameTest() {
+        world.setScreenSize(640, 960);
+        standIn("Background", {0, 0, 50}, {1, 1}, solid(4, Color{0.2f, 0.3f, 0.2f, 1}))->setBackdrop(true);
+        fighter = standIn("Fighter", {0, -1, 10}, {2, 2});
+        fighter->setLabel("Lan Ruo");
+        moved = sprite(panelGo, 120, 80, {-150, 200, 0});
+        hidden = sprite(panelGo, 100, 100, {150, -200, 0});
+        hidden->setColor(Color{0, 1, 0, 0.5f});
+        text = label("Palace", 40);
+        text->setColor(Color{1, 1, 0.5f, 1});
+    }
+
+    // The partial picture and a whole one drawn afresh must agree in every pixel, in floats and
+    // as the window's bytes.
+    void expectSameAsAFullRedraw(const std::string& step) {
+        gui::UIKeptFrame whole;
+        whole.setPartial(false);
+        whole.update(kFw, kFh, kBackground);
+        const std::vector<Color>& want = whole.pixels();
+        const std::vector<Color>& got = kept.pixels();
+        ASSERT_EQ(got.size(), want.size()) << step;
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (got[i] == want[i]) continue;
+            if (differing++ == 0) first = i;
+        }
+        EXPECT_EQ(differing, 0u) << step << ": first at column " << first % kFw << ", row " << first / kFw;
+        EXPECT_TRUE(kept.topDownRgba() == whole.topDownRgba()) << step << ": the window's bytes";
+    }
+    long long redrawnArea() const {
+        long long area = 0;
+        for (const engine::PixelRect& r : kept.lastUpdate().regions) area += static_cast<long long>(r.width) * r.height;
+        return area;
+    }
+
+    static constexpr Color kBackground{0, 0, 0.2f, 1};
+    gui::UIKeptFrame kept;
+    engine::FlatStandIn* fighter = nullptr;
+    gui::UISprite* moved = nullptr;
+    gui::UISprite* hidden = nullptr;
+    gui::UILabel* text = nullptr;
+};
+
+TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange) {
+    GameObject* popup = nullptr;
+    // Part: a small part of the frame; Some: any part of it, as long as the pixels agree.
+    enum class Redraw { None, Part, Some, Whole };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Redraw expected;
+    } steps[] = {
+        {"the first picture", [] {}, Redraw::Whole},
+        {"nothing changed", [] {}, Redraw::None},
+        {"a widget moved", [&] { moved->transform().setLocalPosition({-100, 260, 0}); }, Redraw::Part},
+        {"a widget hidden", [&] { hidden->gameObject()->setActive(false); }, Redraw::Part},
+        {"a label's text changed", [&] { text->setText("Palace gates"); }, Redraw::Part},
+        {"a widget's colour changed", [&] { moved->setColor(Color{1, 1, 1, 0.4f}); }, Redraw::Part},
+        {"a popup opened",
+         [&] {
+             popup = make("Popup", root);
+             popup->addComponent<gui::UIPanel>()->setDepth(10);
+             sprite(popup, 300, 200, {0, 100, 0})->setColor(Color{0.3f, 0.3f, 0.9f, 0.8f});
+             auto* title = make("Title", popup)->addComponent<gui::UILabel>();
+             title->setFontPath("fonts/Default");
+             title->setFontSize(30);
+             title->setOverflowMethod(gui::UILabel::Overflow::ResizeFreely);
+             title->setText("Award");
+             title->transform().setLocalPosition({0, 150, 0});
+         },
+         Redraw::Part},
+        {"the popup closed", [&] { engine::destroy(popup); }, Redraw::Part},
+        {"a hidden widget shown again", [&] { hidden->gameObject()->setActive(true); }, Redraw::Part},
+        // Every call drawn from the atlas, whole.
+        {"the atlas's pixels changed", [&] { atlas()->texture()->store().fill(Color{0, 1, 1, 1}); }, Redraw::Some},
+        {"a sprite drawn from another atlas",
+         [&] {
+             otherAtlas()->texture()->store().fill(Color{1, 0.5f, 0, 1});
+             moved->setAtlas(otherAtlas());
+         },
+         Redraw::Part},
+        {"a stand-in moved", [&] { fighter->transform().setPosition({1, -1, 10}); }, Redraw::Whole},
+        {"a stand-in's label changed", [&] { fighter->setLabel("Lan Xin"); }, Redraw::Whole},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        frame();
+        kept.update(kFw, kFh, kBackground);
+        const gui::UIKeptFrame::Update& update = kept.lastUpdate();
+        switch (step.expected) {
+            case Redraw::None:
+                EXPECT_TRUE(update.regions.empty()) << step.what;
+                EXPECT_FALSE(update.full) << step.what;
+                break;
+            case Redraw::Part:
+                EXPECT_FALSE(update.full) << step.what;
+                EXPECT_FALSE(update.regions.empty()) << step.what;
+                EXPECT_LT(redrawnArea() * 4, kFw * kFh) << step.what << ": well under the whole frame";
+                break;
+            case Redraw::Some:
+                EXPECT_FALSE(update.regions.empty()) << step.what;
+                break;
+            case Redraw::Whole:
+                EXPECT_TRUE(update.full) << step.what;
+                break;
+        }
+        expectSameAsAFullRedraw(step.what);
+    }
+}
+
+// What a window changes about the picture's frame redraws it whole: a new size, another
+// background, a call for it.
+TEST_F(KeptFrameTest, ANewSizeBackgroundOrInvalidationRedrawsTheWholeFrame) {
+    frame();
+    kept.update(kFw, kFh, kBackground);
+    kept.update(kFw, kFh, kBackground);
+    EXPECT_TRUE(kept.lastUpdate().regions.empty());
+    kept.update(kFw, kFh, Color::black());
+    EXPECT_TRUE(kept.lastUpdate().full) << "another background";
+    kept.update(kFw / 2, kFh / 2, Color::black());
+    EXPECT_TRUE(kept.lastUpdate().full) << "another size";
+    EXPECT_EQ(kept.width(), kFw / 2);
+    kept.invalidate();
+    kept.update(kFw / 2, kFh / 2, Color::black());
+    EXPECT_TRUE(kept.lastUpdate().full) << "invalidated";
+    kept.update(0, kFh, Color::black());
+    EXPECT_TRUE(kept.pixels().empty()) << "no size, no picture";
+    EXPECT_TRUE(kept.lastUpdate().regions.empty());
 }

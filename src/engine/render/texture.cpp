@@ -249,6 +249,7 @@ void LevelBuffer::clear() {
 // --- PixelStore ---
 
 void PixelStore::reset(int width, int height, PixelPrecision precision, Color fill) {
+    ++m_changes;
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     m_precision = precision;
@@ -285,6 +286,7 @@ void PixelStore::makeDeferred() const {
 }
 
 void PixelStore::deferBytes8(std::shared_ptr<const MakeBytes8> make) {
+    ++m_changes;
     if (m_precision != PixelPrecision::Rgba8 && m_precision != PixelPrecision::Rgb8) {
         uint8_t* rgba = make ? (*make)() : nullptr;
         if (rgba) adoptBytes8(rgba);
@@ -333,6 +335,7 @@ const uint8_t* PixelStore::bytes8() const {
 }
 
 void PixelStore::set(int x, int y, Color c) {
+    ++m_changes;
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
     materialize();
     size_t i = index(x, y);
@@ -356,6 +359,7 @@ void PixelStore::setRowBytes8(int y, const uint8_t* rgba) {
         return;
     }
     materialize();
+    ++m_changes;
     uint8_t* row = &m_levels[index(0, y) * 4];
     const size_t bytes = static_cast<size_t>(m_width) * 4;
     std::memcpy(row, rgba, bytes);
@@ -365,6 +369,7 @@ void PixelStore::setRowBytes8(int y, const uint8_t* rgba) {
 }
 
 void PixelStore::adoptBytes8(uint8_t* rgba) {
+    ++m_changes;
     const size_t count = static_cast<size_t>(m_width) * m_height;
     if (m_precision != PixelPrecision::Rgba8 && m_precision != PixelPrecision::Rgb8) {
         for (int y = 0; y < m_height; ++y) setRowBytes8(y, rgba + static_cast<size_t>(y) * m_width * 4);
@@ -381,6 +386,7 @@ void PixelStore::adoptBytes8(uint8_t* rgba) {
 }
 
 void PixelStore::fill(Color c) {
+    ++m_changes;
     m_fill = quantize(c);
     m_uniform = true;
     m_levels.clear();

@@ -92,6 +92,9 @@ public:
     // The stored levels, four a pixel row by row from the bottom, when they are the 8-bit
     // channel bytes themselves (Rgba8 and Rgb8, once any pixel was set); else null.
     const uint8_t* bytes8() const;
+    // Counts the writes that may have changed what the store reads (a size, a fill, a pixel, a
+    // row, a block), so that a picture drawn from it can tell whether it is still up to date.
+    uint64_t changeCount() const { return m_changes; }
 
 private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }
@@ -106,6 +109,7 @@ private:
     mutable LevelBuffer m_levels;  // four channel levels a pixel for the integer precisions
     std::vector<Color> m_floats;
     mutable std::shared_ptr<const MakeBytes8> m_deferred;
+    uint64_t m_changes = 0;
 };
 
 // Integer rectangle in pixels; x, y is the lower-left corner.

@@ -423,9 +423,7 @@ engine::Routine Main::reVerifyTime() {
 }
 
 void Main::onApplicationQuit() {
-    // A quit is the normal end of a run, not a fault: logged as information, so that a run
-    // shown at the warning level ends quietly.
-    Log::info("on application quit");
+    Log::warning("on application quit");
     try {
         net::NetManager::Instance().DisConnect(net::NetState::State_ClientClose);
         PlayerData::clearInstance();

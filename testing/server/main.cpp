@@ -113,9 +113,9 @@ void addPlunderSample(testserver::GameWorld& world, const std::string& demo) {
 
 // Set by SIGTERM and SIGINT: the serving loop ends at its next wake-up, so the exit status can
 // still say whether the state file was kept.
-volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void requestStop(int) { g_stopRequested = 1; }
+extern "C" void requestStop(int) { stopRequested = 1; }
 
 // Why the state file's folder cannot take the file (empty: it can), found by writing a probe
 // file there: a server that cannot save would otherwise run and keep nothing.
@@ -555,7 +555,7 @@ int main(int argc, char** argv) {
     std::string saveFailure;
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
-    while (g_stopRequested == 0) {
+    while (stopRequested == 0) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
         std::vector<testserver::ClientFrame> frames = server.frames();

@@ -265,7 +265,7 @@ void Menu3DItem::update() {
 }
 
 void Menu3DItem::showFlatCard(float visibility) {
-    engine::GameObject* go = mFlatCard.get();
+    engine::GameObject* go = m_flatCard.get();
     if (!go) {
         // The building's card stands where its collider does, as large as the collider's face;
         // named after the building, whose name gives the card its colour.
@@ -275,7 +275,7 @@ void Menu3DItem::showFlatCard(float visibility) {
         go->setLayer(gameObject()->layer());
         go->transform().setLocalPosition(box->center());
         go->addComponent<engine::FlatStandIn>()->setSize({box->size().x, box->size().y});
-        mFlatCard = engine::Ref<engine::GameObject>(go);
+        m_flatCard = engine::Ref<engine::GameObject>(go);
     }
     // It fades with the names and is gone with the collider. A building's card is a box where
     // the building's model leaves most of its rectangle open: even facing the camera it lets

@@ -54,7 +54,7 @@ private:
     // colour, on a child (the building's name and "Card") at its collider's centre.
     void showFlatCard(float visibility);
 
-    engine::Ref<engine::GameObject> mFlatCard;
+    engine::Ref<engine::GameObject> m_flatCard;
     float mVisibility = 1;
     bool m_faded = false;  // the names' fade and the collider applied at least once
 };

@@ -109,11 +109,11 @@ void SceneItem3D::onLoaded(const std::shared_ptr<engine::Texture2D>& tex, const 
 void SceneItem3D::showFlatPicture() {
     gui::UITexture* widget = _texHero.get();
     if (!widget || !mTexture) return;
-    engine::GameObject* go = mFlatPicture.get();
+    engine::GameObject* go = m_flatPicture.get();
     if (!go) {
         go = engine::GameObject::create("FlatPicture", widget->gameObject());
         go->setLayer(widget->gameObject()->layer());
-        mFlatPicture = engine::Ref<engine::GameObject>(go);
+        m_flatPicture = engine::Ref<engine::GameObject>(go);
     }
     // The quad is centred on its object: the object sits at the middle of the widget's
     // rectangle, wherever the widget's pivot puts that.
@@ -129,7 +129,7 @@ void SceneItem3D::showFlatPicture() {
 void SceneItem3D::giveBack() {
     if (!mTexture) return;
     if (gui::UITexture* widget = _texHero.get()) widget->setMainTexture(nullptr);
-    if (engine::GameObject* go = mFlatPicture.get()) {
+    if (engine::GameObject* go = m_flatPicture.get()) {
         if (auto* stand = go->getComponent<engine::FlatStandIn>()) {
             stand->setPicture(nullptr);
             stand->setEnabled(false);

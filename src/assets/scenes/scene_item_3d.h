@@ -90,7 +90,7 @@ private:
     engine::Ref<engine::GameObject> _itemCard;
     std::string mImage;
     std::shared_ptr<engine::Texture2D> mTexture;
-    engine::Ref<engine::GameObject> mFlatPicture;
+    engine::Ref<engine::GameObject> m_flatPicture;
     bool mClearOnDisable = false;
 };
 

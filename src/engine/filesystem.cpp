@@ -239,6 +239,15 @@ bool FileSystem::deleteFile(const Path& path) {
     return true;
 }
 
+std::string FileSystem::unwritableReason(const Path& folder) {
+    std::string probe = (folder / ".vermilion-write-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
 bool FileSystem::createDirectory(const Path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

@@ -50,6 +50,10 @@ public:
     static bool deleteFile(const Path& path);
     // Creates the folder and its parents; true when the folder exists afterwards.
     static bool createDirectory(const Path& path);
+    // Why no file can be made in the folder (the system's reason), empty when one can: a probe
+    // file is made and removed, which also holds where permission bits do not (a read-only
+    // mount, a system folder, a run as root).
+    static std::string unwritableReason(const Path& folder);
     // Copies a file over any existing target, atomically as writeBytes does.
     static bool copyFile(const Path& from, const Path& to);
     // Names of the entries of a folder, sorted; empty (with a log line) when it cannot be read.

@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/app_services.h"
 #include "app/app_state.h"
@@ -215,18 +214,6 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
-// Why no file can be made in the folder, empty when one can.
-std::string unwritableReason(const fs::path& folder) {
-    const std::string probe = (folder / ".vermilion-write-probe-XXXXXX").string();
-    std::vector<char> name(probe.begin(), probe.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    ::unlink(name.data());
-    return {};
-}
-
 // The data folder of the option, created when missing. Without the option the client keeps
 // its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
@@ -239,10 +226,8 @@ bool prepareDataFolder(const std::string& option, std::string& error) {
                 (ec ? " (" + ec.message() + ")" : std::string());
         return false;
     }
-    // A folder that exists but refuses files is found now rather than at the first save: a probe
-    // file is made and removed, which also holds where permission bits do not (a read-only
-    // mount, a system folder, a run as root).
-    const std::string why = unwritableReason(folder);
+    // A folder that exists but refuses files is found now rather than at the first save.
+    const std::string why = engine::FileSystem::unwritableReason(folder);
     if (!why.empty()) {
         error = "--data: '" + folder.string() + "' cannot be written (" + why + ")";
         return false;

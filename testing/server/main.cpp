@@ -6,12 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +16,9 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
+#include "engine/filesystem.h"
 #include "protocol/catalogue.h"
 #include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
@@ -117,20 +113,13 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void requestStop(int) { stopRequested = 1; }
 
-// Why the state file's folder cannot take the file (empty: it can), found by writing a probe
-// file there: a server that cannot save would otherwise run and keep nothing.
+// Why the state file's folder cannot take the file (empty: it can): a server that cannot save
+// would otherwise run and keep nothing.
 std::string stateFolderProblem(const std::string& statePath) {
     std::filesystem::path folder = std::filesystem::path(statePath).parent_path();
     if (folder.empty()) folder = ".";
-    std::string probe = (folder / ".vermilion-state-probe.XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) {
-        const int why = errno;
-        return "cannot write the state file's folder " + folder.string() + ": " + std::strerror(why);
-    }
-    ::close(fd);
-    std::remove(probe.c_str());
-    return {};
+    const std::string why = engine::FileSystem::unwritableReason(folder);
+    return why.empty() ? why : "cannot write the state file's folder " + folder.string() + ": " + why;
 }
 
 std::string readFile(const std::string& path) {

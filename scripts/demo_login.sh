@@ -8,6 +8,8 @@
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
 # Usage: scripts/demo_login.sh BUILD_DIR [ROAD], one of (campaign when none is given):
 #   campaign      from the home screen into the campaign and through a won battle
+#   reconnect     the campaign road with the connection dropped by the server once it answered
+#                 the battle's entry: the client reconnects in its session for the pass
 #   login         stop at the home screen
 #   new_role      an account without a role, through role creation to the new player's road (the
 #                 stage picker, the first stage's story and guide, the first battle won and the
@@ -111,6 +113,7 @@ if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
 if [ "$road" = console ]; then account="--debug-account 10001"; fi
+if [ "$road" = reconnect ]; then account="--drop-after 5127"; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
@@ -123,7 +126,7 @@ if [ "$road" = equipment_locked ]; then account="--account 10001:4"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
-if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = campaign ] || [ "$road" = reconnect ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi

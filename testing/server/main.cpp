@@ -161,8 +161,11 @@ int main(int argc, char** argv) {
     std::string roleName = "Lan Ruo";
     app.add_option("--port", port, "TCP port on 127.0.0.1 (0: a free one)");
     app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until killed)");
-    app.add_option("--session", settings.sessionBase,
-                   "Session id of the first connection's session notice (the n-th adds n)");
+    int dropAfter = 0;
+    app.add_option("--drop-after", dropAfter,
+                   "Close the client's connection once the first answer to this request id is "
+                   "written, as a line that drops does; the client reconnects and goes on in its "
+                   "session");
     app.add_option("--sequence", settings.sequenceBase, "Sequence base of the session notice");
     app.add_option("--role-name", roleName, "Name of the sample role of the demo account");
     std::string worlds = "all";
@@ -299,6 +302,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test server: --port %d is not a TCP port (0 to 65535)\n", port);
         return 2;
     }
+    if (app.count("--drop-after") != 0 && (dropAfter < 1 || dropAfter > 65535)) {
+        std::fprintf(stderr, "test server: --drop-after %d is not a request id (1 to 65535)\n",
+                     dropAfter);
+        return 2;
+    }
 
     if (!fightConfig.empty()) {
         settings.skillLines = config::DBProtoManager::decodeFightLines(readFile(fightConfig));
@@ -319,6 +327,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test server: %s\n", problem.c_str());
         return 2;
     }
+    if (dropAfter != 0) world->dropAfterAnswer(static_cast<protocol::MessageId>(dropAfter));
     if (!chargeStore.empty())
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
@@ -550,10 +559,12 @@ int main(int argc, char** argv) {
         std::vector<testserver::ClientFrame> frames = server.frames();
         for (; printed < frames.size(); ++printed) {
             const testserver::ClientFrame& f = frames[printed];
-            std::printf("connection %d: %s session %llu sequence %u, %zu body bytes%s\n",
-                        f.connection, protocol::describeId(f.id).c_str(),
-                        static_cast<unsigned long long>(f.sessionId), f.sequence, f.body.size(),
-                        f.decodeFailed ? " (body did not decode)" : "");
+            // Whether the frame carries a session, never its id: the id lets a connection in
+            // as the account.
+            std::printf("connection %d: %s %s sequence %u, %zu body bytes%s\n", f.connection,
+                        protocol::describeId(f.id).c_str(),
+                        f.sessionId != 0 ? "in a session" : "without a session", f.sequence,
+                        f.body.size(), f.decodeFailed ? " (body did not decode)" : "");
             // The face a face change asks for, so a road can check the face and its kind.
             if (f.id == module_change_info::ID_C2S_FACE_REPLACE_REQ) {
                 if (auto req = f.as<module_change_info::PBMsgFaceReplaceReq>()) {

@@ -48,6 +48,7 @@ struct Connection {
     std::deque<std::string> writes;
     bool writing = false;
     bool open = true;
+    bool closeWhenWritten = false;    // dropConnection: closes once the writes queued are out
     std::vector<std::size_t> frames;  // indices into Impl::frames
     std::vector<bool> taken;          // per frame: an expectation took it
 };
@@ -205,6 +206,7 @@ struct TestServer::Impl {
                                   keep->writes.clear();
                                   if (wasOpen) disconnected(keep->index);
                               }
+                              if (keep->closeWhenWritten && keep->writes.empty()) close(*keep);
                               flush(*keep);
                               advance();
                               notify();
@@ -489,6 +491,25 @@ void TestServer::sendTo(int connection, std::string bytes) {
         }
         Connection& target = *impl->connections[static_cast<std::size_t>(connection)];
         if (target.open) impl->write(target, std::move(bytes));
+        impl->notify();
+    });
+}
+
+void TestServer::dropConnection(int connection) {
+    asio::post(m_impl->io, [impl = m_impl.get(), connection] {
+        std::lock_guard<std::recursive_mutex> lock(impl->mutex);
+        if (connection < 0 || connection >= static_cast<int>(impl->connections.size())) {
+            impl->fail("a drop of connection " + std::to_string(connection) +
+                       ", which was never accepted");
+            return;
+        }
+        Connection& target = *impl->connections[static_cast<std::size_t>(connection)];
+        if (target.writing || !target.writes.empty()) {
+            target.closeWhenWritten = true;
+        } else {
+            impl->close(target);
+        }
+        impl->advance();
         impl->notify();
     });
 }

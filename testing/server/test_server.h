@@ -103,6 +103,9 @@ public:
     // Writes bytes to the connection outside the script, from any thread (a notice caused by
     // another connection's request); a connection already closed drops them.
     void sendTo(int connection, std::string bytes);
+    // Closes the connection outside the script, from any thread, once everything queued on it
+    // is written, as a line that drops does: the client sees the close after the last answer.
+    void dropConnection(int connection);
 
     // ---- waiting, always bounded ----
     // True once pred holds (tested whenever the server's state changes) before the timeout.

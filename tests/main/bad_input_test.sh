@@ -1,7 +1,7 @@
 #!/bin/sh
 # Input the client, the test server and the sandbox refuse with status 2 and one line naming it:
-# a script that is a folder, a port out of range, a state file in a folder that takes no files, a
-# fault in a sandbox script (named by the script's own file and line, not the road it joins); and
+# a script that is a folder, a port or a request id to drop after out of range, a state file in a
+# folder that takes no files, a fault in a sandbox script (named by the script's own file and line, not the road it joins); and
 # a state file the running server fails to save, which ends it with 1.
 # Usage: tests/main/bad_input_test.sh BUILD_DIR
 set -u
@@ -33,6 +33,9 @@ check "a script that is a folder" 2 "^vermilion: cannot read the input script '$
     "$client" --data "$work/data" --frames 2 --log-level warning --script "$work/folder"
 check "a port out of range" 2 "^test server: --port 99999 is not a TCP port (0 to 65535)$" \
     "$server" --port 99999 --seconds 1
+check "a dropped request id out of range" 2 \
+    "^test server: --drop-after 70000 is not a request id (1 to 65535)$" \
+    "$server" --port 0 --seconds 1 --drop-after 70000
 check "a state file in a missing folder" 2 \
     "^test server: cannot write the state file's folder $work/missing: No such file or directory$" \
     "$server" --port 0 --seconds 1 --state "$work/missing/state.json"

@@ -307,3 +307,68 @@ TEST(WorldHold, ARequestRepeatedWhileTheFirstWaitsIsBusyAndTheFirstIsAnsweredOnR
 }
 
 }  // namespace
+
+// A client whose line dropped comes back on a new connection with its session's id and no login,
+// and goes on as its account; an id that is not the account's latest login lets nobody in.
+class SessionResume : public WorldTest {
+protected:
+    SessionResume() { EXPECT_TRUE(testserver::installWorlds(*world, "campaign").empty()); }
+
+    static void enterBattle(testserver::WorldClient& client) {
+        module_battle::PBMsgEnterBattle enter;
+        enter.set_battle_id(10101);
+        client.send(module_battle::ID_C2S_ENTER_BATTLE, enter);
+    }
+};
+
+TEST_F(SessionResume, ADroppedClientGoesOnInItsSessionOnTheNextConnection) {
+    testserver::WorldClient first(server.port());
+    ASSERT_TRUE(first.login("alice"));
+    ASSERT_NE(first.session(), 0u);
+    world->dropAfterAnswer(module_battle::ID_C2S_ENTER_BATTLE);
+    enterBattle(first);
+    ASSERT_TRUE(first.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO)) << "answered, then dropped";
+    ASSERT_TRUE(server.waitUntil([this] { return !server.isOpen(0); }));
+
+    testserver::WorldClient again(server.port());
+    again.setSession(first.session());
+    enterBattle(again);
+    EXPECT_TRUE(again.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
+    EXPECT_TRUE(again.errorCodes().empty());
+    EXPECT_EQ(world->accountOf(1), "alice");
+    EXPECT_TRUE(world->refusals().empty());
+    // Once only: the second connection stays open after its answer.
+    EXPECT_TRUE(server.isOpen(1));
+}
+
+TEST_F(SessionResume, AnIdThatIsNotTheAccountsLatestLoginIsRefused) {
+    testserver::WorldClient earlier(server.port());
+    ASSERT_TRUE(earlier.login("alice"));
+    const std::uint64_t earlierId = earlier.session();
+    testserver::WorldClient latest(server.port());
+    ASSERT_TRUE(latest.login("alice"));
+    ASSERT_NE(latest.session(), earlierId);
+    struct Case {
+        const char* name;
+        std::uint64_t session;
+    };
+    const std::vector<Case> cases = {
+        {"no session id", 0},
+        {"the id of an earlier login of the account", earlierId},
+        {"an id next to the latest login's", latest.session() + 1},
+        {"an id next to the earlier login's", earlierId + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::WorldClient stranger(server.port());
+        stranger.setSession(c.session);
+        enterBattle(stranger);
+        ASSERT_TRUE(stranger.waitFor(mc::ID_ERR_CODE_NOTICE));
+        EXPECT_EQ(stranger.errorCodes(),
+                  std::vector<std::int32_t>{err_code::ERR_PLAYER_SESSION_FAIL});
+    }
+    // The latest login keeps its account all the while.
+    EXPECT_EQ(world->accountOf(1), "alice");
+    enterBattle(latest);
+    EXPECT_TRUE(latest.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
+}

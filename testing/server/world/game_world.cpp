@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/log.h"
@@ -121,6 +122,36 @@ void GameWorld::bindNextConnection(const std::string& account) {
     m_bindings.push_back(account);
 }
 
+void GameWorld::dropAfterAnswer(protocol::MessageId request) {
+    std::lock_guard lock(m_mutex);
+    m_dropAfter = request;
+}
+
+std::uint64_t GameWorld::openSession(const std::string& account) {
+    // A later login ends the account's earlier session: only its latest id lets a connection
+    // back in.
+    std::erase_if(m_sessions, [&account](const auto& entry) { return entry.second == account; });
+    std::random_device random;
+    std::uint64_t id = 0;
+    while (id == 0 || m_sessions.count(id) != 0) {
+        id = (static_cast<std::uint64_t>(random()) << 32) | static_cast<std::uint64_t>(random());
+    }
+    m_sessions[id] = account;
+    return id;
+}
+
+void GameWorld::resumeSession(const ClientFrame& frame) {
+    if (frame.sessionId == 0 || m_connections.count(frame.connection) != 0) return;
+    auto session = m_sessions.find(frame.sessionId);
+    if (session == m_sessions.end() || m_accounts.count(session->second) == 0) return;
+    const std::string& account = session->second;
+    // The new connection takes the account's notices over, as a second login would.
+    std::erase_if(m_connections, [&account](const auto& entry) { return entry.second == account; });
+    m_connections[frame.connection] = account;
+    engine::Log::info("world resumed the session of '" + account + "' on connection " +
+                      std::to_string(frame.connection));
+}
+
 std::int32_t GameWorld::nextRoleId() const {
     std::int32_t id = 10000;
     for (const auto& [name, state] : m_accounts) id = std::max(id, state.roleId);
@@ -155,10 +186,9 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
     }
     m_connections[frame.connection] = req->username();
 
-    std::vector<std::string> out{TestServer::frame(
-        mc::ID_PLAYER_SESSION_NOTIFY,
-        sessionNotice(m_settings.sessionBase + static_cast<std::uint64_t>(frame.connection),
-                      m_settings.sequenceBase))};
+    std::vector<std::string> out{
+        TestServer::frame(mc::ID_PLAYER_SESSION_NOTIFY,
+                          sessionNotice(openSession(req->username()), m_settings.sequenceBase))};
     if (!it->second.hasRole) {
         out.push_back(TestServer::frame(mc::ID_CREATE_ROLE_RES, mc::PBMsgCreateRoleRes{}));
         return out;
@@ -189,6 +219,7 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
     auto req = frame.as<mc::PBMsgCreateRoleReq>();
     if (!req) return refuse(frame, err_code::ERR_INVALID_PARAME, "the body did not decode");
     std::lock_guard lock(m_mutex);
+    resumeSession(frame);
     auto bound = m_connections.find(frame.connection);
     if (bound == m_connections.end()) {
         return refuse(frame, err_code::ERR_PLAYER_SESSION_FAIL, "no account logged in");
@@ -247,6 +278,7 @@ std::vector<std::string> GameWorld::onRequest(const ClientFrame& frame) {
     if (frame.decodeFailed || !frame.message) {
         return refuse(frame, err_code::ERR_INVALID_PARAME, "the body did not decode");
     }
+    resumeSession(frame);
     auto bound = m_connections.find(frame.connection);
     if (bound == m_connections.end()) {
         return refuse(frame, err_code::ERR_PLAYER_SESSION_FAIL, "no account logged in");
@@ -274,6 +306,13 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
     Session session{*this, m_accounts[bound->second], frame.connection};
     Reply reply = handler->second(session, frame);
     ++m_revision;
+    if (m_dropAfter == frame.id) {
+        // Posted to the server's thread: the connection closes after this answer is written.
+        m_dropAfter = 0;
+        engine::Log::info("world drops connection " + std::to_string(frame.connection) +
+                          " after its answer to " + std::to_string(frame.id));
+        m_server.dropConnection(frame.connection);
+    }
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
     tellWatchers(bound->second, reply.frames, false);
     return std::move(reply.frames);
@@ -293,6 +332,7 @@ std::vector<std::string> GameWorld::refuse(const ClientFrame& frame, std::int32_
 
 void GameWorld::onUnanswered(const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
+    resumeSession(frame);
     auto bound = m_connections.find(frame.connection);
     const std::string account = bound == m_connections.end() ? std::string() : bound->second;
     for (const Unanswered& seen : m_unanswered) {

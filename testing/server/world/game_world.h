@@ -4,8 +4,10 @@
 // from the state and change it. Every request a module handles passes the world's checks
 // first, as a real server's would: a body that does not decode, a connection that is not
 // logged in, a request repeated while the first is still being answered are refused with the
-// error schema's codes in the error notice; a module refuses what the state does not allow
-// (not enough of a currency or an item, a locked battle, a full bag, an unknown id) the same
+// error schema's codes in the error notice; a connection that carries the session id of an
+// account's latest login goes on as that account without a new login, as a server that keeps
+// sessions lets a client back in after its line dropped; a module refuses what the state does not
+// allow (not enough of a currency or an item, a locked battle, a full bag, an unknown id) the same
 // way. Notices go to any account online, so one player's request can reach another.
 //
 // Threads: handlers run on the server's thread; the accessors may be called from any thread.
@@ -35,8 +37,6 @@ inline constexpr std::int32_t kModuleDebug = 18;
 
 struct WorldSettings {
     std::uint64_t serverTimeMs = 1'700'000'000'000ULL;
-    // The session notice of the n-th connection carries sessionBase + n.
-    std::uint64_t sessionBase = 0x0102030405060708ULL;
     std::int32_t sequenceBase = 100;
     // The package's battle-skill lines, for the worlds that compute battles as the client does.
     std::vector<std::string> skillLines;
@@ -118,6 +118,9 @@ public:
     // The next connection accepted acts as the account without the login exchange: for test
     // fixtures that connect the client straight to a world.
     void bindNextConnection(const std::string& account);
+    // Closes the connection the next answer of a module to the request goes out on, once the
+    // answer is written, as a line that drops does (once; 0 stops a drop asked for before).
+    void dropAfterAnswer(protocol::MessageId request);
 
     // ---- modules ----
     // Whenever the request comes, the world's checks run, then the handler on the sender's
@@ -197,6 +200,8 @@ private:
     std::vector<std::string> onLogin(const ClientFrame& frame);
     std::vector<std::string> onCreateRole(const ClientFrame& frame);
     std::int32_t nextRoleId() const;
+    std::uint64_t openSession(const std::string& account);
+    void resumeSession(const ClientFrame& frame);
 
     TestServer& m_server;
     WorldSettings m_settings;
@@ -204,6 +209,10 @@ private:
     std::map<std::string, PlayerState> m_accounts;
     std::map<int, std::string> m_connections;  // connection to the account logged in on it
     std::vector<std::string> m_bindings;       // accounts for the next fixture connections
+    // The session id of each account's latest login to the account; an earlier login's id is
+    // gone. Drawn at random, so that no client can name another account's session.
+    std::map<std::uint64_t, std::string> m_sessions;
+    protocol::MessageId m_dropAfter = 0;
     std::map<protocol::MessageId, Handler> m_handlers;
     std::vector<LoginNotices> m_loginNotices;
     std::vector<SentWatcher> m_sentWatchers;

@@ -46,6 +46,10 @@ public:
     // Sends the login request for the account and waits for the session notice, whose session
     // id the later requests carry. False when no notice came.
     bool login(const std::string& account, Millis timeout = Millis(5000));
+    // The session id the requests carry: the last login's, or one set here, as a client that
+    // reconnects carries its session's id on the new connection.
+    std::uint64_t session() const { return m_session; }
+    void setSession(std::uint64_t session) { m_session = session; }
 
     // Waits until a frame with the id arrived that no earlier wait took, and takes it.
     std::optional<ServerFrame> waitFor(protocol::MessageId id, Millis timeout = Millis(5000));

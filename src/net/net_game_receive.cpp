@@ -26,6 +26,7 @@
 #include "net/net_services.h"
 #include "net/reply_table.h"
 #include "protocol/catalogue.h"
+#include "protocol/err_code.pb.h"
 #include "protocol/id_table.h"
 #include "protocol/module_define.pb.h"
 
@@ -34,6 +35,14 @@ namespace net {
 namespace {
 
 constexpr int kSessionEndCode = -1811;
+
+// The refusals of a server that no longer knows the session a request carries (it ended, or
+// the server did not keep it over a dropped connection): nothing the client sends in it is
+// answered again, so the session is over and the player logs in anew, whatever type the error
+// table gives the code.
+bool sessionLost(int code) {
+    return code == err_code::ERR_PLAYER_SESSION_FAIL || code == err_code::E_USER_SESSION_FAIL;
+}
 
 std::map<ReplyOwner, std::vector<NetGameReceive::Installer>>& installers() {
     static std::map<ReplyOwner, std::vector<NetGameReceive::Installer>> all;
@@ -238,6 +247,12 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
     } else if (services.errorRecord) {
         record = services.errorRecord(code);
     }
+    if (sessionLost(code)) {
+        const std::string content =
+            record && !record->content.empty() ? record->content : text("State_ConLoseEfficacy");
+        record =
+            ErrorRecord{code, static_cast<int>(config::ErrorAlertType::LoseEfficacy), "", content};
+    }
 
     if (!record) {
         toast("unknown error : " + std::to_string(code), ToastLength::Long);
@@ -256,6 +271,7 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 m_manager.Clear();
                 break;
             case config::ErrorAlertType::LoseEfficacy: {
+                if (m_sessionEndAsked) break;
                 core::callIfSet(services.clearGuide);
                 core::callIfSet(services.clearStory);
                 AlertRequest request;
@@ -264,10 +280,15 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 // instead.
                 bool otherAlert = services.alertExist && services.alertExist();
                 request.mode = otherAlert ? AlertMode::Queue : AlertMode::None;
-                request.onOK = [this] { endSession(); };
+                request.onOK = [this] {
+                    m_sessionEndAsked = false;
+                    endSession();
+                };
                 request.onClose = [this] {
+                    m_sessionEndAsked = false;
                     if (!m_manager.socket().IsConnected()) endSession();
                 };
+                m_sessionEndAsked = true;
                 alert(std::move(request));
                 break;
             }
@@ -351,6 +372,7 @@ void NetGameReceive::ShowInsufficientSilver(NetManager& manager) {
 }
 
 void NetGameReceive::endSession() {
+    m_sessionEndAsked = false;
     m_manager.DisConnect(NetState::State_ConLoseEfficacy);
     const NetServices& services = netServices();
     core::callIfSet(services.clearDataByLogout);

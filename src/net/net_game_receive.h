@@ -67,6 +67,9 @@ private:
     void endSession();
 
     NetManager& m_manager;
+    // The session-end prompt is up or waits behind another alert: the refusals that follow a
+    // lost session (one for each request still going out) raise no second one.
+    bool m_sessionEndAsked = false;
 };
 
 }  // namespace net

@@ -2,6 +2,7 @@
 // -1811, the refusal during login, the server's close notice, and the time verification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/msg_id.h"
@@ -222,6 +223,53 @@ TEST_F(NoticeTest, SessionEndCodeWithoutATableRow) {
     ASSERT_TRUE(fake.onScreen.has_value());
     EXPECT_EQ(fake.onScreen->content, "Game_Login_Error");
     EXPECT_EQ(fake.onScreen->title, "");
+}
+
+// A request refused because the server no longer knows its session (the session expired, or
+// the server kept none over a dropped connection) ends the session as -1811 does, whatever
+// the error table says; the refusals of the requests still going out raise one prompt only.
+TEST_F(NoticeTest, ALostSessionReturnsToTheLoginWithOnePrompt) {
+    struct Case {
+        const char* name;
+        int code;
+        std::optional<net::ErrorRecord> row;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"-10000 without a table row", -10000, std::nullopt, "State_ConLoseEfficacy"},
+        {"-9000 without a table row", -9000, std::nullopt, "State_ConLoseEfficacy"},
+        {"-10000 with a toast row", -10000, net::ErrorRecord{-10000, -2, "", "Log in again"},
+         "Log in again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake = FakeServices{};
+        if (c.row) fake.errorTable[c.code] = *c.row;
+        fake.install();
+        bus.received.clear();
+        awaitSomething();
+
+        for (int i = 0; i < 3; ++i) errorNotice(c.code);
+
+        EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "showAlert"), 1);
+        EXPECT_TRUE(fake.queuedAlerts.empty());
+        EXPECT_TRUE(fake.toasts.empty());
+        ASSERT_TRUE(fake.onScreen.has_value());
+        EXPECT_EQ(fake.onScreen->content, c.content);
+        EXPECT_FALSE(fake.onScreen->containsCancel);
+        EXPECT_EQ(bus.received.size(), 3u) << "the screens hear of every refusal";
+        EXPECT_EQ(net().awaited(), nullptr);
+        fake.pressOK();
+        EXPECT_EQ(fake.loginPanels, std::vector<net::LoginFrom>{net::LoginFrom::Disconnect});
+        EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "clearDataByLogout"), 1);
+
+        // A session lost again later asks again.
+        errorNotice(c.code);
+        EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "showAlert"), 2);
+        fake.pressOK();
+        EXPECT_EQ(fake.loginPanels.size(), 2u);
+        net().Clear();
+    }
 }
 
 TEST_F(NoticeTest, RefusalDuringLoginEndsTheLoginBeforeAnyAlert) {

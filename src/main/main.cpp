@@ -661,8 +661,8 @@ int runShell(const ShellOptions& o) {
     }
 
     // Runs to the frame or time limit, or until the script ends (then two frames more so its
-    // last taps land); without any limit, one second, or in a window until it is closed or the
-    // game quits.
+    // last taps land), or until the game quits; without any limit, one second, or in a window
+    // until it is closed or the game quits.
     const double dt = world.time().targetFrameInterval();
     int limit = o.frames;
     if (o.seconds > 0) limit = static_cast<int>(o.seconds / dt + 0.5);
@@ -684,8 +684,13 @@ int runShell(const ShellOptions& o) {
         }
         if (shell) shell->feed(world);
         world.step(dt);
+        // A quit has run every component's application-quit callback: the game's services are
+        // gone, so no frame may follow, with a window or without.
+        if (world.quitRequested()) {
+            fmt::print("the game quit: the run ends\n");
+            break;
+        }
         if (shell) {
-            if (world.quitRequested()) break;
             // A frame is shown unless the clock is a frame behind, so that a slow picture
             // never slows the game's clock down.
             if (std::chrono::steady_clock::now() < frameStart(frame + 2)) shell->show(world);

@@ -10,6 +10,8 @@
 #   campaign      from the home screen into the campaign and through a won battle
 #   reconnect     the campaign road with the connection dropped by the server once it answered
 #                 the battle's entry: the client reconnects in its session for the pass
+#   session_lost  the same with a server that keeps no session over the drop: the pass is
+#                 refused, and the session-end prompt's OK returns to the login screen
 #   login         stop at the home screen
 #   new_role      an account without a role, through role creation to the new player's road (the
 #                 stage picker, the first stage's story and guide, the first battle won and the
@@ -114,6 +116,7 @@ if [ "$road" = palace ]; then account=--palace-demo; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
 if [ "$road" = console ]; then account="--debug-account 10001"; fi
 if [ "$road" = reconnect ]; then account="--drop-after 5127"; fi
+if [ "$road" = session_lost ]; then account="--drop-after 5127 --drop-ends-session"; fi
 # The equipment and jewel roads check what the role's level 12 allows: the upgrade's cap and the
 # slots still locked.
 if [ "$road" = equipment ] || [ "$road" = jewels ]; then account="--account 10001:12"; fi
@@ -171,6 +174,11 @@ fi
 if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
     cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
+fi
+# The road of a lost session plays the campaign road up to the battle's start, then its own end.
+if [ "$road" = session_lost ]; then
+    sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_session_lost.txt" >> "$demo_work/road.txt"
 fi
 # The portrait road posts a picture: the photo picker's stand-in answers a packaged picture, the
 # test server signs the upload and the client keeps the picture in its own store.

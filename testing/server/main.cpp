@@ -166,6 +166,10 @@ int main(int argc, char** argv) {
                    "Close the client's connection once the first answer to this request id is "
                    "written, as a line that drops does; the client reconnects and goes on in its "
                    "session");
+    bool dropEndsSession = false;
+    app.add_flag("--drop-ends-session", dropEndsSession,
+                 "With --drop-after: the account's session ends with the dropped connection, as "
+                 "on a server that keeps none, so the client's next request is refused (-10000)");
     app.add_option("--sequence", settings.sequenceBase, "Sequence base of the session notice");
     app.add_option("--role-name", roleName, "Name of the sample role of the demo account");
     std::string worlds = "all";
@@ -327,7 +331,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test server: %s\n", problem.c_str());
         return 2;
     }
-    if (dropAfter != 0) world->dropAfterAnswer(static_cast<protocol::MessageId>(dropAfter));
+    if (dropAfter != 0)
+        world->dropAfterAnswer(static_cast<protocol::MessageId>(dropAfter), dropEndsSession);
     if (!chargeStore.empty())
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });

@@ -372,3 +372,21 @@ TEST_F(SessionResume, AnIdThatIsNotTheAccountsLatestLoginIsRefused) {
     enterBattle(latest);
     EXPECT_TRUE(latest.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
 }
+
+TEST_F(SessionResume, ADropThatEndsTheSessionLetsTheClientBackOnlyThroughALogin) {
+    testserver::WorldClient first(server.port());
+    ASSERT_TRUE(first.login("alice"));
+    world->dropAfterAnswer(module_battle::ID_C2S_ENTER_BATTLE, true);
+    enterBattle(first);
+    ASSERT_TRUE(first.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
+    ASSERT_TRUE(server.waitUntil([this] { return !server.isOpen(0); }));
+
+    testserver::WorldClient again(server.port());
+    again.setSession(first.session());
+    enterBattle(again);
+    ASSERT_TRUE(again.waitFor(mc::ID_ERR_CODE_NOTICE));
+    EXPECT_EQ(again.errorCodes(), std::vector<std::int32_t>{err_code::ERR_PLAYER_SESSION_FAIL});
+    ASSERT_TRUE(again.login("alice"));
+    enterBattle(again);
+    EXPECT_TRUE(again.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
+}

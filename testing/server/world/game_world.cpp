@@ -122,9 +122,10 @@ void GameWorld::bindNextConnection(const std::string& account) {
     m_bindings.push_back(account);
 }
 
-void GameWorld::dropAfterAnswer(protocol::MessageId request) {
+void GameWorld::dropAfterAnswer(protocol::MessageId request, bool endSession) {
     std::lock_guard lock(m_mutex);
     m_dropAfter = request;
+    m_dropEndsSession = endSession;
 }
 
 std::uint64_t GameWorld::openSession(const std::string& account) {
@@ -312,6 +313,11 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
         engine::Log::info("world drops connection " + std::to_string(frame.connection) +
                           " after its answer to " + std::to_string(frame.id));
         m_server.dropConnection(frame.connection);
+        if (m_dropEndsSession) {
+            const std::string& account = bound->second;
+            std::erase_if(m_sessions,
+                          [&account](const auto& entry) { return entry.second == account; });
+        }
     }
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
     tellWatchers(bound->second, reply.frames, false);

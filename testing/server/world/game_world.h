@@ -120,7 +120,9 @@ public:
     void bindNextConnection(const std::string& account);
     // Closes the connection the next answer of a module to the request goes out on, once the
     // answer is written, as a line that drops does (once; 0 stops a drop asked for before).
-    void dropAfterAnswer(protocol::MessageId request);
+    // With endSession the account's session ends with it, as on a server that keeps none over a
+    // dropped line: the client's next request is refused.
+    void dropAfterAnswer(protocol::MessageId request, bool endSession = false);
 
     // ---- modules ----
     // Whenever the request comes, the world's checks run, then the handler on the sender's
@@ -213,6 +215,7 @@ private:
     // gone. Drawn at random, so that no client can name another account's session.
     std::map<std::uint64_t, std::string> m_sessions;
     protocol::MessageId m_dropAfter = 0;
+    bool m_dropEndsSession = false;
     std::map<protocol::MessageId, Handler> m_handlers;
     std::vector<LoginNotices> m_loginNotices;
     std::vector<SentWatcher> m_sentWatchers;

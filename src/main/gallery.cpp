@@ -14,9 +14,14 @@
 #include <memory>
 #include <set>
 
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/player_data.h"
 #include "assets/scenes/scene_manager.h"
 #include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "core/md5.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -30,6 +35,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/growth/growth_screens.h"
 #include "gui/button.h"
 #include "gui/draw_call.h"
 #include "gui/label.h"
@@ -38,8 +44,11 @@
 #include "gui/ui_camera.h"
 #include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_guild.pb.h"
+#include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
@@ -94,6 +103,71 @@ module_props::PBPropsInfo props(int type, int id, int count, int infoId = 0) {
     info.set_props_num(count);
     info.set_props_info_id(infoId != 0 ? infoId : id);
     return info;
+}
+
+// The sample player the screens of the player's own heroes read: a role of level 12 whose
+// team is the sample tables' first two heroines (1001 at pack position 1, 1002 at 2), each at
+// level 12 with her fight values grown from the hero table as the server grows them. Laid anew
+// before every screen, so that what one screen changed (or the login screen's clearing) does
+// not reach the next.
+constexpr int kSampleLevel = 12;
+constexpr int kSampleHeroes[] = {1001, 1002};
+
+module_hero::PBHero sampleHero(int packPos, int heroId) {
+    module_hero::PBHero hero;
+    hero.set_pack_pos(packPos);
+    hero.mutable_base_info()->set_hero_id(heroId);
+    hero.mutable_base_info()->set_hero_level(kSampleLevel);
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    if (auto row = heroes ? heroes->getHeroConfigData(heroId) : nullptr) {
+        // The level-1 values grown by the aptitude per level, in percent.
+        const int64_t growth = 100 + int64_t{row->aptitude} * (kSampleLevel - 1);
+        auto grown = [growth](int base) { return static_cast<int32_t>(base * growth / 100); };
+        module_hero::PBHeroFightInfo& fight = *hero.mutable_fight_info();
+        fight.set_hp(grown(row->hp));
+        fight.set_atk(grown(row->atk));
+        fight.set_wuli_def(grown(row->wuliDef));
+        fight.set_fashu_def(grown(row->fashuDef));
+        fight.set_power(grown(row->power));
+    }
+    // Awakening at its first star with none of its four materials worn, and training begun.
+    module_hero::PBClientHeroWakenInfo& waken = *hero.mutable_hero_waken();
+    waken.set_waken_star(1);
+    waken.set_waken_level(1);
+    for (int i = 1; i <= 4; ++i) {
+        module_hero::PBHeroWakenPos& pos = *waken.mutable_waken_pos_list()->add_waken_pos();
+        pos.set_index(i);
+        pos.set_is_wear(0);
+    }
+    auto train = [](module_hero::PBHeroTrainAttr& attr, int life, int atk, int wuli, int fashu) {
+        attr.set_life_max(life);
+        attr.set_atk(atk);
+        attr.set_wuli_def(wuli);
+        attr.set_fashu_def(fashu);
+    };
+    train(*hero.mutable_hero_train()->mutable_attr(), 120, 24, 16, 16);
+    train(*hero.mutable_hero_train()->mutable_tmp_attr(), 0, 0, 0, 0);
+    train(*hero.mutable_hero_train()->mutable_attr_max_limit(), 600, 120, 80, 80);
+    return hero;
+}
+
+void seatSamplePlayer() {
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.level = kSampleLevel;
+    player.heroPackage.clear();
+    module_hero::PBHeroTeamList team;
+    int packPos = 1;
+    for (int heroId : kSampleHeroes) {
+        player.heroPackage.emplace(packPos, sampleHero(packPos, heroId));
+        module_hero::PBHeroTeam& seat = *team.add_hero_team();
+        seat.set_team_pos(packPos - 1);
+        seat.set_pack_pos(packPos);
+        seat.set_square_pos(packPos - 1);
+        seat.mutable_join_list();  // no bond active
+        ++packPos;
+    }
+    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.calcRolePower();
 }
 
 // What the screens that show nothing without one are opened with, as the client opens them:
@@ -164,6 +238,90 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              auto b = core::Bundle::create();
              b->setValue("res", std::shared_ptr<const module_guild::PBMsgEnterGuildStudyRes>(
                                     std::make_shared<module_guild::PBMsgEnterGuildStudyRes>()));
+             return b;
+         }},
+        {"panels/HeroDetailInfoPopup",
+         [] {
+             // The sample player's first heroine.
+             auto b = core::Bundle::create();
+             b->setValue("heroId", -1).setValue("packpos", 1);
+             return b;
+         }},
+        {"panels/HeroAwakeFinishPopup",
+         [] {
+             // The first heroine before and after her second awakening star.
+             auto before = std::make_shared<module_hero::PBHero>(sampleHero(1, kSampleHeroes[0]));
+             auto after = std::make_shared<module_hero::PBHero>(*before);
+             after->mutable_hero_waken()->set_waken_star(2);
+             auto b = core::Bundle::create();
+             b->setValue("hero1", std::shared_ptr<const module_hero::PBHero>(before))
+                 .setValue("hero2", std::shared_ptr<const module_hero::PBHero>(after));
+             return b;
+         }},
+        {"panels/HeroEvoFinishPopup",
+         [] {
+             // Lady Hua (1002) evolved into her next form (1012).
+             auto data = [](int heroId, int evo) {
+                 const module_hero::PBHeroFightInfo fight = sampleHero(1, heroId).fight_info();
+                 auto d = std::make_shared<features::HeroDatas>();
+                 d->mHeroId = heroId;
+                 d->mHeroEvo = evo;
+                 d->mHeroAtc = fight.atk();
+                 d->mHeroHp = fight.hp();
+                 d->mHerowDef = fight.wuli_def();
+                 d->mHerofDef = fight.fashu_def();
+                 d->mHeroPower = fight.power();
+                 return std::shared_ptr<const features::HeroDatas>(d);
+             };
+             auto b = core::Bundle::create();
+             b->setValue("data1", data(1002, 0)).setValue("data2", data(1012, 1));
+             return b;
+         }},
+        {"panels/UserTeamPopup",
+         [] {
+             // Another player's team as the hero detail answer gives it: the sample heroines.
+             auto res = std::make_shared<module_core::PBMsgHeroDetailInfoRes>();
+             int packPos = 1;
+             for (int heroId : kSampleHeroes) {
+                 const module_hero::PBHero hero = sampleHero(packPos++, heroId);
+                 module_hero::PBHeroDetailInfo& detail = *res->mutable_hero_detail()->add_detail_info();
+                 detail.mutable_simple_info()->set_hero_id(heroId);
+                 detail.mutable_simple_info()->set_hero_level(kSampleLevel);
+                 *detail.mutable_fight_info() = hero.fight_info();
+                 *detail.mutable_waken_info() = hero.hero_waken();
+                 detail.mutable_join_list();
+             }
+             res->set_leader_id(kSampleHeroes[0]);
+             module_define::PBRoleDisplay& role = *res->mutable_role_display();
+             role.set_role_id(10002);
+             role.set_role_lvl(kSampleLevel);
+             role.set_role_name("Consort Mei");
+             role.set_main_hero_id(kSampleHeroes[0]);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>(res));
+             return b;
+         }},
+        {"panels/HeroTrainPopup",
+         [] {
+             auto b = core::Bundle::create();
+             // The training answer: three methods of the training items, three counts.
+             auto methods = std::make_shared<std::vector<module_hero::PBHeroTrainMethod>>();
+             const int items[][2] = {{1, 0}, {2, 1}, {3, 2}};
+             for (int type = 0; type < 3; ++type) {
+                 module_hero::PBHeroTrainMethod& method = methods->emplace_back();
+                 method.set_train_type(type);
+                 *method.mutable_consume()->add_props_list() = props(DROP_TYPE_PROPS, 21501, items[type][0]);
+                 if (items[type][1] > 0)
+                     *method.mutable_consume()->add_props_list() = props(DROP_TYPE_PROPS, 21502, items[type][1]);
+             }
+             auto times = std::make_shared<std::vector<module_hero::PBHeroTrainTimes>>();
+             for (const auto& [count, vip] : {std::pair{1, 0}, std::pair{5, 2}, std::pair{10, 3}}) {
+                 times->emplace_back().set_times(count);
+                 times->back().set_vip_lvl(vip);
+             }
+             b->setValue("teamIndex", 0)
+                 .setValue("method", std::shared_ptr<const std::vector<module_hero::PBHeroTrainMethod>>(methods))
+                 .setValue("times", std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>(times));
              return b;
          }},
         {"panels/palace/PalaceGoldStoragePopup",
@@ -622,6 +780,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         std::string digest;
         {
             engine::LogCapture log;
+            seatSamplePlayer();
             engine::GameObject* holder = nullptr;
             engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery

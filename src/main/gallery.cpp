@@ -36,6 +36,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/shop/shops/shop_type.h"
 #include "gui/button.h"
 #include "gui/draw_call.h"
 #include "gui/label.h"
@@ -50,6 +51,7 @@
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
@@ -168,6 +170,20 @@ void seatSamplePlayer() {
     }
     player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
     player.calcRolePower();
+}
+
+// Offers of the goods shop: the jasmine tea for gold, the silk thread for silver.
+std::vector<module_shop::PBShopGoodsInfo> sampleOffers() {
+    std::vector<module_shop::PBShopGoodsInfo> offers;
+    const int stock[][4] = {{1, 20001, module_props::NUMERICAL_GOLD, 50}, {2, 40001, module_props::NUMERICAL_SILVER, 1000}};
+    for (const auto& [goods, item, price, amount] : stock) {
+        module_shop::PBShopGoodsInfo& offer = offers.emplace_back();
+        offer.set_goods_id(goods);
+        *offer.mutable_goods_consume()->add_props_list() = props(module_props::DROP_TYPE_NUMERICAL, price, amount);
+        *offer.mutable_goods_props() = props(module_props::DROP_TYPE_PROPS, item, 1);
+        offer.set_goods_num_limit(5);
+    }
+    return offers;
 }
 
 // What the screens that show nothing without one are opened with, as the client opens them:
@@ -299,6 +315,36 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              role.set_main_hero_id(kSampleHeroes[0]);
              auto b = core::Bundle::create();
              b->setValue("res", std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>(res));
+             return b;
+         }},
+        {"panels/ShopPopup",
+         [] {
+             // The goods answer: the common stock (the jasmine tea for gold, the silk thread for
+             // silver), one mystical offer, the draws' prices; no showcase, so the shop's own shows.
+             auto res = std::make_shared<module_shop::PBMsgShopGoodsRes>();
+             res->set_shop_type(module_shop::SHOP_TYPE_COMMON);
+             res->set_refresh_num_limit(5);
+             *res->mutable_refresh_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             for (const module_shop::PBShopGoodsInfo& offer : sampleOffers())
+                 *res->mutable_common_goods()->add_shop_goods() = offer;
+             *res->mutable_mystical_goods()->add_shop_goods() = sampleOffers().back();
+             module_shop::PBMsgShopCardsInfoRes& cards = *res->mutable_shop_card_info();
+             cards.set_common_free_times_less(1);
+             cards.set_common_free_times_all(5);
+             *cards.mutable_common_one_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 10000);
+             *cards.mutable_common_ten_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 90000);
+             *cards.mutable_diamond_one_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 280);
+             *cards.mutable_diamond_ten_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 2520);
+             auto b = core::Bundle::create();
+             b->setValue("Info", std::shared_ptr<const module_shop::PBMsgShopGoodsRes>(res));
+             return b;
+         }},
+        {"panels/ShopBuyItemPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(sampleOffers().front()))
+                 .setValue("type", shop::ShopType::Normal)
+                 .setValue("MaxNum", 5);
              return b;
          }},
         {"panels/HeroTrainPopup",

@@ -36,6 +36,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/guild/guild_cache.h"
 #include "features/shop/shops/shop_type.h"
 #include "gui/button.h"
 #include "gui/draw_call.h"
@@ -153,9 +154,67 @@ module_hero::PBHero sampleHero(int packPos, int heroId) {
     return hero;
 }
 
+// Players of the sample guild, the sample player first: role id, name, level, position.
+struct SampleRole {
+    int roleId;
+    const char* name;
+    int level;
+    int position;
+};
+constexpr SampleRole kSampleRoles[] = {{10001, "Consort Mei", kSampleLevel, features::E_GUILD_MEMBER_LEADER},
+                                       {10002, "Lady Shu", 10, features::E_GUILD_MEMBER_ELDER},
+                                       {10003, "Noble Lady Yan", 8, features::E_GUILD_MEMBER_COMMON}};
+
+module_define::PBRoleDisplay sampleRole(const SampleRole& role) {
+    module_define::PBRoleDisplay display;
+    display.set_role_id(role.roleId);
+    display.set_role_lvl(role.level);
+    display.set_role_name(role.name);
+    display.set_main_hero_id(kSampleHeroes[0]);
+    display.set_face_id(kSampleHeroes[0]);
+    display.set_power(1000 * role.level);
+    return display;
+}
+
+// The sample guild's brief record: the sample player leads it.
+module_guild::PBGuildBriefInfo sampleGuildBrief() {
+    module_guild::PBGuildBriefInfo brief;
+    brief.set_guild_id(1);
+    brief.set_guild_name("Plum Blossom Court");
+    brief.set_member_num(static_cast<int>(std::size(kSampleRoles)));
+    brief.set_guild_level(1);
+    brief.set_cur_guild_exp(400);
+    brief.set_total_contribution(1200);
+    brief.set_guild_brief("Tea in the plum garden at dusk.");
+    brief.set_leader_name(kSampleRoles[0].name);
+    brief.set_leader_id(kSampleRoles[0].roleId);
+    brief.set_guild_power(30000);
+    *brief.mutable_role_display() = sampleRole(kSampleRoles[0]);
+    return brief;
+}
+
+std::shared_ptr<module_guild::PBGuildMember> sampleGuildMember(const SampleRole& role) {
+    auto member = std::make_shared<module_guild::PBGuildMember>();
+    member->set_contribution(100 * role.level);
+    member->set_guild_position(role.position);
+    member->set_leader_id(kSampleHeroes[0]);
+    *member->mutable_role_display() = sampleRole(role);
+    return member;
+}
+
 void seatSamplePlayer() {
     app::PlayerData& player = app::PlayerData::Instance();
+    player.roleId = kSampleRoles[0].roleId;
+    player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
+    // The guild the player leads, as entering it gives it.
+    features::CachedGuildData& guild = features::CachedGuildData::Instance();
+    guild.Clear();
+    auto detail = std::make_shared<module_guild::PBGuildDetailInfo>();
+    *detail->mutable_brief_info() = sampleGuildBrief();
+    for (const SampleRole& role : kSampleRoles)
+        *detail->mutable_member_list()->add_memeber_list() = *sampleGuildMember(role);
+    guild.InitGuildData(detail);
     player.heroPackage.clear();
     module_hero::PBHeroTeamList team;
     int packPos = 1;
@@ -313,6 +372,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              role.set_role_lvl(kSampleLevel);
              role.set_role_name("Consort Mei");
              role.set_main_hero_id(kSampleHeroes[0]);
+             role.set_face_id(kSampleHeroes[0]);
              auto b = core::Bundle::create();
              b->setValue("res", std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>(res));
              return b;
@@ -345,6 +405,74 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(sampleOffers().front()))
                  .setValue("type", shop::ShopType::Normal)
                  .setValue("MaxNum", 5);
+             return b;
+         }},
+        {"panels/guild/GuildBossAwardPopup",
+         [] {
+             // The boxes of the first boss: one opened by a member, two still closed.
+             auto res = std::make_shared<module_guild::PBMsgGuildBossBoxListRes>();
+             res->set_boss_id(1);
+             res->set_left_open_box_num(2);
+             for (int box = 1; box <= 3; ++box) {
+                 module_guild::PBGuildBossBox& entry = *res->mutable_box_list()->add_boss_box();
+                 entry.set_box_id(box);
+                 if (box == 1) {
+                     entry.set_turn_back(1);
+                     entry.set_role_name(kSampleRoles[1].name);
+                     *entry.mutable_drop_list()->add_props_list() = props(DROP_TYPE_PROPS, 40002, 2);
+                 }
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgGuildBossBoxListRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildBossRankPopup",
+         [] {
+             auto res = std::make_shared<module_guild::PBMsgGuildDamageRankRes>();
+             int64_t damage = 90000;
+             for (const SampleRole& role : kSampleRoles) {
+                 module_guild::PBGuildDamageRank& rank = *res->add_rank_list();
+                 rank.set_damage(damage);
+                 *rank.mutable_role_display() = sampleRole(role);
+                 damage -= 25000;
+             }
+             auto b = core::Bundle::create();
+             b->setValue("list", std::shared_ptr<const module_guild::PBMsgGuildDamageRankRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildBuildPopup",
+         [] {
+             // The building's two offers: silver and gold.
+             auto res = std::make_shared<module_guild::PBMsgEnterGuildBuildRes>();
+             res->set_cur_build_num(1);
+             res->set_total_build_num(3);
+             const int offers[][4] = {{module_define::E_GUILD_BUILD_SILVER, 20000, 10, 20},
+                                      {module_define::E_GUILD_BUILD_GOLD, 50, 30, 60}};
+             for (const auto& [type, money, contribution, exp] : offers) {
+                 module_guild::PBGuildBuild& offer = *res->mutable_build_list()->add_build_list();
+                 offer.set_build_type(type);
+                 offer.set_need_money(money);
+                 offer.set_role_get_contribution(contribution);
+                 offer.set_guild_get_exp(exp);
+                 offer.set_guild_get_materials(static_cast<uint32_t>(exp / 2));
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgEnterGuildBuildRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildInfoCardPopup",
+         [] {
+             auto res = std::make_shared<module_guild::PBMsgGuildBriefInfoCardRes>();
+             *res->mutable_guild_card() = sampleGuildBrief();
+             res->set_guild_title(1);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgGuildBriefInfoCardRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildMemberInfoPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("member", features::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
              return b;
          }},
         {"panels/HeroTrainPopup",

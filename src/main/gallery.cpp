@@ -48,9 +48,11 @@
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/game_masks.h"
@@ -230,6 +232,10 @@ void seatSamplePlayer() {
     player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
     player.calcRolePower();
 }
+
+// The sample keepsake of the plunder and its four fragments.
+constexpr int kSampleTreasure = 60101;
+constexpr int kSampleFragments[] = {50101, 50102, 50103, 50104};
 
 // Offers of the goods shop: the jasmine tea for gold, the silk thread for silver.
 std::vector<module_shop::PBShopGoodsInfo> sampleOffers() {
@@ -473,6 +479,75 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
          [] {
              auto b = core::Bundle::create();
              b->setValue("member", features::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
+             return b;
+         }},
+        {"panels/PlunderPopup",
+         [] {
+             // The plunder's entry: the sample keepsake 60101, one of its four fragments held.
+             auto res = std::make_shared<module_plunder::PBPlunderEnterRes>();
+             module_plunder::PBPlunderFragListInfo& treasure = *res->mutable_props_list()->add_props_list();
+             treasure.set_props_id(kSampleTreasure);
+             treasure.set_compound_props_id(kSampleTreasure);
+             for (int frag : kSampleFragments) {
+                 module_plunder::PBPlunderFragInfo& info = *treasure.add_frag_list();
+                 info.set_plunder_frag_id(frag);
+                 info.set_plunder_frag_num(frag == kSampleFragments[0] ? 1 : 0);
+             }
+             res->set_props_id(kSampleTreasure);
+             res->set_plunder_token_limit(5);
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderEnterRes>(res));
+             return b;
+         }},
+        {"panels/PlunderTargetSelectPopup",
+         [] {
+             // Two players of the sample guild who hold the second fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderGetChallengeListRes>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             res->set_continuous(1);
+             for (const SampleRole& role : {kSampleRoles[1], kSampleRoles[2]}) {
+                 module_plunder::PBPlunderRoleInfo& target = *res->add_roles_info();
+                 target.set_target_type(module_plunder::EM_ROLE);
+                 target.set_probability(role.roleId == kSampleRoles[1].roleId ? module_plunder::EM_HIGH
+                                                                              : module_plunder::EM_LOW);
+                 for (int heroId : kSampleHeroes) target.add_heros_info()->set_hero_id(heroId);
+                 *target.mutable_role_display() = sampleRole(role);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderGetChallengeListRes>(res));
+             return b;
+         }},
+        {"panels/PlunderResultPopup",
+         [] {
+             // A won challenge of the first sample target that took the second fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderChallengeResultRes>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             res->set_role_id(kSampleRoles[1].roleId);
+             res->set_role_name(kSampleRoles[1].name);
+             res->set_target_type(module_plunder::EM_ROLE);
+             res->set_plunder_result(module_plunder::EM_SUCCESS);
+             *res->mutable_challenge_award()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 500);
+             module_fight::PBFightEndReport& report = *res->mutable_end_report();
+             report.set_fight_result(1);
+             *report.mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report.mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             auto b = core::Bundle::create();
+             b->setValue("FightData", std::shared_ptr<const module_plunder::PBPlunderChallengeResultRes>(res));
+             return b;
+         }},
+        {"panels/PlunderMultiResultPopup",
+         [] {
+             // Five challenges at once: the third took the fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderChallengeX5Res>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             for (int i = 0; i < 5; ++i) {
+                 module_plunder::PBPlunderX5Result& result = *res->add_results();
+                 result.set_plunder_result(i == 2 ? module_plunder::EM_SUCCESS : module_plunder::EM_FAILED);
+                 *result.mutable_challenge_award()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 500);
+                 if (i == 2) *result.mutable_challenge_award()->add_props_list() = props(DROP_TYPE_PROPS, kSampleFragments[1], 1);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderChallengeX5Res>(res));
              return b;
          }},
         {"panels/HeroTrainPopup",

@@ -36,6 +36,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/items/pack_detail_popup.h"
 #include "features/guild/guild_cache.h"
 #include "features/shop/shops/shop_type.h"
 #include "gui/button.h"
@@ -45,7 +46,10 @@
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "net/net_manager.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_arena.pb.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -548,6 +552,75 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              }
              auto b = core::Bundle::create();
              b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderChallengeX5Res>(res));
+             return b;
+         }},
+        {"panels/ArenaResultPopup",
+         [] {
+             // A won arena fight against a player of the sample guild: rank 20 to 15.
+             auto res = std::make_shared<module_arena::PBMsgArenaFightRes>();
+             res->set_fight_result(1);
+             res->set_cur_rank(15);
+             module_fight::PBFightEndReport& report = *res->mutable_fight_report()->mutable_report();
+             report.set_fight_result(1);
+             *report.mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report.mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             module_arena::PBArenaDrop& drop = *res->mutable_fight_drop()->add_arena_drop();
+             *drop.mutable_drop()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 800);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_arena::PBMsgArenaFightRes>(res)).setValue("playRank", 20);
+             return b;
+         }},
+        {"panels/DrawCardSpecilPanel",
+         [] {
+             // The secret soul box: five souls of the sample heroines, its prices in gold.
+             auto res = std::make_shared<module_active::PBMsgEnterSecretSoulBoxRes>();
+             res->set_remain_time_s(600);
+             res->set_roll_one_cosume(300);
+             res->set_roll_ten_cosume(2700);
+             res->set_refresh_consume(50);
+             for (const auto& [type, heroId] : {std::pair{2, 1009}, {1, 1010}, {3, 1007}, {2, 1008}, {2, 1006}}) {
+                 module_active::PBSecretBoxGoodsInfo& goods = *res->mutable_goods_list()->add_goods_info();
+                 goods.set_goods_type(type);
+                 goods.set_goods_id(heroId);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_active::PBMsgEnterSecretSoulBoxRes>(res));
+             return b;
+         }},
+        {"panels/PackDetailPopup",
+         [] {
+             // Three pearls of the bag's first grid, for sale.
+             features::PackDetailPopup::DetailData data;
+             data.infoId = data.id = 40002;
+             data.type = DROP_TYPE_PROPS;
+             data.num = 3;
+             data.itemType = features::ItemType::Item;
+             data.pos = 1;
+             data.price = 300;
+             data.priceType = module_props::NUMERICAL_SILVER;
+             auto b = core::Bundle::create();
+             b->setValue("DetailData", data);
+             return b;
+         }},
+        {"panels/QinpuJumpPopup",
+         [] {
+             // The silk thread, the first note's material, leads to the music scores.
+             auto b = core::Bundle::create();
+             b->setValue("itemId", 40001);
+             return b;
+         }},
+        {"panels/friends/RoleCardInfoPopup",
+         [] {
+             // The card of a player of the sample guild, a friend.
+             auto res = std::make_shared<module_chat::PBMsgChatRoleInfoRes>();
+             const module_guild::PBGuildBriefInfo guild = sampleGuildBrief();
+             res->set_guild_id(guild.guild_id());
+             res->set_guild_level(guild.guild_level());
+             res->set_guild_name(guild.guild_name());
+             *res->mutable_role_display() = sampleRole(kSampleRoles[1]);
+             res->set_is_friend(true);
+             auto b = core::Bundle::create();
+             b->setValue("RoleCardData", std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes>(res));
              return b;
          }},
         {"panels/HeroTrainPopup",

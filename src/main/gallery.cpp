@@ -37,6 +37,7 @@
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
 #include "features/items/pack_detail_popup.h"
+#include "features/pvp/gsa/gsa_manager.h"
 #include "features/guild/guild_cache.h"
 #include "features/shop/shops/shop_type.h"
 #include "gui/button.h"
@@ -59,6 +60,7 @@
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
+#include "protocol/pb_gsa.pb.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
@@ -213,6 +215,8 @@ void seatSamplePlayer() {
     player.roleId = kSampleRoles[0].roleId;
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
+    // No cross-server arena state but what a screen's own sample lays.
+    features::GSAManager::Clear();
     // The guild the player leads, as entering it gives it.
     features::CachedGuildData& guild = features::CachedGuildData::Instance();
     guild.Clear();
@@ -665,6 +669,70 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
     return bundles;
 }
 
+// The cross-server arena as its answers leave it: the player signed up in the lower stage with
+// three opponents to fight, the stage at the given phase, and that phase's groups (a group of
+// two sample players each, the player in the first).
+void seatSampleArena(pb_gsa::EGSAFightType phase, int groups) {
+    features::GSAManager::Clear();
+    features::GSAManager& arena = features::GSAManager::Instance();
+    pb_gsa::PBCGSAStat stat;
+    pb_gsa::PBCStageStat& lower = *stat.add_stage_stat();
+    lower.set_stage(pb_gsa::E_STAGE_LOWER);
+    lower.set_cur_status(pb_gsa::E_STAT_PREPARE_NOW);
+    lower.set_cur_fight_type(phase);
+    lower.set_time_param(0);
+    auto signUp = std::make_shared<pb_gsa::PBMsgS2CSignUpInfoRes>();
+    signUp->set_is_sign_up(true);
+    signUp->set_role_stage(pb_gsa::E_STAGE_LOWER);
+    *signUp->mutable_gsa_stat() = stat;
+    pb_gsa::PBRoleInfo& role = *signUp->mutable_role_info();
+    role.set_win_times(2);
+    role.set_own_score(120);
+    role.set_left_fight_times(5);
+    role.set_refresh_oppo_cost(10);
+    role.set_buy_fight_times_cost(20);
+    int score = 30;
+    for (const SampleRole& other : {kSampleRoles[1], kSampleRoles[2]}) {
+        pb_gsa::PBOppoData& oppo = *role.add_oppo_data();
+        *oppo.mutable_player_info() = sampleRole(other);
+        for (int heroId : kSampleHeroes) {
+            module_hero::PBHeroSimpleInfo& hero = *oppo.mutable_player_hero()->add_hero_list();
+            hero.set_hero_id(heroId);
+            hero.set_hero_level(other.level);
+        }
+        oppo.set_win_score(score);
+        score -= 10;
+    }
+    // No arena screen is open: the answer is kept without a change of screen.
+    arena.SignUpInfo(signUp);
+    arena.Stage = pb_gsa::E_STAGE_LOWER;
+    arena.GroupList.clear();
+    for (int i = 0; i < groups; ++i) {
+        pb_gsa::PBMatchGroupInfo& group = arena.GroupList.emplace_back();
+        group.set_group_index(i + 1);
+        group.set_defense_rank(2 * i + 1);
+        group.set_attack_rank(2 * i + 2);
+        *group.mutable_defense_role() = sampleRole(kSampleRoles[i == 0 ? 0 : 1]);
+        *group.mutable_attack_role() = sampleRole(kSampleRoles[2]);
+        group.mutable_attack_role()->set_role_id(20000 + i);
+        group.mutable_defense_role()->set_role_id(i == 0 ? kSampleRoles[0].roleId : 30000 + i);
+    }
+    arena.hasGroupList = true;
+}
+
+// The state a screen reads from its feature's manager rather than from its bundle, laid before
+// it opens (and gone with the next screen's).
+const std::map<std::string, std::function<void()>>& sampleStates() {
+    static const std::map<std::string, std::function<void()>> states = {
+        {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAScorePanel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSATop32Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_32_TO_16, 16); }},
+        {"panels/global_single_arena/GSATop8Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_8_TO_4, 4); }},
+    };
+    return states;
+}
+
 // The alerts over the screens (children of the alert canvas other than the tips' parent): the
 // gallery runs without a server, so a screen that sends a request raises the disconnection
 // alert, which would hide the screen's own picture. The template of the alert itself is shown
@@ -1103,6 +1171,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         {
             engine::LogCapture log;
             seatSamplePlayer();
+            if (auto state = sampleStates().find(path); state != sampleStates().end()) state->second();
             engine::GameObject* holder = nullptr;
             engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery

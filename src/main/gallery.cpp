@@ -22,6 +22,7 @@
 #include "core/bundle.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/language_util.h"
 #include "core/md5.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -36,6 +37,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/items/amount_data.h"
 #include "features/items/pack_detail_popup.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/guild/guild_cache.h"
@@ -50,6 +52,7 @@
 #include "protocol/module_active.pb.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_boss.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
@@ -61,6 +64,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "protocol/pb_gsa.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
@@ -215,6 +219,7 @@ void seatSamplePlayer() {
     player.roleId = kSampleRoles[0].roleId;
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
+    player.levelUpData.reset();
     // No cross-server arena state but what a screen's own sample lays.
     features::GSAManager::Clear();
     // The guild the player leads, as entering it gives it.
@@ -627,6 +632,62 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              b->setValue("RoleCardData", std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes>(res));
              return b;
          }},
+        {"panels/SelectAmountPopup",
+         [] {
+             // Opening three lacquered boxes with the two box keys held.
+             features::AmountData data;
+             data.realNum = data.propNum = 3;
+             data.propId = 20820;
+             data.propType = DROP_TYPE_PROPS;
+             data.relatedId = 20821;
+             data.relatedType = DROP_TYPE_PROPS;
+             data.relatedNum = 2;
+             data.maxMax = 10;
+             data.btnTitle = core::LanguageUtil::Get("Select_Amount_Use");
+             data.tip = core::LanguageUtil::Get("Select_Amount_Tip_Use", {"Lacquered box"});
+             data.selected = [](int) {};
+             auto b = core::Bundle::create();
+             b->setValue("UseData", std::move(data));
+             return b;
+         }},
+        {"panels/WorldBossPanel",
+         [] {
+             // The world boss under way at 63 % of its life, two inspirations left, the
+             // sample guild's players on its damage ranking (the player second).
+             auto res = std::make_shared<module_boss::PBMsgEnterWorldBossRes>();
+             res->set_status(1);
+             res->set_version(1);
+             res->mutable_boss_info()->set_boss_id(1);
+             res->mutable_boss_info()->set_cur_hp(63000);
+             res->mutable_boss_info()->set_max_hp(100000);
+             module_boss::PBCurrPlayerInfo& player = *res->mutable_player_info();
+             player.set_clear_cd_cost(10);
+             player.set_gold_inspire_max_num(2);
+             *player.mutable_gold_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             module_boss::PBWorldBossDamageRank& rank = *res->mutable_damage_info();
+             rank.set_rank(2);
+             rank.set_damage(12000);
+             int64_t damage = 15000;
+             for (const SampleRole& role : {kSampleRoles[1], kSampleRoles[0], kSampleRoles[2]}) {
+                 module_boss::PBBossDamage& entry = *rank.mutable_damage_list()->add_boss_damage();
+                 entry.set_damage(damage);
+                 *entry.mutable_role_display() = sampleRole(role);
+                 damage -= 3000;
+             }
+             auto b = core::Bundle::create();
+             b->setValue("WorldBossRes", res);
+             return b;
+         }},
+        {"panels/WorldBossInspirePopup",
+         [] {
+             // The prompt before a gold inspiration, as the world boss screen raises it.
+             auto data = std::make_shared<ui::AlertData>(
+                 "", core::LanguageUtil::Get("World_Boss_Inspire_Tips", {"20"}), true);
+             data->labelOK = core::LanguageUtil::Get("World_Boss_Inspire_Label");
+             auto b = core::Bundle::create();
+             b->setValue("alert", data);
+             return b;
+         }},
         {"panels/HeroTrainPopup",
          [] {
              auto b = core::Bundle::create();
@@ -724,6 +785,21 @@ void seatSampleArena(pb_gsa::EGSAFightType phase, int groups) {
 // it opens (and gone with the next screen's).
 const std::map<std::string, std::function<void()>>& sampleStates() {
     static const std::map<std::string, std::function<void()>> states = {
+        {"panels/LevelUpResultPopup",
+         [] {
+             // The notice of the role's level-up from 11 to 12.
+             module_core::PBMsgRoleLevelUpNotify notice;
+             auto values = [](module_core::PBRoleLevelUpValue& v, int level) {
+                 v.set_level(level);
+                 v.set_energy(60 + level);
+                 v.set_energy_limit(60 + level);
+                 v.set_square_num(level >= kSampleLevel ? 5 : 4);
+                 v.set_power(1000 * level);
+             };
+             values(*notice.mutable_old_value(), kSampleLevel - 1);
+             values(*notice.mutable_cur_value(), kSampleLevel);
+             app::PlayerData::Instance().levelUpData = notice;
+         }},
         {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
         {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
         {"panels/global_single_arena/GSAScorePanel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},

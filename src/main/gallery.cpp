@@ -62,7 +62,9 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
+#include "protocol/module_tower.pb.h"
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
@@ -688,6 +690,79 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              b->setValue("alert", data);
              return b;
          }},
+        {"panels/partner/EquipFragmentComposePopup",
+         [] {
+             // Three jade hairpin fragments of the bag's first grid, ten make the hairpin.
+             auto b = core::Bundle::create();
+             b->setValue("infofragment", props(DROP_TYPE_PROPS, 50001, 3)).setValue("fragmentPos", 1);
+             return b;
+         }},
+        {"panels/palace/PalaceShiQinPopup",
+         [] {
+             // Attending before it starts: the first customer (the default) and three
+             // servants of the sample series to choose from, its prices.
+             auto res = std::make_shared<module_shiqin::PBShiqinInfo>();
+             res->set_customer_id(1);
+             res->set_default_customer_id(1);
+             *res->mutable_consume_select_customer()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 200);
+             *res->mutable_consume_rand_servant()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 100);
+             *res->mutable_consume_shiqin()->add_props_list() = props(DROP_TYPE_PROPS, 40002, 1);
+             for (const auto& [series, type] : {std::pair{2, 1}, {3, 2}, {4, 3}}) {
+                 module_shiqin::PBServant& servant = *res->add_servants();
+                 servant.set_servant_id(series);
+                 servant.set_service_type(type);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_shiqin::PBShiqinInfo>(res));
+             return b;
+         }},
+        {"panels/palace/ShiqinPartnerPopup",
+         [] {
+             // The customer's choice among the sample player's heroines, the first the default.
+             auto b = core::Bundle::create();
+             b->setValue("default", 1).setValue("current", 1);
+             return b;
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerVeinPopup",
+         [] {
+             // The first chapter's vein held by a player of the sample guild, one attack of
+             // three spent, an attack's price in gold.
+             auto res = std::make_shared<module_tower::PBMsgTowerVeinInfoRes>();
+             module_tower::PBCVeinInfo& info = *res->mutable_vein_info();
+             info.mutable_vein()->set_vein_id(1);
+             *info.mutable_vein()->mutable_role_display() = sampleRole(kSampleRoles[1]);
+             info.mutable_vein()->set_occupy_time(600);
+             *info.mutable_drop_list()->add_props_list() = props(DROP_TYPE_PROPS, 40001, 5);
+             info.set_occupy_times(1);
+             info.set_max_occupy_times(3);
+             *info.mutable_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             auto b = core::Bundle::create();
+             b->setValue("Res", res);
+             return b;
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerResultPopup",
+         [] {
+             // The player took the first vein from a player of the sample guild.
+             auto report = std::make_shared<module_fight::PBFightEndReport>();
+             report->set_fight_result(1);
+             *report->mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report->mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             for (module_fight::PBClientSquare* side : {report->mutable_src_client(), report->mutable_dec_client()}) {
+                 int index = 0;
+                 for (int heroId : kSampleHeroes) {
+                     module_fight::PBClientHeroInfo& hero = *side->add_herolist();
+                     hero.set_heroid(heroId);
+                     hero.set_herolevel(kSampleLevel);
+                     hero.set_heroindex(index++);
+                 }
+             }
+             report->mutable_src_client()->set_name(kSampleRoles[0].name);
+             report->mutable_dec_client()->set_name(kSampleRoles[1].name);
+             auto b = core::Bundle::create();
+             b->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report))
+                 .setValue("VeinId", 1);
+             return b;
+         }},
         {"panels/HeroTrainPopup",
          [] {
              auto b = core::Bundle::create();
@@ -872,6 +947,21 @@ std::string pixelDigest(const engine::Texture2D& image) {
     return core::md5LowerHex(bytes);
 }
 
+// The share of the picture's pixels that are black.
+double blackShareOf(const engine::Texture2D& image) {
+    const engine::PixelStore& store = image.store();
+    const int width = store.width(), height = store.height();
+    if (width <= 0 || height <= 0) return 0;
+    int64_t black = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color c = store.get(x, y);
+            if (c.r < kBlackLevel && c.g < kBlackLevel && c.b < kBlackLevel) ++black;
+        }
+    }
+    return static_cast<double>(black) / (static_cast<double>(width) * height);
+}
+
 // The digest of a picture of the backdrop alone: what a template that draws nothing gives.
 std::string backdropDigest(int width, int height) {
     std::string bytes = fmt::format("{}x{}:", width, height);
@@ -880,13 +970,13 @@ std::string backdropDigest(int width, int height) {
     return core::md5LowerHex(bytes);
 }
 
-// The digest of a picture file's pixels; empty when it does not read as a picture.
-std::string fileDigest(const fs::path& file) {
+// A picture file as read, or null when it does not read as a picture.
+std::shared_ptr<engine::Texture2D> readPicture(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto image = std::make_shared<engine::Texture2D>(2, 2);
-    if (bytes.empty() || !image->loadImage(bytes)) return {};
-    return pixelDigest(*image);
+    if (bytes.empty() || !image->loadImage(bytes)) return nullptr;
+    return image;
 }
 
 // Marks each entry whose picture has the same pixels as an earlier entry's as identical to it,
@@ -1197,6 +1287,8 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                                     escapeHtml(e.picture), escapeHtml(e.name));
             html += fmt::format("<figcaption>{}</figcaption>", escapeHtml(e.name));
             if (e.drawsNothing) html += "<div class=\"identical\">draws nothing</div>";
+            if (e.blackShare > kMostlyBlack)
+                html += fmt::format("<div class=\"identical\">{} % black</div>", std::lround(e.blackShare * 100));
             if (!e.identicalTo.empty())
                 html += fmt::format("<div class=\"identical\">identical to <a href=\"#{0}\">{0}</a></div>",
                                     escapeHtml(e.identicalTo));
@@ -1272,6 +1364,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         if (image && image->writePng(folder / picture)) {
             entry.picture = picture;
             digest = pixelDigest(*image);
+            entry.blackShare = blackShareOf(*image);
         } else {
             entry.errors.push_back("the picture could not be written");
             ++unwritten;
@@ -1310,13 +1403,22 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
     std::vector<std::string> allDigests;
     for (GalleryEntry& road : roads) {
         all.push_back(&road);
-        allDigests.push_back(fileDigest(folder / road.picture));
+        const std::shared_ptr<engine::Texture2D> image = readPicture(folder / road.picture);
+        allDigests.push_back(image ? pixelDigest(*image) : std::string());
+        if (image) road.blackShare = blackShareOf(*image);
     }
     for (size_t i = 0; i < screens.size(); ++i) {
         all.push_back(&screens[i]);
         allDigests.push_back(digests[i]);
     }
     markIdentical(all, allDigests, backdropDigest(world.screenWidth(), world.screenHeight()));
+    // Pictures more than half black, the road pictures among them.
+    size_t mostlyBlack = 0;
+    for (const GalleryEntry* e : all) {
+        if (e->picture.empty() || e->blackShare <= kMostlyBlack) continue;
+        ++mostlyBlack;
+        fmt::print("black: {}: {} %\n", e->name, std::lround(e->blackShare * 100));
+    }
     size_t distinct = 0, empty = 0;
     for (const GalleryEntry& e : screens) {
         if (e.drawsNothing) ++empty;
@@ -1333,8 +1435,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         return 2;
     }
     fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
-               "{} overlaps, {} blank button labels, index at {}\n",
-               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount,
+               "{} overlaps, {} blank button labels, {} pictures more than half black, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount, mostlyBlack,
                (folder / "index.html").string());
     return unwritten == 0 ? 0 : 1;
 }

@@ -61,6 +61,7 @@
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_plunder.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
@@ -761,6 +762,56 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              auto b = core::Bundle::create();
              b->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report))
                  .setValue("VeinId", 1);
+             return b;
+         }},
+        {"panels/MilitaryPanel",
+         [] {
+             // The exam's first fight: the sample heroines at full strength against the first
+             // examiner's team.
+             auto info = std::make_shared<module_kungfuexam::PBKungfuInfo>();
+             info->set_cur_battle_num(1);
+             auto squares = std::make_shared<module_kungfuexam::PBKungfuSquareList>();
+             int index = 0;
+             for (int heroId : kSampleHeroes) {
+                 module_kungfuexam::PBKungfuHeroInfo& hero = *info->mutable_player()->mutable_hero_list()->add_hero_list();
+                 hero.mutable_simple_info()->set_hero_id(heroId);
+                 hero.mutable_simple_info()->set_hero_level(kSampleLevel);
+                 hero.set_hero_index(index);
+                 hero.set_hp(1000);
+                 hero.set_max_hp(1000);
+                 module_kungfuexam::PBKungfuSquare& square = *squares->add_square_list();
+                 square.set_hero_index(index);
+                 square.set_square_index(index);
+                 square.set_pack_pos(index + 1);
+                 ++index;
+             }
+             *info->mutable_player()->mutable_role_display() = sampleRole(kSampleRoles[0]);
+             module_kungfuexam::PBKungfuRoleInfo& enemy = *info->mutable_enemy();
+             enemy.set_owner_id(3001);
+             enemy.mutable_role_display()->set_is_npc(true);
+             enemy.mutable_role_display()->set_face_id(3001);
+             enemy.mutable_role_display()->set_role_name("Examiner 1");
+             module_kungfuexam::PBKungfuHeroInfo& examiner = *enemy.mutable_hero_list()->add_hero_list();
+             examiner.mutable_simple_info()->set_hero_id(1002001);
+             examiner.mutable_simple_info()->set_hero_level(1);
+             examiner.set_hp(300);
+             examiner.set_max_hp(300);
+             auto b = core::Bundle::create();
+             b->setValue("info", info).setValue("list", squares);
+             return b;
+         }},
+        {"panels/ShiqinResultShowPopup",
+         [] {
+             // The attending picture of the first two heroines, to be shared on the first way.
+             auto b = core::Bundle::create();
+             b->setValue("bg_path", std::string("textures/shiqin/pair_big")).setValue("ShareId", 1);
+             return b;
+         }},
+        {"panels/PetDetailPopup",
+         [] {
+             // The sample tables' first pet, the White Cat, as its information shows it.
+             auto b = core::Bundle::create();
+             b->setValue("petId", 1).setValue("isJinJie", false);
              return b;
          }},
         {"panels/HeroTrainPopup",

@@ -37,7 +37,10 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/equipment/equip_team.h"
+#include "features/home/red_dot_manager.h"
 #include "features/items/amount_data.h"
+#include "features/items/pack_data.h"
 #include "features/items/pack_detail_popup.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/guild/guild_cache.h"
@@ -217,6 +220,30 @@ std::shared_ptr<module_guild::PBGuildMember> sampleGuildMember(const SampleRole&
     return member;
 }
 
+// The sample player's bag: position, kind, item, count, and where the first heroine wears it
+// (0: not worn).
+struct SampleGrid {
+    int pos;
+    int type;
+    int itemId;
+    int count;
+    int wornAt;
+};
+constexpr SampleGrid kSampleBag[] = {
+    {1, module_props::DROP_TYPE_PROPS, 40002, 3, 0},   // pearls
+    {2, module_props::DROP_TYPE_PROPS, 50001, 3, 0},   // jade hairpin fragments
+    {3, module_props::DROP_TYPE_PROPS, 40001, 5, 0},   // silk thread
+    {4, module_props::DROP_TYPE_PROPS, 20820, 3, 0},   // lacquered boxes
+    {5, module_props::DROP_TYPE_PROPS, 20821, 2, 0},   // their keys
+    {6, module_props::DROP_TYPE_PROPS, 21501, 60, 0},  // training items
+    {7, module_props::DROP_TYPE_PROPS, 21502, 20, 0},
+    {8, module_props::DROP_TYPE_EQUIP, 61001, 1, 1},   // the phoenix hairpin
+    {9, module_props::DROP_TYPE_EQUIP, 61002, 1, 2},   // the brocade robe
+    {10, module_props::DROP_TYPE_EQUIP, 61003, 1, 3},  // the pearl necklace
+    {11, module_props::DROP_TYPE_EQUIP, 61004, 1, 4},  // the embroidered shoes
+    {12, module_props::DROP_TYPE_KEEPSAKE, 80001, 1, 1},  // the jade keepsake
+};
+
 void seatSamplePlayer() {
     app::PlayerData& player = app::PlayerData::Instance();
     player.roleId = kSampleRoles[0].roleId;
@@ -245,8 +272,34 @@ void seatSamplePlayer() {
         seat.mutable_join_list();  // no bond active
         ++packPos;
     }
+    // The bag, and what the first heroine wears of it: the four pieces of the equipment sample
+    // and the jade keepsake.
+    google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
+    module_hero::PBHeroTeam& front = *team.mutable_hero_team(0);
+    for (const SampleGrid& grid : kSampleBag) {
+        module_props::PBPropsGrid2& entry = *bag.Add();
+        entry.set_pos(grid.pos);
+        module_props::PBPropsInfo& info = *entry.mutable_props()->mutable_props_info();
+        info = props(grid.type, grid.itemId, grid.count);
+        if (grid.type == module_props::DROP_TYPE_EQUIP) {
+            info.set_props_param1(1);  // level
+            entry.mutable_props()->mutable_props_extend()->mutable_equip()->set_max_refine_degree(100);
+            module_hero::PBHeroPropsPos& worn = *front.mutable_equip_list()->add_props_list();
+            worn.set_props_index(grid.wornAt);
+            worn.set_props_pos(grid.pos);
+        } else if (grid.type == module_props::DROP_TYPE_KEEPSAKE) {
+            info.set_props_param1(1);  // level
+            module_hero::PBHeroPropsPos& worn = *front.mutable_keepsake_list()->add_props_list();
+            worn.set_props_index(grid.wornAt);
+            worn.set_props_pos(grid.pos);
+        }
+    }
+    features::PackData::Instance().InitPackData(&bag);
+    features::setCurrentEquipTeam(std::make_unique<features::EquipTeam>(team));
     player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
     player.calcRolePower();
+    // The team's notice dots, which the equipment screens read their parts from.
+    ui::home::RedDotManager::Instance().onRefreshEquip();
 }
 
 // The sample keepsake of the plunder and its four fragments.
@@ -812,6 +865,20 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              // The sample tables' first pet, the White Cat, as its information shows it.
              auto b = core::Bundle::create();
              b->setValue("petId", 1).setValue("isJinJie", false);
+             return b;
+         }},
+        {"panels/EquipDetailPopup",
+         [] {
+             // The first heroine's hairpin, on its upgrade page.
+             auto b = core::Bundle::create();
+             b->setValue("teamPos", 0).setValue("index", 1).setValue("type", 1);
+             return b;
+         }},
+        {"panels/TokenPopup",
+         [] {
+             // The first heroine's jade keepsake.
+             auto b = core::Bundle::create();
+             b->setValue("TeamPos", 0).setValue("TokenIndex", 1).setValue("TabIndex", 1);
              return b;
          }},
         {"panels/HeroTrainPopup",

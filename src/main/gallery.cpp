@@ -24,6 +24,7 @@
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/md5.h"
+#include "core/time_util.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
@@ -37,6 +38,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
+#include "features/activities/active_data.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "features/items/amount_data.h"
@@ -250,6 +252,8 @@ void seatSamplePlayer() {
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
     player.levelUpData.reset();
+    // No holiday open but what a screen's own sample opens.
+    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.
     features::GSAManager::Clear();
     // The guild the player leads, as entering it gives it.
@@ -992,6 +996,18 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
              values(*notice.mutable_old_value(), kSampleLevel - 1);
              values(*notice.mutable_cur_value(), kSampleLevel);
              app::PlayerData::Instance().levelUpData = notice;
+         }},
+        {"panels/christmas/ChristmasPanel",
+         [] {
+             // The snowman holiday open this week, as the server's activity list says.
+             module_core::PBMsgActiveListNotify list;
+             module_core::PBActiveOpen& open = *list.add_active_list();
+             const auto now = static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000);
+             open.set_active_id(module_define::ACTIVE_SNOWMAN);
+             open.set_start_time(now - 24 * 3600);
+             open.set_end_time(now + 6 * 24 * 3600);
+             open.set_open(1);
+             features::ActiveData::Instance().RefreshData(list);
          }},
         {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
         {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},

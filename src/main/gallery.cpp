@@ -885,6 +885,13 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              b->setValue("TeamPos", 0).setValue("TokenIndex", 1).setValue("TabIndex", 1);
              return b;
          }},
+        {"panels/XinjiPopup",
+         [] {
+             // The first heroine's first heart-skill slot.
+             auto b = core::Bundle::create();
+             b->setValue("HeroPos", 1).setValue("XinjiIndex", 1);
+             return b;
+         }},
         {"panels/HeroTrainPopup",
          [] {
              auto b = core::Bundle::create();

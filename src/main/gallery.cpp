@@ -39,6 +39,7 @@
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
 #include "features/activities/active_data.h"
+#include "features/challenges/active_tower_manager.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "features/items/amount_data.h"
@@ -1015,6 +1016,17 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
              open.set_end_time(now + 6 * 24 * 3600);
              open.set_open(1);
              features::ActiveData::Instance().RefreshData(list);
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerVeinPopup",
+         [] {
+             // The player's own climb: up to the first chapter, holding the second vein, not the
+             // first (whose popup shows the attack on its holder). Only the tower's screens,
+             // which come before this one, read it.
+             module_tower::PBCSelfTowerInfo self;
+             self.set_history_highest_chapter_id(1);
+             self.set_cur_highest_chapter_id(1);
+             self.set_vein_id(2);
+             features::ActiveTowerManager::Instance().SetSelfInfo(&self, false);
          }},
         {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
         {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},

@@ -989,7 +989,7 @@ void seatSampleArena(pb_gsa::EGSAFightType phase, int groups) {
 // The state a screen reads from its feature's manager rather than from its bundle, laid before
 // it opens (and gone with the next screen's).
 const std::map<std::string, std::function<void()>>& sampleStates() {
-    static const std::map<std::string, std::function<void()>> states = {
+    static const std::map<std::string, std::function<void()>> kStates = {
         {"panels/LevelUpResultPopup",
          [] {
              // The notice of the role's level-up from 11 to 12.
@@ -1034,7 +1034,7 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
         {"panels/global_single_arena/GSATop32Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_32_TO_16, 16); }},
         {"panels/global_single_arena/GSATop8Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_8_TO_4, 4); }},
     };
-    return states;
+    return kStates;
 }
 
 // The alerts over the screens (children of the alert canvas other than the tips' parent): the

@@ -14,10 +14,17 @@
 #include <memory>
 #include <set>
 
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/player_data.h"
 #include "assets/scenes/scene_manager.h"
 #include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
 #include "core/md5.h"
+#include "core/time_util.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
@@ -30,6 +37,17 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/growth/growth_screens.h"
+#include "features/activities/active_data.h"
+#include "features/challenges/active_tower_manager.h"
+#include "features/equipment/equip_team.h"
+#include "features/home/red_dot_manager.h"
+#include "features/items/amount_data.h"
+#include "features/items/pack_data.h"
+#include "features/items/pack_detail_popup.h"
+#include "features/pvp/gsa/gsa_manager.h"
+#include "features/guild/guild_cache.h"
+#include "features/shop/shops/shop_type.h"
 #include "gui/button.h"
 #include "gui/draw_call.h"
 #include "gui/label.h"
@@ -37,10 +55,25 @@
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "net/net_manager.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_arena.pb.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_boss.pb.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_guild.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_plunder.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_shiqin.pb.h"
+#include "protocol/module_shop.pb.h"
+#include "protocol/module_tower.pb.h"
+#include "protocol/pb_gsa.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
@@ -94,6 +127,202 @@ module_props::PBPropsInfo props(int type, int id, int count, int infoId = 0) {
     info.set_props_num(count);
     info.set_props_info_id(infoId != 0 ? infoId : id);
     return info;
+}
+
+// The sample player the screens of the player's own heroes read: a role of level 12 whose
+// team is the sample tables' first two heroines (1001 at pack position 1, 1002 at 2), each at
+// level 12 with her fight values grown from the hero table as the server grows them. Laid anew
+// before every screen, so that what one screen changed (or the login screen's clearing) does
+// not reach the next.
+constexpr int kSampleLevel = 12;
+constexpr int kSampleHeroes[] = {1001, 1002};
+
+module_hero::PBHero sampleHero(int packPos, int heroId) {
+    module_hero::PBHero hero;
+    hero.set_pack_pos(packPos);
+    hero.mutable_base_info()->set_hero_id(heroId);
+    hero.mutable_base_info()->set_hero_level(kSampleLevel);
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    if (auto row = heroes ? heroes->getHeroConfigData(heroId) : nullptr) {
+        // The level-1 values grown by the aptitude per level, in percent.
+        const int64_t growth = 100 + int64_t{row->aptitude} * (kSampleLevel - 1);
+        auto grown = [growth](int base) { return static_cast<int32_t>(base * growth / 100); };
+        module_hero::PBHeroFightInfo& fight = *hero.mutable_fight_info();
+        fight.set_hp(grown(row->hp));
+        fight.set_atk(grown(row->atk));
+        fight.set_wuli_def(grown(row->wuliDef));
+        fight.set_fashu_def(grown(row->fashuDef));
+        fight.set_power(grown(row->power));
+    }
+    // Awakening at its first star with none of its four materials worn, and training begun.
+    module_hero::PBClientHeroWakenInfo& waken = *hero.mutable_hero_waken();
+    waken.set_waken_star(1);
+    waken.set_waken_level(1);
+    for (int i = 1; i <= 4; ++i) {
+        module_hero::PBHeroWakenPos& pos = *waken.mutable_waken_pos_list()->add_waken_pos();
+        pos.set_index(i);
+        pos.set_is_wear(0);
+    }
+    auto train = [](module_hero::PBHeroTrainAttr& attr, int life, int atk, int wuli, int fashu) {
+        attr.set_life_max(life);
+        attr.set_atk(atk);
+        attr.set_wuli_def(wuli);
+        attr.set_fashu_def(fashu);
+    };
+    train(*hero.mutable_hero_train()->mutable_attr(), 120, 24, 16, 16);
+    train(*hero.mutable_hero_train()->mutable_tmp_attr(), 0, 0, 0, 0);
+    train(*hero.mutable_hero_train()->mutable_attr_max_limit(), 600, 120, 80, 80);
+    return hero;
+}
+
+// Players of the sample guild, the sample player first: role id, name, level, position.
+struct SampleRole {
+    int roleId;
+    const char* name;
+    int level;
+    int position;
+};
+constexpr SampleRole kSampleRoles[] = {{10001, "Consort Mei", kSampleLevel, features::E_GUILD_MEMBER_LEADER},
+                                       {10002, "Lady Shu", 10, features::E_GUILD_MEMBER_ELDER},
+                                       {10003, "Noble Lady Yan", 8, features::E_GUILD_MEMBER_COMMON}};
+
+module_define::PBRoleDisplay sampleRole(const SampleRole& role) {
+    module_define::PBRoleDisplay display;
+    display.set_role_id(role.roleId);
+    display.set_role_lvl(role.level);
+    display.set_role_name(role.name);
+    display.set_main_hero_id(kSampleHeroes[0]);
+    display.set_face_id(kSampleHeroes[0]);
+    display.set_power(1000 * role.level);
+    return display;
+}
+
+// The sample guild's brief record: the sample player leads it.
+module_guild::PBGuildBriefInfo sampleGuildBrief() {
+    module_guild::PBGuildBriefInfo brief;
+    brief.set_guild_id(1);
+    brief.set_guild_name("Plum Blossom Court");
+    brief.set_member_num(static_cast<int>(std::size(kSampleRoles)));
+    brief.set_guild_level(1);
+    brief.set_cur_guild_exp(400);
+    brief.set_total_contribution(1200);
+    brief.set_guild_brief("Tea in the plum garden at dusk.");
+    brief.set_leader_name(kSampleRoles[0].name);
+    brief.set_leader_id(kSampleRoles[0].roleId);
+    brief.set_guild_power(30000);
+    *brief.mutable_role_display() = sampleRole(kSampleRoles[0]);
+    return brief;
+}
+
+std::shared_ptr<module_guild::PBGuildMember> sampleGuildMember(const SampleRole& role) {
+    auto member = std::make_shared<module_guild::PBGuildMember>();
+    member->set_contribution(100 * role.level);
+    member->set_guild_position(role.position);
+    member->set_leader_id(kSampleHeroes[0]);
+    *member->mutable_role_display() = sampleRole(role);
+    return member;
+}
+
+// The sample player's bag: position, kind, item, count, and where the first heroine wears it
+// (0: not worn).
+struct SampleGrid {
+    int pos;
+    int type;
+    int itemId;
+    int count;
+    int wornAt;
+};
+constexpr SampleGrid kSampleBag[] = {
+    {1, module_props::DROP_TYPE_PROPS, 40002, 3, 0},   // pearls
+    {2, module_props::DROP_TYPE_PROPS, 50001, 3, 0},   // jade hairpin fragments
+    {3, module_props::DROP_TYPE_PROPS, 40001, 5, 0},   // silk thread
+    {4, module_props::DROP_TYPE_PROPS, 20820, 3, 0},   // lacquered boxes
+    {5, module_props::DROP_TYPE_PROPS, 20821, 2, 0},   // their keys
+    {6, module_props::DROP_TYPE_PROPS, 21501, 60, 0},  // training items
+    {7, module_props::DROP_TYPE_PROPS, 21502, 20, 0},
+    {8, module_props::DROP_TYPE_EQUIP, 61001, 1, 1},   // the phoenix hairpin
+    {9, module_props::DROP_TYPE_EQUIP, 61002, 1, 2},   // the brocade robe
+    {10, module_props::DROP_TYPE_EQUIP, 61003, 1, 3},  // the pearl necklace
+    {11, module_props::DROP_TYPE_EQUIP, 61004, 1, 4},  // the embroidered shoes
+    {12, module_props::DROP_TYPE_KEEPSAKE, 80001, 1, 1},  // the jade keepsake
+};
+
+void seatSamplePlayer() {
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.roleId = kSampleRoles[0].roleId;
+    player.roleName = kSampleRoles[0].name;
+    player.level = kSampleLevel;
+    player.levelUpData.reset();
+    // No holiday open but what a screen's own sample opens.
+    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
+    // No cross-server arena state but what a screen's own sample lays.
+    features::GSAManager::Clear();
+    // The guild the player leads, as entering it gives it.
+    features::CachedGuildData& guild = features::CachedGuildData::Instance();
+    guild.Clear();
+    auto detail = std::make_shared<module_guild::PBGuildDetailInfo>();
+    *detail->mutable_brief_info() = sampleGuildBrief();
+    for (const SampleRole& role : kSampleRoles)
+        *detail->mutable_member_list()->add_memeber_list() = *sampleGuildMember(role);
+    guild.InitGuildData(detail);
+    player.heroPackage.clear();
+    module_hero::PBHeroTeamList team;
+    int packPos = 1;
+    for (int heroId : kSampleHeroes) {
+        player.heroPackage.emplace(packPos, sampleHero(packPos, heroId));
+        module_hero::PBHeroTeam& seat = *team.add_hero_team();
+        seat.set_team_pos(packPos - 1);
+        seat.set_pack_pos(packPos);
+        seat.set_square_pos(packPos - 1);
+        seat.mutable_join_list();  // no bond active
+        ++packPos;
+    }
+    // The bag, and what the first heroine wears of it: the four pieces of the equipment sample
+    // and the jade keepsake.
+    google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
+    module_hero::PBHeroTeam& front = *team.mutable_hero_team(0);
+    for (const SampleGrid& grid : kSampleBag) {
+        module_props::PBPropsGrid2& entry = *bag.Add();
+        entry.set_pos(grid.pos);
+        module_props::PBPropsInfo& info = *entry.mutable_props()->mutable_props_info();
+        info = props(grid.type, grid.itemId, grid.count);
+        if (grid.type == module_props::DROP_TYPE_EQUIP) {
+            info.set_props_param1(1);  // level
+            entry.mutable_props()->mutable_props_extend()->mutable_equip()->set_max_refine_degree(100);
+            module_hero::PBHeroPropsPos& worn = *front.mutable_equip_list()->add_props_list();
+            worn.set_props_index(grid.wornAt);
+            worn.set_props_pos(grid.pos);
+        } else if (grid.type == module_props::DROP_TYPE_KEEPSAKE) {
+            info.set_props_param1(1);  // level
+            module_hero::PBHeroPropsPos& worn = *front.mutable_keepsake_list()->add_props_list();
+            worn.set_props_index(grid.wornAt);
+            worn.set_props_pos(grid.pos);
+        }
+    }
+    features::PackData::Instance().InitPackData(&bag);
+    features::setCurrentEquipTeam(std::make_unique<features::EquipTeam>(team));
+    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.calcRolePower();
+    // The team's notice dots, which the equipment screens read their parts from.
+    ui::home::RedDotManager::Instance().onRefreshEquip();
+}
+
+// The sample keepsake of the plunder and its four fragments.
+constexpr int kSampleTreasure = 60101;
+constexpr int kSampleFragments[] = {50101, 50102, 50103, 50104};
+
+// Offers of the goods shop: the jasmine tea for gold, the silk thread for silver.
+std::vector<module_shop::PBShopGoodsInfo> sampleOffers() {
+    std::vector<module_shop::PBShopGoodsInfo> offers;
+    const int stock[][4] = {{1, 20001, module_props::NUMERICAL_GOLD, 50}, {2, 40001, module_props::NUMERICAL_SILVER, 1000}};
+    for (const auto& [goods, item, price, amount] : stock) {
+        module_shop::PBShopGoodsInfo& offer = offers.emplace_back();
+        offer.set_goods_id(goods);
+        *offer.mutable_goods_consume()->add_props_list() = props(module_props::DROP_TYPE_NUMERICAL, price, amount);
+        *offer.mutable_goods_props() = props(module_props::DROP_TYPE_PROPS, item, 1);
+        offer.set_goods_num_limit(5);
+    }
+    return offers;
 }
 
 // What the screens that show nothing without one are opened with, as the client opens them:
@@ -166,6 +395,527 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
                                     std::make_shared<module_guild::PBMsgEnterGuildStudyRes>()));
              return b;
          }},
+        {"panels/HeroDetailInfoPopup",
+         [] {
+             // The sample player's first heroine.
+             auto b = core::Bundle::create();
+             b->setValue("heroId", -1).setValue("packpos", 1);
+             return b;
+         }},
+        {"panels/HeroAwakeFinishPopup",
+         [] {
+             // The first heroine before and after her second awakening star.
+             auto before = std::make_shared<module_hero::PBHero>(sampleHero(1, kSampleHeroes[0]));
+             auto after = std::make_shared<module_hero::PBHero>(*before);
+             after->mutable_hero_waken()->set_waken_star(2);
+             auto b = core::Bundle::create();
+             b->setValue("hero1", std::shared_ptr<const module_hero::PBHero>(before))
+                 .setValue("hero2", std::shared_ptr<const module_hero::PBHero>(after));
+             return b;
+         }},
+        {"panels/HeroEvoFinishPopup",
+         [] {
+             // Lady Hua (1002) evolved into her next form (1012).
+             auto data = [](int heroId, int evo) {
+                 const module_hero::PBHeroFightInfo fight = sampleHero(1, heroId).fight_info();
+                 auto d = std::make_shared<features::HeroDatas>();
+                 d->mHeroId = heroId;
+                 d->mHeroEvo = evo;
+                 d->mHeroAtc = fight.atk();
+                 d->mHeroHp = fight.hp();
+                 d->mHerowDef = fight.wuli_def();
+                 d->mHerofDef = fight.fashu_def();
+                 d->mHeroPower = fight.power();
+                 return std::shared_ptr<const features::HeroDatas>(d);
+             };
+             auto b = core::Bundle::create();
+             b->setValue("data1", data(1002, 0)).setValue("data2", data(1012, 1));
+             return b;
+         }},
+        {"panels/UserTeamPopup",
+         [] {
+             // Another player's team as the hero detail answer gives it: the sample heroines.
+             auto res = std::make_shared<module_core::PBMsgHeroDetailInfoRes>();
+             int packPos = 1;
+             for (int heroId : kSampleHeroes) {
+                 const module_hero::PBHero hero = sampleHero(packPos++, heroId);
+                 module_hero::PBHeroDetailInfo& detail = *res->mutable_hero_detail()->add_detail_info();
+                 detail.mutable_simple_info()->set_hero_id(heroId);
+                 detail.mutable_simple_info()->set_hero_level(kSampleLevel);
+                 *detail.mutable_fight_info() = hero.fight_info();
+                 *detail.mutable_waken_info() = hero.hero_waken();
+                 detail.mutable_join_list();
+             }
+             res->set_leader_id(kSampleHeroes[0]);
+             module_define::PBRoleDisplay& role = *res->mutable_role_display();
+             role.set_role_id(10002);
+             role.set_role_lvl(kSampleLevel);
+             role.set_role_name("Consort Mei");
+             role.set_main_hero_id(kSampleHeroes[0]);
+             role.set_face_id(kSampleHeroes[0]);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>(res));
+             return b;
+         }},
+        {"panels/ShopPopup",
+         [] {
+             // The goods answer: the common stock (the jasmine tea for gold, the silk thread for
+             // silver), one mystical offer, the draws' prices; no showcase, so the shop's own shows.
+             auto res = std::make_shared<module_shop::PBMsgShopGoodsRes>();
+             res->set_shop_type(module_shop::SHOP_TYPE_COMMON);
+             res->set_refresh_num_limit(5);
+             *res->mutable_refresh_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             for (const module_shop::PBShopGoodsInfo& offer : sampleOffers())
+                 *res->mutable_common_goods()->add_shop_goods() = offer;
+             *res->mutable_mystical_goods()->add_shop_goods() = sampleOffers().back();
+             module_shop::PBMsgShopCardsInfoRes& cards = *res->mutable_shop_card_info();
+             cards.set_common_free_times_less(1);
+             cards.set_common_free_times_all(5);
+             *cards.mutable_common_one_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 10000);
+             *cards.mutable_common_ten_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 90000);
+             *cards.mutable_diamond_one_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 280);
+             *cards.mutable_diamond_ten_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 2520);
+             auto b = core::Bundle::create();
+             b->setValue("Info", std::shared_ptr<const module_shop::PBMsgShopGoodsRes>(res));
+             return b;
+         }},
+        {"panels/ShopBuyItemPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(sampleOffers().front()))
+                 .setValue("type", shop::ShopType::Normal)
+                 .setValue("MaxNum", 5);
+             return b;
+         }},
+        {"panels/guild/GuildBossAwardPopup",
+         [] {
+             // The boxes of the first boss: one opened by a member, two still closed.
+             auto res = std::make_shared<module_guild::PBMsgGuildBossBoxListRes>();
+             res->set_boss_id(1);
+             res->set_left_open_box_num(2);
+             for (int box = 1; box <= 3; ++box) {
+                 module_guild::PBGuildBossBox& entry = *res->mutable_box_list()->add_boss_box();
+                 entry.set_box_id(box);
+                 if (box == 1) {
+                     entry.set_turn_back(1);
+                     entry.set_role_name(kSampleRoles[1].name);
+                     *entry.mutable_drop_list()->add_props_list() = props(DROP_TYPE_PROPS, 40002, 2);
+                 }
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgGuildBossBoxListRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildBossRankPopup",
+         [] {
+             auto res = std::make_shared<module_guild::PBMsgGuildDamageRankRes>();
+             int64_t damage = 90000;
+             for (const SampleRole& role : kSampleRoles) {
+                 module_guild::PBGuildDamageRank& rank = *res->add_rank_list();
+                 rank.set_damage(damage);
+                 *rank.mutable_role_display() = sampleRole(role);
+                 damage -= 25000;
+             }
+             auto b = core::Bundle::create();
+             b->setValue("list", std::shared_ptr<const module_guild::PBMsgGuildDamageRankRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildBuildPopup",
+         [] {
+             // The building's two offers: silver and gold.
+             auto res = std::make_shared<module_guild::PBMsgEnterGuildBuildRes>();
+             res->set_cur_build_num(1);
+             res->set_total_build_num(3);
+             const int offers[][4] = {{module_define::E_GUILD_BUILD_SILVER, 20000, 10, 20},
+                                      {module_define::E_GUILD_BUILD_GOLD, 50, 30, 60}};
+             for (const auto& [type, money, contribution, exp] : offers) {
+                 module_guild::PBGuildBuild& offer = *res->mutable_build_list()->add_build_list();
+                 offer.set_build_type(type);
+                 offer.set_need_money(money);
+                 offer.set_role_get_contribution(contribution);
+                 offer.set_guild_get_exp(exp);
+                 offer.set_guild_get_materials(static_cast<uint32_t>(exp / 2));
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgEnterGuildBuildRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildInfoCardPopup",
+         [] {
+             auto res = std::make_shared<module_guild::PBMsgGuildBriefInfoCardRes>();
+             *res->mutable_guild_card() = sampleGuildBrief();
+             res->set_guild_title(1);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_guild::PBMsgGuildBriefInfoCardRes>(res));
+             return b;
+         }},
+        {"panels/guild/GuildMemberInfoPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("member", features::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
+             return b;
+         }},
+        {"panels/PlunderPopup",
+         [] {
+             // The plunder's entry: the sample keepsake 60101, one of its four fragments held.
+             auto res = std::make_shared<module_plunder::PBPlunderEnterRes>();
+             module_plunder::PBPlunderFragListInfo& treasure = *res->mutable_props_list()->add_props_list();
+             treasure.set_props_id(kSampleTreasure);
+             treasure.set_compound_props_id(kSampleTreasure);
+             for (int frag : kSampleFragments) {
+                 module_plunder::PBPlunderFragInfo& info = *treasure.add_frag_list();
+                 info.set_plunder_frag_id(frag);
+                 info.set_plunder_frag_num(frag == kSampleFragments[0] ? 1 : 0);
+             }
+             res->set_props_id(kSampleTreasure);
+             res->set_plunder_token_limit(5);
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderEnterRes>(res));
+             return b;
+         }},
+        {"panels/PlunderTargetSelectPopup",
+         [] {
+             // Two players of the sample guild who hold the second fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderGetChallengeListRes>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             res->set_continuous(1);
+             for (const SampleRole& role : {kSampleRoles[1], kSampleRoles[2]}) {
+                 module_plunder::PBPlunderRoleInfo& target = *res->add_roles_info();
+                 target.set_target_type(module_plunder::EM_ROLE);
+                 target.set_probability(role.roleId == kSampleRoles[1].roleId ? module_plunder::EM_HIGH
+                                                                              : module_plunder::EM_LOW);
+                 for (int heroId : kSampleHeroes) target.add_heros_info()->set_hero_id(heroId);
+                 *target.mutable_role_display() = sampleRole(role);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderGetChallengeListRes>(res));
+             return b;
+         }},
+        {"panels/PlunderResultPopup",
+         [] {
+             // A won challenge of the first sample target that took the second fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderChallengeResultRes>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             res->set_role_id(kSampleRoles[1].roleId);
+             res->set_role_name(kSampleRoles[1].name);
+             res->set_target_type(module_plunder::EM_ROLE);
+             res->set_plunder_result(module_plunder::EM_SUCCESS);
+             *res->mutable_challenge_award()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 500);
+             module_fight::PBFightEndReport& report = *res->mutable_end_report();
+             report.set_fight_result(1);
+             *report.mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report.mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             auto b = core::Bundle::create();
+             b->setValue("FightData", std::shared_ptr<const module_plunder::PBPlunderChallengeResultRes>(res));
+             return b;
+         }},
+        {"panels/PlunderMultiResultPopup",
+         [] {
+             // Five challenges at once: the third took the fragment.
+             auto res = std::make_shared<module_plunder::PBPlunderChallengeX5Res>();
+             res->set_plunder_frag_id(kSampleFragments[1]);
+             for (int i = 0; i < 5; ++i) {
+                 module_plunder::PBPlunderX5Result& result = *res->add_results();
+                 result.set_plunder_result(i == 2 ? module_plunder::EM_SUCCESS : module_plunder::EM_FAILED);
+                 *result.mutable_challenge_award()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 500);
+                 if (i == 2) *result.mutable_challenge_award()->add_props_list() = props(DROP_TYPE_PROPS, kSampleFragments[1], 1);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_plunder::PBPlunderChallengeX5Res>(res));
+             return b;
+         }},
+        {"panels/ArenaResultPopup",
+         [] {
+             // A won arena fight against a player of the sample guild: rank 20 to 15.
+             auto res = std::make_shared<module_arena::PBMsgArenaFightRes>();
+             res->set_fight_result(1);
+             res->set_cur_rank(15);
+             module_fight::PBFightEndReport& report = *res->mutable_fight_report()->mutable_report();
+             report.set_fight_result(1);
+             *report.mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report.mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             module_arena::PBArenaDrop& drop = *res->mutable_fight_drop()->add_arena_drop();
+             *drop.mutable_drop()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 800);
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_arena::PBMsgArenaFightRes>(res)).setValue("playRank", 20);
+             return b;
+         }},
+        {"panels/DrawCardSpecilPanel",
+         [] {
+             // The secret soul box: five souls of the sample heroines, its prices in gold.
+             auto res = std::make_shared<module_active::PBMsgEnterSecretSoulBoxRes>();
+             res->set_remain_time_s(600);
+             res->set_roll_one_cosume(300);
+             res->set_roll_ten_cosume(2700);
+             res->set_refresh_consume(50);
+             for (const auto& [type, heroId] : {std::pair{2, 1009}, {1, 1010}, {3, 1007}, {2, 1008}, {2, 1006}}) {
+                 module_active::PBSecretBoxGoodsInfo& goods = *res->mutable_goods_list()->add_goods_info();
+                 goods.set_goods_type(type);
+                 goods.set_goods_id(heroId);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_active::PBMsgEnterSecretSoulBoxRes>(res));
+             return b;
+         }},
+        {"panels/PackDetailPopup",
+         [] {
+             // Three pearls of the bag's first grid, for sale.
+             features::PackDetailPopup::DetailData data;
+             data.infoId = data.id = 40002;
+             data.type = DROP_TYPE_PROPS;
+             data.num = 3;
+             data.itemType = features::ItemType::Item;
+             data.pos = 1;
+             data.price = 300;
+             data.priceType = module_props::NUMERICAL_SILVER;
+             auto b = core::Bundle::create();
+             b->setValue("DetailData", data);
+             return b;
+         }},
+        {"panels/QinpuJumpPopup",
+         [] {
+             // The silk thread, the first note's material, leads to the music scores.
+             auto b = core::Bundle::create();
+             b->setValue("itemId", 40001);
+             return b;
+         }},
+        {"panels/friends/RoleCardInfoPopup",
+         [] {
+             // The card of a player of the sample guild, a friend.
+             auto res = std::make_shared<module_chat::PBMsgChatRoleInfoRes>();
+             const module_guild::PBGuildBriefInfo guild = sampleGuildBrief();
+             res->set_guild_id(guild.guild_id());
+             res->set_guild_level(guild.guild_level());
+             res->set_guild_name(guild.guild_name());
+             *res->mutable_role_display() = sampleRole(kSampleRoles[1]);
+             res->set_is_friend(true);
+             auto b = core::Bundle::create();
+             b->setValue("RoleCardData", std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes>(res));
+             return b;
+         }},
+        {"panels/SelectAmountPopup",
+         [] {
+             // Opening three lacquered boxes with the two box keys held.
+             features::AmountData data;
+             data.realNum = data.propNum = 3;
+             data.propId = 20820;
+             data.propType = DROP_TYPE_PROPS;
+             data.relatedId = 20821;
+             data.relatedType = DROP_TYPE_PROPS;
+             data.relatedNum = 2;
+             data.maxMax = 10;
+             data.btnTitle = core::LanguageUtil::Get("Select_Amount_Use");
+             data.tip = core::LanguageUtil::Get("Select_Amount_Tip_Use", {"Lacquered box"});
+             data.selected = [](int) {};
+             auto b = core::Bundle::create();
+             b->setValue("UseData", std::move(data));
+             return b;
+         }},
+        {"panels/WorldBossPanel",
+         [] {
+             // The world boss under way at 63 % of its life, two inspirations left, the
+             // sample guild's players on its damage ranking (the player second).
+             auto res = std::make_shared<module_boss::PBMsgEnterWorldBossRes>();
+             res->set_status(1);
+             res->set_version(1);
+             res->mutable_boss_info()->set_boss_id(1);
+             res->mutable_boss_info()->set_cur_hp(63000);
+             res->mutable_boss_info()->set_max_hp(100000);
+             module_boss::PBCurrPlayerInfo& player = *res->mutable_player_info();
+             player.set_clear_cd_cost(10);
+             player.set_gold_inspire_max_num(2);
+             *player.mutable_gold_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             module_boss::PBWorldBossDamageRank& rank = *res->mutable_damage_info();
+             rank.set_rank(2);
+             rank.set_damage(12000);
+             int64_t damage = 15000;
+             for (const SampleRole& role : {kSampleRoles[1], kSampleRoles[0], kSampleRoles[2]}) {
+                 module_boss::PBBossDamage& entry = *rank.mutable_damage_list()->add_boss_damage();
+                 entry.set_damage(damage);
+                 *entry.mutable_role_display() = sampleRole(role);
+                 damage -= 3000;
+             }
+             auto b = core::Bundle::create();
+             b->setValue("WorldBossRes", res);
+             return b;
+         }},
+        {"panels/WorldBossInspirePopup",
+         [] {
+             // The prompt before a gold inspiration, as the world boss screen raises it.
+             auto data = std::make_shared<ui::AlertData>(
+                 "", core::LanguageUtil::Get("World_Boss_Inspire_Tips", {"20"}), true);
+             data->labelOK = core::LanguageUtil::Get("World_Boss_Inspire_Label");
+             auto b = core::Bundle::create();
+             b->setValue("alert", data);
+             return b;
+         }},
+        {"panels/partner/EquipFragmentComposePopup",
+         [] {
+             // Three jade hairpin fragments of the bag's first grid, ten make the hairpin.
+             auto b = core::Bundle::create();
+             b->setValue("infofragment", props(DROP_TYPE_PROPS, 50001, 3)).setValue("fragmentPos", 1);
+             return b;
+         }},
+        {"panels/palace/PalaceShiQinPopup",
+         [] {
+             // Attending before it starts: the first customer (the default) and three
+             // servants of the sample series to choose from, its prices.
+             auto res = std::make_shared<module_shiqin::PBShiqinInfo>();
+             res->set_customer_id(1);
+             res->set_default_customer_id(1);
+             *res->mutable_consume_select_customer()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 200);
+             *res->mutable_consume_rand_servant()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 100);
+             *res->mutable_consume_shiqin()->add_props_list() = props(DROP_TYPE_PROPS, 40002, 1);
+             for (const auto& [series, type] : {std::pair{2, 1}, {3, 2}, {4, 3}}) {
+                 module_shiqin::PBServant& servant = *res->add_servants();
+                 servant.set_servant_id(series);
+                 servant.set_service_type(type);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_shiqin::PBShiqinInfo>(res));
+             return b;
+         }},
+        {"panels/palace/ShiqinPartnerPopup",
+         [] {
+             // The customer's choice among the sample player's heroines, the first the default.
+             auto b = core::Bundle::create();
+             b->setValue("default", 1).setValue("current", 1);
+             return b;
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerVeinPopup",
+         [] {
+             // The first chapter's vein held by a player of the sample guild, one attack of
+             // three spent, an attack's price in gold.
+             auto res = std::make_shared<module_tower::PBMsgTowerVeinInfoRes>();
+             module_tower::PBCVeinInfo& info = *res->mutable_vein_info();
+             info.mutable_vein()->set_vein_id(1);
+             *info.mutable_vein()->mutable_role_display() = sampleRole(kSampleRoles[1]);
+             info.mutable_vein()->set_occupy_time(600);
+             *info.mutable_drop_list()->add_props_list() = props(DROP_TYPE_PROPS, 40001, 5);
+             info.set_occupy_times(1);
+             info.set_max_occupy_times(3);
+             *info.mutable_consume()->add_props_list() = props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             auto b = core::Bundle::create();
+             b->setValue("Res", res);
+             return b;
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerResultPopup",
+         [] {
+             // The player took the first vein from a player of the sample guild.
+             auto report = std::make_shared<module_fight::PBFightEndReport>();
+             report->set_fight_result(1);
+             *report->mutable_role_display1() = sampleRole(kSampleRoles[0]);
+             *report->mutable_role_display2() = sampleRole(kSampleRoles[1]);
+             for (module_fight::PBClientSquare* side : {report->mutable_src_client(), report->mutable_dec_client()}) {
+                 int index = 0;
+                 for (int heroId : kSampleHeroes) {
+                     module_fight::PBClientHeroInfo& hero = *side->add_herolist();
+                     hero.set_heroid(heroId);
+                     hero.set_herolevel(kSampleLevel);
+                     hero.set_heroindex(index++);
+                 }
+             }
+             report->mutable_src_client()->set_name(kSampleRoles[0].name);
+             report->mutable_dec_client()->set_name(kSampleRoles[1].name);
+             auto b = core::Bundle::create();
+             b->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report))
+                 .setValue("VeinId", 1);
+             return b;
+         }},
+        {"panels/MilitaryPanel",
+         [] {
+             // The exam's first fight: the sample heroines at full strength against the first
+             // examiner's team.
+             auto info = std::make_shared<module_kungfuexam::PBKungfuInfo>();
+             info->set_cur_battle_num(1);
+             auto squares = std::make_shared<module_kungfuexam::PBKungfuSquareList>();
+             int index = 0;
+             for (int heroId : kSampleHeroes) {
+                 module_kungfuexam::PBKungfuHeroInfo& hero = *info->mutable_player()->mutable_hero_list()->add_hero_list();
+                 hero.mutable_simple_info()->set_hero_id(heroId);
+                 hero.mutable_simple_info()->set_hero_level(kSampleLevel);
+                 hero.set_hero_index(index);
+                 hero.set_hp(1000);
+                 hero.set_max_hp(1000);
+                 module_kungfuexam::PBKungfuSquare& square = *squares->add_square_list();
+                 square.set_hero_index(index);
+                 square.set_square_index(index);
+                 square.set_pack_pos(index + 1);
+                 ++index;
+             }
+             *info->mutable_player()->mutable_role_display() = sampleRole(kSampleRoles[0]);
+             module_kungfuexam::PBKungfuRoleInfo& enemy = *info->mutable_enemy();
+             enemy.set_owner_id(3001);
+             enemy.mutable_role_display()->set_is_npc(true);
+             enemy.mutable_role_display()->set_face_id(3001);
+             enemy.mutable_role_display()->set_role_name("Examiner 1");
+             module_kungfuexam::PBKungfuHeroInfo& examiner = *enemy.mutable_hero_list()->add_hero_list();
+             examiner.mutable_simple_info()->set_hero_id(1002001);
+             examiner.mutable_simple_info()->set_hero_level(1);
+             examiner.set_hp(300);
+             examiner.set_max_hp(300);
+             auto b = core::Bundle::create();
+             b->setValue("info", info).setValue("list", squares);
+             return b;
+         }},
+        {"panels/ShiqinResultShowPopup",
+         [] {
+             // The attending picture of the first two heroines, to be shared on the first way.
+             auto b = core::Bundle::create();
+             b->setValue("bg_path", std::string("textures/shiqin/pair_big")).setValue("ShareId", 1);
+             return b;
+         }},
+        {"panels/PetDetailPopup",
+         [] {
+             // The sample tables' first pet, the White Cat, as its information shows it.
+             auto b = core::Bundle::create();
+             b->setValue("petId", 1).setValue("isJinJie", false);
+             return b;
+         }},
+        {"panels/EquipDetailPopup",
+         [] {
+             // The first heroine's hairpin, on its upgrade page.
+             auto b = core::Bundle::create();
+             b->setValue("teamPos", 0).setValue("index", 1).setValue("type", 1);
+             return b;
+         }},
+        {"panels/TokenPopup",
+         [] {
+             // The first heroine's jade keepsake.
+             auto b = core::Bundle::create();
+             b->setValue("TeamPos", 0).setValue("TokenIndex", 1).setValue("TabIndex", 1);
+             return b;
+         }},
+        {"panels/XinjiPopup",
+         [] {
+             // The first heroine's first heart-skill slot.
+             auto b = core::Bundle::create();
+             b->setValue("HeroPos", 1).setValue("XinjiIndex", 1);
+             return b;
+         }},
+        {"panels/HeroTrainPopup",
+         [] {
+             auto b = core::Bundle::create();
+             // The training answer: three methods of the training items, three counts.
+             auto methods = std::make_shared<std::vector<module_hero::PBHeroTrainMethod>>();
+             const int items[][2] = {{1, 0}, {2, 1}, {3, 2}};
+             for (int type = 0; type < 3; ++type) {
+                 module_hero::PBHeroTrainMethod& method = methods->emplace_back();
+                 method.set_train_type(type);
+                 *method.mutable_consume()->add_props_list() = props(DROP_TYPE_PROPS, 21501, items[type][0]);
+                 if (items[type][1] > 0)
+                     *method.mutable_consume()->add_props_list() = props(DROP_TYPE_PROPS, 21502, items[type][1]);
+             }
+             auto times = std::make_shared<std::vector<module_hero::PBHeroTrainTimes>>();
+             for (const auto& [count, vip] : {std::pair{1, 0}, std::pair{5, 2}, std::pair{10, 3}}) {
+                 times->emplace_back().set_times(count);
+                 times->back().set_vip_lvl(vip);
+             }
+             b->setValue("teamIndex", 0)
+                 .setValue("method", std::shared_ptr<const std::vector<module_hero::PBHeroTrainMethod>>(methods))
+                 .setValue("times", std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>(times));
+             return b;
+         }},
         {"panels/palace/PalaceGoldStoragePopup",
          [] {
              // The treasury's ladder before its first step.
@@ -183,6 +933,108 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
          }},
     };
     return bundles;
+}
+
+// The cross-server arena as its answers leave it: the player signed up in the lower stage with
+// three opponents to fight, the stage at the given phase, and that phase's groups (a group of
+// two sample players each, the player in the first).
+void seatSampleArena(pb_gsa::EGSAFightType phase, int groups) {
+    features::GSAManager::Clear();
+    features::GSAManager& arena = features::GSAManager::Instance();
+    pb_gsa::PBCGSAStat stat;
+    pb_gsa::PBCStageStat& lower = *stat.add_stage_stat();
+    lower.set_stage(pb_gsa::E_STAGE_LOWER);
+    lower.set_cur_status(pb_gsa::E_STAT_PREPARE_NOW);
+    lower.set_cur_fight_type(phase);
+    lower.set_time_param(0);
+    auto signUp = std::make_shared<pb_gsa::PBMsgS2CSignUpInfoRes>();
+    signUp->set_is_sign_up(true);
+    signUp->set_role_stage(pb_gsa::E_STAGE_LOWER);
+    *signUp->mutable_gsa_stat() = stat;
+    pb_gsa::PBRoleInfo& role = *signUp->mutable_role_info();
+    role.set_win_times(2);
+    role.set_own_score(120);
+    role.set_left_fight_times(5);
+    role.set_refresh_oppo_cost(10);
+    role.set_buy_fight_times_cost(20);
+    int score = 30;
+    for (const SampleRole& other : {kSampleRoles[1], kSampleRoles[2]}) {
+        pb_gsa::PBOppoData& oppo = *role.add_oppo_data();
+        *oppo.mutable_player_info() = sampleRole(other);
+        for (int heroId : kSampleHeroes) {
+            module_hero::PBHeroSimpleInfo& hero = *oppo.mutable_player_hero()->add_hero_list();
+            hero.set_hero_id(heroId);
+            hero.set_hero_level(other.level);
+        }
+        oppo.set_win_score(score);
+        score -= 10;
+    }
+    // No arena screen is open: the answer is kept without a change of screen.
+    arena.SignUpInfo(signUp);
+    arena.Stage = pb_gsa::E_STAGE_LOWER;
+    arena.GroupList.clear();
+    for (int i = 0; i < groups; ++i) {
+        pb_gsa::PBMatchGroupInfo& group = arena.GroupList.emplace_back();
+        group.set_group_index(i + 1);
+        group.set_defense_rank(2 * i + 1);
+        group.set_attack_rank(2 * i + 2);
+        *group.mutable_defense_role() = sampleRole(kSampleRoles[i == 0 ? 0 : 1]);
+        *group.mutable_attack_role() = sampleRole(kSampleRoles[2]);
+        group.mutable_attack_role()->set_role_id(20000 + i);
+        group.mutable_defense_role()->set_role_id(i == 0 ? kSampleRoles[0].roleId : 30000 + i);
+    }
+    arena.hasGroupList = true;
+}
+
+// The state a screen reads from its feature's manager rather than from its bundle, laid before
+// it opens (and gone with the next screen's).
+const std::map<std::string, std::function<void()>>& sampleStates() {
+    static const std::map<std::string, std::function<void()>> kStates = {
+        {"panels/LevelUpResultPopup",
+         [] {
+             // The notice of the role's level-up from 11 to 12.
+             module_core::PBMsgRoleLevelUpNotify notice;
+             auto values = [](module_core::PBRoleLevelUpValue& v, int level) {
+                 v.set_level(level);
+                 v.set_energy(60 + level);
+                 v.set_energy_limit(60 + level);
+                 v.set_square_num(level >= kSampleLevel ? 5 : 4);
+                 v.set_power(1000 * level);
+             };
+             values(*notice.mutable_old_value(), kSampleLevel - 1);
+             values(*notice.mutable_cur_value(), kSampleLevel);
+             app::PlayerData::Instance().levelUpData = notice;
+         }},
+        {"panels/christmas/ChristmasPanel",
+         [] {
+             // The snowman holiday open this week, as the server's activity list says.
+             module_core::PBMsgActiveListNotify list;
+             module_core::PBActiveOpen& open = *list.add_active_list();
+             const auto now = static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000);
+             open.set_active_id(module_define::ACTIVE_SNOWMAN);
+             open.set_start_time(now - 24 * 3600);
+             open.set_end_time(now + 6 * 24 * 3600);
+             open.set_open(1);
+             features::ActiveData::Instance().RefreshData(list);
+         }},
+        {"panels/activeBattle/ActiveTemplateTowerVeinPopup",
+         [] {
+             // The player's own climb: up to the first chapter, holding the second vein, not the
+             // first (whose popup shows the attack on its holder). Only the tower's screens,
+             // which come before this one, read it.
+             module_tower::PBCSelfTowerInfo self;
+             self.set_history_highest_chapter_id(1);
+             self.set_cur_highest_chapter_id(1);
+             self.set_vein_id(2);
+             features::ActiveTowerManager::Instance().SetSelfInfo(&self, false);
+         }},
+        {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAScorePanel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSATop32Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_32_TO_16, 16); }},
+        {"panels/global_single_arena/GSATop8Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_8_TO_4, 4); }},
+    };
+    return kStates;
 }
 
 // The alerts over the screens (children of the alert canvas other than the tips' parent): the
@@ -248,6 +1100,21 @@ std::string pixelDigest(const engine::Texture2D& image) {
     return core::md5LowerHex(bytes);
 }
 
+// The share of the picture's pixels that are black.
+double blackShareOf(const engine::Texture2D& image) {
+    const engine::PixelStore& store = image.store();
+    const int width = store.width(), height = store.height();
+    if (width <= 0 || height <= 0) return 0;
+    int64_t black = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color c = store.get(x, y);
+            if (c.r < kBlackLevel && c.g < kBlackLevel && c.b < kBlackLevel) ++black;
+        }
+    }
+    return static_cast<double>(black) / (static_cast<double>(width) * height);
+}
+
 // The digest of a picture of the backdrop alone: what a template that draws nothing gives.
 std::string backdropDigest(int width, int height) {
     std::string bytes = fmt::format("{}x{}:", width, height);
@@ -256,13 +1123,13 @@ std::string backdropDigest(int width, int height) {
     return core::md5LowerHex(bytes);
 }
 
-// The digest of a picture file's pixels; empty when it does not read as a picture.
-std::string fileDigest(const fs::path& file) {
+// A picture file as read, or null when it does not read as a picture.
+std::shared_ptr<engine::Texture2D> readPicture(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto image = std::make_shared<engine::Texture2D>(2, 2);
-    if (bytes.empty() || !image->loadImage(bytes)) return {};
-    return pixelDigest(*image);
+    if (bytes.empty() || !image->loadImage(bytes)) return nullptr;
+    return image;
 }
 
 // Marks each entry whose picture has the same pixels as an earlier entry's as identical to it,
@@ -573,6 +1440,8 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                                     escapeHtml(e.picture), escapeHtml(e.name));
             html += fmt::format("<figcaption>{}</figcaption>", escapeHtml(e.name));
             if (e.drawsNothing) html += "<div class=\"identical\">draws nothing</div>";
+            if (e.blackShare > kMostlyBlack)
+                html += fmt::format("<div class=\"identical\">{} % black</div>", std::lround(e.blackShare * 100));
             if (!e.identicalTo.empty())
                 html += fmt::format("<div class=\"identical\">identical to <a href=\"#{0}\">{0}</a></div>",
                                     escapeHtml(e.identicalTo));
@@ -622,6 +1491,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         std::string digest;
         {
             engine::LogCapture log;
+            seatSamplePlayer();
+            if (auto state = sampleStates().find(path); state != sampleStates().end()) state->second();
             engine::GameObject* holder = nullptr;
             engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery
@@ -646,6 +1517,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         if (image && image->writePng(folder / picture)) {
             entry.picture = picture;
             digest = pixelDigest(*image);
+            entry.blackShare = blackShareOf(*image);
         } else {
             entry.errors.push_back("the picture could not be written");
             ++unwritten;
@@ -684,13 +1556,22 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
     std::vector<std::string> allDigests;
     for (GalleryEntry& road : roads) {
         all.push_back(&road);
-        allDigests.push_back(fileDigest(folder / road.picture));
+        const std::shared_ptr<engine::Texture2D> image = readPicture(folder / road.picture);
+        allDigests.push_back(image ? pixelDigest(*image) : std::string());
+        if (image) road.blackShare = blackShareOf(*image);
     }
     for (size_t i = 0; i < screens.size(); ++i) {
         all.push_back(&screens[i]);
         allDigests.push_back(digests[i]);
     }
     markIdentical(all, allDigests, backdropDigest(world.screenWidth(), world.screenHeight()));
+    // Pictures more than half black, the road pictures among them.
+    size_t mostlyBlack = 0;
+    for (const GalleryEntry* e : all) {
+        if (e->picture.empty() || e->blackShare <= kMostlyBlack) continue;
+        ++mostlyBlack;
+        fmt::print("black: {}: {} %\n", e->name, std::lround(e->blackShare * 100));
+    }
     size_t distinct = 0, empty = 0;
     for (const GalleryEntry& e : screens) {
         if (e.drawsNothing) ++empty;
@@ -707,8 +1588,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         return 2;
     }
     fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
-               "{} overlaps, {} blank button labels, index at {}\n",
-               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount,
+               "{} overlaps, {} blank button labels, {} pictures more than half black, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount, mostlyBlack,
                (folder / "index.html").string());
     return unwritten == 0 ? 0 : 1;
 }

@@ -27,11 +27,19 @@ struct GalleryEntry {
     std::string identicalTo;
     // The picture shows the backdrop alone: the template drew nothing.
     bool drawsNothing = false;
+    // The share of the picture's pixels that are black (every channel below kBlackLevel).
+    double blackShare = 0;
     // The visible labels whose drawn texts lie over each other: "<label path> / <label path>".
     std::vector<std::string> overlaps;
     // The labels of shown buttons that are shown without a text: their paths.
     std::vector<std::string> blankLabels;
 };
+
+// A pixel is black when each of its channels is below this level (of 1): what reads as black
+// on a screen, not a dark colour.
+inline constexpr float kBlackLevel = 24.0f / 255.0f;
+// A picture more than this share black is counted and named in the log.
+inline constexpr double kMostlyBlack = 0.5;
 
 // Runs the gallery in the world of a started client, over the templates whose path holds
 // `only` (every one when it is empty); returns the executable's exit status (0 when every

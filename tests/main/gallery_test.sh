@@ -7,7 +7,9 @@
 # links: a full-screen panel, a popup with an exit animation and a popup that draws almost
 # nothing, one after the other, each pictured alone; two parts that draw the same, the second
 # marked identical to the first, and one that draws nothing, marked so; and a part whose labels' texts overlap, listed, beside labels
-# whose boxes overlap but whose texts do not and a hidden one over the others, not listed.
+# whose boxes overlap but whose texts do not and a hidden one over the others, not listed; and
+# a part black over most of its picture, named and counted, beside one black over less than half
+# and one dark grey, not.
 set -eu
 build=$1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
@@ -51,7 +53,7 @@ cp -R "$(dirname "$0")/gallery_fixture" "$overlay/resources/panels/galleryfixtur
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 7 screens, 0 road pictures, 5 distinct screen pictures, 1 of nothing, 1 overlaps" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 1 overlaps, 0 blank button labels, 1 pictures more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -94,12 +96,25 @@ grep -qx "overlap: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">7 pictures, 5 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
+# Black: a part whose picture is black for the most part is named with its share and counted;
+# one black over less than half the picture and one of a dark grey (not black) are not.
+grep -q "^black: $fixture/black/MostlyBlack: [5-9][0-9] %$" "$folder/out.txt" ||
+    fail "the mostly black part is not named"
+[ "$(grep -c "^black:" "$folder/out.txt")" = 1 ] || fail "a picture not mostly black is named black"
+figure black/MostlyBlack | grep -q "% black</div>" || fail "the index does not mark the mostly black part"
+! figure black/DarkGrey | grep -q "% black" || fail "the index marks the dark grey part black"
 # Screens that once logged errors while they opened alone open clean: the HUD as a scene panel,
 # the support team (the open levels of its slots), the consent text (read where it ships) and
-# a screen that sends a request (the gallery gives the client no server to try).
-for screen in panels/BaseUIPanel panels/HeroSupportPopup panels/LawStatePopup friends/FriendsPopup; do
+# a screen that sends a request (the gallery gives the client no server to try); and screens
+# that need a server's answer or the player's data, opened with the gallery's samples: the
+# player's heroine (detail, training), equipment and keepsake, the shop (whose default showcase
+# heroines the hero table holds), the guild the player leads, the cross-server arena's bracket
+# and the open holiday.
+for screen in panels/BaseUIPanel panels/HeroSupportPopup panels/LawStatePopup friends/FriendsPopup \
+    panels/HeroDetailInfoPopup panels/HeroTrainPopup panels/EquipDetailPopup panels/TokenPopup \
+    panels/ShopPopup guild/GuildPanel global_single_arena/GSATop8Panel christmas/ChristmasPanel; do
     mkdir -p "$folder/clean"
     "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/clean_data" \
         --gallery "$folder/clean" --gallery-only "$screen" --log-level error > "$folder/out.txt" 2>&1 ||

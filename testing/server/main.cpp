@@ -603,6 +603,14 @@ int main(int argc, char** argv) {
                               : saves.wait(world->revision(), std::chrono::steady_clock::now(), kLongestWait);
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::ceil<std::chrono::milliseconds>(wait));
+        // The refusals before the frames: each refusal taken is then of a frame taken now or
+        // printed before, and goes right after its frame, so the log keeps the order in which
+        // they happened, however late this loop wakes.
+        const std::vector<testserver::Refusal> refusals = world->refusals();
+        auto printRefusal = [](const testserver::Refusal& r) {
+            std::printf("refused: %s from '%s' with %d: %s\n", protocol::describeId(r.request).c_str(),
+                        r.account.c_str(), r.code, r.why.c_str());
+        };
         const std::vector<testserver::ClientFrame> frames = server.framesFrom(printed);
         if (!frames.empty() && frames.front().index > printed) {
             std::printf("frames %zu to %zu not printed: the server keeps the last %zu\n", printed,
@@ -627,6 +635,10 @@ int main(int argc, char** argv) {
                     std::printf("create role asked: name '%s', leader %d\n",
                                 req->rolename().c_str(), req->leader());
                 }
+            }
+            if (refusalsPrinted < refusals.size() && refusals[refusalsPrinted].connection == f.connection &&
+                refusals[refusalsPrinted].request == f.id) {
+                printRefusal(refusals[refusalsPrinted++]);
             }
         }
         if (auto* campaign =
@@ -692,13 +704,8 @@ int main(int argc, char** argv) {
         for (; failuresPrinted < failures.size(); ++failuresPrinted) {
             std::printf("failure: %s\n", failures[failuresPrinted].c_str());
         }
-        const auto refusals = world->refusals();
-        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) {
-            const auto& r = refusals[refusalsPrinted];
-            std::printf("refused: %s from '%s' with %d: %s\n",
-                        protocol::describeId(r.request).c_str(), r.account.c_str(), r.code,
-                        r.why.c_str());
-        }
+        // Those answered later than their frame (a held world's).
+        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) printRefusal(refusals[refusalsPrinted]);
         if (!statePath.empty() && saves.due(world->revision(), std::chrono::steady_clock::now())) save();
         std::fflush(stdout);
         if (seconds > 0 &&

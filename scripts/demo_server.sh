@@ -15,7 +15,12 @@ demo_begin() {
 }
 
 demo_cleanup() {
-    if [ -n "$demo_server_pid" ]; then kill "$demo_server_pid" 2>/dev/null || true; fi
+    # The server saves a --state file's last changes as it stops and then lets go of the file's
+    # lock: waited for, so a run that follows at once finds the file whole and free.
+    if [ -n "$demo_server_pid" ]; then
+        kill "$demo_server_pid" 2>/dev/null || true
+        wait "$demo_server_pid" 2>/dev/null || true
+    fi
     if [ -n "$demo_work" ]; then rm -rf "$demo_work"; fi
 }
 

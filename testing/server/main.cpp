@@ -4,11 +4,16 @@
 // after its first battle), more accounts with --account, the accounts kept in a JSON file with
 // --state, and every request it reads printed.
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +30,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
+#include "testing/server/save_schedule.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/holiday_world.h"
 #include "testing/server/world/activity_world.h"
@@ -120,6 +126,36 @@ std::string stateFolderProblem(const std::string& statePath) {
     if (folder.empty()) folder = ".";
     const std::string why = engine::FileSystem::unwritableReason(folder);
     return why.empty() ? why : "cannot write the state file's folder " + folder.string() + ": " + why;
+}
+
+// How many of the last request frames the server keeps for its printing: enough that the
+// printing never falls behind by more, few enough that a server running for hours under load
+// holds flat memory.
+constexpr std::size_t kKeptFrames = 8192;
+
+// A burst of changes is saved once: at most one save in this time, so the last change is in the
+// file at the latest this long after it (and at the end of the run).
+constexpr std::chrono::milliseconds kSaveInterval(250);
+// The longest the loop sleeps: how soon it sees a stop signal or a change made outside a request.
+constexpr std::chrono::milliseconds kLongestWait(100);
+
+// Takes the lock beside the state file (FILE.lock) for the rest of the run: two servers on one
+// file would each save their own accounts over the other's. Empty when taken, else why not. The
+// descriptor stays open, so the system releases the lock however the process ends.
+std::string lockStateFile(const std::string& statePath) {
+    const std::string lockPath = statePath + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot open the state file's lock " + lockPath + ": " + std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return "the state file " + statePath + " is in use by another test server (" + lockPath +
+                   " is locked)";
+        }
+        return "cannot lock the state file's lock " + lockPath + ": " + std::strerror(error);
+    }
+    return {};
 }
 
 std::string readFile(const std::string& path) {
@@ -341,6 +377,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "test server: %s\n", problem.c_str());
             return 2;
         }
+        if (const std::string problem = lockStateFile(statePath); !problem.empty()) {
+            std::fprintf(stderr, "test server: %s\n", problem.c_str());
+            return 2;
+        }
     }
     bool loaded = false;
     // Whatever is at the path is loaded, a file the server cannot open included, so that it is
@@ -544,26 +584,54 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     auto start = std::chrono::steady_clock::now();
-    std::size_t printed = 0;
+    server.keepFrames(kKeptFrames);
+    std::size_t printed = 0;  // the frames printed: the index of the next one
     std::size_t passesPrinted = 0;
     std::size_t failuresPrinted = 0;
     std::size_t refusalsPrinted = 0;
     std::size_t trainingsPrinted = 0;
     std::size_t shopEventsPrinted = 0;
     std::size_t taskClaimsPrinted = 0;
-    std::uint64_t savedRevision = 0;
+    testserver::SaveSchedule saves(kSaveInterval);
     std::string guidesPrinted;
     std::string facesPrinted;
     // The last save's failure (empty: the file holds the latest state); printed once per reason.
     std::string saveFailure;
+    auto save = [&] {
+        saves.saved(world->revision(), std::chrono::steady_clock::now());
+        std::string error;
+        if (!world->saveState(statePath, error)) {
+            if (error != saveFailure) std::printf("state not saved: %s\n", error.c_str());
+            saveFailure = error;
+        } else if (!saveFailure.empty()) {
+            std::printf("state saved again to %s\n", statePath.c_str());
+            saveFailure.clear();
+        }
+    };
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     while (stopRequested == 0) {
+        // Woken by a frame, at the latest when a change is due to be saved.
+        const auto wait = statePath.empty()
+                              ? std::chrono::steady_clock::duration(kLongestWait)
+                              : saves.wait(world->revision(), std::chrono::steady_clock::now(), kLongestWait);
         server.waitUntil([&] { return server.frameCount() > printed; },
-                         std::chrono::milliseconds(500));
-        std::vector<testserver::ClientFrame> frames = server.frames();
-        for (; printed < frames.size(); ++printed) {
-            const testserver::ClientFrame& f = frames[printed];
+                         std::chrono::ceil<std::chrono::milliseconds>(wait));
+        // The refusals before the frames: each refusal taken is then of a frame taken now or
+        // printed before, and goes right after its frame, so the log keeps the order in which
+        // they happened, however late this loop wakes.
+        const std::vector<testserver::Refusal> refusals = world->refusals();
+        auto printRefusal = [](const testserver::Refusal& r) {
+            std::printf("refused: %s from '%s' with %d: %s\n", protocol::describeId(r.request).c_str(),
+                        r.account.c_str(), r.code, r.why.c_str());
+        };
+        const std::vector<testserver::ClientFrame> frames = server.framesFrom(printed);
+        if (!frames.empty() && frames.front().index > printed) {
+            std::printf("frames %zu to %zu not printed: the server keeps the last %zu\n", printed,
+                        frames.front().index - 1, kKeptFrames);
+        }
+        for (const testserver::ClientFrame& f : frames) {
+            printed = f.index + 1;
             // Whether the frame carries a session, never its id: the id lets a connection in
             // as the account.
             std::printf("connection %d: %s %s sequence %u, %zu body bytes%s\n", f.connection,
@@ -583,6 +651,10 @@ int main(int argc, char** argv) {
                     std::printf("create role asked: name '%s', leader %d\n",
                                 req->rolename().c_str(), req->leader());
                 }
+            }
+            if (refusalsPrinted < refusals.size() && refusals[refusalsPrinted].connection == f.connection &&
+                refusals[refusalsPrinted].request == f.id) {
+                printRefusal(refusals[refusalsPrinted++]);
             }
         }
         if (auto* campaign =
@@ -606,9 +678,7 @@ int main(int argc, char** argv) {
                 guidesPrinted = done;
                 std::printf("guides done:%s\n", done.c_str());
             }
-        }
-        // The demo role's avatar as the server keeps it: the face worn and the portrait state.
-        if (auto demo = world->account(kDemoAccount)) {
+            // The demo role's avatar as the server keeps it: the face worn and the portrait state.
             const std::string faces = "face held: " + std::to_string(demo->curFaceId) + ", portrait version " +
                                       std::to_string(demo->faceVersion) + ", next portrait from " +
                                       std::to_string(demo->faceCommitTime);
@@ -650,30 +720,18 @@ int main(int argc, char** argv) {
         for (; failuresPrinted < failures.size(); ++failuresPrinted) {
             std::printf("failure: %s\n", failures[failuresPrinted].c_str());
         }
-        const auto refusals = world->refusals();
-        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) {
-            const auto& r = refusals[refusalsPrinted];
-            std::printf("refused: %s from '%s' with %d: %s\n",
-                        protocol::describeId(r.request).c_str(), r.account.c_str(), r.code,
-                        r.why.c_str());
-        }
-        if (!statePath.empty() && world->revision() != savedRevision) {
-            savedRevision = world->revision();
-            std::string error;
-            if (!world->saveState(statePath, error)) {
-                if (error != saveFailure) std::printf("state not saved: %s\n", error.c_str());
-                saveFailure = error;
-            } else if (!saveFailure.empty()) {
-                std::printf("state saved again to %s\n", statePath.c_str());
-                saveFailure.clear();
-            }
-        }
+        // Those answered later than their frame (a held world's).
+        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) printRefusal(refusals[refusalsPrinted]);
+        if (!statePath.empty() && saves.due(world->revision(), std::chrono::steady_clock::now())) save();
         std::fflush(stdout);
         if (seconds > 0 &&
             std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) {
             break;
         }
     }
+    // The last changes, which the interval may have held back.
+    if (!statePath.empty() && saves.unsaved(world->revision())) save();
+    std::fflush(stdout);
     if (!saveFailure.empty()) {
         std::fprintf(stderr, "test server: the latest state was not saved: %s\n", saveFailure.c_str());
         return 1;

@@ -9,6 +9,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -48,9 +49,7 @@ struct Connection {
     std::deque<std::string> writes;
     bool writing = false;
     bool open = true;
-    bool closeWhenWritten = false;    // dropConnection: closes once the writes queued are out
-    std::vector<std::size_t> frames;  // indices into Impl::frames
-    std::vector<bool> taken;          // per frame: an expectation took it
+    bool closeWhenWritten = false;  // dropConnection: closes once the writes queued are out
 };
 
 }  // namespace
@@ -68,11 +67,17 @@ struct TestServer::Impl {
     std::vector<std::shared_ptr<Connection>> connections;
     int claimed = -1;  // the connection the script works on
     int releases = 0;
-    std::vector<ClientFrame> frames;
+    // The record of the frames read: the last `keep` of them, each with whether an expectation
+    // took it; frameTotal counts every frame read.
+    std::deque<ClientFrame> frames;
+    std::deque<bool> taken;
+    std::size_t frameTotal = 0;
+    std::size_t keep = std::numeric_limits<std::size_t>::max();
     std::vector<std::string> failures;
     std::map<protocol::MessageId, Answer> answers;
     std::vector<std::function<void(int)>> onConnection;
     std::vector<std::function<void(int)>> onDisconnect;
+    std::vector<std::function<void(const ClientFrame&)>> onFrame;
     std::vector<std::function<void(const ClientFrame&)>> onUnanswered;
     std::unique_ptr<httptest::LoopbackServer> http;
     bool running = false;  // advance() is on the stack
@@ -82,6 +87,22 @@ struct TestServer::Impl {
     void fail(std::string what) {
         engine::Log::warning("test server: " + what);
         failures.push_back(std::move(what));
+    }
+
+    // The index of the oldest frame the record keeps.
+    std::size_t firstKept() const { return frameTotal - frames.size(); }
+
+    void record(const ClientFrame& frame) {
+        frames.push_back(frame);
+        taken.push_back(false);
+        trim();
+    }
+
+    void trim() {
+        while (frames.size() > keep) {
+            frames.pop_front();
+            taken.pop_front();
+        }
     }
 
     Connection* current() {
@@ -170,9 +191,9 @@ struct TestServer::Impl {
                 frame.message = protocol::decode(*type, body, frame.id);
                 frame.decodeFailed = frame.message == nullptr;
             }
-            connection.frames.push_back(frames.size());
-            connection.taken.push_back(false);
-            frames.push_back(frame);
+            frame.index = frameTotal++;
+            for (auto& fn : onFrame) fn(frame);
+            record(frame);
             auto it = answers.find(frame.id);
             if (it != answers.end()) {
                 for (std::string& bytes : it->second(frame)) write(connection, std::move(bytes));
@@ -283,11 +304,10 @@ struct TestServer::Impl {
     bool runExpect(Step& step) {
         Connection* connection = current();
         if (connection != nullptr) {
-            for (std::size_t i = 0; i < connection->frames.size(); ++i) {
-                if (connection->taken[i]) continue;
-                const ClientFrame& frame = frames[connection->frames[i]];
-                if (frame.id != step.id) continue;
-                connection->taken[i] = true;
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                const ClientFrame& frame = frames[i];
+                if (taken[i] || frame.connection != connection->index || frame.id != step.id) continue;
+                taken[i] = true;
                 if (step.check) {
                     std::string problem = step.check(frame);
                     if (!problem.empty()) {
@@ -470,6 +490,11 @@ void TestServer::onDisconnect(std::function<void(int)> fn) {
     m_impl->onDisconnect.push_back(std::move(fn));
 }
 
+void TestServer::onFrame(std::function<void(const ClientFrame&)> fn) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->onFrame.push_back(std::move(fn));
+}
+
 void TestServer::onUnanswered(std::function<void(const ClientFrame&)> fn) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->onUnanswered.push_back(std::move(fn));
@@ -520,7 +545,7 @@ bool TestServer::waitUntil(const std::function<bool()>& pred, Millis timeout) co
 }
 
 bool TestServer::waitForFrames(std::size_t count, Millis timeout) const {
-    return waitUntil([this, count] { return m_impl->frames.size() >= count; }, timeout);
+    return waitUntil([this, count] { return m_impl->frameTotal >= count; }, timeout);
 }
 
 bool TestServer::waitIdle(Millis timeout) const {
@@ -529,12 +554,25 @@ bool TestServer::waitIdle(Millis timeout) const {
 
 std::vector<ClientFrame> TestServer::frames() const {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    return m_impl->frames;
+    return {m_impl->frames.begin(), m_impl->frames.end()};
+}
+
+std::vector<ClientFrame> TestServer::framesFrom(std::size_t first) const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    const std::size_t kept = m_impl->firstKept();
+    const std::size_t skip = first > kept ? std::min(first - kept, m_impl->frames.size()) : 0;
+    return {m_impl->frames.begin() + static_cast<std::ptrdiff_t>(skip), m_impl->frames.end()};
 }
 
 std::size_t TestServer::frameCount() const {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    return m_impl->frames.size();
+    return m_impl->frameTotal;
+}
+
+void TestServer::keepFrames(std::size_t count) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->keep = std::max<std::size_t>(count, 1);
+    m_impl->trim();
 }
 
 std::vector<std::string> TestServer::failures() const {

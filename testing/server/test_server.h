@@ -37,6 +37,8 @@ struct ClientFrame {
     // or the body did not decode (decodeFailed).
     std::shared_ptr<google::protobuf::Message> message;
     bool decodeFailed = false;
+    // Its place among every frame the server read, on any connection, from 0.
+    std::size_t index = 0;
 
     // The decoded body as T, or null when it is not a T.
     template <typename T>
@@ -95,6 +97,10 @@ public:
     void onConnection(std::function<void(int)> fn);
     // Called on the server thread once a connection closed, whichever side closed it.
     void onDisconnect(std::function<void(int)> fn);
+    // Called on the server thread for every frame read, before it is answered: a world that
+    // needs something of an earlier frame (the ticket of a login) keeps it itself, since the
+    // record may keep only the last frames.
+    void onFrame(std::function<void(const ClientFrame&)> fn);
     // Called on the server thread for every frame that no standing answer takes (a script's
     // expectation may still take it), so that a world can say what it cannot answer.
     void onUnanswered(std::function<void(const ClientFrame&)> fn);
@@ -115,8 +121,16 @@ public:
     bool waitIdle(Millis timeout = Millis(5000)) const;
 
     // ---- what happened ----
+    // The frames the record keeps, oldest first: every frame read unless keepFrames bounds it.
     std::vector<ClientFrame> frames() const;
+    // Those of the kept frames whose index is `first` or later: a reader that follows the
+    // record copies only what is new to it.
+    std::vector<ClientFrame> framesFrom(std::size_t first) const;
+    // Every frame read, whether the record still keeps it or not.
     std::size_t frameCount() const;
+    // From now on the record keeps only the last `count` frames (at least one), so a server
+    // that runs for hours holds flat memory; a script's expectation can take only a kept frame.
+    void keepFrames(std::size_t count);
     std::vector<std::string> failures() const;
     int connectionCount() const;
     // Whether the connection is still open on the server's side.

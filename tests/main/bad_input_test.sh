@@ -1,8 +1,9 @@
 #!/bin/sh
 # Input the client, the test server and the sandbox refuse with status 2 and one line naming it:
 # a script that is a folder, a port or a request id to drop after out of range, a state file in a
-# folder that takes no files, a fault in a sandbox script (named by the script's own file and line, not the road it joins); and
-# a state file the running server fails to save, which ends it with 1.
+# folder that takes no files, a fault in a sandbox script (named by the script's own file and
+# line, not the road it joins); a state file another server holds; and a state file the running
+# server fails to save, which ends it with 1.
 # Usage: tests/main/bad_input_test.sh BUILD_DIR
 set -u
 build=$1
@@ -44,12 +45,13 @@ if [ -d /sys ] && ! touch /sys/.vermilion-probe 2>/dev/null; then
         "^test server: cannot write the state file's folder /sys: [A-Za-z ]*$" \
         "$server" --port 0 --seconds 1 --state /sys/state.json
 fi
-# A save that fails once the server runs (a folder where its temporary file goes) is printed
-# once with its reason, and the status says the state was not kept.
-mkdir -p "$work/kept/state.json.tmp"
+# A save that fails once the server runs (a folder where its temporary file goes, named for the
+# server's process: the shell that makes it becomes the server) is printed once with its reason,
+# and the status says the state was not kept.
 status=0
-"$server" --port 0 --seconds 1 --state "$work/kept/state.json" > "$work/out" 2> "$work/err" || status=$?
-said=$(grep -c "^state not saved: cannot write $work/kept/state.json.tmp: Is a directory$" "$work/out")
+sh -c 'mkdir -p "$1.tmp.$$" && exec "$0" --port 0 --seconds 1 --state "$1"' "$server" "$work/kept/state.json" \
+    > "$work/out" 2> "$work/err" || status=$?
+said=$(grep -c "^state not saved: cannot write $work/kept/state.json.tmp.[0-9]*: Is a directory$" "$work/out")
 if [ "$status" -ne 1 ] || [ "$said" -ne 1 ] || [ "$(wc -l < "$work/err")" -ne 1 ] ||
     ! grep -q "^test server: the latest state was not saved: " "$work/err"; then
     echo "FAILED: a failed save: status $status (not 1), said $said times:"
@@ -57,6 +59,28 @@ if [ "$status" -ne 1 ] || [ "$said" -ne 1 ] || [ "$(wc -l < "$work/err")" -ne 1 
     failed=1
 else
     echo "refused: a failed save: $(cat "$work/err")"
+fi
+# A second server on the state file a running server holds ends at once, and the first goes on
+# with the file.
+mkdir "$work/shared"
+shared="$work/shared/state.json"
+"$server" --port 0 --state "$shared" > "$work/first.out" 2>&1 &
+first=$!
+waited=0
+until grep -q "^test server listening" "$work/first.out" || [ $waited -gt 600 ] || ! kill -0 $first 2>/dev/null; do
+    waited=$((waited + 1))
+    sleep 0.05
+done
+check "a state file another server holds" 2 \
+    "^test server: the state file $shared is in use by another test server ($shared.lock is locked)$" \
+    "$server" --port 0 --seconds 1 --state "$shared"
+kill $first 2>/dev/null
+status=0
+wait $first || status=$?
+if [ "$status" -ne 0 ] || ! grep -q '"account": "10001"' "$shared"; then
+    echo "FAILED: the first server on the shared state file: status $status:"
+    cat "$work/first.out"
+    failed=1
 fi
 # The sandbox's fault names the script given, at its own line, with or without the login road.
 printf '# a fault on line 3\nwait 1\ntapp UIRoot\n' > "$work/bad_road.txt"

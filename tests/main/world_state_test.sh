@@ -2,9 +2,9 @@
 # The test server's --state file, through the server and through scripts/sandbox.sh.
 # Usage: tests/main/world_state_test.sh BUILD_DIR file|kept
 #   file: a fresh path gets the accounts as JSON that a second server reads back; a corrupt,
-#         truncated or unreadable file ends the server with status 2 and a message naming it,
-#         and stays byte for byte as it was; the sandbox ends the same way, and on an unknown
-#         world
+#         truncated or unreadable file, or one with a number its field cannot hold, ends the
+#         server with status 2 and a message naming it, and stays byte for byte as it was; the
+#         sandbox ends the same way, and on an unknown world
 #   kept: the campaign road played in the sandbox passes battle 10101 into the file, and a
 #         second sandbox run loads it, adds its account and keeps the battle passed
 set -eu
@@ -31,6 +31,11 @@ run_server() {
         status=$?
 }
 
+# Whether no temporary file of a save (FILE.tmp.<pid>) is left beside the state file.
+no_temporary() {
+    for f in "$state".tmp*; do [ ! -e "$f" ] || return 1; done
+}
+
 # Expects the server to refuse the state file as it stands, with `why` in its message, and to
 # leave it unchanged.
 expect_refused() {
@@ -41,7 +46,7 @@ expect_refused() {
     grep -q "test server: .*$state.*$why" "$work/server-err.log" ||
         fail "the refusal names neither the file nor '$why': $(cat "$work/server-err.log")"
     cmp -s "$state" "$work/before" || fail "the refused file changed"
-    [ ! -e "$state.tmp" ] || fail "a temporary file stayed after the refusal"
+    no_temporary || fail "a temporary file stayed after the refusal"
 }
 
 file_case() {
@@ -52,7 +57,7 @@ file_case() {
     [ -f "$state" ] || fail "no state file after a run with --state"
     grep -q '"account": "10001"' "$state" || fail "the demo account is not in the file"
     grep -q '"account": "ann"' "$state" || fail "the account ann is not in the file"
-    [ ! -e "$state.tmp" ] || fail "the temporary file stayed"
+    no_temporary || fail "the temporary file stayed"
     # Valid JSON as the server reads it: a second run loads the accounts back, the two named
     # and the two roles of ann's social sample (a friend and a suggested player).
     cp "$state" "$work/valid.json"
@@ -72,6 +77,13 @@ file_case() {
     expect_refused "version 99"
     printf '{"version": 1, "accounts": [{"account": "ann"}]}' > "$state"
     expect_refused corrupt
+    printf '{"version": 1.9, "accounts": []}' > "$state"
+    expect_refused "version 1.9, not 1"
+    # Numbers their fields cannot hold: past the range of an int, and a float far beyond it.
+    sed 's/"level": [0-9]*/"level": 4294967297/' "$work/valid.json" > "$state"
+    expect_refused "account 1: 'level' is 4294967297, not a whole number"
+    sed 's/"level": [0-9]*/"level": 1e300/' "$work/valid.json" > "$state"
+    expect_refused "account 1: 'level' is 1e+300, not a whole number"
     # A file the server cannot open (root opens every file, so only for other users).
     if [ "$(id -u)" -ne 0 ]; then
         cp "$work/valid.json" "$state"

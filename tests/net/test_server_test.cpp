@@ -8,6 +8,7 @@
 #include <asio/write.hpp>
 
 #include "engine/web_request.h"
+#include "net/wire_frame.h"
 #include "net_fixture.h"
 #include "protocol/module_core.pb.h"
 #include "testing/http/loopback_server.h"
@@ -97,6 +98,43 @@ TEST_F(TestServerTest, RequestFrameShorterThanItsHeaderClosesTheConnection) {
     ASSERT_TRUE(server.waitUntil([&] { return !server.failures().empty(); }));
     EXPECT_EQ(server.failures()[0], "connection 0: frame length 8 is shorter than its header");
     ASSERT_TRUE(server.waitUntil([&] { return !server.isOpen(0); }));
+}
+
+// A server that runs for hours keeps only the last frames: the count goes on, a reader that
+// follows the record gets only what is new to it, an expectation takes only a kept frame, and a
+// watcher of every frame sees the ones the record let go.
+TEST_F(TestServerTest, ABoundedRecordKeepsTheLastFramesAndCountsEvery) {
+    std::vector<std::size_t> watched;
+    server.onFrame([&watched](const testserver::ClientFrame& f) { watched.push_back(f.index); });
+    server.keepFrames(3);
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(server.port())});
+    std::string bytes;
+    for (std::uint32_t i = 0; i < 5; ++i)
+        bytes += *net::buildRequestFrame(static_cast<protocol::MessageId>(2080 + i), net::kEmptyMessageBody, 0, i + 1);
+    asio::write(socket, asio::buffer(bytes));
+    ASSERT_TRUE(server.waitForFrames(5));
+
+    EXPECT_EQ(server.frameCount(), 5u);
+    std::vector<std::uint32_t> kept;
+    for (const auto& f : server.frames()) kept.push_back(f.sequence);
+    EXPECT_EQ(kept, (std::vector<std::uint32_t>{3, 4, 5}));
+    const struct {
+        std::size_t first;
+        std::vector<std::size_t> indices;
+    } reads[] = {{0, {2, 3, 4}}, {3, {3, 4}}, {4, {4}}, {5, {}}, {9, {}}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.first);
+        std::vector<std::size_t> got;
+        for (const auto& f : server.framesFrom(r.first)) got.push_back(f.index);
+        EXPECT_EQ(got, r.indices);
+    }
+    EXPECT_EQ(watched, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+
+    server.awaitConnection().expect(2080, {}, std::chrono::milliseconds(50)).expect(2083);
+    ASSERT_TRUE(server.waitIdle());
+    EXPECT_EQ(server.failures(), std::vector<std::string>{"expected frame 2080 did not come within 50 ms"});
 }
 
 TEST_F(TestServerTest, ServesTheSideServicesOverHttp) {

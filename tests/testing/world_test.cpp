@@ -190,6 +190,9 @@ protected:
     }
     ~StateFile() override { std::filesystem::remove_all(dir); }
 
+    // The temporary file this process saves through.
+    std::string temporary() const { return path + ".tmp." + std::to_string(::getpid()); }
+
     static std::string read(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -222,7 +225,7 @@ TEST_F(StateFile, AccountsComeBackAsTheyWereSaved) {
     ASSERT_TRUE(back);
     EXPECT_EQ(testserver::toJson(*back), testserver::toJson(alice));
     EXPECT_FALSE(second->account("bob")->hasRole);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(temporary()));
 }
 
 TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
@@ -276,12 +279,123 @@ TEST_F(StateFile, AFailedSaveLeavesThePreviousFile) {
     ASSERT_TRUE(world->saveState(path, error)) << error;
     const std::string before = read(path);
     // A directory where the temporary file would go: the write fails before the rename.
-    std::filesystem::create_directory(path + ".tmp");
+    std::filesystem::create_directory(temporary());
     world->addAccount(testserver::sampleAccount("bob", "Mu Qin", 20002));
     EXPECT_FALSE(world->saveState(path, error));
-    EXPECT_NE(error.find("cannot write " + path + ".tmp: Is a directory"), std::string::npos)
+    EXPECT_NE(error.find("cannot write " + temporary() + ": Is a directory"), std::string::npos)
         << "the failure says why: " << error;
     EXPECT_EQ(read(path), before);
+}
+
+TEST_F(StateFile, TheTemporaryFileIsThisProcesssOwn) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    // Other processes' temporaries beside the file, half written (one under the name a single
+    // shared temporary would have): this save neither writes into them nor renames them.
+    const std::string half = "{\"version\": 1, \"acc";
+    for (const std::string& other : {path + ".tmp", path + ".tmp.1"}) {
+        std::ofstream(other, std::ios::binary) << half;
+    }
+    std::string error;
+    ASSERT_TRUE(world->saveState(path, error)) << error;
+    EXPECT_EQ(read(path + ".tmp"), half);
+    EXPECT_EQ(read(path + ".tmp.1"), half);
+    EXPECT_FALSE(std::filesystem::exists(temporary()));
+    auto back = testserver::GameWorld::create(server);
+    ASSERT_TRUE(back->loadState(path, error)) << error;
+    EXPECT_EQ(back->accountNames(), std::vector<std::string>{"alice"});
+}
+
+// A number the field cannot hold refuses the whole file, which stays as it was; each case puts
+// one value (as JSON text) at a place of an otherwise valid account.
+TEST_F(StateFile, ANumberItsFieldCannotHoldIsRefusedAndChangesNothing) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    testserver::PlayerState trained = testserver::sampleAccount("x", "Lan Xi", 20009);
+    trained.heroes.front().training.emplace();
+    trained.mail.push_back(testserver::Mail{1, "court", "Welcome", "A gift", false});
+    trained.mail.back().attachments.push_back(testserver::BagItem{0, 1, 40001, 2});
+    const nlohmann::json valid = testserver::toJson(trained);
+    const struct {
+        const char* what;
+        const char* pointer;  // where in the account
+        const char* value;    // the JSON text put there
+        const char* says;
+    } cases[] = {
+        {"a level past the range of an int", "/level", "4294967297",
+         "account 1: 'level' is 4294967297, not a whole number from -2147483648 to 2147483647"},
+        {"a level below it", "/level", "-2147483649", "'level' is -2147483649"},
+        {"a float beyond the range of an int", "/level", "1e300", "'level' is 1e+300"},
+        {"a fraction", "/level", "12.5", "'level' is 12.5"},
+        {"a whole number written as a float", "/role_id", "20009.0", "'role_id' is 20009.0"},
+        {"a number written as text", "/bag_limit", "\"100\"", "'bag_limit' is \"100\""},
+        {"an optional field out of range", "/vip_level", "2147483648", "'vip_level' is 2147483648"},
+        {"a value past 64 bits", "/values/gold", "9223372036854775808", "value 'gold' is 9223372036854775808"},
+        {"a bag count", "/bag/1/count", "4294967297", "bag entry 2 'count' is 4294967297"},
+        {"a hero level", "/heroes/0/level", "3.5", "hero entry 1 'level' is 3.5"},
+        {"a training value", "/heroes/0/training/attr/2", "1e10", "'attr'[2] is 10000000000.0"},
+        {"a training list too short", "/heroes/0/training/attr", "[1, 2, 3]", "'attr' has 3 values, not 4"},
+        {"a team square", "/team/0/square_pos", "0.5", "team entry 1 'square_pos' is 0.5"},
+        {"a battle's stars", "/passed_battles/10101", "4294967299", "'passed_battles' entry \"10101\" is 4294967299"},
+        {"a battle id with more after it", "/passed_battles/10101x", "3", "'passed_battles' key \"10101x\""},
+        {"a battle id past the range", "/passed_battles/99999999999", "3", "key \"99999999999\""},
+        {"a value type with more after it", "/values/12abc", "5", "'values' key \"12abc\""},
+        {"a stage box", "/stage_boxes_opened", "[1, 2.5]", "'stage_boxes_opened'[1] is 2.5"},
+        {"a negative send time", "/mail/0/send_ms", "-1",
+         "mail entry 1 'send_ms' is -1, not a whole number from 0 to 18446744073709551615"},
+        {"an attachment count", "/mail/0/items/0/count", "2147483648", "mail entry 1 item 1 'count'"},
+        {"a guild id", "/guild", "true", "'guild' is true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json account = valid;
+        account[nlohmann::json::json_pointer(c.pointer)] = nlohmann::json::parse(c.value);
+        const std::string text = nlohmann::json{{"version", 1}, {"accounts", {account}}}.dump(2);
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; }
+        std::string error;
+        EXPECT_FALSE(world->loadState(path, error));
+        EXPECT_NE(error.find("the state file " + path + " is corrupt: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
+        EXPECT_EQ(read(path), text) << "the file stays as it was";
+    }
+}
+
+TEST_F(StateFile, AVersionIsTakenOnlyAsTheWholeNumberItIs) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    for (const char* version : {"1.9", "1.0", "\"1\"", "4294967297", "true"}) {
+        SCOPED_TRACE(version);
+        const std::string text = std::string(R"({"version": )") + version + R"(, "accounts": []})";
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; }
+        std::string error;
+        EXPECT_FALSE(world->loadState(path, error));
+        EXPECT_NE(error.find(std::string("has version ") + version + ", not 1"), std::string::npos) << error;
+        EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
+    }
+}
+
+// The ends of each field's range are held, and saved back as they were read.
+TEST_F(StateFile, TheEndsOfEachRangeLoadAndSaveBackUnchanged) {
+    testserver::PlayerState s = testserver::sampleAccount("x", "Lan Xi", 20009);
+    s.level = 2147483647;
+    s.guildId = -2147483647 - 1;
+    s.values[module_props::NUMERICAL_GOLD] = 9223372036854775807;
+    s.values[module_props::NUMERICAL_SILVER] = -9223372036854775807 - 1;
+    s.passedBattles[-2147483647 - 1] = 2147483647;
+    s.mail.push_back(testserver::Mail{1, "court", "Welcome", "A gift", false});
+    s.mail.back().sendTimeMs = 18446744073709551615ULL;
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(s);
+    std::string error;
+    ASSERT_TRUE(world->saveState(path, error)) << error;
+    const std::string saved = read(path);
+    auto back = testserver::GameWorld::create(server);
+    ASSERT_TRUE(back->loadState(path, error)) << error;
+    EXPECT_EQ(testserver::toJson(*back->account("x")), testserver::toJson(s));
+    ASSERT_TRUE(back->saveState(path, error)) << error;
+    EXPECT_EQ(read(path), saved);
 }
 
 TEST(WorldHold, ARequestRepeatedWhileTheFirstWaitsIsBusyAndTheFirstIsAnsweredOnRelease) {

@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/log.h"
 #include "protocol/catalogue.h"
 #include "protocol/err_code.pb.h"
@@ -18,6 +20,7 @@
 #include "protocol/module_define.pb.h"
 #include "testing/server/new_role.h"
 #include "testing/server/scripts.h"
+#include "testing/server/world/state_numbers.h"
 
 namespace testserver {
 
@@ -540,13 +543,22 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
     std::map<std::string, PlayerState> accounts;
     try {
         const nlohmann::json doc = nlohmann::json::parse(file);
-        if (doc.at("version").get<int>() != kStateVersion) {
-            error = "the state file " + path + " has version " + doc.at("version").dump() +
-                    ", not " + std::to_string(kStateVersion);
+        // Only the integer itself: 1.9 is no version 1.
+        const nlohmann::json& version = doc.at("version");
+        if (wholeNumber<int>(version) != kStateVersion) {
+            error = "the state file " + path + " has version " + version.dump() + ", not " +
+                    std::to_string(kStateVersion);
             return false;
         }
+        std::size_t number = 0;
         for (const nlohmann::json& entry : doc.at("accounts")) {
-            PlayerState state = playerFromJson(entry);
+            ++number;
+            PlayerState state;
+            try {
+                state = playerFromJson(entry);
+            } catch (const StateNumberError& e) {
+                throw StateNumberError("account " + std::to_string(number) + ": " + e.what());
+            }
             if (state.account.empty()) throw std::invalid_argument("an account without a name");
             std::string name = state.account;
             accounts[name] = std::move(state);
@@ -569,7 +581,8 @@ bool GameWorld::saveState(const std::string& path, std::string& error) const {
         std::lock_guard lock(m_mutex);
         for (const auto& [name, state] : m_accounts) doc["accounts"].push_back(toJson(state));
     }
-    const std::string temporary = path + ".tmp";
+    // Named for this process: another process saving beside it never writes into this one.
+    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
     const std::string text = doc.dump(2) + '\n';
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {

@@ -182,11 +182,11 @@ public:
     std::uint64_t revision() const;
 
     // ---- the state file ----
-    // Replaces the accounts with the file's; on an unreadable or corrupt file nothing changes
-    // and error says why.
+    // Replaces the accounts with the file's; on an unreadable or corrupt file, or one with a
+    // number its field cannot hold, nothing changes and error says why.
     bool loadState(const std::string& path, std::string& error);
-    // Writes every account to the file through a temporary beside it, so a failed write
-    // leaves the previous file as it was.
+    // Writes every account to the file through a temporary beside it (FILE.tmp.<pid>), so a
+    // failed write leaves the previous file as it was.
     bool saveState(const std::string& path, std::string& error) const;
 
 private:

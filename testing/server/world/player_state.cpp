@@ -9,6 +9,7 @@
 #include "protocol/err_code.pb.h"
 #include "testing/server/world/hero_bonds.h"
 #include "testing/server/world/hero_stats.h"
+#include "testing/server/world/state_numbers.h"
 
 namespace testserver {
 
@@ -359,10 +360,7 @@ std::string valueKey(std::int32_t type) {
 std::int32_t valueType(const std::string& key) {
     for (const auto& [type, name] : valueNames())
         if (name == key) return type;
-    std::size_t used = 0;
-    const int type = std::stoi(key, &used);
-    if (used != key.size()) throw std::invalid_argument("unknown value \"" + key + "\"");
-    return type;
+    return wholeKey<std::int32_t>(key, "'values'");
 }
 
 }  // namespace
@@ -430,73 +428,107 @@ nlohmann::json toJson(const PlayerState& s) {
 }
 
 PlayerState playerFromJson(const nlohmann::json& j) {
+    using I32 = std::int32_t;
     PlayerState s;
     s.account = j.at("account").get<std::string>();
     s.hasRole = j.at("has_role").get<bool>();
     s.roleName = j.at("role_name").get<std::string>();
-    s.roleId = j.at("role_id").get<std::int32_t>();
-    s.leader = j.value("leader", 0);
-    s.level = j.at("level").get<std::int32_t>();
-    s.vipLevel = j.value("vip_level", 0);
-    s.energyMax = j.value("energy_max", 120);
-    for (const auto& [key, v] : j.at("values").items()) s.values[valueType(key)] = v.get<std::int64_t>();
-    s.bagLimit = j.at("bag_limit").get<std::int32_t>();
+    s.roleId = wholeAt<I32>(j, "role_id");
+    s.leader = wholeOr<I32>(j, "leader", 0);
+    s.level = wholeAt<I32>(j, "level");
+    s.vipLevel = wholeOr<I32>(j, "vip_level", 0);
+    s.energyMax = wholeOr<I32>(j, "energy_max", 120);
+    for (const auto& [key, v] : j.at("values").items())
+        s.values[valueType(key)] = wholeValue<std::int64_t>(v, "value '" + key + "'");
+    s.bagLimit = wholeAt<I32>(j, "bag_limit");
     // Files written before the bag could be bought have no count: none bought.
-    s.bagPurchases = j.value("bag_purchases", 0);
-    for (const auto& i : j.at("bag"))
-        s.bag.push_back(BagItem{i.at("pos").get<std::int32_t>(), i.at("type").get<std::int32_t>(),
-                                i.at("item").get<std::int32_t>(), i.at("count").get<std::int32_t>()});
-    for (const auto& h : j.at("heroes")) {
-        s.heroes.push_back(OwnedHero{h.at("pack_pos").get<std::int32_t>(),
-                                     h.at("hero").get<std::int32_t>(),
-                                     h.at("level").get<std::int32_t>()});
+    s.bagPurchases = wholeOr<I32>(j, "bag_purchases", 0);
+    const nlohmann::json& bag = j.at("bag");
+    for (std::size_t n = 0; n < bag.size(); ++n) {
+        const nlohmann::json& i = bag.at(n);
+        const std::string where = "bag entry " + std::to_string(n + 1);
+        s.bag.push_back(BagItem{wholeAt<I32>(i, "pos", where), wholeAt<I32>(i, "type", where),
+                                wholeAt<I32>(i, "item", where), wholeAt<I32>(i, "count", where)});
+    }
+    const nlohmann::json& heroes = j.at("heroes");
+    for (std::size_t n = 0; n < heroes.size(); ++n) {
+        const nlohmann::json& h = heroes.at(n);
+        const std::string where = "hero entry " + std::to_string(n + 1);
+        s.heroes.push_back(OwnedHero{wholeAt<I32>(h, "pack_pos", where), wholeAt<I32>(h, "hero", where),
+                                     wholeAt<I32>(h, "level", where)});
         // Files written before heroes were trained have no record: never trained.
         if (auto t = h.find("training"); t != h.end()) {
-            OwnedHero::Training& training = s.heroes.back().training.emplace();
-            training.attr = t->at("attr").get<OwnedHero::TrainValues>();
-            training.pending = t->value("tmp_attr", OwnedHero::TrainValues{});
-            training.maxLimit = t->at("attr_max_limit").get<OwnedHero::TrainValues>();
-            training.rolls = t->value("rolls", 0);
+            const std::string training = where + " training";
+            auto values = [&](const char* key) {
+                const std::vector<I32> list = wholeList<I32>(t->at(key), training + " '" + key + "'");
+                OwnedHero::TrainValues out{};
+                if (list.size() != out.size()) {
+                    throw StateNumberError(training + " '" + key + "' has " + std::to_string(list.size()) +
+                                           " values, not " + std::to_string(out.size()));
+                }
+                std::copy(list.begin(), list.end(), out.begin());
+                return out;
+            };
+            OwnedHero::Training& record = s.heroes.back().training.emplace();
+            record.attr = values("attr");
+            if (t->contains("tmp_attr")) record.pending = values("tmp_attr");
+            record.maxLimit = values("attr_max_limit");
+            record.rolls = wholeOr<I32>(*t, "rolls", 0, training);
         }
     }
     // Files written before the squares and the support team were kept have neither.
-    for (const auto& t : j.at("team"))
-        s.team.push_back(TeamSeat{t.at("team_pos").get<std::int32_t>(),
-                                  t.at("pack_pos").get<std::int32_t>(), t.value("square_pos", -1)});
-    for (const auto& t : j.value("support", nlohmann::json::array()))
-        s.support.push_back(TeamSeat{t.at("support_pos").get<std::int32_t>(),
-                                     t.at("pack_pos").get<std::int32_t>()});
-    // value() gives a copy: kept here, since items() walks it by reference.
-    const nlohmann::json passedBattles = j.value("passed_battles", nlohmann::json::object());
-    for (const auto& [battle, stars] : passedBattles.items())
-        s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
+    const nlohmann::json& team = j.at("team");
+    for (std::size_t n = 0; n < team.size(); ++n) {
+        const std::string where = "team entry " + std::to_string(n + 1);
+        s.team.push_back(TeamSeat{wholeAt<I32>(team.at(n), "team_pos", where),
+                                  wholeAt<I32>(team.at(n), "pack_pos", where),
+                                  wholeOr<I32>(team.at(n), "square_pos", -1, where)});
+    }
+    const nlohmann::json support = j.value("support", nlohmann::json::array());
+    for (std::size_t n = 0; n < support.size(); ++n) {
+        const std::string where = "support entry " + std::to_string(n + 1);
+        s.support.push_back(TeamSeat{wholeAt<I32>(support.at(n), "support_pos", where),
+                                     wholeAt<I32>(support.at(n), "pack_pos", where)});
+    }
+    // A map of whole numbers by whole-number keys (a battle or stage id).
+    auto numberMap = [&j](const char* key, auto& out) {
+        // value() gives a copy: kept here, since items() walks it by reference.
+        const nlohmann::json object = j.value(key, nlohmann::json::object());
+        const std::string name = std::string("'") + key + "'";
+        for (const auto& [id, v] : object.items())
+            out[wholeKey<I32>(id, name)] = wholeValue<I32>(v, name + " entry \"" + id + "\"");
+    };
+    numberMap("passed_battles", s.passedBattles);
     // Files written before the campaign kept its rewards and elite attempts have none of them:
     // nothing claimed, every attempt left.
     const nlohmann::json starAwards = j.value("star_awards_taken", nlohmann::json::object());
     for (const auto& [stage, stars] : starAwards.items())
-        s.starAwardsTaken[std::stoi(stage)] = stars.get<std::vector<std::int32_t>>();
-    s.stageBoxesOpened = j.value("stage_boxes_opened", std::vector<std::int32_t>{});
-    const nlohmann::json eliteLeft = j.value("elite_attempts_left", nlohmann::json::object());
-    for (const auto& [battle, left] : eliteLeft.items())
-        s.eliteAttemptsLeft[std::stoi(battle)] = left.get<std::int32_t>();
-    const nlohmann::json eliteResets = j.value("elite_resets", nlohmann::json::object());
-    for (const auto& [battle, resets] : eliteResets.items())
-        s.eliteResets[std::stoi(battle)] = resets.get<std::int32_t>();
+        s.starAwardsTaken[wholeKey<I32>(stage, "'star_awards_taken'")] =
+            wholeList<I32>(stars, "'star_awards_taken' entry \"" + stage + "\"");
+    if (j.contains("stage_boxes_opened"))
+        s.stageBoxesOpened = wholeList<I32>(j.at("stage_boxes_opened"), "'stage_boxes_opened'");
+    numberMap("elite_attempts_left", s.eliteAttemptsLeft);
+    numberMap("elite_resets", s.eliteResets);
     const nlohmann::json mail = j.value("mail", nlohmann::json::array());
-    for (const auto& m : mail) {
-        Mail kept{m.at("id").get<std::int32_t>(), m.value("from", ""), m.value("title", ""),
-                  m.value("text", ""), m.value("read", false)};
-        kept.type = m.value("type", 1);
-        kept.subType = m.value("sub_type", 0);
-        kept.sendTimeMs = m.value("send_ms", std::uint64_t{0});
-        for (const auto& item : m.value("items", nlohmann::json::array())) {
-            kept.attachments.push_back(BagItem{0, item.value("type", 0), item.value("id", 0),
-                                               item.value("count", 0)});
+    for (std::size_t n = 0; n < mail.size(); ++n) {
+        const nlohmann::json& m = mail.at(n);
+        const std::string where = "mail entry " + std::to_string(n + 1);
+        Mail kept{wholeAt<I32>(m, "id", where), m.value("from", ""), m.value("title", ""), m.value("text", ""),
+                  m.value("read", false)};
+        kept.type = wholeOr<I32>(m, "type", 1, where);
+        kept.subType = wholeOr<I32>(m, "sub_type", 0, where);
+        kept.sendTimeMs = wholeOr<std::uint64_t>(m, "send_ms", 0, where);
+        const nlohmann::json items = m.value("items", nlohmann::json::array());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const std::string item = where + " item " + std::to_string(k + 1);
+            kept.attachments.push_back(BagItem{0, wholeOr<I32>(items.at(k), "type", 0, item),
+                                               wholeOr<I32>(items.at(k), "id", 0, item),
+                                               wholeOr<I32>(items.at(k), "count", 0, item)});
         }
         s.mail.push_back(std::move(kept));
     }
     s.friends = j.value("friends", std::vector<std::string>{});
-    s.guildId = j.value("guild", 0);
+    s.guildId = wholeOr<I32>(j, "guild", 0);
     return s;
 }
 

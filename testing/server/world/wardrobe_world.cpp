@@ -122,6 +122,13 @@ WardrobeWorld::WardrobeWorld(GameWorld& world)
     world.handle(mf::ID_C2S_RENEW_FASHION_INFO_REQ, bind(&WardrobeWorld::onRenewInfo));
     world.handle(mf::ID_C2S_RENEW_FASHION_REQ, bind(&WardrobeWorld::onRenew));
     world.handle(mf::ID_C2S_SYN_HERO_FASHION_REQ, bind(&WardrobeWorld::onSync));
+    world.server().onFrame([this, alive = world.weak_from_this()](const ClientFrame& frame) {
+        if (frame.id != module_core::ID_LOGIN_INFO_REQ || alive.expired()) return;
+        const auto login = frame.as<module_core::PBMsgLoginInfoReq>();
+        if (!login || login->token().empty()) return;
+        std::lock_guard lock(m_ticketsMutex);
+        m_ticketAccounts[login->token()] = login->username();
+    });
     world.server().http().server().Post(
         kPhotoSignPath,
         [this](const httplib::Request& req, httplib::Response& res) {
@@ -140,10 +147,9 @@ std::string WardrobeWorld::signFor(const std::string& fileId, const std::string&
     if (ticket.empty() || fileId.rfind("fileId_", 0) != 0) return {};
     // The account that logged in with this ticket, as the login requests said.
     std::string account;
-    for (const ClientFrame& frame : m_world.server().frames()) {
-        if (frame.id != module_core::ID_LOGIN_INFO_REQ || !frame.message) continue;
-        const auto* login = dynamic_cast<const module_core::PBMsgLoginInfoReq*>(frame.message.get());
-        if (login && login->token() == ticket) account = login->username();
+    {
+        std::lock_guard lock(m_ticketsMutex);
+        if (auto it = m_ticketAccounts.find(ticket); it != m_ticketAccounts.end()) account = it->second;
     }
     if (account.empty()) return {};
     const std::optional<PlayerState> player = m_world.account(account);

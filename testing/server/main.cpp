@@ -585,6 +585,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     server.keepFrames(kKeptFrames);
+    world->keepRefusals(kKeptFrames);
     std::size_t printed = 0;  // the frames printed: the index of the next one
     std::size_t passesPrinted = 0;
     std::size_t failuresPrinted = 0;
@@ -620,7 +621,14 @@ int main(int argc, char** argv) {
         // The refusals before the frames: each refusal taken is then of a frame taken now or
         // printed before, and goes right after its frame, so the log keeps the order in which
         // they happened, however late this loop wakes.
-        const std::vector<testserver::Refusal> refusals = world->refusals();
+        std::size_t refusalsFirst = 0;  // the number of refusals[0] among every refusal made
+        const std::vector<testserver::Refusal> refusals =
+            world->refusalsFrom(refusalsPrinted, &refusalsFirst);
+        refusalsPrinted = refusalsFirst;
+        auto nextRefusal = [&]() -> const testserver::Refusal* {
+            const std::size_t at = refusalsPrinted - refusalsFirst;
+            return at < refusals.size() ? &refusals[at] : nullptr;
+        };
         auto printRefusal = [](const testserver::Refusal& r) {
             std::printf("refused: %s from '%s' with %d: %s\n", protocol::describeId(r.request).c_str(),
                         r.account.c_str(), r.code, r.why.c_str());
@@ -652,9 +660,10 @@ int main(int argc, char** argv) {
                                 req->rolename().c_str(), req->leader());
                 }
             }
-            if (refusalsPrinted < refusals.size() && refusals[refusalsPrinted].connection == f.connection &&
-                refusals[refusalsPrinted].request == f.id) {
-                printRefusal(refusals[refusalsPrinted++]);
+            if (const testserver::Refusal* r = nextRefusal();
+                r && r->connection == f.connection && r->request == f.id) {
+                printRefusal(*r);
+                ++refusalsPrinted;
             }
         }
         if (auto* campaign =
@@ -721,7 +730,10 @@ int main(int argc, char** argv) {
             std::printf("failure: %s\n", failures[failuresPrinted].c_str());
         }
         // Those answered later than their frame (a held world's).
-        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) printRefusal(refusals[refusalsPrinted]);
+        for (const testserver::Refusal* r = nextRefusal(); r; r = nextRefusal()) {
+            printRefusal(*r);
+            ++refusalsPrinted;
+        }
         if (!statePath.empty() && saves.due(world->revision(), std::chrono::steady_clock::now())) save();
         std::fflush(stdout);
         if (seconds > 0 &&

@@ -104,6 +104,29 @@ TEST_F(WorldTest, RequestsAreCheckedBeforeAnyWorldSeesThem) {
     EXPECT_EQ(refusals[1].request, module_battle::ID_C2S_ENTER_BATTLE);
 }
 
+// A long-running server refused at every request keeps only the last refusals, and a reader
+// that took some earlier goes on from where it stopped, told how many it missed.
+TEST_F(WorldTest, ABoundedRefusalRecordKeepsTheLastAndNumbersThemAmongAll) {
+    ASSERT_TRUE(testserver::installWorlds(*world, "campaign").empty());
+    world->keepRefusals(3);
+    testserver::WorldClient stranger(server.port());
+    for (int battle = 1; battle <= 5; ++battle) {
+        module_battle::PBMsgEnterBattle enter;
+        enter.set_battle_id(battle);
+        stranger.send(module_battle::ID_C2S_ENTER_BATTLE, enter);  // never logged in
+        ASSERT_TRUE(stranger.waitFor(mc::ID_ERR_CODE_NOTICE));
+    }
+    EXPECT_EQ(world->refusals().size(), 3u);
+
+    std::size_t from = 99;
+    EXPECT_EQ(world->refusalsFrom(0, &from).size(), 3u);
+    EXPECT_EQ(from, 2u);  // the first two are gone
+    EXPECT_EQ(world->refusalsFrom(4, &from).size(), 1u);
+    EXPECT_EQ(from, 4u);
+    EXPECT_TRUE(world->refusalsFrom(5, &from).empty());
+    EXPECT_EQ(from, 5u);
+}
+
 TEST(WorldModules, AnUnknownWorldNameInstallsNothing) {
     testserver::TestServer server;
     auto world = testserver::GameWorld::create(server);

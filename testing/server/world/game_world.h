@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -174,6 +175,11 @@ public:
 
     // ---- what happened ----
     std::vector<Refusal> refusals() const;
+    // The refusals numbered `first` and on (counting every refusal made), as far as the record
+    // still keeps them; `*from` gets the number of the first one returned. With keepRefusals(n)
+    // the record holds the last n only, so a long run refused at every request stays flat.
+    std::vector<Refusal> refusalsFrom(std::size_t first, std::size_t* from = nullptr) const;
+    void keepRefusals(std::size_t count);
     // The requests no installed world answers, once per id and account, in the order they came.
     // Each is also logged as "unanswered: <id> <message> from '<account>'": a real server
     // without the feature would leave the client's screen waiting the same way.
@@ -220,7 +226,9 @@ private:
     std::vector<LoginNotices> m_loginNotices;
     std::vector<SentWatcher> m_sentWatchers;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
-    std::vector<Refusal> m_refusals;
+    std::deque<Refusal> m_refusals;
+    std::size_t m_refusalsDropped = 0;  // refusals the bounded record has let go
+    std::size_t m_refusalsKept = 0;     // 0: every refusal is kept
     std::vector<Unanswered> m_unanswered;
     std::uint64_t m_revision = 0;
     bool m_held = false;

@@ -1,5 +1,7 @@
 #include "main/install/client_install.h"
 
+#include <mutex>
+
 #ifdef VERMILION_DEBUG_TOOLS
 #include "debug/debug_install.h"
 #endif
@@ -16,6 +18,7 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "net/net_busy.h"
 #include "features/activities/welfare_gifts_install.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/gift_code_page.h"
@@ -355,6 +358,9 @@ app::Main* startClient() {
         if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
     });
     platform::installPlatformBridge();
+    // A script's "waitidle" also waits for the game server's answers.
+    static std::once_flag netProbe;
+    std::call_once(netProbe, [] { net::addNetBusyProbe().release(); });
     // The scene set-up's effect manager, on an object of its own that outlives every scene: the
     // battle, the result popups and the campaign screens show their scene effects through it.
     engine::GameObject* effects = engine::GameObject::create("EffectManager");

@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -400,6 +401,9 @@ std::string InputScriptRunner::busyUnder(GameObject& root) {
         if (invoking++ == 0) busy = "a delayed call of " + b->typeName() + " on " + b->gameObject()->path();
     }
     if (invoking > 1) busy += fmt::format(" and {} more", invoking - 1);
+    // And the web requests still out (the server list, the notices, the side services).
+    if (const std::size_t web = WebRequests::pendingCount(); web > 0)
+        busy += fmt::format("{}{} web request{} pending", busy.empty() ? "" : "; ", web, web == 1 ? "" : "s");
     busyProbes().walk([&](BusyProbe& probe) {
         std::string what = probe(root);
         if (what.empty()) return;

@@ -165,8 +165,8 @@ public:
     using BusyProbe = std::function<std::string(GameObject& root)>;
     static Subscription addBusyProbe(BusyProbe probe);
     // What is busy under the root, one text per busy probe joined by "; ", after the engine's
-    // own: a delayed call (Behaviour::invoke) pending on a behaviour under it. Empty when nothing
-    // is.
+    // own: a delayed call (Behaviour::invoke) pending on a behaviour under it and the web
+    // requests still out. Empty when nothing is.
     static std::string busyUnder(GameObject& root);
 
     // Where dump text goes (default: an info log line per dump).

@@ -22,6 +22,7 @@ std::string NetBusyWatch::check(NetManager& net, std::int64_t frame) {
         return fmt::format("{} requests wait to be sent, first {}", net.queue().size(),
                            protocol::describeId(net.queue().front()->GetProtocolId()));
     }
+    if (net.waitorFlag() != 0) return fmt::format("the spinner is held for the server (holders {:#x})", net.waitorFlag());
     if (net.SockState() == NetState::State_Connected && net.socket().waitReadable(0))
         return "frames from the game server wait to be read";
     if (net.framesWritten() != m_written) {

@@ -14,6 +14,7 @@
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -415,6 +416,18 @@ TEST_F(InputScriptRun, WaitIdleFailsNamingWhatWasStillBusy) {
     EXPECT_EQ(InputScriptRunner::busyUnder(*root), "a delayed call of Clicks on UIRoot/Button");
     world.runFrames(3, 0.1);
     EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    // And a web request still out, until its answer comes.
+    FakeWebAnswer held;
+    held.held = true;
+    WebRequests::registerFake("http://svc/list", held);
+    auto list = WebRequest::get("http://svc/list");
+    world.step(0.1);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "1 web request pending");
+    WebRequests::registerFakeText("http://svc/list", "ok");
+    world.step(0.1);
+    EXPECT_TRUE(list->isDone());
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    WebRequests::reset();
     auto idle = run("waitidle UIRoot\nkey back");
     world.runFrames(5, 0.1);
     EXPECT_TRUE(idle->finished());

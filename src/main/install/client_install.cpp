@@ -7,6 +7,7 @@
 #endif
 
 #include "app/app_services.h"
+#include "app/app_state.h"
 #include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
@@ -358,9 +359,15 @@ app::Main* startClient() {
         if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
     });
     platform::installPlatformBridge();
-    // A script's "waitidle" also waits for the game server's answers.
-    static std::once_flag netProbe;
-    std::call_once(netProbe, [] { net::addNetBusyProbe().release(); });
+    // A script's "waitidle" also waits for the game server's answers and for a login under way.
+    static std::once_flag probes;
+    std::call_once(probes, [] {
+        net::addNetBusyProbe().release();
+        engine::InputScriptRunner::addBusyProbe([](engine::GameObject&) -> std::string {
+            if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return "the login is under way";
+            return {};
+        }).release();
+    });
     // The scene set-up's effect manager, on an object of its own that outlives every scene: the
     // battle, the result popups and the campaign screens show their scene effects through it.
     engine::GameObject* effects = engine::GameObject::create("EffectManager");

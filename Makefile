@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # What the demo runs: the client, the test server and what they link.
 DEMO_TARGETS = vermilion vermilion-test-server
 
-.PHONY: test tsan demo demo-build gallery play bootstrap configure build bench clean
+.PHONY: test stress tsan demo demo-build gallery play bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -21,6 +21,13 @@ build: configure
 # One line per failing test and the summary (scripts/run_tests.sh).
 test: build
 	@scripts/run_tests.sh $(PRESET) $(JOBS)
+
+# The roads while every processor is busy (scripts/run_tests.sh --busy): the executable's
+# (tests/main, vermilion.*) and the in-process ones (suites named ...Road). They wait for states,
+# so a loaded machine changes how long they take, never what they see.
+ROADS = Road|^vermilion\.
+stress: build
+	@scripts/run_tests.sh --busy $(PRESET) $(JOBS) -R '$(ROADS)'
 
 # The threaded modules (network, engine, test server) under ThreadSanitizer: only their test
 # binaries are built, so a data race fails CI without a second full build.

@@ -4,9 +4,17 @@
 # tests' output included) is kept in the build's Testing/Temporary/LastTest.log.
 # The tests run JOBS at a time, at most one per GB of the machine's memory (a sanitized road
 # runs the client and the test server, each several hundred MB).
-# Usage: scripts/run_tests.sh PRESET [JOBS [CTEST OPTIONS...]]   (JOBS default: the number of
-# processors; e.g. scripts/run_tests.sh dev 8 -R vermilion. runs the executable's tests alone)
+# Usage: scripts/run_tests.sh [--busy] PRESET [JOBS [CTEST OPTIONS...]]   (JOBS default: the
+# number of processors; e.g. scripts/run_tests.sh dev 8 -R vermilion. runs the executable's tests
+# alone)
+# --busy runs the tests while every processor is busy: one busy loop per processor, started
+# before CTest and stopped after it, on every way out (a failure, Ctrl-C, a kill); each loop also
+# ends by itself once this script is gone. A road that waits for states holds up under it; one
+# that waits for a length of time does not. scripts/run_tests.sh --busy release 6 -R "$ROADS",
+# ROADS as `make stress` gives it, runs the roads so.
 set -u
+busy=0
+if [ "${1:-}" = "--busy" ]; then busy=1; shift; fi
 preset=${1:-dev}
 jobs=${2:-$(nproc)}
 if [ $# -ge 2 ]; then shift 2; else shift $#; fi
@@ -15,7 +23,28 @@ if [ "${memory_gb:-0}" -ge 1 ] && [ "$jobs" -gt "$memory_gb" ]; then jobs=$memor
 if [ "$jobs" -lt 1 ]; then jobs=1; fi
 out=$(mktemp "${TMPDIR:-/tmp}/vermilion-tests.XXXXXX")
 code=$(mktemp "${TMPDIR:-/tmp}/vermilion-tests.XXXXXX")
-trap 'rm -f "$out" "$code"' EXIT
+loops=""
+stop_loops() {
+    for pid in $loops; do kill "$pid" 2>/dev/null; done
+    for pid in $loops; do wait "$pid" 2>/dev/null; done
+    loops=""
+}
+trap 'stop_loops; rm -f "$out" "$code"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+if [ $busy -eq 1 ]; then
+    self=$$
+    cores=$(nproc)
+    i=0
+    while [ $i -lt "$cores" ]; do
+        # kill -0 is the shell's own: the loop spins on it and ends when this script has gone.
+        ( while kill -0 "$self" 2>/dev/null; do :; done ) &
+        loops="$loops $!"
+        i=$((i + 1))
+    done
+    echo "busy: $cores busy loops, one per processor, while the tests run"
+fi
 # A result line is "  12/345 Test  #12: name ....   Passed    0.10 sec"; the summary starts at
 # "NN% tests passed" (its per-label times are left out).
 { ctest --preset "$preset" -j "$jobs" "$@" 2>&1; echo $? > "$code"; } | tee "$out" | awk '
@@ -29,6 +58,7 @@ trap 'rm -f "$out" "$code"' EXIT
     summary && !labels { print }
 '
 status=$(cat "$code")
+stop_loops
 if [ $status -ne 0 ]; then
     # A run that ended before its summary (no tests, a preset that does not exist) says why.
     if ! grep -q "% tests passed" "$out"; then cat "$out"; fi

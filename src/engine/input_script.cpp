@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "engine/ascii.h"
+#include "engine/component.h"
 #include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -140,6 +142,11 @@ InputScriptRunner::AccountFunction& accountFunction() {
     return fn;
 }
 
+engine::HookList<InputScriptRunner::BusyProbe>& busyProbes() {
+    static engine::HookList<InputScriptRunner::BusyProbe> probes;
+    return probes;
+}
+
 std::string keyName(const std::string& word) {
     if (asciiLower(word) == "back") return std::string(Input::kBackKey);
     return word;
@@ -221,6 +228,26 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             }
             if (path.empty()) {
                 fault(std::string(word) + " needs an object path");
+            } else {
+                cmd.argument = std::string(path);
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "waitidle") {
+            cmd.kind = ScriptCommand::Kind::WaitIdle;
+            cmd.frames = kDefaultWaitIdleFrames;
+            std::string_view path = rest;
+            std::string_view before;
+            std::string_view last = lastWord(rest, before);
+            int64_t bound = 0;
+            if (!before.empty() && parseFrames(last, bound)) {
+                cmd.frames = bound;
+                path = before;
+            }
+            if (path.empty()) {
+                fault("waitidle needs an object path and, optionally, a bound in frames "
+                      "(\"waitidle UIRoot 300\")");
+            } else if (cmd.frames <= 0) {
+                fault("waitidle needs a bound of at least one frame, got '" + std::string(last) + "'");
             } else {
                 cmd.argument = std::string(path);
                 script.m_commands.push_back(cmd);
@@ -359,6 +386,33 @@ void InputScriptRunner::setAccountFunction(AccountFunction fn) {
     accountFunction() = std::move(fn);
 }
 
+Subscription InputScriptRunner::addBusyProbe(BusyProbe probe) {
+    if (!probe) return {};
+    return busyProbes().subscribe(std::move(probe));
+}
+
+std::string InputScriptRunner::busyUnder(GameObject& root) {
+    std::string busy;
+    // The engine's own: a delayed call pending on a behaviour under the root (a screen that
+    // closes after its effect). The game repeats no call forever under a screen.
+    size_t invoking = 0;
+    for (Behaviour* b : root.getComponentsInChildren<Behaviour>()) {
+        if (!b->isInvoking()) continue;
+        if (invoking++ == 0) busy = "a delayed call of " + b->typeName() + " on " + b->gameObject()->path();
+    }
+    if (invoking > 1) busy += fmt::format(" and {} more", invoking - 1);
+    // And the web requests still out (the server list, the notices, the side services).
+    if (const std::size_t web = WebRequests::pendingCount(); web > 0)
+        busy += fmt::format("{}{} web request{} pending", busy.empty() ? "" : "; ", web, web == 1 ? "" : "s");
+    busyProbes().walk([&](BusyProbe& probe) {
+        std::string what = probe(root);
+        if (what.empty()) return;
+        if (!busy.empty()) busy += "; ";
+        busy += what;
+    });
+    return busy;
+}
+
 InputScriptRunner::InputScriptRunner(World& world, InputScript script, Output output)
     : m_world(world), m_script(std::move(script)), m_output(std::move(output)) {
     if (!m_output) {
@@ -476,6 +530,30 @@ void InputScriptRunner::step() {
                     m_started = false;
                     return fail(cmd, std::string(still ? "waitstill" : "waitfor") + " '" + cmd.argument +
                                          "' timed out after " + fmt::format("{}", cmd.seconds) + " s");
+                }
+                m_started = false;
+                ++m_next;
+                break;
+            }
+            case ScriptCommand::Kind::WaitIdle: {
+                if (!m_started) {
+                    m_started = true;
+                    m_untilFrame = time.frameCount() + cmd.frames;
+                    m_idleFrames = 0;
+                }
+                GameObject* root = findObject(cmd.argument);
+                if (!root) {
+                    m_started = false;
+                    return fail(cmd, "no active object '" + cmd.argument + "' to wait on");
+                }
+                const std::string busy = busyUnder(*root);
+                m_idleFrames = busy.empty() ? m_idleFrames + 1 : 0;
+                if (m_idleFrames < InputScript::kIdleFramesInARow) {
+                    if (time.frameCount() < m_untilFrame) return;
+                    m_started = false;
+                    return fail(cmd, fmt::format("waitidle '{}' still busy after {} frames: {}",
+                                                 cmd.argument, cmd.frames,
+                                                 busy.empty() ? "idle for too few frames in a row" : busy));
                 }
                 m_started = false;
                 ++m_next;

@@ -8,6 +8,10 @@
 //     waitstill UIRoot/Popup/Page 5    wait up to 5 s (unscaled) for an active object that stayed
 //                                      where it is (its world position) from one frame to the
 //                                      next: a slide moving it has ended
+//     waitidle UIRoot 300              wait up to 300 frames until nothing is busy: no request to
+//                                      the server pending, no timer pending and no delayed
+//                                      call, tween or spring that ends running under the
+//                                      object, for three frames in a row
 //     tap UIRoot/LoginPanel/BtnOk      touch down and up on its collider, through hit testing
 //     key back                         the back key ("Escape"); any other key by its name
 //     wait 3                           three frames
@@ -32,7 +36,10 @@
 // with "s"; without it the wait gives up after 10 s. The numbers of drag and press are the
 // last words of their lines. The text of type and expecttext is the rest of the line after a
 // path of one word, or, for a path with spaces or a text with outer spaces, the text between
-// double quotes that end the line ("" is the empty text).
+// double quotes that end the line ("" is the empty text). The bound of waitidle, when given, is
+// its last word, a whole number of frames; without it the wait gives up after 300 frames and
+// the failure names what was still busy. A script waits for states (an object, a text, nothing
+// busy); `wait` is for what the game itself times, a countdown, and runs on the driven clock.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +51,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/subscription.h"
 
 namespace engine {
 
@@ -68,6 +76,7 @@ struct ScriptCommand {
         ExpectText,
         WaitForText,
         Account,
+        WaitIdle,
     };
     Kind kind = Kind::WaitFrames;
     // 1-based line of the script, and the file it was read from (empty: a text parsed).
@@ -77,6 +86,7 @@ struct ScriptCommand {
     std::string argument;
     // Type, ExpectText and WaitForText: the text.
     std::string text;
+    // WaitFrames: the wait; WaitIdle: its bound.
     int64_t frames = 0;
     // WaitSeconds: the wait; WaitFor, WaitStill and WaitForText: the timeout; Press: the hold; Drag: the move's time (0:
     // one move a frame).
@@ -92,6 +102,11 @@ public:
     // A text waited for is most often a server's reply shown: it gets the longer wait roads
     // give replies.
     static constexpr double kWaitForTextTimeout = 20.0;
+    // The bound of a waitidle without one: ten seconds of frames at 30 a second.
+    static constexpr int64_t kDefaultWaitIdleFrames = 300;
+    // The frames in a row nothing may be busy for a waitidle to end: a reply read in one frame
+    // may open its screen through a message delivered in the next.
+    static constexpr int64_t kIdleFramesInARow = 3;
 
     // The commands of a script, or nothing and, in `error`, one line per fault:
     // "line 4: wait needs a number of frames or seconds ("3" or "0.5s"), got 'soon'".
@@ -143,6 +158,17 @@ public:
     using AccountFunction = std::function<void(const std::string& name)>;
     static void setAccountFunction(AccountFunction fn);
 
+    // What keeps the game busy under a root for waitidle: a short text naming what still runs
+    // ("the request ID_X awaits its reply", "TweenScale on UIRoot/Popup"), or empty when nothing
+    // does. The toolkit's tweens and springs, the game's tweens and timers and the network client
+    // each add one; the entry goes with the subscription.
+    using BusyProbe = std::function<std::string(GameObject& root)>;
+    static Subscription addBusyProbe(BusyProbe probe);
+    // What is busy under the root, one text per busy probe joined by "; ", after the engine's
+    // own: a delayed call (Behaviour::invoke) pending on a behaviour under it and the web
+    // requests still out. Empty when nothing is.
+    static std::string busyUnder(GameObject& root);
+
     // Where dump text goes (default: an info log line per dump).
     using Output = std::function<void(const std::string&)>;
 
@@ -180,6 +206,8 @@ private:
     double m_untilTime = 0;
     // WaitStill: where the object was in the frame before, when it was there.
     std::optional<Vec3> m_stillAt;
+    // WaitIdle: the frames in a row nothing was busy.
+    int64_t m_idleFrames = 0;
     bool m_awaitInput = false;
     bool m_finished = false;
     bool m_failed = false;

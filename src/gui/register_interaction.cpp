@@ -127,6 +127,20 @@ void registerInteractionComponents() {
                 return std::nullopt;
             });
         addDumpDescriber(describeInteraction);
+        // Its "waitidle" waits while a tween that ends or a spring still moves something under
+        // the root; looping and back-and-forth tweens never end, so they keep nothing busy.
+        engine::InputScriptRunner::addBusyProbe([](engine::GameObject& root) -> std::string {
+            size_t running = 0;
+            std::string first;
+            for (AnimatedBehaviour* a : root.getComponentsInChildren<AnimatedBehaviour>()) {
+                if (!a->isActiveAndEnabled()) continue;
+                if (auto* tween = dynamic_cast<UITweener*>(a); tween && tween->style() != TweenStyle::Once)
+                    continue;
+                if (running++ == 0) first = a->typeName() + " on " + a->gameObject()->path();
+            }
+            if (running == 0) return {};
+            return running == 1 ? first : fmt::format("{} and {} more animations", first, running - 1);
+        }).release();
     });
 }
 

@@ -140,6 +140,9 @@ bool NetManager::SendPBTranslator(const PBTranslatorPtr& frame) {
         Connect();
         return false;
     }
+    ++m_framesWritten;
+    m_readAtLastWrite = m_framesRead;
+    m_lastWrittenId = head->GetProtocolId();
     if (head == waitTranslators) head->RequireReceive = true;
     if (!mProtocolTranslators.empty() && mProtocolTranslators.front() == head) {
         mProtocolTranslators.pop_front();
@@ -273,6 +276,7 @@ void NetManager::Update(double dt) {
         mAsyncSocket.ReceiveMsg();
         protocol::MessageId id = 0;
         while (mAsyncSocket.GetOneMsg(mProtocolAnalyticals, id) != nullptr) {
+            ++m_framesRead;
             if (waitTranslators && id == waitTranslators->ReceiveId) {
                 DisableLoadingNet(0);
                 waitTranslators = nullptr;

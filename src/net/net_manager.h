@@ -147,6 +147,12 @@ public:
     double reConnectTimer() const { return m_reConnectTimer; }
     bool stopRetry() const { return bStopRetry; }
     bool holdsBackLock() const { return m_backLocked; }
+    // Frames written and read since the manager was made, and the id of the last request
+    // written; whether any frame was read after it was written (its answer or a notice).
+    std::uint64_t framesWritten() const { return m_framesWritten; }
+    std::uint64_t framesRead() const { return m_framesRead; }
+    protocol::MessageId lastWrittenId() const { return m_lastWrittenId; }
+    bool readSinceLastWrite() const { return m_framesRead > m_readAtLastWrite; }
 
 private:
     friend class core::Singleton<NetManager>;
@@ -179,6 +185,10 @@ private:
     bool m_backLocked = false;
     bool m_verifyPending = false;
     double m_verifyTimer = 0;
+    std::uint64_t m_framesWritten = 0;
+    std::uint64_t m_framesRead = 0;
+    std::uint64_t m_readAtLastWrite = 0;
+    protocol::MessageId m_lastWrittenId = 0;
 };
 
 }  // namespace net

@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
@@ -108,6 +109,8 @@ bool runScript(engine::World& world, const std::string& text, std::string& error
     auto script = engine::InputScript::parse(text, error);
     if (!script) return false;
     engine::InputScriptRunner runner(world, *script);
+    // waitidle also waits for the server's answers.
+    engine::Subscription netProbe = net::addNetBusyProbe();
     for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
     if (runner.failed()) error = runner.error();
     return runner.finished() && !runner.failed();

@@ -20,7 +20,8 @@ void NetworkPump::operator()() {
         m_sequence = net.Sequence();
         m_left = 30;
     }
-    const bool waiting = net.awaited() != nullptr || m_left > 0;
+    const bool unanswered = net.framesWritten() > 0 && !net.readSinceLastWrite();
+    const bool waiting = net.awaited() != nullptr || unanswered || m_left > 0;
     if (m_left > 0) --m_left;
     if (net.socket().waitReadable(waiting ? 20 : 1) && m_left > 3) m_left = 3;
     net.Update(1.0 / 30);

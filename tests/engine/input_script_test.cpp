@@ -14,6 +14,7 @@
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -170,6 +171,44 @@ TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
     }
 }
 
+// waitidle takes a root and, as its last word, an optional bound in whole frames; a path of
+// one word is never taken for a bound.
+TEST(InputScriptParse, WaitIdleTakesARootAndABoundInFrames) {
+    struct Case {
+        const char* text;
+        const char* root;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {"waitidle UIRoot", "UIRoot", InputScript::kDefaultWaitIdleFrames},
+        {"waitidle UIRoot 45", "UIRoot", 45},
+        {"waitidle UIRoot/Login Panel 10", "UIRoot/Login Panel", 10},
+        {"waitidle Lanterns/1001", "Lanterns/1001", InputScript::kDefaultWaitIdleFrames},
+        {"waitidle UIRoot/Stage 2", "UIRoot/Stage", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto script = InputScript::parse(c.text, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(script->commands().size(), 1u);
+        EXPECT_EQ(script->commands()[0].kind, ScriptCommand::Kind::WaitIdle);
+        EXPECT_EQ(script->commands()[0].argument, c.root);
+        EXPECT_EQ(script->commands()[0].frames, c.frames);
+    }
+    const Case faults[] = {
+        {"waitidle", "line 1: waitidle needs an object path", 0},
+        {"waitidle   ", "line 1: waitidle needs an object path", 0},
+        {"waitidle UIRoot 0", "line 1: waitidle needs a bound of at least one frame, got '0'", 0},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error));
+        EXPECT_NE(error.find(c.root), std::string::npos) << error;
+    }
+}
+
 TEST(InputScriptParse, LoadNamesAMissingFile) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/dir/script.txt", error));
@@ -318,6 +357,85 @@ TEST_F(InputScriptRun, WaitStillWaitsForAMovingObjectToStop) {
     world.runFrames(10, 0.1);
     EXPECT_TRUE(moving->failed());
     EXPECT_EQ(moving->error(), "line 1: waitstill 'UIRoot/Page' timed out after 0.5 s");
+}
+
+// waitidle ends once every probe has found nothing busy under the root for three frames in a
+// row; a probe busy again in between starts the count over. The probes see the named root.
+TEST_F(InputScriptRun, WaitIdleWaitsUntilNothingIsBusyForThreeFrames) {
+    bool busy = true;
+    std::vector<std::string> roots;
+    Subscription probe = InputScriptRunner::addBusyProbe([&](GameObject& r) -> std::string {
+        roots.push_back(r.name());
+        return busy ? "a tween on UIRoot/Button" : "";
+    });
+    Subscription quiet = InputScriptRunner::addBusyProbe([](GameObject&) { return std::string(); });
+    auto runner = run("waitidle UIRoot 20\ntap UIRoot/Button");
+    world.runFrames(3, 0.1);
+    busy = false;
+    world.runFrames(2, 0.1);
+    EXPECT_EQ(runner->currentLine(), 1) << "idle for two frames in a row";
+    busy = true;  // busy again: the count starts over
+    world.step(0.1);
+    busy = false;
+    world.runFrames(2, 0.1);
+    EXPECT_EQ(runner->currentLine(), 1);
+    EXPECT_TRUE(events_.empty());
+    world.runFrames(3, 0.1);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    ASSERT_EQ(events_.size(), 3u) << "the tap after the third idle frame in a row";
+    EXPECT_EQ(events_[0].substr(events_[0].find(' ')), " press true");
+    EXPECT_EQ(roots.front(), "UIRoot");
+}
+
+// Still busy at the bound: the script fails naming the frames and what every busy probe named;
+// without a probe the wait ends after its three frames; a missing root fails at once. The
+// probe's entry goes with its subscription.
+TEST_F(InputScriptRun, WaitIdleFailsNamingWhatWasStillBusy) {
+    {
+        Subscription request = InputScriptRunner::addBusyProbe(
+            [](GameObject&) { return std::string("the request ID_X (7) awaits its reply ID_Y (8)"); });
+        Subscription tween = InputScriptRunner::addBusyProbe(
+            [](GameObject&) { return std::string("TweenScale on UIRoot/Button"); });
+        auto runner = run("waitidle UIRoot 5\nkey back");
+        world.runFrames(5, 0.1);
+        EXPECT_FALSE(runner->finished()) << "busy for the first five frames of the bound";
+        world.runFrames(2, 0.1);
+        EXPECT_TRUE(runner->failed());
+        EXPECT_EQ(runner->error(),
+                  "line 1: waitidle 'UIRoot' still busy after 5 frames: the request ID_X (7) awaits its "
+                  "reply ID_Y (8); TweenScale on UIRoot/Button");
+        EXPECT_NE(log.text().find("Input script stopped at line 1: waitidle 'UIRoot' still busy"),
+                  std::string::npos);
+        EXPECT_TRUE(events_.empty()) << "nothing after the failed line runs";
+    }
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "") << "the probes went with their subscriptions";
+    // The engine's own: a delayed call pending on a behaviour under the root, until it runs.
+    auto* closer = button->getComponent<Clicks>();
+    closer->invoke(0.25, [] {});
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "a delayed call of Clicks on UIRoot/Button");
+    world.runFrames(3, 0.1);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    // And a web request still out, until its answer comes.
+    FakeWebAnswer held;
+    held.held = true;
+    WebRequests::registerFake("http://svc/list", held);
+    auto list = WebRequest::get("http://svc/list");
+    world.step(0.1);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "1 web request pending");
+    WebRequests::registerFakeText("http://svc/list", "ok");
+    world.step(0.1);
+    EXPECT_TRUE(list->isDone());
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    WebRequests::reset();
+    auto idle = run("waitidle UIRoot\nkey back");
+    world.runFrames(5, 0.1);
+    EXPECT_TRUE(idle->finished());
+    EXPECT_FALSE(idle->failed()) << idle->error();
+    auto missing = run("waitidle UIRoot/Missing 10");
+    world.step(0.1);
+    EXPECT_TRUE(missing->failed());
+    EXPECT_EQ(missing->error(), "line 1: no active object 'UIRoot/Missing' to wait on");
 }
 
 TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {

@@ -6,10 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/panel.h"
+#include "gui/spring.h"
+#include "gui/ui_root.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
 
@@ -348,6 +351,31 @@ TEST_F(TweenTest, TemplateFieldsUseNames) {
     EXPECT_EQ(j, "PingPong");
     EXPECT_EQ(nlohmann::json("EaseOut").get<TweenMethod>(), TweenMethod::EaseOut);
     EXPECT_THROW(nlohmann::json("Wobble").get<TweenMethod>(), nlohmann::json::exception);
+}
+
+// The line script's waitidle waits while a tween that ends or a spring still runs under its
+// root: a looping or back-and-forth tween never ends and keeps nothing busy, a finished or
+// inactive one neither, and what runs outside the root is not its business.
+TEST_F(TweenTest, WaitIdleSeesTheTweensAndSpringsThatStillRunUnderTheRoot) {
+    registerComponents();  // installs the toolkit's probe
+    GameObject* root = GameObject::create("UIRoot");
+    GameObject* popup = GameObject::create("Popup", root);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    TweenScale* open = TweenScale::Begin(*popup, 0.5, {1, 1, 1});
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "TweenScale on UIRoot/Popup");
+    TweenPosition* glow = TweenPosition::Begin(*GameObject::create("Glow", root), 0.5, {0, 5, 0});
+    glow->setStyle(TweenStyle::PingPong);
+    TweenAlpha::Begin(*go, 0.5, 0);  // outside the root
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "TweenScale on UIRoot/Popup");
+    SpringPosition::Begin(*GameObject::create("Card", root), {100, 0, 0}, 10);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "TweenScale on UIRoot/Popup and 1 more animations");
+    popup->setActive(false);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "SpringPosition on UIRoot/Card");
+    popup->setActive(true);
+    frames(10);  // 2.5 s: the scale has ended, the spring has landed; the glow goes on
+    EXPECT_FALSE(open->enabled());
+    EXPECT_TRUE(glow->enabled());
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/back_key_manager.h"
+#include "net/net_busy.h"
 #include "net/net_game_receive.h"
 #include "net_fixture.h"
 #include "protocol/module_battle.pb.h"
@@ -160,6 +161,36 @@ INSTANTIATE_TEST_SUITE_P(Rates, WaitTimingTest,
                          [](const testing::TestParamInfo<WaitRate>& info) {
                              return std::string(info.param.name);
                          });
+
+// What the line script's waitidle finds busy in the network client: the awaited request until
+// its reply is read, a frame that arrived unread, and a request that names no reply until a
+// frame is read after it or its grace of frames has passed.
+TEST_F(ManagerTest, BusyWatchNamesWhatTheClientStillWaitsOn) {
+    net::NetBusyWatch watch;
+    std::int64_t frame = 0;
+    EXPECT_EQ(watch.check(net(), frame), "");
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));
+    const std::string awaited = watch.check(net(), ++frame);
+    EXPECT_NE(awaited.find("awaits its reply ID_S2C_SEND_AREA_INFO (5124)"), std::string::npos) << awaited;
+    reply(kAreaRes, module_battle::PBMsgAreaInfo{});
+    EXPECT_EQ(watch.check(net(), ++frame), "") << "answered";
+
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));  // names no reply
+    const std::int64_t sent = ++frame;
+    const std::string unanswered = watch.check(net(), sent);
+    EXPECT_NE(unanswered.find("has had no answer yet (0 frames)"), std::string::npos) << unanswered;
+    EXPECT_NE(watch.check(net(), sent + net::NetBusyWatch::kAnswerGraceFrames - 1), "");
+    EXPECT_EQ(watch.check(net(), sent + net::NetBusyWatch::kAnswerGraceFrames), "") << "no world answers it";
+
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(2)));
+    EXPECT_NE(watch.check(net(), ++frame), "");
+    server.send(kStagesRes, module_battle::PBMsgStagesInfoRes{});  // a notice after it
+    ASSERT_TRUE(server.waitIdle());
+    ASSERT_TRUE(net().socket().waitReadable(kWaitMs));
+    EXPECT_EQ(watch.check(net(), ++frame), "frames from the game server wait to be read");
+    net().Update(kFrame);
+    EXPECT_EQ(watch.check(net(), ++frame), "") << "a frame was read after the request";
+}
 
 TEST_F(ManagerTest, LaterAwaitedRequestReplacesTheEarlierOne) {
     ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));

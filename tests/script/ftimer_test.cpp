@@ -2,6 +2,11 @@
 
 #include "script_fixture.h"
 
+#include "engine/game_object.h"
+#include "engine/input_script.h"
+#include "script/register.h"
+#include "script/tweeners.h"
+
 using script::FTimer;
 
 namespace {
@@ -107,5 +112,28 @@ TEST_F(Timer, PersistentObjectIsMadeAgainWhenDestroyed) {
     frames(4);
     EXPECT_EQ(calls, 1);
 }
+
+// The line script's waitidle waits while one of the game's tweens that ends runs under its
+// root, or while any timer is pending (whatever root it names); a looping tween, a finished one
+// and one outside the root keep nothing busy.
+TEST_F(Timer, WaitIdleSeesPendingTimersAndTweensThatStillRun) {
+    script::registerScriptComponents();  // installs the game's probe
+    engine::GameObject& root = make("UIRoot");
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "");
+    FTimer::addTimer(0.5f, [] {});
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*FTimer::gameObject()), "a timer on FTimer");
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "a timer on FTimer");
+    auto* grow = script::TweenerBase::Begin<script::TweenerScale>(make("Icon", &root), 0.3f);
+    ASSERT_NE(grow, nullptr);
+    auto* spin = script::TweenerBase::Begin<script::TweenerRotation>(make("Spin", &root), 0.3f);
+    spin->loop = script::TweenerBase::LoopStyle::Loop;
+    script::TweenerBase::Begin<script::TweenerScale>(make("Elsewhere"), 2.0f);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "TweenerScale on UIRoot/Icon and 1 more tweens or timers");
+    frames(10);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "a timer on FTimer") << "the growth ended";
+    frames(6);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "") << "the timer fired, the spin goes on";
+}
+
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "main/install/client_install.h"
 
+#include <mutex>
+
 #ifdef VERMILION_DEBUG_TOOLS
 #include "debug/debug_install.h"
 #endif
 
 #include "app/app_services.h"
+#include "app/app_state.h"
 #include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
@@ -16,6 +19,7 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "net/net_busy.h"
 #include "features/activities/welfare_gifts_install.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/gift_code_page.h"
@@ -355,6 +359,15 @@ app::Main* startClient() {
         if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
     });
     platform::installPlatformBridge();
+    // A script's "waitidle" also waits for the game server's answers and for a login under way.
+    static std::once_flag probes;
+    std::call_once(probes, [] {
+        net::addNetBusyProbe().release();
+        engine::InputScriptRunner::addBusyProbe([](engine::GameObject&) -> std::string {
+            if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return "the login is under way";
+            return {};
+        }).release();
+    });
     // The scene set-up's effect manager, on an object of its own that outlives every scene: the
     // battle, the result popups and the campaign screens show their scene effects through it.
     engine::GameObject* effects = engine::GameObject::create("EffectManager");

@@ -22,6 +22,7 @@
 #include "app/hero_data/hero_res_config.h"
 #include "features/items/item_tips.h"
 #include "features/guide/story_manager.h"
+#include "net/net_busy.h"
 #include "testing/client/client_fixture.h"
 #include "testing/server/net_connect.h"
 #include "ui/widgets/tab_base.h"
@@ -119,6 +120,8 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error()
                                       << (runner.failed() && context ? "\n" + context() : "");

@@ -131,7 +131,7 @@ tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart
 TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     start(true);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 1s\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwaitidle UIRoot\n"));
     // Requests in the order of the road.
     EXPECT_EQ(count(mb::ID_C2S_ENTER_AREA), 1);
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1);
@@ -178,7 +178,7 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
 TEST_F(Road, AfterTheWinTheMapsPictureShowsTheNodesTheirStarsAndTheLine) {
     start(true);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 1s\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwaitidle UIRoot\n"));
     constexpr int kW = 640, kH = 960;
     const auto image = gui::UIRasterizer::render(kW, kH, engine::Color::black());
     ASSERT_NE(image, nullptr);
@@ -308,8 +308,8 @@ void RecordPresenter::initFightData(const core::BundlePtr& bundle, Done done) {
 TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesTheBattle) {
     start(true);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 10\nwait 3s\n"
-                    "tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\nwait 1s\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 10\nwaitidle UIRoot\n"
+                    "tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\nwaitidle UIRoot\n"));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_TRUE(ended[0].win);
     EXPECT_EQ(ended[0].stars, 3);
@@ -333,8 +333,8 @@ TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesThe
 TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheDefeatScreenEndsIt) {
     start(false);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask 10\nwait 1s\n"
-                    "tap UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask\nwait 1s\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask 10\nwaitidle UIRoot\n"
+                    "tap UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask\nwaitidle UIRoot\n"));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].win);
     ASSERT_EQ(passes().size(), 1u);
@@ -368,7 +368,7 @@ protected:
 TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
     start(true);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 90\nwait 3s\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 90\nwaitidle UIRoot\n"));
     EXPECT_GT(playedFrames, 30) << "the playback ran frame by frame";
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_TRUE(ended[0].win);
@@ -388,7 +388,7 @@ TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
     ASSERT_TRUE(
         run("tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\n"
             "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102 20\n"
-            "wait 1s\n"));
+            "waitidle UIRoot\n"));
     EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
     EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr) << "the battle scene is gone";
     // The picker behind the map came back with the battle's end and shows its stage entered.

@@ -89,7 +89,7 @@ TEST_F(ChargeRoad, ACancelledPaymentAndAForgedCompletionCreditNothing) {
     // The diamonds the server holds for the account (the numerical notice carries the total).
     const auto gold = static_cast<int>(gameWorld->account(kAccount)->value(3));
     side->set("sdk.pay.code", "0");
-    ASSERT_TRUE(runScript(std::string("tap ") + kPage + "Offset/GridList/Row2\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript(std::string("tap ") + kPage + "Offset/GridList/Row2\nwaitidle UIRoot\n"));
     EXPECT_EQ(side->callsTo("VelaSDKPay").size(), 1u);
     EXPECT_FALSE(page()->paying()) << "the SDK's answer, whatever it is, ends the payment";
     EXPECT_EQ(requestsOf(module_core::ID_C2S_CHARGE_END), 0);

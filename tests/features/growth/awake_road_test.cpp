@@ -105,23 +105,23 @@ TEST_F(AwakeRoad, WearComposeAndAwakenIntoTheSecondStar) {
     // Slot 1's popup: wear the jade hairpin.
     ASSERT_TRUE(run("expecttext " + s + "/Center/CanAwake/CurStarLevel S1L1\n"
                     "tap " + equip + "1\n"
-                    "wait 0.3s\n"));
+                    "waitidle UIRoot\n"));
     auto* piece = manager().CheckPanelBase(AwakeEquipPopup::kPath);
     ASSERT_NE(piece, nullptr);
-    ASSERT_TRUE(run("tap " + pathOf(piece) + "/Center/BtnEquip\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + pathOf(piece) + "/Center/BtnEquip\nwaitidle UIRoot\n"));
     EXPECT_TRUE(serverAwakening().worn[0]);
     EXPECT_EQ(world->account("awake")->itemCount(60001), 1) << "the worn piece left the bag";
     EXPECT_EQ(screen->equipItems()[0]->Equiped(), 1) << "the hero notice and the wear reply redraw the slot";
     // The silk robe through the wear-all request the training view sends.
     net::PendingRequest wearAll({core::MsgID::HEROAWAKEN_NOTIFY}, 10, "road");
     ASSERT_TRUE(HeroRequests::AwakenWearAllEquip(2, {{2, 60002}}, wearAll));
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_TRUE(serverAwakening().worn[1]);
     EXPECT_FALSE(wearAll.pending());
     EXPECT_EQ(screen->equipItems()[1]->Equiped(), 1);
 
     // Awaken: level 2 of star 1, so no result popup; the slots come back to their places.
-    ASSERT_TRUE(run("tap " + s + "/Center/CanAwake/BtnAdvance\nwait 1s\n"
+    ASSERT_TRUE(run("tap " + s + "/Center/CanAwake/BtnAdvance\nwaitidle UIRoot\n"
                     "expecttext " + s + "/Center/CanAwake/CurStarLevel S1L2\n"));
     EXPECT_EQ(serverAwakening().level, 2);
     EXPECT_EQ(world->account("awake")->itemCount(40001), 7) << "five threads paid";
@@ -136,14 +136,14 @@ TEST_F(AwakeRoad, WearComposeAndAwakenIntoTheSecondStar) {
     auto* compose = dynamic_cast<AwakeCombinePopup*>(manager().CheckPanelBase(AwakeCombinePopup::kPath));
     ASSERT_NE(compose, nullptr);
     EXPECT_EQ(compose->stuffIds(), (std::vector<int>{60001, 40001}));
-    ASSERT_TRUE(run("tap " + pathOf(compose) + "/Center/BtnCompose\nwait 1.5s\n"));
+    ASSERT_TRUE(run("tap " + pathOf(compose) + "/Center/BtnCompose\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(AwakeCombinePopup::kPath), nullptr) << "the first piece composed closes";
     EXPECT_EQ(world->account("awake")->itemCount(60003), 1);
     EXPECT_EQ(world->account("awake")->itemCount(60001), 0);
 
     // Wear both and awaken into star 2: the result popup compares before and after.
     ASSERT_TRUE(HeroRequests::AwakenWearAllEquip(2, {{1, 60003}, {2, 60002}}, wearAll));
-    ASSERT_TRUE(run("wait 0.5s\ntap " + s + "/Center/CanAwake/BtnAdvance\nwait 1.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + s + "/Center/CanAwake/BtnAdvance\nwaitidle UIRoot\n"));
     EXPECT_EQ(serverAwakening().star, 2);
     auto* finish = dynamic_cast<HeroAwakeFinishPopup*>(manager().CheckPanelBase(HeroAwakeFinishPopup::kPath));
     ASSERT_NE(finish, nullptr);
@@ -159,7 +159,7 @@ TEST_F(AwakeRoad, TheWorldRefusesWhatAServerWould) {
     auto refused = [&](const std::function<bool()>& send) {
         const size_t before = world->refusals().size();
         EXPECT_TRUE(send());
-        EXPECT_TRUE(run("wait 0.3s\n"));
+        EXPECT_TRUE(run("waitidle UIRoot\n"));
         EXPECT_FALSE(guard.pending()) << "the refusal frees the guard";
         guard.release();
         return world->refusals().size() == before + 1 ? world->refusals().back().code : 0;

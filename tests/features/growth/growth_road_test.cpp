@@ -190,16 +190,16 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     TpInfos* infos = team->gameObject()->getComponentInChildren<TpInfos>();
     ASSERT_NE(infos, nullptr);
     ASSERT_TRUE(infos->mBtnUp);
-    ASSERT_TRUE(run("tap " + infos->mBtnUp->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + infos->mBtnUp->path() + "\nwaitidle UIRoot\n"));
     auto* up = dynamic_cast<HeroUpPopup*>(manager().CheckPanelBase(HeroUpPopup::kPath));
     ASSERT_NE(up, nullptr);
     const std::string screen = pathOf(up);
     ASSERT_TRUE(run("waitfor " + screen + "/Center/Books/Book3 2\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "expecttext " + screen + "/Center/Books/Book3/Count x2\n"
                     "tap " + screen + "/Center/Books/Book3\n"
                     "tap " + screen + "/Center/Books/Book3\n"
-                    "wait 1.5s\n"
+                    "waitidle UIRoot\n"
                     "expecttext " + screen + "/Center/Level1 4/4\n"
                     "expecttext " + screen + "/Center/Books/Book3/Count x1\n"));
     EXPECT_EQ(serverHero().level, 4);
@@ -215,20 +215,20 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     world->editAccount("growth", [](testserver::PlayerState& s) { s.heroes[1].level = 10; });
     app::PlayerData::Instance().heroPackage[2].mutable_base_info()->set_hero_level(10);
     ASSERT_TRUE(infos->mBtnEvo);
-    ASSERT_TRUE(run("tap " + infos->mBtnEvo->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + infos->mBtnEvo->path() + "\nwaitidle UIRoot\n"));
     auto* evo = dynamic_cast<HeroEvolutionPopup*>(manager().CheckPanelBase(HeroEvolutionPopup::kPath));
     ASSERT_NE(evo, nullptr);
     const std::string evoScreen = pathOf(evo);
-    ASSERT_TRUE(run("wait 0.5s\n"
+    ASSERT_TRUE(run("waitidle UIRoot\n"
                     "expecttext " + evoScreen + "/Center/Silver 2000\n"
                     "tap " + evoScreen + "/Center/BtnEvo\n"
-                    "wait 1s\n"));
+                    "waitidle UIRoot\n"));
     auto* finish = manager().CheckPanelBase(HeroEvoFinishPopup::kPath);
     ASSERT_NE(finish, nullptr) << "the comparison after the reply";
     EXPECT_EQ(serverHero().heroId, 1012);
     EXPECT_EQ(app::PlayerData::Instance().heroPackage[2].base_info().hero_id(), 1012) << "the hero notice";
     EXPECT_EQ(world->account("growth")->itemCount(3002), 0) << "thirty souls paid";
-    ASSERT_TRUE(run("wait 0.5s\ntapat 20 20\nwait 3\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntapat 20 20\nwait 3\n"));
     EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
     manager().ClosePopup(evo->gameObject());
     frames(2);
@@ -249,7 +249,7 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
                     "waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart 5\n"
                     "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\n"
                     "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 10\n"
-                    "wait 1.5s\n",
+                    "waitidle UIRoot\n",
                     900));
     auto* campaign = dynamic_cast<testserver::CampaignWorld*>(world->module("campaign"));
     ASSERT_NE(campaign, nullptr);
@@ -266,7 +266,7 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
                     "expecttext " + resultScreen + "/Center/Level/NewValueLabel 5\n"
                     "expecttext " + resultScreen + "/Center/Unlock/Name Equipment\n"
                     "expecttext " + resultScreen + "/Center/Unlock/Desc \"Heroines can wear equipment.\"\n"
-                    "wait 2s\n"
+                    "waitidle UIRoot\n"
                     "tap " + resultScreen + "/Center/Unlock\n"
                     "wait 3\n"));
     EXPECT_FALSE(app::PlayerData::Instance().isLevelUp) << "the check took the notice";
@@ -320,7 +320,7 @@ TEST_F(GrowthRoad, TheWorldRefusesWhatAServerWould) {
                           Case{2, 21401, err_code::ERR_PROPS_NOT_ENOUGH}, Case{2, 40001, err_code::ERR_INVALID_PARAME}}) {
         const size_t before = world->refusals().size();
         ASSERT_TRUE(GrowthRequests::HeroUsePill(c.pos, c.book, true, guard));
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
         EXPECT_FALSE(guard.pending()) << "the refusal frees the guard";
         guard.release();
         ASSERT_EQ(world->refusals().size(), before + 1) << c.pos << " " << c.book;
@@ -328,7 +328,7 @@ TEST_F(GrowthRoad, TheWorldRefusesWhatAServerWould) {
     }
     net::PendingRequest evoGuard({core::MsgID::HERO_EVOLUTION}, 10, "road");
     ASSERT_TRUE(GrowthRequests::HeroEvolution(2, evoGuard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_HERO_LEVEL_NOT_ENOUGH);
     EXPECT_EQ(world->account("growth")->itemCount(3002), 30) << "refusals change nothing";
 }

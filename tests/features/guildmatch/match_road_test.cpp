@@ -27,6 +27,7 @@
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
+#include "net/net_manager.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/module_props.pb.h"
@@ -147,25 +148,28 @@ protected:
 TEST_F(MatchRoad, KnockoutLineUpOrderedByDragging) {
     ASSERT_NO_FATAL_FAILURE(start());
     m_matches->setMatchStage(false, Stage{5, 1, 2, 2});
+    // The stage notice goes out on the server's thread, whenever a loaded machine runs it: the
+    // frames start once it has reached the client.
+    ASSERT_TRUE(net::NetManager::Instance().socket().waitReadable(5000)) << "no stage notice";
     ASSERT_TRUE(testclient::frameUntil(m_world, [] { return features::GuildMatchManager::Instance().IsOpen(); }));
     features::GuildMatchManager::Instance().GuildMatchGetInfo("panels/PvpPanel");
     const std::string popups = "UIRoot/PopupCanvas/";
     const std::string order = popups + "GuildBattleOrderChangePopup(Clone)/Center/";
     ASSERT_TRUE(run("waitfor UIRoot/ContentCanvas/GuildMatchFinalPanel(Clone)/Center/Match1/ButtonEnter 10\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "tap UIRoot/ContentCanvas/GuildMatchFinalPanel(Clone)/Center/Match1/ButtonEnter\n"
                     "waitfor " + popups + "GuildMatchPopup(Clone)/Center/SetSquareBtns/ButtonSetSequence 10\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "tap " + popups + "GuildMatchPopup(Clone)/Center/SetSquareBtns/ButtonSetSequence\n"
                     "waitfor " + order + "Points/Point1/Item(Clone) 10\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "drag " + order + "Points/Point0/Item(Clone) 133 0 0.5\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "tap " + order + "ButtonOk\n"
                     "waitfor UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK 5\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\n"
-                    "wait 1s\n"));
+                    "waitidle UIRoot\n"));
     // The bracket asked for the first pairing's room, then the line-up.
     auto rooms = sent<gm::PBMsgEnterGuildMatchFightReq>(gm::ID_ENTER_GUILD_MATCH_FIGHT_REQ);
     ASSERT_FALSE(rooms.empty());

@@ -11,6 +11,7 @@
 #include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
 #include "engine/input_script.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 
 #include "popup_fixture.h"
@@ -43,11 +44,14 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         net::NetManager& net = net::NetManager::Instance();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            // While a reply is awaited a frame keeps pace with the wall clock, as the client's
-            // driven clock does, so the script's time never runs ahead of a loaded server.
-            const bool awaiting = net.awaited() != nullptr || !net.queue().empty();
+            // While a reply is awaited, or a request has had no answer yet, a frame waits for the
+            // server's bytes, so the script's frames never run ahead of a loaded server.
+            const bool awaiting = net.awaited() != nullptr || !net.queue().empty() ||
+                                  (net.framesWritten() > 0 && !net.readSinceLastWrite());
             net.socket().waitReadable(awaiting ? 33 : 2);
             net.Update(1.0 / 30);
             world.step(1.0 / 30);

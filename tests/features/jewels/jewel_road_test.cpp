@@ -124,21 +124,21 @@ TEST_F(JewelRoad, ComposeByTapsThenInlayAndRemove) {
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
 
     // Nothing picked: the button only shows its tip.
-    ASSERT_TRUE(run("tap " + root + "/Offset/BtnCompose\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Offset/BtnCompose\nwaitidle UIRoot\n"));
     EXPECT_EQ(server_().itemCount(70001), 5);
     ASSERT_TRUE(run("tap " + cell + "\n"
                     "expecttext " + root + "/Offset/Cost/Value 100\n"
                     "expecttext " + root + "/Offset/Places/Place0/name \"Violet jewel +2\"\n"
                     "tap " + root + "/Offset/BtnCompose\n"
                     "tap " + root + "/Offset/BtnCompose\n"
-                    "wait 1s\n"));
+                    "waitidle UIRoot\n"));
     EXPECT_EQ(server_().itemCount(70001), 2) << "the double tap composed once";
     EXPECT_EQ(server_().itemCount(70002), 1);
     EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 100);
     EXPECT_FALSE(screen->guard().pending()) << "the reply opened the button again";
     EXPECT_EQ(screen->packItems().size(), 2u) << "the bag notice came before the reply";
     EXPECT_EQ(screen->selected(), nullptr) << "no stack of three is left";
-    ASSERT_TRUE(run("expecttext " + root + "/Offset/Cost/Value 0\nwait 1s\n"));
+    ASSERT_TRUE(run("expecttext " + root + "/Offset/Cost/Value 0\nwaitidle UIRoot\n"));
     EXPECT_NE(manager().CheckPanelBase("panels/GainPropPopup"), nullptr) << "the gained jewel after a second";
     manager().CloseAllPopups();
     frames(2);
@@ -147,7 +147,7 @@ TEST_F(JewelRoad, ComposeByTapsThenInlayAndRemove) {
     const int bagPos = bagPosOf(70002);
     ASSERT_GT(bagPos, 0);
     ASSERT_TRUE(JewelRequests::InlayJewel(1, kTeamPos, bagPos));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
     auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
     ASSERT_NE(jewels, nullptr);
@@ -159,7 +159,7 @@ TEST_F(JewelRoad, ComposeByTapsThenInlayAndRemove) {
     EXPECT_EQ(PackData::Instance().GetPropNumById(70002, true), 0);
 
     ASSERT_TRUE(JewelRequests::RemoveJewel(1, kTeamPos));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_TRUE(package.empty());
     EXPECT_EQ(currentEquipTeam()->getJewelPackPosAtTeamPos(kTeamPos, 1), -1);
     EXPECT_EQ(PackData::Instance().GetPropNumById(70002, true), 1);
@@ -188,7 +188,7 @@ TEST_F(JewelRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
         const size_t before = world->refusals().size();
         ASSERT_TRUE(c.send()) << c.what;
         EXPECT_FALSE(c.send()) << c.what << ": a second request waits for the first";
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
         EXPECT_FALSE(guard.pending()) << c.what << ": the refusal frees the guard";
         ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
         EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
@@ -229,7 +229,7 @@ TEST_F(JewelRoad, TheInlayScreenSendsEachRowsRequestAndScrollsPastFourJewels) {
     JewelInlayPopup* popup = openInlay(1, false);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rows().size(), 1u);
-    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(JewelInlayPopup::kPath), nullptr) << "closed after the press";
     auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
     ASSERT_NE(jewels, nullptr);
@@ -243,7 +243,7 @@ TEST_F(JewelRoad, TheInlayScreenSendsEachRowsRequestAndScrollsPastFourJewels) {
     ASSERT_EQ(popup->rows().size(), 2u);
     EXPECT_TRUE(popup->rows()[0]->isRemove());
     EXPECT_FALSE(popup->rows()[1]->isRemove());
-    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(jewels->inlaid("jeweller", kTeamPos, 1), 0);
     EXPECT_TRUE(app::PlayerData::Instance().jewelPackage.empty());
     EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 5);
@@ -309,17 +309,17 @@ TEST_F(JewelRoad, TransformByTapsWithTheCountBoundedAndOneRequestPerReply) {
 
     // Without a target the transform only toasts.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + root + "/BtnTransform\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/BtnTransform\nwaitidle UIRoot\n"));
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(server_().itemCount(70001), 5);
 
     // The choice lists the one target; its button sets it and closes the choice.
-    ASSERT_TRUE(run("tap " + root + "/BtnTarget\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + root + "/BtnTarget\nwaitidle UIRoot\n"));
     auto* choice = dynamic_cast<JewelTransformSelectPopup*>(manager().CheckPanelBase(JewelTransformSelectPopup::kPath));
     ASSERT_NE(choice, nullptr);
     ASSERT_EQ(choice->rows().size(), 1u);
     EXPECT_FALSE(choice->scrolls());
-    ASSERT_TRUE(run("tap " + choice->rows()[0]->mBtn->path() + "\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->mBtn->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(screen->targetId(), 70002);
     EXPECT_EQ(manager().CheckPanelBase(JewelTransformSelectPopup::kPath), nullptr);
 
@@ -327,10 +327,10 @@ TEST_F(JewelRoad, TransformByTapsWithTheCountBoundedAndOneRequestPerReply) {
     ASSERT_TRUE(run("tap " + root + "/BtnMax\ntap " + root + "/BtnPlus\nexpecttext " + root + "/Count 5\n"));
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/BtnTransform\ntap " + root + "/BtnTransform\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/BtnTransform\ntap " + root + "/BtnTransform\nwaitidle UIRoot\n"));
     EXPECT_TRUE(screen->guard().pending());
     world->release();
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(server_().itemCount(70001), 0);
     EXPECT_EQ(server_().itemCount(70002), 5);

@@ -39,6 +39,7 @@
 
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "protocol/module_palace.pb.h"
 #include "testing/clock/fake_clock.h"
@@ -129,6 +130,8 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error() << (runner.failed() && context ? "\n" + context() : "");
         return runner.finished() && !runner.failed();

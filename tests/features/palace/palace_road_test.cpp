@@ -122,7 +122,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
                     "waitfor UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/Cards/haremInfo_1 5\n"
                     "tap UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/Cards/haremInfo_1\n"
                     "tap UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/BtnConfirm\n"
-                    "wait 1s\n"));
+                    "waitidle UIRoot\n"));
     C_PSHost& host = palaceModel().HostPlayer();
     ASSERT_NE(host.GetPalaceAccordingPalaceID(1), nullptr);
     EXPECT_EQ(host.GetPalaceAccordingPalaceID(1)->IdentityAndProduceInfo().m_ePalaceState, e_Opened)
@@ -156,7 +156,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     EXPECT_EQ(card->ItemNum(), 20);
     EXPECT_FALSE(result->_DropItem->activeSelf()) << "the template hides";
     EXPECT_EQ(palaceModel().TargetPlayer().PlayerInfo().m_iPlunderedGain, 20);
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/Background\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/Background\nwaitidle UIRoot\n"));
     EXPECT_EQ(fightEnds, 1);
 
     // The rival's side: the notice, and the entry in the log she asks for.
@@ -206,7 +206,7 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
                     "waitfor " +
                     popup +
                     "PreStart/Plates/Plate1 5\n"
-                    "wait 1s\n"
+                    "waitidle UIRoot\n"
                     "tap " +
                     popup +
                     "PreStart/Plates/Plate1\n"

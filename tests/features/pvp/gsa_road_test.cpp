@@ -82,11 +82,11 @@ protected:
 TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     start();
     features::ItemEntries::run(features::entry::SingleArena, core::Bundle::create());
-    ASSERT_TRUE(runScript("waitfor " + kSignUp + "Bottom/BtnSignUp 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kSignUp + "Bottom/BtnSignUp 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(kSignUp + "Bottom/Members"), "Signed up: 60");
 
     // Signing up (free here) brings the score screen with four opponents.
-    ASSERT_TRUE(runScript("tap " + kSignUp + "Bottom/BtnSignUp\nwaitfor " + kScore + "List/Row3 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + kSignUp + "Bottom/BtnSignUp\nwaitfor " + kScore + "List/Row3 5\nwaitidle UIRoot\n"));
     EXPECT_TRUE(arena->signedUp("road"));
     EXPECT_EQ(labelText(kScore + "Info/LeftTimes"), "Fights left: 5");
 
@@ -95,11 +95,11 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     ASSERT_NE(score, nullptr);
     score->OnClickFight(score->rowRole(0));
     ASSERT_TRUE(runScript("tap " + kScore + "List/Row0/BtnFight\n"
-                          "waitfor " + kPopups + "GSAResultPopup(Clone)/Offset/Score/Label 10\nwait 0.2s\n"));
+                          "waitfor " + kPopups + "GSAResultPopup(Clone)/Offset/Score/Label 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(pg::ID_C2S_FIGHT_OPPO_REQ), 1);
     EXPECT_EQ(replays.size(), 1u);
     EXPECT_EQ(labelText(kPopups + "GSAResultPopup(Clone)/Offset/Score/Label"), "Points +30");
-    ASSERT_TRUE(runScript("tap " + kPopups + "GSAResultPopup(Clone)/Mask\nwait 1.5s\n"));
+    ASSERT_TRUE(runScript("tap " + kPopups + "GSAResultPopup(Clone)/Mask\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(kScore + "Info/LeftTimes"), "Fights left: 4");
     EXPECT_EQ(labelText(kScore + "Info/Points"), "Points: 30");
 
@@ -112,19 +112,19 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     ASSERT_NE(buy->selector(), nullptr);
     buy->selector()->setCurNum(2);
     EXPECT_EQ(labelText(kPopups + "GSABuyTokenPopup(Clone)/Cost"), "40 gold");
-    ASSERT_TRUE(runScript("tap " + kPopups + "GSABuyTokenPopup(Clone)/BtnBuy\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + kPopups + "GSABuyTokenPopup(Clone)/BtnBuy\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(kScore + "Info/LeftTimes"), "Fights left: 6");
 
     // The score phase ends: the stage timer asks again and the world is in the last 32.
     pass(600);
-    ASSERT_TRUE(runScript("waitfor " + kSignUp + "Stages/Item1 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kSignUp + "Stages/Item1 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(arena->fightType(), pg::E_FIGHT_TYPE_32_TO_16);
     auto* signUp = dynamic_cast<features::GSASignUpPanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(signUp, nullptr);
     ASSERT_EQ(signUp->stages().size(), 3u);
     EXPECT_EQ(signUp->stages()[1]->statusSprite(), "txt_jinru");
     signUp->stages()[1]->OnClickEnter();
-    ASSERT_TRUE(runScript("waitfor " + kTop32 + "List/Row15 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kTop32 + "List/Row15 5\nwaitidle UIRoot\n"));
     auto* top32 = dynamic_cast<features::GSATop32Panel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(top32, nullptr);
     ASSERT_EQ(top32->rows().size(), 16u);
@@ -134,7 +134,7 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
 
     // The own match while preparing: the popup, one confirmation.
     ASSERT_TRUE(runScript("tap " + kTop32 + "List/Row0/BtnView\nwaitfor " + kPopups + "GSAFightPopup(Clone)/BtnCommit 5\n"
-                          "tap " + kPopups + "GSAFightPopup(Clone)/BtnCommit\nwait 0.5s\n"));
+                          "tap " + kPopups + "GSAFightPopup(Clone)/BtnCommit\nwaitidle UIRoot\n"));
     auto* fight = dynamic_cast<features::GSAFightPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::kGsaFightPopup));
     ASSERT_NE(fight, nullptr);

@@ -47,6 +47,7 @@
 #include "gui/label.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_fight.pb.h"
@@ -126,6 +127,8 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
         return runner.finished() && !runner.failed();

@@ -32,6 +32,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/preferences.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "platform/pic_cloud_manager.h"
@@ -270,14 +271,27 @@ bool waitsOnTheOutside() {
 // The driven clock: frames run as fast as they go, but keep pace with the wall clock while the
 // game waits on the outside and for a second of frames after that or after any request was
 // sent (a reply nobody awaits, a notice the server pushes after a reply), so that a server has
-// the time to answer before a wait or time-out in game time runs out.
+// the time to answer before a wait or time-out in game time runs out. A request written with
+// nothing read since keeps the pace for as long as a script's `waitidle` waits on it, so a
+// loaded server's late answer still lands within the frames the script gives it.
 class DrivenPace {
 public:
     explicit DrivenPace(int fps) : m_graceFrames(fps) {}
     bool keepsPace() {
-        const int sequence = net::NetManager::Instance().Sequence();
+        const net::NetManager& net = net::NetManager::Instance();
+        const int sequence = net.Sequence();
         if (waitsOnTheOutside() || sequence != m_sequence) m_left = m_graceFrames;
         m_sequence = sequence;
+        if (net.framesWritten() != m_written) {
+            m_written = net.framesWritten();
+            m_framesSinceWrite = 0;
+        } else {
+            ++m_framesSinceWrite;
+        }
+        if (m_written > 0 && !net.readSinceLastWrite() &&
+            m_framesSinceWrite < net::NetBusyWatch::kAnswerGraceFrames) {
+            m_left = std::max(m_left, 1);
+        }
         if (m_left <= 0) return false;
         --m_left;
         return true;
@@ -287,6 +301,8 @@ private:
     int m_graceFrames;
     int m_left = 0;
     int m_sequence = -1;
+    std::uint64_t m_written = 0;
+    std::int64_t m_framesSinceWrite = 0;
 };
 
 // Prints every click of a button under the screen, so a run shows what the player did.

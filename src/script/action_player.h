@@ -146,6 +146,8 @@ private:
                             Done done);
     bool playRepeatAction(const std::shared_ptr<Play>& play, ActionRepeat& rep, int counter,
                           Done done);
+    // Whether the play has run its instant passes for this frame; a new frame starts a new count.
+    bool instantBudgetSpent(Play& play) const;
     bool playSpawn(const std::shared_ptr<Play>& play, ActionCombine& spawn, Done done);
     bool playTween(const std::shared_ptr<Play>& play, ActionBase& action, Done done);
     bool playInstant(ActionBase& action);

@@ -157,7 +157,7 @@ void ActionPlayer::playAction(std::shared_ptr<ActionBase> action, ActionPlayerDe
     if (onFinish) {
         finish = [this, onFinish = std::move(onFinish)] { onFinish(*this); };
     }
-    start(std::move(action), std::move(finish));
+    startPlay(std::move(action), std::move(finish));
 }
 
 void ActionPlayer::playAction(std::string_view script, ActionPlayerDelegate onFinish) {
@@ -166,7 +166,7 @@ void ActionPlayer::playAction(std::string_view script, ActionPlayerDelegate onFi
     playAction(std::move(tree), std::move(onFinish));
 }
 
-void ActionPlayer::start(std::shared_ptr<ActionBase> root, std::function<void()> onFinish) {
+void ActionPlayer::startPlay(std::shared_ptr<ActionBase> root, std::function<void()> onFinish) {
     if (mPlaying) throw ScriptError("already playing");
     mPlaying = true;
     auto play = std::make_shared<Play>();

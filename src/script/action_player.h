@@ -137,7 +137,7 @@ private:
     void setRegistration(
         const std::string& name, int count, bool withObject,
         std::function<void(engine::GameObject&, const std::vector<std::string>&)> f);
-    void start(std::shared_ptr<ActionBase> root, std::function<void()> onFinish);
+    void startPlay(std::shared_ptr<ActionBase> root, std::function<void()> onFinish);
 
     // Starts one step. True when it completed before returning (`done` is then not called);
     // false when it is pending (`done` runs once later, unless the play ends first).

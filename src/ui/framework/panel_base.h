@@ -117,8 +117,8 @@ public:
     static void describe(engine::Fields& f);
     // The component's named-message handlers stay visible beside the binding helpers of the
     // same names below.
-    using engine::Component::onClick;
-    using engine::Component::onPress;
+    using core::MonoBase::onClick;
+    using core::MonoBase::onPress;
 
 protected:
     // Binds the template's widgets by path, once, before initialize.

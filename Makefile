@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # What the demo runs: the client, the test server and what they link.
 DEMO_TARGETS = vermilion vermilion-test-server
 
-.PHONY: test stress tsan demo demo-build gallery play bootstrap configure build bench clean
+.PHONY: test stress tsan clang demo demo-build gallery play bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -35,6 +35,13 @@ tsan: bootstrap
 	@cmake --preset tsan >/dev/null
 	@scripts/build.sh --preset tsan -j $(JOBS)
 	@scripts/run_tests.sh tsan $(JOBS)
+
+# The whole tree (libraries, programs, tests and benchmarks) compiled and linked with clang 16,
+# warnings as errors, in build/clang; nothing is run. It keeps the code portable beyond GCC, and
+# being neither optimised nor sanitized nor carrying debug information it is the cheapest build.
+clang: bootstrap
+	@cmake --preset clang >/dev/null
+	@scripts/build.sh --preset clang -j $(JOBS)
 
 demo-build: configure
 	@scripts/build.sh --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)

@@ -31,5 +31,8 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kAssetsHooksDeclared = core::declareInterfaceSlot(
     "assets::AssetsHooks", "features/chat",
-    [] { return typeid(assets::assetsHooks()) != typeid(assets::AssetsHooks); });
+    [] {
+        const assets::AssetsHooks& installed = assets::assetsHooks();
+        return typeid(installed) != typeid(assets::AssetsHooks);
+    });
 }  // namespace

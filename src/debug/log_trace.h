@@ -32,6 +32,10 @@ struct LogStyle {
 
 class LogTrace : public engine::Behaviour {
 public:
+    // The component's named-message handlers stay visible beside this class's own press and
+    // drag callbacks.
+    using engine::Component::onDrag;
+    using engine::Component::onPress;
     // Process-wide: they outlive the overlay object.
     static bool show_log;
     static bool show_stack;

@@ -41,7 +41,9 @@
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wshadow"
+#if !defined(__clang__)  // a warning only GCC knows
 #pragma GCC diagnostic ignored "-Wuseless-cast"
+#endif
 #endif
 #include <stb_truetype.h>
 #if defined(__GNUC__)

@@ -216,7 +216,7 @@ void DesktopAndroidSide::installDefaults() {
             members.emplace_back("extPara", value("sdk.login.extPara"));
         return answer(call.text(0), kind, jsonObject(members));
     });
-    respond(sdk, "VelaSDKLogout", [this, code](const AndroidCall& call) {
+    respond(sdk, "VelaSDKLogout", [code](const AndroidCall& call) {
         return answer(call.text(0), "onLogoutFinish", code("sdk.logout.code"));
     });
     respond(sdk, "VelaSDKPay", [this, code](const AndroidCall& call) {
@@ -224,7 +224,7 @@ void DesktopAndroidSide::installDefaults() {
         if (value("sdk.pay.code") == "1") recordPaid({call.text(2), call.text(4), call.text(1)});
         return answer(call.text(0), "onPayFinish", code("sdk.pay.code"));
     });
-    respond(sdk, "VelaSDKExit", [this, code](const AndroidCall& call) {
+    respond(sdk, "VelaSDKExit", [code](const AndroidCall& call) {
         return answer(call.text(0), "onExitFinish", code("sdk.exit.code"));
     });
     respond(sdk, "VelaSDKUserCenter", [](const AndroidCall&) {

@@ -23,14 +23,20 @@ struct ActionPlayer::Play {
     std::shared_ptr<ActionBase> root;
     // The shortest wait, with which a repeat of instant passes hands the frame back.
     std::unique_ptr<ActionBase> frameYield;
+    // Instant repeat passes run so far in frame `stepFrame`. One count for the whole tree, so
+    // repeats nested in repeats, or side by side in a sequence or a spawn, share one budget a
+    // frame instead of each bringing its own.
+    int64_t stepFrame = -1;
+    int instantSteps = 0;
 };
 
 namespace {
 
 // A replaced tween whose remaining time is gone still hands its completions on, one frame on.
 constexpr float kShortestRemainder = 1e-6f;
-// Instant passes a repeat runs in one go before it waits for the next frame.
-constexpr int kInstantPassesPerFrame = 1000;
+// Instant repeat passes a play runs in one frame before it waits for the next; a pass of an
+// outer repeat counts once more besides the inner passes it ran.
+constexpr int kInstantStepsPerFrame = 1000;
 
 template <typename F>
 void swallow(F&& f) {
@@ -151,7 +157,7 @@ void ActionPlayer::playAction(std::shared_ptr<ActionBase> action, ActionPlayerDe
     if (onFinish) {
         finish = [this, onFinish = std::move(onFinish)] { onFinish(*this); };
     }
-    start(std::move(action), std::move(finish));
+    startPlay(std::move(action), std::move(finish));
 }
 
 void ActionPlayer::playAction(std::string_view script, ActionPlayerDelegate onFinish) {
@@ -160,7 +166,7 @@ void ActionPlayer::playAction(std::string_view script, ActionPlayerDelegate onFi
     playAction(std::move(tree), std::move(onFinish));
 }
 
-void ActionPlayer::start(std::shared_ptr<ActionBase> root, std::function<void()> onFinish) {
+void ActionPlayer::startPlay(std::shared_ptr<ActionBase> root, std::function<void()> onFinish) {
     if (mPlaying) throw ScriptError("already playing");
     mPlaying = true;
     auto play = std::make_shared<Play>();
@@ -246,24 +252,37 @@ bool ActionPlayer::playSequenceAction(const std::shared_ptr<Play>& play, ActionC
     return true;
 }
 
+bool ActionPlayer::instantBudgetSpent(Play& play) const {
+    const int64_t frame = world().time().frameCount();
+    if (frame != play.stepFrame) {
+        play.stepFrame = frame;
+        play.instantSteps = 0;
+    }
+    return play.instantSteps >= kInstantStepsPerFrame;
+}
+
 bool ActionPlayer::playRepeatAction(const std::shared_ptr<Play>& play, ActionRepeat& rep,
                                     int counter, Done done) {
-    int instantPasses = 0;
     for (int c = counter;; ++c) {
         if (!current(play)) return false;
         // Bound again on every pass: the count is read anew each time.
         setActionVariable(rep);
         if (c >= rep.times() || rep.length() == 0) return true;
+        // Passes that finish at once give the frame back once the play has run its budget of
+        // them in this frame, so that a large count (or counts nested in counts) cannot hold
+        // the main thread; the rest follow in the next frames.
+        if (instantBudgetSpent(*play)) {
+            Done again = [this, play, &rep, c, done] {
+                if (playRepeatAction(play, rep, c, done)) done();
+            };
+            if (!playTween(play, *play->frameYield, std::move(again))) return false;
+            play->instantSteps = 0;  // the wait was over at once
+        }
         Done next = [this, play, &rep, c, done] {
             if (playRepeatAction(play, rep, c + 1, done)) done();
         };
-        if (!playaction(play, rep.Item(0), next)) return false;
-        // Passes that finish at once give the frame back now and then, so that a large count
-        // of them cannot hold the main thread; the rest follow in the next frames.
-        if (++instantPasses >= kInstantPassesPerFrame && c + 1 < rep.times()) {
-            if (!playTween(play, *play->frameYield, std::move(next))) return false;
-            instantPasses = 0;  // the wait was over at once
-        }
+        if (!playaction(play, rep.Item(0), std::move(next))) return false;
+        ++play->instantSteps;
     }
 }
 

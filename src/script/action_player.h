@@ -137,7 +137,7 @@ private:
     void setRegistration(
         const std::string& name, int count, bool withObject,
         std::function<void(engine::GameObject&, const std::vector<std::string>&)> f);
-    void start(std::shared_ptr<ActionBase> root, std::function<void()> onFinish);
+    void startPlay(std::shared_ptr<ActionBase> root, std::function<void()> onFinish);
 
     // Starts one step. True when it completed before returning (`done` is then not called);
     // false when it is pending (`done` runs once later, unless the play ends first).
@@ -146,6 +146,8 @@ private:
                             Done done);
     bool playRepeatAction(const std::shared_ptr<Play>& play, ActionRepeat& rep, int counter,
                           Done done);
+    // Whether the play has run its instant passes for this frame; a new frame starts a new count.
+    bool instantBudgetSpent(Play& play) const;
     bool playSpawn(const std::shared_ptr<Play>& play, ActionCombine& spawn, Done done);
     bool playTween(const std::shared_ptr<Play>& play, ActionBase& action, Done done);
     bool playInstant(ActionBase& action);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -243,6 +244,98 @@ TEST_F(ResTest, DependencyCyclesAreRefusedWhenTheIndexIsRead) {
     EXPECT_EQ(refs("z_text"), 1);
     EXPECT_TRUE(Res::Unload(z));
     EXPECT_FALSE(Res::bundleState("z_text"));
+}
+
+namespace {
+
+// The index's keys for the text bundles "c0" to "c<n-1>", as the shipped index writes them
+// (digests of path and suffix).
+std::vector<std::string> chainKeys(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) {
+        keys.push_back(Res::bundleKey("c" + std::to_string(i),
+                                      assets::resKindOf<engine::TextAsset>()));
+    }
+    return keys;
+}
+
+// Each key depends on the next; the last on the first when `closed`.
+std::string chainIndex(const std::vector<std::string>& keys, bool closed) {
+    std::string index;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        index += keys[i] + ";";
+        if (i + 1 < keys.size()) index += keys[i + 1];
+        else if (closed) index += keys[0];
+        index += "\n";
+    }
+    return index;
+}
+
+}  // namespace
+
+// The check walks the whole index once: long chains, shared dependencies and several cycles
+// through one bundle each come out right, whatever the index's size.
+TEST_F(ResTest, DependencyCheckDropsOnlyWhatClosesACycle) {
+    const std::vector<std::string> keys = chainKeys(10000);
+    struct Case {
+        const char* name;
+        std::string index;
+        int dropped;
+    };
+    const Case cases[] = {
+        {"two ways to one dependency",
+         "a_text;b_text\na_text;c_text\nb_text;d_text\nc_text;d_text\n", 0},
+        {"two cycles through one bundle",
+         "a_text;b_text\nb_text;a_text\na_text;c_text\nc_text;a_text\n", 2},
+        {"a dependency outside the index", "a_text;outside_text\noutside2_text;a_text\n", 0},
+        {"a chain of 10,000", chainIndex(keys, false), 0},
+        {"a chain of 10,000 closed into a cycle", chainIndex(keys, true), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Res::resetForTests();
+        log.clear();
+        Res::parseIndex(c.index);
+        EXPECT_EQ(log.count("leads back to it"), c.dropped) << log.text();
+    }
+}
+
+// In the closed chain the dropped dependency is one that closes it, and every other one is
+// still read with its bundle.
+TEST_F(ResTest, ALongCycleLosesOneDependencyAndKeepsTheRest) {
+    constexpr int kLength = 10000;
+    const std::vector<std::string> keys = chainKeys(kLength);
+    init(chainIndex(keys, true));
+    ASSERT_EQ(log.count("leads back to it"), 1) << log.text();
+    // "the dependency 'K' of 'J' leads back to it": J is the cut one, K the key after it.
+    int cut = -1;
+    for (const engine::LogLine& line : log.lines()) {
+        const std::size_t at = line.text.find("' of '");
+        if (at == std::string::npos) continue;
+        const std::string of = line.text.substr(at + 6, keys[0].size());
+        cut = static_cast<int>(std::find(keys.begin(), keys.end(), of) - keys.begin());
+    }
+    ASSERT_TRUE(cut >= 0 && cut < kLength) << log.text();
+    const int after = (cut + 1) % kLength;
+    const int next = (after + 1) % kLength;
+    EXPECT_TRUE(log.contains("the dependency '" + keys[after] + "' of '" + keys[cut] + "'"))
+        << log.text();
+    for (int i : {cut, after, next}) {
+        write("res/" + keys[i] + ".ab", textBundle("c", std::to_string(i)));
+    }
+    std::shared_ptr<engine::TextAsset> cutAsset, afterAsset;
+    int calls = 0;
+    load("c" + std::to_string(cut), cutAsset, calls);
+    for (int i = 0; i < 20 && calls < 1; ++i) world.runFrames(1, 0.02);
+    ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(cutAsset) << log.text();
+    EXPECT_EQ(cutAsset->text(), std::to_string(cut));
+    EXPECT_EQ(refs(keys[after]), 0);  // its dependency is gone
+    load("c" + std::to_string(after), afterAsset, calls);
+    for (int i = 0; i < 20 && calls < 2; ++i) world.runFrames(1, 0.02);
+    ASSERT_EQ(calls, 2);
+    ASSERT_TRUE(afterAsset) << log.text();
+    EXPECT_EQ(refs(keys[next]), 1);  // read with its bundle
 }
 
 TEST_F(ResTest, TruncatedDownloadsAreReported) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::GameObject;
@@ -139,6 +140,46 @@ TEST_F(Player, ARepeatOfInstantPassesGivesTheFrameBack) {
     EXPECT_EQ(calls, 2500);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(player.isPlaying());
+}
+
+// The cap on instant passes holds for the whole tree: repeats inside repeats, and repeats side
+// by side in a sequence or a spawn, draw on one budget of 1,000 passes a frame (a pass of an
+// outer repeat counting once besides the inner passes it ran), so a script can neither hold a
+// frame by nesting counts nor stall: every frame moves it on.
+TEST_F(Player, InstantPassesShareOneBudgetAFrameAcrossTheTree) {
+    struct Case {
+        const char* script;
+        int total;           // calls of f when the tree is done
+        int framesToFinish;  // frames with calls, the one that started the tree included
+        int mostInAFrame;
+    };
+    const Case cases[] = {
+        // Ten outer passes of 99 + 1 a frame.
+        {"Repeat(1000,Repeat(99,CallFunc(f)))", 99000, 100, 990},
+        // The inner repeat's wait for the next frame carries the outer one with it.
+        {"Repeat(4,Repeat(2500,CallFunc(f)))", 10000, 10, 1000},
+        {"Sequence(Repeat(1500,CallFunc(f)),Repeat(1500,CallFunc(f)))", 3000, 3, 1000},
+        {"Spawn(Repeat(1500,CallFunc(f)),Repeat(1500,CallFunc(f)))", 3000, 3, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        int calls = 0;
+        player.registerFunction("f", [&] { ++calls; });
+        bool finished = false;
+        player.playAction(c.script, [&](ActionPlayer&) { finished = true; });
+        std::vector<int> perFrame{calls};
+        while (!finished && perFrame.size() < 2000) {
+            const int before = calls;
+            frames(1);
+            perFrame.push_back(calls - before);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(calls, c.total);
+        EXPECT_EQ(static_cast<int>(perFrame.size()), c.framesToFinish);
+        EXPECT_EQ(*std::max_element(perFrame.begin(), perFrame.end()), c.mostInAFrame);
+        EXPECT_GT(*std::min_element(perFrame.begin(), perFrame.end()), 0);
+        player.stop();
+    }
 }
 
 TEST_F(Player, ARepeatCountBeyondTheLimitIsRefusedByTheParser) {

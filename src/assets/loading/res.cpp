@@ -17,8 +17,10 @@
 #include "engine/world.h"
 
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace assets {
 
@@ -98,33 +100,85 @@ void giveBackDependencies(const std::vector<HashString>& deps, bool protect) {
     }
 }
 
-// Whether `from` reaches `target` through the index's dependencies.
-bool reaches(const std::unordered_map<std::string, HashData>& data, const std::string& from,
-             const std::string& target, std::unordered_set<std::string>& seen) {
-    if (from == target) return true;
-    if (!seen.insert(from).second) return false;
-    auto it = data.find(from);
-    if (it == data.end()) return false;
-    for (const HashString& dep : it->second.dependencies)
-        if (reaches(data, dep.value(), target, seen)) return true;
-    return false;
-}
-
 // A bundle that depends on itself, directly or through others, would hold and give back its
 // own record while it is read: such a dependency is refused when the index is read.
+//
+// The index is downloaded data, so the check is one iterative walk over it, linear in its size
+// and without recursion as deep as its chains. The walk follows the dependencies backwards,
+// from a bundle to those that name it, with the usual three colours: a bundle reached again
+// while it is still being walked closes a cycle, and the dependency that closes it (the one out
+// of the bundle the walk started from, when it started on the cycle) is dropped. Removing every
+// such dependency leaves no cycle.
 void dropDependencyCycles(std::unordered_map<std::string, HashData>& data) {
+    std::vector<std::pair<const std::string*, HashData*>> nodes;
+    nodes.reserve(data.size());
+    std::unordered_map<std::string_view, std::size_t> ids;
+    ids.reserve(data.size());
     for (auto& [key, entry] : data) {
-        auto& deps = entry.dependencies;
-        for (std::size_t i = 0; i < deps.size();) {
-            std::unordered_set<std::string> seen;
-            if (reaches(data, deps[i].value(), key, seen)) {
-                engine::Log::error("Bundle index: the dependency '" + deps[i].value() + "' of '" +
-                                   key + "' leads back to it; the dependency is ignored");
-                deps.erase(deps.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
+        ids.emplace(key, nodes.size());
+        nodes.emplace_back(&key, &entry);
+    }
+    // dependents[v]: each dependency naming bundle v, as (the bundle that names it, its place
+    // in that bundle's list). A dependency outside the index has nothing further and so is on
+    // no cycle.
+    struct Edge {
+        std::size_t from;
+        std::size_t place;
+    };
+    std::vector<std::vector<Edge>> dependents(nodes.size());
+    for (std::size_t u = 0; u < nodes.size(); ++u) {
+        const auto& deps = nodes[u].second->dependencies;
+        for (std::size_t place = 0; place < deps.size(); ++place) {
+            auto it = ids.find(deps[place].value());
+            if (it != ids.end()) dependents[it->second].push_back({u, place});
+        }
+    }
+
+    enum class Colour : unsigned char { Unseen, Walking, Done };
+    std::vector<Colour> colour(nodes.size(), Colour::Unseen);
+    std::vector<std::vector<bool>> dropped(nodes.size());
+    struct Frame {
+        std::size_t node;
+        std::size_t next;  // the next of its dependents to follow
+    };
+    std::vector<Frame> stack;
+    for (std::size_t root = 0; root < nodes.size(); ++root) {
+        if (colour[root] != Colour::Unseen) continue;
+        colour[root] = Colour::Walking;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == dependents[top.node].size()) {
+                colour[top.node] = Colour::Done;
+                stack.pop_back();
+                continue;
+            }
+            const Edge edge = dependents[top.node][top.next++];
+            if (colour[edge.from] == Colour::Unseen) {
+                colour[edge.from] = Colour::Walking;
+                stack.push_back({edge.from, 0});
+            } else if (colour[edge.from] == Colour::Walking) {
+                auto& marks = dropped[edge.from];
+                if (marks.empty()) marks.resize(nodes[edge.from].second->dependencies.size());
+                marks[edge.place] = true;
+                engine::Log::error("Bundle index: the dependency '" +
+                                   nodes[edge.from].second->dependencies[edge.place].value() +
+                                   "' of '" + *nodes[edge.from].first +
+                                   "' leads back to it; the dependency is ignored");
             }
         }
+    }
+    for (std::size_t u = 0; u < nodes.size(); ++u) {
+        const auto& marks = dropped[u];
+        if (marks.empty()) continue;
+        auto& deps = nodes[u].second->dependencies;
+        std::size_t kept = 0;
+        for (std::size_t place = 0; place < deps.size(); ++place) {
+            if (marks[place]) continue;
+            if (kept != place) deps[kept] = std::move(deps[place]);
+            ++kept;
+        }
+        deps.erase(deps.begin() + static_cast<std::ptrdiff_t>(kept), deps.end());
     }
 }
 

@@ -179,7 +179,7 @@ public:
 
 private:
     MapLanternView* makeCopy();
-    void onPress(bool pressed);
+    void onPress(bool pressed) override;
     void onDragBy(engine::Vec2 delta);
 
     std::unique_ptr<MapLanternController> m_controller;

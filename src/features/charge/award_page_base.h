@@ -35,6 +35,8 @@ using AwardClass = AwardPopup::AwardClass;
 
 class AwardPageBase : public AwardTemplateBase {
 public:
+    // The component's named-message handler stays visible beside the click helper below.
+    using engine::Component::onClick;
     // Keeps the entry, then fills the page (`fill`).
     void setData(const AwardClass& info) override;
     // The page below the hub, each draw layer at the hub's depth plus its offset.

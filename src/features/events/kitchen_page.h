@@ -46,6 +46,8 @@ public:
 
 class AwardTemplateKitchen : public AwardTemplateBase {
 public:
+    // The component's named-message handler stays visible beside the click callback below.
+    using engine::Component::onClick;
     static constexpr const char* kPath = "panels/award/AwardTemplateKitchen";
     static constexpr int kEatSound = 3006;
     static constexpr int kEatEffect = 4000000;

@@ -61,7 +61,7 @@ public:
     void setItemId(int id);
     bool isSoulCard() const { return mSoul; }
     int owned() const { return mOwned; }
-    void onClick();
+    void onClick() override;
 
     void start() override;
     static void describe(engine::Fields& f);

@@ -60,7 +60,7 @@ public:
 
     void setData(const std::vector<std::string>& names, OnSelectItem onSelect);
     // The content's drag along y; refused past either end.
-    void onDrag(engine::Vec2 delta);
+    void onDrag(engine::Vec2 delta) override;
     // A release snaps to the nearest entry and reports it.
     void handlePress(bool pressed);
     void onItemClick(int index);

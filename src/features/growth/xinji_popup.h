@@ -61,7 +61,7 @@ public:
     int XinjiId() const { return mXinjiId; }
     bool IsOpen() const { return mIsOpen; }
     // A click calls the popup back, except in the Change tab.
-    void onClick();
+    void onClick() override;
     void onDestroy() override { m_icon.release(); }
 
 private:

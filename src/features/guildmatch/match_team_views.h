@@ -197,7 +197,7 @@ public:
 
     // `guildId`: the guild of the list (the cross-server faces carry it).
     void Setdata(const module_define::PBRoleDisplay* display, int32_t guildId = 0);
-    void onClick();
+    void onClick() override;
     ui::CardBase* face() const { return m_face.get(); }
 
     void start() override;

@@ -53,6 +53,8 @@ public:
 
 class BaseUIPanel : public PanelBase {
 public:
+    // The component's named-message handler stays visible beside the local-message one below.
+    using engine::Component::onMessage;
     static constexpr const char* kPath = "panels/BaseUIPanel";
     static constexpr float expStart = 0.08f;
     static constexpr float expEnd = 0.92f;

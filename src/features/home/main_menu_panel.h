@@ -34,6 +34,8 @@ struct HomeSceneHero {
 
 class MainMenuPanel : public PanelBase, public assets::ISceneInput {
 public:
+    // The component's named-message handler stays visible beside the local-message one below.
+    using engine::Component::onMessage;
     static constexpr const char* kPath = "panels/MainMenuPanel";
     static constexpr const char* kScene = "map_zhuye_01";
     static constexpr const char* kSceneItems = "MainSceneColloder";

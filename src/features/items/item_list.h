@@ -102,7 +102,7 @@ public:
 
     // The touch position in the screen's standard units.
     void updateCurrentPos() {
-        if (mUIConfig == nullptr) mUIConfig = gameObject()->getComponentInParent<ui::UIConfig>();
+        if (mUIConfig == nullptr) mUIConfig = gameObject()->template getComponentInParent<ui::UIConfig>();
         const engine::Vec2 pixels = gui::UICamera::lastTouchPosition();
         const int screenHeight = world().screenHeight();
         if (mUIConfig == nullptr || screenHeight <= 0) {

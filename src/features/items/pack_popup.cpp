@@ -241,7 +241,7 @@ void PackPopup::bindEvents() {
     if (m_inert) return;
     onClick(_btnClose.get(), [this] { onBackKey(); });
     onClick(_btnSell.get(), [this] { onSellClick(); });
-    onClick(_btnShop.get(), [this] {
+    onClick(_btnShop.get(), [] {
         callItemsSlot(itemsServices().shopGetInfo, kShopCommon, kShopPageNormal);
         ui::PanelManager::Instance().ClosePopup(kPath);
     });

@@ -65,7 +65,7 @@ public:
     engine::Ref<engine::GameObject> mTipsParent;  // set by the view
 
     void setStatus(int teamPos, int equipIndex, bool click);
-    void onPress(bool pressed);
+    void onPress(bool pressed) override;
     int stoneId() const { return mStoneId; }
 
     void start() override;
@@ -90,7 +90,7 @@ public:
     void setData(int teamPos, int equipPos);
     // With a piece: the stone screen (reroll with a stone, else inlay); without: the change
     // screen when a free piece exists, else the item source.
-    void onClick();
+    void onClick() override;
     XiLianRowState state() const { return mRowState; }
 
     void start() override;

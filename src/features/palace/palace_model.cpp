@@ -30,7 +30,6 @@ using core::MsgID;
 constexpr const char* kGainPropPopup = "panels/GainPropPopup";
 constexpr const char* kAddHaremPopup = "panels/palace/PalaceAddHaremPopup";
 constexpr const char* kPlayerPopup = "panels/palace/PalacePlayerPopup";
-constexpr int kXinjiExp = app::NUMERICAL_XINJI_EXP;
 
 std::int64_t serverSeconds() { return core::TimeUtil::getUTCTimeNow() / 1000; }
 

@@ -116,7 +116,9 @@ public:
     void start() override;
     // Nothing without a role display; otherwise the card replaces the one shown before.
     void setData(const C_PSPlayerInfo& info, float scale);
+    // Called by the portrait's press listener; the component's press message stays as it is.
     void onPress();
+    using engine::Component::onPress;
     ui::CardBase* card() const { return m_Card.get(); }
     int roleId() const { return m_RoleId; }
     bool isNpc() const { return m_IsNpc; }

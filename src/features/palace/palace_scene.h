@@ -45,8 +45,8 @@ public:
     static void describe(engine::Fields& f);
 
     // The gesture handlers, bound by ActiveVersion (public so a driver can feed them).
-    void onPress(bool pressed);
-    void onDrag(engine::Vec2 delta);
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
     void onSlide(engine::Vec2 speed);
 
     float currentRotation() const { return mCurrentRotation; }

@@ -181,7 +181,7 @@ public:
     int cardItemId() const;
     // The slot's item card, null before the first draw.
     ItemCard* card() const { return mItemCard.get(); }
-    void onClick();
+    void onClick() override;
 
     void start() override;
     static void describe(engine::Fields& f);

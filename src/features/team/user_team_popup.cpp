@@ -346,6 +346,8 @@ void UserTeamPopup::showVip(int vipLevel, bool monthCard) {
     }
 }
 
+int UserTeamPopup::heroCount() const { return static_cast<int>(mDetailInfos.size()); }
+
 std::vector<std::string> UserTeamPopup::vipSprites() const {
     std::vector<std::string> names;
     if (!mVipHolder || !mVipHolder->activeSelf()) return names;

@@ -127,7 +127,7 @@ public:
     const std::vector<int>& UserSeries() const { return mHeroSeries; }
     int heroIndex() const { return mHeroIndex; }
     int baseIndex() const { return mBaseIndex; }
-    int heroCount() const { return static_cast<int>(mDetailInfos.size()); }
+    int heroCount() const;
     UserBase* curBase() const { return mCurBase.get(); }
     const std::string& texName() const { return mTexName; }
     // Digit sprite names of the VIP row now shown.

@@ -115,6 +115,10 @@ public:
 
     void start() override;
     static void describe(engine::Fields& f);
+    // The component's named-message handlers stay visible beside the binding helpers of the
+    // same names below.
+    using core::MonoBase::onClick;
+    using core::MonoBase::onPress;
 
 protected:
     // Binds the template's widgets by path, once, before initialize.

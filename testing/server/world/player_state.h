@@ -46,6 +46,17 @@ struct BagItem {
     module_props::PBPropsExtend2 extend;
 };
 
+// A hero's training record (OwnedHero::Training). Declared outside the hero, so that it is
+// complete, default initialisers included, where the hero's optional of it asks whether it can
+// be made without arguments.
+using HeroTrainValues = std::array<std::int32_t, 4>;
+struct HeroTraining {
+    HeroTrainValues attr{};
+    HeroTrainValues pending{};
+    HeroTrainValues maxLimit{};
+    std::int32_t rolls = 0;
+};
+
 struct OwnedHero {
     std::int32_t packPos = 0;
     std::int32_t heroId = 0;
@@ -72,13 +83,8 @@ struct OwnedHero {
     // changes nothing) and the caps, each in the order life, attack, physical defence, magic
     // defence; `rolls` counts the trainings, which step through the growth world's fixed roll
     // sequence. None for a hero never trained. Saved with the accounts.
-    using TrainValues = std::array<std::int32_t, 4>;
-    struct Training {
-        TrainValues attr{};
-        TrainValues pending{};
-        TrainValues maxLimit{};
-        std::int32_t rolls = 0;
-    };
+    using TrainValues = HeroTrainValues;
+    using Training = HeroTraining;
     std::optional<Training> training;
 };
 

@@ -45,7 +45,7 @@ mp::PBPet makePet(std::int32_t packPos, std::int32_t level) {
     fight->set_fashu_def(40);
     fight->set_power(200);
     // Rerollable rates, in hundredths of a percent.
-    for (const auto [type, value] : kSamplePetRerolls) {
+    for (const auto& [type, value] : kSamplePetRerolls) {
         mh::PBClientPetXiLianAttr* attr = hero->mutable_pet_xi_lian()->mutable_attr_list()->add_attr();
         attr->set_attr_type(type);
         attr->set_attr_value(value);

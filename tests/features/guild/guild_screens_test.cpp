@@ -159,7 +159,7 @@ TEST_F(GuildScreensTest, FoundingAsksOnceAndSendsOnce) {
 // The founding without the gold asks to charge with the charge text; the join wait's alert names
 // its price and offers to end the wait.
 TEST_F(GuildScreensTest, TheFoundingWithoutGoldAndTheJoinWaitAlertsSayWhatTheyOffer) {
-    auto shown = [this]() -> std::shared_ptr<ui::AlertData> {
+    auto shown = []() -> std::shared_ptr<ui::AlertData> {
         engine::GameObject* alert = manager().currentAlert();
         auto* base = alert ? alert->getComponent<ui::AlertBase>() : nullptr;
         return base ? base->data() : nullptr;

@@ -61,20 +61,10 @@ std::string text(const std::string& key, std::vector<std::string> args = {}) {
 
 std::shared_ptr<ItemConfig> items() { return config::ProtoManager::Instance().getProto<ItemConfig>(); }
 
-gui::UILabel* labelAt(engine::GameObject* root, std::string_view path) {
-    if (!root) return nullptr;
-    engine::Transform* t = root->transform().find(path);
-    return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
-}
-
 engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
     if (!root) return nullptr;
     engine::Transform* t = root->transform().find(path);
     return t ? t->gameObject() : nullptr;
-}
-
-void setLabel(engine::GameObject* root, std::string_view path, const std::string& value) {
-    if (gui::UILabel* label = labelAt(root, path)) label->setText(value);
 }
 
 void setShown(engine::GameObject* go, bool shown) {

@@ -120,6 +120,8 @@ public:
     void setCardId(int heroId, int type, int number, bool changeAnim, engine::Vec3 uiPos);
     void chengKa(bool orange) { _chengKa = orange; }
     void start(bool diamond, bool heroCard, bool changeAnim);
+    // The component's own start stays visible beside the one above.
+    using engine::Component::start;
     void skip() { Stop(); }
     // Leaves the end's picture at once; nothing more is posted.
     void Stop() override;

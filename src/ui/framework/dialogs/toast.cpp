@@ -116,7 +116,7 @@ void ToastManager::fadeOut(Stack& stack, engine::GameObject* item) {
     gui::TweenAlpha* fade = gui::TweenAlpha::Begin(*item, mFadeOutDuration, 0.0f);
     engine::Ref<engine::GameObject> ref(item);
     // The manager is kept alive until the fade ends, even when the slot is cleared meanwhile.
-    auto remove = [this, keep = keepAlive(), &stack, ref] {
+    auto remove = [keep = keepAlive(), &stack, ref] {
         std::erase_if(stack.items,
                       [&](const engine::Ref<engine::GameObject>& r) { return !r || r == ref; });
         if (ref) engine::destroy(ref.get());

@@ -21,21 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "work_folder.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& workFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("vermilion-startup-bench-" +
-                                                     std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+const fs::path& workFolder() { return benchwork::workFolder("vermilion-startup-bench"); }
 
 // Runs the program with its output (both streams) into the file; the exit status, or -1 when
 // it could not be started or did not exit normally. `extraEnvironment` is added to this one's.
@@ -184,11 +178,4 @@ BENCHMARK(BM_HelpOverBareProgram)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(workFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return benchwork::runAndRemove(argc, argv, workFolder()); }

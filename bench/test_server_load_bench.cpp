@@ -41,6 +41,7 @@
 #include "protocol/module_mail.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "protocol/wire.h"
+#include "work_folder.h"
 
 extern char** environ;
 
@@ -50,14 +51,7 @@ namespace fs = std::filesystem;
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& workFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("vermilion-load-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+const fs::path& workFolder() { return benchwork::workFolder("vermilion-load-bench"); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -410,11 +404,4 @@ BENCHMARK(BM_TestServerUnderLoad)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(workFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return benchwork::runAndRemove(argc, argv, workFolder()); }

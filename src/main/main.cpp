@@ -282,16 +282,7 @@ public:
         const int sequence = net.Sequence();
         if (waitsOnTheOutside() || sequence != m_sequence) m_left = m_graceFrames;
         m_sequence = sequence;
-        if (net.framesWritten() != m_written) {
-            m_written = net.framesWritten();
-            m_framesSinceWrite = 0;
-        } else {
-            ++m_framesSinceWrite;
-        }
-        if (m_written > 0 && !net.readSinceLastWrite() &&
-            m_framesSinceWrite < net::NetBusyWatch::kAnswerGraceFrames) {
-            m_left = std::max(m_left, 1);
-        }
+        if (m_answer.awaitsAnswer(net, m_frame++)) m_left = std::max(m_left, 1);
         if (m_left <= 0) return false;
         --m_left;
         return true;
@@ -301,8 +292,8 @@ private:
     int m_graceFrames;
     int m_left = 0;
     int m_sequence = -1;
-    std::uint64_t m_written = 0;
-    std::int64_t m_framesSinceWrite = 0;
+    net::NetBusyWatch m_answer;
+    std::int64_t m_frame = 0;
 };
 
 // Prints every click of a button under the screen, so a run shows what the player did.

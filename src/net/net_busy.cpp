@@ -25,15 +25,19 @@ std::string NetBusyWatch::check(NetManager& net, std::int64_t frame) {
     if (net.waitorFlag() != 0) return fmt::format("the spinner is held for the server (holders {:#x})", net.waitorFlag());
     if (net.SockState() == NetState::State_Connected && net.socket().waitReadable(0))
         return "frames from the game server wait to be read";
-    if (net.framesWritten() != m_written) {
-        m_written = net.framesWritten();
-        m_writtenSeenAt = frame;
-    }
-    if (m_written > 0 && !net.readSinceLastWrite() && frame - m_writtenSeenAt < kAnswerGraceFrames) {
+    if (awaitsAnswer(net, frame)) {
         return fmt::format("the request {} has had no answer yet ({} frames)", protocol::describeId(net.lastWrittenId()),
                            frame - m_writtenSeenAt);
     }
     return {};
+}
+
+bool NetBusyWatch::awaitsAnswer(const NetManager& net, std::int64_t frame) {
+    if (net.framesWritten() != m_written) {
+        m_written = net.framesWritten();
+        m_writtenSeenAt = frame;
+    }
+    return m_written > 0 && !net.readSinceLastWrite() && frame - m_writtenSeenAt < kAnswerGraceFrames;
 }
 
 engine::Subscription addNetBusyProbe() {

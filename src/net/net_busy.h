@@ -22,6 +22,9 @@ public:
     // What keeps the client busy in the frame, or empty; called once a frame while a script
     // waits.
     std::string check(NetManager& net, std::int64_t frame);
+    // Whether the last request written has had nothing read after it, within the grace of
+    // frames since it was written; called once a frame (the driven clock keeps pace on it).
+    bool awaitsAnswer(const NetManager& net, std::int64_t frame);
 
 private:
     std::uint64_t m_written = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace core {
 
@@ -20,7 +21,9 @@ public:
     HashStringGroup& operator=(const HashStringGroup&) = delete;
 
     // The index of the text, storing it on first sight. Probing starts at the text's base
-    // index and takes the next index while another text holds it.
+    // index and takes the next index while another text holds it. The result is that of probing
+    // one index at a time, but neither a text already held nor a new one walks the chain: texts
+    // from downloaded tables and bundles may share a base by the thousand.
     int GetHash(std::string_view value);
     // The text at an index, or none when the group holds nothing there.
     std::optional<std::string> GetString(int index) const;
@@ -34,8 +37,17 @@ public:
     size_t size() const { return mHash.size(); }
 
 private:
+    // The first index from `index` on (wrapping past the last) that no text holds.
+    uint32_t firstFreeFrom(uint32_t index) const;
+    void take(uint32_t index);
+
     // Map nodes never move, so references handed out by text() stay valid.
     std::map<int, std::string> mHash;  // the name other code uses
+    // The index of every text held, keyed by a view of mHash's copy of it.
+    std::unordered_map<std::string_view, int> m_indexOf;
+    // The runs of consecutive indices held, as first index -> one past the last, kept merged so
+    // that the end of a run is free: the first free index from a base is one look-up.
+    std::map<uint32_t, uint64_t> m_takenRuns;
 };
 
 class HashString {

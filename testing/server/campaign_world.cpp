@@ -129,7 +129,18 @@ CampaignWorld::CampaignWorld(GameWorld& world, CampaignWorldSettings settings)
 
 std::vector<CampaignWorld::PassCheck> CampaignWorld::passChecks() const {
     std::lock_guard lock(m_mutex);
-    return m_checks;
+    return m_checks.all();
+}
+
+std::vector<CampaignWorld::PassCheck> CampaignWorld::passChecksFrom(std::size_t first,
+                                                                    std::size_t* from) const {
+    std::lock_guard lock(m_mutex);
+    return m_checks.from(first, from);
+}
+
+void CampaignWorld::keepPassChecks(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_checks.keep(count);
 }
 
 namespace {
@@ -363,7 +374,7 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
         auto last = m_lastBattle.find(session.player.account);
         check.battleId = last == m_lastBattle.end() ? 0 : last->second;
         if (last != m_lastBattle.end()) m_lastBattle.erase(last);
-        m_checks.push_back(check);
+        m_checks.push(check);
     }
     if (check.battleId == 0) return Reply::refuse(err_code::ERR_BATTLE_ID_WRONG, "no battle entered");
     if (!check.digestMatched || pass->returncode() != 0 || expected.fight_result() != 1) return {};

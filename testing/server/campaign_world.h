@@ -25,6 +25,7 @@
 #include "protocol/module_fight.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -72,7 +73,11 @@ public:
         int32_t clientResult = 0, serverResult = 0;
         int32_t returnCode = 0, stars = 0;
     };
+    // Every pass check the record keeps, in order; passChecksFrom reads those numbered `first`
+    // and on, and keepPassChecks bounds the record, as GameWorld's refusals.
     std::vector<PassCheck> passChecks() const;
+    std::vector<PassCheck> passChecksFrom(std::size_t first, std::size_t* from = nullptr) const;
+    void keepPassChecks(std::size_t count);
 
     // The elite resets as the VIP purchase sells them: why a battle has no resets (unknown, or
     // not an elite battle), the resets of a battle the player used, one reset (5147's answer:
@@ -99,7 +104,7 @@ private:
     GameWorld& m_world;
     CampaignWorldSettings m_settings;
     mutable std::mutex m_mutex;
-    std::vector<PassCheck> m_checks;
+    RecordWindow<PassCheck> m_checks;
     std::map<std::string, int32_t> m_lastBattle;  // per account: the battle it entered last
 };
 

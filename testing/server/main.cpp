@@ -128,9 +128,9 @@ std::string stateFolderProblem(const std::string& statePath) {
     return why.empty() ? why : "cannot write the state file's folder " + folder.string() + ": " + why;
 }
 
-// How many of the last request frames the server keeps for its printing: enough that the
-// printing never falls behind by more, few enough that a server running for hours under load
-// holds flat memory.
+// How many of the last request frames, and of each record a world keeps of what a road checks,
+// the server keeps for its printing: enough that the printing never falls behind by more, few
+// enough that a server running for hours under load holds flat memory.
 constexpr std::size_t kKeptFrames = 8192;
 
 // A burst of changes is saved once: at most one save in this time, so the last change is in the
@@ -586,6 +586,15 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     server.keepFrames(kKeptFrames);
     world->keepRefusals(kKeptFrames);
+    // The worlds' own records of what a road checks: as bounded as the frames.
+    if (auto* campaign = dynamic_cast<testserver::CampaignWorld*>(world->module("campaign")))
+        campaign->keepPassChecks(kKeptFrames);
+    if (auto* growth = dynamic_cast<testserver::GrowthWorld*>(world->module("growth")))
+        growth->keepTrainings(kKeptFrames);
+    if (auto* shops = dynamic_cast<testserver::ShopWorld*>(world->module("shop")))
+        shops->keepCurrencyShopEvents(kKeptFrames);
+    if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")))
+        activities->keepTaskClaims(kKeptFrames);
     std::size_t printed = 0;  // the frames printed: the index of the next one
     std::size_t passesPrinted = 0;
     std::size_t failuresPrinted = 0;
@@ -594,6 +603,12 @@ int main(int argc, char** argv) {
     std::size_t shopEventsPrinted = 0;
     std::size_t taskClaimsPrinted = 0;
     testserver::SaveSchedule saves(kSaveInterval);
+    // A record whose first entry taken is past the next one to print let some go unprinted.
+    auto noteUnprinted = [](const char* what, std::size_t next, std::size_t first) {
+        if (first > next)
+            std::printf("%s %zu to %zu not printed: the server keeps the last %zu\n", what, next,
+                        first - 1, kKeptFrames);
+    };
     std::string guidesPrinted;
     std::string facesPrinted;
     // The last save's failure (empty: the file holds the latest state); printed once per reason.
@@ -668,9 +683,11 @@ int main(int argc, char** argv) {
         }
         if (auto* campaign =
                 dynamic_cast<testserver::CampaignWorld*>(world->module("campaign"))) {
-            const auto checks = campaign->passChecks();
-            for (; passesPrinted < checks.size(); ++passesPrinted) {
-                const auto& c = checks[passesPrinted];
+            std::size_t first = 0;
+            const auto checks = campaign->passChecksFrom(passesPrinted, &first);
+            noteUnprinted("pass checks", passesPrinted, first);
+            passesPrinted = first + checks.size();
+            for (const auto& c : checks) {
                 std::printf(
                     "pass check: battle %d, digest %s, loops %d/%d, result %d/%d, "
                     "return code %d, stars %d\n",
@@ -698,9 +715,11 @@ int main(int argc, char** argv) {
         }
         // What each training took, so a road can follow the training items running out.
         if (auto* growth = dynamic_cast<testserver::GrowthWorld*>(world->module("growth"))) {
-            const auto trainings = growth->trainings();
-            for (; trainingsPrinted < trainings.size(); ++trainingsPrinted) {
-                const auto& t = trainings[trainingsPrinted];
+            std::size_t first = 0;
+            const auto trainings = growth->trainingsFrom(trainingsPrinted, &first);
+            noteUnprinted("trainings", trainingsPrinted, first);
+            trainingsPrinted = first + trainings.size();
+            for (const auto& t : trainings) {
                 std::printf("training spent: '%s' hero %d method %d x%d: %d of %d and %d of %d, %d and %d left\n",
                             t.account.c_str(), t.heroPos, t.type, t.times, t.items,
                             testserver::kGrowthTrainItem, t.secondItems, testserver::kGrowthTrainSecondItem,
@@ -709,9 +728,11 @@ int main(int argc, char** argv) {
         }
         // The currency shops' purchases and refreshes, so a road can check what was paid.
         if (auto* shops = dynamic_cast<testserver::ShopWorld*>(world->module("shop"))) {
-            const auto events = shops->currencyShopEvents();
-            for (; shopEventsPrinted < events.size(); ++shopEventsPrinted) {
-                const auto& e = events[shopEventsPrinted];
+            std::size_t first = 0;
+            const auto events = shops->currencyShopEventsFrom(shopEventsPrinted, &first);
+            noteUnprinted("currency shop events", shopEventsPrinted, first);
+            shopEventsPrinted = first + events.size();
+            for (const auto& e : events) {
                 std::printf("currency shop %d: '%s' %s paid %lld of %d, %lld left\n", e.shopType,
                             e.account.c_str(),
                             e.goodsId == 0 ? "refresh" : ("goods " + std::to_string(e.goodsId)).c_str(),
@@ -720,10 +741,11 @@ int main(int argc, char** argv) {
         }
         // The task claims granted, so a road can check which task the server gave out.
         if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities"))) {
-            const auto claims = activities->taskClaims();
-            for (; taskClaimsPrinted < claims.size(); ++taskClaimsPrinted)
-                std::printf("task claimed: '%s' task %d\n", claims[taskClaimsPrinted].account.c_str(),
-                            claims[taskClaimsPrinted].taskId);
+            std::size_t first = 0;
+            const auto claims = activities->taskClaimsFrom(taskClaimsPrinted, &first);
+            noteUnprinted("task claims", taskClaimsPrinted, first);
+            taskClaimsPrinted = first + claims.size();
+            for (const auto& c : claims) std::printf("task claimed: '%s' task %d\n", c.account.c_str(), c.taskId);
         }
         const auto failures = server.failures();
         for (; failuresPrinted < failures.size(); ++failuresPrinted) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
@@ -107,6 +108,34 @@ TEST_F(ActivityWorldTasks, FinishedTasksAreGrantedOnceAndTheRestRefusedWithoutCh
     ASSERT_EQ(claims.size(), 2u);
     EXPECT_EQ(claims[0].account, "me");
     EXPECT_EQ(claims[1].taskId, 3002);
+}
+
+// A long-running sandbox keeps only the last task claims, numbered among all, so that a reader
+// that follows the record goes on from where it stopped.
+TEST_F(ActivityWorldTasks, ABoundedClaimRecordKeepsTheLastAndNumbersThemAmongAll) {
+    std::vector<std::int32_t> finished;
+    for (const auto& [task, status] : statuses(login))
+        if (status == mt::TASK_COMPLATE) finished.push_back(task);
+    ASSERT_GE(finished.size(), 3u);
+    finished.resize(3);
+    activities->keepTaskClaims(2);
+    for (int task : finished) granted(task);
+
+    auto ids = [](const std::vector<testserver::ActivityWorld::TaskClaim>& claims) {
+        std::vector<std::int32_t> out;
+        for (const auto& c : claims) out.push_back(c.taskId);
+        return out;
+    };
+    const std::vector<std::int32_t> lastTwo{finished[1], finished[2]};
+    EXPECT_EQ(ids(activities->taskClaims()), lastTwo);
+    std::size_t from = 99;
+    EXPECT_EQ(ids(activities->taskClaimsFrom(0, &from)), lastTwo);
+    EXPECT_EQ(from, 1u);  // the first is gone
+    EXPECT_EQ(ids(activities->taskClaimsFrom(2, &from)), (std::vector<std::int32_t>{finished[2]}));
+    EXPECT_EQ(from, 2u);
+    EXPECT_TRUE(activities->taskClaimsFrom(3, &from).empty());
+    EXPECT_EQ(from, 3u);
+    EXPECT_TRUE(world->refusals().empty());
 }
 
 }  // namespace

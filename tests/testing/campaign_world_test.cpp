@@ -455,4 +455,31 @@ TEST(CampaignState, TheSandboxAccountsHaveTheEliteBattleSpentAndGoldForAReset) {
     EXPECT_GE(poor.value(mp::NUMERICAL_GOLD), testserver::kCampaignEliteResetGold);
 }
 
+// A long-running sandbox keeps only the last pass checks (a refused pass is checked too), numbered
+// among all, so that a reader that follows the record goes on from where it stopped.
+TEST_F(CampaignWorldTest, ABoundedPassCheckRecordKeepsTheLastAndNumbersThemAmongAll) {
+    auto& campaign = *dynamic_cast<testserver::CampaignWorld*>(world->module("campaign"));
+    campaign.keepPassChecks(3);
+    for (int loops = 1; loops <= 5; ++loops) {
+        mb::PBMsgPassBattle pass;  // no battle entered: checked, then refused
+        pass.mutable_fight_verify()->set_index(loops);
+        client->send(mb::ID_C2S_PASS_BATTLE, pass);
+        ASSERT_TRUE(client->waitFor(mc::ID_ERR_CODE_NOTICE)) << loops;
+    }
+    // The client's loop counts tell them apart.
+    auto loopsOf = [](const std::vector<testserver::CampaignWorld::PassCheck>& checks) {
+        std::vector<std::int32_t> out;
+        for (const auto& c : checks) out.push_back(c.clientLoops);
+        return out;
+    };
+    EXPECT_EQ(loopsOf(campaign.passChecks()), (std::vector<std::int32_t>{3, 4, 5}));
+    std::size_t from = 99;
+    EXPECT_EQ(loopsOf(campaign.passChecksFrom(0, &from)), (std::vector<std::int32_t>{3, 4, 5}));
+    EXPECT_EQ(from, 2u);  // the first two are gone
+    EXPECT_EQ(loopsOf(campaign.passChecksFrom(4, &from)), (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(from, 4u);
+    EXPECT_TRUE(campaign.passChecksFrom(5, &from).empty());
+    EXPECT_EQ(from, 5u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
@@ -136,6 +137,40 @@ TEST_F(GrowthSampleTest, EachTrainingsSpendingIsRecordedButNotARefusedOne) {
     EXPECT_EQ(spent[0].secondItems, 20);
     EXPECT_EQ(spent[0].itemsLeft, 30);
     EXPECT_EQ(spent[0].secondItemsLeft, 0);
+}
+
+// A long-running sandbox keeps only the last trainings, numbered among all, so that a reader that
+// follows the record goes on from where it stopped.
+TEST_F(GrowthSampleTest, ABoundedTrainingRecordKeepsTheLastAndNumbersThemAmongAll) {
+    auto* growth = dynamic_cast<testserver::GrowthWorld*>(world->module("growth"));
+    ASSERT_NE(growth, nullptr);
+    growth->keepTrainings(3);
+    const std::int32_t held = ann().itemCount(testserver::kGrowthTrainItem);
+    ASSERT_GE(held, 5);
+    mh::PBMsgHeroTrainingReq train;
+    train.set_hero_pos(1);
+    train.set_train_type(0);  // one training item a time
+    train.set_train_times(1);
+    for (int i = 0; i < 5; ++i) {
+        client->send(mh::ID_HERO_TRAINING_REQ, train);
+        ASSERT_TRUE(client->waitFor(mh::ID_HERO_NOTIFY)) << i;
+    }
+    // The items left after each training tell them apart.
+    auto itemsLeft = [](const std::vector<testserver::GrowthWorld::TrainingSpent>& spent) {
+        std::vector<std::int32_t> out;
+        for (const auto& t : spent) out.push_back(t.itemsLeft);
+        return out;
+    };
+    const std::vector<std::int32_t> lastThree{held - 3, held - 4, held - 5};
+    EXPECT_EQ(itemsLeft(growth->trainings()), lastThree);
+    std::size_t from = 99;
+    EXPECT_EQ(itemsLeft(growth->trainingsFrom(0, &from)), lastThree);
+    EXPECT_EQ(from, 2u);  // the first two are gone
+    EXPECT_EQ(itemsLeft(growth->trainingsFrom(4, &from)), (std::vector<std::int32_t>{held - 5}));
+    EXPECT_EQ(from, 4u);
+    EXPECT_TRUE(growth->trainingsFrom(5, &from).empty());
+    EXPECT_EQ(from, 5u);
+    EXPECT_TRUE(world->refusals().empty());
 }
 
 }  // namespace

@@ -375,4 +375,29 @@ TEST(ShopWorldTokens, ARefreshPricedInTokensOnlyIsRefusedWithoutOne) {
     EXPECT_EQ(world->account("alice")->value(mp::NUMERICAL_GOLD), 880);
 }
 
+// A long-running sandbox keeps only the last purchases and refreshes, numbered among all, so that
+// a reader that follows the record goes on from where it stopped.
+TEST_F(ShopWorldTest, ABoundedEventRecordKeepsTheLastAndNumbersThemAmongAll) {
+    auto& shops = *dynamic_cast<testserver::ShopWorld*>(world->module("shop"));
+    shops.keepCurrencyShopEvents(3);
+    for (int i = 0; i < 5; ++i) {
+        client->send(ms::ID_ARENA_SHOP_REFRESH_REQ, refreshOf(ms::SHOP_TYPE_ARENA));
+        ASSERT_TRUE(await<ms::PBMsgArenaShopRefreshRes>(*client, ms::ID_ARENA_SHOP_REFRESH_RES));
+    }
+    // The gold left after each refresh of 20 tells them apart.
+    auto goldLeft = [](const std::vector<testserver::CurrencyShopEvent>& events) {
+        std::vector<std::int64_t> out;
+        for (const auto& e : events) out.push_back(e.left);
+        return out;
+    };
+    EXPECT_EQ(goldLeft(shops.currencyShopEvents()), (std::vector<std::int64_t>{820, 800, 780}));
+    std::size_t from = 99;
+    EXPECT_EQ(goldLeft(shops.currencyShopEventsFrom(0, &from)), (std::vector<std::int64_t>{820, 800, 780}));
+    EXPECT_EQ(from, 2u);  // the first two are gone
+    EXPECT_EQ(goldLeft(shops.currencyShopEventsFrom(4, &from)), (std::vector<std::int64_t>{780}));
+    EXPECT_EQ(from, 4u);
+    EXPECT_TRUE(shops.currencyShopEventsFrom(5, &from).empty());
+    EXPECT_EQ(from, 5u);
+}
+
 }  // namespace

@@ -134,7 +134,7 @@ Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
     it->second.status = mt::TASK_END;
     p.points += static_cast<std::uint32_t>(it->second.activePoints);
     p.claimedTasks.push_back(it->first);
-    m_taskClaims.push_back({session.player.account, it->first});
+    m_taskClaims.push({session.player.account, it->first});
     mt::PBMsgCompleteTaskRes res;
     res.set_task_id(it->first);
     res.set_active_num(static_cast<std::int32_t>(p.points));
@@ -192,7 +192,18 @@ std::vector<std::int32_t> ActivityWorld::claimedTasks(const std::string& account
 
 std::vector<ActivityWorld::TaskClaim> ActivityWorld::taskClaims() const {
     std::lock_guard lock(m_mutex);
-    return m_taskClaims;
+    return m_taskClaims.all();
+}
+
+std::vector<ActivityWorld::TaskClaim> ActivityWorld::taskClaimsFrom(std::size_t first,
+                                                                    std::size_t* from) const {
+    std::lock_guard lock(m_mutex);
+    return m_taskClaims.from(first, from);
+}
+
+void ActivityWorld::keepTaskClaims(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_taskClaims.keep(count);
 }
 
 std::vector<std::uint32_t> ActivityWorld::claimedBoxes(const std::string& account) const {

@@ -26,6 +26,7 @@
 #include "protocol/module_task.pb.h"
 #include "protocol/module_core.pb.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -95,12 +96,16 @@ public:
     // Lists one more activity as open at every later login (the cross-server arena's 70, say).
     void openActivity(std::int32_t id);
     std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
-    // Every task claim the world granted, in order, with its account.
+    // Every task claim the world granted that the record keeps, in order, with its account;
+    // taskClaimsFrom reads those numbered `first` and on, and keepTaskClaims bounds the record,
+    // as GameWorld's refusals.
     struct TaskClaim {
         std::string account;
         std::int32_t taskId = 0;
     };
     std::vector<TaskClaim> taskClaims() const;
+    std::vector<TaskClaim> taskClaimsFrom(std::size_t first, std::size_t* from = nullptr) const;
+    void keepTaskClaims(std::size_t count);
     // The activity battles the account passed, in order.
     std::vector<std::int32_t> passedBattles(const std::string& account) const;
 
@@ -159,7 +164,7 @@ private:
     std::vector<std::int32_t> m_opened;
     mutable std::mutex m_mutex;
     std::map<std::string, Progress> m_progress;
-    std::vector<TaskClaim> m_taskClaims;
+    RecordWindow<TaskClaim> m_taskClaims;
 };
 
 }  // namespace testserver

@@ -335,11 +335,7 @@ std::vector<std::string> GameWorld::refuse(const ClientFrame& frame, std::int32_
               frame.id, code, std::move(why)};
     engine::Log::info("world refused " + std::to_string(frame.id) + " with " +
                       std::to_string(code) + ": " + r.why);
-    m_refusals.push_back(std::move(r));
-    if (m_refusalsKept != 0 && m_refusals.size() > m_refusalsKept) {
-        m_refusals.pop_front();
-        ++m_refusalsDropped;
-    }
+    m_refusals.push(std::move(r));
     return {errorNotice(code)};
 }
 
@@ -501,24 +497,17 @@ void GameWorld::release() {
 
 std::vector<Refusal> GameWorld::refusals() const {
     std::lock_guard lock(m_mutex);
-    return {m_refusals.begin(), m_refusals.end()};
+    return m_refusals.all();
 }
 
 std::vector<Refusal> GameWorld::refusalsFrom(std::size_t first, std::size_t* from) const {
     std::lock_guard lock(m_mutex);
-    const std::size_t start = std::max(first, m_refusalsDropped);
-    if (from) *from = start;
-    const std::size_t skip = std::min(start - m_refusalsDropped, m_refusals.size());
-    return {m_refusals.begin() + static_cast<std::ptrdiff_t>(skip), m_refusals.end()};
+    return m_refusals.from(first, from);
 }
 
 void GameWorld::keepRefusals(std::size_t count) {
     std::lock_guard lock(m_mutex);
-    m_refusalsKept = count;
-    while (count != 0 && m_refusals.size() > count) {
-        m_refusals.pop_front();
-        ++m_refusalsDropped;
-    }
+    m_refusals.keep(count);
 }
 
 std::vector<Unanswered> GameWorld::unanswered() const {

@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +25,7 @@
 #include "protocol/module_fight.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/player_state.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -226,9 +226,7 @@ private:
     std::vector<LoginNotices> m_loginNotices;
     std::vector<SentWatcher> m_sentWatchers;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
-    std::deque<Refusal> m_refusals;
-    std::size_t m_refusalsDropped = 0;  // refusals the bounded record has let go
-    std::size_t m_refusalsKept = 0;     // 0: every refusal is kept
+    RecordWindow<Refusal> m_refusals;
     std::vector<Unanswered> m_unanswered;
     std::uint64_t m_revision = 0;
     bool m_held = false;

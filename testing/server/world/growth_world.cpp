@@ -503,7 +503,7 @@ Reply GrowthWorld::onTrain(Session& session, const ClientFrame& frame) {
     hero->training = training;
     {
         std::lock_guard lock(m_mutex);
-        m_trainings.push_back({player.account, hero->packPos, method->type, count->times, items, secondItems,
+        m_trainings.push({player.account, hero->packPos, method->type, count->times, items, secondItems,
                                player.itemCount(kGrowthTrainItem), player.itemCount(kGrowthTrainSecondItem)});
     }
     // The bag first, so that the screen the hero notice releases counts the items left.
@@ -531,7 +531,18 @@ Reply GrowthWorld::onTrainReplace(Session& session, const ClientFrame& frame) {
 
 std::vector<GrowthWorld::TrainingSpent> GrowthWorld::trainings() const {
     std::lock_guard lock(m_mutex);
-    return m_trainings;
+    return m_trainings.all();
+}
+
+std::vector<GrowthWorld::TrainingSpent> GrowthWorld::trainingsFrom(std::size_t first,
+                                                                   std::size_t* from) const {
+    std::lock_guard lock(m_mutex);
+    return m_trainings.from(first, from);
+}
+
+void GrowthWorld::keepTrainings(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_trainings.keep(count);
 }
 
 std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {

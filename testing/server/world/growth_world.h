@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -135,7 +136,11 @@ public:
         std::int32_t itemsLeft = 0;
         std::int32_t secondItemsLeft = 0;
     };
+    // Every training the record keeps, in order; trainingsFrom reads those numbered `first` and
+    // on, and keepTrainings bounds the record, as GameWorld's refusals.
     std::vector<TrainingSpent> trainings() const;
+    std::vector<TrainingSpent> trainingsFrom(std::size_t first, std::size_t* from = nullptr) const;
+    void keepTrainings(std::size_t count);
 
 private:
     static Reply onUpgradeInfo(Session& session, const ClientFrame& frame);
@@ -152,7 +157,7 @@ private:
 
     bool m_roleLevelAfterBattle = false;
     mutable std::mutex m_mutex;
-    std::vector<TrainingSpent> m_trainings;
+    RecordWindow<TrainingSpent> m_trainings;
 };
 
 }  // namespace testserver

@@ -72,7 +72,18 @@ ShopWorld::ShopWorld(GameWorld& world, ShopWorldSettings settings)
 
 std::vector<CurrencyShopEvent> ShopWorld::currencyShopEvents() const {
     std::lock_guard lock(m_mutex);
-    return m_currencyEvents;
+    return m_currencyEvents.all();
+}
+
+std::vector<CurrencyShopEvent> ShopWorld::currencyShopEventsFrom(std::size_t first,
+                                                                 std::size_t* from) const {
+    std::lock_guard lock(m_mutex);
+    return m_currencyEvents.from(first, from);
+}
+
+void ShopWorld::keepCurrencyShopEvents(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_currencyEvents.keep(count);
 }
 
 std::vector<std::int32_t> ShopWorld::soulBoxRolls(const std::string& account) const {
@@ -549,7 +560,7 @@ Reply ShopWorld::onCurrencyBuy(Session& session, const ClientFrame& frame) {
     }
     std::vector<BagItem> changed{*player.addItem(it->itemId, it->count * num, it->propsType)};
     bought += num;
-    m_currencyEvents.push_back({player.account, shop->shopType, it->goodsId, it->priceType, price, left});
+    m_currencyEvents.push({player.account, shop->shopType, it->goodsId, it->priceType, price, left});
     ms::PBMsgArenaShopGoodsBuyRes res;
     res.set_code(0);
     res.set_goods_id(it->goodsId);
@@ -588,7 +599,7 @@ Reply ShopWorld::onCurrencyRefresh(Session& session, const ClientFrame& frame) {
         event.left = player.value(mp::NUMERICAL_GOLD);
     }
     event.paid = event.paidType == mp::NUMERICAL_GOLD ? shop->refreshGold : 1;
-    m_currencyEvents.push_back(event);
+    m_currencyEvents.push(event);
     // A refresh brings the next stock, for a whole renewal time.
     Account::CurrencyStock& stock = currencyStock(a, *shop);
     stock.index = (stock.index + 1) % shop->stocks.size();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace module_shop {
 class PBMsgShopCardsInfoRes;
@@ -134,8 +135,13 @@ public:
     std::vector<std::int32_t> soulBoxRolls(const std::string& account) const;
     // The draws the account made, by eCardShopType, in order.
     std::vector<std::int32_t> draws(const std::string& account) const;
-    // The currency shops' purchases and refreshes, in order.
+    // The currency shops' purchases and refreshes the record keeps, in order;
+    // currencyShopEventsFrom reads those numbered `first` and on, and keepCurrencyShopEvents
+    // bounds the record, as GameWorld's refusals.
     std::vector<CurrencyShopEvent> currencyShopEvents() const;
+    std::vector<CurrencyShopEvent> currencyShopEventsFrom(std::size_t first,
+                                                          std::size_t* from = nullptr) const;
+    void keepCurrencyShopEvents(std::size_t count);
     // What the VIP purchases change here: more mystical refreshes left today, and the locked
     // jewel goods opened for good. Each answers with the goods shop's reply as the shop screen
     // takes it, on the tab that shows the change.
@@ -205,7 +211,7 @@ private:
     ShopWorldSettings m_settings;
     mutable std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
-    std::vector<CurrencyShopEvent> m_currencyEvents;
+    RecordWindow<CurrencyShopEvent> m_currencyEvents;
     GameWorld::Handler m_itemBuyBefore;
 };
 

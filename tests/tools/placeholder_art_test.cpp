@@ -58,6 +58,22 @@ TEST(PlaceholderArt, IconsAreDiscsSlicedSpritesShowTheirBordersAndWhiteStaysWhit
     for (int x = 130; x < 138; ++x) EXPECT_EQ(image.at(x, 4), (Rgba{255, 255, 255, 255}));
 }
 
+// A name given white's rectangle, before or after it in the descriptor, shows white too: the
+// screens' tinted fills and veils are drawn with "white".
+TEST(PlaceholderArt, NamesSharingWhitesRectangleLeaveItWhite) {
+    for (const bool aliasFirst : {true, false}) {
+        nlohmann::json white = {{"name", "white"}, {"rect", {8, 0, 8, 8}}};
+        nlohmann::json alias = {{"name", "frame_mengzhu"}, {"rect", {8, 0, 8, 8}}};
+        nlohmann::json other = {{"name", "btn_blue"}, {"rect", {0, 8, 24, 16}}};
+        const auto image = placeholder::paintAtlas(
+            atlas(24, 24, aliasFirst ? nlohmann::json{alias, white, other} : nlohmann::json{white, alias, other}));
+        for (int x = 8; x < 16; ++x)
+            for (int y = 0; y < 8; ++y)
+                ASSERT_EQ(image.at(x, y), (Rgba{255, 255, 255, 255})) << x << "," << y << " alias first " << aliasFirst;
+        EXPECT_EQ(image.at(12, 16), placeholder::colourOf("btn_blue")) << "the other sprites are painted";
+    }
+}
+
 TEST(PlaceholderArt, DescriptorsThatCannotBePaintedSayWhy) {
     const struct {
         const char* what;

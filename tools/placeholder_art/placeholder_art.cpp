@@ -210,6 +210,11 @@ Image paintAtlas(const nlohmann::json& d) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
         throw std::invalid_argument("the descriptor's size is not 1 to 8192 pixels a side");
     Image image(width, height);
+    // Names that share a rectangle are one picture under several names, painted in turn: the
+    // last one painted is what they all show. "white" is painted after all others, so that a
+    // name sharing its rectangle (a plain fill) cannot turn every tinted fill of the screens
+    // into that name's colour.
+    std::vector<SpriteArt> whites;
     for (const nlohmann::json& entry : d.value("sprites", nlohmann::json::array())) {
         SpriteArt s;
         s.name = entry.value("name", "");
@@ -226,8 +231,12 @@ Image paintAtlas(const nlohmann::json& d) {
         const auto border = entry.value("border", std::vector<int>{0, 0, 0, 0});
         if (border.size() != 4) throw std::invalid_argument("sprite '" + s.name + "': border");
         std::copy(border.begin(), border.end(), s.border);
-        paintSprite(image, s);
+        if (s.name == "white")
+            whites.push_back(s);
+        else
+            paintSprite(image, s);
     }
+    for (const SpriteArt& s : whites) paintSprite(image, s);
     return image;
 }
 

@@ -120,6 +120,7 @@
 #include "platform/platform_services.h"
 #include "script/register.h"
 #include "ui/framework/net_install.h"
+#include "ui/framework/panel_busy.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
@@ -359,10 +360,12 @@ app::Main* startClient() {
         if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
     });
     platform::installPlatformBridge();
-    // A script's "waitidle" also waits for the game server's answers and for a login under way.
+    // A script's "waitidle" also waits for the game server's answers, for the panel manager's
+    // timed actions and scene changes, and for a login under way.
     static std::once_flag probes;
     std::call_once(probes, [] {
         net::addNetBusyProbe().release();
+        ui::addPanelBusyProbe().release();
         engine::InputScriptRunner::addBusyProbe([](engine::GameObject&) -> std::string {
             if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return "the login is under way";
             return {};

@@ -59,6 +59,7 @@
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_boss.pb.h"
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
@@ -69,6 +70,7 @@
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_red_packet.pb.h"
 #include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "protocol/module_tower.pb.h"
@@ -1050,10 +1052,64 @@ std::vector<engine::GameObject*> alertsShown() {
     return alerts;
 }
 
+// More screens that draw nothing without their data: the results and prompts that only an
+// answer or another screen opens, laid out of the sample player's own state.
+const std::map<std::string, std::function<core::BundlePtr()>>& sampleResultBundles() {
+    using module_props::DROP_TYPE_NUMERICAL;
+    static const std::map<std::string, std::function<core::BundlePtr()>> bundles = {
+        {"panels/CreateJoinFinishPopup",
+         [] {
+             // The first heroine's new bond with Lady Hua's series (2), an attack bonus.
+             auto hero = std::make_shared<module_hero::PBHero>(sampleHero(1, kSampleHeroes[0]));
+             module_card_luck::PBCardLuck& luck = *hero->mutable_luck_info()->add_card_luck();
+             luck.set_index(1);
+             luck.set_hero_series_id(2);
+             luck.set_luck_name("Twin blossoms");
+             luck.set_attr_type(2);
+             luck.set_attr_value(40);
+             luck.set_attr_max_value(120);
+             luck.set_is_activate(true);
+             auto b = core::Bundle::create();
+             b->setValue("hero", std::shared_ptr<const module_hero::PBHero>(hero)).setValue("seriesId", 2);
+             return b;
+         }},
+        {"panels/RedPacketPopup",
+         [] {
+             // A red packet of gold for twenty players, to hand out in the world channel.
+             auto packet = std::make_shared<module_red_packet::PBRedPacket>();
+             packet->set_from(1);
+             packet->set_vip_lvl(3);
+             *packet->mutable_drop_list()->add_props_list() =
+                 props(DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+             packet->set_position(0);
+             auto b = core::Bundle::create();
+             b->setValue("redpacket", std::shared_ptr<const module_red_packet::PBRedPacket>(packet));
+             return b;
+         }},
+        {"panels/ShareShowPopup",
+         [] {
+             // A screenshot to share on the first way: a small picture of the evening sky.
+             auto shot = std::make_shared<engine::Texture2D>(64, 96);
+             std::vector<engine::Color> pixels;
+             for (int y = 0; y < 96; ++y) {
+                 const float t = static_cast<float>(y) / 95.0f;
+                 for (int x = 0; x < 64; ++x) pixels.push_back({0.9f - 0.5f * t, 0.5f - 0.2f * t, 0.3f + 0.4f * t, 1.0f});
+             }
+             shot->setPixels(pixels);
+             shot->apply();
+             auto b = core::Bundle::create();
+             b->setValue("ShareId", 1).setValue("Path", std::string("screenshot.png")).setValue("Texture", shot);
+             return b;
+         }},
+    };
+    return bundles;
+}
+
 core::BundlePtr sampleBundleOf(const std::string& path) {
-    const auto& bundles = sampleBundles();
-    const auto it = bundles.find(path);
-    return it == bundles.end() ? nullptr : it->second();
+    for (const auto* bundles : {&sampleBundles(), &sampleResultBundles()}) {
+        if (const auto it = bundles->find(path); it != bundles->end()) return it->second();
+    }
+    return nullptr;
 }
 
 // Opens one template as the client would show it; the object it made (for parts), or null.

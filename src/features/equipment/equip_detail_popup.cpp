@@ -159,8 +159,7 @@ const char* EquipDetailPopup::titleKey(EquipPartType type) {
 
 void EquipDetailPopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
-    f.ref("mLabelTitle", &EquipDetailPopup::mLabelTitle)
-        .ref("mLabelName", &EquipDetailPopup::mLabelName)
+    f.ref("mLabelName", &EquipDetailPopup::mLabelName)
         .ref("mLabelLevel", &EquipDetailPopup::mLabelLevel)
         .ref("mSpriteStars", &EquipDetailPopup::mSpriteStars)
         .ref("mBtnPrev", &EquipDetailPopup::mBtnPrev)
@@ -210,8 +209,8 @@ void EquipDetailPopup::makeFrame() {
     frame->SetTitleKey("EquipPart_Title_Up");
 }
 
+// The frame's title is the popup's only one: the frame's parent sits at the popup's top.
 void EquipDetailPopup::setTitle(const char* key) {
-    setLabelText(mLabelTitle, core::LanguageUtil::Get(key));
     if (ui::ScrollFrame* f = m_frame.get()) f->SetTitleKey(key);
 }
 

@@ -72,7 +72,7 @@ public:
     static constexpr int kSwipeLeft = 4;
     static constexpr int kSwipeRight = 8;
 
-    engine::Ref<gui::UILabel> mLabelTitle, mLabelName, mLabelLevel;
+    engine::Ref<gui::UILabel> mLabelName, mLabelLevel;
     // The background texture, the swipe area, the frame's parent and the money bar's parent.
     engine::Ref<gui::UITexture> mTexBackGround;
     engine::Ref<engine::GameObject> mGoSlideRoot, mTranCenterRoot, mBarTrans;

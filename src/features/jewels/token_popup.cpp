@@ -193,8 +193,8 @@ void TokenPopup::initialize(const core::BundlePtr& bundle) {
     }
 }
 
-// The scrolling frame under its anchor, titled "Token_Title"; its close button acts as the back
-// key. It takes no touches of its own, so the tabs, arrows and slots under it work.
+// The scrolling frame under its anchor at the popup's top, titled "Token_Title" (the popup's only
+// title); its close button acts as the back key. It takes no touches of its own, so the tabs, arrows and slots under it work.
 void TokenPopup::makeFrame() {
     engine::GameObject* parent = mFrameRoot ? mFrameRoot.get() : gameObject();
     ui::ScrollFrame* frame = ui::ScrollFrame::Create(&parent->transform());
@@ -236,7 +236,6 @@ void TokenPopup::bindEvents() {
 }
 
 void TokenPopup::refresh() {
-    setLabelText(mTitle, core::LanguageUtil::Get("Token_Title"));
     if (ui::UITextureSpecify* bg = mBgTexture.get()) {
         bg->onFinish = [](ui::UITextureSpecify& specify) {
             if (auto* texture = specify.gameObject()->getComponent<gui::UITexture>())
@@ -457,7 +456,6 @@ void TokenPopup::describe(engine::Fields& f) {
         .refs("mNavs", &TokenPopup::mNavs)
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
-        .ref("mTitle", &TokenPopup::mTitle)
         .ref("mFrameRoot", &TokenPopup::mFrameRoot)
         .ref("mRefinePanel", &TokenPopup::mRefinePanel)
         .ref("mBgTexture", &TokenPopup::mBgTexture)

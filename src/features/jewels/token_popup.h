@@ -67,7 +67,7 @@ public:
     engine::Ref<ui::UITextureSpecify> mBgTexture, mTokenTexture;  // the background, the keepsake's picture
     static constexpr int kBackgroundId = 101;
     static constexpr float kPictureScale = 0.6f;
-    engine::Ref<gui::UILabel> mName, mWearer, mTitle;
+    engine::Ref<gui::UILabel> mName, mWearer;
     engine::Ref<engine::GameObject> mFrameRoot;  // where the scrolling frame goes
 
     void SwitchTab(TabIndex tab);

@@ -54,6 +54,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "gui/dump.h"
 #include "ui/widgets/button_base.h"
+#include "gui/button.h"
 #include "gui/label.h"
 #include "gui/slider.h"
 #include "features/items/item_card.h"
@@ -416,6 +417,19 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
     ASSERT_NE(close, nullptr) << "the close button is found by its key";
     ASSERT_TRUE(detail->frame()->m_textTitle);
     EXPECT_EQ(detail->frame()->m_textTitle->text(), core::LanguageUtil::Get("EquipPart_Title_Up"));
+    // The frame's title is the popup's only one (the buttons' captions aside), at its top: above
+    // the piece's name and level, not over the level line.
+    std::vector<const gui::UILabel*> titles;
+    for (const gui::UILabel* label : detail->gameObject()->getComponentsInChildren<gui::UILabel>()) {
+        const engine::Transform* parent = label->transform().parent();
+        if (parent && parent->gameObject()->getComponent<gui::UIButton>()) continue;
+        if (label->text() == detail->frame()->m_textTitle->text()) titles.push_back(label);
+    }
+    ASSERT_EQ(titles.size(), 1u) << "one title shown";
+    EXPECT_EQ(titles[0], detail->frame()->m_textTitle.get());
+    const auto worldY = [](const engine::Component* c) { return c->transform().position().y; };
+    EXPECT_GT(worldY(titles[0]), worldY(detail->mLabelName.get()));
+    EXPECT_GT(worldY(detail->mLabelName.get()), worldY(detail->mLabelLevel.get()));
     // The bar: energy, silver and gold; the role values' notice redraws it.
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0], (std::array<int, 3>{3, 1, 2}));

@@ -777,6 +777,15 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     EXPECT_EQ(screen->frame()->gameObject()->transform().parent(), &screen->mFrameRoot->transform());
     ASSERT_TRUE(screen->frame()->m_textTitle);
     EXPECT_EQ(screen->frame()->m_textTitle->text(), core::LanguageUtil::Get("Token_Title"));
+    // That title is the screen's only one, above the keepsake's name and its wearer.
+    std::vector<const gui::UILabel*> titles;
+    for (const gui::UILabel* label : screen->gameObject()->getComponentsInChildren<gui::UILabel>())
+        if (label->text() == screen->frame()->m_textTitle->text()) titles.push_back(label);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], screen->frame()->m_textTitle.get());
+    const auto worldY = [](const engine::Component* c) { return c->transform().position().y; };
+    EXPECT_GT(worldY(titles[0]), worldY(screen->mName.get()));
+    EXPECT_GT(worldY(screen->mName.get()), worldY(screen->mWearer.get()));
     ASSERT_TRUE(screen->frame()->m_btnClose);
     ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
     EXPECT_EQ(manager().CheckPanelBase(TokenPopup::kPath), nullptr);

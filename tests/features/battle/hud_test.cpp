@@ -305,7 +305,7 @@ TEST_F(HudTest, AutoClicksSwitchStoreAndRedrawAndBelowTheLevelAToastExplains) {
     EXPECT_DOUBLE_EQ(speed(), 2.0);
 
     app::PlayerData::Instance().level = 3;
-    run("tap " + button + "\nwait 0.2s\n");
+    run("tap " + button + "\nwaitidle UIRoot\n");
     EXPECT_FALSE(hud.isAuto);
     EXPECT_EQ(toasts(), std::vector<std::string>{"auto opens at level 5"});
 }
@@ -333,19 +333,20 @@ TEST_F(HudTest, TheSkipButtonShowsByTheControlAndForReplays) {
 TEST_F(HudTest, ASkipPressBeforeTheWaitEndsCountsDownThenSkips) {
     FightUIPopup& hud = open(FightData::Normal, false, control(1, 1, 5, 1));
     const std::string skip = "tap " + std::string(kHud) + "/buttomSkip\n";
-    // 2.4 s before the wait ends (the wait runs on battle time).
+    // 2.4 s before the wait ends (the wait runs on battle time: the game's own countdown).
     run("wait 1.2s\n");
     EXPECT_NEAR(hud.skipSeconds(), 2.4, 0.15);
-    run(skip + "wait 0.1s\n");
+    run(skip + "waitidle UIRoot\n");
     EXPECT_EQ(toasts(), std::vector<std::string>{"skip in 2 s"});
     EXPECT_FALSE(skipped());
+    // Past the end of the countdown.
     run("wait 1.5s\n" + skip);
     EXPECT_TRUE(skipped());  // the rest is computed and the battle ends by its own route
 }
 
 TEST_F(HudTest, WithoutSkipRightsThePressShowsTheRowsTipOrLogs) {
     open(FightData::Normal, false, control(1, 0, 0, 1));
-    run("tap " + std::string(kHud) + "/buttomSkip\nwait 0.1s\n");
+    run("tap " + std::string(kHud) + "/buttomSkip\nwaitidle UIRoot\n");
     EXPECT_EQ(toasts(), std::vector<std::string>{"tip 1"});
     EXPECT_FALSE(skipped());
     ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
@@ -391,6 +392,7 @@ TEST_F(HudTest, QueuedNumbersAppearATenthApartAtThreeHeightsAndGoAfterOneAndAHal
     hooks().playFightUIEffect(NumberStyle::SubHP, {11, 22, 33, 44}, point);
     frames(1);
     EXPECT_EQ(effects(), std::vector<std::string>{"-red_1red_1|@150"});
+    // The queue and the numbers' life run on battle time: the waits are the game's own.
     run("wait 0.11s\n");
     EXPECT_EQ(effects().size(), 2u);
     run("wait 0.2s\n");
@@ -414,7 +416,7 @@ TEST_F(HudTest, ImmediateNumbersShowAtThePointWithTheirFollowUps) {
     EXPECT_FALSE(dodge->transform().find("Offset/NumEffect")->gameObject()->activeSelf());
     EXPECT_EQ(dodge->transform().find("Offset/StatusEffect")->gameObject()->getComponent<gui::UISprite>()->spriteName(),
               "shanbi");
-    run("wait 1.6s\n");
+    run("wait 1.6s\n");  // the numbers' life on screen, timed by the game
     // A block shows its word, then the amount 0.3 s later.
     FightUIManager::Instance().PlayFightUIEffect(point, NumberStyle::CritBlock, 70);
     frames(1);
@@ -437,12 +439,12 @@ TEST_F(HudTest, BuffBannersShowTheRowsSpritesAndSkillBannersTheSkill) {
     EXPECT_EQ(banners[0]->glyphs, (std::vector<std::string>{"txt_poison", "txt_slow"}));
     EXPECT_TRUE(banners[0]->grey);
     EXPECT_EQ(banners[0]->animation, "fight_crit");
-    run("wait 1.6s\n");
+    run("wait 1.6s\n");  // the banner's life on screen, timed by the game
     // A list: one after another, stepping down.
     hud->playBuffEffect({0, 0, 0}, {602, 601});
     frames(1);
     EXPECT_EQ(effects(), std::vector<std::string>{"txt_shield|@-50"});
-    run("wait 0.1s\n");
+    run("wait 0.1s\n");  // the list's step, timed by the game
     EXPECT_EQ(effects(), (std::vector<std::string>{"txt_shield|@-50", "txt_poisontxt_slow|@-100"}));
 
     hooks().playSkillAnim(10000, 5, 3001);
@@ -478,7 +480,7 @@ TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     hooks().addAwards(1, 0);
     hooks().addAwards(0, 500);
     hooks().addAwards(3, 0);
-    run("wait 1.1s\n");
+    run("wait 1.1s\n");  // the counter rolls up over a second of the game's time
     EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "4");
     EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 4);
     // Items flying to the counter arrive and count; the silver flies but is not counted.
@@ -498,7 +500,7 @@ TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     auto* card = flying->getComponentInChildren<features::ItemCard>(true);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->CardName(), "Tea leaves");
-    run("wait 2.5s\n");
+    run("wait 2.5s\n");  // the flights and the counter's roll, timed by the game
     EXPECT_EQ(findPath(std::string(kHud) + "/_proto(Clone)"), nullptr);
     // The icon counts a numerical record (the silver) as one picked-up item.
     EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 8);
@@ -525,7 +527,7 @@ TEST_F(HudTest, TheActivityCountersShowRoundsOrRollTheDamageToTheGoal) {
     hooks().updateLoopData(1);
     EXPECT_EQ(hud.maxValue, "5000");  // the last award row's damage
     dealt = 1200;
-    run("wait 1.2s\n");
+    run("wait 1.2s\n");  // the damage label rolls on the game's time
     EXPECT_EQ(hud.damage, 1200);
     EXPECT_EQ(text(std::string(kHud) + "/LoopOrDamage/LoopOrDamageLabel"), "damage 1200/5000");
 }
@@ -552,7 +554,7 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
         }
     }
     EXPECT_GT(plates, 0);
-    run("tap " + std::string(kSettings) + "/buttonOK\nwait 0.1s\n");
+    run("tap " + std::string(kSettings) + "/buttonOK\nwaitidle UIRoot\n");
     EXPECT_EQ(findPath(kSettings), nullptr);
     EXPECT_DOUBLE_EQ(timeScale(), 2.0);
     EXPECT_NE(std::find(hud.begin(), hud.end(), "sound audio/sound/dj_anniu"), hud.end());
@@ -561,7 +563,7 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     core::BackKeyManager::Instance().onBackKey();
     frames(1);
     ASSERT_NE(findPath(kSettings), nullptr);
-    run("tap " + std::string(kSettings) + "/buttonQuit\nwait 0.1s\n");
+    run("tap " + std::string(kSettings) + "/buttonQuit\nwaitidle UIRoot\n");
     ASSERT_EQ(ends.ids.size(), 1u);
     EXPECT_FALSE(ends.bundles[0]->getValue<bool>("win"));
     EXPECT_EQ(ends.bundles[0]->getValue<int>("jump"), 6);
@@ -582,7 +584,7 @@ TEST_F(HudTest, TheHomeHudStaysHiddenUnderTheBattleHudUntilItCloses) {
     FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
     run("tap " + std::string(kHud) + "/buttonSettings\n");
     ASSERT_NE(findPath(kSettings), nullptr);
-    run("tap " + std::string(kSettings) + "/buttonOK\nwait 0.1s\n");
+    run("tap " + std::string(kSettings) + "/buttonOK\nwaitidle UIRoot\n");
     EXPECT_EQ(findPath(kSettings), nullptr);
     EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
     // The battle HUD's own close brings them back.

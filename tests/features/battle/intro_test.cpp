@@ -69,10 +69,11 @@ TEST_F(WordEffectTest, APageFadesInHoldsFadesOutThenTheCallbackRunsOnce) {
 
 TEST_F(WordEffectTest, TapsTurnPagesAndEndTheTextAtOnce) {
     show("Story_", 2);
-    run("wait 0.3s\ntap " + std::string(kWord) + "/maskCollider\n");
+    // A tap while the first page still fades in.
+    run("tap " + std::string(kWord) + "/maskCollider\n");
     EXPECT_EQ(page(), "The court waits.");
     EXPECT_EQ(done, 0);
-    run("tap " + std::string(kWord) + "/maskCollider\nwait 0.2s\n");
+    run("tap " + std::string(kWord) + "/maskCollider\nwaitidle UIRoot\n");
     EXPECT_EQ(done, 1);
     EXPECT_EQ(findPath(kWord), nullptr);
     frames(150);  // the first page's late steps do nothing
@@ -98,7 +99,7 @@ TEST_F(WordEffectTest, TheOpenFunctionShowsOnePageAndReportsItsEnd) {
     battle::showWordEffect("Story_", [&ended] { ended = true; });
     frames(1);
     EXPECT_EQ(page(), "The gate opens.");
-    run("tap " + std::string(kWord) + "/maskCollider\nwait 0.1s\n");
+    run("tap " + std::string(kWord) + "/maskCollider\nwaitidle UIRoot\n");
     EXPECT_TRUE(ended);
 }
 
@@ -181,7 +182,7 @@ TEST_F(FightIntroTest, TheIntroShowsTheStageStoryDropsAndTheLastTeamsHeroes) {
     run("tap " + std::string(kIntro) + "/buttonFight\n");
     EXPECT_EQ(fights, std::vector<int32_t>{7001});
     EXPECT_EQ(guide.ids, std::vector<int32_t>{core::MsgID::GUIDE_NEXT});
-    run("tap " + std::string(kIntro) + "/buttonClose\nwait 0.2s\n");
+    run("tap " + std::string(kIntro) + "/buttonClose\nwaitidle UIRoot\n");
     EXPECT_EQ(findPath(kIntro), nullptr);
 }
 

@@ -248,6 +248,12 @@ protected:
         return go && go->activeInHierarchy();
     }
     int fightEnds() const { return static_cast<int>(handOver.bundles.size()); }
+    // A result screen closes a fraction of a second after its last tap, through a timed action
+    // of the panel manager that no busy probe sees: the wait is for the screen gone.
+    bool goneSoon(const char* path) {
+        for (int i = 0; i < 30 && findPath(path); ++i) frames(1);
+        return findPath(path) == nullptr;
+    }
 
     std::shared_ptr<const module_battle::PBMsgPassBattleDrop> winDrop;
     std::vector<std::string> triggers;
@@ -302,11 +308,11 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_NE(hero->gameObject()->getComponentInChildren<ui::CardBase>(), nullptr);
     EXPECT_NE(findPath(std::string(kWin) + "/SubPanel/Heroes/Hero5"), nullptr);
 
-    run(std::string("tap ") + kWin + "/buttonOK\nwait 0.5s\n");
+    run(std::string("tap ") + kWin + "/buttonOK\nwaitidle UIRoot\n");
     ASSERT_EQ(fightEnds(), 1);
     EXPECT_TRUE(handOver.bundles[0]->getValue<bool>("win"));
     EXPECT_EQ(handOver.bundles[0]->getValue<int>("jump"), 0);
-    EXPECT_EQ(findPath(kWin), nullptr);
+    EXPECT_TRUE(goneSoon(kWin));
     EXPECT_TRUE(startScreenShown());
     EXPECT_EQ(triggers.front(), "COMPLETE_BATTLE");
     EXPECT_EQ(triggers.back(), "hero_soul_drop");
@@ -335,7 +341,7 @@ TEST_F(ResultScreens, TheResultSoundsPlayOnTheAudioPlayer) {
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played.front(), "audio/sound/zd_shengli");
     EXPECT_EQ(std::count(played.begin(), played.end(), "audio/sound/zd_pingjia"), 3);
-    run(std::string("tap ") + kWin + "/buttonOK\nwait 0.5s\n");
+    run(std::string("tap ") + kWin + "/buttonOK\nwaitidle UIRoot\n");
 
     engine::AudioSource::clearPlayed();
     startBattle();
@@ -354,11 +360,12 @@ TEST_F(ResultScreens, MaskTapsFinishTheOpeningThenWaitThenCloseOnce) {
     run(std::string("tap ") + kWin + "/mask\n");
     EXPECT_EQ(screen->endAni(), 1);
     EXPECT_EQ(screen->shownStars(), 3);  // everything finished at once
-    run(std::string("tap ") + kWin + "/mask\nwait 0.3s\n");  // within 1.5 s: nothing
+    // Within the 1.5 s the game holds the mask: nothing.
+    run(std::string("tap ") + kWin + "/mask\nwait 0.3s\n");
     EXPECT_EQ(fightEnds(), 0);
-    run(std::string("wait 1.5s\ntap ") + kWin + "/mask\nwait 0.5s\n");
+    run(std::string("waitidle UIRoot\ntap ") + kWin + "/mask\nwaitidle UIRoot\n");
     EXPECT_EQ(fightEnds(), 1);
-    EXPECT_EQ(findPath(kWin), nullptr);
+    EXPECT_TRUE(goneSoon(kWin));
     EXPECT_TRUE(startScreenShown());
 }
 
@@ -371,17 +378,19 @@ TEST_F(ResultScreens, WithALevelUpTheMaskWaitsAndTheLevelUpScreenMustCloseFirst)
     auto* screen = findPath(kWin)->getComponent<battle::BattleWinPopup>();
     EXPECT_FALSE(active(std::string(kWin) + "/buttonOK"));
     EXPECT_FALSE(active(std::string(kWin) + "/buttonEnterAgain"));
-    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");  // before 1.5 s the mask takes no tap
+    // Before the game's 1.5 s have passed the mask takes no tap: the wait stays inside them.
+    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");
     EXPECT_EQ(screen->endAni(), 0);
-    run("wait 2.5s\n");
+    run("waitidle UIRoot\n");
     EXPECT_EQ(screen->endAni(), 2);
-    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");  // starts the level-up wait
+    // The tap starts the level-up wait, looked at inside its 1.5 s of the game's time.
+    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");
     EXPECT_EQ(screen->hasWaitLevelUp(), 1);
     EXPECT_EQ(fightEnds(), 0);
     core::MsgManager::Instance().SendMsg(core::MsgID::CLOSE_LEVEL_UP_PANEL);
-    run("wait 1.6s\n");
+    run("waitidle UIRoot\n");
     EXPECT_EQ(screen->hasWaitLevelUp(), 2);
-    run(std::string("tap ") + kWin + "/mask\nwait 0.5s\n");
+    run(std::string("tap ") + kWin + "/mask\nwaitidle UIRoot\n");
     EXPECT_EQ(fightEnds(), 1);
     EXPECT_TRUE(startScreenShown());
 }
@@ -406,10 +415,10 @@ TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     run(std::string("waitfor ") + kWin + "/buttonEnterAgain 5\ntap " + kWin +
-        "/buttonEnterAgain\nwait 0.1s\ntap " + kWin + "/buttonEnterAgain\nwait 0.1s\n");
+        "/buttonEnterAgain\nwaitidle UIRoot\ntap " + kWin + "/buttonEnterAgain\nwaitidle UIRoot\n");
     EXPECT_EQ(requests.size(), 1u);
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
-    run(std::string("tap ") + kWin + "/buttonEnterAgain\nwait 0.1s\n");
+    run(std::string("tap ") + kWin + "/buttonEnterAgain\nwaitidle UIRoot\n");
     EXPECT_EQ(requests.size(), 2u);
 }
 
@@ -430,12 +439,13 @@ TEST_F(ResultScreens, ALostBattleShowsTheAdviceAndPostsFightEndOnce) {
     EXPECT_FALSE(active(std::string(kLose) + "/Offset/buttonAdviceToChouka"));
     EXPECT_FLOAT_EQ(findPath(evo)->transform().localPosition().x, -70);
     EXPECT_FLOAT_EQ(findPath(gem)->transform().localPosition().x, 70);
-    // Two taps in the closing delay: one FIGHT_END, and the military exam's jump wins.
-    run("tap " + gem + "\nwait 0.05s\ntap " + std::string(kLose) + "/mask\nwait 0.5s\n");
+    // Two taps in the closing delay: one FIGHT_END, and the military exam's jump wins. The
+    // second tap comes inside the delay the game times.
+    run("tap " + gem + "\nwait 0.05s\ntap " + std::string(kLose) + "/mask\nwaitidle UIRoot\n");
     ASSERT_EQ(fightEnds(), 1);
     EXPECT_FALSE(handOver.bundles[0]->getValue<bool>("win"));
     EXPECT_EQ(handOver.bundles[0]->getValue<int>("jump"), 6);
-    EXPECT_EQ(findPath(kLose), nullptr);
+    EXPECT_TRUE(goneSoon(kLose));
     frames(5);
     EXPECT_EQ(fightEnds(), 1);  // the destruction posts nothing more
 }
@@ -469,7 +479,7 @@ TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefe
     frames(2);
     EXPECT_TRUE(active(std::string(kLose) + "/Offset/Drop"));
     EXPECT_EQ(sounds, (std::vector<std::string>{"voice/7"}));
-    run(std::string("tap ") + kLose + "/mask\nwait 0.5s\n");
+    run(std::string("tap ") + kLose + "/mask\nwaitidle UIRoot\n");
     // A palace loss with "AudioId" -1 plays the defeat sound; without a bundle too.
     for (bool withBundle : {true, false}) {
         sounds.clear();
@@ -479,7 +489,7 @@ TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefe
         frames(2);
         EXPECT_EQ(sounds, (std::vector<std::string>{"audio/sound/zd_lose"})) << withBundle;
         EXPECT_FALSE(active(std::string(kLose) + "/Offset/Drop"));
-        run(std::string("tap ") + kLose + "/mask\nwait 0.5s\n");
+        run(std::string("tap ") + kLose + "/mask\nwaitidle UIRoot\n");
     }
     EXPECT_EQ(fightEnds(), 3);
 }
@@ -510,13 +520,13 @@ TEST_F(ResultScreens, SweepEntriesAppearOneAfterAnotherAndTwoTapsClose) {
     EXPECT_TRUE(active(std::string(kSweep) + "/Center/List/Entry1/Drops/Cell1"));
     EXPECT_FALSE(active(std::string(kSweep) + "/Center/List/Entry1/Tip"));
     // One tap: the entries made from now on show almost at once.
-    run(std::string("tap ") + kSweep + "/Center/TopCollider\nwait 0.4s\n");
+    run(std::string("tap ") + kSweep + "/Center/TopCollider\nwaitidle UIRoot\n");
     EXPECT_EQ(screen->shownEntries(), 3);
     EXPECT_EQ(screen->queuedEntries(), 0);
     EXPECT_TRUE(screen->draggable());
     EXPECT_TRUE(active(std::string(kSweep) + "/Center/List/Entry2/Tip"));  // the empty fight
-    run(std::string("tap ") + kSweep + "/Center/BottomCollider\nwait 0.3s\n");
-    EXPECT_EQ(findPath(kSweep), nullptr);
+    run(std::string("tap ") + kSweep + "/Center/BottomCollider\nwaitidle UIRoot\n");
+    EXPECT_TRUE(goneSoon(kSweep));
     EXPECT_EQ(fightEnds(), 0);  // a sweep involves no battle
 }
 
@@ -527,8 +537,8 @@ TEST_F(ResultScreens, ASweepWithoutRoundsShowsAnEmptyResultAndCloses) {
     EXPECT_EQ(screen->shownEntries(), 0);
     EXPECT_TRUE(active(std::string(kSweep) + "/Center/Empty"));
     EXPECT_FALSE(active(std::string(kSweep) + "/Center/Heroes"));
-    run(std::string("tap ") + kSweep + "/Center/Close\nwait 0.3s\n");
-    EXPECT_EQ(findPath(kSweep), nullptr);
+    run(std::string("tap ") + kSweep + "/Center/Close\nwaitidle UIRoot\n");
+    EXPECT_TRUE(goneSoon(kSweep));
 }
 
 TEST_F(ResultScreens, AScreenWithoutItsTemplatePartsStillCloses) {
@@ -548,9 +558,9 @@ TEST_F(ResultScreens, AScreenWithoutItsTemplatePartsStillCloses) {
     winDrop = drop;
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
-    run(std::string("wait 3s\ntap ") + kWin + "/mask\nwait 0.5s\n");
+    run(std::string("waitidle UIRoot\ntap ") + kWin + "/mask\nwaitidle UIRoot\n");
     EXPECT_EQ(fightEnds(), 1);
-    EXPECT_EQ(findPath(kWin), nullptr);
+    EXPECT_TRUE(goneSoon(kWin));
 }
 
 // The title sprite of the shipped template follows the stars, and a battle without stars

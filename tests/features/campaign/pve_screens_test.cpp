@@ -191,7 +191,8 @@ TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
     EXPECT_EQ(popup->requestType(), features::E_REQUEST_TYPE_CAN_JOIN);
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomRequestListReq>()->request_type(),
               bi::E_REQUEST_TYPE_CAN_JOIN);
-    ASSERT_TRUE(run("wait 1s\n"));
+    // Past the throttle's timer.
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     tap(std::string(kList) + "BtnRefresh");
     EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ, before + 2));
     // Joining a row asks for its room; the room notice then replaces the list by the room.
@@ -466,6 +467,7 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     ASSERT_NE(rowsPanel, nullptr);
     EXPECT_EQ(rowsPanel->alpha(), 0.0f);
     EXPECT_FALSE(shown(win + "Offset/FaceAni"));
+    // Part of the way through the opening the game times.
     ASSERT_TRUE(run("wait 0.6s\n"));
     EXPECT_FLOAT_EQ(find(win + "Offset/Title")->transform().localPosition().y, 280);
     EXPECT_EQ(find(win + "Offset/Title/Scroll")->getComponent<gui::UIWidget>()->width(), 280);
@@ -475,8 +477,8 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
               (engine::Vec4{0, 0, 280, 80}));
     EXPECT_TRUE(shown(win + "Offset/FaceAni"));
     EXPECT_TRUE(shown(win + "Offset/Title/Glow"));
-    ASSERT_TRUE(run("wait 0.6s\n"));
-    EXPECT_EQ(rowsPanel->alpha(), 1.0f);
+    // The rest of the opening: the popup steps its own timeline, so the wait is for the rows.
+    ASSERT_TRUE(frameUntil([&] { return rowsPanel->alpha() == 1.0f; }));
     EXPECT_EQ(find(rows + "Row2"), nullptr) << "the empty entry makes no row";
     EXPECT_TRUE(shown(rows + "Row0/Me"));
     EXPECT_TRUE(shown(rows + "Row1/SameGuild"));
@@ -486,14 +488,15 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     const float x0 = strip->localPosition().x;
     auto* row = find(rows + "Row0")->getComponent<features::PveResultItem>();
     EXPECT_EQ(row->maxStep, 2);
-    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\ntap " + rows + "Row0/BtnNext\nwait 0.5s\n"));
+    // The row moves its strip itself: a wait for the strip at rest.
+    const std::string still = "waitstill " + rows + "Row0/Strip\n";
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\ntap " + rows + "Row0/BtnNext\n" + still));
     EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 100) << "a tap while moving is ignored";
-    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\nwait 0.5s\ntap " + rows +
-                    "Row0/BtnNext\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\n" + still + "tap " + rows + "Row0/BtnNext\n" + still));
     EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 200) << "two steps at most";
     EXPECT_EQ(row->index, 2);
     auto* short_ = find(rows + "Row1")->getComponent<features::PveResultItem>();
-    ASSERT_TRUE(run("tap " + rows + "Row1/BtnNext\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + rows + "Row1/BtnNext\nwaitstill " + rows + "Row1/Strip\n"));
     EXPECT_EQ(short_->index, 0) << "three drops or fewer do not page";
 }
 
@@ -508,10 +511,10 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
     ASSERT_TRUE(frameUntil([&] { return find(popup + "Point2/Item2"); }));
     EXPECT_FALSE(shown(popup + "Point2/Item2/Card")) << "the third slot is empty";
     // The first card onto the empty third slot, then the card now second onto the first.
-    ASSERT_TRUE(run("drag " + popup + "Point0/Item0/Card 360 0 0.5\nwait 1s\n"));
-    ASSERT_TRUE(run("drag " + popup + "Point1/Item1/Card -180 0 0.5\nwait 1s\n"));
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item0/Card 360 0 0.5\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(run("drag " + popup + "Point1/Item1/Card -180 0 0.5\nwaitidle UIRoot\n"));
     // A release far from every slot glides back and changes nothing.
-    ASSERT_TRUE(run("drag " + popup + "Point0/Item1/Card 0 250 0.5\nwait 1s\n"));
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item1/Card 0 250 0.5\nwaitidle UIRoot\n"));
     EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 0) << "nothing before the close";
     tap(popup + "BtnClose");
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ, 1));
@@ -705,6 +708,7 @@ TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave)
             ->getComponent<gui::UIWidget>()
             ->saturation();
     };
+    // The popup's timeline is the game's: fade, mark, grey and strike, each looked at in turn.
     ASSERT_TRUE(run("wait 2.05s\n"));
     EXPECT_EQ(panel->alpha(), 1.0f);
     EXPECT_EQ(saturation(0), 1.0f) << "greyed a second after the mark";
@@ -717,7 +721,7 @@ TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave)
     EXPECT_EQ(saturation(1), 1.0f);
     EXPECT_EQ(saturation(2), 1.0f);
 
-    // The countdown's end asks for the next wave once and closes the popup.
+    // The countdown's end (timed by the game) asks for the next wave once and closes the popup.
     ASSERT_TRUE(run("wait 2.5s\n"));
     EXPECT_TRUE(frameUntil([] { return !find("UIRoot/PopupCanvas/PvePassMissionPopup(Clone)"); }));
     EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ, 1));

@@ -222,7 +222,7 @@ protected:
         std::string error;
         auto script = engine::InputScript::parse(
             "waitfor UIRoot/PopupCanvas/StageUnlockPopup(Clone)/Center/BtnNext 5\nwait 2\n"
-            "tap UIRoot/PopupCanvas/StageUnlockPopup(Clone)/Center/BtnNext\nwait 0.3s\n",
+            "tap UIRoot/PopupCanvas/StageUnlockPopup(Clone)/Center/BtnNext\nwaitidle UIRoot\n",
             error);
         ASSERT_TRUE(script) << error;
         engine::InputScriptRunner runner(world, *script);

@@ -82,7 +82,7 @@ protected:
     }
     void tap(const std::string& path) {
         ASSERT_TRUE(runScript("tap " + std::string("UIRoot/PopupCanvas/") + pageObject()->name() + "/" + path +
-                              "\nwait 0.3s\n"));
+                              "\nwaitidle UIRoot\n"));
     }
 
     engine::Ref<engine::GameObject> m_pageObject;
@@ -305,7 +305,7 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     // The purchase behind its confirmation; the notice that follows opens the reached awards.
     page->onGrowBuy();
     frames(3);
-    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_AWARD_BUY_REQ), 1);
     frames(6);
     EXPECT_EQ(gameWorld->account(kAccount)->value(3), 500) << "the server took the price";
@@ -409,7 +409,7 @@ TEST_F(AwardPages, TheHubMakesTheBankPageFromItsSampleRowOnATapOfItsIcon) {
     ASSERT_NE(hub->icon(testserver::ChargeWorld::kBankActivity), nullptr) << "the sample table's bank row";
     const int asked = requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ);
     ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/AwardPopup(Clone)/Strip/AwardPanel/IconRoot/AwardIcon" +
-                          std::to_string(testserver::ChargeWorld::kBankActivity) + "\nwait 0.5s\n"));
+                          std::to_string(testserver::ChargeWorld::kBankActivity) + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(hub->curAwardId(), testserver::ChargeWorld::kBankActivity);
     engine::GameObject* made = hub->pageObject(testserver::ChargeWorld::kBankActivity);
     ASSERT_NE(made, nullptr);
@@ -492,7 +492,7 @@ TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
     page->onBuy(0);
     page->onBuy(0);
     frames(3);
-    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(ms::ID_C2S_VIP_SHOP_GOODS_BUY_REQ), 1);
     // Refused: the log line, no popup, the row unchanged.
     ms::PBMsgVipShopBuyRes refused;
@@ -504,7 +504,7 @@ TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
     // A locked pack offers the charge page.
     page->onBuy(1);
     frames(3);
-    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(ms::ID_C2S_VIP_SHOP_GOODS_BUY_REQ), 1);
     EXPECT_GE(requestsOf(mc::ID_CHARGE_ENTER_REQ), 1);
 }
@@ -518,7 +518,7 @@ TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
     features::ItemEntries::run(features::entry::Charge, nullptr);
     ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kChargePopup) != nullptr; }))
         << log.text();
-    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/ChargePopup(Clone)/Offset/ButtonAward\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/ChargePopup(Clone)/Offset/ButtonAward\nwaitidle UIRoot\n"));
     ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::AwardPopup::kPath) != nullptr; }))
         << log.text();
     frames(5);

@@ -102,7 +102,7 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     EXPECT_EQ(sprite(popup + "Current/Vip/Digit1"),
               "txt_vip_" + std::to_string(app::PlayerData::Instance().vipLevel));
     EXPECT_EQ(sprite(popup + "Next/Vip/Digit1"), "txt_vip_5");
-    ASSERT_TRUE(runScript("tap " + popup + "ButtonBuy\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap " + popup + "ButtonBuy\nwaitidle UIRoot\n"));
     frames(3);
     server.waitIdle();
     std::shared_ptr<module_core::PBMsgVipBuyReq> sent;
@@ -125,7 +125,7 @@ TEST_F(VipBuyInfo, TheInfoButtonAtTheLimitAsksForTheVipPage) {
     ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup); }));
     frames(3);
     const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
-    ASSERT_TRUE(runScript("tap " + popup + "ButtonInfo\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap " + popup + "ButtonInfo\nwaitidle UIRoot\n"));
     frames(3);
     server.waitIdle();
     ASSERT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_REQ), 1);

@@ -59,7 +59,7 @@ TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
     const std::string claim = std::string(kVip) + "Offset/VipAwardPart/ButtonClaim";
     // Two taps while the server has not answered yet: one claim.
     gameWorld->hold();
-    ASSERT_TRUE(runScript("tap " + claim + "\ntap " + claim + "\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + claim + "\ntap " + claim + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 1);
     EXPECT_FALSE(find(claim)->getComponent<gui::UIButton>()->isEnabled());
     gameWorld->release();
@@ -99,7 +99,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     EXPECT_EQ(tip, nullptr) << "hidden until a cell is pressed";
     // Held down: the tip shows at once above the cell; let go: it fades out and hides.
     std::string error;
-    auto script = engine::InputScript::parse("press " + part + "Cells/Cell0 1\nwait 0.5s\n", error);
+    auto script = engine::InputScript::parse("press " + part + "Cells/Cell0 1\nwaitidle UIRoot\n", error);
     ASSERT_TRUE(script) << error;
     engine::InputScriptRunner runner(world, *script);
     for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
@@ -108,7 +108,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     EXPECT_EQ(labelText(part + "Tip/Name"), "Silk thread");
     const engine::Vec3 cell = find(part + "Cells/Cell0")->transform().localPosition();
     EXPECT_FLOAT_EQ(tip->transform().localPosition().y, -20 + cell.y + 60);
-    for (int i = 0; i < 60 && !runner.finished(); ++i) world.step(1.0 / 30);
+    for (int i = 0; i < 300 && !runner.finished(); ++i) world.step(1.0 / 30);
     EXPECT_FALSE(runner.failed()) << runner.error();
     EXPECT_EQ(find(part + "Tip"), nullptr) << "faded out after the release";
     // The tip's place: pulled toward the centre and kept within the margins.
@@ -117,7 +117,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     } const cases[] = {{320, 320}, {640, 580}, {0, 60}, {480, 450}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(features::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
 
-    ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwaitidle UIRoot\n"));
     ASSERT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ), 1);
     const auto sent = lastRequest<module_red_packet::PBRedPacketRemainReq>(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ);
     EXPECT_EQ(sent.from(), 0);
@@ -135,7 +135,7 @@ TEST_F(VipPage, AChoiceAwardIsClaimedWithTheChosenIndexOnlyAfterTheChoice) {
     ASSERT_EQ(page()->shownLevel(), 2) << "the world's level whose award is a choice";
     const std::string claim = std::string(kVip) + "Offset/VipAwardPart/ButtonClaim";
     const std::string select = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
-    ASSERT_TRUE(runScript("tap " + claim + "\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap " + claim + "\nwaitidle UIRoot\n"));
     ASSERT_NE(find(select), nullptr) << "the choice is offered first";
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);
     // Closed without a choice: nothing is claimed and the level stays claimable.
@@ -145,8 +145,8 @@ TEST_F(VipPage, AChoiceAwardIsClaimedWithTheChosenIndexOnlyAfterTheChoice) {
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);
     ASSERT_TRUE(shown(claim));
 
-    ASSERT_TRUE(runScript("tap " + claim + "\nwait 0.3s\ntap " + select + "/Center/Cards/Card1\ntap " + select +
-                          "/Center/BtnOK\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + claim + "\nwaitidle UIRoot\ntap " + select + "/Center/Cards/Card1\ntap " + select +
+                          "/Center/BtnOK\nwaitidle UIRoot\n"));
     ASSERT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 1);
     const auto sent = lastRequest<module_core::PBMsgVipGetAwardReq>(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ);
     EXPECT_EQ(sent.vip_lvl(), 2);

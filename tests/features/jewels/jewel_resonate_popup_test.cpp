@@ -162,10 +162,10 @@ TEST_F(JewelResonatePopupTest, BelowTheFirstRowTheJewelsStandAgainstIt) {
     EXPECT_FLOAT_EQ(popup->valueRows()[1]->transform().localPosition().y, -30.f);
 
     // A jewel row's tap belongs to its tip: the popup stays; the back key closes it.
-    ASSERT_TRUE(run("tap " + popup->mResonateItems[0]->path() + "\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + popup->mResonateItems[0]->path() + "\nwaitidle UIRoot\n"));
     ASSERT_EQ(manager().CheckPanelBase(JewelResonatePopup::kPath), popup);
     EXPECT_TRUE(popup->onBackKey());
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(JewelResonatePopup::kPath), nullptr);
 }
 

@@ -255,7 +255,7 @@ TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBe
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
     // Producing under a shield, not one period done: the mark shows, the gain does not.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place2\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\nwait 0.5s\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place2\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\nwaitidle UIRoot\n"));
     ASSERT_NE(serve(), nullptr);
     EXPECT_TRUE(serve()->_UseShieldRoot->activeInHierarchy());
     EXPECT_FALSE(serve()->ShowProduceCondition->activeSelf());

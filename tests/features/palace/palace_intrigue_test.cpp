@@ -155,7 +155,7 @@ TEST_F(PalaceIntrigue, TheLadderOpensOnThePageOfTheNextRung) {
     EXPECT_EQ(text(std::string(kLadder) + "Page"), "2/3");
 
     // The last page hides the spare items; next on it changes nothing, nor previous on page 1.
-    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kLadder + "BtnNext\nwait 2\ntap " + kLadder +
+    ASSERT_TRUE(run(std::string("waitidle UIRoot\ntap ") + kLadder + "BtnNext\nwait 2\ntap " + kLadder +
                     "BtnNext\nwait 2\n"));
     EXPECT_EQ(ladder()->PageIndex(), 3);
     EXPECT_EQ(shownRungs(), (R{{"R12", N}, {"R13", N}}));
@@ -233,7 +233,7 @@ TEST_F(PalaceIntrigue, ChoosingARowConfirmsWithTheCostThePlayerCanPay) {
     EXPECT_FALSE(list[1]->CanSelect);
 
     recordPosts({});
-    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kCurses +
+    ASSERT_TRUE(run(std::string("waitidle UIRoot\ntap ") + kCurses +
                     "List/Items/NaughtyItem(Clone)/BtnOk\nwait 3\n"));
     ASSERT_TRUE(isOpen("PalaceConfirmPopup"));
     auto* confirm = engine::GameObject::find("UIRoot/PopupCanvas/PalaceConfirmPopup(Clone)")
@@ -255,7 +255,7 @@ TEST_F(PalaceIntrigue, TheCursePictureRobsAndCloses) {
     bundle->setValue("NaughtyId", 2);
     ui::PanelManager::Instance().ShowPopup(PalaceNaughtyShowPopup::kPath, bundle);
     ASSERT_TRUE(
-        run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceNaughtyShowPopup(Clone)/BtnRob\nwait 3\n"));
+        run("waitidle UIRoot\ntap UIRoot/PopupCanvas/PalaceNaughtyShowPopup(Clone)/BtnRob\nwait 3\n"));
     EXPECT_EQ(posted, (std::vector<int32_t>{MsgID::PALACE_SHOWNAUGHTY_ROB}));
     EXPECT_FALSE(isOpen("PalaceNaughtyShowPopup"));
 }

@@ -204,9 +204,13 @@ TEST_F(PalaceLooks, TransitionAnimationAndTheCoverFades) {
     EXPECT_EQ(anim->transform().parent()->gameObject(), s->HaremAnimRoot.get());
     EXPECT_FLOAT_EQ(anim->transform().localScale().x, PanelPalacePlayerPopup::kTransitionScale);
 
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 0.5s\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\n"));
     auto* fade = s->PanelChangeMask->getComponent<gui::TweenAlpha>();
     ASSERT_NE(fade, nullptr);
+    // The cover fades in while the search awaits the answer this test sends below: the wait is
+    // for the fade's end, not for the network.
+    for (int i = 0; i < 90 && fade->isActiveAndEnabled(); ++i) frames(1);
+    EXPECT_FALSE(fade->isActiveAndEnabled()) << "the cover's fade ended";
     EXPECT_TRUE(s->PanelChangeRoot->activeSelf());
     EXPECT_NEAR(fade->value(), PanelPalacePlayerPopup::kCoverAlpha, 1e-4);
 

@@ -233,7 +233,7 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     frames(2);
     // Producing but not one period yet: a toast, no confirmation.
     ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place2\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\n"
-                    "wait 0.5s\ntap " + kServe + "ProducePart/BtnHarvest\nwait 2\n"));
+                    "waitidle UIRoot\ntap " + kServe + "ProducePart/BtnHarvest\nwait 2\n"));
     EXPECT_FALSE(isOpen("PalaceConfirmPopup"));
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Palace_TimeNotReachOnePeriod"}));
     auto* harvest = engine::GameObject::find(std::string(kServe) + "ProducePart/BtnHarvest");
@@ -367,7 +367,7 @@ TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
     module_shop::PBMsgPalaceGoodsInfoNotify bare;
     deliver(module_shop::ID_PALACE_GOODS_NOTIFY, bare);
     ASSERT_TRUE(isOpen("PalaceBuyPopup"));
-    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
     EXPECT_TRUE(sent(module_shop::ID_PALACE_GOODS_BUY).empty());
     ui::PanelManager::Instance().ClosePopup(PalaceBuyPopup::kPath);
     frames(2);
@@ -375,7 +375,7 @@ TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
     goods.set_info_id(3);
     goods.mutable_consume()->add_props_list()->set_props_num(20);
     deliver(module_shop::ID_PALACE_GOODS_NOTIFY, goods);
-    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
     auto bought = sent(module_shop::ID_PALACE_GOODS_BUY);
     ASSERT_EQ(bought.size(), 1u);
     EXPECT_EQ(dynamic_cast<module_shop::PBMsgBuyPalaceGoodsReq*>(bought[0].message.get())->info_id(), 3);
@@ -390,7 +390,7 @@ TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
     ui::PanelManager::Instance().ShowPopup(PalaceCfmPlunderPlayer::kPath, bundle);
     frames(2);
     palaceModel().TargetPlayer().NaughtyId = 2;
-    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalacePlunderPlayerPopup(Clone)/BtnPlunder\n"
+    ASSERT_TRUE(run("waitidle UIRoot\ntap UIRoot/PopupCanvas/PalacePlunderPlayerPopup(Clone)/BtnPlunder\n"
                     "tap UIRoot/PopupCanvas/PalacePlunderPlayerPopup(Clone)/BtnPlunder\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_FORCE_PLUNDER_REQ).size(), 1u);
     EXPECT_TRUE(palaceModel().C_DelayRefresh);
@@ -415,7 +415,7 @@ TEST_F(PalaceScreens, ABlessingWithoutTheItemAsksTheShopOffer) {
     bundle->setValue("SelfPalaceID", 1);
     bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_FRIEND));
     ui::PanelManager::Instance().ShowPopup(PanelTargetPopup::kPath, bundle);
-    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnBless\nwait 3\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnBless\nwait 3\n"));
     auto asked = sent(module_shop::ID_GET_PALACE_GOODS_CONSUME);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(dynamic_cast<module_shop::PBMsgPalaceGoodsConsumeGet*>(asked[0].message.get())->info_id(), 40002);

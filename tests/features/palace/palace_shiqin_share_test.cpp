@@ -166,14 +166,14 @@ TEST_F(ShiqinShare, TappingTheSelectedCustomerClearsItAndConfirmSendsOnlyAChange
     EXPECT_EQ(partner()->entries().size(), 2u) << "the owned series and the default one";
     EXPECT_TRUE(partner()->entries().at(2)->Selected());
     // The current customer tapped again: the choice clears, and confirm sends nothing.
-    ASSERT_TRUE(run("wait 0.5s\ntap " + entry(2) + "\nwait 2\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + entry(2) + "\nwait 2\n"));
     EXPECT_EQ(partner()->CurrentHero(), -1);
     ASSERT_TRUE(run(std::string("tap ") + kSubmit + "\nwait 3\n"));
     EXPECT_FALSE(isOpen("ShiqinPartnerPopup"));
     EXPECT_TRUE(sent(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ).empty());
     // Another customer confirmed: one request with its series.
     openPartner(1, 2);
-    ASSERT_TRUE(run("wait 0.5s\ntap " + entry(1) + "\nwait 2\ntap " + kSubmit + "\nwait 3\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + entry(1) + "\nwait 2\ntap " + kSubmit + "\nwait 3\n"));
     auto req = sent(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ);
     ASSERT_EQ(req.size(), 1u);
     EXPECT_EQ(dynamic_cast<ms::PBMsgShiqinSelectCustomerReq*>(req[0].message.get())->customer_id(),
@@ -262,6 +262,7 @@ TEST_F(ShiqinShare, APictureThatNeverLoadsStillLetsThePlayerCancel) {
     ASSERT_TRUE(result());
     EXPECT_FLOAT_EQ(result()->_btnCancel->transform().localScale().x, 0);
     ASSERT_TRUE(
+        // Past the time the popup gives the picture to load (its own timeout).
         run("wait 6s\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnCancel\nwait 3\n"));
     EXPECT_FALSE(result() && result()->captured());
     EXPECT_FALSE(isOpen("ShiqinResultShowPopup"));

@@ -199,7 +199,7 @@ TEST_F(PalaceShiQin, APlateIsChosenOnlyAfterItsFlipAndTheStartIsSentOnce) {
     EXPECT_EQ(toasts(), (std::vector<std::string>{"no servant"}));
     EXPECT_TRUE(sent(ms::ID_MODULE_SHIQIN_REQ).empty());
     // After the flip the tap chooses; two start taps send one request.
-    ASSERT_TRUE(run("wait 1s\ntap " + plate(1) + "\nwait 2\ntap " + std::string(kPopup) +
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + plate(1) + "\nwait 2\ntap " + std::string(kPopup) +
                     "PreStart/BtnStart\nwait 2\ntap " + std::string(kPopup) +
                     "PreStart/BtnStart\nwait 2\n"));
     EXPECT_EQ(pre().SelectedItem, 3);
@@ -215,7 +215,7 @@ TEST_F(PalaceShiQin, APlateIsChosenOnlyAfterItsFlipAndTheStartIsSentOnce) {
 TEST_F(PalaceShiQin, TooFewStartItemsLeadToTheirSourceAndSendNothing) {
     giveItems(40002, 1);
     open(preStart({2}, 40002, 3));
-    ASSERT_TRUE(run("wait 1s\ntap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) +
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) +
                     "PreStart/BtnStart\nwait 3\n"));
     EXPECT_EQ(pre().SelectedItem, 2);
     EXPECT_TRUE(isOpen("ItemCollectPopup"));
@@ -225,9 +225,11 @@ TEST_F(PalaceShiQin, TooFewStartItemsLeadToTheirSourceAndSendNothing) {
 TEST_F(PalaceShiQin, TwoDrawsWithinTheLockSendOneAndToastTheSecond) {
     open(preStart({2}));
     const std::string draw = std::string(kPopup) + "PreStart/BtnChangeFei";
-    ASSERT_TRUE(run("wait 0.5s\ntap " + draw + "\nwait 0.3s\ntap " + draw + "\nwait 2\n"));
+    // The second tap comes inside the lock of 0.8 s the page times.
+    ASSERT_TRUE(run("waitidle UIRoot\ntap " + draw + "\nwait 0.3s\ntap " + draw + "\nwait 2\n"));
     EXPECT_EQ(sent(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ).size(), 1u);
     EXPECT_EQ(toasts(), (std::vector<std::string>{"You are going too fast; wait a moment."}));
+    // Past the lock the page times.
     ASSERT_TRUE(run("wait 1s\ntap " + draw + "\nwait 2\n"));
     EXPECT_EQ(sent(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ).size(), 2u) << "the lock lasts 0.8 s";
 }

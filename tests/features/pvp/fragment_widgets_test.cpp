@@ -91,12 +91,12 @@ TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
     // A strip tap while the slide runs changes nothing.
     screen->SelectTreasure(60103);
     EXPECT_EQ(screen->selectedId(), 60102);
-    ASSERT_TRUE(runScript("wait 0.4s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\n"));
     EXPECT_FALSE(carousel->masked());
     EXPECT_EQ(carousel->current()->materialId(), 60102);
     EXPECT_TRUE(carousel->current()->items().empty());
     carousel->onFragmentSlide(PlunderFragmentRootScript::Left);
-    ASSERT_TRUE(runScript("wait 0.4s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\n"));
     EXPECT_EQ(carousel->current()->items().size(), 6u);
     const int before = scrolls;
     carousel->onFragmentSlide(PlunderFragmentRootScript::Left);  // the last: nothing at all
@@ -111,7 +111,7 @@ TEST_F(FragmentWidgets, MovingOnScrollsTheStripAStepWithinItsEnds) {
     ASSERT_NE(strip, nullptr);
     for (float x : {-90.0f, -180.0f, -270.0f, -270.0f, -270.0f}) {
         screen->carousel()->onFragmentSlide(PlunderFragmentRootScript::Left);
-        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        ASSERT_TRUE(runScript("waitidle UIRoot\n"));
         EXPECT_NEAR(strip->transform().localPosition().x, x, 0.5f);
     }
 }
@@ -143,7 +143,7 @@ TEST_F(FragmentWidgets, TheStripScrollsUnderTheFingerAndTheCarouselTakesItsOwnSw
     ASSERT_NE(gesture, nullptr);
     ASSERT_TRUE(gesture->onSlide);
     gesture->onSlide(*offset, ui::UIGesture::Directions::Left, {});
-    ASSERT_TRUE(runScript("wait 0.4s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\n"));
     EXPECT_EQ(screen->carousel()->index(), 1);
 }
 
@@ -158,10 +158,9 @@ TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
         ASSERT_NE(carousel->current(), nullptr);
         int calls = 0;
         carousel->current()->compoundAnim([&calls] { ++calls; });
-        ASSERT_TRUE(runScript("wait 1.1s\n"));
-        EXPECT_TRUE(carousel->current()->items().empty()) << "the fragments arrived";
+        ASSERT_TRUE(frameUntil([&] { return carousel->current()->items().empty(); })) << "the fragments arrived";
         EXPECT_EQ(calls, 0);
-        ASSERT_TRUE(runScript("wait 1.5s\n"));
+        ASSERT_TRUE(runScript("waitidle UIRoot\n"));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -182,7 +181,7 @@ TEST_F(FragmentWidgets, TheStripSelectsOneEntryAndATreasureWithoutFragmentsMayCo
     EXPECT_TRUE(compound->isEnabled());
     EXPECT_FALSE(screen->glowShown()) << "a fragment is missing";
     second->OnClick();
-    ASSERT_TRUE(runScript("wait 0.4s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\n"));
     EXPECT_EQ(screen->selectedId(), 60102);
     EXPECT_TRUE(compound->isEnabled());
     EXPECT_TRUE(screen->glowShown()) << "nothing missing without fragments";

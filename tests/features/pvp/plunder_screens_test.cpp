@@ -234,7 +234,7 @@ TEST_F(PlunderScreensTest, TheRefreshSendsOnceUntilTheNewListCame) {
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ) + requestsOf(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ), 0);
     push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets(true));
     EXPECT_FALSE(list()->pending());
-    ASSERT_TRUE(runScript("wait 0.4s\ntap " + kTargets + "Offset/BtnRefresh\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + kTargets + "Offset/BtnRefresh\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ), 2);
 }
 

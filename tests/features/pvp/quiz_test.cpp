@@ -48,6 +48,14 @@ protected:
             if (frame.id == id) ++n;
         return n;
     }
+    // The answer's notice has marked an option (2 seconds before the next question is asked).
+    bool marked() const {
+        features::QuestionPanel* panel = screen();
+        if (!panel) return false;
+        for (const auto& row : panel->rows())
+            if (row && row->status() != 0) return true;
+        return false;
+    }
     features::QuestionPanel* screen() const {
         return dynamic_cast<features::QuestionPanel*>(
             ui::PanelManager::Instance().CheckPanelBase(features::kQuestionPanel));
@@ -72,8 +80,10 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     EXPECT_EQ(labelText(q + "Content/Text"), "Which flower opens in the coldest month?");
     EXPECT_EQ(labelText(q + "Tips"), "Read the question.");
 
-    // A wrong answer: the right option and the chosen one marked, the votes shown.
-    ASSERT_TRUE(runScript("wait 3.2s\ntap " + q + "Answers/Answer1\nwait 0.3s\n"));
+    // A wrong answer: the right option and the chosen one marked, the votes shown. The read
+    // phase is the quiz's own countdown.
+    ASSERT_TRUE(runScript("wait 3.2s\ntap " + q + "Answers/Answer1\n"));
+    ASSERT_TRUE(frameUntil([this] { return marked(); })) << "the answer's notice";
     ASSERT_EQ(panel->rows().size(), 3u);
     EXPECT_EQ(panel->selectedIndex(), 1);
     EXPECT_EQ(panel->rows()[1]->status(), 1);
@@ -87,21 +97,22 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     EXPECT_NE(result->effect()->name().find("QuizWrong"), std::string::npos);
     engine::Ref<engine::GameObject> wrongEffect(result->effect());
 
-    // Two seconds later the next question; a tap while reading sends nothing.
-    ASSERT_TRUE(runScript("wait 2.2s\ntap " + q + "Answers/Answer1\nwait 3.2s\n"));
+    // Two seconds later the next question; a tap while reading sends nothing. The read phase
+    // is the quiz's own countdown.
+    ASSERT_TRUE(runScript("waitfortext " + q + "Content/Count \"Question 2 of 2\"\n"
+                          "tap " + q + "Answers/Answer1\nwait 3.2s\n"));
     EXPECT_EQ(labelText(q + "Content/Count"), "Question 2 of 2");
     EXPECT_EQ(requestsOf(mq::ID_ARTS_EXAM_OPTION_COMMIT_REQ), 1);
     ASSERT_TRUE(runScript("tap " + q + "Answers/Answer1\n"
                           "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\n"
-                          "wait 2.5s\n"
-                          "waitfor UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk 5\n"));
+                          "waitfor UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk 10\n"));
     EXPECT_EQ(quiz->choices("road"), (std::vector<std::int32_t>{1, 1}));
     // The right answer's effect replaced the wrong one's.
     EXPECT_FALSE(wrongEffect);
 
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/Content"),
               "Answered 2, right 1, score 10, experience 50, items 1.");
-    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk\nwaitidle UIRoot\n"));
     EXPECT_TRUE(frameUntil([] { return ui::PanelManager::Instance().GetCurrentScenePath() == "panels/PvpPanel"; }));
     frames(3);
     EXPECT_FALSE(features::QuestionPanel::IsInExam());
@@ -112,8 +123,11 @@ TEST_F(QuizRoad, LeavingWithinTwoSecondsAsksForNothingMore) {
     start();
     const std::string q = kScreen;
     features::QuizRequest::StartQuestion();
+    // The read phase is the quiz's own countdown; the answer is marked, the next question not
+    // yet asked.
     ASSERT_TRUE(runScript("waitfor " + q + "Answers/Answer2 5\nwait 3.2s\n"
-                          "tap " + q + "Answers/Answer2\nwait 0.3s\n"));
+                          "tap " + q + "Answers/Answer2\n"));
+    ASSERT_TRUE(frameUntil([this] { return marked(); })) << "the answer's notice";
     ASSERT_NE(screen(), nullptr);
     screen()->onBackKey();
     frames(90);

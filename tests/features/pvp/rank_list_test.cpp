@@ -80,7 +80,7 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     start();
     features::RankRequest::onEnterRank(3);  // the arena's rank button
     const std::string path = kPopup;
-    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row0 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row0 5\nwaitidle UIRoot\n"));
     features::RankListPopup* lists = popup();
     ASSERT_NE(lists, nullptr);
     EXPECT_EQ(lists->currentTab(), 3);
@@ -98,13 +98,13 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     EXPECT_EQ(find(path + "Pages/ButtonNext"), nullptr);
 
     // Another tab: asked for, answered, switched in the same popup.
-    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab1\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab1\nwaitidle UIRoot\n"));
     EXPECT_EQ(popupsOpen(), 1);
     EXPECT_EQ(lists->currentTab(), 1);
     EXPECT_EQ(lists->shownRanks(), range(1, 20));
     EXPECT_EQ(labelText(path + "Parm"), "My level");
     // Back on the first tab its page is kept; the shown tab asks nothing.
-    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwait 0.5s\ntap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwaitidle UIRoot\ntap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwaitidle UIRoot\n"));
     EXPECT_EQ(lists->currentTab(), 3);
     EXPECT_EQ(lists->shownRanks(), range(41, 45));
     int asked = 0;
@@ -118,9 +118,9 @@ TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
     start();
     features::RankRequest::onEnterRank(6);  // the guild screen's rank button
     const std::string path = kPopup;
-    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row2 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row2 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(path + "List/Rows/Row0/Count"), "Members 19/30");
-    ASSERT_TRUE(runScript("tap " + path + "List/Rows/Row1\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "List/Rows/Row1\nwaitidle UIRoot\n"));
     server.waitIdle();
     std::vector<std::uint32_t> asked;
     for (const auto& frame : server.frames())
@@ -225,9 +225,9 @@ TEST_F(RankLists, TheListScrollsInItsClipUnderTheTabStrip) {
     engine::GameObject* list = find(path + "List");
     const float top = list->transform().localPosition().y;
     EXPECT_NEAR(top, 250, 0.5f) << "the first row at the clip's top";
-    ASSERT_TRUE(runScript("drag " + path + "List/Rows/Row2 0 300 0.3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("drag " + path + "List/Rows/Row2 0 300 0.3\nwaitidle UIRoot\n"));
     EXPECT_GT(list->transform().localPosition().y, top + 100);
-    ASSERT_TRUE(runScript("tap " + path + "Pages/Page21\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "Pages/Page21\nwaitidle UIRoot\n"));
     EXPECT_EQ(lists->currentStart(), 21) << "the page tabs stay above the bottom blocker";
     EXPECT_NEAR(list->transform().localPosition().y, top, 0.5f);
 }

@@ -112,7 +112,8 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
         auto* one = panel<shop::DrawCardOnePanel>(kOne);
         ASSERT_NE(one, nullptr);
         ASSERT_TRUE(one->playing());
-        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        // The bar's slide has ended while the draw still plays.
+        ASSERT_TRUE(runScript(std::string("waitstill ") + kOne + "Bottom\n"));
         EXPECT_FLOAT_EQ(y(kOne, "Bottom"), -740.0f);  // 300 below its place
         EXPECT_FALSE(at(kOne, "ItemSoul")->activeSelf());
         EXPECT_FALSE(at(kOne, "Background")->activeSelf());
@@ -122,7 +123,9 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
                                                                                          : 0);
         EXPECT_EQ(one->cardChangeToSoul(), c.slot);
         ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 400));
-        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        // The bar slides back by a tween begun again on it, which the busy probe takes for
+        // finished: the wait is for the bar at rest.
+        ASSERT_TRUE(runScript(std::string("waitstill ") + kOne + "Bottom\n"));
         EXPECT_FLOAT_EQ(y(kOne, "Bottom"), -440.0f);
         EXPECT_EQ(labelText(std::string(kOne) + "Bottom/Cost/Amount"), c.price);
         EXPECT_EQ(at(kOne, "Bottom/Cost/Icon")->getComponent<gui::UISprite>()->spriteName(), c.icon);
@@ -167,18 +170,19 @@ TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceA
     frames(2);
     // A tap on the area does nothing yet; a double tap skips to the controls.
     // (The area's point below the card.)
-    ASSERT_TRUE(runScript("tapat 80 80\ntapat 80 80\nwait 0.1s\n"));
+    ASSERT_TRUE(runScript("tapat 80 80\ntapat 80 80\nwaitidle UIRoot\n"));
     EXPECT_FALSE(one->playing());
     EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goods);
     EXPECT_TRUE(triggers.empty());
-    // The skipped sequence stays stopped: no late end arrives.
+    // The skipped sequence stays stopped: no late end arrives in the time the rest of the
+    // sequence would have played.
     const int before = requestsOf(ms::ID_SHOP_GOODS_REQ);
     ASSERT_TRUE(runScript("wait 2s\n"));
     EXPECT_FALSE(one->playing());
 
     // Now the area returns: the guide hears of the new hero, then the shop's draw tab is asked for.
-    ASSERT_TRUE(runScript("wait 1s\ntapat 80 80\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntapat 80 80\nwaitidle UIRoot\n"));
     EXPECT_EQ(triggers, (std::vector<int>{100, 50}));
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), before + 1);
     std::shared_ptr<ms::PBMsgShopGoodsReq> req;
@@ -207,7 +211,8 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     // While it plays the list stands 220 higher and the bar's controls leave once it has slid.
     EXPECT_FLOAT_EQ(y(kTen, "Items"), 420.0f);
     ASSERT_NE(ten->animInstance(), nullptr);
-    ASSERT_TRUE(runScript("wait 0.6s\n"));
+    // The bar's slide has ended while the draw still plays.
+    ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Bottom\n"));
     EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -680.0f);
     EXPECT_FALSE(at(kTen, "Bottom/BtnDraw")->activeSelf());
 
@@ -217,7 +222,9 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     for (const auto& widget : ten->widgets()) EXPECT_TRUE(widget->activeSelf());
     EXPECT_FALSE(at(kTen, "WndArea")->activeSelf());
     EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());
-    ASSERT_TRUE(runScript("wait 0.6s\n"));
+    // The list and the bar slide back by tweens begun again on them, which the busy probe takes
+    // for finished: the wait is for both at rest.
+    ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Items\nwaitstill " + kTen + "Bottom\n"));
     EXPECT_FLOAT_EQ(y(kTen, "Items"), 200.0f);
     EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -380.0f);
     // A double tap after the end does nothing.
@@ -308,8 +315,8 @@ TEST_F(DrawResultPanels, DiamondTenPlaysTheCrystalMovieWhileItsListComesInThenSh
     ASSERT_TRUE(ten->playing());
     ASSERT_TRUE(ten->crystalReveal());
     EXPECT_EQ(list->widgets().size(), std::size(want));
-    ASSERT_TRUE(runScript("wait 9s\n"));
-    EXPECT_GE(list->arrived(), 1);
+    // Part of the way through the movie: the first widget of the list has come in.
+    ASSERT_TRUE(frameUntil([&] { return list->arrived() >= 1; }, 400));
     ten->skip();
     EXPECT_FALSE(ten->playing());
     EXPECT_EQ(ten->animInstance(), nullptr);
@@ -337,9 +344,7 @@ TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCamer
     ASSERT_NE(one, nullptr);
     ASSERT_NE(one->animInstance(), nullptr);
     EXPECT_EQ(one->animInstance()->transform().parent(), &stage->_cameraParent->transform());
-    ASSERT_TRUE(runScript("wait 0.1s\n"));
-    ASSERT_NE(stage->groundEffect(), nullptr);
-    EXPECT_TRUE(stage->groundEffect()->activeSelf());
+    ASSERT_TRUE(frameUntil([&] { return stage->groundEffect() && stage->groundEffect()->activeSelf(); }));
     // The drawn heroine shows on the animation's scene card; the glow turns behind it.
     auto* anim = one->animInstance()->getComponent<shop::DrawOneAnim>();
     ASSERT_NE(anim, nullptr);

@@ -98,7 +98,7 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
         const std::string s = kShop;
-        ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnSoulBox 5\nwait 0.2s\ntap " + s +
+        ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnSoulBox 5\nwaitidle UIRoot\ntap " + s +
                               "DrawCardRoot/BtnSoulBox\nwaitfor " + std::string(kBox) + "Cards/Card4 5\n"));
         auto* go = find(std::string(kBox).substr(0, std::string(kBox).size() - 1));
         ASSERT_NE(go, nullptr);
@@ -140,8 +140,9 @@ TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce
     auto* highlight = at("Cards/EffectSelect");
     ASSERT_NE(highlight, nullptr);
     // The first roll gives souls of hero 1008, the third card: 22 steps of 0.05 s, then 0.5 s.
+    // From the tap on, the request and then the roll hold the box.
     ASSERT_TRUE(runScript("tap " + std::string(kBox) + "Bottom/BtnOne\ntap " + std::string(kBox) +
-                          "Bottom/BtnOne\nwait 0.3s\n"));
+                          "Bottom/BtnOne\n"));
     EXPECT_TRUE(box->locked());
     ASSERT_TRUE(frameUntil([&] { return !box->locked(); }, 200));
     EXPECT_EQ(shopWorld->soulBoxRolls("road"), std::vector<int32_t>{1});  // the second tap sent nothing
@@ -195,8 +196,8 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     EXPECT_EQ(labelText(std::string(kBox) + "Results/Item1/Name"), "Lady Yun");
 
     // Again from the result, skipped by a double tap; then back to the cards.
-    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "ResultBg/BtnTenAgain\nwait 0.4s\n"));
-    ASSERT_TRUE(box->playingTen());
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "ResultBg/BtnTenAgain\n"));
+    ASSERT_TRUE(frameUntil([&] { return box->playingTen(); })) << "the answer starts the ten roll";
     ASSERT_EQ(shopWorld->soulBoxRolls("road"), (std::vector<int32_t>{10, 10}));
     box->onDuoubleWindow();
     EXPECT_FALSE(box->playingTen());
@@ -320,7 +321,7 @@ TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheB
     features::registerNoticeBoardPopup();
     open();
     const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
-    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwait 0.1s\n"));
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwaitidle UIRoot\n"));
     engine::GameObject* popup = find(notice.substr(0, notice.size() - 1));
     ASSERT_NE(popup, nullptr);
     auto* board = popup->getComponent<features::NoticeBoardPopup>();
@@ -358,7 +359,7 @@ TEST_F(SoulBoxRoad, TheHomesBarsStayAwayWhileTheBoxShowsAlsoAfterAPopupOverItClo
     EXPECT_FALSE(bars.top);
     EXPECT_FALSE(bars.bottom);
     const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
-    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwait 0.1s\n"));
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwaitidle UIRoot\n"));
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
     frames(3);
     ASSERT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);

@@ -268,7 +268,7 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return !syncs().empty(); }, 10));
     // The worn fashion still counting offers its renewal: the server's offers open the popup.
     ASSERT_EQ(screen()->mine().button(), FashionButton::Renew);
-    run("tap " + std::string(kScreen) + "Mine/BtnUse\nwait 0.5s\n");
+    run("tap " + std::string(kScreen) + "Mine/BtnUse\nwaitidle UIRoot\n");
     EXPECT_EQ(sent(mf::ID_C2S_RENEW_FASHION_INFO_REQ), 1);
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath), nullptr);
     ui::PanelManager::Instance().ClosePopup(features::FashionRenewPopup::kPath);
@@ -308,9 +308,9 @@ TEST_F(FashionScreenTest, SuitMarkedOnlyWhenEveryPieceIsHeld) {
     EXPECT_TRUE(row.pieces()[2].masked());
     // Through the suits tab, a press on a piece brings its card to the centre.
     const std::string p = kScreen;
-    run("tap " + p + "TabShow\nwait 0.2s\n");
+    run("tap " + p + "TabShow\nwaitidle UIRoot\n");
     ASSERT_TRUE(screen()->showingSuits());
-    run("tap " + p + "Show/Content/Suit0/Pieces/Piece1\nwait 0.6s\n");
+    run("tap " + p + "Show/Content/Suit0/Pieces/Piece1\nwaitidle UIRoot\n");
     EXPECT_FALSE(screen()->showingSuits());
     ASSERT_NE(screen()->mine().CheakFashion(), nullptr);
     EXPECT_EQ(screen()->mine().CheakFashion()->fashionId, 2);
@@ -326,20 +326,20 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     ASSERT_EQ(screen()->mine().curItemIndex, 0);
     const std::string p = kScreen;
     // Three presses while the first move runs: one step.
-    run("tap " + p + "Mine/BtnNext\ntap " + p + "Mine/BtnNext\ntap " + p + "Mine/BtnNext\nwait 0.6s\n");
+    run("tap " + p + "Mine/BtnNext\ntap " + p + "Mine/BtnNext\ntap " + p + "Mine/BtnNext\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 1);
     EXPECT_TRUE(screen()->mine().isCanClick);
     EXPECT_EQ(screen()->icons().NowFashionIcon(), 1) << "the strip follows";
     // A swipe to the left shows the next fashion, one to the right the previous one.
     const std::string centreCard = p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard());
-    run("drag " + centreCard + " -300 0 0.3\nwait 0.6s\n");
+    run("drag " + centreCard + " -300 0 0.3\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 2);
-    run("drag " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + " 300 0 0.3\nwait 0.6s\n");
+    run("drag " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + " 300 0 0.3\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 1);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr)
         << "a swipe is no press";
     // An icon three to the right: one step, and the centre card shows it.
-    run("tap " + p + "Mine/Icons/Content/Icon4\nwait 0.6s\n");
+    run("tap " + p + "Mine/Icons/Content/Icon4\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 4);
     EXPECT_EQ(screen()->mine().CheakFashion()->fashionId, 2);
     const int centre = screen()->mine().centreCard();
@@ -355,22 +355,22 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     const float before = content->transform().localPosition().x;
     const int selected = screen()->icons().NowFashionIcon();
     const int item = screen()->mine().curItemIndex;
-    run("drag " + p + "Mine/Icons/Content/Icon3 -40 0 0.2\nwait 0.3s\n");
+    run("drag " + p + "Mine/Icons/Content/Icon3 -40 0 0.2\nwaitidle UIRoot\n");
     const float dragged = content->transform().localPosition().x;
     EXPECT_LT(dragged, before);
     EXPECT_EQ(screen()->icons().NowFashionIcon(), selected);
     EXPECT_EQ(screen()->mine().curItemIndex, item);
-    run("drag " + p + "Mine/Icons/Content/Icon3 -2000 0 0.3\nwait 0.3s\n");
+    run("drag " + p + "Mine/Icons/Content/Icon3 -2000 0 0.3\nwaitidle UIRoot\n");
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280 - (6 * FashionIconPanel::kIconWidth - 560));
-    run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwait 0.3s\n");
+    run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwaitidle UIRoot\n");
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr);
 
     // Back to 3 (owned, not worn) and wear it: the server changes, the marks follow.
-    run("tap " + p + "Mine/Icons/Content/Icon2\nwait 0.6s\n");
+    run("tap " + p + "Mine/Icons/Content/Icon2\nwaitidle UIRoot\n");
     ASSERT_EQ(screen()->mine().CheakFashion()->fashionId, 3);
     ASSERT_EQ(screen()->mine().button(), FashionButton::Wear);
-    run("tap " + p + "Mine/BtnUse\nwait 0.5s\n");
+    run("tap " + p + "Mine/BtnUse\nwaitidle UIRoot\n");
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return player().fashionId == 3; }));
     EXPECT_EQ(game->account("gown")->fashionId, 3);
     frames(3);
@@ -379,7 +379,7 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_FALSE(screen()->icons().icon(0).wornMark());
 
     // The default dress is worn with id 0.
-    run("tap " + p + "Mine/Icons/Content/Icon1\nwait 0.6s\ntap " + p + "Mine/BtnUse\nwait 0.5s\n");
+    run("tap " + p + "Mine/Icons/Content/Icon1\nwaitidle UIRoot\ntap " + p + "Mine/BtnUse\nwaitidle UIRoot\n");
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return player().fashionId == 19001; }));
     auto frames = server.frames();
     auto last = std::find_if(frames.rbegin(), frames.rend(),
@@ -389,7 +389,7 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_TRUE(game->refusals().empty());
 
     // A press on the centre card opens its information.
-    run("tap " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + "\nwait 0.3s\n");
+    run("tap " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + "\nwaitidle UIRoot\n");
     auto* info = dynamic_cast<features::FashionInfoPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath));
     ASSERT_NE(info, nullptr);

@@ -141,8 +141,11 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
 
     // Back from the battle: the award boxes. Box 1 is closed; opening it shows its drops.
     const std::string boxes = kBoxes, rank = kRank;
-    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + std::string(kWin) + "mask\nwaitidle UIRoot\n"
-                          "tap " + boss + "ButtonAward\n"
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + std::string(kWin) + "mask\n"));
+    // The win popup closes a moment after the tap, on the panel manager's own count: the road
+    // waits for it to be gone before it taps the boss popup under it.
+    ASSERT_TRUE(frameUntil([] { return find(std::string(kWin) + "mask") == nullptr; }));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + boss + "ButtonAward\n"
                           "waitfor " + boxes + "BoxNum 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BOSS_BOX_LIST_REQ), 1);
     auto* award = dynamic_cast<features::GuildBossAwardPopup*>(

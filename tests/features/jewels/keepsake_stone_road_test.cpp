@@ -363,7 +363,8 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     // Inlay without a stone chosen: a toast and nothing sent.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
-    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwaitidle UIRoot\n"));
+    // A toast fades on the alert canvas by itself: the wait is on the popups.
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(server_().itemCount(90001), 1);
 
@@ -452,7 +453,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions)
     EXPECT_EQ(screen->index(), 1) << "an empty position takes no click";
     // The reroll tab of a piece without a stone gives way again, with the toast.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwaitidle UIRoot\n"));
@@ -554,7 +555,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
 
     // No stone anywhere: the suit button only toasts.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(manager().CheckPanelBase(SuitInfoPopup::kPath), nullptr);
 
@@ -592,8 +593,8 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     EXPECT_TRUE(tip->gameObject()->activeSelf());
     stone->onPress(false);
     EXPECT_TRUE(tip->fading());
-    ASSERT_TRUE(run("waitidle UIRoot\n"));
-    EXPECT_FALSE(tip->gameObject()->activeSelf());
+    // The tip fades on its own count, which no script line waits for.
+    EXPECT_TRUE(frameUntil([&] { return !tip->gameObject()->activeSelf(); }, 60));
 
     // The view and the tip under it go; a new view's press makes a new tip.
     engine::destroyNow(go);
@@ -632,7 +633,8 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\ntap " + root + "/Upgrade/BtnUpgrade\n"));
     EXPECT_TRUE(screen->guard().pending());
     world->release();
-    ASSERT_TRUE(run("waitidle UIRoot\nexpecttext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
+    // The reply renames the keepsake at once; its bar then plays the level gained.
+    ASSERT_TRUE(run("waitfortext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
     EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);

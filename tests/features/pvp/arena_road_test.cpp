@@ -129,7 +129,9 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     EXPECT_EQ(popup->awardCount(), 1);
 
     // Closing ends the battle; the arena shows the refresh that came during the replay.
-    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwaitidle UIRoot\n"));
+    // The new best rank is announced half a second after the return, on the arena's own count.
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwaitidle UIRoot\n"
+                          "waitfor UIRoot/AlertCanvas/AlertCommon(Clone) 5\n"));
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(find(result + "Center/BtnClose"), nullptr);
     EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 46");

@@ -180,7 +180,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kCards + "Offset/Drop"), "You got [646464]Silver[-]");
     ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwaitidle UIRoot\n"));
     EXPECT_EQ(fightEnds, 1);
-    EXPECT_FALSE(open(kCards));
+    // The cards close a moment after the tap, on the panel manager's own count.
+    EXPECT_TRUE(frameUntil([&] { return !open(kCards); }));
     EXPECT_EQ(plunder->cardsTurned("road"), 1);
     ASSERT_EQ(plunder->challenges("road").size(), 1u);
     EXPECT_TRUE(plunder->challenges("road")[0].tookFragment);

@@ -126,7 +126,7 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     // The ordinary single sequence runs 1.8 s; its controls come at its end.
     auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<shop::DrawCardOnePanel>();
     ASSERT_NE(one, nullptr);
-    EXPECT_TRUE(one->playing());
+    ASSERT_TRUE(frameUntil([&] { return one->playing(); }, 30)) << "the sequence starts with the screen";
     EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
     const double drawn = world.time().time();
     ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 120));

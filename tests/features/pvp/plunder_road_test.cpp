@@ -161,7 +161,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     // Closing opens the cards; one card turned reveals all three, then the player may leave.
     const std::string card1 = kCards + "Offset/Cards/Slot1/Card";
     ASSERT_TRUE(runScript("tap " + kResult + "Mask\n"
-                          "waitfor " + card1 + " 5\nwaitidle UIRoot\n"
+                          "waitfor " + card1 + " 5\nwaitstill " + card1 + " 5\n"
                           "tap " + card1 + "\n"
                           "tap " + kCards + "Offset/Cards/Slot2/Card\n"));
     auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(

@@ -98,12 +98,15 @@ TEST_F(PveRoad, CreateReadyFightThreeWavesTheBossTheWinPopupAndTheNextMission) {
         "tap UIRoot/ContentCanvas/PvePanel(Clone)/Buttons/BtnCreate\n"
         "waitfor " + room + "Places/Place0/Root/BtnReady 5\n"
         "tap " + room + "Places/Place0/Root/BtnReady\n"
-        "wait 1s\n"
+        "waitidle UIRoot\n"
         "tap " + room + "BtnFight\n"
-        "waitfor UIRoot/PopupCanvas/PvePassMissionPopup(Clone) 10\n"
-        "wait 6s\n"
-        "waitfor UIRoot/PopupCanvas/PvePassMissionPopup(Clone) 10\n"
-        "waitfor UIRoot/PopupCanvas/PveBattleWinPopup(Clone) 20\n"));
+        "waitfor UIRoot/PopupCanvas/PvePassMissionPopup(Clone) 10\n"));
+    // The wave-passed popup counts five seconds of game time down to the next wave, whose
+    // replay starts once the server has answered its fight; the first popup is gone by then.
+    ASSERT_TRUE(frameUntil([&] { return replays.size() == 2u; }, 400));
+    ASSERT_TRUE(run("waitidle UIRoot\n"
+                    "waitfor UIRoot/PopupCanvas/PvePassMissionPopup(Clone) 10\n"
+                    "waitfor UIRoot/PopupCanvas/PveBattleWinPopup(Clone) 20\n"));
     // Three waves, one report each, the third the boss.
     EXPECT_EQ(missions->fights(),
               (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {1, 3}}));
@@ -117,8 +120,9 @@ TEST_F(PveRoad, CreateReadyFightThreeWavesTheBossTheWinPopupAndTheNextMission) {
     EXPECT_EQ(fightEnds, 2) << "the two waves before the boss";
 
     // The countdown hands over to the map: the way to mission 2, then the room again.
-    ASSERT_TRUE(run("wait 7s\n"));
-    ASSERT_TRUE(run("waitfor " + room + "BtnFight 10\nwait 1s\n"));
+    // The win popup counts five seconds of game time down before it closes and ends the battle.
+    ASSERT_TRUE(frameUntil([&] { return fightEnds == 3; }, 400));
+    ASSERT_TRUE(run("waitidle UIRoot\nwaitfor " + room + "BtnFight 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(find("UIRoot/PopupCanvas/PveBattleWinPopup(Clone)"), nullptr);
     EXPECT_EQ(fightEnds, 3);
     auto& data = features::PvePlayerData::Instance();
@@ -130,7 +134,7 @@ TEST_F(PveRoad, CreateReadyFightThreeWavesTheBossTheWinPopupAndTheNextMission) {
     EXPECT_EQ(labelText(room + "Mission").find("The inner courtyard") != std::string::npos, true)
         << labelText(room + "Mission");
 
-    ASSERT_TRUE(run("tap " + room + "BtnFight\nwait 2s\n"));
+    ASSERT_TRUE(run("tap " + room + "BtnFight\nwaitidle UIRoot\n"));
     EXPECT_EQ(missions->fights().back(), (std::pair<int32_t, int32_t>{2, 1}));
     EXPECT_TRUE(server.failures().empty());
     EXPECT_TRUE(gameWorld->refusals().empty());

@@ -25,6 +25,7 @@
 #include "engine/game_object.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/templates.h"
@@ -180,7 +181,7 @@ protected:
 
 TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_mini_self"));
     EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
 
@@ -226,12 +227,18 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
     // The link asks for the guild's card.
     const std::string linkCell = kPopup + "Clip/Pages/Page1/Cell1/Link";
-    ASSERT_TRUE(runScript("wait 0.5s\ntap " + linkCell + "\nwait 3\n"));  // the picker has faded out
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + linkCell + "\nwait 3\n"));  // the picker has faded out
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ), 1);
 
     // The red packet: its icon lands and takes touches after half a second; grabbed once, the
     // drops shown and the grab announced, and the icon goes with the packet.
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacketIcon 5\nwait 1s\ntap " + kPopup + "RedPacketIcon\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacketIcon 5\nwaitidle UIRoot/PopupCanvas\n"));
+    ASSERT_TRUE(frameUntil([&] {
+        engine::GameObject* icon = engine::GameObject::find(kPopup + "RedPacketIcon");
+        auto* box = icon ? icon->getComponent<engine::BoxCollider>() : nullptr;
+        return box && box->enabled();
+    })) << "the icon takes touches half a second of game time after it lands";
+    ASSERT_TRUE(runScript("tap " + kPopup + "RedPacketIcon\n"));
     ASSERT_TRUE(frameUntil([&] { return ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"); }));
     EXPECT_EQ(chat->grabbers(), std::vector<std::string>{"road"});
     ASSERT_TRUE(frameUntil([&] {
@@ -249,7 +256,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
 TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
     for (int i = 0; i < 12; ++i) {
         auto line = std::make_shared<mchat::PBChatContent2>();
         line->mutable_content()->set_channel_type(1);
@@ -260,7 +267,7 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
         features::ChatData::Instance().PushChannelData("1", line);
     }
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
-    ASSERT_TRUE(runScript("wait 1s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\n"));
     features::ChannelPage* page = const_cast<features::ChannelPage*>(popup()->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->cells().size(), 12u);
@@ -271,7 +278,7 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     EXPECT_NEAR(root->transform().localPosition().y, bottom, 0.5f) << "the last line shown";
 
     // A drag that starts on a speaker's name scrolls back towards the first line, and is no tap.
-    ASSERT_TRUE(runScript("drag " + kPopup + "Clip/Pages/Page1/Cell11/Name 0 -150 0.3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("drag " + kPopup + "Clip/Pages/Page1/Cell11/Name 0 -150 0.3\nwaitidle UIRoot/PopupCanvas\n"));
     const float dragged = root->transform().localPosition().y;
     EXPECT_LT(dragged, bottom - 50);
     EXPECT_GT(dragged, 0);
@@ -289,14 +296,14 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     more->set_time(2000);
     features::ChatData::Instance().PushChannelData("1", more);
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
-    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\n"));
     EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom - 100);
     page->isPressed = false;
 }
 
 TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\ntap " + kPopup + "BtnSend\nwait 3\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnSend\nwait 3\n"));
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_SPEAK_REQ), 0);
     EXPECT_TRUE(toastShown("Type something to say first"));
     ASSERT_TRUE(runScript("tap " + kPopup + "Tabs/Tab3\nwait 2\n"
@@ -319,7 +326,7 @@ TEST_F(ChatRoad, ThePrivateTabShowsThePartnersAndTheirConversation) {
     bundle->setValue("Channel", 3);
     bundle->setValue("PrivateData", features::PartnerRecord(partner));
     features::ChatCommon::EnterChat(bundle);
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "Tabs/Partners/Partner0 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "Tabs/Partners/Partner0 5\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(popup()->channel(), 3);
     auto* label = engine::GameObject::find(kPopup + "Tabs/Partners/Partner0")->getComponentInChildren<gui::UILabel>();
     EXPECT_EQ(label->text().find('['), std::string::npos);  // the name is escaped
@@ -336,10 +343,11 @@ namespace {
 
 TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnRecord 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnRecord 5\nwaitidle UIRoot/PopupCanvas\n"));
     popup()->onRecordPress(true);
     EXPECT_TRUE(popup()->recording());
-    ASSERT_TRUE(runScript("wait 31s\n", 1200));
+    // The recording stops itself after thirty seconds of the game's clock.
+    ASSERT_TRUE(testclient::frameUntil(world, [&] { return !popup()->recording(); }, 1200));
     EXPECT_FALSE(popup()->recording());
     // The plug-in's reports: the recording is sent once uploaded (the stand-in has no plug-in).
     features::VoiceTool* voice = features::VoiceTool::Instance();
@@ -404,7 +412,7 @@ namespace {
 
 TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\ntap " + kPopup + "BtnFace\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnFace\nwaitidle UIRoot/PopupCanvas\n"));
     auto* picker = engine::GameObject::find(kPopup + "Faces")->getComponent<features::FacePageManager>();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->shown());
@@ -438,7 +446,7 @@ TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
         int page;
     } drags[] = {{-150, 2}, {-60, 2}, {-150, 3}, {-150, 3}, {150, 2}, {150, 1}, {150, 1}};
     for (const Drag& d : drags) {
-        ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container " + std::to_string(d.dx) + " 0 0.3\nwait 0.5s\n"));
+        ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container " + std::to_string(d.dx) + " 0 0.3\nwaitidle UIRoot/PopupCanvas\n"));
         EXPECT_EQ(picker->mCurPageNum, d.page) << d.dx;
         EXPECT_EQ(picker->pages().size(), 1u) << "only the page shown is kept";
         if (d.page == 3) {
@@ -449,23 +457,23 @@ TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
 
     // The emoji: two pages, the second 25 to 45; a click adds its marker to the typed line and
     // leaves the picker open.
-    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/emoji\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/emoji\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(picker->facePoints().size(), 2u);
-    ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container -150 0 0.3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container -150 0 0.3\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(pageItems(2), numbered("emoji_", 25, 45));
-    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Strip/emoji2/emoji_30\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Strip/emoji2/emoji_30\nwaitidle UIRoot/PopupCanvas\n"));
     auto* input = engine::GameObject::find(kPopup + "Input")->getComponent<gui::UIInput>();
     EXPECT_EQ(input->value(), "#30s#");
     EXPECT_TRUE(picker->shown());
 
     // A face of "hh" is said at once and closes the picker.
-    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/hh\nwait 0.2s\ntap " + kPopup + "Faces/Strip/hh1/face_3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/hh\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "Faces/Strip/hh1/face_3\nwaitidle UIRoot/PopupCanvas\n"));
     ASSERT_TRUE(frameUntil([&] { return !chat->spoken().empty() && chat->spoken().back() == "#hh_3#"; }));
     EXPECT_FALSE(picker->shown());
     EXPECT_FALSE(picker->gameObject()->activeSelf()) << "faded out";
 
     // On the private tab without a partner a face says nothing.
-    ASSERT_TRUE(runScript("tap " + kPopup + "Tabs/Tab3\nwait 0.5s\ntap " + kPopup + "BtnFace\nwait 0.5s\n"
+    ASSERT_TRUE(runScript("tap " + kPopup + "Tabs/Tab3\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnFace\nwaitidle UIRoot/PopupCanvas\n"
                           "tap " + kPopup + "Faces/Strip/hh1/face_1\nwait 1\n"));
     EXPECT_TRUE(toastShown("Pick someone to talk to first"));
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_SPEAK_REQ), 1);
@@ -520,7 +528,7 @@ TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
     drop->set_props_num(3);
     features::RedPacketReceive::onGetRedPacketData(0, res);
     const std::string path = "UIRoot/PopupCanvas/RedPacketPopup(Clone)/Center/";
-    ASSERT_TRUE(runScript("waitfor " + path + "ButtonOk 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + path + "ButtonOk 5\nwaitidle UIRoot/PopupCanvas\n"));
     auto* popup = dynamic_cast<features::RedPacketPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath));
     ASSERT_NE(popup, nullptr);
@@ -550,7 +558,7 @@ TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
 
 TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
     features::ChatCommon::EnterChat();
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
     auto* card = popup()->_roleInfo->getComponent<features::ChatRoleInfo>();
     ASSERT_NE(card, nullptr);
     auto record = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
@@ -564,19 +572,19 @@ TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
     EXPECT_EQ(card->mChatLevelLabel->text(), "33");
     EXPECT_EQ(card->mGuildLabel->text(), "No guild");
 
-    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnPrivate\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnPrivate\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
     EXPECT_EQ(popup()->channel(), 3);
     ASSERT_TRUE(features::ChatData::Instance().CurPrivateChatData());
     EXPECT_EQ(features::ChatData::Instance().CurPrivateChatData()->role_display().role_id(), kFixtureRoleId);
 
     card->setData(record);
-    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnShield\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnShield\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
     EXPECT_EQ(features::ChatData::Instance().shieldedRoles().count(features::ChatCommon::conversationKey(kFixtureRoleId)), 1u);
 
     card->setData(record);
-    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnClose\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnClose\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
 }
 
@@ -635,7 +643,7 @@ TEST_F(ChatRoad, TheLoudspeakerPopupSendsALineThatComesBackOnTheLoudspeakerLane)
     const std::string path = "UIRoot/PopupCanvas/LoudSpeakerPopup(Clone)/offset/";
     auto send = [&](const std::string& text) {
         ui::PanelManager::Instance().ShowPopup(features::LoudSpeakerPopup::kPath);
-        ASSERT_TRUE(runScript("waitfor " + path + "BtnSend 5\nwait 0.2s\n"));
+        ASSERT_TRUE(runScript("waitfor " + path + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
         auto* popup = dynamic_cast<features::LoudSpeakerPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::LoudSpeakerPopup::kPath));
         ASSERT_NE(popup, nullptr);
@@ -734,7 +742,7 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     engine::Templates::registerTemplate(
         "panels/MainMenuPanel", {{"name", "MainMenuPanel"}, {"layer", 5},
                                  {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
-    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot/ChatMini\n"));
     auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
     ASSERT_NE(hiddenView, nullptr);
     EXPECT_EQ(features::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
@@ -742,7 +750,7 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     EXPECT_EQ(hiddenView->getComponent<gui::UIPanel>()->depth(), 850);
     EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
     ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
-    ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + root + " 5\nwaitidle UIRoot/ChatMini\n"));
     auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::ChatMiniView>();
     ASSERT_NE(view, nullptr);
     // Lines come one a frame; past three the container scrolls, past five the oldest go.
@@ -758,7 +766,13 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
         bundle->setValue("ChatNotify", std::shared_ptr<const mchat::PBMsgChatSpeakRes>(res));
         core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_NOTIFY, bundle);
     }
-    ASSERT_TRUE(runScript("wait 2s\n"));
+    // The window lets its lines out one a frame on its own; the scroll after the last is waited
+    // for as the toolkit's tween.
+    ASSERT_TRUE(frameUntil([&] {
+        const auto lines = view->shownLines();
+        return !lines.empty() && lines.back().find("line 7") != std::string::npos;
+    }));
+    ASSERT_TRUE(runScript("waitidle UIRoot/ChatMini\n"));
     const auto shown = view->shownLines();
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_NE(shown.front().find("line 3"), std::string::npos) << shown.front();
@@ -781,19 +795,22 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     // Lines taken off the window go after the delay.
     view->DestroyItems({engine::Ref<features::ChatWindowItem>(before)}, 0.5);
     EXPECT_EQ(view->items().size(), 4u);
-    ASSERT_TRUE(runScript("wait 1s\n"));
-    EXPECT_EQ(engine::GameObject::find(lines + "Line6"), nullptr);
+    EXPECT_NE(engine::GameObject::find(lines + "Line6"), nullptr) << "kept for the delay";
+    // A destroy after a delay is no busy state of the script's: the road waits for the line.
+    ASSERT_TRUE(frameUntil([&] { return engine::GameObject::find(lines + "Line6") == nullptr; }));
 
     // Dragged off the screen and let go, it glides home.
     const engine::Vec3 home = view->mDragRoot->transform().localPosition();
     ASSERT_TRUE(runScript("drag " + root + " -300 0 0.2\n"));
     EXPECT_LT(view->mDragRoot->transform().localPosition().x, home.x - 100) << "it followed the finger";
-    ASSERT_TRUE(runScript("wait 1s\n"));
+    // The glide starts after a pause the view counts itself, then runs as the toolkit's tween.
+    ASSERT_TRUE(frameUntil([&] { return view->mDragRoot->transform().localPosition().x > home.x - 100; }));
+    ASSERT_TRUE(runScript("waitidle UIRoot/ChatMini\n"));
     EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().x, home.x);
     EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().y, home.y);
 
     // A tap opens the chat, which hides the mini chat.
-    ASSERT_TRUE(runScript("tap " + root + "\nwaitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + root + "\nwaitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/ChatMini\n"));
     EXPECT_FALSE(view->mDragRoot->activeSelf());
 }
 

@@ -142,7 +142,7 @@ protected:
         worn.set_props_index(4);
         worn.set_props_pos(43);
         ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
     }
     // Slot 0 wears the sample piece of each part (part p at bag position 39 + p), as the world
     // confirms.
@@ -154,7 +154,7 @@ protected:
             e.set_props_pos(39 + part);
         }
         ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
     }
     // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
     TpEquip* openEquipTab() {
@@ -216,7 +216,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
     ASSERT_NE(team, nullptr);
     const std::string panel = pathOf(team);
-    ASSERT_TRUE(run("tap " + panel + "/Adapt/tpBottom/Tabs/Equip\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + panel + "/Adapt/tpBottom/Tabs/Equip\nwaitidle UIRoot\n"));
     auto* tab = dynamic_cast<TpEquip*>(team->mTpmanager->current());
     ASSERT_NE(tab, nullptr) << "the equipment tab shows";
     const std::string view = tab->gameObject()->path();
@@ -224,7 +224,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     EXPECT_EQ(tab->mEquips[0]->state(), EquipTabRules::SlotState::EmptyFree);
 
     // Wear all: the golden hairpin (colour 4, level 1) before the phoenix one (colour 3, 9).
-    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwaitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
     const auto& worn = server_().equipWorn;
     ASSERT_EQ(worn.count(kTeamPos), 1u);
@@ -233,7 +233,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     for (int part = 1; part <= 4; ++part)
         EXPECT_EQ(tab->mEquips[static_cast<std::size_t>(part - 1)]->state(), EquipTabRules::SlotState::Worn) << part;
     EXPECT_EQ(tab->mEquips[0]->itemId(), 61005);
-    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.1s\n"));
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwaitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u) << "all worn: refused on the client, nothing sent";
 
     // Upgrade the hairpin once from its detail popup; the world's step is a critical one (+2).
@@ -241,7 +241,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     ASSERT_NE(equipWorld, nullptr);
     equipWorld->scriptCrits({1});
     const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
-    ASSERT_TRUE(run("tap " + view + "/Equips/Equip1\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + view + "/Equips/Equip1\nwaitidle UIRoot\n"));
     auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
     ASSERT_NE(detail, nullptr) << "a worn slot opens the detail popup";
     EXPECT_EQ(detail->view(), EquipPartType::Upgrade);
@@ -258,9 +258,10 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     engine::Subscriptions watch;
     watch += core::MsgManager::Instance().subscribe(
         core::MsgID::EQUIP_REFRESH_INFO, [&](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr, "test");
+    // The reply moves the card at once; the step then plays for 0.8 s.
     ASSERT_TRUE(run("tap " + up + "/BtnUp\n"
                     "tap " + up + "/BtnUp\n"
-                    "wait 0.3s\n"));
+                    "waitfortext " + card + "/Level Lv.3/12\n"));
     EXPECT_EQ(refreshes, 1) << "one card refresh for the one reply";
     EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
     ASSERT_NE(detail->mUpgrate->runningEffect(), nullptr) << "the step's effect";
@@ -268,8 +269,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     // The card follows the bag at once while the view still counts up.
     ASSERT_TRUE(run("expecttext " + card + "/Level Lv.3/12\n"
                     "expecttext " + up + "/Level1 1/12\n"
-                    "wait 0.6s\n"
-                    "expecttext " + up + "/Level1 3/12\n"
+                    "waitfortext " + up + "/Level1 3/12\n"
                     "expecttext " + up + "/Level2 4/12\n"
                     "expecttext " + up + "/CostCoin 300\n"
                     "expecttext " + up + "/Resonate 3/10\n"));
@@ -280,7 +280,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     EXPECT_TRUE(badge->mBao->activeSelf()) << "a critical step";
     EXPECT_TRUE(badge->mUp->activeSelf());
     EXPECT_EQ(badge->mCount->spriteNames(), (std::vector<std::string>{"bao_2"}));
-    ASSERT_TRUE(run("wait 1s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(badge->mUp->activeSelf()) << "reset after its stay";
     EXPECT_EQ(badge->gameObject()->transform().localScale(), engine::Vec3::zero());
     EXPECT_EQ(serverLevel(61005), 3);
@@ -291,7 +291,8 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     // Upgrade all: every piece to the role's level 12; the result popup lists the four rows
     // and the slot's resonance rises to level 1.
     ASSERT_TRUE(announced.empty());
-    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\ntap " + view + "/BtnUpAll\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\ntap " + view + "/BtnUpAll\n"
+                    "waitfor UIRoot/PopupCanvas/EquipsUpPopup(Clone)/Offset/Resonate/Progress 5\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
     for (int part = 1; part <= 4; ++part) EXPECT_EQ(levelAt(part), 12) << part;
     auto* result = dynamic_cast<EquipsUpPopup*>(manager().CheckPanelBase(EquipsUpPopup::kPath));
@@ -313,7 +314,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     // All at the top: refused on the client, nothing sent.
     manager().ClosePopup(result->gameObject());
     frames(2);
-    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwaitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
 }
 
@@ -326,7 +327,7 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
         pieces[static_cast<std::size_t>(part - 1)].set_props_pos(part == 1 ? 44 : 39 + part);
     }
     ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     auto* equipWorld = dynamic_cast<testserver::EquipmentWorld*>(world->module("equipment"));
     ASSERT_NE(equipWorld, nullptr);
     equipWorld->scriptCrits({0, 1, 0});
@@ -336,9 +337,8 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
     const std::string up = pathOf(detail) + "/Offset/Upgrate";
     EXPECT_EQ(view.minLevel(), 1) << "three pieces: resonance counts from level 1";
     ASSERT_TRUE(run("expecttext " + up + "/Resonate 1/10\n"
-                    "tap " + up + "/BtnAutoUp\n"
-                    "wait 0.3s\n"));
-    ASSERT_TRUE(view.Uping());
+                    "tap " + up + "/BtnAutoUp\n"));
+    ASSERT_TRUE(frameUntil([&] { return view.Uping(); })) << "the reply starts the steps";
     EXPECT_EQ(view.steps().upCount(), 10) << "ten levels: 1 to 12 with one critical step";
     struct Step {
         int level;
@@ -346,18 +346,18 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
         bool critical;
     };
     for (const Step& step : {Step{2, "bao_1", false}, Step{4, "bao_2", true}, Step{5, "bao_1", false}}) {
-        ASSERT_TRUE(run("wait 0.8s\n"));
+        ASSERT_TRUE(frameUntil([&] { return view.currentLevel() >= step.level; }));
         EXPECT_EQ(view.currentLevel(), step.level);
         EXPECT_EQ(view.mEffectUpBoo->mCount->spriteNames(), std::vector<std::string>{step.sprite}) << step.level;
         EXPECT_EQ(view.mEffectUpBoo->mBao->activeSelf(), step.critical) << step.level;
     }
-    ASSERT_TRUE(run("tap " + up + "/BtnUp\nwait 0.1s\n"));
+    ASSERT_TRUE(run("tap " + up + "/BtnUp\n"));
     EXPECT_FALSE(view.guard().pending()) << "a tap during the steps sends nothing";
     // Leaving for the information view drops the effect and the steps still to play.
-    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnInfos\nwait 1s\n"));
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnInfos\nwaitidle UIRoot\n"));
     EXPECT_EQ(view.runningEffect(), nullptr);
     EXPECT_EQ(view.currentLevel(), 5) << "no step played while away";
-    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnUpgrade\nwait 0.2s\n"
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/Tabs/BtnUpgrade\nwaitidle UIRoot\n"
                     "expecttext " + up + "/Level1 12/12\n"));
     EXPECT_FALSE(view.Uping()) << "shown again: the buttons work";
     EXPECT_FALSE(view.mEffectBtn1->activeSelf()) << "at the role's level: no glow";
@@ -370,7 +370,7 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
     currentEquipTeam()->onSetEquip(kTeamPos, capped);
     core::MsgManager::Instance().SendMsg(core::MsgID::EQUIP_CHANGE_REFRESH, nullptr);
     frames(1);
-    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/BtnPrev\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + pathOf(detail) + "/Offset/BtnPrev\nwaitidle UIRoot\n"));
     ASSERT_EQ(detail->index(), 4);
     ASSERT_TRUE(run("expecttext " + up + "/Level1 3/3\n"
                     "expecttext " + up + "/Level2 -\n"
@@ -389,7 +389,7 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
                     bar.mTitle->transform().localPosition().x + bar.mTitle->printedSize().x - 10);
 
     // The change button opens the change popup for the piece's position.
-    ASSERT_TRUE(run("tap " + up + "/BtnChange\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + up + "/BtnChange\nwaitidle UIRoot\n"));
     auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
     ASSERT_NE(change, nullptr);
     ASSERT_EQ(change->shown().size(), 1u) << "the unworn shoes, not the jade hairpin worn there";
@@ -438,18 +438,18 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
     EXPECT_EQ(redraws, 1);
     // Background 101 is asked of the texture loader; here no downloaded picture answers, and a
     // failed load hides the background.
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(detail->background(), nullptr);
     EXPECT_EQ(detail->mTexBackGround->transform().localScale().x, 0.f) << "a failed load hides it";
 
     // A left swipe over the card shows the next worn piece, skipping the empty part; a right one
     // goes back; an upward one does nothing.
-    ASSERT_TRUE(run("drag " + root + "/SlideRoot -200 0 0.2\nwait 0.1s\n"));
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot -200 0 0.2\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 3);
     EXPECT_TRUE(detail->mEquipTop->items()[2]->StateSelect()) << "the strip follows";
-    ASSERT_TRUE(run("drag " + root + "/SlideRoot 200 0 0.2\nwait 0.1s\n"));
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 200 0 0.2\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 1);
-    ASSERT_TRUE(run("drag " + root + "/SlideRoot 0 200 0.2\nwait 0.1s\n"));
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 0 200 0.2\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 1);
 
     // The frame's close posts the tab refresh and closes 0.1 s later.
@@ -457,7 +457,7 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::TP_EQUIP_REFRESH, [&refreshes](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr,
         "EquipmentRoad");
-    ASSERT_TRUE(run("tap " + close->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + close->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
 }
@@ -514,7 +514,7 @@ TEST_F(EquipmentRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
         const size_t before = world->refusals().size();
         ASSERT_TRUE(c.send()) << c.what;
         EXPECT_FALSE(c.send()) << c.what << ": a second request waits for the first";
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
         EXPECT_FALSE(guard.pending()) << c.what << ": the refusal frees the guard";
         ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
         EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
@@ -530,13 +530,13 @@ TEST_F(EquipmentRoad, APieceMovedBetweenSlotsStaysMappedToItsNewSlot) {
         e.set_props_pos(41);
         return e;
     }()}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 0);
     module_hero::PBHeroPropsPos move;
     move.set_props_index(2);
     move.set_props_pos(41);
     ASSERT_TRUE(EquipRequests::onWearEquip(1, {move}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
     EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 1);
     EXPECT_EQ(currentEquipTeam()->getEquipPackPosAtTeamPos(1, 2), 41);
@@ -551,7 +551,7 @@ TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
     golden.set_props_index(1);
     golden.set_props_pos(44);
     ASSERT_TRUE(EquipRequests::onWearEquip(0, {golden}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 1);
     bundle->setValue("index", 1);
@@ -566,7 +566,7 @@ TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
     ASSERT_EQ(change->rows().size(), 2u);
     EXPECT_EQ(change->rows()[1]->gameObject()->transform().localPosition().y, 320 - 160);
     EXPECT_GT(change->rows()[1]->gameObject()->transform().localPosition().x, 0.f) << "still sliding in";
-    ASSERT_TRUE(run("wait 0.4s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     for (const auto& row : change->rows())
         EXPECT_EQ(row->gameObject()->transform().localPosition().x, 0.f) << "slid in from 640";
     EXPECT_EQ(change->rows()[1]->mLabelWearer->text(), "Worn by " + gui::escapeMarkup("Sm[b]ith"))
@@ -574,7 +574,7 @@ TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
     EXPECT_EQ(change->rows()[0]->mLabelWearer->text(), "New");
 
     // Wearing the golden hairpin on slot 1: one entry; the world moves it from slot 0.
-    ASSERT_TRUE(run("tap " + change->rows()[1]->mBtnEquip->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + change->rows()[1]->mBtnEquip->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(EquipChangePopup::kPath), nullptr) << "closed at once";
     EXPECT_EQ(world->refusals().size(), 0u);
     EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(44), 1);
@@ -597,7 +597,7 @@ TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
         all.push_back(e);
     }
     ASSERT_TRUE(EquipRequests::onWearEquip(0, all));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     engine::LogCapture log;
     auto open = [this] {
         core::BundlePtr bundle = core::Bundle::create();
@@ -652,7 +652,7 @@ TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
               (std::vector<std::string>{"Attack:", "10", "", ""}));
 
     // A row opens the piece's upgrade view and the popup closes a moment later.
-    ASSERT_TRUE(run("tap " + popup->mResonateItems[2]->gameObject()->path() + "\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + popup->mResonateItems[2]->gameObject()->path() + "\nwaitidle UIRoot\n"));
     auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->index(), 3);
@@ -677,7 +677,7 @@ TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
     EXPECT_EQ(text(popup->mResonateItems[0]->mLabelBarLevel), "");
     EXPECT_TRUE(popup->valueRows().empty());
     EXPECT_TRUE(popup->onBackKey());
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(EquipResonatePopup::kPath), nullptr) << "the back key closes it";
 }
 
@@ -726,8 +726,8 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
     frames(1);
     EXPECT_FALSE(first) << "replaced at once";
     ASSERT_NE(popup->effect(), nullptr);
-    ASSERT_TRUE(run("wait 1s\n"));
-    EXPECT_EQ(popup->effect(), nullptr) << "the effect ends after 0.8 s";
+    // The effect is destroyed once its 0.8 s have passed, which no script line waits for.
+    ASSERT_TRUE(frameUntil([&] { return popup->effect() == nullptr; }, 60)) << "the effect ends after 0.8 s";
 }
 
 TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
@@ -816,7 +816,7 @@ TEST_F(EquipmentRoad, SlotWidgetsShowNamesStarsTheEvolutionMarkAndEmptyKinds) {
         EXPECT_TRUE(slot.mGoLock->activeSelf()) << k;
     }
     const std::size_t toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + tab->mBtnWearAll->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + tab->mBtnWearAll->path() + "\nwaitidle UIRoot/PopupCanvas\n"));
     const std::vector<engine::GameObject*> shown = ui::ToastManager::Instance().toasts();
     ASSERT_GT(shown.size(), toasts);
     EXPECT_NE(gui::dumpTree(*shown.front()).find("Opens at Lv.5"), std::string::npos) << gui::dumpTree(*shown.front());
@@ -886,11 +886,11 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_FALSE(top->items()[1]->posEmpty());
     EXPECT_TRUE(top->items()[2]->posEmpty());
     EXPECT_TRUE(top->items()[0]->StateSelect());
-    ASSERT_TRUE(run("tap " + top->items()[1]->gameObject()->path() + "\nwait 0.1s\n"));
+    ASSERT_TRUE(run("tap " + top->items()[1]->gameObject()->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 2);
     EXPECT_TRUE(top->items()[1]->StateSelect());
     EXPECT_FALSE(top->items()[0]->StateSelect());
-    ASSERT_TRUE(run("tap " + root + "/BtnNext\nwait 0.1s\n"));
+    ASSERT_TRUE(run("tap " + root + "/BtnNext\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 1) << "next wraps over the empty positions";
     EXPECT_TRUE(top->items()[0]->StateSelect());
     EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
@@ -898,7 +898,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     evo->random().seed(7);
     ASSERT_TRUE(run("tap " + root + "/Evolution/BtnEvo\n"));
     evo->onClickEvo();  // a second tap before the reply
-    ASSERT_TRUE(run("wait 0.2s\n"));
+    ASSERT_TRUE(frameUntil([&] { return evo->isAnimation; })) << "the reply starts the evolution";
     EXPECT_EQ(world->refusals().size(), 0u);
     EXPECT_EQ(server_().itemAt(40)->itemId, 61005);
     EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500) << "the double tap evolved once";
@@ -912,10 +912,9 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_EQ(detail->view(), EquipPartType::Evolution);
     EXPECT_EQ(detail->activeView(), evo);
     // The dot lands within 1 s, then the new piece fades in for 1.5 s.
-    ASSERT_TRUE(run("wait 1s\n"));
-    EXPECT_EQ(evo->dotsInFlight(), 0);
+    ASSERT_TRUE(frameUntil([&] { return evo->dotsInFlight() == 0; }, 60));
     EXPECT_TRUE(evo->isAnimation);
-    ASSERT_TRUE(run("wait 1.6s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(evo->isAnimation);
     EXPECT_TRUE(evo->m_btnEvo->activeSelf());
     EXPECT_FALSE(evo->nextExist()) << "the golden hairpin is the line's last step";
@@ -935,22 +934,22 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_EQ(ui::ButtonBase::GetBtn("material_2"), jl->tiles()[1]->gameObject()) << "the tutorial's key of a tile";
     EXPECT_EQ(jl->mLabelExp->text(), "0/100");
     const std::string tiles = root + "/JingLian/DragPanel/Tiles/";
-    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwaitidle UIRoot\n"));
     EXPECT_FALSE(jl->guard().pending()) << "nothing picked: nothing sent";
     EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500);
 
     ASSERT_TRUE(run("tap " + jl->tiles()[0]->gameObject()->path() + "\ntap " + jl->tiles()[0]->gameObject()->path() +
-                    "\nwait 0.1s\n"));
+                    "\nwaitidle UIRoot\n"));
     EXPECT_EQ(jl->picks().count(40001), 2);
     EXPECT_EQ(jl->mLabelCoin->text(), "1500");
     EXPECT_EQ(jl->mLabelExp->text(), "10/100");
     EXPECT_EQ(jl->tiles()[0]->ItemNum(), 10);
     // Holding the pearl tile: after 1 s one unit a frame until none is left (three).
-    ASSERT_TRUE(run("press " + jl->tiles()[1]->gameObject()->path() + " 1.5\nwait 0.1s\n"));
+    ASSERT_TRUE(run("press " + jl->tiles()[1]->gameObject()->path() + " 1.5\nwaitidle UIRoot\n"));
     EXPECT_EQ(jl->picks().count(40002), 3);
     EXPECT_EQ(jl->tiles()[1]->ItemNum(), 0);
     EXPECT_EQ(jl->mLabelExp->text(), "55/100");
-    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\ntap " + root + "/JingLian/BtnJingl\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\ntap " + root + "/JingLian/BtnJingl\nwaitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
     EXPECT_EQ(server_().itemCount(40001), 10);
     EXPECT_EQ(server_().itemCount(40002), 0);
@@ -969,20 +968,20 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
         core::MsgID::TP_EQUIP_REFRESH, [&](int32_t, const core::BundlePtr&) { ++tabRefreshes; }, nullptr, "road");
     EXPECT_TRUE(detail->onBackKey()) << "always consumed";
     EXPECT_NE(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr) << "closed a moment later";
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
     EXPECT_EQ(tabRefreshes, 1);
 
     // Compose: twelve fragments at 45, ten make a piece.
     net::PendingRequest guard({core::MsgID::COMPOSE_EQUIP}, 10, "road");
     ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(server_().itemCount(50001), 2);
     EXPECT_EQ(server_().itemCount(60001), 1);
     EXPECT_EQ(PackData::Instance().GetPropNumById(50001, true), 2);
     ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_EQ(world->refusals().size(), 1u) << "too few fragments";
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_PROPS_NOT_ENOUGH);
 }
@@ -1056,7 +1055,7 @@ TEST_F(EquipmentRoad, TheTabBuildsSixRows) {
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->rows().size(), 6u);
     EXPECT_EQ(tab->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
-    ASSERT_TRUE(run("tap " + tab->gameObject()->path() + "/BtnWearAll\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + tab->gameObject()->path() + "/BtnWearAll\nwaitidle UIRoot\n"));
     EXPECT_EQ(tab->rows()[0]->itemId(), 61005) << "the rows follow the wear";
     EXPECT_EQ(tab->rows()[0]->mLabelName->text(), "Golden hairpin");
     tab->rows()[0]->onClick();

@@ -98,38 +98,37 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
                           "tap " + seek + "PageCreate/ButtonCreate\n"
                           "waitfor " + std::string(kAlertOk) + " 5\n"
                           "tap " + std::string(kAlertOk) + "\n"
-                          "waitfor " + panel + "ButtonBoss 5\nwait 0.5s\n"));
+                          "waitfor " + panel + "ButtonBoss 5\nwaitidle UIRoot\n"));
     EXPECT_NE(labelText(panel + "Header/Name").find("Lotus"), std::string::npos);
     ASSERT_TRUE(app::PlayerData::Instance().guildBase);
     EXPECT_EQ(app::PlayerData::Instance().guildBase->position(), 1);
 
     // The boss popup: the leader sets the boss; boss 2 is chosen and sent on close.
     ASSERT_TRUE(runScript("tap " + panel + "ButtonBoss\n"
-                          "waitfor " + boss + "ButtonFight 5\nwait 0.3s\n"));
+                          "waitfor " + boss + "ButtonFight 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(boss + "Name"), "The Rebel Eunuch");
     EXPECT_EQ(labelText(boss + "RemainNum"), "Fights left: 3");
     EXPECT_EQ(labelText(boss + "HpBar/Label"), "10000/10000");
     EXPECT_NE(find(boss + "ButtonSetBoss"), nullptr);
     EXPECT_EQ(find(boss + "ButtonBossList"), nullptr) << "the list button is for other members";
     ASSERT_TRUE(runScript("tap " + boss + "ButtonSetBoss\n"
-                          "waitfor " + list + "Rows/Boss2/ButtonChoose 5\nwait 0.3s\n"
+                          "waitfor " + list + "Rows/Boss2/ButtonChoose 5\nwaitidle UIRoot\n"
                           "tap " + list + "Rows/Boss2/ButtonChoose\n"
-                          "tap " + list + "ButtonClose\nwait 0.5s\n"));
+                          "tap " + list + "ButtonClose\nwaitidle UIRoot\n"));
     ASSERT_TRUE(guilds->boss(200));
     EXPECT_EQ(guilds->boss(200)->nextBossId, 2);
 
     // The fight through the battle information popup: its fight callback pressed twice in one
     // frame sends one fight; the popup goes when the battle starts.
     ASSERT_TRUE(runScript("tap " + boss + "ButtonFight\n"
-                          "waitfor " + gate + "Center/BtnActive 5\nwait 0.3s\n"));
+                          "waitfor " + gate + "Center/BtnActive 5\nwaitidle UIRoot\n"));
     auto* gatePopup = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
     ASSERT_NE(gatePopup, nullptr);
     auto fightCall = gatePopup->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
     ASSERT_TRUE(fightCall && *fightCall);
     (*fightCall)(0);
     (*fightCall)(0);
-    ASSERT_TRUE(runScript("wait 0.1s\n"
-                          "waitfor " + std::string(kWin) + "HitOrRound 10\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("waitfor " + std::string(kWin) + "HitOrRound 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_FIGHT_REQ), 1);
     EXPECT_EQ(find(gate + "Center/BtnActive"), nullptr);
     ASSERT_EQ(replay->started.size(), 1u);
@@ -142,9 +141,12 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
 
     // Back from the battle: the award boxes. Box 1 is closed; opening it shows its drops.
     const std::string boxes = kBoxes, rank = kRank;
-    ASSERT_TRUE(runScript("wait 2s\ntap " + std::string(kWin) + "mask\nwait 1.5s\n"
-                          "tap " + boss + "ButtonAward\n"
-                          "wait 1s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + std::string(kWin) + "mask\n"));
+    // The win popup closes a moment after the tap, on the panel manager's own count: the road
+    // waits for it to be gone before it taps the boss popup under it.
+    ASSERT_TRUE(frameUntil([] { return find(std::string(kWin) + "mask") == nullptr; }));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + boss + "ButtonAward\n"
+                          "waitfor " + boxes + "BoxNum 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BOSS_BOX_LIST_REQ), 1);
     auto* award = dynamic_cast<features::GuildBossAwardPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::GuildBossAwardPopup::kPath));
@@ -152,7 +154,7 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     ASSERT_EQ(award->boxCount(), 12u);
     EXPECT_EQ(labelText(boxes + "BoxNum"), "Boxes you may open: 1");
     ASSERT_TRUE(runScript("tap " + boxes + "Boxes/Box0\n"
-                          "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.3s\n"));
+                          "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwaitidle UIRoot\n"));
     EXPECT_TRUE(award->box(0)->isOpen);
     EXPECT_EQ(labelText(boxes + "BoxNum"), "Boxes you may open: 0");
     EXPECT_EQ(labelText(boxes + "Boxes/Box0/Opener"), "Road Walker");
@@ -163,7 +165,7 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     frames(5);
     ui::PanelManager::Instance().ShowPopup(features::GuildBossPopup::kPath);
     features::GuildRequests::GuildDamageRankReq();
-    ASSERT_TRUE(runScript("waitfor " + rank + "Slide/Rows/Row0 5\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("waitfor " + rank + "Slide/Rows/Row0 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Name"), "Road Walker");
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Damage"), "3500");
     EXPECT_TRUE(server.failures().empty());

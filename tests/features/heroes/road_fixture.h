@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,18 +47,32 @@ protected:
         engine::InputScriptRunner runner(world, *script);
         // waitidle also waits for the server's answers.
         engine::Subscription netProbe = net::addNetBusyProbe();
-        net::NetManager& net = net::NetManager::Instance();
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            // While a reply is awaited, or a request has had no answer yet, a frame waits for the
-            // server's bytes, so the script's frames never run ahead of a loaded server.
-            const bool awaiting = net.awaited() != nullptr || !net.queue().empty() ||
-                                  (net.framesWritten() > 0 && !net.readSinceLastWrite());
-            net.socket().waitReadable(awaiting ? 33 : 2);
-            net.Update(1.0 / 30);
-            world.step(1.0 / 30);
-        }
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) networkFrame();
         EXPECT_FALSE(runner.failed()) << runner.error();
         return runner.finished() && !runner.failed();
+    }
+
+    // Steps frames as run does until `done` holds (checked before each frame), for a state no
+    // script line can see (an animation's step, a count of the screen's); whether it did.
+    bool frameUntil(const std::function<bool()>& done, int maxFrames = 400) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            networkFrame();
+        }
+        return done();
+    }
+
+private:
+    // One frame of 1/30 s after the network client has read what came. While a reply is
+    // awaited, or a request has had no answer yet, the frame waits for the server's bytes, so
+    // the frames never run ahead of a loaded server.
+    void networkFrame() {
+        net::NetManager& net = net::NetManager::Instance();
+        const bool awaiting = net.awaited() != nullptr || !net.queue().empty() ||
+                              (net.framesWritten() > 0 && !net.readSinceLastWrite());
+        net.socket().waitReadable(awaiting ? 33 : 2);
+        net.Update(1.0 / 30);
+        world.step(1.0 / 30);
     }
 };
 

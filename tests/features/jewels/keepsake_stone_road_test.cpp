@@ -162,7 +162,7 @@ protected:
     // screen's own choice).
     TokenPopup* openKeepsakeScreen(int tab) {
         const std::vector<int> keepsakes = keepsakePositions();
-        if (keepsakes.empty() || !TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]) || !run("wait 0.3s\n"))
+        if (keepsakes.empty() || !TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]) || !run("waitidle UIRoot\n"))
             return nullptr;
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("TeamPos", kTeamPos);
@@ -195,7 +195,7 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     ASSERT_EQ(keepsakes.size(), 2u);
     const int worn = keepsakes[0], fed = keepsakes[1];
     ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, worn));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_TRUE(world->refusals().empty()) << world->refusals().back().why;
     auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
     EXPECT_EQ(jewels->keepsakeWorn("keeper", kTeamPos, 1), worn);
@@ -205,7 +205,7 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     net::PendingRequest upgrade({core::MsgID::TOKEN_POPUP_UPGRADE}, 10, "upgrade");
     ASSERT_TRUE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade));
     EXPECT_FALSE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade)) << "a double tap sends one";
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(upgrade.pending());
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_UPGRADE), 1);
     GridPtr record = PackData::Instance().GetPropByPos(worn);
@@ -217,7 +217,7 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     // Refining takes a free copy: there is none left, so the world refuses and nothing changes.
     net::PendingRequest refine({core::MsgID::TOKEN_POPUP_REFINE}, 10, "refine");
     ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(refine.pending()) << "the refusal opens the guard";
     ASSERT_FALSE(world->refusals().empty());
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
@@ -230,7 +230,7 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
         account.bag.push_back(testserver::BagItem{pos, module_props::DROP_TYPE_PROPS, 80001, 1, 1, 100});
     }));
     ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
     record = PackData::Instance().GetPropByPos(worn);
     ASSERT_NE(record, nullptr);
@@ -257,7 +257,7 @@ TEST_F(KeepsakeStoneRoad, KeepsakeRefusalsChangeNothing) {
     for (const Case& c : cases) {
         const size_t before = world->refusals().size();
         ASSERT_TRUE(c.send()) << c.what;
-        ASSERT_TRUE(run("wait 0.3s\n"));
+        ASSERT_TRUE(run("waitidle UIRoot\n"));
         EXPECT_FALSE(guard.pending()) << c.what;
         ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
         EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
@@ -268,7 +268,7 @@ TEST_F(KeepsakeStoneRoad, KeepsakeRefusalsChangeNothing) {
 
 TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
     ASSERT_TRUE(XiLianRequests::EquipEnterXiLian());
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_NE(prices, nullptr);
     EXPECT_EQ(prices->silver_inlay(), testserver::kStonePrices.silverInlay);
 
@@ -277,7 +277,7 @@ TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
                               10, "stone");
     // Accepting before a stone is inlaid is refused.
     ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_BEFORE_INLAY);
 
@@ -286,7 +286,7 @@ TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
     ASSERT_TRUE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
     EXPECT_FALSE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(countPosted(core::MsgID::EQUIP_INLAY_STONE), 1);
     module_props::PBInlayStoneInfo info = weaponStone();
@@ -298,7 +298,7 @@ TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
 
     const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
     ASSERT_TRUE(XiLianRequests::EquipXiLian(kTeamPos, 1, static_cast<int>(XiLianType::Gold), true, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     const module_props::PBInlayStoneInfo rerolled = weaponStone();
     ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
     EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).SerializeAsString(),
@@ -309,7 +309,7 @@ TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
     EXPECT_EQ(xiLianUpFlags(rerolled.stone_attr_list(), rerolled.xi_lian_attr_list()).size(), 2u);
 
     ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(countPosted(core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR), 1);
     const module_props::PBInlayStoneInfo accepted = weaponStone();
     EXPECT_EQ(accepted.stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
@@ -317,7 +317,7 @@ TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
 
     // Nothing is pending now: a second accept is refused and leaves the stone as it is.
     ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_EMPTY_ATTR_REPLACE);
     EXPECT_EQ(weaponStone().SerializeAsString(), accepted.SerializeAsString());
@@ -327,18 +327,18 @@ TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
     net::PendingRequest guard({core::MsgID::JEWEL_BUY_REFRESH}, 10, "buy");
     ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 2, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(countPosted(core::MsgID::JEWEL_BUY_REFRESH), 1);
     EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 2);
     EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 200);
     ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 0, &guard));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(guard.pending());
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_JEWEL_SHOP_BUY_NUM_LIMIT);
     const size_t refusals = world->refusals().size();
     ASSERT_TRUE(JewelRequests::JewelShopReq(0));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), refusals) << "the list is answered";
 }
 
@@ -349,7 +349,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     const std::string root = screen->gameObject()->path() + "/Offset";
     // The weapon holds no stone: the reroll tab gives way to the inlay tab, the tabs following.
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
-    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Change/Cost #icon_yinding#1000\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\nexpecttext " + root + "/Change/Cost #icon_yinding#1000\n"));
     auto activeAt = [&](const std::string& path) {
         engine::GameObject* go = engine::GameObject::find(path);
         return go && go->activeInHierarchy();
@@ -363,17 +363,18 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     // Inlay without a stone chosen: a toast and nothing sent.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
-    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    // A toast fades on the alert canvas by itself: the wait is on the popups.
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(server_().itemCount(90001), 1);
 
     ASSERT_TRUE(run("tap " + change->stones()[0]->gameObject()->path() + "\n"));
     EXPECT_GT(change->selectedPos(), 0);
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\n"));
     EXPECT_TRUE(change->guard().pending());
     world->release();
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000) << "the double tap inlaid once";
     EXPECT_EQ(server_().itemCount(90001), 0);
     EXPECT_TRUE(change->stones().empty()) << "the stone list follows the bag";
@@ -395,13 +396,13 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     // The world holds its answers, so the second tap comes before the reply.
     world->hold();
     ASSERT_TRUE(run("tap " + root + "/XiLian/Lock\ntap " + root + "/XiLian/TabGold\n"
-                    "tap " + root + "/XiLian/BtnXiLian\ntap " + root + "/XiLian/BtnXiLian\nwait 0.3s\n"));
+                    "tap " + root + "/XiLian/BtnXiLian\ntap " + root + "/XiLian/BtnXiLian\n"));
     EXPECT_EQ(reroll->type(), XiLianType::Gold);
     EXPECT_TRUE(activeAt(root + "/XiLian/TabGold/On"));
     EXPECT_FALSE(activeAt(root + "/XiLian/TabSilver/On"));
     EXPECT_TRUE(reroll->guard().pending());
     world->release();
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(reroll->guard().pending());
     EXPECT_TRUE(reroll->locked());
     EXPECT_EQ(server_().value(module_props::NUMERICAL_GOLD),
@@ -414,13 +415,13 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     EXPECT_TRUE(activeAt(root + "/XiLian/Have")) << "the waiting reroll's group";
     EXPECT_FALSE(activeAt(root + "/XiLian/None"));
 
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwaitidle UIRoot\n"));
     EXPECT_EQ(weaponStone().stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
     EXPECT_EQ(reroll->mLabelXiLian->text(), "") << "nothing waits after the acceptance";
     EXPECT_TRUE(activeAt(root + "/XiLian/None"));
     // Accepting again with nothing rerolled is the server's to refuse; the refusal opens the guard.
     const size_t refusals = world->refusals().size();
-    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnChange\nwaitidle UIRoot\n"));
     EXPECT_EQ(world->refusals().size(), refusals + 1);
     EXPECT_FALSE(reroll->guard().pending());
 }
@@ -430,7 +431,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
 TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions) {
     XiLianPopup* screen = openStoneScreen();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_NE(screen->frame(), nullptr);
     EXPECT_EQ(screen->frame()->m_textTitle->text(), "Inlay a stone") << "no stone yet: the inlay tab";
     for (auto [pos, id] : {std::pair{1, 31001}, {2, -3}, {3, -4}, {4, -5}}) {
@@ -448,14 +449,14 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenFramesThePieceAndTakesOnlyWornPositions)
         EXPECT_FLOAT_EQ(uv.height, 0.68f);
     }
     const std::string root = screen->gameObject()->path() + "/Offset";
-    ASSERT_TRUE(run("tap " + root + "/Navs/Pos2\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Navs/Pos2\nwaitidle UIRoot\n"));
     EXPECT_EQ(screen->index(), 1) << "an empty position takes no click";
     // The reroll tab of a piece without a stone gives way again, with the toast.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
-    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(XiLianPopup::kPath), nullptr) << "the frame's close button closes it";
 }
 
@@ -547,24 +548,24 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     EXPECT_EQ(view->rows()[1]->state(), XiLianRowState::NoPieceNone);
 
     // The bag button opens the bag.
-    ASSERT_TRUE(run("tap " + go->path() + "/BtnBag\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnBag\nwaitidle UIRoot\n"));
     EXPECT_NE(manager().CheckPanelBase("panels/PackPopup"), nullptr);
     manager().CloseAllPopups();
     frames(2);
 
     // No stone anywhere: the suit button only toasts.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
-    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
     EXPECT_EQ(manager().CheckPanelBase(SuitInfoPopup::kPath), nullptr);
 
     // The weapon row opens the stone screen on its inlay tab; inlay the stone there.
-    ASSERT_TRUE(run("tap " + view->rows()[0]->mBtn->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + view->rows()[0]->mBtn->path() + "\nwaitidle UIRoot\n"));
     auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
     ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->gameObject()->path() + "\n"
-                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
+                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwaitidle UIRoot\n"));
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
     ASSERT_NE(screen->mEffectRoot, nullptr);
     EXPECT_EQ(screen->mEffectRoot->transform().childCount(), 1) << "the refining effect played";
@@ -572,7 +573,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     frames(2);
 
     // The suit button now opens the suit screen: one row, the weapon and three empty places.
-    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwaitidle UIRoot\n"));
     auto* suits = dynamic_cast<SuitInfoPopup*>(manager().CheckPanelBase(SuitInfoPopup::kPath));
     ASSERT_NE(suits, nullptr);
     ASSERT_EQ(suits->items().size(), 1u);
@@ -592,8 +593,8 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     EXPECT_TRUE(tip->gameObject()->activeSelf());
     stone->onPress(false);
     EXPECT_TRUE(tip->fading());
-    ASSERT_TRUE(run("wait 0.5s\n"));
-    EXPECT_FALSE(tip->gameObject()->activeSelf());
+    // The tip fades on its own count, which no script line waits for.
+    EXPECT_TRUE(frameUntil([&] { return !tip->gameObject()->activeSelf(); }, 60));
 
     // The view and the tip under it go; a new view's press makes a new tip.
     engine::destroyNow(go);
@@ -621,7 +622,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
 
     // Nothing to feed yet: a toast and nothing sent.
     const size_t refusals = world->refusals().size();
-    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\nwaitidle UIRoot\n"));
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(world->refusals().size(), refusals);
 
@@ -629,10 +630,11 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_EQ(screen->slots(), (std::vector<int>{keepsakes[1], -1, -1}));
     EXPECT_EQ(screen->previewLevels(), 1) << "the fed 100 fill level 1";
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\ntap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\ntap " + root + "/Upgrade/BtnUpgrade\n"));
     EXPECT_TRUE(screen->guard().pending());
     world->release();
-    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
+    // The reply renames the keepsake at once; its bar then plays the level gained.
+    ASSERT_TRUE(run("waitfortext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
     EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);
@@ -643,18 +645,18 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_FALSE(tab->btnStatus());
     EXPECT_TRUE(screen->mUpgradePanel->mExpBar->running());
     EXPECT_EQ(tab->previewLevels(), 0);
-    ASSERT_TRUE(run("wait 3s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_TRUE(tab->btnStatus()) << "the bar ended and opened the tab";
 
     // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
-    ASSERT_TRUE(run("tap " + root + "/TabRefine\nwait 0.1s\n"));
+    ASSERT_TRUE(run("tap " + root + "/TabRefine\nwaitidle UIRoot\n"));
     ASSERT_NE(screen->mRefinePanel, nullptr);
     ASSERT_EQ(screen->mRefinePanel->materials().size(), 1u) << "the keepsake itself is the material";
     EXPECT_EQ(screen->mRefinePanel->materials()[0]->needed(), 1);
     EXPECT_EQ(screen->mRefinePanel->materials()[0]->owned(), 0);
     EXPECT_EQ(screen->mRefinePanel->materials()[0]->mLabelCount->text(), "0/1");
     EXPECT_FALSE(screen->refineAlert());
-    ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwaitidle UIRoot\n"));
     EXPECT_FALSE(screen->guard().pending());
     ASSERT_GT(world->refusals().size(), refusals);
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
@@ -703,7 +705,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeSlotShowsItsStatesAndOpensItsScreens) {
         SCOPED_TRACE(c.name);
         if (c.worn && currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1) < 1) {
             ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
-            ASSERT_TRUE(run("wait 0.3s\n"));
+            ASSERT_TRUE(run("waitidle UIRoot\n"));
         }
         app::PlayerData::Instance().level = c.playerLevel;
         engine::GameObject* go = makeTeamPart("Token1", "@Adapt/tpBottom/Views/Templates/TpEquip/Tokens/Token1/");
@@ -718,7 +720,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeSlotShowsItsStatesAndOpensItsScreens) {
         EXPECT_EQ(ui::shown(show->mGoLock), c.state == TpTokenShow::State::Locked);
         EXPECT_EQ(ui::shown(show->mGoHave), c.state == TpTokenShow::State::EmptyFree);
         EXPECT_EQ(ui::shown(show->mGoNone), c.state == TpTokenShow::State::EmptyNone);
-        ASSERT_TRUE(run("tap " + go->path() + "\nwait 0.3s\n"));
+        ASSERT_TRUE(run("tap " + go->path() + "\nwaitidle UIRoot\n"));
         for (const char* path : {"panels/EquipChangePopup", ItemCollectPopup::kPath, TokenPopup::kPath})
             EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path) << path;
         if (c.state == TpTokenShow::State::EmptyNone) {
@@ -762,7 +764,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     EXPECT_TRUE(ui::shown(screen->mNavs[0]->mSelect));
     EXPECT_EQ(screen->mNavs[1]->status(), TokenNavigationItem::Status::Empty);
     EXPECT_TRUE(ui::shown(screen->mNavs[1]->mAdd));
-    ASSERT_TRUE(run("tap " + screen->mNavs[1]->gameObject()->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + screen->mNavs[1]->gameObject()->path() + "\nwaitidle UIRoot\n"));
     ui::PanelBase* change = manager().CheckPanelBase("panels/EquipChangePopup");
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->bundle()->getValue<int>("index"), 2);
@@ -787,7 +789,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     EXPECT_GT(worldY(titles[0]), worldY(screen->mName.get()));
     EXPECT_GT(worldY(screen->mName.get()), worldY(screen->mWearer.get()));
     ASSERT_TRUE(screen->frame()->m_btnClose);
-    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(TokenPopup::kPath), nullptr);
 }
 
@@ -798,7 +800,7 @@ TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
     const std::string slots = screen->gameObject()->path() + "/Offset/Upgrade/Slots";
 
     // The second slot's plus: the free keepsake is listed; choosing it fills the pressed slot.
-    ASSERT_TRUE(run("tap " + slots + "/Slot2\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + slots + "/Slot2\nwaitidle UIRoot\n"));
     auto* choice = dynamic_cast<TokenSelectPopup*>(manager().CheckPanelBase(TokenSelectPopup::kPath));
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(choice->bindMisses().empty());
@@ -807,7 +809,7 @@ TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
     ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
     EXPECT_EQ(choice->selected(), (std::vector<int>{keepsakes[1]}));
     EXPECT_EQ(choice->expPreview(), 100);
-    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnOk\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnOk\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(TokenSelectPopup::kPath), nullptr);
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, keepsakes[1], -1}));
     EXPECT_EQ(screen->previewLevels(), 1);
@@ -837,7 +839,7 @@ TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
     ASSERT_TRUE(choice->rows()[0]->selected());
     ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
     EXPECT_EQ(choice->selected().size(), 8u);
-    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnClose\nwait 0.3s\n"));
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnClose\nwaitidle UIRoot\n"));
     EXPECT_EQ(calls, 0);
 }
 
@@ -950,7 +952,7 @@ TEST_F(KeepsakeStoneRoad, ARefineWithTheFreeCopyRaisesTheDegreeAndPlaysTheEffect
     EXPECT_EQ(tab->materials()[0]->owned(), 1) << "the free copy";
     EXPECT_FALSE(screen->refineAlert()) << "the copy is fresh";
     EXPECT_EQ(tab->effectCount(), 0u);
-    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\nwaitidle UIRoot\n"));
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
     EXPECT_EQ(tab->effectCount(), 1u) << "the refine effect plays after the reply";

@@ -104,7 +104,7 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     ASSERT_TRUE(runScript("waitfor " + hub + "List/Grid/Item1 5\n"
                           "tap " + hub + "List/Grid/Item1\n"
                           "waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
-                          "wait 0.5s\n"));
+                          "waitidle UIRoot\n"));
     EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 50");
     EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 5");
     EXPECT_EQ(labelText(row0 + "Rank"), "46");
@@ -129,7 +129,9 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     EXPECT_EQ(popup->awardCount(), 1);
 
     // Closing ends the battle; the arena shows the refresh that came during the replay.
-    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1s\n"));
+    // The new best rank is announced half a second after the return, on the arena's own count.
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwaitidle UIRoot\n"
+                          "waitfor UIRoot/AlertCanvas/AlertCommon(Clone) 5\n"));
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(find(result + "Center/BtnClose"), nullptr);
     EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 46");
@@ -158,9 +160,9 @@ TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
                           "waitfor " + result + "Center/BtnClose 10\n"
                           "tap " + result + "Center/BtnClose\n"
                           "waitfor UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel 5\n"
-                          "tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel\nwait 0.5s\n"
+                          "tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel\nwaitidle UIRoot\n"
                           "tap " + arenaPath + "Bottom/ButtonReport\n"
-                          "waitfor " + log + "ButtonReplay 5\nwait 0.5s\n"));
+                          "waitfor " + log + "ButtonReplay 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(log + "Result"), "Attack: won");
     EXPECT_EQ(labelText(log + "Desc"), "You defeated Maids of the gate and rose 4 places.");
     ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\n"
@@ -175,15 +177,15 @@ TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
     ASSERT_NE(rank, nullptr);
     EXPECT_FALSE(rank->gameObject()->activeSelf()) << "a replay shows no rank change";
     EXPECT_EQ(popup->awardCount(), 0);
-    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"));
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwaitidle UIRoot\n"));
 
     app::PlayerData::Instance().mFightEndReports.clear();
     ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\ntap " + log + "ButtonReplay\n"
                           "waitfor " + result + "Center/BtnClose 10\n"));
     EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1);
     EXPECT_EQ(replays.size(), 3u);
-    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"
-                          "tap " + log + "ButtonReplay\nwait 1s\n"));
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwaitidle UIRoot\n"
+                          "tap " + log + "ButtonReplay\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1) << "cached by the reply";
     EXPECT_EQ(replays.size(), 4u);
     EXPECT_TRUE(gameWorld->refusals().empty());
@@ -204,7 +206,7 @@ TEST_F(ArenaRoad, APaidCooldownClearingLeadsIntoTheFight) {
                           "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
                           "waitfor " + result + "Center/BtnClose 10\n"
                           "tap " + result + "Center/BtnClose\n"
-                          "waitfor " + alert + "ButtonCancel 5\ntap " + alert + "ButtonCancel\nwait 0.5s\n"));
+                          "waitfor " + alert + "ButtonCancel 5\ntap " + alert + "ButtonCancel\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_REQ), 0) << "no cooldown before the first";
     const auto gold = gameWorld->account("road")->value(module_props::NUMERICAL_GOLD);
     ASSERT_TRUE(runScript("tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
@@ -232,7 +234,7 @@ TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
     ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
                           "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
                           "waitfor " + alert + "ButtonOK 5\n"
-                          "tap " + alert + "ButtonOK\nwait 1s\n"));
+                          "tap " + alert + "ButtonOK\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_INFO_REQ), 1);
     EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_REQ), 1);
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 0);

@@ -84,7 +84,7 @@ protected:
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item", 0);
         features::ItemEntries::run(features::entry::Plunder, bundle);
-        ASSERT_TRUE(runScript("waitfor " + kMain + "Offset/Fragments/Frag1 5\nwait 0.2s\n"));
+        ASSERT_TRUE(runScript("waitfor " + kMain + "Offset/Fragments/Frag1 5\nwaitidle UIRoot\n"));
     }
 
     testserver::TestServer server;
@@ -109,7 +109,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
 
     // The missing right wing: its targets.
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag1\n"
-                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnOk 5\nwait 0.4s\n"));
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnOk 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetName"), core::ConstDefine::GetColoredString("Maids of the gate", 1));
     EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetLevel"), "Lv.20");
     EXPECT_EQ(labelText(kTargets + "Offset/Token"), "5/1");
@@ -120,7 +120,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"
                           "tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"));
     gameWorld->release();
-    ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 10\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ), 1);
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Plunder);
@@ -150,7 +150,9 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "1");
 
     // The replay from the result popup hides it and brings it back at the end.
-    ASSERT_TRUE(runScript("tap " + kResult + "Offset/BtnReplay\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + kResult + "Offset/BtnReplay\n"));
+    // The stand-in replay plays for a second of game time: the popup is hidden while it runs.
+    ASSERT_TRUE(frameUntil([&] { return replays.size() == 2u; }));
     EXPECT_FALSE(open(kResult + "Mask"));
     ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 5\n"));
     ASSERT_EQ(replays.size(), 2u);
@@ -159,7 +161,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     // Closing opens the cards; one card turned reveals all three, then the player may leave.
     const std::string card1 = kCards + "Offset/Cards/Slot1/Card";
     ASSERT_TRUE(runScript("tap " + kResult + "Mask\n"
-                          "waitfor " + card1 + " 5\nwait 0.3s\n"
+                          "waitfor " + card1 + " 5\nwaitstill " + card1 + " 5\n"
                           "tap " + card1 + "\n"
                           "tap " + kCards + "Offset/Cards/Slot2/Card\n"));
     auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
@@ -176,9 +178,10 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot0" + face + "NumBg/ItemNum"), "x80");
     EXPECT_EQ(labelText(kCards + "Offset/Cards/Slot2" + face + "NumBg/ItemNum"), "x40");
     EXPECT_EQ(labelText(kCards + "Offset/Drop"), "You got [646464]Silver[-]");
-    ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwaitidle UIRoot\n"));
     EXPECT_EQ(fightEnds, 1);
-    EXPECT_FALSE(open(kCards));
+    // The cards close a moment after the tap, on the panel manager's own count.
+    EXPECT_TRUE(frameUntil([&] { return !open(kCards); }));
     EXPECT_EQ(plunder->cardsTurned("road"), 1);
     ASSERT_EQ(plunder->challenges("road").size(), 1u);
     EXPECT_TRUE(plunder->challenges("road")[0].tookFragment);
@@ -188,7 +191,7 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
     start();
     enter();
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag2\n"
-                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnMulti 5\nwait 0.4s\n"
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnMulti 5\nwaitidle UIRoot\n"
                           "tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"
                           "waitfor " + kMulti + "Offset/List/Row0 5\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);

@@ -50,15 +50,15 @@ TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
     start();
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     const int item = shop::ShopServices::kMoneyCellItem;
     ASSERT_FALSE(bound.empty());
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwaitidle UIRoot\n"));
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::DIAMOND_TICKET_ITEM}));
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/Normal\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/Normal\nwaitidle UIRoot\n"));
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, 5, 0})) << "hero soul points again";
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
 }
 
@@ -67,7 +67,7 @@ TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
 TEST_F(ShopRoad, TheTabsAndTheDrawTabsButtonsShowTheirLabels) {
     start();
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
-    ASSERT_TRUE(runScript("waitfor " + std::string(kShop) + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + std::string(kShop) + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     ASSERT_NE(shopPopup(), nullptr);
     engine::GameObject& root = *shopPopup()->gameObject();
     for (const char* button : {"Tabs/Normal", "Tabs/Mystical", "Tabs/DrawCard", "Tabs/HardDrawCard", "BtnClose",
@@ -108,29 +108,29 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     // The home's shop entry: the goods request on the normal draw tab.
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     ASSERT_NE(shopPopup(), nullptr);
     EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
     EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
     // The gold tab: its free draw and the guarantee count as VIP digits; then back.
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
     auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
     ASSERT_NE(times, nullptr);
     EXPECT_EQ(times->getComponent<ui::UISprites>()->spriteNames(), std::vector<std::string>{"txt_vip_9"});
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
     EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
 
-    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\n"));
     // The ordinary single sequence runs 1.8 s; its controls come at its end.
     auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<shop::DrawCardOnePanel>();
     ASSERT_NE(one, nullptr);
-    EXPECT_TRUE(one->playing());
+    ASSERT_TRUE(frameUntil([&] { return one->playing(); }, 30)) << "the sequence starts with the screen";
     EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
     const double drawn = world.time().time();
     ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 120));
-    EXPECT_NEAR(world.time().time() - drawn, 1.6, 0.2);  // 1.8 s from the start, 0.2 s waited before
+    EXPECT_NEAR(world.time().time() - drawn, 1.8, 0.2);  // 1.8 s from the start, on the game's clock
     EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
     EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE});
     EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
@@ -142,7 +142,7 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
 
     // Back to the draw tab: a new goods request with the home as the way out.
     const int goodsBefore = requestsOf(ms::ID_SHOP_GOODS_REQ);
-    ASSERT_TRUE(runScript("tap " + std::string(kOne) + "Return\nwaitfor " + s + "DrawCardRoot/BtnTen 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + std::string(kOne) + "Return\nwaitfor " + s + "DrawCardRoot/BtnTen 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goodsBefore + 1);
     EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "");
@@ -174,7 +174,7 @@ TEST_F(ShopRoad, AGuaranteeCountOfTwelveShowsTheDigitsOneAndTwo) {
     start();
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
     ASSERT_NE(times, nullptr);
     EXPECT_EQ(times->getComponent<ui::UISprites>()->spriteNames(),
@@ -220,7 +220,7 @@ TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
         });
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnTen 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnTen 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::HardDrawCard);
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
     auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<shop::DrawCardTenPanel>();
@@ -254,7 +254,7 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     start();
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Goods/Item1 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Goods/Item1 5\nwaitidle UIRoot\n"));
     auto* shopScreen = shopPopup();
     ASSERT_NE(shopScreen, nullptr);
     EXPECT_EQ(labelText(s + "NormalSection/Goods/Item1/Count"), "Left: 5");
@@ -271,12 +271,12 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     EXPECT_TRUE(rootListener->hasOnPress());
     // Tiers: 50 each for the first three purchases, 60 from the fourth.
     EXPECT_EQ(labelText(buy + "Total"), "270");
-    ASSERT_TRUE(runScript("tap " + buy + "BtnOk\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + buy + "BtnOk\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(s + "NormalSection/Goods/Item1/Count"), "Left: 0");
     EXPECT_EQ(gameWorld->account("road")->values.at(3), 5000 - 250);
 
     // The mystical tab: a paid refresh replaces its cells only.
-    ASSERT_TRUE(runScript("tap " + s + "Tabs/Mystical\nwait 0.2s\ntap " + s + "RefreshRegion/BtnRefresh\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/Mystical\nwaitidle UIRoot\ntap " + s + "RefreshRegion/BtnRefresh\nwaitidle UIRoot\n"));
     EXPECT_EQ(shopScreen->goods(shop::ShopType::Mystical).size(), 1u);
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 4u);
@@ -300,7 +300,7 @@ TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchase
     start();
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 5);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Jewels/Jewel2 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Jewels/Jewel2 5\nwaitidle UIRoot\n"));
     auto* shopScreen = shopPopup();
     ASSERT_NE(shopScreen, nullptr);
     EXPECT_EQ(shopScreen->tabIndex(), shop::ShopType::Normal);
@@ -350,7 +350,7 @@ TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
     config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
     const std::string s = kShop;
-    ASSERT_TRUE(runScript("waitfor " + s + "Tabs/DrawCard 5\nwait 0.2s\ntap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "Tabs/DrawCard 5\nwaitidle UIRoot\ntap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
     frames(4);
     auto* panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
     ASSERT_NE(panel, nullptr);
@@ -383,9 +383,9 @@ TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
                   core::ConstDefine::GetOrientationSpriteName(hero->orientationId)) << i;
     }
     // A shop opened straight at the draw tab (back from a result) fills its showcase too.
-    ASSERT_TRUE(runScript("tap " + s + "BtnClose\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "BtnClose\nwaitidle UIRoot\n"));
     shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
-    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->carousel().ready());
@@ -422,7 +422,7 @@ TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
         // The first opens the result screen; the others reach it as a draw again would.
         if (&c == &cases[0]) {
             ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
-            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
+            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwaitidle UIRoot\n"));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
             frames(2);
@@ -453,7 +453,7 @@ TEST_F(ShopRoad, TheExchangePopupHandsThePickToItsCallerWithoutPrices) {
     EXPECT_EQ(find(x + "Price"), nullptr);
     EXPECT_NE(find(x + "Select/Max"), nullptr);
     const std::size_t sent = server.frames().size();
-    ASSERT_TRUE(runScript("tap " + x + "BtnOk\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("tap " + x + "BtnOk\nwaitidle UIRoot\n"));
     EXPECT_EQ(picked, std::vector<int>{12});
     EXPECT_EQ(find(x + "BtnOk"), nullptr);
     EXPECT_EQ(server.frames().size(), sent);  // the caller sends the exchange, not the popup
@@ -474,17 +474,17 @@ TEST_F(ShopRoad, TheBuyOrRechargePopupChecksTheGoldAndLeadsToTheChargePage) {
     const std::string p = "UIRoot/PopupCanvas/BuyAndPayMoneryPopup(Clone)/offset/";
     // Recharge offered: buy beside it; 151 gold is more than the 150 held (bound gold counts).
     open(true, true, 151);
-    ASSERT_TRUE(runScript("waitfor " + p + "BtnPay 5\ntap " + p + "BtnBuy\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnPay 5\ntap " + p + "BtnBuy\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(p + "Notify"), "Buy the tokens?");
     EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
     EXPECT_NE(find(p + "BtnBuy"), nullptr);  // too little gold: a toast, the popup stays
     const int before = requestsOf(module_charge::ID_CHARGE_ENTER_REQ);
-    ASSERT_TRUE(runScript("tap " + p + "BtnPay\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + p + "BtnPay\nwaitidle UIRoot\n"));
     EXPECT_EQ(find(p + "BtnPay"), nullptr);
     EXPECT_EQ(requestsOf(module_charge::ID_CHARGE_ENTER_REQ), before + 1);
     // No recharge: the buy button in the middle; enough gold closes it.
     open(true, false, 150);
-    ASSERT_TRUE(runScript("waitfor " + p + "BtnMidBuy 5\ntap " + p + "BtnMidBuy\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnMidBuy 5\ntap " + p + "BtnMidBuy\nwaitidle UIRoot\n"));
     EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
 }
 

@@ -45,7 +45,7 @@ protected:
         player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
         shop::CacheSmithData::clearInstance();
         ui::PanelManager::Instance().ChangePanel(shop::SmithyPanel::kPath);
-        ASSERT_TRUE(runScript("waitfor " + std::string(kSmithy) + "PageMelt/Melt 5\nwait 0.2s\n"));
+        ASSERT_TRUE(runScript("waitfor " + std::string(kSmithy) + "PageMelt/Melt 5\nwaitidle UIRoot\n"));
         panel = find(std::string(kSmithy).substr(0, std::string(kSmithy).size() - 1))->getComponent<shop::SmithyPanel>();
         ASSERT_NE(panel, nullptr);
     }
@@ -57,7 +57,9 @@ protected:
         engine::GameObject* ok = ui::findChild(alert, "offset/ButtonOK");
         if (!ok) ok = ui::findChild(alert, "ButtonOK");
         if (!ok) return false;
-        return runScript("tap " + ok->path() + "\nwait 0.3s\n");
+        // The answer and what it plays are waited for by the caller: a melt's effect runs for
+        // seconds under a mask the road taps.
+        return runScript("tap " + ok->path() + "\n");
     }
     // The level the server holds for the hero at the pack position (0: no such hero).
     int serverLevel(int pos) {
@@ -78,7 +80,7 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
     shop::CacheSmithData::Instance().SetValueToList({3});
     core::MsgManager::Instance().SendMsg(core::MsgID::SMITHY_REFRESH_SOLT_UI);
     ASSERT_EQ(panel->rebirthSlot()->propPos(), 3);
-    ASSERT_TRUE(runScript("wait 0.3s\ntap " + s + "PageRebirth/Rebirth\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + s + "PageRebirth/Rebirth\n"));
     EXPECT_EQ(requestsOf(mh::ID_HERO_REBIRTH_REQ), 0);
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(frameUntil([&] { return serverLevel(3) == 1; }, 100));
@@ -89,7 +91,7 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
     // Melt: the auto-selection takes the three spare heroines (the team's two stay out); one is
     // of quality 4, so the melt asks first; the mask skips the animation.
     panel->SetTabIndex(shop::SmithyPanel::TabIndex::Melt);
-    ASSERT_TRUE(runScript("wait 0.3s\ntap " + s + "PageMelt/meltBtnRoot/AddHero\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + s + "PageMelt/meltBtnRoot/AddHero\nwaitidle UIRoot\n"));
     EXPECT_EQ(shop::CacheSmithData::Instance().TempList().size(), 3u);
     ASSERT_TRUE(runScript("tap " + s + "PageMelt/Melt\n"));
     ASSERT_TRUE(confirm());
@@ -98,7 +100,9 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
     // 50 a heroine and 10 a level above 1: levels 1, 3 and 1.
     EXPECT_EQ(gameWorld->account("road")->values.at(12), 3 * 50 + 2 * 10);
     ASSERT_TRUE(frameUntil([] { return app::PlayerData::Instance().soulValue == 170; }, 100));
-    ASSERT_TRUE(runScript("wait 1.2s\ntap " + s + "Mask\nwait 0.3s\n"));
+    // The mask is tapped while the effect plays, once its fire has been lit.
+    ASSERT_TRUE(frameUntil([&] { return panel->fireCopy() != nullptr; }, 100));
+    ASSERT_TRUE(runScript("tap " + s + "Mask\nwaitidle UIRoot\n"));
     EXPECT_TRUE(shop::CacheSmithData::Instance().TempList().empty());
     EXPECT_EQ(app::PlayerData::Instance().heroPackage.count(3), 0u);
 }

@@ -78,8 +78,8 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_EQ(screen()->mFriendItems[0]->m_name->text(), "Su Yun");
 
     // The application: the requests tab, agree.
-    ASSERT_TRUE(run("tap " + p + "TabApply\nwait 0.2s\n"
-                    "tap " + p + "ApplyList/Root/Item(Clone)/ApplyBtns/BtnAgree\nwait 1s\n"));
+    ASSERT_TRUE(run("tap " + p + "TabApply\nwaitidle UIRoot\n"
+                    "tap " + p + "ApplyList/Root/Item(Clone)/ApplyBtns/BtnAgree\nwaitidle UIRoot\n"));
     EXPECT_EQ(screen()->mFriendItems.size(), 2u);
     EXPECT_TRUE(screen()->mApplicationItems.empty());
     EXPECT_TRUE(friends->applications("me").empty());
@@ -88,21 +88,21 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_EQ(asker->friends, std::vector<std::string>{"me"});
 
     // Collect the stamina twice in a row: one request, one gift.
-    ASSERT_TRUE(run("tap " + p + "TabFriend\nwait 0.2s\n"));
+    ASSERT_TRUE(run("tap " + p + "TabFriend\nwaitidle UIRoot\n"));
     features::FriendsItem* giver = nullptr;
     for (auto& row : screen()->mFriendItems)
         if (row->roleId() == 7002) giver = row.get();
     ASSERT_NE(giver, nullptr);
     screen()->onGet(*giver);
     screen()->onGet(*giver);
-    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.5s\n"));
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ), 1);
     EXPECT_EQ(game->account("me")->value(module_props::NUMERICAL_ENERGY),
               staminaBefore + testserver::kFriendEnergyGift);
     EXPECT_TRUE(giver->m_btnGive->activeSelf()) << "now the gift back";
 
     screen()->onGive(*giver);
-    ASSERT_TRUE(run("wait 1s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_SEND_PROPS_REQ), 1);
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
@@ -177,7 +177,7 @@ TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
             ui::PanelManager::Instance().CheckPanelBase(features::RecommendFriendPopup::kPath));
     };
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone) 5\n"
-                    "wait 0.3s\n"));
+                    "waitidle UIRoot\n"));
     ASSERT_NE(popup(), nullptr);
     // "giver" is a friend and "asker" already applied to me; the stranger is suggested.
     ASSERT_EQ(popup()->mRecommeFriends.size(), 1u) << log.text();
@@ -185,13 +185,13 @@ TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
     EXPECT_EQ(row->roleId(), 7004);
     EXPECT_EQ(ui::ButtonBase::GetBtn("recommendfriend_btnadd_1"), row->m_btnAdd.get());
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone)/Buttons/Add\n"
-                    "wait 1s\n"));
+                    "waitidle UIRoot\n"));
     EXPECT_EQ(friends->applications("stranger"), std::vector<std::string>{"me"});
     EXPECT_FALSE(row->gameObject()->activeSelf()) << "hidden on the answer";
     EXPECT_EQ(row->del, 0);
     // A new list without the stranger (now applied to) hides every row.
     features::FriendRequests::RefreshListReq();
-    ASSERT_TRUE(run("wait 1s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(row->gameObject()->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
 }
@@ -205,7 +205,7 @@ TEST_F(FriendRoad, AFriendDuelStartsAFriendBattleAndAStrangerIsRefused) {
     });
     net::PendingRequest guard;
     ASSERT_TRUE(features::FriendRequests::FriendFightReq(7003, guard));
-    ASSERT_TRUE(run("wait 1s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(fightType, -1);
     EXPECT_EQ(game->refusals().size(), 1u) << "not a friend";
     net::PendingRequest second;

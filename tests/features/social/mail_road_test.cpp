@@ -88,7 +88,7 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
 
     // The claim closes the popup at once, so it is sent once.
     ASSERT_TRUE(run("tap " + content + "BtnGet\n"
-                    "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.5s\n"));
+                    "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(server, mm::ID_C2S_MAIL_GET_AWARD_REQ), 1);
     EXPECT_EQ(find("UIRoot/PopupCanvas/MailContentPopup(Clone)"), nullptr);
     auto* box = dynamic_cast<features::MailPopup*>(
@@ -110,13 +110,15 @@ TEST_F(MailRoad, TheWorldRefusesAClaimOfAMailItDoesNotHold) {
     testserver::Mail note;
     note.title = "Hello";
     ASSERT_TRUE(mailWorld->sendMail("mailer", note));
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    // The notice is on its way unasked: the client waits once the server has written it.
+    ASSERT_TRUE(server.waitIdle());
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     mm::PBMailInfo ghost;
     ghost.set_mailid(77);
     ghost.set_mailtype(1);
     net::PendingRequest guard;
     features::MailRequests::GetMailAwards(ghost, guard);
-    ASSERT_TRUE(run("wait 1s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_EQ(game->refusals().size(), 1u);
     EXPECT_EQ(game->refusals()[0].why, "no mail 77");
     EXPECT_FALSE(guard.pending()) << "the refusal opens the guard";

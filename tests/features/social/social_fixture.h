@@ -38,6 +38,7 @@
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
 #include "gui/ui_root.h"
+#include "net/net_busy.h"
 #include "features/items/item_controls.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_rich_text_and_geometry.h"
@@ -114,6 +115,8 @@ protected:
         EXPECT_TRUE(parsed) << error;
         if (!parsed) return false;
         engine::InputScriptRunner runner(world, *parsed);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
         return runner.finished() && !runner.failed();

@@ -43,6 +43,7 @@
 #include "gui/label.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "protocol/module_pet.pb.h"
 #include "script/register.h"
@@ -129,6 +130,8 @@ protected:
         EXPECT_TRUE(script) << error;
         if (!script) return false;
         engine::InputScriptRunner runner(world, *script);
+        // waitidle also waits for the server's answers.
+        engine::Subscription netProbe = net::addNetBusyProbe();
         for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
         return runner.finished() && !runner.failed();
@@ -159,20 +162,19 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
     const std::string p = kPopup;
     ASSERT_TRUE(run("waitfor " + p + "Tabs/TabTrain 5\n"
-                    "wait 0.5s\n"
+                    "waitidle UIRoot\n"
                     "tap " + p + "Tabs/TabTrain\n"
-                    "wait 0.2s\n"));
+                    "waitidle UIRoot\n"));
     EXPECT_EQ(text("Pages/Train/Feed/Cost"), "[007a0c]200/10[-]") << "enough: green";
     // The server holds its answer: the second tap finds the feed still on its way.
     game->hold();
     ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\n"
-                    "wait 0.2s\n"
-                    "tap " + p + "Pages/Train/Feed/BtnEat\n"
-                    "wait 0.5s\n"));
-    EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
+                    "tap " + p + "Pages/Train/Feed/BtnEat\n"));
+    ASSERT_TRUE(testclient::frameUntil(world, [&] { return sent(mp::ID_C2S_PET_EAT_REQ) == 1; }));
     game->release();
-    ASSERT_TRUE(run("wait 0.5s\n"));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\nwait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 5);
     const mp::PBPet* pet = features::Pets::getPetHeroByTeamPos(0);
     ASSERT_NE(pet, nullptr);
@@ -186,24 +188,24 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     ASSERT_TRUE(run("tap " + train + "BtnJinjie\n"
                     "waitfortext " + p + "Pages/Train/Evo/LevelLine [ec3f3f]2/3\n"
                     "tap " + train + "BtnWeiyang\n"
-                    "wait 0.2s\n"
+                    "waitidle UIRoot\n"
                     "tap " + train + "BtnJinjie\n"
-                    "wait 0.3s\n"));
+                    "waitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EVO_INFO_REQ), asked + 1) << "the second visit of the page only redraws";
     EXPECT_EQ(text("Pages/Train/Evo/LevelLine"), "[ec3f3f]2/3") << "level 2 of the evolution level 3";
     ASSERT_TRUE(run("tap " + p + "Tabs/TabInfo\n"
-                    "wait 0.2s\n"
+                    "waitidle UIRoot\n"
                     "tap " + p + "Tabs/TabTrain\n"
-                    "wait 0.2s\n"
+                    "waitidle UIRoot\n"
                     "tap " + train + "BtnJinjie\n"));
     EXPECT_TRUE(testclient::frameUntil(world, [&] { return sent(mp::ID_C2S_PET_EVO_INFO_REQ) == asked + 2; }))
         << "a new visit of the tab asks again";
 
     ASSERT_TRUE(run("tap " + p + "Tabs/TabXilian\n"
-                    "wait 0.2s\n"
+                    "waitidle UIRoot\n"
                     "tap " + p + "Pages/Xilian/Attr2\n"
                     "tap " + p + "Pages/Xilian/Attr0\n"
-                    "wait 0.2s\n"));
+                    "waitidle UIRoot\n"));
     EXPECT_EQ(text("Pages/Xilian/LockPrice"), std::to_string(testserver::kPetLockGold[1]));
     auto locked = [](int row) {
         auto* mark = engine::GameObject::find(kPopup + std::string("Pages/Xilian/Attr") + std::to_string(row) + "/Lock");
@@ -220,11 +222,10 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     const int before1 = pet->hero().pet_xi_lian().attr_list().attr(1).attr_value();
     game->hold();
     ASSERT_TRUE(run("tap " + p + "Pages/Xilian/BtnGold\n"
-                    "wait 0.2s\n"
-                    "tap " + p + "Pages/Xilian/BtnGold\n"
-                    "wait 0.5s\n"));
+                    "tap " + p + "Pages/Xilian/BtnGold\n"));
+    ASSERT_TRUE(testclient::frameUntil(world, [&] { return sent(mp::ID_C2S_PET_XI_LIAN_REQ) == 1; }));
     game->release();
-    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_XI_LIAN_REQ), 1);
     const mp::PBPet* after = features::Pets::getPetHeroByTeamPos(0);
     EXPECT_EQ(after->hero().pet_xi_lian().attr_list().attr(0).attr_value(), before0) << "locked";
@@ -239,13 +240,13 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     // the list.
     ASSERT_TRUE(run("tap " + p + "BtnChange\n"
                     "waitfor UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0 5\n"
-                    "wait 0.3s\n"));
+                    "waitidle UIRoot\n"));
     auto* change = dynamic_cast<features::PetChangePopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->rowCount(), 1u) << "the lead's own pet is left out";
     // The card area shows the pet's information alone; only the give button gives it.
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/ItemRoot\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/ItemRoot\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 0);
     auto* info = dynamic_cast<features::PetDetailPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
@@ -256,7 +257,7 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetDetailPopup(Clone)/Center/ScrollFrame(Clone)/Top/ButtonClose\n"));
     ASSERT_TRUE(testclient::frameUntil(world, [&infoObject] { return !infoObject; }))
         << "the frame's close button closes the information";
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/BtnChange\nwait 1s\n"));
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/BtnChange\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 1);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath), nullptr);
     EXPECT_EQ(features::playerPets()->SelectIndex(), 102);
@@ -286,21 +287,21 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
     };
     const std::string r = "UIRoot/PopupCanvas/FashionRenewPopup(Clone)/offset/";
     open(1);
-    ASSERT_TRUE(run("waitfor " + r + "BtnOk 5\nwait 0.3s\ntap " + r + "BtnOk\nwait 0.3s\n"));
+    ASSERT_TRUE(run("waitfor " + r + "BtnOk 5\nwaitidle UIRoot\ntap " + r + "BtnOk\nwaitidle UIRoot\n"));
     ASSERT_NE(popup(), nullptr) << "no choice: the popup stays";
     EXPECT_EQ(popup()->shown(), 0);
-    ASSERT_TRUE(run("tap " + r + "BtnBack\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + r + "BtnBack\nwaitidle UIRoot\n"));
     EXPECT_EQ(popup(), nullptr);
 
     open(3);
-    ASSERT_TRUE(run("waitfor " + r + "Item2 5\nwait 0.3s\n"
-                    "tap " + r + "Item2\ntap " + r + "Item2\nwait 0.2s\n"));
+    ASSERT_TRUE(run("waitfor " + r + "Item2 5\nwaitidle UIRoot\n"
+                    "tap " + r + "Item2\ntap " + r + "Item2\nwaitidle UIRoot\n"));
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->shown(), 2) << "offers beyond the second are not shown";
     EXPECT_EQ(popup()->chosenIndex(), 12) << "pressed twice, still chosen";
     EXPECT_TRUE(popup()->item(1)->selected());
     EXPECT_FALSE(popup()->item(0)->selected());
-    ASSERT_TRUE(run("tap " + r + "BtnOk\nwait 0.5s\n"));
+    ASSERT_TRUE(run("tap " + r + "BtnOk\nwaitidle UIRoot\n"));
     EXPECT_EQ(popup(), nullptr) << "closed, so it cannot send twice";
     int renewals = 0;
     for (const auto& f : server.frames()) {

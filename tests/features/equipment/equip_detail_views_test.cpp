@@ -45,6 +45,7 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded());
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+        core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("EquipProps_PropsValue0 = {0}%\n");
     }
 };

@@ -135,6 +135,7 @@ TEST(EquipUpgrate, PriceAndGlow) {
         {"no cost row", -1, 5000, 9, 12, "-", false},
         {"a factor turned the missing row to -2", -2, 5000, 9, 12, "-", false},
     };
+    core::LanguageUtil::clearInstance();  // another test may have loaded its own texts
     core::LanguageUtil::Init("Common_NumUnit1 = {0}w\n");
     for (const Case& c : cases) {
         const EquipPriceView view = EquipUpgrate::priceView(c.cost, c.silver, c.level, c.playerLevel);

@@ -175,6 +175,7 @@ protected:
         ASSERT_TRUE(store().isLoaded());
         config::ProtoManager::Instance().setProto(std::make_shared<features::EquipResonateConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+        core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n");
         notices = core::MsgManager::Instance().subscribe(
             core::MsgID::EQUIP_RESONATE_NOTIFY,

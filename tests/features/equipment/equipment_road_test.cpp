@@ -94,6 +94,7 @@ protected:
         installItemHandlers();
         installEquipTeam();
         app::installSessionHandlers();
+        core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "Common_Num1OfNum2 = {0}/{1}\nEqyuos_Up5_bLevel = Lv.{0}\nEqyuos_Up5_aLevel = Lv.{0}\n"
             "Equips_Up5_ResonateLevel = Towards resonance {0}\nEquips_Up5_ResonateMax = Max\n"

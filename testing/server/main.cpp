@@ -649,10 +649,7 @@ int main(int argc, char** argv) {
                         r.account.c_str(), r.code, r.why.c_str());
         };
         const std::vector<testserver::ClientFrame> frames = server.framesFrom(printed);
-        if (!frames.empty() && frames.front().index > printed) {
-            std::printf("frames %zu to %zu not printed: the server keeps the last %zu\n", printed,
-                        frames.front().index - 1, kKeptFrames);
-        }
+        if (!frames.empty()) noteUnprinted("frames", printed, frames.front().index);
         for (const testserver::ClientFrame& f : frames) {
             printed = f.index + 1;
             // Whether the frame carries a session, never its id: the id lets a connection in

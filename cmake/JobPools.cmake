@@ -39,7 +39,9 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   else()
     set(vermilion_link_mb 9500)
   endif()
-  set(vermilion_compile_mb 1000)
+  # Four compiles at their peaks and a link fit an 8 GB control group; on average they hold far
+  # less (about 2.3 GB in all for three compiles and a link, measured in such a group).
+  set(vermilion_compile_mb 850)
 else()
   set(vermilion_link_mb 1200)
   set(vermilion_compile_mb 700)

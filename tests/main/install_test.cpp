@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "assets/effects/scene_effects.h"
+#include "app/app_state.h"
+#include "app/login/server_list.h"
 #include "app/main_component.h"
 #include "core/slots.h"
 #include "engine/filesystem.h"
+#include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
@@ -28,6 +32,7 @@
 #include "main/install/client_install.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "platform/plat_form_interface.h"
 #include "protocol/catalogue.h"
 #include "testing/server/coverage.h"
 
@@ -87,6 +92,25 @@ TEST_F(ClientInstall, TheStartUpPlacesTheEffectManagerWhereLevelLoadsSpareIt) {
     assets::EffectManager* effects = assets::EffectManager::Instance();
     ASSERT_NE(effects, nullptr);
     EXPECT_TRUE(effects->gameObject()->isPersistent());
+}
+
+// A script's waitidle waits while the login screen cannot yet answer its server button: the
+// platform login not yet answered, or the server list still loading; a tap then opens nothing.
+TEST_F(ClientInstall, WaitIdleWaitsForThePlatformLoginAndTheServerList) {
+    installAsTheExecutable();
+    engine::GameObject* root = engine::GameObject::create("UIRoot");
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "");
+    platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    user._pfstatus = platform::PlatformUser::pf_connecting;
+    EXPECT_NE(engine::InputScriptRunner::busyUnder(*root).find("the platform login is under way"),
+              std::string::npos);
+    user._pfstatus = platform::PlatformUser::pf_connected;
+    app::ServerListLoader::status = app::ServerListLoader::em_loading;
+    EXPECT_NE(engine::InputScriptRunner::busyUnder(*root).find("the server list is loading"),
+              std::string::npos);
+    app::ServerListLoader::status = app::ServerListLoader::em_loaded;
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "");
+    app::ServerListLoader::status = app::ServerListLoader::em_unload;
 }
 
 TEST_F(ClientInstall, EverySlotIsInstalledButThoseWhoseOwnerIsNotBuiltYet) {

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
+#include "app/login/server_list.h"
 #include "app/main_component.h"
 #include "app/platform_slots_install.h"
 #include "app/role_base_install.h"
@@ -117,6 +118,7 @@
 #include "features/wardrobe/pets.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
+#include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
 #include "script/register.h"
 #include "ui/framework/net_install.h"
@@ -361,13 +363,22 @@ app::Main* startClient() {
     });
     platform::installPlatformBridge();
     // A script's "waitidle" also waits for the game server's answers, for the panel manager's
-    // timed actions and scene changes, and for a login under way.
+    // timed actions and scene changes, for a login under way and for the server list's load.
     static std::once_flag probes;
     std::call_once(probes, [] {
         net::addNetBusyProbe().release();
         ui::addPanelBusyProbe().release();
         engine::InputScriptRunner::addBusyProbe([](engine::GameObject&) -> std::string {
             if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return "the login is under way";
+            // The login screen's server button opens the list only once it has loaded, and the
+            // list loads once the platform login answers: a tap before that opens nothing.
+            platform::PlatFormInterface* facade = platform::PlatFormInterface::existing();
+            if (facade && facade->getUser()._pfstatus == platform::PlatformUser::pf_connecting) {
+                return "the platform login is under way";
+            }
+            if (app::ServerListLoader::status == app::ServerListLoader::em_loading) {
+                return "the server list is loading";
+            }
             return {};
         }).release();
     });

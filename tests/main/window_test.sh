@@ -2,12 +2,15 @@
 # The client's window (--window) under a virtual X server: the mouse's clicks and the keyboard's
 # keys come through the X server (xdotool's synthetic events), never from inside the client.
 #
-# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|scroll|no_display
+# Usage: tests/main/window_test.sh BUILD_DIR click|back|notice|type|scroll|no_display
 #   click       the demo screen in a window resized to a landscape shape (the frame letterboxed
 #               in the middle): a click on its OK button reaches the button ("clicked: ..."),
 #               and a terminate signal closes the window, which quits the game
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
+#   notice      the login notice popup of the demo's test server (publishing rights, then the
+#               notices): a click on its OK once it takes touches turns to the notices, a second
+#               one closes it, and the platform login goes on
 #   scroll      the demo screen: the wheel over its list, and a drag on a row, scroll the rows
 #   type        a rename popup: a click selects its name field, typed keys and Backspace edit it
 #   no_display  DISPLAY and WAYLAND_DISPLAY unset, or a display nobody serves: one line on
@@ -26,8 +29,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-window.XXXXXX")
 xvfb_pid=
 client_pid=
+demo_server_pid=
 cleanup() {
     if [ -n "$client_pid" ]; then kill "$client_pid" 2>/dev/null || true; fi
+    if [ -n "$demo_server_pid" ]; then kill "$demo_server_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
@@ -72,22 +77,23 @@ if ! command -v Xvfb > /dev/null; then
 fi
 command -v xdotool > /dev/null || fail "xdotool is not installed (tools/bootstrap installs it)"
 
-# Waits (10 s at most) until the pattern is in the client's output; fails if the client ends.
+# Waits (10 s at most, or the seconds given second) until the pattern is in the client's output;
+# fails if the client ends.
 wait_for() {
     waited=0
     until grep -q "$1" "$work/out"; do
         kill -0 "$client_pid" 2>/dev/null || fail "the client ended before '$1'"
         waited=$((waited + 1))
-        [ $waited -le 200 ] || fail "no '$1' within 10 s"
+        [ $waited -le $((${2:-10} * 20)) ] || fail "no '$1' within ${2:-10} s"
         sleep 0.05
     done
 }
-# Waits (10 s at most) for the client to end; sets client_status.
+# Waits (10 s at most, or the seconds given) for the client to end; sets client_status.
 wait_end() {
     waited=0
     while kill -0 "$client_pid" 2>/dev/null; do
         waited=$((waited + 1))
-        [ $waited -le 200 ] || fail "the client did not end within 10 s"
+        [ $waited -le $((${1:-10} * 20)) ] || fail "the client did not end within ${1:-10} s"
         sleep 0.05
     done
     client_status=0
@@ -174,6 +180,47 @@ case $mode in
         [ "$client_status" -eq 0 ] || fail "status $client_status after the quit"
         grep -q "on application quit" "$work/err" || fail "the game did not quit"
         grep -q "^window closed" "$work/out" && fail "the window was closed, not the game quit"
+        ;;
+    notice)
+        # The demo's test server serves the notice board (scripts/demo_server.sh, as the sandbox
+        # and make play use it). The script only waits and reports; the clicks come from
+        # xdotool. Each click follows the report that the popup is idle (it has come in and
+        # takes touches), so no click is repeated: one click, one page.
+        . "$root/scripts/demo_server.sh"
+        demo_work=$work/demo
+        mkdir -p "$demo_work"
+        demo_start_server
+        popup="UIRoot/PopupCanvas/LoginNoticePopup(Clone)"
+        title="$popup/Offset/ScrollFrame(Clone)/Top/Title"
+        {
+            echo "waitfor $popup/Offset/OK 20"
+            echo "waitidle UIRoot"
+            echo "dump $title"
+            echo "waitfortext $title Notices"
+            echo "waitidle UIRoot"
+            echo "dump $title"
+            # The platform login starts only once the notices are closed.
+            echo "waitfor UIRoot/ContentCanvas/LoginPanel(Clone)/offset/BtnLogoutPlatform 20"
+            echo "waitidle UIRoot"
+            echo "dump UIRoot/PopupCanvas"
+        } > "$work/notice.txt"
+        demo_run_client --data "$demo_work/data" --window --seconds 240 --log-level warning \
+            --script "$work/notice.txt" > "$work/out" 2> "$work/err" &
+        client_pid=$!
+        # A sanitized client on a busy machine takes seconds a picture: the bounds are wide.
+        wait_for 'text="Publishing rights"' 120
+        wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
+        [ -n "$wid" ] || fail "no window named Vermilion"
+        # The OK button, its centre at (320, 630), on both pages.
+        click_at 320 630
+        wait_for 'text="Notices"' 60
+        click_at 320 630
+        wait_for '^PopupCanvas \[' 60
+        # The script has ended: the client ends by itself.
+        wait_end 60
+        [ "$client_status" -eq 0 ] || fail "status $client_status after the script"
+        sed -n '/^PopupCanvas \[/,$p' "$work/out" > "$work/popups"
+        if grep -q "LoginNoticePopup" "$work/popups"; then fail "the notice popup is still open"; fi
         ;;
     type)
         field="UIRoot/PlayerRenamePopup(Clone)/offset/InputName"

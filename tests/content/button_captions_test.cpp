@@ -112,11 +112,6 @@ const std::map<std::string, std::set<std::string>>& captionsFilledByCode() {
         {"panels/guild/GuildApplyLimitPopup",
          {"GuildApplyLimitPopup/Tabs/Auto/Label", "GuildApplyLimitPopup/Tabs/Check/Label",
           "GuildApplyLimitPopup/Tabs/Deny/Label"}},
-        // The palace buttons carry the room widget placed on them, which names the palace.
-        {"panels/palace/PalacePlayerPopup",
-         {"PalacePlayerPopup/Palaces/Place1/Label", "PalacePlayerPopup/Palaces/Place2/Label",
-          "PalacePlayerPopup/Palaces/Place3/Label", "PalacePlayerPopup/Palaces/Place4/Label",
-          "PalacePlayerPopup/Palaces/Place5/Label"}},
     };
     return kFilled;
 }

@@ -4,6 +4,11 @@
 // marks, the map page's node states, and the battle screen's mission tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 #include "../../assets/folder_paths.h"
 #include "assets/textures/texture_loader.h"
 #include "campaign_fixture.h"
@@ -607,6 +612,43 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
     EXPECT_EQ(sounds.back(), features::MapLanternController::kClickSound);
     ui::UIClickSound::install(nullptr);
+}
+
+TEST_F(PveScreens, TheHubLanternsFacesStandRoundTheDrumSideBySide) {
+    const std::string drum = std::string(kHub) + "Lantern/DrumCurrent";
+    ASSERT_NE(find(drum), nullptr);
+    frames(2);
+    // In the drum's own frame (not turned): where a face's background stands and what it covers
+    // seen from the front.
+    const engine::Mat4 toDrum = find(drum)->transform().worldToLocalMatrix();
+    struct Seen {
+        engine::Vec3 centre;
+        float left, right;
+    };
+    auto seen = [&](int index) {
+        engine::GameObject* go = find(drum + "/Body/FaceTemplate" + std::to_string(index) + "/Background");
+        EXPECT_NE(go, nullptr) << index;
+        Seen s{{}, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        if (!go) return s;
+        s.centre = toDrum.multiplyPoint3x4(go->transform().position());
+        for (const engine::Vec3& corner : go->getComponent<gui::UIWidget>()->worldCorners()) {
+            const float x = toDrum.multiplyPoint3x4(corner).x;
+            s.left = std::min(s.left, x);
+            s.right = std::max(s.right, x);
+        }
+        return s;
+    };
+    const Seen facing = seen(0), next = seen(1);
+    // Both faces on the drum's rim, a sixth of a turn apart; the facing one square to the front.
+    EXPECT_NEAR(std::hypot(facing.centre.x, facing.centre.z), 139, 0.01);
+    EXPECT_NEAR(std::hypot(next.centre.x, next.centre.z), 139, 0.01);
+    EXPECT_NEAR(facing.centre.x, 0, 0.01);
+    EXPECT_NEAR(std::abs(next.centre.x), 139 * std::sin(std::numbers::pi / 3), 0.01);
+    // From the front the neighbour shows beside the facing face, edge to edge, not over it.
+    EXPECT_NEAR(facing.right - facing.left, 160, 0.01);
+    const float gap = next.centre.x > 0 ? next.left - facing.right : facing.left - next.right;
+    EXPECT_GE(gap, -0.01f);
+    EXPECT_LT(gap, 1.0f);
 }
 
 TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {

@@ -381,6 +381,10 @@ TEST_F(ShopRankPagesTest, RankPageFillsRowsAndAnswersClicks) {
     const auto& rows = rank->_pageArena->rows();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_FLOAT_EQ(rows[4]->transform().localPosition().y, -600);
+    // The rows are shown copies of the page's two row templates, which stay hidden.
+    for (const auto& row : rows) EXPECT_TRUE(row->activeSelf()) << row->name();
+    EXPECT_FALSE(rank->_pageArena->_item->activeSelf());
+    EXPECT_FALSE(rank->_pageArena->_itemOther->activeSelf());
     auto* player = rows[0]->getComponent<features::AwardTemplateRankActiveItem>();
     auto* npc = rows[1]->getComponent<features::AwardTemplateRankActiveItem>();
     auto* lower = rows[3]->getComponent<features::AwardTemplateRankActiveOtherItem>();

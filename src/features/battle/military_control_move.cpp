@@ -4,9 +4,12 @@
 #include "engine/animation.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/transform.h"
+#include "features/battle/battle_flat_picture.h"
 #include "features/battle/battle_motion.h"
 #include "features/battle/battle_root.h"
+#include "features/heroes/hero_card_tables.h"
 #include "script/ftimer.h"
 
 namespace battle {
@@ -29,6 +32,19 @@ void MilitaryControlMove::InitStepPos(int32_t step) {
     animWalk->sample();
     animWalk->stop(clipNameShakeWalk);
     // stop() rewinds: the pose sampled above stays until the next walk.
+}
+
+void MilitaryControlMove::InitMarcher(int32_t heroId) {
+    m_marcher = heroId;
+    std::string picture, name;
+    if (auto hero = features::herotables::hero(heroId)) {
+        name = hero->name;
+        if (auto record = features::herotables::picture(hero->resId)) picture = record->battleImage;
+    }
+    BattleFlatPicture& flat = flatPictureOf(*gameObject());
+    flat.standIn().setSize(kMarcherSize);
+    flat.standIn().setLabel(name);
+    flat.setPicture(picture);
 }
 
 void MilitaryControlMove::InitEnemyInfo(int32_t id, int32_t fashion, int32_t face,

@@ -24,6 +24,8 @@ class MoveEnemyShow;
 class MilitaryControlMove final : public engine::Behaviour {
 public:
     static constexpr int32_t kStepsPerLap = 5;
+    // The party's figure in world units, a standing card.
+    static constexpr engine::Vec2 kMarcherSize{4, 6};
 
     // The march control of the loaded battle scene, or null (no scene, or a scene without one).
     static MilitaryControlMove* Instance();
@@ -44,6 +46,11 @@ public:
     // Keeps the opponent and makes its portrait (hidden until the walk ends, name plate off).
     void InitEnemyInfo(int32_t id, int32_t fashion, int32_t face, const std::string& name,
                        bool npc, bool boss);
+    // The party's figure in the software picture, which draws no march model: the flat stand-in
+    // of the hero's battle picture on the march object, named after her, as large as kMarcherSize
+    // (the labelled card until the picture has arrived, or without one).
+    void InitMarcher(int32_t heroId);
+    int32_t marcher() const { return m_marcher; }
     // Walks step s, then shows the portrait and runs `done`.
     void StartMove(int32_t step, FCallBack done);
     // Removes the portrait.
@@ -54,6 +61,7 @@ public:
 
 private:
     engine::Subscription mMoveTweenDelay;
+    int32_t m_marcher = 0;
 };
 
 }  // namespace battle

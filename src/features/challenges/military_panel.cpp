@@ -138,6 +138,14 @@ std::vector<std::string> powerSprites(int64_t power) {
     return out;
 }
 
+int32_t marchLeader(const mk::PBKungfuRoleInfo& side) {
+    const auto& heroes = side.hero_list().hero_list();
+    for (const mk::PBKungfuHeroInfo& hero : heroes) {
+        if (!isFallen(hero.hp(), hero.max_hp())) return hero.simple_info().hero_id();
+    }
+    return heroes.empty() ? 0 : heroes.Get(0).simple_info().hero_id();
+}
+
 }  // namespace military_rules
 
 namespace rules = military_rules;
@@ -438,7 +446,10 @@ void MilitaryPanel::loadMarchScene(bool reenter) {
 void MilitaryPanel::onSceneLoaded() {
     mControl = engine::Ref<battle::MilitaryControlMove>(battle::MilitaryControlMove::Instance());
     if (!mInfo) return;
-    if (mControl) mControl->InitStepPos(rules::step(mInfo->cur_battle_num()));
+    if (mControl) {
+        mControl->InitStepPos(rules::step(mInfo->cur_battle_num()));
+        mControl->InitMarcher(military_rules::marchLeader(mInfo->player()));
+    }
     // A scene without a battle root leaves the march view as it is: the opponent stands there.
     if (!battle::Battle3DRoot::Instance()) {
         ShowEnemyInfo();

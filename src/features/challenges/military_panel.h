@@ -51,6 +51,9 @@ void sortHeroes(module_kungfuexam::PBKungfuInfo& info);
 std::vector<std::string> vipSprites(int32_t vipLevel);
 // The power's digit sprites, most significant first.
 std::vector<std::string> powerSprites(int64_t power);
+// The hero the march's party is shown by: the first of the side's list that has not fallen,
+// else the first; 0 for an empty list.
+int32_t marchLeader(const module_kungfuexam::PBKungfuRoleInfo& side);
 }  // namespace military_rules
 
 // One hero of a row: level, hit-point bar and the fallen mark.

@@ -4,10 +4,13 @@
 // chest it earns, and a finished exam's pass window.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 
 #include "app/hero_data/buzhen_data.h"
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/hero_data/hero_team.h"
 #include "battle/logic/report_provider.h"
 #include "challenge_fixture.h"
@@ -20,6 +23,10 @@
 #include "engine/animation.h"
 #include "engine/input_script.h"
 #include "features/activities/active_handlers.h"
+#include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
+#include "features/battle/battle_flat_picture.h"
+#include "features/battle/battle_root.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/military_control_move.h"
 #include "features/battle/result_screens.h"
@@ -34,6 +41,8 @@
 #include "features/social/social_install.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/rasterizer.h"
+#include "gui/ui_camera.h"
 #include "gui/sprite.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
@@ -65,6 +74,30 @@ TEST(MilitaryRules, FallenHeroes) {
         {0, 10, true}, {0, 0, false}, {5, 10, false}, {-3, 10, true}, {10, 10, false}};
     for (const Case& c : cases)
         EXPECT_EQ(rules::isFallen(c.hp, c.max), c.fallen) << c.hp << "/" << c.max;
+}
+
+TEST(MilitaryRules, TheMarchIsLedByTheFirstHeroStillStanding) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int32_t, 3>> heroes;  // id, hp, max hp
+        int32_t leader;
+    };
+    const Case cases[] = {
+        {"the first", {{1001, 5, 10}, {1002, 10, 10}}, 1001},
+        {"past the fallen", {{1001, 0, 10}, {1002, 0, 10}, {1003, 1, 10}}, 1003},
+        {"all fallen: the first", {{1001, 0, 10}, {1002, 0, 10}}, 1001},
+        {"none", {}, 0},
+    };
+    for (const Case& c : cases) {
+        module_kungfuexam::PBKungfuRoleInfo side;
+        for (const auto& h : c.heroes) {
+            auto* hero = side.mutable_hero_list()->add_hero_list();
+            hero->mutable_simple_info()->set_hero_id(h[0]);
+            hero->set_hp(h[1]);
+            hero->set_max_hp(h[2]);
+        }
+        EXPECT_EQ(rules::marchLeader(side), c.leader) << c.name;
+    }
 }
 
 TEST(MilitaryRules, FormationPairsEachHeroWithTheFirstSquareHoldingItsPackPosition) {
@@ -146,6 +179,8 @@ protected:
         loadConfig();
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
         features::challenge_request::enterKungfu();
         settle();
         if (!panel()) return;
@@ -270,6 +305,55 @@ TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgain
     EXPECT_EQ(panel()->mflood, 1) << "no line-up while walking";
     for (int i = 0; i < 90 && panel()->walking(); ++i) frames(1);
     EXPECT_TRUE(part("March/BtnEnter")->activeSelf());
+}
+
+// The software picture draws no march model: the party stands on the march object as the flat
+// stand-in of its leading hero, named after her, where the scene's camera sees the march.
+TEST_F(MilitaryPanelRoad, ThePartyStandsOnTheMarchAsItsLeadingHerosFlatPicture) {
+    marchToOpponent([] { return true; });
+    ASSERT_NE(panel(), nullptr);
+    battle::MilitaryControlMove* march = battle::MilitaryControlMove::Instance();
+    ASSERT_NE(march, nullptr);
+    const int32_t leader = rules::marchLeader(MilitaryInfo::Instance().KungfuInfo->player());
+    ASSERT_GT(leader, 0);
+    EXPECT_EQ(march->marcher(), leader);
+    auto* stand = march->getComponent<engine::FlatStandIn>();
+    ASSERT_NE(stand, nullptr);
+    const auto hero = features::herotables::hero(leader);
+    ASSERT_TRUE(hero) << leader;
+    EXPECT_EQ(stand->label(), hero->name);
+    EXPECT_EQ(stand->size(), battle::MilitaryControlMove::kMarcherSize);
+    const auto picture = features::herotables::picture(hero->resId);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(march->getComponent<battle::BattleFlatPicture>()->pictureName(), picture->battleImage);
+
+    // The scene's own picture (the UI camera off: the screens over the march fill the view):
+    // every pixel the figure changes lies inside its quad, and it covers the quad.
+    gui::UICamera::mainCamera()->cachedCamera()->setEnabled(false);
+    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    ASSERT_TRUE(root && root->battleCamera);
+    const engine::Camera& camera = *root->battleCamera;
+    const engine::Vec3 at = march->transform().position();
+    const engine::Vec3 scale = march->transform().lossyScale();
+    const engine::Vec2 size = battle::MilitaryControlMove::kMarcherSize;
+    const engine::Vec3 half{0.5f * size.x * std::fabs(scale.x), 0.5f * size.y * std::fabs(scale.y), 0};
+    const engine::Vec3 lo = camera.worldToViewportPoint(at - half);
+    const engine::Vec3 hi = camera.worldToViewportPoint(at + half);
+    ASSERT_TRUE(lo.x > 0 && hi.x < 1 && lo.y > 0 && hi.y < 1) << lo.x << ", " << lo.y << " to " << hi.x << ", " << hi.y;
+    const auto shown = gui::UIRasterizer::render(640, 960);
+    stand->setEnabled(false);
+    const auto without = gui::UIRasterizer::render(640, 960);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (shown->getPixel(x, y) == without->getPixel(x, y)) continue;
+            const bool in = x >= lo.x * 640 - 1 && x <= hi.x * 640 + 1 && y >= lo.y * 960 - 1 && y <= hi.y * 960 + 1;
+            ++(in ? inside : outside);
+        }
+    }
+    const double area = (hi.x - lo.x) * 640 * (hi.y - lo.y) * 960;
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, area * 0.9) << "of " << area;
 }
 
 // The opponent's name plate under the march's opponent: made once, filled for a non-player team

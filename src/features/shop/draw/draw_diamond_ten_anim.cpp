@@ -95,6 +95,8 @@ void DrawDiamondTenAnim::prepare() {
         _crystalTemplate->transform().setLocalPosition({0, -2, 4});
     }
     clips(*_crystalTemplate, _crystalAnims, 1.0);
+    // Before the copies are made, which carry it.
+    showFlatProp(*_crystalTemplate, DrawStageAnim::kCrystalSize);
     _crystalNum = 10;
     m_riseFrom = _crystalTemplate->transform().localPosition();
     m_crystals.clear();

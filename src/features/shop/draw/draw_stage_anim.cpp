@@ -11,6 +11,7 @@
 #include "engine/animation.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/particles.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
@@ -74,6 +75,11 @@ engine::Vec3 DrawStageGeometry::widgetTarget(engine::Vec3 widgetWorld, const eng
 
 // ---- the stage's objects ----
 
+void showFlatProp(engine::GameObject& prop, engine::Vec2 size) {
+    if (prop.getComponent<engine::FlatStandIn>()) return;
+    prop.addComponent<engine::FlatStandIn>()->setSize(size);
+}
+
 void DrawStageAnim::ensureProps() {
     engine::GameObject* host = gameObject();
     if (!host) return;
@@ -95,6 +101,7 @@ void DrawStageAnim::ensureProps() {
         boxAnimation = engine::Ref<engine::Animation>(ensureClip(*box, dropAnimName, 0.5));
         ensureClip(*box, openAnimName, 0.8);
     }
+    if (boxAnimation) showFlatProp(*boxAnimation->gameObject(), kBoxSize);
 }
 
 engine::Animation* DrawStageAnim::ensureClip(engine::GameObject& go, const std::string& name, double seconds) {
@@ -259,6 +266,7 @@ void DrawOneAnim::ensureDiamondProps() {
         _animShuijing = engine::Ref<engine::Animation>(ensureClip(*crystal, _sjShowAnim, 2.0));
         ensureClip(*crystal, _sjShakeAnim, 1.7);
     }
+    if (_animShuijing) showFlatProp(*_animShuijing->gameObject(), kCrystalSize);
 }
 
 void DrawOneAnim::setCardId(int heroId, int type, int number, bool changeAnim, engine::Vec3 uiPos) {

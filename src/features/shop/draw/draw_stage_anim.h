@@ -48,12 +48,18 @@ struct DrawStageGeometry {
                                      const engine::Transform* parent);
 };
 
+// The software picture draws no prop model: the prop stands as a flat card in a colour derived
+// from its name, `size` in its own units, centred on it; made once, kept by its copies.
+void showFlatProp(engine::GameObject& prop, engine::Vec2 size);
+
 class DrawStageAnim : public AnimQueue {
 public:
     static constexpr const char* kGlowTexture = "UI/fight_res/battle_win_glow.png";
     static constexpr double kGlowTurnSeconds = 8;
     static constexpr double kShakeSeconds = 0.2;
     static constexpr float kCardDistance = 1.6f;  // the made card node's depth before the camera
+    // The props' flat cards in world units: the treasure box and the crystal.
+    static constexpr engine::Vec2 kBoxSize{1.2f, 0.9f}, kCrystalSize{0.6f, 1.2f};
 
     engine::Ref<engine::GameObject> _cardNodeRoot, _effectShowCard, _chengkaEffect, _camera;
     engine::Ref<engine::Animation> boxAnimation;

@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "gallery_samples_more.h"
 
 #include <fmt/format.h>
 
@@ -255,6 +256,9 @@ void seatSamplePlayer() {
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
     player.levelUpData.reset();
+    // No adverts and no souls but what a screen's own sample lays.
+    player.AdvertData.reset();
+    player.soulPackage.clear();
     // No holiday open but what a screen's own sample opens.
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.
@@ -1106,7 +1110,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleResultBundl
 }
 
 core::BundlePtr sampleBundleOf(const std::string& path) {
-    for (const auto* bundles : {&sampleBundles(), &sampleResultBundles()}) {
+    for (const auto* bundles : {&sampleBundles(), &sampleResultBundles(), &gallery_samples::moreBundles()}) {
         if (const auto it = bundles->find(path); it != bundles->end()) return it->second();
     }
     return nullptr;
@@ -1130,7 +1134,11 @@ engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
     holder = engine::GameObject::create("GalleryPart", canvas);
     holder->setLayer(5);
     holder->addComponent<gui::UIPanel>()->setDepth(100);
-    return engine::Templates::instantiate(path, holder);
+    engine::GameObject* part = engine::Templates::instantiate(path, holder);
+    // What the screen around the part gives it once it is made.
+    const auto& fills = gallery_samples::partFills();
+    if (const auto fill = fills.find(path); part != nullptr && fill != fills.end()) fill->second(*part);
+    return part;
 }
 
 char level(float v) {
@@ -1449,6 +1457,16 @@ private:
 
 }  // namespace
 
+namespace gallery_samples {
+
+module_props::PBPropsInfo sampleProps(int type, int id, int count, int infoId) {
+    return props(type, id, count, infoId);
+}
+
+module_define::PBRoleDisplay sampleRoleAt(int index) { return sampleRole(kSampleRoles[index]); }
+
+}  // namespace gallery_samples
+
 std::vector<std::string> galleryTemplates(const fs::path& resources) {
     std::vector<std::string> paths;
     const fs::path root = resources / "panels";
@@ -1548,7 +1566,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         {
             engine::LogCapture log;
             seatSamplePlayer();
-            if (auto state = sampleStates().find(path); state != sampleStates().end()) state->second();
+            for (const auto* states : {&sampleStates(), &gallery_samples::moreStates()})
+                if (auto state = states->find(path); state != states->end()) state->second();
             engine::GameObject* holder = nullptr;
             engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery

@@ -40,6 +40,7 @@
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
 #include "features/activities/active_data.h"
+#include "features/activities/gift_info.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
@@ -259,6 +260,9 @@ void seatSamplePlayer() {
     // No adverts and no souls but what a screen's own sample lays.
     player.AdvertData.reset();
     player.soulPackage.clear();
+    // No level awards and no welfare gifts but what a screen's own sample lays.
+    features::ActiveData::Instance().clearLevelTaskInfo();
+    features::GiftInfo::clearInstance();
     // No holiday open but what a screen's own sample opens.
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.

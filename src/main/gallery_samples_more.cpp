@@ -1,6 +1,8 @@
 #include "gallery_samples_more.h"
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "app/hero_data/hero_config.h"
@@ -9,7 +11,12 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
+#include "core/time_util.h"
 #include "engine/game_object.h"
+#include "features/activities/active_data.h"
+#include "features/activities/award_config.h"
+#include "features/activities/award_popup.h"
+#include "features/activities/gift_info.h"
 #include "features/battle/word_effect_popup.h"
 #include "features/guide/story_config.h"
 #include "features/heroes/hero_detail_views.h"
@@ -22,7 +29,11 @@
 #include "features/social/player_name_info.h"
 #include "features/team/team_card_widgets.h"
 #include "features/team/team_view.h"
+#include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_task.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_palace.pb.h"
 
@@ -60,6 +71,35 @@ void raiseSampleEquipment() {
             copy.mutable_props()->mutable_props_info()->set_props_param1(kUpgradedLevel);
     }
     bag.InitPackData(&grids);
+}
+
+// A page of the award hub as the hub gives it its award: the award table's row.
+features::AwardPopup::AwardClass awardClassOf(int awardId) {
+    features::AwardPopup::AwardClass c;
+    c.awardId = awardId;
+    auto table = config::ProtoManager::Instance().getProto<features::AwardConfig>();
+    if (const features::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr) {
+        c.sort = row->AwardSort;
+        c.awardType = row->awardType;
+        c.awardName = row->AwardName;
+        c.awardDetail = row->AwardDetail;
+        c.background = row->AwardBackground;
+        c.awardIcon = row->AwardIcon;
+        c.awardRequirement = row->AwardRequirement;
+        c.awardMainTexture = row->AwardMainTexture;
+        c.awardIconEffect = row->AwardIconEffect;
+    }
+    return c;
+}
+
+void giveAward(engine::GameObject& part, int awardId) {
+    if (auto* page = part.getComponent<features::AwardTemplateBase>()) page->setData(awardClassOf(awardId));
+}
+
+// One prize: silver (item 0) or a count of an item, as the sample world's tasks and gifts give it.
+module_props::PBPropsInfo prize(int item, int count) {
+    return item == 0 ? sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, count)
+                     : sampleProps(module_props::DROP_TYPE_PROPS, item, count);
 }
 
 }  // namespace
@@ -135,6 +175,57 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              advert.add_advert_id(3);
              app::PlayerData::Instance().AdvertData = advert;
          }},
+        {"panels/award/AwardTemplateLevel",
+         [] {
+             // The level awards of a role of level 12: the one of level 5 to claim, those of
+             // levels 40 and 45 under way (the sample world's rows).
+             features::ActiveData::LevelTasks tasks;
+             for (const auto& [id, need, item, count] : {std::tuple{3002, 5, 0, 1000}, {3004, 40, 40001, 2}, {3001, 45, 0, 4500}}) {
+                 module_task::PBTaskInfo& task = tasks.emplace_back();
+                 task.set_task_id(id);
+                 task.set_task_type(module_task::ACTIEVEMENT_2_TASK);
+                 task.set_need_value(need);
+                 task.set_cur_value(std::min(need, 12));
+                 task.set_task_statu(need <= 12 ? module_task::TASK_COMPLATE : module_task::TASK_ING);
+                 *task.mutable_reward()->add_props_list() = prize(item, count);
+             }
+             features::ActiveData::Instance().InitLevelTaskActive(tasks);
+         }},
+        {"panels/award/ActiveNewHandGift",
+         [] {
+             // The new player's gifts of the first days: the first claimed, the second today's
+             // with two packages to choose from, the third later.
+             std::vector<module_active::PBLoginAward2Client> days;
+             for (const auto& [flag, packages] : {std::pair{3u, 0}, {2u, 2}, {1u, 0}}) {
+                 module_active::PBLoginAward2Client& day = days.emplace_back();
+                 day.set_award_index(static_cast<uint32_t>(days.size()));
+                 day.set_obtain_flag(flag);
+                 *day.add_drop_info()->mutable_props_info() = prize(40001, static_cast<int>(days.size()));
+                 for (int k = 0; k < packages; ++k) {
+                     module_drop::PBMultiDrop& package = *day.mutable_multi_drop_list()->add_drop_list();
+                     package.set_drop_index(k);
+                     *package.mutable_drop_list()->add_props_list() = prize(40001, 10 * (k + 1));
+                 }
+             }
+             features::GiftInfo::Instance().ReflashNewHandGiftData(days);
+         }},
+        {"panels/award/AwardTimeLimitActive",
+         [] {
+             // The time-limited gift's three days: the first claimed, the second to claim, the
+             // third later; the event ends at the next midnight.
+             module_active::PBMsgConSigninEnterRes res;
+             const auto now = static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000);
+             const int32_t end = now - now % 86400 + 86400;
+             res.set_begin(end - 3 * 86400);
+             res.set_end(end);
+             for (const auto& [id, status] : {std::pair{1, 2}, {2, 1}, {3, 0}}) {
+                 module_active::PBConSigninItem& item = *res.mutable_signin_list()->add_signin_item();
+                 item.set_item_id(id);
+                 item.set_status(status);
+                 *item.mutable_drop_list()->add_props_list() = prize(40001, id * 2);
+             }
+             features::GiftInfo::Instance().timelimitGift = res;
+         }},
         {"panels/partner/PartnerFragmentPage",
          [] {
              // The souls of the heroes' bag: twelve of Shen Wanyi's twenty (she is owned) and all
@@ -154,6 +245,9 @@ const std::map<std::string, std::function<void()>>& moreStates() {
 
 const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills() {
     static const std::map<std::string, std::function<void(engine::GameObject&)>> fills = {
+        {"panels/award/AwardTemplateLevel", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LEVEL_AWARD); }},
+        {"panels/award/ActiveNewHandGift", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LOGIN_AWARD); }},
+        {"panels/award/AwardTimeLimitActive", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_CONTINUOUE_SIGNIN); }},
         {"panels/frame_tpl/TpTeamTopHeros",
          [](engine::GameObject& part) {
              // The team strip of the growth screens, on the first heroine.

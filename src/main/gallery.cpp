@@ -41,6 +41,7 @@
 #include "features/growth/growth_screens.h"
 #include "features/activities/active_data.h"
 #include "features/activities/gift_info.h"
+#include "features/activities/sign_in_info.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
@@ -263,6 +264,8 @@ void seatSamplePlayer() {
     // No level awards and no welfare gifts but what a screen's own sample lays.
     features::ActiveData::Instance().clearLevelTaskInfo();
     features::GiftInfo::clearInstance();
+    features::SignInInfo::clearInstance();
+    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SIGNIN_AWARD);
     // No holiday open but what a screen's own sample opens.
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.

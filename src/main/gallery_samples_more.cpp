@@ -11,12 +11,15 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "core/time_util.h"
 #include "engine/game_object.h"
 #include "features/activities/active_data.h"
 #include "features/activities/award_config.h"
 #include "features/activities/award_popup.h"
 #include "features/activities/gift_info.h"
+#include "features/activities/sign_in_info.h"
 #include "features/battle/word_effect_popup.h"
 #include "features/guide/story_config.h"
 #include "features/heroes/hero_detail_views.h"
@@ -27,6 +30,7 @@
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/qingan_widgets.h"
 #include "features/social/player_name_info.h"
+#include "ui/framework/panel_base.h"
 #include "features/team/team_card_widgets.h"
 #include "features/team/team_view.h"
 #include "protocol/module_active.pb.h"
@@ -46,6 +50,7 @@ using module_props::DROP_TYPE_HERO_SOUL;
 
 // The sample player's first heroine and the talent her record names.
 constexpr int kFirstHeroine = 1001;
+using SignInAwards = std::vector<module_active::PBMsgSigninAward>;
 
 features::HeroTalentConfig::DataPtr talentOf(int heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
@@ -226,6 +231,22 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              }
              features::GiftInfo::Instance().timelimitGift = res;
          }},
+        {"panels/award/AwardSignInGift",
+         [] {
+             // The month's sign-in as the sample world lists it: two days signed (the second
+             // with a VIP double still open), today's to sign, two later.
+             SignInAwards days;
+             for (const auto& [flag, multiple, vip, count] :
+                  {std::tuple{3u, 1u, 0u, 2}, {4u, 3u, 2u, 3}, {2u, 2u, 2u, 5}, {1u, 3u, 4u, 1}, {1u, 1u, 0u, 1}}) {
+                 module_active::PBMsgSigninAward& day = days.emplace_back();
+                 day.set_signin_index(static_cast<uint32_t>(days.size()));
+                 day.set_signin_flag(flag);
+                 day.set_award_multiple(multiple);
+                 day.set_award_vip_limit(vip);
+                 *day.add_drop_info()->mutable_props_info() = prize(40001, count);
+             }
+             features::SignInInfo::ReflashSignInGiftData(std::move(days));
+         }},
         {"panels/partner/PartnerFragmentPage",
          [] {
              // The souls of the heroes' bag: twelve of Shen Wanyi's twenty (she is owned) and all
@@ -247,7 +268,82 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
     static const std::map<std::string, std::function<void(engine::GameObject&)>> fills = {
         {"panels/award/AwardTemplateLevel", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LEVEL_AWARD); }},
         {"panels/award/ActiveNewHandGift", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LOGIN_AWARD); }},
+        {"panels/award/AwardSignInGift", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_SIGNIN_AWARD); }},
         {"panels/award/AwardTimeLimitActive", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_CONTINUOUE_SIGNIN); }},
+        {"panels/award/AwardTemplateCornucopia",
+         [](engine::GameObject& part) {
+             // The cornucopia before an investment and its enter answer, a frame later: the
+             // three offers for gold or fortune, no fortune held.
+             giveAward(part, module_define::ACTIVE_INVEST);
+             auto res = std::make_shared<module_active::PBMsgInvestInfoRes>();
+             res->set_has_invest(0);
+             res->set_invest_money(0);
+             for (const auto& [offer, money, cost] : {std::tuple{123, int{module_props::NUMERICAL_GOLD}, 100},
+                                                      {456, int{module_props::NUMERICAL_INVEST_MONEY}, 50},
+                                                      {789, int{module_props::NUMERICAL_GOLD}, 300}}) {
+                 module_active::PBCInvestProps& props = *res->add_props_list();
+                 props.set_props_id(offer);
+                 *props.mutable_consume()->add_props_list() = sampleProps(module_props::DROP_TYPE_NUMERICAL, money, cost);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("res", std::shared_ptr<const module_active::PBMsgInvestInfoRes>(res));
+             // The page listens from its start, the frame after it is made.
+             core::MsgManager::Instance().SendMsg(core::MsgID::ENTER_CORNUCOPIA, b, 0.0);
+         }},
+        {"panels/award/AwardTemplateCornucopiaPreview",
+         [](engine::GameObject& part) {
+             // The first offer's seven days, as the cornucopia opens its preview with the preview
+             // answer: day d gives twelve times d of soul 3000 + d.
+             auto drop = std::make_shared<module_drop::PBDropList>();
+             for (int day = 1; day <= 7; ++day) {
+                 module_props::PBPropsInfo& item = *drop->add_props_list();
+                 item = sampleProps(module_props::DROP_TYPE_PROPS, 3000 + day, 12 * day);
+                 item.set_props_id(3000 + day);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("awardPreview", std::shared_ptr<const module_drop::PBDropList>(drop));
+             if (auto* popup = part.getComponent<ui::PanelBase>()) popup->setBundle(b);
+         }},
+        {"panels/award/AwardTemplateHalfSoulExchange",
+         [](engine::GameObject& part) {
+             // The half-soul exchange and its enter answer: the silk thread for 30 soul points,
+             // two exchanges left, and a pearl for 80, none left.
+             giveAward(part, module_define::ACTIVE_SOUL_ADD_DIAMOND);
+             auto res = std::make_shared<module_active::PBMsgSoulAddDiamondEnterRes>();
+             for (const auto& [goods, item, price, left] : {std::tuple{501, 40001, 30, 2}, {502, 40002, 80, 0}}) {
+                 module_active::PBSoulAddDiamond& row = *res->mutable_soul_add_diamond()->add_card_list();
+                 row.set_exchange(left);
+                 row.mutable_goods_info()->set_goods_id(goods);
+                 *row.mutable_goods_info()->mutable_goods_props() = prize(item, 1);
+                 module_props::PBPropsInfo& cost = *row.mutable_goods_info()->mutable_goods_consume()->add_props_list();
+                 cost = sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_HERO_SOUL_X, price);
+                 cost.set_props_id(module_props::NUMERICAL_HERO_SOUL_X);
+             }
+             auto b = core::Bundle::create();
+             b->setValue("Res", std::shared_ptr<const module_active::PBMsgSoulAddDiamondEnterRes>(res));
+             core::MsgManager::Instance().SendMsg(core::MsgID::AWARD_SOUL_EXCHANGE_ENTER, b);
+         }},
+        {"panels/award/AwardTemplateList",
+         [](engine::GameObject& part) {
+             // The spending awards and their enter answer: 240 diamonds spent, the award of 100
+             // claimed, that of 200 to claim, that of 500 not reached.
+             giveAward(part, module_define::ACTIVE_TIME_LIMIT_CONSUME);
+             auto list = std::make_shared<google::protobuf::RepeatedPtrField<module_active::PBAwardItem>>();
+             for (const auto& [id, need, flag] : {std::tuple{1, 100, 3}, {2, 200, 2}, {3, 500, 1}}) {
+                 module_active::PBAwardItem& award = *list->Add();
+                 award.set_award_id(id);
+                 award.set_condition_num(need);
+                 award.set_obtain_flag(flag);
+                 *award.mutable_drop_info()->add_props_list() = prize(40001, id);
+             }
+             auto ext = core::Bundle::create();
+             ext->setValue("Has", 240);
+             auto b = core::Bundle::create();
+             b->setValue("TaskInfo", std::shared_ptr<const google::protobuf::RepeatedPtrField<module_active::PBAwardItem>>(list))
+                 .setValue("Ext", ext)
+                 .setValue("AwardId", static_cast<int>(module_define::ACTIVE_TIME_LIMIT_CONSUME));
+             core::MsgManager::Instance().SendMsg(core::MsgID::AWARD_LIST_DATA, b);
+         }},
         {"panels/frame_tpl/TpTeamTopHeros",
          [](engine::GameObject& part) {
              // The team strip of the growth screens, on the first heroine.

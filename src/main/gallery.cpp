@@ -48,6 +48,7 @@
 #include "features/items/amount_data.h"
 #include "features/items/pack_data.h"
 #include "features/items/pack_detail_popup.h"
+#include "features/palace/palace_model.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/guild/guild_cache.h"
 #include "features/shop/shops/shop_type.h"
@@ -266,6 +267,8 @@ void seatSamplePlayer() {
     features::GiftInfo::clearInstance();
     features::SignInInfo::clearInstance();
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SIGNIN_AWARD);
+    // No palaces but what a screen's own sample lays.
+    QM_PalaceStruggle::CPalaceStruggleManager::clearInstance();
     // No holiday open but what a screen's own sample opens.
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.

@@ -27,6 +27,7 @@
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/partner_hero_join.h"
 #include "features/items/pack_data.h"
+#include "features/palace/palace_model.h"
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/qingan_widgets.h"
 #include "features/social/player_name_info.h"
@@ -107,6 +108,39 @@ module_props::PBPropsInfo prize(int item, int count) {
                      : sampleProps(module_props::DROP_TYPE_PROPS, item, count);
 }
 
+// A palace as the sample world records it: its hero's production begun `elapsed` seconds ago
+// (0: idle) with `left` of three runs left, the periods of a minute done so far counted in its
+// gain (the palace table's first extern award, ten times) and its run's award of two souls.
+module_palace::PBPalace samplePalace(int id, bool opened, int heroId, int64_t elapsed, int left) {
+    module_palace::PBPalace p;
+    p.set_palace_id(id);
+    p.set_is_opened(opened);
+    p.set_hero_id(heroId);
+    p.set_left_produce_num(left);
+    p.set_max_produce_num(3);
+    if (heroId == 0) return p;
+    const auto now = core::TimeUtil::getUTCTimeNow() / 1000;
+    if (elapsed > 0) p.set_produce_begin_time(static_cast<int32_t>(now - elapsed));
+    p.set_gain(static_cast<int32_t>(std::min<int64_t>(elapsed / 60, 5) * 10 * 10));
+    *p.mutable_soul_award()->add_props_list() = prize(heroId - 1000 + 3000, 2);
+    return p;
+}
+
+// The player's palaces as entering them gives them: the first opened with the first heroine in
+// it, a run and a half done of its second run, the four others locked at level 12; the
+// shield's, blessing's and search's prices.
+void seatSamplePalaces() {
+    module_palace::PBMsgEnterPalaceRes res;
+    for (int id = 1; id <= 5; ++id)
+        *res.mutable_palace_info()->add_palace_list() = samplePalace(id, id == 1, id == 1 ? kFirstHeroine : 0, 90, 2);
+    *res.mutable_avoid_war_consume()->add_props_list() =
+        sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_GOLD, 20);
+    *res.mutable_bless_consume()->add_props_list() = prize(20850, 1);
+    *res.mutable_explore_consume()->add_props_list() =
+        sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 2500);
+    QM_PalaceStruggle::palaceModel().HostPlayer().CB_ReceivedPlayerInfo(res);
+}
+
 }  // namespace
 
 const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
@@ -163,6 +197,20 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
              b->setValue("Type", static_cast<int>(QM_PalaceStruggle::PalaceConfirmPopup::AvoidingPlunder))
                  .setValue("From", static_cast<int>(module_palace::E_PALACE_TARGET_TYPE_EXPLORE))
                  .setValue("PalaceId", 1);
+             return b;
+         }},
+        {"panels/palace/PalaceServePopup",
+         [] {
+             // The production of the player's first palace, as its room opens it.
+             auto b = core::Bundle::create();
+             b->setValue("SelfPalaceID", 1);
+             return b;
+         }},
+        {"panels/palace/PalaceTargetPopup",
+         [] {
+             // The first palace of the searched player, as her palaces' screen opens it.
+             auto b = core::Bundle::create();
+             b->setValue("SelfPalaceID", 1).setValue("From", static_cast<int>(module_palace::E_PALACE_TARGET_TYPE_EXPLORE));
              return b;
          }},
     };
@@ -246,6 +294,28 @@ const std::map<std::string, std::function<void()>>& moreStates() {
                  *day.add_drop_info()->mutable_props_info() = prize(40001, count);
              }
              features::SignInInfo::ReflashSignInGiftData(std::move(days));
+         }},
+        {"panels/palace/PalaceServePopup", [] { seatSamplePalaces(); }},
+        {"panels/palace/PalaceTargetPopup",
+         [] {
+             // The player's palaces, and the search's answer: the sample world's rival, Consort
+             // Li of level 40, three of her palaces producing with two periods done.
+             seatSamplePalaces();
+             module_palace::PBMsgExploreRes res;
+             module_define::PBRoleDisplay& role = *res.mutable_role_display();
+             role.set_role_id(900101);
+             role.set_role_name("Consort Li");
+             role.set_role_lvl(40);
+             role.set_main_hero_id(kFirstHeroine);
+             role.set_vip_lvl(2);
+             role.set_power(3200);
+             res.set_target_type(module_palace::E_TARGET_TYPE_PLAYER);
+             res.set_plundered_gain(50);
+             for (int id = 1; id <= 5; ++id)
+                 *res.mutable_palace_list()->add_palace_list() =
+                     samplePalace(id, id <= 3, id <= 3 ? 1000 + id : 0, 2 * 60 + 10, 3);
+             QM_PalaceStruggle::palaceModel().TargetPlayer().CB_FillTargetPlayerInfo(
+                 res, module_palace::E_PALACE_TARGET_TYPE_EXPLORE);
          }},
         {"panels/partner/PartnerFragmentPage",
          [] {

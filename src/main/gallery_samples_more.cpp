@@ -219,6 +219,14 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
 
 const std::map<std::string, std::function<void()>>& moreStates() {
     static const std::map<std::string, std::function<void()>> states = {
+        {"panels/BaseUIPanel",
+         [] {
+             // The home screen's asking for the HUD's two bars as it opens, arriving once the
+             // HUD has started and listens.
+             core::MsgManager& bus = core::MsgManager::Instance();
+             bus.SendMsg(core::MsgID::SHOW_BASE_UI_TOP, nullptr, 0.0);
+             bus.SendMsg(core::MsgID::SHOW_BASE_UI_BOTTOM, nullptr, 0.0);
+         }},
         {"panels/EquipsUpPopup", [] { raiseSampleEquipment(); }},
         {"panels/PromotionPopup",
          [] {

@@ -35,6 +35,7 @@
 #include "features/team/team_card_widgets.h"
 #include "features/team/team_view.h"
 #include "protocol/module_active.pb.h"
+#include "protocol/module_arts_exam.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
@@ -106,6 +107,38 @@ void giveAward(engine::GameObject& part, int awardId) {
 module_props::PBPropsInfo prize(int item, int count) {
     return item == 0 ? sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, count)
                      : sampleProps(module_props::DROP_TYPE_PROPS, item, count);
+}
+
+// The level awards of a role of level 12, as the task list leaves them: the one of level 5 to
+// claim, those of levels 40 and 45 under way (the sample world's rows).
+void seatSampleLevelAwards() {
+    features::ActiveData::LevelTasks tasks;
+    for (const auto& [id, need, item, count] : {std::tuple{3002, 5, 0, 1000}, {3004, 40, 40001, 2}, {3001, 45, 0, 4500}}) {
+        module_task::PBTaskInfo& task = tasks.emplace_back();
+        task.set_task_id(id);
+        task.set_task_type(module_task::ACTIEVEMENT_2_TASK);
+        task.set_need_value(need);
+        task.set_cur_value(std::min(need, 12));
+        task.set_task_statu(need <= 12 ? module_task::TASK_COMPLATE : module_task::TASK_ING);
+        *task.mutable_reward()->add_props_list() = prize(item, count);
+    }
+    features::ActiveData::Instance().InitLevelTaskActive(tasks);
+}
+
+// The month's sign-in as the sample world lists it: two days signed (the second with a VIP
+// double still open), today's to sign, two later.
+void seatSampleSignIn() {
+    SignInAwards days;
+    for (const auto& [flag, multiple, vip, count] :
+         {std::tuple{3u, 1u, 0u, 2}, {4u, 3u, 2u, 3}, {2u, 2u, 2u, 5}, {1u, 3u, 4u, 1}, {1u, 1u, 0u, 1}}) {
+        module_active::PBMsgSigninAward& day = days.emplace_back();
+        day.set_signin_index(static_cast<uint32_t>(days.size()));
+        day.set_signin_flag(flag);
+        day.set_award_multiple(multiple);
+        day.set_award_vip_limit(vip);
+        *day.add_drop_info()->mutable_props_info() = prize(40001, count);
+    }
+    features::SignInInfo::ReflashSignInGiftData(std::move(days));
 }
 
 // A palace as the sample world records it: its hero's production begun `elapsed` seconds ago
@@ -199,6 +232,26 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
                  .setValue("PalaceId", 1);
              return b;
          }},
+        {"panels/question/QuestionPanel",
+         [] {
+             // The court quiz's first question as its answer gives it, at the start of its read
+             // phase (3 s to read, then two answer phases of 5 s).
+             auto res = std::make_shared<module_arts_exam::PBMsgCurQuestRes>();
+             module_arts_exam::PBCurExamInfo& exam = *res->mutable_cur_exam_info();
+             exam.set_cur_stage(2);
+             exam.set_total_quest_num(2);
+             exam.set_cur_quest_index(1);
+             for (int seconds : {3, 5, 5}) exam.add_stage_time(seconds);
+             exam.set_remain_time(13);
+             res->mutable_player_exam_info();
+             module_arts_exam::PBCurQuestInfo& quest = *res->mutable_cur_quest_info();
+             quest.set_quest_id(301);
+             quest.set_title_content("Which flower opens in the coldest month?");
+             for (const char* option : {"Peony", "Plum blossom", "Lotus"}) quest.add_option_content(option);
+             auto b = core::Bundle::create();
+             b->setValue("QuestionData", std::shared_ptr<const module_arts_exam::PBMsgCurQuestRes>(res));
+             return b;
+         }},
         {"panels/palace/PalaceServePopup",
          [] {
              // The production of the player's first palace, as its room opens it.
@@ -219,6 +272,13 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
 
 const std::map<std::string, std::function<void()>>& moreStates() {
     static const std::map<std::string, std::function<void()>> states = {
+        {"panels/AwardPopup",
+         [] {
+             // The hub over two open award activities: the sign-in (listed first) and the
+             // level awards.
+             seatSampleSignIn();
+             seatSampleLevelAwards();
+         }},
         {"panels/BaseUIPanel",
          [] {
              // The home screen's asking for the HUD's two bars as it opens, arriving once the
@@ -236,22 +296,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              advert.add_advert_id(3);
              app::PlayerData::Instance().AdvertData = advert;
          }},
-        {"panels/award/AwardTemplateLevel",
-         [] {
-             // The level awards of a role of level 12: the one of level 5 to claim, those of
-             // levels 40 and 45 under way (the sample world's rows).
-             features::ActiveData::LevelTasks tasks;
-             for (const auto& [id, need, item, count] : {std::tuple{3002, 5, 0, 1000}, {3004, 40, 40001, 2}, {3001, 45, 0, 4500}}) {
-                 module_task::PBTaskInfo& task = tasks.emplace_back();
-                 task.set_task_id(id);
-                 task.set_task_type(module_task::ACTIEVEMENT_2_TASK);
-                 task.set_need_value(need);
-                 task.set_cur_value(std::min(need, 12));
-                 task.set_task_statu(need <= 12 ? module_task::TASK_COMPLATE : module_task::TASK_ING);
-                 *task.mutable_reward()->add_props_list() = prize(item, count);
-             }
-             features::ActiveData::Instance().InitLevelTaskActive(tasks);
-         }},
+        {"panels/award/AwardTemplateLevel", [] { seatSampleLevelAwards(); }},
         {"panels/award/ActiveNewHandGift",
          [] {
              // The new player's gifts of the first days: the first claimed, the second today's
@@ -287,22 +332,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              }
              features::GiftInfo::Instance().timelimitGift = res;
          }},
-        {"panels/award/AwardSignInGift",
-         [] {
-             // The month's sign-in as the sample world lists it: two days signed (the second
-             // with a VIP double still open), today's to sign, two later.
-             SignInAwards days;
-             for (const auto& [flag, multiple, vip, count] :
-                  {std::tuple{3u, 1u, 0u, 2}, {4u, 3u, 2u, 3}, {2u, 2u, 2u, 5}, {1u, 3u, 4u, 1}, {1u, 1u, 0u, 1}}) {
-                 module_active::PBMsgSigninAward& day = days.emplace_back();
-                 day.set_signin_index(static_cast<uint32_t>(days.size()));
-                 day.set_signin_flag(flag);
-                 day.set_award_multiple(multiple);
-                 day.set_award_vip_limit(vip);
-                 *day.add_drop_info()->mutable_props_info() = prize(40001, count);
-             }
-             features::SignInInfo::ReflashSignInGiftData(std::move(days));
-         }},
+        {"panels/award/AwardSignInGift", [] { seatSampleSignIn(); }},
         {"panels/palace/PalaceServePopup", [] { seatSamplePalaces(); }},
         {"panels/palace/PalaceTargetPopup",
          [] {

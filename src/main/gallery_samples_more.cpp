@@ -31,7 +31,6 @@
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/qingan_widgets.h"
 #include "features/social/player_name_info.h"
-#include "ui/framework/panel_base.h"
 #include "features/team/team_card_widgets.h"
 #include "features/team/team_view.h"
 #include "protocol/module_active.pb.h"
@@ -39,9 +38,10 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
-#include "protocol/module_task.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_task.pb.h"
+#include "ui/framework/panel_base.h"
 
 namespace client::gallery_samples {
 
@@ -50,10 +50,12 @@ namespace {
 using module_props::DROP_TYPE_EQUIP;
 using module_props::DROP_TYPE_HERO_SOUL;
 
-// The sample player's first heroine and the talent her record names.
+// The sample player's first heroine.
 constexpr int kFirstHeroine = 1001;
+
 using SignInAwards = std::vector<module_active::PBMsgSigninAward>;
 
+// The talent a heroine's record names, or null.
 features::HeroTalentConfig::DataPtr talentOf(int heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto talents = config::ProtoManager::Instance().getProto<features::HeroTalentConfig>();
@@ -61,10 +63,10 @@ features::HeroTalentConfig::DataPtr talentOf(int heroId) {
     return hero && talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
 }
 
-// The bag as an upgrade-all of the first heroine's four pieces leaves it: each piece two levels
-// up, from 1 to 3; the rest as it was.
+// The level the upgrade-all raises the first heroine's four pieces to, from 1.
 constexpr int kUpgradedLevel = 3;
 
+// The bag as that upgrade-all leaves it: the four pieces at the raised level, the rest as it was.
 void raiseSampleEquipment() {
     features::PackData& bag = features::PackData::Instance();
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
@@ -99,6 +101,7 @@ features::AwardPopup::AwardClass awardClassOf(int awardId) {
     return c;
 }
 
+// Gives an award page its award, as the hub does once the page is made.
 void giveAward(engine::GameObject& part, int awardId) {
     if (auto* page = part.getComponent<features::AwardTemplateBase>()) page->setData(awardClassOf(awardId));
 }
@@ -404,9 +407,7 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              // answer: day d gives twelve times d of soul 3000 + d.
              auto drop = std::make_shared<module_drop::PBDropList>();
              for (int day = 1; day <= 7; ++day) {
-                 module_props::PBPropsInfo& item = *drop->add_props_list();
-                 item = sampleProps(module_props::DROP_TYPE_PROPS, 3000 + day, 12 * day);
-                 item.set_props_id(3000 + day);
+                 *drop->add_props_list() = sampleProps(module_props::DROP_TYPE_PROPS, 3000 + day, 12 * day);
              }
              auto b = core::Bundle::create();
              b->setValue("awardPreview", std::shared_ptr<const module_drop::PBDropList>(drop));
@@ -423,9 +424,8 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
                  row.set_exchange(left);
                  row.mutable_goods_info()->set_goods_id(goods);
                  *row.mutable_goods_info()->mutable_goods_props() = prize(item, 1);
-                 module_props::PBPropsInfo& cost = *row.mutable_goods_info()->mutable_goods_consume()->add_props_list();
-                 cost = sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_HERO_SOUL_X, price);
-                 cost.set_props_id(module_props::NUMERICAL_HERO_SOUL_X);
+                 *row.mutable_goods_info()->mutable_goods_consume()->add_props_list() =
+                     sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_HERO_SOUL_X, price);
              }
              auto b = core::Bundle::create();
              b->setValue("Res", std::shared_ptr<const module_active::PBMsgSoulAddDiamondEnterRes>(res));

@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "gallery_samples_more.h"
 
 #include <fmt/format.h>
 
@@ -39,12 +40,15 @@
 #include "engine/world.h"
 #include "features/growth/growth_screens.h"
 #include "features/activities/active_data.h"
+#include "features/activities/gift_info.h"
+#include "features/activities/sign_in_info.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "features/items/amount_data.h"
 #include "features/items/pack_data.h"
 #include "features/items/pack_detail_popup.h"
+#include "features/palace/palace_model.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/guild/guild_cache.h"
 #include "features/shop/shops/shop_type.h"
@@ -255,6 +259,16 @@ void seatSamplePlayer() {
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
     player.levelUpData.reset();
+    // No adverts and no souls but what a screen's own sample lays.
+    player.AdvertData.reset();
+    player.soulPackage.clear();
+    // No level awards and no welfare gifts but what a screen's own sample lays.
+    features::ActiveData::Instance().clearLevelTaskInfo();
+    features::GiftInfo::clearInstance();
+    features::SignInInfo::clearInstance();
+    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SIGNIN_AWARD);
+    // No palaces but what a screen's own sample lays.
+    QM_PalaceStruggle::CPalaceStruggleManager::clearInstance();
     // No holiday open but what a screen's own sample opens.
     features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.
@@ -1106,7 +1120,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleResultBundl
 }
 
 core::BundlePtr sampleBundleOf(const std::string& path) {
-    for (const auto* bundles : {&sampleBundles(), &sampleResultBundles()}) {
+    for (const auto* bundles : {&sampleBundles(), &sampleResultBundles(), &gallery_samples::moreBundles()}) {
         if (const auto it = bundles->find(path); it != bundles->end()) return it->second();
     }
     return nullptr;
@@ -1130,7 +1144,11 @@ engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
     holder = engine::GameObject::create("GalleryPart", canvas);
     holder->setLayer(5);
     holder->addComponent<gui::UIPanel>()->setDepth(100);
-    return engine::Templates::instantiate(path, holder);
+    engine::GameObject* part = engine::Templates::instantiate(path, holder);
+    // What the screen around the part gives it once it is made.
+    const auto& fills = gallery_samples::partFills();
+    if (const auto fill = fills.find(path); part != nullptr && fill != fills.end()) fill->second(*part);
+    return part;
 }
 
 char level(float v) {
@@ -1449,6 +1467,16 @@ private:
 
 }  // namespace
 
+namespace gallery_samples {
+
+module_props::PBPropsInfo sampleProps(int type, int id, int count, int infoId) {
+    return props(type, id, count, infoId);
+}
+
+module_define::PBRoleDisplay sampleRoleAt(int index) { return sampleRole(kSampleRoles[index]); }
+
+}  // namespace gallery_samples
+
 std::vector<std::string> galleryTemplates(const fs::path& resources) {
     std::vector<std::string> paths;
     const fs::path root = resources / "panels";
@@ -1548,7 +1576,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         {
             engine::LogCapture log;
             seatSamplePlayer();
-            if (auto state = sampleStates().find(path); state != sampleStates().end()) state->second();
+            for (const auto* states : {&sampleStates(), &gallery_samples::moreStates()})
+                if (auto state = states->find(path); state != states->end()) state->second();
             engine::GameObject* holder = nullptr;
             engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery

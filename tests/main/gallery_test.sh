@@ -122,4 +122,21 @@ for screen in panels/BaseUIPanel panels/HeroSupportPopup panels/LawStatePopup fr
     grep -q "^gallery: [^ ]*$screen (0 errors" "$folder/out.txt" || fail "$screen logged errors"
     ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $screen logged an error"
 done
+# Screens that draw nothing without their data draw it from the gallery's samples, and open
+# clean: a result over its answer (the growth book's change values, the upgrade-all over the
+# raised bag), a talk over its story, the adverts, an award page over its tasks, a part that is a
+# popup over its bundle, a popup over the palace state, a page and a part filled as the screen
+# around them fills them, and the quiz over its question (without it, it goes back to the hub).
+for screen in panels/AttrChangePopup panels/EquipsUpPopup panels/NpcTalkPopup panels/PromotionPopup \
+    award/AwardTemplateLevel award/AwardTemplateCornucopiaPreview palace/PalaceTargetPopup \
+    partner/PartnerFragmentPage title/PlayerName question/QuestionPanel; do
+    mkdir -p "$folder/samples"
+    "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/samples_data" \
+        --gallery "$folder/samples" --gallery-only "$screen" --log-level error > "$folder/out.txt" 2>&1 ||
+        fail "the gallery of $screen failed"
+    grep -q "^gallery: [^ ]*$screen (0 errors" "$folder/out.txt" || fail "$screen logged errors"
+    ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $screen logged an error"
+    ! grep -q "^empty: " "$folder/out.txt" || fail "$screen draws nothing"
+    ! grep -q "^opened: panels/PvpPanel" "$folder/out.txt" || fail "$screen went back to the hub"
+done
 echo "gallery test: passed"

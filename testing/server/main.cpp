@@ -585,6 +585,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     server.keepFrames(kKeptFrames);
+    server.keepFailures(kKeptFrames);
     world->keepRefusals(kKeptFrames);
     // The worlds' own records of what a road checks: as bounded as the frames.
     if (auto* campaign = dynamic_cast<testserver::CampaignWorld*>(world->module("campaign")))
@@ -744,9 +745,12 @@ int main(int argc, char** argv) {
             taskClaimsPrinted = first + claims.size();
             for (const auto& c : claims) std::printf("task claimed: '%s' task %d\n", c.account.c_str(), c.taskId);
         }
-        const auto failures = server.failures();
-        for (; failuresPrinted < failures.size(); ++failuresPrinted) {
-            std::printf("failure: %s\n", failures[failuresPrinted].c_str());
+        if (server.failureCount() > failuresPrinted) {
+            std::size_t first = 0;
+            const auto failures = server.failuresFrom(failuresPrinted, &first);
+            noteUnprinted("failures", failuresPrinted, first);
+            failuresPrinted = first + failures.size();
+            for (const auto& f : failures) std::printf("failure: %s\n", f.c_str());
         }
         // Those answered later than their frame (a held world's).
         for (const testserver::Refusal* r = nextRefusal(); r; r = nextRefusal()) {

@@ -38,6 +38,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/charge_world.h"
+#include "testing/server/world/debug_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/gift_code_world.h"
 #include "testing/server/world/equipment_world.h"
@@ -55,6 +56,7 @@
 #include "testing/server/world/shop_world.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/social_sample.h"
+#include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -585,6 +587,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     server.keepFrames(kKeptFrames);
+    server.keepFailures(kKeptFrames);
     world->keepRefusals(kKeptFrames);
     // The worlds' own records of what a road checks: as bounded as the frames.
     if (auto* campaign = dynamic_cast<testserver::CampaignWorld*>(world->module("campaign")))
@@ -595,6 +598,17 @@ int main(int argc, char** argv) {
         shops->keepCurrencyShopEvents(kKeptFrames);
     if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")))
         activities->keepTaskClaims(kKeptFrames);
+    // And those only in-process tests read, which would otherwise grow with every request.
+    if (auto* missions = dynamic_cast<testserver::TeamMissionWorld*>(world->module("teammission")))
+        missions->keepFights(kKeptFrames);
+    if (auto* codes = dynamic_cast<testserver::GiftCodeWorld*>(world->module(testserver::GiftCodeWorld::kName)))
+        codes->keepServiceAnswers(kKeptFrames);
+    if (auto* chat = dynamic_cast<testserver::ChatWorld*>(world->module("chat"))) chat->keepSpoken(kKeptFrames);
+    if (auto* debugWorld = dynamic_cast<testserver::DebugWorld*>(world->module("debug")))
+        debugWorld->keepCommands(kKeptFrames);
+    if (auto* shops = dynamic_cast<testserver::ShopWorld*>(world->module("shop"))) shops->keepDraws(kKeptFrames);
+    if (auto* plunder = dynamic_cast<testserver::PlunderWorld*>(world->module("plunder")))
+        plunder->keepChallenges(kKeptFrames);
     std::size_t printed = 0;  // the frames printed: the index of the next one
     std::size_t passesPrinted = 0;
     std::size_t failuresPrinted = 0;
@@ -744,9 +758,12 @@ int main(int argc, char** argv) {
             taskClaimsPrinted = first + claims.size();
             for (const auto& c : claims) std::printf("task claimed: '%s' task %d\n", c.account.c_str(), c.taskId);
         }
-        const auto failures = server.failures();
-        for (; failuresPrinted < failures.size(); ++failuresPrinted) {
-            std::printf("failure: %s\n", failures[failuresPrinted].c_str());
+        if (server.failureCount() > failuresPrinted) {
+            std::size_t first = 0;
+            const auto failures = server.failuresFrom(failuresPrinted, &first);
+            noteUnprinted("failures", failuresPrinted, first);
+            failuresPrinted = first + failures.size();
+            for (const auto& f : failures) std::printf("failure: %s\n", f.c_str());
         }
         // Those answered later than their frame (a held world's).
         for (const testserver::Refusal* r = nextRefusal(); r; r = nextRefusal()) {

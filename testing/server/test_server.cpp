@@ -20,6 +20,7 @@
 #include "protocol/catalogue.h"
 #include "protocol/wire.h"
 #include "testing/http/loopback_server.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -73,7 +74,7 @@ struct TestServer::Impl {
     std::deque<bool> taken;
     std::size_t frameTotal = 0;
     std::size_t keep = std::numeric_limits<std::size_t>::max();
-    std::vector<std::string> failures;
+    RecordWindow<std::string> failures;
     std::map<protocol::MessageId, Answer> answers;
     std::vector<std::function<void(int)>> onConnection;
     std::vector<std::function<void(int)>> onDisconnect;
@@ -86,7 +87,7 @@ struct TestServer::Impl {
 
     void fail(std::string what) {
         engine::Log::warning("test server: " + what);
-        failures.push_back(std::move(what));
+        failures.push(std::move(what));
     }
 
     // The index of the oldest frame the record keeps.
@@ -577,7 +578,22 @@ void TestServer::keepFrames(std::size_t count) {
 
 std::vector<std::string> TestServer::failures() const {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    return m_impl->failures;
+    return m_impl->failures.all();
+}
+
+std::vector<std::string> TestServer::failuresFrom(std::size_t first, std::size_t* from) const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->failures.from(first, from);
+}
+
+std::size_t TestServer::failureCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->failures.total();
+}
+
+void TestServer::keepFailures(std::size_t count) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->failures.keep(count);
 }
 
 int TestServer::connectionCount() const {

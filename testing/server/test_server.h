@@ -131,7 +131,16 @@ public:
     // From now on the record keeps only the last `count` frames (at least one), so a server
     // that runs for hours holds flat memory; a script's expectation can take only a kept frame.
     void keepFrames(std::size_t count);
+    // The failures the record keeps, oldest first: every one unless keepFailures bounds it.
     std::vector<std::string> failures() const;
+    // Those numbered `first` and on among every failure recorded, as far as the record still
+    // keeps them; `*from` gets the number of the first one returned.
+    std::vector<std::string> failuresFrom(std::size_t first, std::size_t* from = nullptr) const;
+    // Every failure recorded, whether still kept or not: a waiter compares it at each wake
+    // instead of copying the record.
+    std::size_t failureCount() const;
+    // From now on only the last `count` failures are kept (0: every one).
+    void keepFailures(std::size_t count);
     int connectionCount() const;
     // Whether the connection is still open on the server's side.
     bool isOpen(int connection) const;

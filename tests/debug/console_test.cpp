@@ -154,7 +154,7 @@ TEST_F(DebugConsoleRoad, ModuleEighteenOpensTheConsoleAndLinesGoByNameAndArgumen
         ui->dispatch(l.line);
         if (l.toServer) expected.push_back(l.line);
     }
-    ASSERT_TRUE(frameUntil([&] { return debugWorld->commands("tester").size() >= expected.size(); }));
+    ASSERT_TRUE(frameUntil([&] { return debugWorld->commandCount("tester") >= expected.size(); }));
     EXPECT_EQ(debugWorld->commands("tester"), expected);
     EXPECT_TRUE(debug::LogTrace::show_log);
     EXPECT_FALSE(debug::LogTrace::show_stack);  // "log " parsed its empty argument as 0
@@ -164,7 +164,7 @@ TEST_F(DebugConsoleRoad, ModuleEighteenOpensTheConsoleAndLinesGoByNameAndArgumen
     std::vector<std::string> macro{"addroleexp 22222222222222"};
     for (int i = 1; i <= 12; ++i) macro.push_back("finishbattle 1" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     macro.push_back("finishbattle 201");
-    ASSERT_TRUE(frameUntil([&] { return debugWorld->commands("tester").size() >= expected.size() + macro.size(); }));
+    ASSERT_TRUE(frameUntil([&] { return debugWorld->commandCount("tester") >= expected.size() + macro.size(); }));
     const auto all = debugWorld->commands("tester");
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(expected.size()), all.end()), macro);
     EXPECT_TRUE(game->refusals().empty());

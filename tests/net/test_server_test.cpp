@@ -95,9 +95,34 @@ TEST_F(TestServerTest, RequestFrameShorterThanItsHeaderClosesTheConnection) {
     std::string bad(16, '\0');
     bad[1] = 8;  // length 8
     asio::write(socket, asio::buffer(bad));
-    ASSERT_TRUE(server.waitUntil([&] { return !server.failures().empty(); }));
+    ASSERT_TRUE(server.waitUntil([&] { return server.failureCount() > 0; }));
     EXPECT_EQ(server.failures()[0], "connection 0: frame length 8 is shorter than its header");
     ASSERT_TRUE(server.waitUntil([&] { return !server.isOpen(0); }));
+}
+
+// The failures a long run records are bounded the same way: the count that waiters compare goes
+// on past what is kept, the newest are kept, and a reader from a number learns where the record
+// starts.
+TEST_F(TestServerTest, ABoundedFailureRecordKeepsTheLastAndCountsEvery) {
+    server.keepFailures(2);
+    for (int connection = 10; connection < 14; ++connection) server.sendTo(connection, "x");
+    ASSERT_TRUE(server.waitUntil([&] { return server.failureCount() >= 4; }));
+    EXPECT_EQ(server.failureCount(), 4u);
+    const std::vector<std::string> newest{"a notice for connection 12, which was never accepted",
+                                          "a notice for connection 13, which was never accepted"};
+    EXPECT_EQ(server.failures(), newest);
+    const struct {
+        std::size_t first;
+        std::size_t from;
+        std::size_t count;
+    } reads[] = {{0, 2, 2}, {3, 3, 1}, {4, 4, 0}, {9, 9, 0}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.first);
+        std::size_t from = 99;
+        const std::vector<std::string> got = server.failuresFrom(r.first, &from);
+        EXPECT_EQ(from, r.from);
+        EXPECT_EQ(got, std::vector<std::string>(newest.end() - static_cast<std::ptrdiff_t>(r.count), newest.end()));
+    }
 }
 
 // A server that runs for hours keeps only the last frames: the count goes on, a reader that

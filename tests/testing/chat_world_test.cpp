@@ -6,7 +6,9 @@
 // opens and closes with the guild match's fights, and the GM notice reaches everyone.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
@@ -99,6 +101,21 @@ TEST_F(ChatWorldTest, APrivateLineReachesItsListenerAsANoticeAndComesBackToItsSp
     bob.drain();
     EXPECT_EQ(countOf(alice, mchat::ID_CHAT_SPEAK_RES), 1);
     EXPECT_EQ(countOf(bob, mchat::ID_CHAT_SPEAK_RES), 1);
+    EXPECT_TRUE(world->refusals().empty());
+}
+
+// A server that runs for hours bounds the record of the lines spoken: the newest are kept and
+// the count goes on; every line still reaches its listener.
+TEST_F(ChatWorldTest, ABoundedRecordKeepsTheLastLinesSpokenAndCountsEvery) {
+    auto* chat = dynamic_cast<testserver::ChatWorld*>(world->module("chat"));
+    ASSERT_NE(chat, nullptr);
+    chat->keepSpoken(2);
+    for (const char* text : {"one", "two", "three", "four", "five"}) {
+        alice.send(mchat::ID_CHAT_SPEAK_REQ, line(testserver::kChatPrivateChannel, text, 20002));
+        EXPECT_EQ(heard(bob).content().content(), text);
+    }
+    EXPECT_EQ(chat->spokenCount(), 5u);
+    EXPECT_EQ(chat->spoken(), (std::vector<std::string>{"four", "five"}));
     EXPECT_TRUE(world->refusals().empty());
 }
 

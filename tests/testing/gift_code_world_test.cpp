@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_invitecode.pb.h"
@@ -102,6 +104,29 @@ TEST_F(GiftCodes, TheServiceAnswersASampleCodeOncePerUser) {
     }
     EXPECT_EQ(codes->serviceUrl(), server.http().url(testserver::kGiftCodePath));
     EXPECT_EQ(codes->serviceAnswers().size(), 4u);
+}
+
+// A server that runs for hours bounds the service's record: the newest answers are kept, the
+// count goes on, and a reader from a number learns where the record starts. The bound does not
+// touch which user took which code.
+TEST_F(GiftCodes, ABoundedServiceRecordKeepsTheLastAnswersAndCountsEvery) {
+    codes->keepServiceAnswers(2);
+    httplib::Client http("127.0.0.1", server.http().port());
+    const char* asked[] = {"VERMILION2026", "A", "B", "C", "VERMILION2026"};
+    for (const char* code : asked) {
+        auto res = http.Get(std::string(testserver::kGiftCodePath) + "?userName=ann&keyCode=" + code);
+        ASSERT_TRUE(res);
+    }
+    EXPECT_EQ(codes->serviceAnswerCount(), 5u);
+    const std::vector<std::pair<std::string, int>> newest{{"C", 2}, {"VERMILION2026", 1}};
+    EXPECT_EQ(codes->serviceAnswers(), newest);
+    std::size_t from = 99;
+    EXPECT_EQ(codes->serviceAnswersFrom(1, &from), newest);
+    EXPECT_EQ(from, 3u);
+    EXPECT_EQ(codes->serviceAnswersFrom(4, &from), (std::vector<std::pair<std::string, int>>{newest.back()}));
+    EXPECT_EQ(from, 4u);
+    EXPECT_TRUE(codes->serviceAnswersFrom(5, &from).empty());
+    EXPECT_EQ(from, 5u);
 }
 
 }  // namespace

@@ -173,4 +173,28 @@ TEST_F(PlunderWorldTest, AFightThatTookAFragmentPushesTheTreasures) {
     EXPECT_EQ(result->end_report().role_display1().main_hero_id(), 1001);
 }
 
+// A long-running sandbox bounds each account's record of its challenges: the newest are kept
+// and the count goes on, while every challenge still takes its token.
+TEST_F(PlunderWorldTest, ABoundedChallengeRecordKeepsTheLastAndCountsEvery) {
+    enter();
+    world->editAccount("alice", [](PlayerState& p) { p.addItem(kToken, 4); });
+    auto& plunder = *dynamic_cast<testserver::PlunderWorld*>(world->module("plunder"));
+    plunder.keepChallenges(2);
+    for (std::int32_t target : {101, 102, 101, 102}) {
+        mp::PBPlunderChallengeResultReq req;
+        req.set_role_id(target);
+        req.set_target_type(mp::EM_NPC);
+        req.set_plunder_frag_id(50102);
+        client->send(mp::ID_PLUNDER_CHALLENG_INFO_REQ, req);
+        ASSERT_TRUE(client->waitFor(mp::ID_PLUNDER_CHALLENG_RESULT_RES));
+    }
+    EXPECT_EQ(plunder.challengeCount("alice"), 4u);
+    const auto kept = plunder.challenges("alice");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].targetId, 101);
+    EXPECT_EQ(kept[1].targetId, 102);
+    EXPECT_EQ(alice().itemCount(kToken), 0) << "every challenge took its token";
+    EXPECT_TRUE(world->refusals().empty());
+}
+
 }  // namespace

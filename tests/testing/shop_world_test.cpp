@@ -12,6 +12,7 @@
 #include <string>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
@@ -398,6 +399,42 @@ TEST_F(ShopWorldTest, ABoundedEventRecordKeepsTheLastAndNumbersThemAmongAll) {
     EXPECT_EQ(from, 4u);
     EXPECT_TRUE(shops.currencyShopEventsFrom(5, &from).empty());
     EXPECT_EQ(from, 5u);
+}
+
+// A long-running sandbox bounds each account's record of its draws and soul-box rolls too: the
+// newest are kept, the counts go on, and what the draws gave is untouched by the bound.
+TEST_F(ShopWorldTest, BoundedDrawRecordsKeepTheLastOfEachAccountAndCountEvery) {
+    auto& shops = *dynamic_cast<testserver::ShopWorld*>(world->module("shop"));
+    world->editAccount("alice", [](PlayerState& p) {
+        p.values[mp::NUMERICAL_SILVER] = 1'000'000;
+        p.values[mp::NUMERICAL_GOLD] = 10'000;
+        p.vipLevel = 10;
+    });
+    client->send(ms::ID_CARD_SHOP_BUY_REQ, [] {
+        ms::PBMsgShopBuyCardReq req;
+        req.set_card_shop(ms::SHOP_CARD_SILVER_TEN);
+        return req;
+    }());
+    ASSERT_TRUE(await<ms::PBMsgShopBuyCardRes>(*client, ms::ID_CARD_SHOP_BUY_RES));
+    shops.keepDraws(2);  // a bound set later trims what is there
+    for (int i = 0; i < 3; ++i) {
+        ms::PBMsgShopBuyCardReq req;
+        req.set_card_shop(ms::SHOP_CARD_SILVER_ONE);
+        client->send(ms::ID_CARD_SHOP_BUY_REQ, req);
+        ASSERT_TRUE(await<ms::PBMsgShopBuyCardRes>(*client, ms::ID_CARD_SHOP_BUY_RES));
+        client->send(module_active::ID_C2S_ROLL_SOUL_BOX_ONE_TIME_REQ, module_active::PBMsgRollSoulBoxOneTimeReq());
+        ASSERT_TRUE(await<module_active::PBMsgRollSoulBoxOneTimeRes>(*client,
+                                                                     module_active::ID_S2C_ROLL_SOUL_BOX_ONE_TIME_RES));
+    }
+    client->send(module_active::ID_C2S_ROLL_SOUL_BOX_TEN_TIMES_REQ, module_active::PBMsgRollSoulBoxTenTimesReq());
+    ASSERT_TRUE(await<module_active::PBMsgRollSoulBoxTenTimesRes>(*client,
+                                                                  module_active::ID_S2C_ROLL_SOUL_BOX_TEN_TIMES_RES));
+    EXPECT_EQ(shops.drawCount("alice"), 4u);
+    EXPECT_EQ(shops.draws("alice"), (std::vector<std::int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_ONE}));
+    EXPECT_EQ(shops.soulBoxRollCount("alice"), 4u);
+    EXPECT_EQ(shops.soulBoxRolls("alice"), (std::vector<std::int32_t>{1, 10}));
+    EXPECT_EQ(shops.drawCount("nobody"), 0u);
+    EXPECT_TRUE(world->refusals().empty());
 }
 
 }  // namespace

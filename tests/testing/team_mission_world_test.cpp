@@ -92,6 +92,39 @@ TEST_F(TeamMissionWorldTest, ACreatedRoomFightsAMissionWaveByWaveToItsBoss) {
     EXPECT_TRUE(world->refusals().empty());
 }
 
+// A server that runs for hours bounds the record of the fights: every mission fought through
+// keeps the newest fights, the count goes on, and a reader from a number learns where the record
+// starts; the room's own progress is untouched by the bound.
+TEST_F(TeamMissionWorldTest, ABoundedFightRecordKeepsTheLastFightsAndCountsEvery) {
+    auto* module = dynamic_cast<testserver::TeamMissionWorld*>(world->module("teammission"));
+    ASSERT_NE(module, nullptr);
+    module->keepFights(4);
+    alice.send(bi::ID_C2S_BITCH_ROOM_CREATE_REQ, bi::PBMsgBitchRoomCreateReq());
+    auto room = await<bi::PBMsgBitchRoomInfoRes>(alice, bi::ID_S2C_BITCH_ROOM_INFO_RES);
+    ASSERT_TRUE(room);
+    int32_t version = room->room_version();
+    for (int32_t mission = 1; mission <= 3; ++mission) {
+        for (int32_t wave = 1; wave <= 3; ++wave) {
+            auto reply = start(mission, wave, version);
+            ASSERT_TRUE(reply);
+            ASSERT_TRUE(reply->is_enter_success()) << mission << "/" << wave;
+            version = reply->room_version();
+        }
+    }
+    using Fights = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(module->fightCount(), 9u);
+    EXPECT_EQ(module->fights(), (Fights{{2, 3}, {3, 1}, {3, 2}, {3, 3}}));
+    std::size_t from = 99;
+    EXPECT_EQ(module->fightsFrom(0, &from).size(), 4u);
+    EXPECT_EQ(from, 5u) << "the first five are gone";
+    EXPECT_EQ(module->fightsFrom(8, &from), (Fights{{3, 3}}));
+    EXPECT_EQ(from, 8u);
+    EXPECT_TRUE(module->fightsFrom(9, &from).empty());
+    EXPECT_EQ(from, 9u);
+    EXPECT_EQ(module->roomOf(20001).upper, 4) << "every mission passed";
+    EXPECT_TRUE(world->refusals().empty());
+}
+
 TEST_F(TeamMissionWorldTest, TheFixtureRoomIsJoinedByQuickJoinAndLeft) {
     bi::PBMsgBitchRoomJoinReq join;
     join.set_room_id(0);

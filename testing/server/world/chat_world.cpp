@@ -99,6 +99,26 @@ void ChatWorld::setGmNotice(GameWorld& world, std::string text) {
     for (const std::string& account : world.onlineAccounts()) world.notify(account, frame);
 }
 
+std::vector<std::string> ChatWorld::spoken() const {
+    std::lock_guard lock(m_spokenMutex);
+    return m_spoken.all();
+}
+
+std::size_t ChatWorld::spokenCount() const {
+    std::lock_guard lock(m_spokenMutex);
+    return m_spoken.total();
+}
+
+void ChatWorld::keepSpoken(std::size_t count) {
+    std::lock_guard lock(m_spokenMutex);
+    m_spoken.keep(count);
+}
+
+void ChatWorld::noteSpoken(const std::string& line) {
+    std::lock_guard lock(m_spokenMutex);
+    m_spoken.push(line);
+}
+
 std::string ChatWorld::gmNotice() const {
     std::lock_guard lock(m_gmMutex);
     return m_gmNotice;
@@ -107,7 +127,7 @@ std::string ChatWorld::gmNotice() const {
 Reply ChatWorld::relay(Session& session, const mchat::PBChatContent& content,
                        const std::vector<std::string>& listeners) {
     const std::string line = chatLineFrame(session.world, session.player, content);
-    m_spoken.push_back(content.content());
+    noteSpoken(content.content());
     for (const std::string& account : listeners) {
         if (account != session.player.account) session.world.notify(account, line);
     }
@@ -209,7 +229,7 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
     GameWorld& world = session.world;
     if (content.channel_type() == kChatPublicChannel) {
         const std::string line = chatLineFrame(world, speaker, content, {});
-        m_spoken.push_back(content.content());
+        noteSpoken(content.content());
         for (const std::string& account : world.onlineAccounts()) {
             if (account != speaker.account) world.notify(account, line);
         }
@@ -232,7 +252,7 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
                                  "role " + std::to_string(listener->roleId) + " is offline");
         }
         const std::string line = chatLineFrame(world, speaker, content, listener->roleName);
-        m_spoken.push_back(content.content());
+        noteSpoken(content.content());
         // A line to oneself reaches its speaker once.
         if (listener->account != speaker.account) world.notify(listener->account, line);
         return Reply{{line}};

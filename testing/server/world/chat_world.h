@@ -8,6 +8,7 @@
 // a role nobody has or one that is offline is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace module_chat {
 class PBChatContent;
@@ -88,12 +90,18 @@ public:
     void setGmNotice(GameWorld& world, std::string text);
     std::string gmNotice() const;
     std::string name() const override { return "chat"; }
-    // The lines spoken, in order, as the server took them (tests).
-    const std::vector<std::string>& spoken() const { return m_spoken; }
+    // The lines spoken, in order, as the server took them (tests): every one unless keepSpoken
+    // bounds the record. A copy, since the server's thread adds to it meanwhile.
+    std::vector<std::string> spoken() const;
+    // Every line spoken, kept or not.
+    std::size_t spokenCount() const;
+    // From now on the record keeps only the last `count` lines (0: every one).
+    void keepSpoken(std::size_t count);
     // Who grabbed the fixture's packet, by account.
     const std::vector<std::string>& grabbers() const { return m_grabbers; }
 
 private:
+    void noteSpoken(const std::string& line);
     Reply onSpeak(Session& session, const ClientFrame& frame);
     Reply onGrab(Session& session, const ClientFrame& frame);
     static Reply onRoleInfo(Session& session, const ClientFrame& frame);
@@ -107,7 +115,8 @@ private:
     Reply onLoudSpeaker(Session& session, const module_chat::PBChatContent& content);
 
     ChatWorldSettings m_settings;
-    std::vector<std::string> m_spoken;
+    mutable std::mutex m_spokenMutex;  // the record is read from the tests' thread
+    RecordWindow<std::string> m_spoken;
     std::vector<std::string> m_grabbers;
     bool m_packetOffered = false;
 

@@ -25,7 +25,7 @@ GiftCodeWorld::GiftCodeWorld(GameWorld& world, GiftCodeWorldSettings settings)
             if (service.codes.contains(code)) {
                 answer = state->codesTaken.emplace(user, code).second ? service.answerTaken : service.answerUsed;
             }
-            state->answers.emplace_back(code, answer);
+            state->answers.push({code, answer});
             engine::Log::info("gift-code service: " + std::string(service.codes.contains(code) ? "a sample" : "an unknown") +
                               " code answered " + std::to_string(answer));
             res.set_content(std::to_string(answer), "text/plain");
@@ -72,7 +72,22 @@ std::vector<std::string> GiftCodeWorld::foundPhrases(const std::string& account)
 
 std::vector<std::pair<std::string, int>> GiftCodeWorld::serviceAnswers() const {
     std::lock_guard lock(m_state->mutex);
-    return m_state->answers;
+    return m_state->answers.all();
+}
+
+std::vector<std::pair<std::string, int>> GiftCodeWorld::serviceAnswersFrom(std::size_t first, std::size_t* from) const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->answers.from(first, from);
+}
+
+std::size_t GiftCodeWorld::serviceAnswerCount() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->answers.total();
+}
+
+void GiftCodeWorld::keepServiceAnswers(std::size_t count) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->answers.keep(count);
 }
 
 }  // namespace testserver

@@ -6,6 +6,7 @@
 // "used"; any other code answers "unknown".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -42,8 +44,16 @@ public:
     std::string serviceUrl() const { return m_url; }
     // The phrases the account found, in order.
     std::vector<std::string> foundPhrases(const std::string& account) const;
-    // What the service was asked, in order: the code and the number it answered.
+    // What the service was asked, in order: the code and the number it answered; every answer
+    // unless keepServiceAnswers bounds the record.
     std::vector<std::pair<std::string, int>> serviceAnswers() const;
+    // The answers numbered `first` and on among every one given, as far as the record keeps
+    // them; `*from` gets the number of the first one returned.
+    std::vector<std::pair<std::string, int>> serviceAnswersFrom(std::size_t first, std::size_t* from = nullptr) const;
+    // Every answer the service gave, kept or not.
+    std::size_t serviceAnswerCount() const;
+    // From now on the record keeps only the last `count` answers (0: every one).
+    void keepServiceAnswers(std::size_t count);
 
 private:
     Reply onEasterEgg(Session&, const ClientFrame&);
@@ -52,7 +62,7 @@ private:
         mutable std::mutex mutex;
         std::map<std::string, std::vector<std::string>> found;
         std::set<std::pair<std::string, std::string>> codesTaken;  // user, code
-        std::vector<std::pair<std::string, int>> answers;
+        RecordWindow<std::pair<std::string, int>> answers;
     };
     GiftCodeWorldSettings m_settings;
     std::shared_ptr<State> m_state = std::make_shared<State>();

@@ -119,7 +119,24 @@ PlunderWorld::Standing& PlunderWorld::standing(PlayerState& player) {
 std::vector<PlunderWorld::Challenge> PlunderWorld::challenges(const std::string& account) const {
     std::lock_guard lock(m_mutex);
     auto it = m_standings.find(account);
-    return it == m_standings.end() ? std::vector<Challenge>{} : it->second.challenges;
+    return it == m_standings.end() ? std::vector<Challenge>{} : it->second.challenges.all();
+}
+
+std::size_t PlunderWorld::challengeCount(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_standings.find(account);
+    return it == m_standings.end() ? 0 : it->second.challenges.total();
+}
+
+void PlunderWorld::keepChallenges(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_keptChallenges = count;
+    for (auto& [account, s] : m_standings) s.challenges.keep(count);
+}
+
+void PlunderWorld::noteChallenge(Standing& s, Challenge challenge) {
+    s.challenges.keep(m_keptChallenges);
+    s.challenges.push(challenge);
 }
 
 std::int32_t PlunderWorld::bought(const std::string& account, std::int32_t goodsId) const {
@@ -328,8 +345,8 @@ Reply PlunderWorld::onChallenge(Session& session, const ClientFrame& frame) {
     *report->mutable_role_display2() = theirs;
 
     s.cardsLeft = 1;
-    s.challenges.push_back({request->plunder_frag_id(), request->role_id(),
-                            static_cast<std::int32_t>(request->target_type()), won, took, false});
+    noteChallenge(s, {request->plunder_frag_id(), request->role_id(),
+                      static_cast<std::int32_t>(request->target_type()), won, took, false});
     std::vector<std::string> frames{bagChanges(changed, removed),
                                     GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER})};
     if (took) frames.push_back(updateNotice(session.player));
@@ -365,8 +382,8 @@ Reply PlunderWorld::onMulti(Session& session, const ClientFrame& frame) {
         card->set_props_id(module_props::NUMERICAL_SILVER);
         card->set_props_num(kCardPrizes[i % 3]);
         session.player.gain(module_props::NUMERICAL_SILVER, m_settings.silverPerFight + kCardPrizes[i % 3]);
-        s.challenges.push_back({request->plunder_frag_id(), request->role_id(), mp::EM_NPC,
-                                m_settings.playerWins, took, true});
+        noteChallenge(s, {request->plunder_frag_id(), request->role_id(), mp::EM_NPC,
+                          m_settings.playerWins, took, true});
         if (took) {
             if (auto grid = session.player.addItem(request->plunder_frag_id(), 1)) changed.push_back(*grid);
             break;

@@ -7,6 +7,7 @@
 // with the plunder and shop error codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -57,7 +59,12 @@ public:
         bool tookFragment = false;
         bool multi = false;
     };
+    // The account's challenges, in order: every one unless keepChallenges bounds the record.
     std::vector<Challenge> challenges(const std::string& account) const;
+    // Every challenge the account fought, kept or not.
+    std::size_t challengeCount(const std::string& account) const;
+    // From now on each account's record keeps only its last `count` challenges (0: every one).
+    void keepChallenges(std::size_t count);
     std::int32_t cardsTurned(const std::string& account) const;
     // How many of the goods the account bought.
     std::int32_t bought(const std::string& account, std::int32_t goodsId) const;
@@ -68,7 +75,7 @@ private:
         std::int64_t avoidEnd = 0;  // Unix seconds
         std::int32_t cardsLeft = 0; // turn-over cards still open after the last fight
         std::int32_t cardsTurned = 0;
-        std::vector<Challenge> challenges;
+        RecordWindow<Challenge> challenges;
         std::map<std::int32_t, std::int32_t> bought;  // goods id to purchases
     };
     Reply onEnter(Session&, const ClientFrame&);
@@ -89,6 +96,8 @@ private:
     module_shop::PBShopGoodsInfo offer(std::int32_t goodsId, const Standing& s) const;
     // The notice of the treasures after a fight took a fragment.
     std::string updateNotice(const PlayerState& player) const;
+    // Adds to the account's record of challenges, as far as keepChallenges lets it keep.
+    void noteChallenge(Standing& s, Challenge challenge);
     // Takes one token; the changed grids are added to `changed`.
     bool takeToken(PlayerState& player, std::vector<BagItem>& changed, std::vector<std::int32_t>& removed);
 
@@ -96,6 +105,7 @@ private:
     PlunderWorldSettings m_settings;
     mutable std::mutex m_mutex;
     std::map<std::string, Standing> m_standings;
+    std::size_t m_keptChallenges = 0;  // 0: every challenge is kept
 };
 
 }  // namespace testserver

@@ -89,13 +89,34 @@ void ShopWorld::keepCurrencyShopEvents(std::size_t count) {
 std::vector<std::int32_t> ShopWorld::soulBoxRolls(const std::string& account) const {
     std::lock_guard lock(m_mutex);
     auto it = m_accounts.find(account);
-    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.soulBoxRolls;
+    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.soulBoxRolls.all();
 }
 
 std::vector<std::int32_t> ShopWorld::draws(const std::string& account) const {
     std::lock_guard lock(m_mutex);
     auto it = m_accounts.find(account);
-    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.draws;
+    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.draws.all();
+}
+
+std::size_t ShopWorld::drawCount(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? 0 : it->second.draws.total();
+}
+
+std::size_t ShopWorld::soulBoxRollCount(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? 0 : it->second.soulBoxRolls.total();
+}
+
+void ShopWorld::keepDraws(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_keptDraws = count;
+    for (auto& [name, a] : m_accounts) {
+        a.draws.keep(count);
+        a.soulBoxRolls.keep(count);
+    }
 }
 
 std::uint64_t ShopWorld::nowMs() const {
@@ -332,7 +353,8 @@ Reply ShopWorld::onDraw(Session& session, const ClientFrame& frame) {
     }
     if (type == ms::SHOP_CARD_GOLD_ONE || type == ms::SHOP_CARD_GOLD_TEN)
         a.diamondTimes = a.diamondTimes - n < 1 ? m_settings.diamondGuarantee : a.diamondTimes - n;
-    a.draws.push_back(type);
+    a.draws.keep(m_keptDraws);
+    a.draws.push(type);
     ms::PBMsgShopBuyCardRes res;
     res.set_card_type(type);
     module_hero::PBMsgHeroNotify heroNotice;
@@ -420,7 +442,8 @@ Reply ShopWorld::onSoulBoxRoll(Session& session, std::int32_t rolls) {
         return Reply::refuse(code, "too little gold to roll the soul box");
     std::lock_guard lock(m_mutex);
     Account& a = account(player);
-    a.soulBoxRolls.push_back(rolls);
+    a.soulBoxRolls.keep(m_keptDraws);
+    a.soulBoxRolls.push(rolls);
     module_drop::PBDropList drops;
     std::vector<BagItem> changed;
     for (std::int32_t i = 0; i < rolls; ++i) {

@@ -135,6 +135,12 @@ public:
     std::vector<std::int32_t> soulBoxRolls(const std::string& account) const;
     // The draws the account made, by eCardShopType, in order.
     std::vector<std::int32_t> draws(const std::string& account) const;
+    // Every draw and every soul-box roll the account made, kept or not.
+    std::size_t drawCount(const std::string& account) const;
+    std::size_t soulBoxRollCount(const std::string& account) const;
+    // From now on each account's draws and soul-box rolls keep only their last `count` entries
+    // (0: every one).
+    void keepDraws(std::size_t count);
     // The currency shops' purchases and refreshes the record keeps, in order;
     // currencyShopEventsFrom reads those numbered `first` and on, and keepCurrencyShopEvents
     // bounds the record, as GameWorld's refusals.
@@ -161,10 +167,10 @@ private:
         std::uint64_t diamondFreeAtMs = 0;
         std::int32_t diamondTimes = -1;
         std::size_t nextPrize = 0;
-        std::vector<std::int32_t> draws;
+        RecordWindow<std::int32_t> draws;
         bool soulBoxRefreshed = false;
         std::size_t nextSoul = 0;
-        std::vector<std::int32_t> soulBoxRolls;
+        RecordWindow<std::int32_t> soulBoxRolls;
         // Each currency shop's stock by shop type: which of its stocks, what of it was bought,
         // and when it renews (0: not shown yet).
         struct CurrencyStock {
@@ -212,6 +218,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
     RecordWindow<CurrencyShopEvent> m_currencyEvents;
+    std::size_t m_keptDraws = 0;  // 0: every draw and roll is kept
     GameWorld::Handler m_itemBuyBefore;
 };
 

@@ -78,7 +78,23 @@ TeamMissionWorld::Room TeamMissionWorld::roomOf(std::int32_t roleId) const {
 
 std::vector<std::pair<std::int32_t, std::int32_t>> TeamMissionWorld::fights() const {
     std::lock_guard lock(m_mutex);
-    return m_fights;
+    return m_fights.all();
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> TeamMissionWorld::fightsFrom(std::size_t first,
+                                                                                std::size_t* from) const {
+    std::lock_guard lock(m_mutex);
+    return m_fights.from(first, from);
+}
+
+std::size_t TeamMissionWorld::fightCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_fights.total();
+}
+
+void TeamMissionWorld::keepFights(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    m_fights.keep(count);
 }
 
 TeamMissionWorld::Room* TeamMissionWorld::roomWith(std::int32_t roleId) {
@@ -352,7 +368,7 @@ Reply TeamMissionWorld::onEnterBattle(Session& session, const ClientFrame& frame
 
     const std::int32_t mission = room->upper, wave = room->lower;
     const bool won = m_settings.playerWins;
-    m_fights.emplace_back(mission, wave);
+    m_fights.push({mission, wave});
     bi::PBMsgBitchEnterBattleRes reply;
     reply.set_is_enter_success(true);
     *reply.add_fight_report() = waveReport(won, mission, wave);

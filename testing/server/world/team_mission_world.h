@@ -7,6 +7,7 @@
 // What the state does not allow is refused with the event's error codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/record_window.h"
 
 namespace testserver {
 
@@ -54,8 +56,16 @@ public:
     };
     // A copy of the room the role is in; id 0 when none.
     Room roomOf(std::int32_t roleId) const;
-    // The fights answered, in order: (mission, wave) of each.
+    // The fights answered, in order: (mission, wave) of each; every one unless keepFights bounds
+    // the record.
     std::vector<std::pair<std::int32_t, std::int32_t>> fights() const;
+    // The fights numbered `first` and on among every one answered, as far as the record keeps
+    // them; `*from` gets the number of the first one returned.
+    std::vector<std::pair<std::int32_t, std::int32_t>> fightsFrom(std::size_t first, std::size_t* from = nullptr) const;
+    // Every fight answered, kept or not.
+    std::size_t fightCount() const;
+    // From now on the record keeps only the last `count` fights (0: every one).
+    void keepFights(std::size_t count);
 
 private:
     Reply onCreate(Session&, const ClientFrame&);
@@ -82,7 +92,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::int32_t, Room> m_rooms;
     std::map<std::string, std::int32_t> m_progress;  // account -> next mission
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_fights;
+    RecordWindow<std::pair<std::int32_t, std::int32_t>> m_fights;
     std::int32_t m_nextRoomId = 7001;
 };
 

@@ -127,6 +127,9 @@ WardrobeWorld::WardrobeWorld(GameWorld& world)
         const auto login = frame.as<module_core::PBMsgLoginInfoReq>();
         if (!login || login->token().empty()) return;
         std::lock_guard lock(m_ticketsMutex);
+        // An account's earlier login tickets go, as its earlier sessions do: the map holds one
+        // ticket an account, however often a client logs in again.
+        std::erase_if(m_ticketAccounts, [&login](const auto& entry) { return entry.second == login->username(); });
         m_ticketAccounts[login->token()] = login->username();
     });
     world.server().http().server().Post(

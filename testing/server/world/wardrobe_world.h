@@ -91,8 +91,9 @@ private:
     std::map<std::string, std::int32_t> m_feeds;  // account -> feeds answered
     std::map<std::pair<std::string, std::int32_t>, bool> m_evolved;  // (account, pet) -> done
     std::map<std::string, std::int32_t> m_rerolls;
-    // The account each login ticket logged in, the latest login of a ticket winning: noted as
-    // the logins come, since the server's record of frames may not keep them.
+    // The account each login ticket logged in, the latest login of a ticket winning and only an
+    // account's latest ticket kept: noted as the logins come, since the server's record of frames
+    // may not keep them.
     mutable std::mutex m_ticketsMutex;
     std::map<std::string, std::string> m_ticketAccounts;
 };

@@ -275,6 +275,22 @@ TEST_F(WardrobeWorldTest, PortraitSignatureOnlyForTheCallersOwnFileId) {
     EXPECT_EQ(signs["fileId_7_5150"]->rfind("signed:5150", 0), 0u);
     EXPECT_FALSE(signs["fileId_7_9999"].has_value()) << "another role's file id is refused";
     EXPECT_FALSE(log.contains(*signs["fileId_7_5150"])) << "the signature is never logged";
+
+    // A new login's ticket replaces the account's earlier one, which signs nothing from then on.
+    login.set_token("tk-ward-2");
+    const std::size_t before = server.frameCount();
+    ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_LOGIN_INFO_REQ, login));
+    ASSERT_TRUE(server.waitUntil([&] {
+        for (const auto& f : server.framesFrom(before))
+            if (f.id == module_core::ID_LOGIN_INFO_REQ) return true;
+        return false;
+    }));
+    for (const Case& c : {Case{"fileId_7_5150", "tk-ward-2", 200}, Case{"fileId_7_5150", "tk-ward", 403}}) {
+        httplib::Params form{{"ticket", c.ticket}};
+        auto res = http.Post(std::string(testserver::kPhotoSignPath) + "?fileId=" + c.fileId, form);
+        ASSERT_TRUE(res) << c.ticket;
+        EXPECT_EQ(res->status, c.status) << c.ticket;
+    }
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ struct TestServer::Impl {
     void fail(std::string what) {
         engine::Log::warning("test server: " + what);
         failures.push(std::move(what));
+        // A waiter may wait on the failures themselves.
+        notify();
     }
 
     // The index of the oldest frame the record keeps.
@@ -197,7 +199,15 @@ struct TestServer::Impl {
             record(frame);
             auto it = answers.find(frame.id);
             if (it != answers.end()) {
-                for (std::string& bytes : it->second(frame)) write(connection, std::move(bytes));
+                // An answer that cannot be built (a reply too long for one frame, a message that
+                // does not encode) fails that request alone: the server goes on serving.
+                std::vector<std::string> replies;
+                try {
+                    replies = it->second(frame);
+                } catch (const std::exception& e) {
+                    fail("no answer to frame " + std::to_string(frame.id) + ": " + e.what());
+                }
+                for (std::string& bytes : replies) write(connection, std::move(bytes));
             } else {
                 for (auto& fn : onUnanswered) fn(frame);
             }

@@ -7,6 +7,8 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/write.hpp>
 
+#include <atomic>
+
 #include "engine/web_request.h"
 #include "net/wire_frame.h"
 #include "net_fixture.h"
@@ -98,6 +100,28 @@ TEST_F(TestServerTest, RequestFrameShorterThanItsHeaderClosesTheConnection) {
     ASSERT_TRUE(server.waitUntil([&] { return server.failureCount() > 0; }));
     EXPECT_EQ(server.failures()[0], "connection 0: frame length 8 is shorter than its header");
     ASSERT_TRUE(server.waitUntil([&] { return !server.isOpen(0); }));
+}
+
+// An answer too long for one frame fails that request alone: the failure names the frame and
+// why, and the server goes on answering the next request.
+TEST_F(TestServerTest, AnAnswerTooLongForAFrameFailsThatRequestAndTheServerGoesOn) {
+    // The first answer is too long, the second one short.
+    std::atomic<int> answered{0};
+    server.answer(2080, [this, &answered](const testserver::ClientFrame&) {
+        module_core::PBDebugCommandReq reply;
+        if (answered++ == 0) reply.set_command(std::string(70000, 'x'));
+        return std::vector<std::string>{server.frame(2080, reply)};
+    });
+    connect();
+    engine::LogCapture log;
+    net().SendPbNetMessage(2080, module_core::PBDebugCommandReq{});
+    ASSERT_TRUE(server.waitUntil([&] { return server.failureCount() > 0; }));
+    EXPECT_EQ(server.failures()[0], "no answer to frame 2080: frame 2080 is too long");
+    net().SendPbNetMessage(2080, module_core::PBDebugCommandReq{});
+    ASSERT_TRUE(server.waitUntil([&] { return answered == 2; }));
+    ASSERT_TRUE(server.waitIdle());
+    EXPECT_EQ(server.failureCount(), 1u);
+    EXPECT_TRUE(server.isOpen(0));
 }
 
 // The failures a long run records are bounded the same way: the count that waiters compare goes

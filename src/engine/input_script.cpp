@@ -401,6 +401,19 @@ std::string InputScriptRunner::busyUnder(GameObject& root) {
         if (invoking++ == 0) busy = "a delayed call of " + b->typeName() + " on " + b->gameObject()->path();
     }
     if (invoking > 1) busy += fmt::format(" and {} more", invoking - 1);
+    // A destroy asked with a delay under the root: what it takes away is still shown.
+    if (const std::vector<const Object*> doomed = root.world().delayedDestroysUnder(root); !doomed.empty()) {
+        const Object* first = doomed.front();
+        std::string what;
+        if (const auto* go = dynamic_cast<const GameObject*>(first)) {
+            what = go->path();
+        } else {
+            const auto* c = static_cast<const Component*>(first);
+            what = c->typeName() + " on " + c->gameObject()->path();
+        }
+        busy += fmt::format("{}a delayed destroy of {}", busy.empty() ? "" : "; ", what);
+        if (doomed.size() > 1) busy += fmt::format(" and {} more", doomed.size() - 1);
+    }
     // And the web requests still out (the server list, the notices, the side services).
     if (const std::size_t web = WebRequests::pendingCount(); web > 0)
         busy += fmt::format("{}{} web request{} pending", busy.empty() ? "" : "; ", web, web == 1 ? "" : "s");

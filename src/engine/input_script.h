@@ -10,8 +10,8 @@
 //                                      next: a slide moving it has ended
 //     waitidle UIRoot 300              wait up to 300 frames until nothing is busy: no request to
 //                                      the server pending, no timer pending and no delayed
-//                                      call, tween or spring that ends running under the
-//                                      object, for three frames in a row
+//                                      call or destroy, tween or spring that ends running
+//                                      under the object, for three frames in a row
 //     tap UIRoot/LoginPanel/BtnOk      touch down and up on its collider, through hit testing
 //     key back                         the back key ("Escape"); any other key by its name
 //     wait 3                           three frames
@@ -165,8 +165,9 @@ public:
     using BusyProbe = std::function<std::string(GameObject& root)>;
     static Subscription addBusyProbe(BusyProbe probe);
     // What is busy under the root, one text per busy probe joined by "; ", after the engine's
-    // own: a delayed call (Behaviour::invoke) pending on a behaviour under it and the web
-    // requests still out. Empty when nothing is.
+    // own: a delayed call (Behaviour::invoke) pending on a behaviour under it, a destroy with a
+    // delay pending on an object or component under it, and the web requests still out. Empty
+    // when nothing is.
     static std::string busyUnder(GameObject& root);
 
     // Where dump text goes (default: an info log line per dump).

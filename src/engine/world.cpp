@@ -426,6 +426,20 @@ void World::markComponentDestroyed(Component& component) {
     }
 }
 
+std::vector<const Object*> World::delayedDestroysUnder(const GameObject& root) const {
+    std::vector<const Object*> pending;
+    for (const DelayedDestroy& entry : m_delayedDestroys) {
+        const Object* target = entry.target.get();
+        if (!target) continue;
+        const GameObject* holder = dynamic_cast<const GameObject*>(target);
+        if (!holder) {
+            if (const auto* component = dynamic_cast<const Component*>(target)) holder = component->gameObject();
+        }
+        if (holder && holder->isChildOf(root)) pending.push_back(target);
+    }
+    return pending;
+}
+
 void World::markSubtreeDestroyed(GameObject& object) {
     ++m_structureVersion;
     object.markDestroyed();

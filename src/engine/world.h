@@ -112,6 +112,10 @@ public:
     void destroyNow(Object* object);
     // Runs the deferred destroys now (the Destroy phase's work; tests between frames).
     void processDestroys();
+    // The delayed destroys not yet due whose target is the object, lies under it, or is a
+    // component of such an object, in the order they were asked for: each will still change
+    // what the object's subtree holds.
+    std::vector<const Object*> delayedDestroysUnder(const GameObject& root) const;
 
     // ---- application ----
     // onApplicationPause(paused) to every active component.

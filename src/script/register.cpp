@@ -39,14 +39,15 @@ void registerScriptComponents() {
     // The line script's "waitidle" waits while one of the game's tweens that ends runs under the
     // root, or while a timer is pending: timers run on the object "FTimer" whatever they will
     // touch, and a screen often opens or closes at one's end. Looping and back-and-forth tweens
-    // never end, so they keep nothing busy.
+    // never end, so they keep nothing busy; nor does a tween begun again from its own finish,
+    // which is how a loop of runs (an idle pulse) goes round.
     static std::once_flag once;
     std::call_once(once, [] {
         engine::InputScriptRunner::addBusyProbe([](engine::GameObject& root) -> std::string {
             auto running = [](const engine::GameObject& under, std::string& first) {
                 size_t count = 0;
                 for (TweenerBase* t : under.getComponentsInChildren<TweenerBase>()) {
-                    if (!t->isActiveAndEnabled() || t->isFinished() || t->loop != TweenerBase::LoopStyle::Once)
+                    if (!t->isActiveAndEnabled() || t->isFinished() || t->isLooping())
                         continue;
                     if (count++ == 0) {
                         first = (dynamic_cast<TweenerDelay*>(t) ? std::string("a timer") : t->typeName()) +

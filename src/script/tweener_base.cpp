@@ -27,6 +27,8 @@ double TweenerBase::frameTime() const {
 void TweenerBase::prepare(float runDuration, bool instance) {
     mStarted = false;
     mProgress = 0;
+    mIsFinished = false;
+    mRebegunFromFinish = mInFinishCallbacks;
     duration = runDuration;
     loop = LoopStyle::Once;
     mIsInstance = instance;
@@ -89,6 +91,17 @@ void TweenerBase::step(double dt) {
             // A callback may destroy this tween (even free it): keep what is needed to tell.
             const std::shared_ptr<engine::detail::ObjectLife> life = this->life();
             const std::vector<CallbackDelegate> callbacks = mOnFinish;
+            // What a callback begins on this tween is its next round; the mark goes back when
+            // the callbacks are over, also when one throws.
+            struct InFinish {
+                TweenerBase& tween;
+                const std::shared_ptr<engine::detail::ObjectLife>& life;
+                bool outer;
+                ~InFinish() {
+                    if (life->target) tween.mInFinishCallbacks = outer;
+                }
+            } inFinish{*this, life, mInFinishCallbacks};
+            mInFinishCallbacks = true;
             for (const CallbackDelegate& callback : callbacks) {
                 if (callback) callback(*this);
                 if (!life->target) return;

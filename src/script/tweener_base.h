@@ -29,7 +29,11 @@ public:
     float progress() const;
     Ease ease() const { return mEase; }
     void setEase(Ease value);
+    // Whether the run ended by itself; cleared when the tween is begun again.
     bool isFinished() const { return mIsFinished; }
+    // Whether the tween runs without an end: its style loops or goes back and forth, or this
+    // run was begun from its own finish callbacks (a loop written as one run after another).
+    bool isLooping() const { return loop != LoopStyle::Once || mRebegunFromFinish; }
     bool isForward() const { return mForward; }
     void setForward(bool forward) { mForward = forward; }
     bool isInstance() const { return mIsInstance; }
@@ -38,7 +42,8 @@ public:
     void Finish();
 
     // The object's tween of exactly type T, or a new one, prepared for a run of `duration`
-    // seconds. Delay, direction, ease, the finished flag and the callbacks are kept.
+    // seconds. Delay, direction, ease and the callbacks are kept; the tween is no longer
+    // finished.
     template <typename T>
     static T* Begin(engine::GameObject& go, float duration);
     // Always a new tween of type T that destroys itself at the end of its run.
@@ -77,6 +82,9 @@ private:
     double mProgress = 0;
     bool mForward = true;
     bool mIsFinished = false;
+    // Inside this tween's finish callbacks, and whether the run now going was begun there.
+    bool mInFinishCallbacks = false;
+    bool mRebegunFromFinish = false;
     Ease mEase = Ease::Linear;
     EaseDelegate mEaseFunc = &Easing::easeLinear;
     std::vector<CallbackDelegate> mOnFinish;

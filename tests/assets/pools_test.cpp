@@ -2,6 +2,7 @@
 #include "engine/services.h"
 
 #include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -99,6 +100,41 @@ TEST_F(PoolsTest, SpreadingStopsOnFalseOrWhenTheParentGoes) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(engine::GameObject::find("AsyncInstantiate"), nullptr);
     EXPECT_FALSE(AsyncInstantiate::CreateGameObject(3, 1, 1, *proto, nullptr, nullptr));
+}
+
+// A spread counts as pending from its start until its last batch is made (or it stops on the
+// callback's false), and the line script's waitidle waits for the ones whose rows go under its
+// root; a spread made in one go, or elsewhere, keeps the root idle.
+TEST_F(PoolsTest, WaitIdleWaitsForSpreadsStillMakingRowsUnderTheRoot) {
+    engine::Subscription probe = assets::addAsyncInstantiateBusyProbe();
+    engine::GameObject* proto = engine::GameObject::create("Row");
+    engine::GameObject* root = engine::GameObject::create("UIRoot");
+    engine::GameObject* list = engine::GameObject::create("List", root);
+    engine::GameObject* other = engine::GameObject::create("Other");
+    auto keepOn = [](const auto&, int, core::BundlePtr) { return true; };
+    AsyncInstantiate::CreateGameObject(3, 5, 1, *proto, &list->transform(), keepOn);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(), 0u) << "made in one go";
+    AsyncInstantiate::CreateGameObject(7, 2, 2, *proto, &list->transform(), keepOn);
+    AsyncInstantiate::CreateGameObject(4, 1, 1, *proto, &other->transform(), keepOn);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(), 2u);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(root), 1u);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(list), 1u);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "1 asynchronous instantiation pending");
+    world.runFrames(2, 0.02);
+    EXPECT_EQ(list->transform().childCount(), 3 + 6);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(root), 1u) << "the last row is still to come";
+    world.runFrames(1, 0.02);
+    EXPECT_EQ(list->transform().childCount(), 3 + 7);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(root), 0u);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "");
+    EXPECT_EQ(AsyncInstantiate::pendingCount(), 0u) << "the other spread's three rows are made too";
+    // A spread that stops on its callback's false is no longer pending.
+    AsyncInstantiate::CreateGameObject(10, 1, 1, *proto, &list->transform(),
+                                       [](const auto&, int, core::BundlePtr) { return false; });
+    AsyncInstantiate::CreateGameObject(10, 1, 1, *proto, &list->transform(), keepOn);
+    EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "2 asynchronous instantiations pending");
+    world.runFrames(1, 0.02);
+    EXPECT_EQ(AsyncInstantiate::pendingCount(root), 1u);
 }
 
 TEST_F(PoolsTest, ThePoolHandsOutTheOldestFirstAndRefusesNegativeIds) {

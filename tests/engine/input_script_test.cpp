@@ -438,6 +438,42 @@ TEST_F(InputScriptRun, WaitIdleFailsNamingWhatWasStillBusy) {
     EXPECT_EQ(missing->error(), "line 1: no active object 'UIRoot/Missing' to wait on");
 }
 
+// A destroy asked with a delay keeps the root busy while what it takes away is still shown: an
+// object under the root, the root itself or a component of either, not one elsewhere; a waitidle
+// ends once the last of them has gone.
+TEST_F(InputScriptRun, WaitIdleWaitsForDelayedDestroysUnderTheRoot) {
+    GameObject* toast = GameObject::create("Toast", button);
+    GameObject* elsewhere = GameObject::create("Elsewhere");
+    destroy(elsewhere, 0.2);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "") << "outside the root";
+    destroy(toast, 0.25);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "a delayed destroy of UIRoot/Button/Toast");
+    EXPECT_EQ(InputScriptRunner::busyUnder(*toast), "a delayed destroy of UIRoot/Button/Toast") << "the root itself";
+    destroy(button->getComponent<Clicks>(), 0.45);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "a delayed destroy of UIRoot/Button/Toast and 1 more");
+    EXPECT_EQ(world.delayedDestroysUnder(*elsewhere).size(), 1u);
+
+    auto runner = run("waitidle UIRoot 20\nkey back");
+    world.runFrames(3, 0.1);
+    EXPECT_EQ(root->transform().find("Button/Toast"), nullptr) << "due after 0.25 s";
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "a delayed destroy of Clicks on UIRoot/Button");
+    world.runFrames(3, 0.1);
+    EXPECT_EQ(button->getComponent<Clicks>(), nullptr);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+    world.step(0.1);
+    EXPECT_EQ(runner->currentLine(), 1) << "idle for two frames in a row";
+    world.step(0.1);
+    EXPECT_NE(runner->currentLine(), 1) << "the third idle frame ends the wait";
+    world.runFrames(2, 0.1);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    // A target destroyed at once before its time keeps nothing busy.
+    GameObject* banner = GameObject::create("Banner", root);
+    destroy(banner, 5);
+    destroyNow(banner);
+    EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+}
+
 TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {
     struct Case {
         const char* text;

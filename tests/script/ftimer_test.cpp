@@ -2,8 +2,13 @@
 
 #include "script_fixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "script/action_player.h"
 #include "script/register.h"
 #include "script/tweeners.h"
 
@@ -135,5 +140,35 @@ TEST_F(Timer, WaitIdleSeesPendingTimersAndTweensThatStillRun) {
     EXPECT_EQ(engine::InputScriptRunner::busyUnder(root), "") << "the timer fired, the spin goes on";
 }
 
+
+// An idle pulse as the chapter map's chests play it: a timer, then three beats, for ever. The
+// timer and the first beat (begun from the timer's end) keep the root busy; the two beats the
+// scale tween begins from its own finish are a loop of runs and leave it idle, long enough in
+// every round for a waitidle to end.
+TEST_F(Timer, WaitIdleCountsATweenBegunAgainFromItsOwnFinishAsALoop) {
+    script::registerScriptComponents();
+    engine::GameObject& root = make("UIRoot");
+    engine::GameObject& box = make("Box", &root);
+    script::ActionPlayer::Get(box).playAction(
+        "Repeat(10000,Sequence(Delay(1),ScaleTo(0.9,0.9,0.9,0.1),ScaleTo(1.1,1.1,1.1,0.12),"
+        "ScaleTo(1,1,1,0.5)))");
+    std::vector<std::string> seen;  // each answer of the probe, once for a run of equal ones
+    int idleRun = 0;
+    int shortestIdleRun = 1000;
+    for (int frame = 0; frame < 150; ++frame) {
+        const std::string busy = engine::InputScriptRunner::busyUnder(root);
+        if (seen.empty() || seen.back() != busy) {
+            if (!seen.empty() && seen.back().empty()) shortestIdleRun = std::min(shortestIdleRun, idleRun);
+            seen.push_back(busy);
+            idleRun = 0;
+        }
+        if (busy.empty()) ++idleRun;
+        frames(1);
+    }
+    const std::vector<std::string> round = {"a timer on UIRoot/Box", "TweenerScale on UIRoot/Box", ""};
+    ASSERT_GE(seen.size(), 7u) << "two rounds and the third begun";
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], round[i % 3]) << "answer " << i;
+    EXPECT_GE(shortestIdleRun, 15) << "the two later beats, 0.62 s";
+}
 
 }  // namespace

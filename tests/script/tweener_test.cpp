@@ -3,6 +3,7 @@
 #include "script_fixture.h"
 
 #include <cmath>
+#include <stdexcept>
 
 using engine::Vec3;
 using namespace script;
@@ -80,6 +81,65 @@ TEST_F(Tween, PingPongAndLoopNeverEndByThemselves) {
     std::vector<float> expectLp = {0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f};
     ASSERT_EQ(lp->values.size(), expectLp.size());
     for (size_t i = 0; i < expectLp.size(); ++i) EXPECT_NEAR(lp->values[i], expectLp[i], 1e-5);
+}
+
+// A tween begun again is a new run: it is not finished until that run ends, whether it was
+// begun from outside after its end or from its own finish callback. Only the second is a loop
+// of runs; a loop ends being one once the tween is begun from anywhere else.
+TEST_F(Tween, BegunAgainItIsNotFinishedUntilItsNewRunEnds) {
+    auto& go = make("a");
+    auto* t = TweenerBase::Begin<ProbeTween>(go, 0.1f);
+    EXPECT_FALSE(t->isLooping());
+    frames(3);
+    ASSERT_TRUE(t->isFinished());
+
+    EXPECT_EQ(TweenerBase::Begin<ProbeTween>(go, 0.1f), t) << "the object's own tween, reused";
+    EXPECT_FALSE(t->isFinished());
+    EXPECT_FALSE(t->isLooping()) << "begun from outside its callbacks";
+    frames(2);
+    EXPECT_FALSE(t->isFinished()) << "two of the new run's three frames";
+    frames(1);
+    EXPECT_TRUE(t->isFinished());
+
+    // Begun again from its own finish, twice: each round runs unfinished and counts as a loop.
+    int rounds = 0;
+    bool finishedInRound = true;
+    t->onFinish().push_back([&](TweenerBase& tw) {
+        if (++rounds > 2) return;
+        TweenerBase::Begin<ProbeTween>(go, 0.1f);
+        finishedInRound = finishedInRound && tw.isFinished();
+    });
+    TweenerBase::Begin<ProbeTween>(go, 0.1f);
+    frames(3);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_FALSE(finishedInRound);
+    EXPECT_FALSE(t->isFinished());
+    EXPECT_TRUE(t->isLooping());
+    EXPECT_TRUE(t->enabled());
+    frames(3);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_TRUE(t->isLooping());
+    frames(3);
+    EXPECT_EQ(rounds, 3) << "the third end begins nothing";
+    EXPECT_TRUE(t->isFinished());
+    EXPECT_FALSE(t->enabled());
+    t->onFinish().clear();
+    TweenerBase::Begin<ProbeTween>(go, 0.1f);
+    EXPECT_FALSE(t->isLooping()) << "begun from outside again: a run that ends";
+}
+
+// A finish callback that throws leaves the tween as it was outside its callbacks: what begins
+// it later is no loop.
+TEST_F(Tween, AThrowingFinishCallbackLeavesNoLoopMarkBehind) {
+    auto& go = make("a");
+    auto* t = TweenerBase::Begin<ProbeTween>(go, 0.1f);
+    t->onFinish().push_back([](TweenerBase&) { throw std::runtime_error("broken step"); });
+    frames(3);
+    EXPECT_TRUE(t->isFinished());
+    EXPECT_TRUE(log.contains("broken step")) << log.text();
+    t->onFinish().clear();
+    TweenerBase::Begin<ProbeTween>(go, 0.1f);
+    EXPECT_FALSE(t->isLooping());
 }
 
 TEST_F(Tween, FinishEndsARunningTweenAtOnce) {

@@ -1,6 +1,7 @@
 #include "assets/loading/pools.h"
 
 #include "assets/loading/res.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/safe_call.h"
 #include "engine/templates.h"
@@ -8,6 +9,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 namespace assets {
 
@@ -162,6 +165,28 @@ void AsyncInstantiate::setAsyncData(int startIndex, int count, int perFrameCreat
     mParent = parent;
     mBundle = std::move(bundle);
     mCallback = std::move(callback);
+}
+
+std::size_t AsyncInstantiate::pendingCount(const engine::GameObject* under) {
+    engine::World* world = under ? &under->world() : engine::World::currentOrNull();
+    if (!world) return 0;
+    std::size_t pending = 0;
+    for (const AsyncInstantiate* spread : world->findObjectsOfType<AsyncInstantiate>()) {
+        // A disabled spread makes nothing more, and one done waits only for its object to go.
+        if (spread->m_done || !spread->isActiveAndEnabled()) continue;
+        const engine::Transform* parent = spread->mParent.get();
+        if (under && (!parent || !parent->isChildOf(under->transform()))) continue;
+        ++pending;
+    }
+    return pending;
+}
+
+engine::Subscription addAsyncInstantiateBusyProbe() {
+    return engine::InputScriptRunner::addBusyProbe([](engine::GameObject& root) -> std::string {
+        const std::size_t pending = AsyncInstantiate::pendingCount(&root);
+        if (pending == 0) return {};
+        return fmt::format("{} asynchronous instantiation{} pending", pending, pending == 1 ? "" : "s");
+    });
 }
 
 void AsyncInstantiate::update() {

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "engine/subscription.h"
 
 #include <deque>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     void setAsyncData(int startIndex, int count, int perFrameCreatCount,
                       const engine::GameObject& proto, engine::Transform* parent,
                       core::BundlePtr bundle, InitCallback callback);
+    // The spreads of the current world that still have copies to make; with `under`, only
+    // those whose parent lies under that object (or is it).
+    static std::size_t pendingCount(const engine::GameObject* under = nullptr);
 
     void update() override;
 
@@ -109,5 +113,9 @@ private:
     InitCallback mCallback;
     bool m_done = false;
 };
+
+// Adds the spreads' part to the line script's waitidle: copies still to come under the root are
+// part of what the screen will show. The entry goes with the subscription.
+engine::Subscription addAsyncInstantiateBusyProbe();
 
 }  // namespace assets

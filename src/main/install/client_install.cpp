@@ -16,6 +16,7 @@
 #include "app/role_base_install.h"
 #include "assets/audio_manager.h"
 #include "assets/effects/scene_effects.h"
+#include "assets/loading/pools.h"
 #include "config_loaders.h"
 #include "core/register_components.h"
 #include "engine/game_object.h"
@@ -363,11 +364,13 @@ app::Main* startClient() {
     });
     platform::installPlatformBridge();
     // A script's "waitidle" also waits for the game server's answers, for the panel manager's
-    // timed actions and scene changes, for a login under way and for the server list's load.
+    // timed actions and scene changes, for rows still made a few a frame, for a login under way
+    // and for the server list's load.
     static std::once_flag probes;
     std::call_once(probes, [] {
         net::addNetBusyProbe().release();
         ui::addPanelBusyProbe().release();
+        assets::addAsyncInstantiateBusyProbe().release();
         engine::InputScriptRunner::addBusyProbe([](engine::GameObject&) -> std::string {
             if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return "the login is under way";
             // The login screen's server button opens the list only once it has loaded, and the

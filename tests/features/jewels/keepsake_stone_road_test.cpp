@@ -565,10 +565,14 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
     ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->gameObject()->path() + "\n"
-                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwaitidle UIRoot\n"));
-    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\n"));
     ASSERT_NE(screen->mEffectRoot, nullptr);
-    EXPECT_EQ(screen->mEffectRoot->transform().childCount(), 1) << "the refining effect played";
+    const engine::Ref<engine::GameObject> effects = screen->mEffectRoot;
+    EXPECT_TRUE(frameUntil([&] { return effects->transform().childCount() == 1; })) << "the refining effect played";
+    // The effect goes after its life, and waitidle waits for that.
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
+    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+    EXPECT_EQ(effects->transform().childCount(), 0);
     manager().CloseAllPopups();
     frames(2);
 
@@ -952,10 +956,12 @@ TEST_F(KeepsakeStoneRoad, ARefineWithTheFreeCopyRaisesTheDegreeAndPlaysTheEffect
     EXPECT_EQ(tab->materials()[0]->owned(), 1) << "the free copy";
     EXPECT_FALSE(screen->refineAlert()) << "the copy is fresh";
     EXPECT_EQ(tab->effectCount(), 0u);
-    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\nwaitidle UIRoot\n"));
-    EXPECT_FALSE(screen->guard().pending());
+    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\n"));
+    EXPECT_TRUE(frameUntil([&] { return tab->effectCount() == 1u; })) << "the refine effect plays after the reply";
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
-    EXPECT_EQ(tab->effectCount(), 1u) << "the refine effect plays after the reply";
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(tab->effectCount(), 0u) << "waitidle waits until the effect's life is over";
     EXPECT_EQ(screen->mNavs[0]->tokenId(), 80001);
     EXPECT_TRUE(screen->mInfoPanel->mStars[0]->gameObject()->activeSelf()) << "degree 1 shows a star";
 }

@@ -19,6 +19,7 @@
 #include "features/guide/story_manager.h"
 #include "features/guide/story_reiview_config.h"
 #include "features/guide/story_screens.h"
+#include "features/guide/table_loader_of.h"
 #include "gui/atlas.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
@@ -31,11 +32,6 @@
 namespace guide {
 
 namespace {
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 assets::IconAtlas* atlas() {
     return assets::IconAtlas::isInstance() ? &assets::IconAtlas::Instance() : nullptr;

@@ -20,6 +20,7 @@
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
 #include "features/guide/story_review.h"
+#include "features/guide/table_loader_of.h"
 #include "features/guide/talk_node_config.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -35,11 +36,6 @@
 namespace guide {
 
 namespace {
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 bool isInteger(const std::string& text) {
     if (text.empty()) return false;

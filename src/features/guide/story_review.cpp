@@ -4,6 +4,7 @@
 
 #include "assets/atlas/icon_atlas.h"
 #include "config/db_configs.pb.h"
+#include "config/loader_of.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "engine/component_types.h"
@@ -19,7 +20,6 @@
 #include "features/guide/story_manager.h"
 #include "features/guide/story_reiview_config.h"
 #include "features/guide/story_screens.h"
-#include "features/guide/table_loader_of.h"
 #include "gui/atlas.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
@@ -32,6 +32,8 @@
 namespace guide {
 
 namespace {
+
+using config::loader;
 
 assets::IconAtlas* atlas() {
     return assets::IconAtlas::isInstance() ? &assets::IconAtlas::Instance() : nullptr;

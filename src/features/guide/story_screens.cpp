@@ -4,6 +4,7 @@
 
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
+#include "config/loader_of.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/text.h"
@@ -20,7 +21,6 @@
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
 #include "features/guide/story_review.h"
-#include "features/guide/table_loader_of.h"
 #include "features/guide/talk_node_config.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -36,6 +36,8 @@
 namespace guide {
 
 namespace {
+
+using config::loader;
 
 bool isInteger(const std::string& text) {
     if (text.empty()) return false;

@@ -3,6 +3,9 @@
 set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
+option(VERMILION_UNITY_BUILD "Compile each module's sources in batches (unity builds)" ON)
+set(VERMILION_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch")
+
 # vermilion_header_root(<target> <path> <folder>)
 # Gives <target> an include folder of its own in the build tree that holds one relative symlink,
 # <build>/include/<target>/<path> -> <folder>, and exports that folder as the target's include
@@ -62,6 +65,12 @@ function(vermilion_module name)
   add_library(vermilion_${name} STATIC ${sources})
   vermilion_header_root(vermilion_${name} ${module_path} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(vermilion_${name} PRIVATE ${VERMILION_WARNINGS})
+  if(VERMILION_UNITY_BUILD AND module_path MATCHES "^features/")
+    # A feature module's sources compile in batches of a few, each batch one unit: every unit
+    # parses the same headers, which is most of a compile's time.
+    set_target_properties(vermilion_${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${VERMILION_UNITY_BATCH})
+  endif()
   target_link_libraries(vermilion_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_PROTOS)
     vermilion_protos(vermilion_${name} ${ARG_PROTOS} SPEED ${ARG_SPEED_PROTOS})

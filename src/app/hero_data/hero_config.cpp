@@ -8,6 +8,16 @@
 
 namespace features {
 
+HeroConfig::DataPtr heroRecord(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+}
+
+std::shared_ptr<const db_configs::hero_config> heroTableRow(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    return heroes ? heroes->getRecord(heroId) : nullptr;
+}
+
 HeroConfig::DataPtr HeroConfig::getHeroConfigData(int heroId) {
     if (heroId < 0) return nullptr;
     auto it = m_data.find(heroId);

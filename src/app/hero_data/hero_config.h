@@ -59,6 +59,11 @@ private:
     std::unordered_map<int, DataPtr> m_data;
 };
 
+// The hero's record from the registered hero table, or none (no table yet, no such hero).
+HeroConfig::DataPtr heroRecord(int heroId);
+// The hero table's stored row itself, for the fields the converted record leaves out.
+std::shared_ptr<const db_configs::hero_config> heroTableRow(int heroId);
+
 // The main heroine's hero ids and series.
 struct CheckRole {
     static bool checkRoleByHeroId(int heroid) { return heroid >= 300001 && heroid <= 300999; }

@@ -1,6 +1,8 @@
 #include "app/hero_data/hero_series_config.h"
 
+#include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 
 namespace features {
 
@@ -25,6 +27,18 @@ std::optional<std::vector<int>> HeroSeriesConfig::getHeroIdsBySeriesId(int serie
     DataPtr data = getHeroSeriesConfigData(seriesId);
     if (!data) return std::nullopt;
     return data->heroIds;
+}
+
+HeroSeriesConfig::DataPtr seriesOfHero(int heroId) {
+    HeroConfig::DataPtr hero = heroRecord(heroId);
+    auto table = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
+    return hero && table ? table->getHeroSeriesConfigData(hero->seriesId) : nullptr;
+}
+
+int firstHeroOfSeries(int seriesId) {
+    auto series = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
+    auto heroes = series ? series->getHeroIdsBySeriesId(seriesId) : std::nullopt;
+    return heroes && !heroes->empty() ? heroes->front() : -1;
 }
 
 }  // namespace features

@@ -40,4 +40,9 @@ private:
     std::unordered_map<int, DataPtr> m_data;
 };
 
+// The series record of the hero's series, or none (no such hero, series or table).
+HeroSeriesConfig::DataPtr seriesOfHero(int heroId);
+// The first hero id the series lists, or -1 when it lists none (or there is no table).
+int firstHeroOfSeries(int seriesId);
+
 }  // namespace features

@@ -820,11 +820,11 @@ std::vector<BattleCardPtr>& table() {
     return BattleView::Instance().cardHeros;
 }
 
+}  // namespace
+
 bool isAdviser(const BattleCard& card) {
     return card.square_hero_type == pb::SQUARE_HERO_ADVISER;
 }
-
-}  // namespace
 
 bool FCardTable::addCardHero(const FCard& card) {
     if (card.hero_index < 1 || card.hero_id < 1) {

@@ -404,4 +404,7 @@ public:
 
 ResType resTypeOf(const FCard& card);
 
+// Whether the card stands as its side's adviser rather than a common fighter.
+bool isAdviser(const BattleCard& card);
+
 }  // namespace battle

@@ -17,10 +17,6 @@ using script::ActionPlayer;
 
 namespace {
 
-bool isAdviser(const BattleCard& card) {
-    return card.square_hero_type == pb::SQUARE_HERO_ADVISER;
-}
-
 // Counts the arrivals down and calls back when the last one is in, exactly once.
 class Countdown {
 public:

@@ -205,7 +205,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kHudServicesDeclared =
     core::SlotTable<battle::HudServices>("battle::HudServices", &battle::hudServices)
         .slot("showTeamPveTip", "features/campaign (the team missions)",
               &battle::HudServices::showTeamPveTip)

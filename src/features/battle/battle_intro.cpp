@@ -64,7 +64,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kIntroServicesDeclared =
     core::SlotTable<battle::IntroServices>("battle::IntroServices", &battle::introServices)
         .slot("battleRow", "features/campaign", &battle::IntroServices::battleRow)
         .slot("makeFormationView", "features/campaign", &battle::IntroServices::makeFormationView)

@@ -263,7 +263,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kBattleHooksDeclared =
     core::SlotTable<battle::BattleHooks>(
         "battle::BattleHooks",
         []() -> const battle::BattleHooks& { return battle::BattleView::Instance().hooks; })

@@ -77,7 +77,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kResultServicesDeclared =
     core::SlotTable<battle::ResultServices>("battle::ResultServices", &battle::resultServices)
         .slot("checkLevelUp", "features/growth (the level-up result)", &battle::ResultServices::checkLevelUp)
         .slot("advices", "features/home", &battle::ResultServices::advices)

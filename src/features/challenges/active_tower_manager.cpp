@@ -31,30 +31,24 @@ namespace {
 
 namespace mt = module_tower;
 
-std::unique_ptr<ActiveTowerManager>& storage() {
+std::unique_ptr<ActiveTowerManager>& activeTowerManager() {
     static std::unique_ptr<ActiveTowerManager> instance;
     return instance;
 }
 
-core::MsgManager& bus() {
-    return core::MsgManager::Instance();
-}
 
 ActiveTowerManager& tower() {
     return ActiveTowerManager::Instance();
 }
 
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
 
 // Opens the popup, or hands the bundle to the open one.
 void openOrRefresh(const char* path, const core::BundlePtr& bundle) {
-    if (ui::PanelBase* open = panels().CheckPanelBase(path)) {
+    if (ui::PanelBase* open = ui::PanelManager::Instance().CheckPanelBase(path)) {
         open->refreshPanel(bundle);
         return;
     }
-    panels().ShowPopup(path, bundle);
+    ui::PanelManager::Instance().ShowPopup(path, bundle);
 }
 
 template <typename Reply>
@@ -74,13 +68,13 @@ ActiveTowerManager::ActiveTowerManager() = default;
 ActiveTowerManager::~ActiveTowerManager() = default;
 
 ActiveTowerManager& ActiveTowerManager::Instance() {
-    if (!storage()) storage() = std::make_unique<ActiveTowerManager>();
-    return *storage();
+    if (!activeTowerManager()) activeTowerManager() = std::make_unique<ActiveTowerManager>();
+    return *activeTowerManager();
 }
 
 void ActiveTowerManager::clearInstance() {
-    if (storage()) storage()->releaseBanners();
-    storage().reset();
+    if (activeTowerManager()) activeTowerManager()->releaseBanners();
+    activeTowerManager().reset();
 }
 
 const mt::PBCSelfTowerInfo* ActiveTowerManager::TowerSelfInfo() const {
@@ -105,13 +99,13 @@ void ActiveTowerManager::SetTowerInfo(const mt::PBMsgTowerInfoRes* res) {
     SetSelfInfo(selfOf(res->has_self_info(), res->self_info()), false);
     SetVeinInfos(&res->tower_info().vein_list(), false);
     if (!Init) {
-        m_activitySub += bus().subscribe(
+        m_activitySub += core::MsgManager::Instance().subscribe(
             core::MsgID::ACTIVE_DATA_REFRESH,
             [this](int32_t id, const core::BundlePtr& bundle) { HandleMessage(id, bundle); },
             nullptr, "ActiveTowerManager");
     }
     Init = true;
-    bus().SendMsg(core::MsgID::TOWER_REFRESH);
+    core::MsgManager::Instance().SendMsg(core::MsgID::TOWER_REFRESH);
 }
 
 void ActiveTowerManager::SetSelfInfo(const mt::PBCSelfTowerInfo* info, bool post) {
@@ -120,7 +114,7 @@ void ActiveTowerManager::SetSelfInfo(const mt::PBCSelfTowerInfo* info, bool post
         return;
     }
     m_self = std::make_unique<mt::PBCSelfTowerInfo>(*info);
-    if (post) bus().SendMsg(core::MsgID::TOWER_REFRESH_SELF);
+    if (post) core::MsgManager::Instance().SendMsg(core::MsgID::TOWER_REFRESH_SELF);
 }
 
 void ActiveTowerManager::SetVeinInfos(const mt::PBCVeinList* list, bool post) {
@@ -135,7 +129,7 @@ void ActiveTowerManager::SetVeinInfos(const mt::PBCVeinList* list, bool post) {
             engine::Log::warning("Vein Already contain veinId : " + std::to_string(vein.vein_id()));
         (*m_veins)[vein.vein_id()] = vein;
     }
-    if (post) bus().SendMsg(core::MsgID::TOWER_REFRESH);
+    if (post) core::MsgManager::Instance().SendMsg(core::MsgID::TOWER_REFRESH);
 }
 
 void ActiveTowerManager::SetVeinInfo(const mt::PBCVein* vein, bool post) {
@@ -149,7 +143,7 @@ void ActiveTowerManager::SetVeinInfo(const mt::PBCVein* vein, bool post) {
     if (post) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("Vein", std::make_shared<const mt::PBCVein>(*vein));
-        bus().SendMsg(core::MsgID::TOWER_REFRESH_VEIN, bundle);
+        core::MsgManager::Instance().SendMsg(core::MsgID::TOWER_REFRESH_VEIN, bundle);
     }
 }
 
@@ -181,10 +175,10 @@ void ActiveTowerManager::Clear() {
 }
 
 void ActiveTowerManager::holdBanners() {
-    panels().setBroadcastDisable(kBroadcastHold);
+    ui::PanelManager::Instance().setBroadcastDisable(kBroadcastHold);
     m_holdSub.reset();
     // Whatever battle ends next (the vein battle, or a teardown in its place) lets the banners go.
-    m_holdSub += bus().subscribe(
+    m_holdSub += core::MsgManager::Instance().subscribe(
         core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { releaseBanners(); },
         nullptr, "ActiveTowerManager.hold");
 }
@@ -192,7 +186,7 @@ void ActiveTowerManager::holdBanners() {
 void ActiveTowerManager::releaseBanners() {
     if (m_holdSub.empty()) return;
     m_holdSub.reset();
-    panels().setBroadcastEnable(kBroadcastHold);
+    ui::PanelManager::Instance().setBroadcastEnable(kBroadcastHold);
 }
 
 // ---- the handlers ----
@@ -226,7 +220,7 @@ void TowerReceive::TowerBeginStageFightRes(Id, Ptr<mt::PBMsgTowerEnterBattleRes>
     bundle->setValue("fightType", static_cast<int>(battle::FightData::TowerStage));
     bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
     bundle->setValue("battle_id", static_cast<int32_t>(stage->towerstagebattleid()));
-    bus().SendMsg(core::MsgID::FIGHT_START, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
 
 void TowerReceive::TowerStageFightFinishRes(Id, Ptr<mt::PBMsgTowerPassBattleRes> res) {
@@ -243,11 +237,11 @@ void TowerReceive::TowerStageFightFinishRes(Id, Ptr<mt::PBMsgTowerPassBattleRes>
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("BattleType", ActiveTowerManager::kBattleTypeTower);
     bundle->setValue("drop", std::shared_ptr<const module_battle::PBMsgPassBattleDrop>(drop));
-    panels().ShowPopup(battle::kWinPopup, bundle);
+    ui::PanelManager::Instance().ShowPopup(battle::kWinPopup, bundle);
 }
 
 void TowerReceive::TowerGetBoxInfoRes(Id, Ptr<mt::PBMsgTowerStageBoxInfoRes> res) {
-    panels().ShowPopup(ActiveTowerManager::kBoxPopup, resBundle(res));
+    ui::PanelManager::Instance().ShowPopup(ActiveTowerManager::kBoxPopup, resBundle(res));
 }
 
 void TowerReceive::TowerGetBoxAwardRes(Id, Ptr<mt::PBMsgTowerOpenStageBoxRes> res) {
@@ -257,8 +251,8 @@ void TowerReceive::TowerGetBoxAwardRes(Id, Ptr<mt::PBMsgTowerOpenStageBoxRes> re
     }
     core::BundlePtr gain = core::Bundle::create();
     gain->setValue("props", std::shared_ptr<const module_drop::PBDropList>(res, &res->drop_list()));
-    panels().ShowPopup("panels/GainPropPopup", gain);
-    if (ui::PanelBase* box = panels().CheckPanelBase(ActiveTowerManager::kBoxPopup))
+    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+    if (ui::PanelBase* box = ui::PanelManager::Instance().CheckPanelBase(ActiveTowerManager::kBoxPopup))
         box->refreshPanel(resBundle(res));
     if (res->has_self_info()) tower().SetSelfInfo(&res->self_info(), true);
 }
@@ -306,7 +300,7 @@ void TowerReceive::TowerVeinOccupyRes(Id, Ptr<mt::PBMsgTowerOccupyRes> res) {
                                    std::make_shared<battle::FightReportReplayProvider>(res->report())));
     bundle->setValue("endReport",
                      std::shared_ptr<const module_fight::PBFightEndReport>(res, &res->report()));
-    bus().SendMsg(core::MsgID::FIGHT_START, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
     tower().SetSelfInfo(selfOf(res->has_self_info(), res->self_info()), true);
     tower().SetVeinInfo(&res->vein_info().vein(), true);
 }
@@ -319,7 +313,7 @@ void TowerReceive::TowerLoseVeinNotify(Id, Ptr<mt::PBMsgTowerLoseVeinNotify> res
     tower().SetSelfInfo(selfOf(res->has_self_info(), res->self_info()), true);
     tower().SetVeinInfo(&res->vein(), true);
     // An open vein popup shows the lost vein's new holder: its detail is asked for again.
-    if (panels().CheckPanelBase(ActiveTowerManager::kVeinPopup))
+    if (ui::PanelManager::Instance().CheckPanelBase(ActiveTowerManager::kVeinPopup))
         tower_request::TowerGetVeinDetail(res->vein().vein_id());
 }
 
@@ -345,7 +339,7 @@ void TowerReceive::TowerGetStageAwardInfoRes(Id, Ptr<mt::PBMsgTowerFirstPassBoxI
     bundle->setValue("gotten", false);
     bundle->setValue("award", award);
     bundle->setValue("talk", core::LanguageUtil::Get("Tower_ChapterAward_Talk_Close"));
-    panels().ShowPopup("panels/TaskActiveAwardPopup", bundle);
+    ui::PanelManager::Instance().ShowPopup("panels/TaskActiveAwardPopup", bundle);
 }
 
 void registerTowerHandlers(net::NetManager& m) {
@@ -387,7 +381,7 @@ void installTowerEndRoutes() {
     data.setEndRoute(battle::FightData::TowerVein, [](const battle::FightData::EndContext& ctx) {
         tower().releaseBanners();
         if (ctx.isWin)
-            panels().ShowPopup(ActiveTowerManager::kVeinResultPopup, ctx.bundle);
+            ui::PanelManager::Instance().ShowPopup(ActiveTowerManager::kVeinResultPopup, ctx.bundle);
         else
             battle::showDefeat(ctx, nullptr);
     });

@@ -7,16 +7,16 @@ namespace features {
 
 namespace {
 
-HuntServices& storage() {
+HuntServices& huntServicesStore() {
     static HuntServices services;
     return services;
 }
 
 }  // namespace
 
-HuntServices& huntServices() { return storage(); }
+HuntServices& huntServices() { return huntServicesStore(); }
 
-void resetHuntServices() { storage() = HuntServices{}; }
+void resetHuntServices() { huntServicesStore() = HuntServices{}; }
 
 }  // namespace features
 

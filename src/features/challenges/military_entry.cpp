@@ -17,7 +17,7 @@ namespace features {
 
 namespace {
 
-std::unique_ptr<MilitaryPanel::MilitaryPanelHandle>& storage() {
+std::unique_ptr<MilitaryPanel::MilitaryPanelHandle>& militaryPanelHandle() {
     static std::unique_ptr<MilitaryPanel::MilitaryPanelHandle> handle;
     return handle;
 }
@@ -44,7 +44,7 @@ void MilitaryPanel::MilitaryPanelHandle::onMessage(int32_t id, const core::Bundl
     if (id == core::MsgID::PANELENTER_MILITARY) openFromEntry(bundle);
     // The entry is over either way; the next call sends again.
     m_subs.reset();
-    storage().reset();
+    militaryPanelHandle().reset();
 }
 
 void MilitaryPanel::openFromEntry(const core::BundlePtr& bundle) {
@@ -75,24 +75,24 @@ void MilitaryPanel::openFromEntry(const core::BundlePtr& bundle) {
 }
 
 void MilitaryPanel::EnterPanel() {
-    if (auto& pending = storage()) {
+    if (auto& pending = militaryPanelHandle()) {
         if (!pending->expired()) return;
         engine::Log::warning("MilitaryPanel::EnterPanel - the last entry was never answered; "
                              "asking again");
         pending.reset();
     }
     // Listening starts before the request goes: a reply handled at once must find the entry.
-    storage() = std::make_unique<MilitaryPanelHandle>();
+    militaryPanelHandle() = std::make_unique<MilitaryPanelHandle>();
     net::NetManager::Instance().SendPbNetMessage(module_kungfuexam::ID_ENTER_KUNGFU_REQ,
                                                  module_kungfuexam::PBMsgEnterKungfuReq{});
 }
 
 MilitaryPanel::MilitaryPanelHandle* MilitaryPanel::handle() {
-    return storage().get();
+    return militaryPanelHandle().get();
 }
 
 void MilitaryPanel::dropHandle() {
-    storage().reset();
+    militaryPanelHandle().reset();
 }
 
 }  // namespace features

@@ -26,9 +26,6 @@ namespace {
 namespace mk = module_kungfuexam;
 using InfoPtr = std::shared_ptr<mk::PBKungfuInfo>;
 
-core::MsgManager& bus() {
-    return core::MsgManager::Instance();
-}
 
 // The reply's record as the cache keeps it: the same object the bundle hands on; null when the
 // reply holds none.
@@ -42,7 +39,7 @@ template <typename Reply>
 void post(int32_t id, const char* key, const std::shared_ptr<Reply>& value) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue(key, value);
-    bus().SendMsg(id, bundle);
+    core::MsgManager::Instance().SendMsg(id, bundle);
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ void MilitaryReceive::onEnterKungFu(Id, std::shared_ptr<mk::PBMsgEnterKungfuRes>
     bundle->setValue("alert", res->pop_alert());
     bundle->setValue("info", cache.KungfuInfo);
     bundle->setValue("list", std::make_shared<mk::PBKungfuSquareList>(res->square()));
-    bus().SendMsg(core::MsgID::PANELENTER_MILITARY, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PANELENTER_MILITARY, bundle);
 }
 
 void MilitaryReceive::onResetKungFu(Id, std::shared_ptr<mk::PBMsgKungfuResetRes> res) {
@@ -103,8 +100,8 @@ void MilitaryReceive::onStartKungFuFight(Id, std::shared_ptr<mk::PBMsgKungfuFigh
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Military));
-    bus().SendMsg(core::MsgID::FIGHT_START_NOTIFY, bundle);
-    bus().SendMsg(core::MsgID::FIGHT_START, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START_NOTIFY, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
 
 void MilitaryReceive::onKungFuFightResult(Id, std::shared_ptr<mk::PBMsgKungfuFightResultRes> res) {
@@ -155,7 +152,7 @@ void MilitaryReceive::onKungFuBuyCure(Id, std::shared_ptr<mk::PBMsgKungfuBuyCure
     MilitaryInfo::Instance().BaseInfo.remain_cure_num = res->remain_cure_num();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("lefttimes", static_cast<int>(res->remain_cure_num()));
-    bus().SendMsg(core::MsgID::MILITARY_REFELASH_CURE_TIMES, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MILITARY_REFELASH_CURE_TIMES, bundle);
 }
 
 void MilitaryReceive::onKungFuObtainBoxAward(Id,
@@ -173,7 +170,7 @@ void MilitaryReceive::onKungBuyResetNum(Id, std::shared_ptr<mk::PBMsgBuyResetNum
     base.remain_reset_num2 = res->remain_reset_num();
     base.left_buy_reset_num = res->remain_buy_reset_num();
     base.takeResetCost(res->has_buy_reset_consume() ? &res->buy_reset_consume() : nullptr);
-    bus().SendMsg(core::MsgID::MILITARY_BUY_RESET_NUM);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MILITARY_BUY_RESET_NUM);
 }
 
 void MilitaryReceive::onSetKungFuSqare(Id, std::shared_ptr<mk::PBMsgKungfuSetSquareRes> res) {

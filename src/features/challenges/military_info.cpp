@@ -8,7 +8,7 @@
 namespace features {
 
 namespace {
-std::unique_ptr<MilitaryInfo>& storage() {
+std::unique_ptr<MilitaryInfo>& militaryInfoStore() {
     static std::unique_ptr<MilitaryInfo> instance;
     return instance;
 }
@@ -24,12 +24,12 @@ void MilitaryBaseDesc::takeResetCost(const module_drop::PBConsume* consume) {
 }
 
 MilitaryInfo& MilitaryInfo::Instance() {
-    if (!storage()) storage() = std::make_unique<MilitaryInfo>();
-    return *storage();
+    if (!militaryInfoStore()) militaryInfoStore() = std::make_unique<MilitaryInfo>();
+    return *militaryInfoStore();
 }
 
 void MilitaryInfo::clearInstance() {
-    storage().reset();
+    militaryInfoStore().reset();
 }
 
 namespace military_rules {

@@ -148,16 +148,11 @@ int32_t marchLeader(const mk::PBKungfuRoleInfo& side) {
 
 }  // namespace military_rules
 
-namespace rules = military_rules;
-
 namespace {
 
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
 
 void toast(const std::string& text) {
-    panels().ShowToast(ui::ToastData::ToastShort(text));
+    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(text));
 }
 
 }  // namespace
@@ -267,9 +262,9 @@ void MilitaryListHero::SetData(const mk::PBKungfuRoleInfo& side, bool ownSide) {
     // The side's name is the server's text about a player: drawn escaped.
     if (_name) _name->setText(gui::escapeMarkup(side.role_display().role_name()));
     const module_define::PBRoleDisplay& role = side.role_display();
-    fillSprites(_vipRoot.get(), rules::vipSprites(role.vip_lvl()));
+    fillSprites(_vipRoot.get(), military_rules::vipSprites(role.vip_lvl()));
     ui::setShown(_monthCard, role.is_month_active() > 0);
-    fillSprites(_powerRoot.get(), rules::powerSprites(role.power()));
+    fillSprites(_powerRoot.get(), military_rules::powerSprites(role.power()));
 }
 
 void MilitaryListHero::setCureInfo(int32_t left) {
@@ -341,7 +336,7 @@ void MilitaryPanel::bindEvents() {
         else
             onBackKey();
     });
-    onClick(m_btnHome.get(), [] { panels().ChangePanel("panels/MainMenuPanel"); });
+    onClick(m_btnHome.get(), [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
     onClick(m_btnShop.get(), [] { shop::ShopRequests::KungfuShopGoodsReq(); });
     onClick(m_btnFormation.get(), [this] { OpenFormation(); });
     for (size_t i = 0; i < m_boxes.size(); ++i)
@@ -391,7 +386,7 @@ void MilitaryPanel::bindEvents() {
         if (!drop) return;
         auto gain = core::Bundle::create();
         gain->setValue("props", drop);
-        panels().ShowPopup("panels/GainPropPopup", gain);
+        ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
     });
     subscribe(MsgID::MILITARY_BUY_RESET_NUM,
               [this](int32_t, const core::BundlePtr&) { refresh(); });
@@ -432,7 +427,7 @@ void MilitaryPanel::onEnable() {
 
 void MilitaryPanel::loadMarchScene(bool reenter) {
     std::shared_ptr<mk::PBKungfuInfo> info = mInfo ? mInfo : MilitaryInfo::Instance().KungfuInfo;
-    const std::string scene = rules::marchScene(info ? info->cur_battle_num() : 0);
+    const std::string scene = military_rules::marchScene(info ? info->cur_battle_num() : 0);
     engine::Ref<MilitaryPanel> self(this);
     assets::SceneManager::ScneneLoadedDelegate<int> loaded = [self](const std::string&, int) {
         if (self) self->onSceneLoaded();
@@ -447,7 +442,7 @@ void MilitaryPanel::onSceneLoaded() {
     mControl = engine::Ref<battle::MilitaryControlMove>(battle::MilitaryControlMove::Instance());
     if (!mInfo) return;
     if (mControl) {
-        mControl->InitStepPos(rules::step(mInfo->cur_battle_num()));
+        mControl->InitStepPos(military_rules::step(mInfo->cur_battle_num()));
         mControl->InitMarcher(military_rules::marchLeader(mInfo->player()));
     }
     // A scene without a battle root leaves the march view as it is: the opponent stands there.
@@ -470,11 +465,11 @@ void MilitaryPanel::startWalk() {
     const int32_t n = mInfo->cur_battle_num();
     mControl->InitEnemyInfo(enemy.role().role_id(), enemy.role_display().fashion_id(),
                             enemy.role_display().face_id(), enemy.role_display().role_name(), isNpc,
-                            rules::isBoss(n));
+                            military_rules::isBoss(n));
     m_walking = true;
     Flood(1);
     engine::Ref<MilitaryPanel> self(this);
-    mControl->StartMove(rules::step(n), [self] {
+    mControl->StartMove(military_rules::step(n), [self] {
         if (!self) return;
         self->m_walking = false;
         self->Flood(1);
@@ -588,7 +583,7 @@ void MilitaryPanel::SetInfo(std::shared_ptr<mk::PBKungfuInfo> info) {
     }
     mInfo = std::move(info);
     MilitaryInfo::Instance().KungfuInfo = mInfo;
-    rules::sortHeroes(*mInfo);
+    military_rules::sortHeroes(*mInfo);
     // The opponent's VIP level is not shown in the exam.
     if (mInfo->has_enemy()) mInfo->mutable_enemy()->mutable_role_display()->set_vip_lvl(0);
     refresh();
@@ -600,7 +595,7 @@ void MilitaryPanel::Flood(int view) {
 }
 
 std::string MilitaryPanel::titleText() const {
-    if (!mInfo || rules::isFinished(*mInfo)) return core::LanguageUtil::Get("Military_WUJU");
+    if (!mInfo || military_rules::isFinished(*mInfo)) return core::LanguageUtil::Get("Military_WUJU");
     const int32_t n = mInfo->cur_battle_num();
     if (n <= 0) return {};
     return core::LanguageUtil::Get("Military_Di") + core::LanguageUtil::getChineseNumber(n) +
@@ -609,12 +604,12 @@ std::string MilitaryPanel::titleText() const {
 
 int MilitaryPanel::barWidth() const {
     if (!mInfo) return 0;
-    return static_cast<int>(mProgressLength * rules::progress(*mInfo));
+    return static_cast<int>(mProgressLength * military_rules::progress(*mInfo));
 }
 
 void MilitaryPanel::refresh() {
     if (!mInfo) return;
-    mIsFinished = rules::isFinished(*mInfo);
+    mIsFinished = military_rules::isFinished(*mInfo);
     isNpc = mInfo->has_enemy() && mInfo->enemy().role().role_type() == module_define::E_ARENA_NPC;
     const bool march = mflood == 1;
     ui::setShown(m_march, march);
@@ -631,7 +626,7 @@ void MilitaryPanel::refresh() {
     for (size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
             m_boxes[i]->SetStatus(
-                i < drops ? rules::boxState(*mInfo, rules::chestFightNumber(static_cast<int>(i)))
+                i < drops ? military_rules::boxState(*mInfo, military_rules::chestFightNumber(static_cast<int>(i)))
                           : 0);
     if (m_ownRow && mInfo->has_player()) m_ownRow->SetData(mInfo->player(), true);
     if (m_enemyRow && mInfo->has_enemy()) m_enemyRow->SetData(mInfo->enemy(), false);
@@ -790,20 +785,20 @@ void MilitaryPanel::OnClickReset() {
 void MilitaryPanel::OnClickBox(int index) {
     if (!mInfo) return;
     const auto& drops = MilitaryInfo::Instance().dropList;
-    switch (rules::boxTap(*mInfo, drops.size(), index)) {
-        case rules::BoxTap::Nothing:
+    switch (military_rules::boxTap(*mInfo, drops.size(), index)) {
+        case military_rules::BoxTap::Nothing:
             return;
-        case rules::BoxTap::Open:
-            m_boxGuard.send([index] { req::militaryObtainBox(rules::chestFightNumber(index)); });
+        case military_rules::BoxTap::Open:
+            m_boxGuard.send([index] { req::militaryObtainBox(military_rules::chestFightNumber(index)); });
             return;
-        case rules::BoxTap::Preview: {
+        case military_rules::BoxTap::Preview: {
             auto award = std::make_shared<module_task::PBTaskActiveAward>();
             *award->mutable_drop_list() = drops[static_cast<size_t>(index)];
             auto bundle = core::Bundle::create();
             bundle->setValue("award", award);
             bundle->setValue("gotten", false);
             bundle->setValue("talk", core::LanguageUtil::Get("Military_CheckTalk"));
-            panels().ShowPopup("panels/TaskActiveAwardPopup", bundle);
+            ui::PanelManager::Instance().ShowPopup("panels/TaskActiveAwardPopup", bundle);
             return;
         }
     }
@@ -825,14 +820,14 @@ void MilitaryPanel::OpenFormation() {
     };
     auto bundle = core::Bundle::create();
     bundle->setValue("data", data);
-    panels().ShowPopup("panels/BuZhenPopup", bundle);
+    ui::PanelManager::Instance().ShowPopup("panels/BuZhenPopup", bundle);
 }
 
 void MilitaryPanel::SubmitFormation(const std::vector<int>& heroposes,
                                     const std::vector<int>& squareposes) {
     if (!mSquareList) return;
     auto squares = std::make_shared<mk::PBKungfuSquareList>(
-        rules::formationSquares(*mSquareList, heroposes, squareposes));
+        military_rules::formationSquares(*mSquareList, heroposes, squareposes));
     req::ChangeMilitaryPosition(*squares);
     mSquareList = std::move(squares);
 }
@@ -840,7 +835,7 @@ void MilitaryPanel::SubmitFormation(const std::vector<int>& heroposes,
 void MilitaryPanel::SubmitFormation(const std::vector<int32_t>& packPosBySquare) {
     if (!mSquareList) return;
     auto squares = std::make_shared<mk::PBKungfuSquareList>(
-        rules::formationSquares(*mSquareList, packPosBySquare));
+        military_rules::formationSquares(*mSquareList, packPosBySquare));
     req::ChangeMilitaryPosition(*squares);
     // Adopted at once: the set-formation reply carries nothing.
     mSquareList = std::move(squares);
@@ -857,11 +852,11 @@ void MilitaryPanel::alert(const char* title, const std::string& content, std::fu
     if (ok) data->labelOK = core::LanguageUtil::Get(ok);
     if (cancel) data->labelCancel = core::LanguageUtil::Get(cancel);
     if (onOk) data->setOKHandler<int>([onOk](int) { onOk(); }, 0);
-    panels().ShowAlert(data);
+    ui::PanelManager::Instance().ShowAlert(data);
 }
 
 bool MilitaryPanel::onBackKey() {
-    panels().ChangePanel(kPvpPath);
+    ui::PanelManager::Instance().ChangePanel(kPvpPath);
     return true;
 }
 
@@ -881,7 +876,7 @@ void MilitaryBuyPopup::bindWidgets() {
 
 void MilitaryBuyPopup::bindEvents() {
     onClick(m_ok.get(), [this] { OnClickOk(); });
-    onClick(m_cancel.get(), [this] { panels().ClosePopup(gameObject()); });
+    onClick(m_cancel.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
 }
 
 void MilitaryBuyPopup::initialize(const core::BundlePtr& bundle) {
@@ -923,7 +918,7 @@ void MilitaryBuyPopup::OnClickOk() {
                 req::militaryBuyCure();
         }))
         return;
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
 // ---- MilitaryFightResultPopup -------------------------------------------------------------------
@@ -957,7 +952,7 @@ void MilitaryFightResultPopup::close() {
     bundle->setValue("jump", kJumpMilitary);
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle);
     battle::FightData::Instance().ClearCurrentData();
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
 bool MilitaryFightResultPopup::onBackKey() {

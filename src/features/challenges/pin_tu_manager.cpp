@@ -9,19 +9,19 @@
 namespace features {
 
 namespace {
-std::unique_ptr<PinTuManager>& storage() {
+std::unique_ptr<PinTuManager>& pinTuManagerStore() {
     static std::unique_ptr<PinTuManager> instance;
     return instance;
 }
 }  // namespace
 
 PinTuManager& PinTuManager::Instance() {
-    if (!storage()) storage() = std::make_unique<PinTuManager>();
-    return *storage();
+    if (!pinTuManagerStore()) pinTuManagerStore() = std::make_unique<PinTuManager>();
+    return *pinTuManagerStore();
 }
 
 void PinTuManager::clearInstance() {
-    storage().reset();
+    pinTuManagerStore().reset();
 }
 
 void PinTuManager::init(const std::string& imgPath, int row, int col,
@@ -35,12 +35,12 @@ void PinTuManager::init(const std::string& imgPath, int row, int col,
         [callback](std::shared_ptr<engine::Texture2D> texture, int asked) {
             // Each load holds one reference of the loader's cache: a picture no longer wanted,
             // or the one it replaces, gives its reference back.
-            if (!storage() || storage()->m_generation != asked) {
+            if (!pinTuManagerStore() || pinTuManagerStore()->m_generation != asked) {
                 if (texture) assets::TextureLoader::Unload(texture);
                 return;
             }
-            if (storage()->m_texture) assets::TextureLoader::Unload(storage()->m_texture);
-            storage()->m_texture = texture;
+            if (pinTuManagerStore()->m_texture) assets::TextureLoader::Unload(pinTuManagerStore()->m_texture);
+            pinTuManagerStore()->m_texture = texture;
             if (callback) callback(texture);
         },
         generation);

@@ -98,17 +98,12 @@ StageRow stageRow(int32_t stageId, bool boxStage, const mt::PBCSelfTowerInfo& se
 
 }  // namespace tower_rules
 
-namespace rules = tower_rules;
-
 namespace {
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
 void playAudio(int id) {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(id);
 }
 void toast(const char* key) {
-    panels().ShowToast(ui::ToastData(key ? core::LanguageUtil::Get(key) : std::string(), 1.0f));
+    ui::PanelManager::Instance().ShowToast(ui::ToastData(key ? core::LanguageUtil::Get(key) : std::string(), 1.0f));
 }
 std::shared_ptr<TowerStageConfig> stageTable() {
     return config::ProtoManager::Instance().getProto<TowerStageConfig>();
@@ -181,10 +176,10 @@ void ActiveTemplateTowerStageItem::SetData(int32_t, const Record& record,
 void ActiveTemplateTowerStageItem::Refresh() {
     const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
     if (!self || !bindParts()) return;
-    const rules::StageRow row = rules::stageRow(StageId, StageSpecial, *self);
+    const tower_rules::StageRow row = tower_rules::stageRow(StageId, StageSpecial, *self);
     StageCanSweep = row.canSweep;
-    ui::setShown(_current, row.state == rules::StageState::Current);
-    m_passed = row.state == rules::StageState::Passed;
+    ui::setShown(_current, row.state == tower_rules::StageState::Current);
+    m_passed = row.state == tower_rules::StageState::Passed;
     mBtnCommon->setIsEnabled(!m_passed);
     mBoxCollider->setEnabled(!m_passed);
     tint(gameObject()->transform(), _box ? _box->gameObject() : nullptr,
@@ -291,7 +286,7 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
         return;
     }
     if (holder.is_npc()) {
-        mCard->npcId(rules::npcHeroOfTeam(holder.face_id()));
+        mCard->npcId(tower_rules::npcHeroOfTeam(holder.face_id()));
     } else {
         mCard->SetHeroCardFace(&holder);
     }
@@ -359,7 +354,7 @@ void ActiveTemplateTowerChapterItem::CreateStage(float duration) {
     auto it = mCurrentStages->find(self->next_stage_id());
     if (it == mCurrentStages->end() || !it->second) return;
     engine::Vec3 pos = _stageRoot->transform().localPosition();
-    pos.y = rules::stageScrollY(static_cast<int>(mCurrentStages->size()), mStageItemSize.y,
+    pos.y = tower_rules::stageScrollY(static_cast<int>(mCurrentStages->size()), mStageItemSize.y,
                                 mStagePanelStartSize.w, mStageRootStartY, it->second->StageIndex);
     _stageRoot->transform().setLocalPosition(pos);
 }
@@ -402,9 +397,9 @@ void ActiveTemplateTowerChapterItem::onStageItemClick(ActiveTemplateTowerStageIt
     bundle->setValue("fightCall",
                      std::make_shared<std::function<void(int32_t)>>([stageId](int32_t) {
                          tower_request::TowerBeginStageFight(stageId);
-                         panels().ClosePopup(kGateInfoPopup);
+                         ui::PanelManager::Instance().ClosePopup(kGateInfoPopup);
                      }));
-    panels().ShowPopup(kGateInfoPopup, bundle);
+    ui::PanelManager::Instance().ShowPopup(kGateInfoPopup, bundle);
 }
 
 // ---- ActiveTemplateTower ---------------------------------------------------------------------
@@ -441,7 +436,7 @@ void ActiveTemplateTower::start() {
             auto bundle = core::Bundle::create();
             bundle->setValue("title", core::LanguageUtil::Get("Tower_Readme_Title"));
             bundle->setValue("notice", core::LanguageUtil::Get("Tower_Readme_Content"));
-            panels().ShowPopup("panels/SevenDayNoticePopup", bundle);
+            ui::PanelManager::Instance().ShowPopup("panels/SevenDayNoticePopup", bundle);
         });
 }
 
@@ -551,7 +546,7 @@ void ActiveTemplateTower::fullTowerData() {
             if (!row) continue;
             mChapters[id] = engine::Ref<ActiveTemplateTowerChapterItem>(row);
         }
-        row->SetData(static_cast<int>(i), record, rules::chapterStatus(id, next),
+        row->SetData(static_cast<int>(i), record, tower_rules::chapterStatus(id, next),
                      [self](ActiveTemplateTowerChapterItem* clicked) {
                          if (self) self->onChapterItemClick(clicked);
                      },
@@ -563,7 +558,7 @@ void ActiveTemplateTower::fullTowerData() {
         if (current != mChapters.end() && current->second) {
             engine::Vec3 pos = _chapterRoot->transform().localPosition();
             const float clip = _chapterPanel ? _chapterPanel->baseClipRegion().w : 0;
-            pos.y = rules::firstScrollY(static_cast<int>(mChapters.size()), mChapterItemSize.y,
+            pos.y = tower_rules::firstScrollY(static_cast<int>(mChapters.size()), mChapterItemSize.y,
                                         clip, pos.y, current->second->ChapterIndex);
             _chapterRoot->transform().setLocalPosition(pos);
             onChapterItemClick(current->second.get());
@@ -604,9 +599,9 @@ void ActiveTemplateTower::setProgressData() {
 void ActiveTemplateTower::onChapterItemClick(ActiveTemplateTowerChapterItem* row) {
     if (!row) return;
     playAudio(kSoundChapter);
-    if (mTowerSelfInfo && row->ChapterStatus != rules::ChapterType::Current) {
-        toast(row->ChapterStatus == rules::ChapterType::Lock     ? "Tower_Chapter_Lock"
-              : row->ChapterStatus == rules::ChapterType::Finish ? "Tower_Chapter_Finish"
+    if (mTowerSelfInfo && row->ChapterStatus != tower_rules::ChapterType::Current) {
+        toast(row->ChapterStatus == tower_rules::ChapterType::Lock     ? "Tower_Chapter_Lock"
+              : row->ChapterStatus == tower_rules::ChapterType::Finish ? "Tower_Chapter_Finish"
                                                                  : nullptr);
         return;
     }
@@ -637,7 +632,7 @@ void ActiveTemplateTower::drawOpen(ActiveTemplateTowerChapterItem* opened) {
         const int d = row->ChapterIndex - opened->ChapterIndex;
         row->setDrag(false);
         auto* tween = script::TweenerPositionY::To(*row->gameObject(), _animDuration,
-                                                   rules::openTargetY(d, S, R, H, P));
+                                                   tower_rules::openTargetY(d, S, R, H, P));
         engine::Ref<ActiveTemplateTowerChapterItem> ref = row;
         auto finish = [self, ref, d] {
             if (ref) ui::setShown(ref->gameObject(), d == 0);

@@ -66,11 +66,6 @@ float yieldX(int i, int n) {
 
 }  // namespace tower_rules
 
-namespace {
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
-}  // namespace
 
 // ---- ActiveTemplateTowerBoxPopup ---------------------------------------------------------------
 
@@ -92,7 +87,7 @@ void ActiveTemplateTowerBoxPopup::bindEvents() {
     if (m_ok) ui::placeUIEffect(kButtonEffect, m_ok->gameObject(), 0);
     onClick(m_ok.get(), [this] { OnClickOpen(); });
     onClick(m_shop.get(), [] { shop::ShopRequests::GemShopReq(); });
-    onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
+    onClick(m_close.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
 }
 
 void ActiveTemplateTowerBoxPopup::take(const core::BundlePtr& bundle) {
@@ -194,7 +189,7 @@ void ActiveTemplateTowerVeinPopup::bindEvents() {
     onClick(_maskBox.get(), [this] { close(); });
     onClick(_selfBtnOk.get(), [this] { close(); });
     onClick(_enemyBtnFight.get(), [this] { OnClickFight(); });
-    onClick(_btnBuzhen.get(), [] { panels().ShowPopup(kBuZhenPath, nullptr); });
+    onClick(_btnBuzhen.get(), [] { ui::PanelManager::Instance().ShowPopup(kBuZhenPath, nullptr); });
     onClick(_enemyIconRoot.get(), [this] { onClickHolder(); });
 }
 
@@ -212,7 +207,7 @@ bool ActiveTemplateTowerVeinPopup::onBackKey() {
 }
 
 void ActiveTemplateTowerVeinPopup::close() {
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
 void ActiveTemplateTowerVeinPopup::Init(std::shared_ptr<const mt::PBMsgTowerVeinInfoRes> res) {
@@ -412,7 +407,7 @@ void ActiveTemplateTowerVeinPopup::onClickHolder() {
         return;
     }
     // A computer-held vein has no role card.
-    panels().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 1.0f));
+    ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 1.0f));
 }
 
 // ---- ActiveTemplateTowerResultPopup ------------------------------------------------------------
@@ -459,7 +454,7 @@ void ActiveTemplateTowerResultPopup::OnClickMask() {
     auto bundle = core::Bundle::create();
     bundle->setValue("jump", 0);  // BattleFinishJumpTo None
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle);
-    panels().ClosePopup(gameObject(), kCloseDelay, this);
+    ui::PanelManager::Instance().ClosePopup(gameObject(), kCloseDelay, this);
 }
 
 void registerTowerScreens() {

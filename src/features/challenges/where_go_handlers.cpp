@@ -25,9 +25,6 @@ namespace {
 
 namespace fe = module_find_emperor;
 
-core::MsgManager& bus() {
-    return core::MsgManager::Instance();
-}
 
 WhereGoInfo& hunt() {
     return WhereGoInfo::Instance();
@@ -90,7 +87,7 @@ void WhereGoReceive::onWhereGoEnter(Id, Ptr<fe::PBEnterEmperorRes> res) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("battlelist", info.BattleList);
     bundle->setValue("fraglist", info.FragList);
-    bus().SendMsg(core::MsgID::WHEREGO_BATTLE_REFRESH, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_BATTLE_REFRESH, bundle);
 }
 
 void WhereGoReceive::onWhereGoFight(Id, Ptr<fe::PBEmperorFightBattleRes> res) {
@@ -98,7 +95,7 @@ void WhereGoReceive::onWhereGoFight(Id, Ptr<fe::PBEmperorFightBattleRes> res) {
     core::BundlePtr bundle = battleBundle({res, &res->report()});
     bundle->setValue("battle_id", static_cast<int32_t>(res->battle_id()));
     bundle->setValue("whereGoDifficult", static_cast<int>(res->difficulty()));
-    bus().SendMsg(core::MsgID::FIGHT_START, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
 
 void WhereGoReceive::onWhereGoFightResult(Id, Ptr<fe::PBEmperorFightBattleResultRes> res) {
@@ -119,7 +116,7 @@ void WhereGoReceive::onWhereGoFightResult(Id, Ptr<fe::PBEmperorFightBattleResult
 
 void WhereGoReceive::onWhereGoFightBoss(Id, Ptr<fe::PBEmperorFightBossRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
-    bus().SendMsg(core::MsgID::FIGHT_START, battleBundle({res, &res->report()}));
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, battleBundle({res, &res->report()}));
 }
 
 void WhereGoReceive::onWhereGoFightBossResult(Id, Ptr<fe::PBEmperorFightBossResultRes> res) {
@@ -144,7 +141,7 @@ void WhereGoReceive::onWhereGoReset(Id, Ptr<fe::PBEmperorResetRes> res) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("reset", static_cast<int>(info.BaseData.remain_reset_num));
     bundle->setValue("battlelist", info.BattleList);
-    bus().SendMsg(core::MsgID::WHEREGO_RESETTIMES_REFRESH, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_RESETTIMES_REFRESH, bundle);
 }
 
 void WhereGoReceive::onWhereGoBuyResetNum(Id, Ptr<fe::PBMsgEmperorBuyResetNumRes> res) {
@@ -154,14 +151,14 @@ void WhereGoReceive::onWhereGoBuyResetNum(Id, Ptr<fe::PBMsgEmperorBuyResetNumRes
     base.remain_buy_reset_num = res->remain_buy_reset_num();
     if (res->buy_reset_consume().props_list_size() > 0)
         base.next_reset_cost = res->buy_reset_consume().props_list(0).props_num();
-    bus().SendMsg(core::MsgID::WHEREGO_BUY_RESET_NUM);
+    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_BUY_RESET_NUM);
 }
 
 void WhereGoReceive::onBattleStatus(Id, Ptr<module_battle::PBMsgBattleStatusRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Ids", std::vector<int32_t>(res->battle_id().begin(), res->battle_id().end()));
-    bus().SendMsg(core::MsgID::WHEREGO_BATLLE_STATUS, bundle);
+    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_BATLLE_STATUS, bundle);
 }
 
 void registerWhereGoHandlers(net::NetManager& m) {

@@ -54,9 +54,6 @@ float mapPositionY(int curIndex, int count, float uiHeight, float currentY) {
 namespace {
 
 constexpr const char* kDefaultStageBg = "textures/backgrounds/equip_background.jpg";
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
 constexpr int kBattleTypeActivity = 2;  // the battle information popup's activity kind
 }  // namespace
 
@@ -468,32 +465,32 @@ void WhereGoMapPopup::OnReset() {
             if (self) self->m_resetGuard.send([] { req::WhereGoReset(); });
         },
         0);
-    panels().ShowAlert(data);
+    ui::PanelManager::Instance().ShowAlert(data);
 }
 
 void WhereGoMapPopup::OpenJigsaw() {
     // A whole jigsaw has nothing left to show but its quarry: the finished popup offers the boss.
     if (WhereGoInfo::Instance().IsFinished()) {
-        panels().ShowPopup(WheroGoFinishedPopup::kPath);
+        ui::PanelManager::Instance().ShowPopup(WheroGoFinishedPopup::kPath);
         return;
     }
     auto frag = std::make_shared<module_drop::PBDropList>();
     for (const auto& piece : WhereGoInfo::Instance().FragList) *frag->add_props_list() = piece;
     auto bundle = core::Bundle::create();
     bundle->setValue("frag", std::shared_ptr<const module_drop::PBDropList>(frag));
-    panels().ShowPopup(PinTuPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(PinTuPopup::kPath, bundle);
 }
 
 void WhereGoMapPopup::EnterWhereGateInfo(const UIMapItemData& data) {
     if (data.isPass) {
-        panels().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get("WhereGo_PassLevel")));
+        ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get("WhereGo_PassLevel")));
         return;
     }
     if (!data.isNew) return;  // a locked node
     auto bundle = core::Bundle::create();
     bundle->setValue("mapIndex", data.mapIndex);
     bundle->setValue("mapData", data);
-    panels().ShowPopup(WhereGoGateInfoPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(WhereGoGateInfoPopup::kPath, bundle);
 }
 
 void WhereGoMapPopup::OpenPintuPopup() {
@@ -509,7 +506,7 @@ void WhereGoMapPopup::OpenPintuPopup() {
     bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>([guard](int32_t) {
                          guard->send([] { req::WhereGoFight(0, true, 0); });
                      }));
-    panels().ShowPopup("panels/GateInfoPopup", bundle);
+    ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
 }
 
 // ---- WhereGoGateInfoPopup ----------------------------------------------------------------------
@@ -529,10 +526,10 @@ void WhereGoGateInfoPopup::bindWidgets() {
 }
 
 void WhereGoGateInfoPopup::bindEvents() {
-    onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
+    onClick(m_close.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     // The battle starts: this popup is done.
     subscribe(core::MsgID::FIGHT_START,
-              [this](int32_t, const core::BundlePtr&) { panels().ClosePopup(gameObject()); });
+              [this](int32_t, const core::BundlePtr&) { ui::PanelManager::Instance().ClosePopup(gameObject()); });
 }
 
 void WhereGoGateInfoPopup::initialize(const core::BundlePtr& bundle) {

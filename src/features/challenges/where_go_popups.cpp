@@ -24,9 +24,6 @@
 namespace features {
 
 namespace {
-ui::PanelManager& panels() {
-    return ui::PanelManager::Instance();
-}
 constexpr float kSliceSize = 60;  // the picture's slice template is 60 × 60
 }  // namespace
 
@@ -100,7 +97,7 @@ void PinTuPopup::OnFight() {
 }
 
 bool PinTuPopup::onBackKey() {
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ClosePopup(gameObject());
     return true;
 }
 
@@ -124,12 +121,12 @@ void WheroGoFinishedPopup::bindEvents() {
 
 void WheroGoFinishedPopup::OnFight() {
     challenge_request::WhereGoFight(0, true, 0);
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
 bool WheroGoFinishedPopup::onBackKey() {
-    panels().ShowAllHidenPopups();
-    panels().ClosePopup(gameObject());
+    ui::PanelManager::Instance().ShowAllHidenPopups();
+    ui::PanelManager::Instance().ClosePopup(gameObject());
     WhereGoInfo::Instance().refreshMap(false);
     return true;
 }

@@ -26,11 +26,6 @@ namespace {
 namespace ma = module_active;
 using core::LanguageUtil;
 
-gui::UITexture* textureAt(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = ui::findChild(root, path);
-    return go ? go->getComponent<gui::UITexture>() : nullptr;
-}
-
 void fullUv(gui::UITexture& widget, engine::Texture2D&) { widget.setUvRect({0, 0, 1, 1}); }
 
 }  // namespace
@@ -61,8 +56,8 @@ void AwardTemplateGrow::bindOnce() {
     m_buy = engine::Ref(ui::findChild(root, "BtnBuy"));
     ui::setShown(m_awardItem, false);
     onClick(m_buy.get(), [this] { onGrowBuy(); });
-    loadPicture(textureAt(root, "TexPad"), "textures/chargebg/pattern_hongsedi.png", fullUv);
-    loadPicture(textureAt(root, "HeroImg"), kHeroPicture, fullUv);
+    loadPicture(ui::findChildComponent<gui::UITexture>(root, "TexPad"), "textures/chargebg/pattern_hongsedi.png", fullUv);
+    loadPicture(ui::findChildComponent<gui::UITexture>(root, "HeroImg"), kHeroPicture, fullUv);
     if (engine::GameObject* need = ui::findChild(root, "VipNeedLvl")) {
         if (auto* label = ui::findChild(need, "Label"))
             if (auto* s = label->getComponent<gui::UISprite>()) s->setSpriteName("txt_vip_label");

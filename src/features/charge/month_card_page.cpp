@@ -34,11 +34,6 @@ using Res = std::shared_ptr<const module_charge::PBEnterFirstChargeGiftRes>;
 
 const ActiveData::ActiveCell* activity(int id) { return ActiveData::Instance().getActive(id); }
 
-gui::UITexture* textureAt(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = ui::findChild(root, path);
-    return go ? go->getComponent<gui::UITexture>() : nullptr;
-}
-
 // Each picture of the blocks takes its texture's size.
 void fitToTexture(gui::UITexture& widget, engine::Texture2D& texture) {
     widget.setDimensions(texture.width(), texture.height());
@@ -65,9 +60,9 @@ void AwardTemplateMonthCardRoot::bind(AwardTemplateMonthCard& page, engine::Game
     page.onClick(m_buy.get(), [] { ChargeRequest::EnterChargePage(); });
     page.onClick(m_continue.get(), [] { ChargeRequest::EnterChargePage(); });
     page.onClick(m_get.get(), [this] { claim(); });
-    page.loadPicture(textureAt(root, "UitTitle"), "textures/chargebg/txt_yuekayouhuitequan.png",
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitTitle"), "textures/chargebg/txt_yuekayouhuitequan.png",
                      fitToTexture);
-    page.loadPicture(textureAt(root, "UitInfo"), "textures/chargebg/pattern_yueka.png", fitToTexture);
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitInfo"), "textures/chargebg/pattern_yueka.png", fitToTexture);
 }
 
 void AwardTemplateMonthCardRoot::setData() {
@@ -128,7 +123,7 @@ void AwardTemplateFirstChargeRoot::bind(AwardTemplateMonthCard& page, engine::Ga
     m_get = engine::Ref(ui::findChild(root, "BtnGet"));
     m_itemRoot = engine::Ref(ui::findChild(root, "ItemRoot"));
     m_item = engine::Ref(ui::findChild(root, "ItemRoot/Item"));
-    m_award = engine::Ref(textureAt(root, "UitAward"));
+    m_award = engine::Ref(ui::findChildComponent<gui::UITexture>(root, "UitAward"));
     // The decoration effect, when the effect table and its template have it.
     if (engine::GameObject* holder = ui::findChild(root, "Effect"))
         m_effect = engine::Ref(ui::placeUIEffect(kEffectId, holder, 0));
@@ -137,13 +132,13 @@ void AwardTemplateFirstChargeRoot::bind(AwardTemplateMonthCard& page, engine::Ga
     page.onClick(m_get.get(), [&page] {
         page.m_firstClaim.send([] { ChargeRequest::FirstChargeGetAward(); });
     });
-    page.loadPicture(textureAt(root, "UitInfo1"), "textures/chargebg/txt_shouchongrenyijine.png",
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitInfo1"), "textures/chargebg/txt_shouchongrenyijine.png",
                      fitToTexture);
-    page.loadPicture(textureAt(root, "UitInfo2"), "textures/chargebg/txt_jizengsongjiazhi180.png",
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitInfo2"), "textures/chargebg/txt_jizengsongjiazhi180.png",
                      fitToTexture);
-    page.loadPicture(textureAt(root, "UitInfo3"), "textures/chargebg/txt_chaoqiangzisewuqi.png",
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitInfo3"), "textures/chargebg/txt_chaoqiangzisewuqi.png",
                      fitToTexture);
-    page.loadPicture(textureAt(root, "UitTitle"),
+    page.loadPicture(ui::findChildComponent<gui::UITexture>(root, "UitTitle"),
                      "textures/chargebg/txt_shouchongjikelingquyixiajiangli.png", fitToTexture);
 }
 
@@ -259,7 +254,7 @@ void AwardTemplateMonthCard::fill() {
         }
     });
     const int id = m_awardId;
-    loadPicture(textureAt(root, "Role"), heroPicture(false), [id](gui::UITexture& w, engine::Texture2D&) {
+    loadPicture(ui::findChildComponent<gui::UITexture>(root, "Role"), heroPicture(false), [id](gui::UITexture& w, engine::Texture2D&) {
         if (id == ChargeRules::kMonthCardActivity) w.transform().setLocalScale({0.7f, 0.7f, 0});
         if (id == ChargeRules::kFirstChargeActivity) w.transform().setLocalScale({-0.7f, 0.7f, 0});
     });

@@ -38,11 +38,6 @@ namespace {
 constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr engine::Color kGreen{0, 1, 0, 1};
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemOf(int id) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    return items ? items->getItemConfigData(id) : nullptr;
-}
-
 std::shared_ptr<const EquipConfig::EquipConfigData> equipOf(int id) {
     auto equips = config::ProtoManager::Instance().getProto<EquipConfig>();
     return equips ? equips->getEquipConfigData(id) : nullptr;
@@ -89,7 +84,7 @@ void MaterialItem::SetMaterial(int id, int num) {
     mItemId = id;
     mMax = num;
     if (ItemCard* card = _itemCard.get()) card->setItemId(id);
-    auto item = itemOf(id);
+    auto item = itemRecordOf(id);
     if (gui::UILabel* name = _nameLabel.get()) {
         name->setText(item ? item->ItemName : std::string());
         if (item) name->setColor(core::ConstDefine::GetColor(item->ItemColor));
@@ -324,7 +319,7 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
     setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
                                                   {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
     if (mEquipAfter) mEquipAfter->setItemId(nextId);
-    auto nextItem = itemOf(nextId);
+    auto nextItem = itemRecordOf(nextId);
     if (!nextItem) {
         engine::Log::error(" the next equipId is Errow : " + std::to_string(nextId));
         return;

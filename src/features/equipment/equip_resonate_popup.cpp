@@ -26,15 +26,12 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
 namespace {
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 std::string num(int value) {
     return std::to_string(value);
@@ -70,8 +67,8 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
     // A threshold of 0 or less is met by any level.
     if (gui::UIProgressBar* bar = mLevelBar.get())
         bar->setValue(nextLevel > 0 ? static_cast<float>(d.level) / static_cast<float>(nextLevel) : 1.f);
-    setText(mLabelLevel, num(d.level));
-    setText(mLabelBarLevel, core::LanguageUtil::Get("Common_Num1OfNum2", {num(d.level), num(nextLevel)}));
+    ui::setText(mLabelLevel, num(d.level));
+    ui::setText(mLabelBarLevel, core::LanguageUtil::Get("Common_Num1OfNum2", {num(d.level), num(nextLevel)}));
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto record = items ? items->getItemConfigData(d.equipId) : nullptr;
     // The table hands out its common item for an unknown id; that name would be wrong.
@@ -79,7 +76,7 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
         engine::Log::error("can not find item by itemId : " + num(d.equipId));
         return;
     }
-    setText(mLabelName, core::ConstDefine::GetColoredString(record->ItemName, record->ItemColor));
+    ui::setText(mLabelName, core::ConstDefine::GetColoredString(record->ItemName, record->ItemColor));
     if (type == resonateType::Jewel) {
         const int id = d.equipId;
         callItemsSlot(itemsServices().registerTipEvent, gameObject(), std::function<int()>([id] { return id; }), 0);
@@ -122,10 +119,10 @@ void ResonateValues::onInitValue(int propetyId, int value1, int value2) {
     }
     const bool percentage = property->properityPercentage != 0;
     const std::string name = property->properityName + ":";
-    setText(mLabelPropety1, name);
-    setText(mLabelValue1, valueText(percentage, value1));
-    setText(mLabelPropety2, value2 < 1 ? std::string() : name);
-    setText(mLabelValue2, value2 < 1 ? std::string() : valueText(percentage, value2));
+    ui::setText(mLabelPropety1, name);
+    ui::setText(mLabelValue1, valueText(percentage, value1));
+    ui::setText(mLabelPropety2, value2 < 1 ? std::string() : name);
+    ui::setText(mLabelValue2, value2 < 1 ? std::string() : valueText(percentage, value2));
 }
 
 // ---- what the popup reads --------------------------------------------------------------------
@@ -205,12 +202,12 @@ void EquipResonatePopup::refresh() {
                                       return EquipResonance::Piece{info.props_info_id(), info.props_param1()};
                                   },
                                   *table);
-    setText(mLabelTitle1, core::LanguageUtil::Get("Equip_Resonate_level1", {num(m_data.mResoLevel)}));
+    ui::setText(mLabelTitle1, core::LanguageUtil::Get("Equip_Resonate_level1", {num(m_data.mResoLevel)}));
     if (!m_data.current) {
         engine::Log::error("mResoLevel is Errow :  " + num(m_data.mResoLevel));
         return;
     }
-    setText(mLabelTitleValue1, core::LanguageUtil::Get("Equio_All_Resonate1", {num(m_data.current->equipLevel)}));
+    ui::setText(mLabelTitleValue1, core::LanguageUtil::Get("Equio_All_Resonate1", {num(m_data.current->equipLevel)}));
     if (!m_data.next) {
         engine::Log::error("it over  max Level : " + num(m_data.mNextResoLevel));
         return;
@@ -218,8 +215,8 @@ void EquipResonatePopup::refresh() {
     const int needed = m_data.next->equipLevel;
     for (std::size_t k = 0; k < mResonateItems.size() && k < m_data.mListDatas.size(); ++k)
         if (ResonateItem* row = mResonateItems[k].get()) row->onInitEquip(m_data.mListDatas[k], needed, resonateType::Equip);
-    setText(mLabelTitle2, core::LanguageUtil::Get("Equip_Resonate_level2", {num(m_data.mNextResoLevel)}));
-    setText(mLabelTitleValue2, core::LanguageUtil::Get("Equio_All_Resonate2", {num(needed)}));
+    ui::setText(mLabelTitle2, core::LanguageUtil::Get("Equip_Resonate_level2", {num(m_data.mNextResoLevel)}));
+    ui::setText(mLabelTitleValue2, core::LanguageUtil::Get("Equio_All_Resonate2", {num(needed)}));
     const std::vector<EquipResonance::Value> values = m_data.values();
     for (std::size_t i = 0; i < values.size(); ++i)
         if (IResonateValues* row = resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), i))

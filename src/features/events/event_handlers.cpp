@@ -70,12 +70,6 @@ void forward(net::NetManager& manager, MessageId id, int32_t localId, const char
     });
 }
 
-void showGain(const module_drop::PBDropList& drop) {
-    auto bundle = core::Bundle::create();
-    bundle->setValue("props", std::make_shared<module_drop::PBDropList>(drop));
-    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", bundle);
-}
-
 void postAwardList(std::shared_ptr<const google::protobuf::RepeatedPtrField<ma::PBAwardItem>> list,
                    core::BundlePtr ext, int awardId) {
     auto bundle = core::Bundle::create();
@@ -358,6 +352,12 @@ int openHolidayActivity() {
 }
 
 }  // namespace
+
+void showGain(const module_drop::PBDropList& drop) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("props", std::make_shared<module_drop::PBDropList>(drop));
+    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", bundle);
+}
 
 EventDotHooks& eventDotHooks() {
     static EventDotHooks hooks;

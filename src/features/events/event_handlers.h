@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace module_drop {
+class PBDropList;
+}
+
 namespace features {
 
 // The dots that follow the events' replies; the dot engine sits above the events, so it fills
@@ -18,5 +22,8 @@ EventDotHooks& eventDotHooks();
 // Registers every reply of the events for the next network manager built, the events'
 // entries and slots, and the clearing of their caches at logout.
 void installEventHandlers();
+
+// Opens the gained-items popup on the drop.
+void showGain(const module_drop::PBDropList& drop);
 
 }  // namespace features

@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/events/event_clicks.h"
+#include "features/events/event_handlers.h"
 #include "features/events/event_requests.h"
 #include "features/items/props_gain_alert_popup.h"
 #include "gui/button.h"
@@ -48,12 +49,6 @@ constexpr const char* kShake =
 
 void playSound(int id) {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(id);
-}
-
-void showGain(const module_drop::PBDropList& drop) {
-    auto b = core::Bundle::create();
-    b->setValue("props", std::make_shared<module_drop::PBDropList>(drop));
-    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", b);
 }
 
 bool freshWord(const ma::PBLantern& l) { return l.is_opened() && l.word_id() > 0 && !l.has_used(); }

@@ -4,6 +4,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/events/event_handlers.h"
 #include "features/events/holiday_data.h"
 #include "features/events/holiday_requests.h"
 #include "net/net_manager.h"
@@ -85,12 +86,6 @@ std::vector<HolidayRankItem> itemsOf(const List& list) {
     std::vector<HolidayRankItem> items;
     for (const auto& item : list.rank()) items.push_back({item.name(), item.value()});
     return items;
-}
-
-void showGain(const module_drop::PBDropList& drop) {
-    auto bundle = core::Bundle::create();
-    bundle->setValue("props", std::make_shared<module_drop::PBDropList>(drop));
-    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", bundle);
 }
 
 template <typename Traits>

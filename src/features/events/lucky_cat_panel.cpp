@@ -28,6 +28,7 @@
 #include "script/tweeners.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/scene_wait.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_sprites.h"
 
 namespace features {
@@ -37,10 +38,6 @@ namespace msh = module_shop;
 namespace {
 
 constexpr const char* kDuration = "{hh}:{mm}:{ss}";
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (go) go->setActive(shown);
@@ -141,19 +138,19 @@ void LuckyCatPanel::RefreshLuckCatInfo(const std::shared_ptr<const msh::PBMsgMon
     setShown(wndTenTimes, false);
     // 2.
     const LuckyCatTexts texts = luckyCatTexts(info);
-    setText(textNotify, core::LanguageUtil::Get(
+    ui::setText(textNotify, core::LanguageUtil::Get(
                             texts.notifyKey, {std::to_string(info.leftLuckyTimes), std::to_string(info.maxLuckyTimes)}));
     setShown(textNotifyVip, texts.vipKey != nullptr);
     if (texts.vipKey)
-        setText(textNotifyVip, core::LanguageUtil::Get(texts.vipKey, {std::to_string(info.nextVip),
+        ui::setText(textNotifyVip, core::LanguageUtil::Get(texts.vipKey, {std::to_string(info.nextVip),
                                                                      std::to_string(info.nextLuckyNum)}));
-    setText(textGetMonery, std::to_string(info.obtainMoney));
+    ui::setText(textGetMonery, std::to_string(info.obtainMoney));
     setShown(wndGetMonery, texts.showGetMoney);
     // 3. and 4.
-    setText(textButtonLucky10, core::LanguageUtil::Get("LuckyCat_LeftTimes", {std::to_string(info.luckyTimes())}));
-    setText(textCost10, std::to_string(info.costGold10));
-    setText(textCost1, std::to_string(info.costGold));
-    setText(textLowCost1, std::to_string(info.costGold));
+    ui::setText(textButtonLucky10, core::LanguageUtil::Get("LuckyCat_LeftTimes", {std::to_string(info.luckyTimes())}));
+    ui::setText(textCost10, std::to_string(info.costGold10));
+    ui::setText(textCost1, std::to_string(info.costGold));
+    ui::setText(textLowCost1, std::to_string(info.costGold));
     // 5.
     const app::PlayerData& player = app::PlayerData::Instance();
     const engine::Color red{1, 0, 0, 1}, white{1, 1, 1, 1};
@@ -177,13 +174,13 @@ void LuckyCatPanel::RefreshLuckCatInfo(const std::shared_ptr<const msh::PBMsgMon
     activeLeftTime = add.left_time();
     setShown(textAddPresent, addPresent);
     const std::string percent = "X" + std::to_string(add.add_per()) + "%";
-    setText(textAddPresent, percent);
-    setText(textAddPresent2, percent);
+    ui::setText(textAddPresent, percent);
+    ui::setText(textAddPresent2, percent);
     setShown(wndActiveLeftTime, addPresent);
     setShown(wndActiveNext, !addPresent);
     showLeftTime();
     const core::DateTime next = core::TimeUtil::getDateTime(static_cast<int64_t>(add.next_time()) * 1000);
-    setText(textActiveNext,
+    ui::setText(textActiveNext,
             core::LanguageUtil::Get("LuckyCat_NextTime", {core::LanguageUtil::FormatTime(next, "{hh}:{mm}")}));
     if (wndGetMonery) wndGetMonery->transform().setLocalPosition({-65, 0, 0});
     setShown(textAddPresent2, false);
@@ -193,12 +190,12 @@ void LuckyCatPanel::activeClose() {
     setShown(wndActiveLeftTime, false);
     setShown(wndActiveNext, false);
     setShown(textAddPresent2, false);
-    setText(textAddPresent, "");
+    ui::setText(textAddPresent, "");
     if (wndGetMonery) wndGetMonery->transform().setLocalPosition({0, 0, 0});
 }
 
 void LuckyCatPanel::showLeftTime() {
-    setText(textActiveLeftTime, core::LanguageUtil::FormatTime(static_cast<int32_t>(activeLeftTime), kDuration));
+    ui::setText(textActiveLeftTime, core::LanguageUtil::FormatTime(static_cast<int32_t>(activeLeftTime), kDuration));
 }
 
 void LuckyCatPanel::update() {

@@ -37,7 +37,7 @@ namespace ma = module_active;
 namespace {
 constexpr const char* kDayTimer = "HappyRoll";
 constexpr int kStepSound = 8085;
-constexpr int kCardDepth = 4;
+constexpr int kWheelCardDepth = 4;
 
 void showPopup(const LuckyWheel::Popup& popup) {
     auto bundle = core::Bundle::create();
@@ -296,7 +296,7 @@ void AwardTemplateLuckyWheel::refreshCell(int slot) {
         card->setItemId(cell.itemId);
         card->setIsSoul(cell.soul);
     }
-    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kWheelCardDepth);
 }
 
 // The box's sprite by its index and state, its width keeping the sprite's aspect at the box's

@@ -32,7 +32,7 @@
 namespace features {
 
 namespace {
-constexpr int kCardDepth = 6;
+constexpr int kPropCardDepth = 6;
 constexpr int kItemPropType = 1;
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr const char* kItemSourcePopup = "panels/ItemCollectPopup";
@@ -44,7 +44,7 @@ engine::GameObject* smallItemCard(engine::GameObject* root, int32_t itemId, floa
     if (root) card->transform().setParent(&root->transform(), false);
     card->transform().setLocalPosition(engine::Vec3::zero());
     card->transform().setLocalScale({scale, scale, scale});
-    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kPropCardDepth);
     return card->gameObject();
 }
 }  // namespace

@@ -28,6 +28,7 @@
 #include "gui/widget.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace features {
@@ -35,10 +36,6 @@ namespace features {
 namespace {
 
 std::string num(int v) { return std::to_string(v); }
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 }  // namespace
 
@@ -77,7 +74,7 @@ void AwakeCbItem::onRereshData() {
     if (mCard && mCard->ItemId() != mItemId) mCard->setItemId(mItemId);
     const int owned = PackData::Instance().GetPropNumById(mItemId, true);
     const std::string text = core::LanguageUtil::Get("Common_Num1OfNum2", {num(owned), num(mConsumeCount)});
-    setText(mLabelCount, owned < mConsumeCount ? "[ff0000]" + text : text);
+    ui::setText(mLabelCount, owned < mConsumeCount ? "[ff0000]" + text : text);
     if (mGoDot) {
         const auto& composable = heroDotHooks().onCheckZbCombine;
         mGoDot->setActive(owned < mConsumeCount && composable && composable(mItemId));
@@ -241,14 +238,14 @@ void AwakeCombinePopup::onRefreshCenter() {
     }
     for (size_t i = static_cast<size_t>(n); i < awakeItems_.size(); ++i)
         if (awakeItems_[i]) awakeItems_[i]->gameObject()->setActive(false);
-    setText(mLabelCost, core::LanguageUtil::Get("Common_Num", {num(recipe->mCostSilver)}));
+    ui::setText(mLabelCost, core::LanguageUtil::Get("Common_Num", {num(recipe->mCostSilver)}));
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = items ? items->getItemConfigData(mSelectId) : nullptr;
     if (!item) {
         engine::Log::error("can not find item by itemId : " + num(mSelectId));
         return;
     }
-    setText(mLabelName, core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor));
+    ui::setText(mLabelName, core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor));
 }
 
 void AwakeCombinePopup::onClickItem(AwakeCbItem& item) {

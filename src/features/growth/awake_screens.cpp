@@ -51,6 +51,7 @@
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
@@ -66,10 +67,6 @@ app::PlayerData& player() { return app::PlayerData::Instance(); }
 
 std::string num(long long v) { return std::to_string(v); }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 void showObject(engine::GameObject* go, bool shown) {
     if (go) go->setActive(shown);
 }
@@ -77,11 +74,6 @@ void showObject(engine::GameObject* go, bool shown) {
 HeroAwakeConfig::DataPtr awakeRow(int series, int star, int level) {
     auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
     return table ? table->getHeroAwakeByParm(series, star, level) : nullptr;
-}
-
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
-    auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
-    return table ? table->getItemConfigData(itemId) : nullptr;
 }
 
 int bagCount(int itemId) {
@@ -185,21 +177,21 @@ void AwakeStuffItem::refresh() {
         });
         return;
     }
-    auto item = itemRecord(mItemId);
+    auto item = itemRecordOf(mItemId);
     mSoul = item && (item->ItemType == kSoulType || item->ItemType == kPetSoulType);
     mOwned = mSoul ? player().getSoulNumBySoulId(mItemId) : bagCount(mItemId);
     if (mItemCard) mItemCard->setIsSoul(mSoul);
     if (mNeed < 1) {
         showLabel(mLabelStuffCount, false);
-        setText(mLabelCurCount, core::LanguageUtil::Get("HeroAwakePopup_curCount", {num(mOwned)}));
-        setText(mLabelTip, core::LanguageUtil::Get("HeroAwakePopup_CostTip"));
+        ui::setText(mLabelCurCount, core::LanguageUtil::Get("HeroAwakePopup_curCount", {num(mOwned)}));
+        ui::setText(mLabelTip, core::LanguageUtil::Get("HeroAwakePopup_CostTip"));
         return;
     }
     showLabel(mLabelStuffCount, true);
-    setText(mLabelStuffCount, std::string(mOwned < mNeed ? "[ff0000]" : "[00ff00]") +
+    ui::setText(mLabelStuffCount, std::string(mOwned < mNeed ? "[ff0000]" : "[00ff00]") +
                                   core::LanguageUtil::Get("Common_Num1OfNum2", {num(mOwned), num(mNeed)}));
-    setText(mLabelCurCount, {});
-    setText(mLabelTip, {});
+    ui::setText(mLabelCurCount, {});
+    ui::setText(mLabelTip, {});
 }
 
 void AwakeStuffItem::onClick() {
@@ -303,7 +295,7 @@ void HeroAwakePopup::onReFreshHeroCard(int heroId, int level) {
     if (!row) return;
     mSeriesId = row->seriesId;
     // The title escapes the player's own name before it is coloured.
-    setText(_labelHeroName, heroTitle(mPackPos, heroId, level));
+    ui::setText(_labelHeroName, heroTitle(mPackPos, heroId, level));
     // The main heroine shows her fashion's picture; an unchanged picture is not loaded again.
     m_portraits.refresh(*this, heroId);
 }
@@ -381,11 +373,11 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
             mStuffItems[k]->onInitInfo(-1, 1, 0);
         }
     }
-    setText(_labelCost, core::LanguageUtil::Get("Common_Num", {tenThousandAmount(row->mCostSilver)}));
+    ui::setText(_labelCost, core::LanguageUtil::Get("Common_Num", {tenThousandAmount(row->mCostSilver)}));
     showObject(starBar, true);
     if (_spriteFill) _spriteFill->setWidth(static_cast<int>(static_cast<float>(std::min(star, mMaxStar)) * mIconWidth));
-    setText(_labelCurStarLevel, core::LanguageUtil::Get("HeroAwakePopup_curStarLevel", {num(star), num(level)}));
-    setText(_labelDes, awakeDescription(mSeriesId, star, level, row->mDescripId));
+    ui::setText(_labelCurStarLevel, core::LanguageUtil::Get("HeroAwakePopup_curStarLevel", {num(star), num(level)}));
+    ui::setText(_labelDes, awakeDescription(mSeriesId, star, level, row->mDescripId));
 }
 
 void HeroAwakePopup::onClickAwaken() {
@@ -550,7 +542,7 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
         engine::Log::error(" can not find PropertyDataDes by DescripId : " + num(row->mDescripId));
         return;
     }
-    setText(mLabelTalent, desc->propetyDes);
+    ui::setText(mLabelTalent, desc->propetyDes);
     // The player's own name is plain text inside the coloured label.
     std::string name = h1->pack_pos() == kMainHeroPos ? gui::escapeMarkup(player().roleName) : cfg->heroName;
     if (cfg->evolution > 0) name += " + " + num(cfg->evolution);
@@ -624,13 +616,13 @@ void AwakeEquipPopup::initialize(const core::BundlePtr& bundle) {
     mEquiped = bundle->contains("equiped") && bundle->getValue<bool>("equiped");
     if (!mItemCard && mCardRoot) mItemCard = awakeSmallCard(*mCardRoot->gameObject(), false);
     if (mItemCard) mItemCard->setItemId(mItemId);
-    auto item = itemRecord(mItemId);
+    auto item = itemRecordOf(mItemId);
     if (!item) {
         engine::Log::error(" can not find item by item ID : " + num(mItemId));
         return;
     }
-    setText(mLabelName, core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor));
-    setText(mLabelDes, item->ItemDescription());
+    ui::setText(mLabelName, core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor));
+    ui::setText(mLabelDes, item->ItemDescription());
     AwakeRecipeConfig::DataPtr recipe = awakeRecipe(mItemId);
     if (!recipe) {
         engine::Log::error("can not find recipeData by itemID :  " + num(mItemId));
@@ -646,19 +638,19 @@ void AwakeEquipPopup::initialize(const core::BundlePtr& bundle) {
     for (int i = 0; i < 2; ++i) {
         const auto [id, value] = attrs[i];
         if (id < 1) {
-            setText(labels[i], {});
+            ui::setText(labels[i], {});
             continue;
         }
         auto property = properties ? properties->getProperity(id) : nullptr;
         if (!property) {
             engine::Log::error(" can not find propety , propetyId : " + num(id));
-            setText(labels[i], {});
+            ui::setText(labels[i], {});
             return;
         }
         const auto& percent = awakeEquipServices().percentText;
         const std::string valueText =
             property->properityPercentage < 1 || !percent ? num(value) : percent(value);
-        setText(labels[i], core::LanguageUtil::Get("AwakeEquipPopup_Propety", {property->properityName, valueText}));
+        ui::setText(labels[i], core::LanguageUtil::Get("AwakeEquipPopup_Propety", {property->properityName, valueText}));
     }
     mFilled = true;
     refresh();
@@ -666,7 +658,7 @@ void AwakeEquipPopup::initialize(const core::BundlePtr& bundle) {
 
 void AwakeEquipPopup::refresh() {
     const int count = bagCount(mItemId);
-    setText(mLabelCount, core::LanguageUtil::Get("AwakeEquipPopup_itemCount", {num(count)}));
+    ui::setText(mLabelCount, core::LanguageUtil::Get("AwakeEquipPopup_itemCount", {num(count)}));
     const AwakePieceButtons b = awakePieceButtons(mEquiped, mNeexCombine, count);
     auto show = [](const engine::Ref<gui::UIButton>& button, bool shown) {
         if (button) button->gameObject()->setActive(shown);
@@ -724,7 +716,7 @@ void AwakeEquip::InitInfo(int id, std::function<void(int)> callback) {
 void AwakeEquip::recount() {
     if (mItemId <= 0) return;
     mItemCount = bagCount(mItemId);
-    setText(mLabelCount, core::LanguageUtil::Get("Common_Num", {num(mItemCount)}));
+    ui::setText(mLabelCount, core::LanguageUtil::Get("Common_Num", {num(mItemCount)}));
     if (mItemCard) mItemCard->setSaturation(mItemCount < 1 ? 0.0f : 1.0f);
 }
 
@@ -735,7 +727,7 @@ void AwakeInfoItem::describe(engine::Fields& f) {
 }
 
 void AwakeInfoItem::InitInfo(const std::vector<int>& ids, int star, int level, std::function<void(int)> onClick) {
-    setText(mLabelLevel, core::LanguageUtil::Get("AwakeInfoPopup_AwakeLevel", {num(star), num(level)}));
+    ui::setText(mLabelLevel, core::LanguageUtil::Get("AwakeInfoPopup_AwakeLevel", {num(star), num(level)}));
     const int n = static_cast<int>(ids.size());
     engine::GameObject* root = mCardRoot ? mCardRoot->gameObject() : gameObject();
     for (int i = 0; i < n && mCardTemplate; ++i) {

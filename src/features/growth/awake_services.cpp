@@ -13,7 +13,7 @@ AwakeEquipServices& awakeEquipServices() {
 }  // namespace features
 
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kAwakeEquipServicesDeclared =
     core::SlotTable<features::AwakeEquipServices>("features::AwakeEquipServices", &features::awakeEquipServices)
         .slot("hasEquipTeam", "features/equipment", &features::AwakeEquipServices::hasEquipTeam)
         .slot("percentText", "features/equipment", &features::AwakeEquipServices::percentText)

@@ -25,12 +25,6 @@
 
 namespace features {
 
-namespace {
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-}  // namespace
-
 // --- the rank block ---
 
 void GovernmentClassAttr::describe(engine::Fields& f) {
@@ -42,10 +36,10 @@ bool GovernmentClassAttr::setClass(int classValue, int gender) {
     auto ranks = config::ProtoManager::Instance().getProto<GovernmentClassConfig>();
     auto data = ranks ? ranks->getGovernmentConfigData(classValue) : nullptr;
     if (!data) return false;
-    setText(_attrHp, std::to_string(data->Hp));
-    setText(_attrAtt, std::to_string(data->Att));
-    setText(_attrDef, std::to_string(data->Def));
-    setText(_attrName, OfficialRank::getGovernmentClassName(classValue, gender));
+    ui::setText(_attrHp, std::to_string(data->Hp));
+    ui::setText(_attrAtt, std::to_string(data->Att));
+    ui::setText(_attrDef, std::to_string(data->Def));
+    ui::setText(_attrName, OfficialRank::getGovernmentClassName(classValue, gender));
     exp = data->Glamourm;
     return true;
 }
@@ -55,9 +49,9 @@ void GovernmentValue::describe(engine::Fields& f) {
 }
 
 void GovernmentValue::setValue(int hp, int att, int def) {
-    setText(_hp, std::to_string(hp));
-    setText(_Att, std::to_string(att));
-    setText(_Def, std::to_string(def));
+    ui::setText(_hp, std::to_string(hp));
+    ui::setText(_Att, std::to_string(att));
+    ui::setText(_Def, std::to_string(def));
 }
 
 // --- the name list ---
@@ -92,7 +86,7 @@ void GovernmentPopupList::setData(const std::vector<std::string>& names, OnSelec
         auto* item = go->getComponent<GovernmentPopupListItem>();
         if (!item) continue;
         item->className = names[static_cast<std::size_t>(i)];
-        setText(item->_className, item->className);
+        ui::setText(item->_className, item->className);
         item->index = i;
         item->mOnClick = [self](int k) { if (self) self->onItemClick(k); };
         item->mOnDrag = [self](engine::Vec2 d) { if (self) self->onDrag(d); };
@@ -173,7 +167,7 @@ void GovernmentPopup::refresh() {
     ui::setShown(_NextAttr, next);
     ui::setShown(_lastClass, !next);
     const int total = next ? _NextAttr->Exp() : 0;
-    setText(_expLabel, next ? core::LanguageUtil::Get("Common_Num1OfNum2",
+    ui::setText(_expLabel, next ? core::LanguageUtil::Get("Common_Num1OfNum2",
                                                       {std::to_string(player.glamour), std::to_string(total)})
                             : std::to_string(player.glamour));
     // At the last rank the total is 0, which the bar shows full.

@@ -16,6 +16,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "net/send_request.h"
 #include "protocol/module_government.pb.h"
 #include "protocol/module_guqin.pb.h"
 #include "protocol/module_hero.pb.h"
@@ -25,9 +26,6 @@
 namespace features {
 
 namespace {
-void send(protocol::MessageId id, const google::protobuf::Message& message) {
-    net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 void post(int32_t id, const core::BundlePtr& bundle) { core::MsgManager::Instance().SendMsg(id, bundle); }
 }  // namespace
 
@@ -36,7 +34,7 @@ double growthGuardTimeout() { return std::max(10.0, net::NetManager::waitTimeOut
 bool GrowthRequests::HeroUpgrateInfo(int pos) {
     module_hero::PBMsgHeroUpgradeInfoReq request;
     request.set_hero_pos(pos);
-    send(module_hero::ID_HERO_UPGRADE_INFO_REQ, request);
+    net::sendRequest(module_hero::ID_HERO_UPGRADE_INFO_REQ, request);
     return true;
 }
 
@@ -46,7 +44,7 @@ bool GrowthRequests::HeroUsePill(int pos, int pillId, bool useOne, net::PendingR
         request.set_hero_pack_pos(pos);
         request.set_exp_pill_id(pillId);
         request.set_use_type(useOne ? module_hero::USE_1_EXP_PILL : module_hero::USE_10_EXP_PILLS);
-        send(module_hero::ID_HERO_USE_EXP_PILL_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_USE_EXP_PILL_REQ, request);
     });
 }
 
@@ -54,7 +52,7 @@ bool GrowthRequests::HeroProtect(int heroPos, bool isProtect) {
     module_hero::PBMsgSetHeroProtectReq request;
     request.set_pack_pos(heroPos);
     request.set_is_protect(isProtect);
-    send(module_hero::ID_SET_HERO_PROTECT_REQ, request);
+    net::sendRequest(module_hero::ID_SET_HERO_PROTECT_REQ, request);
     return true;
 }
 
@@ -67,7 +65,7 @@ bool GrowthRequests::HeroTraining(int heroPos, int trainType, int trainTimes,
         request.set_hero_pos(heroPos);
         request.set_train_type(trainType);
         request.set_train_times(trainTimes);
-        send(module_hero::ID_HERO_TRAINING_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_TRAINING_REQ, request);
     });
 }
 
@@ -75,14 +73,14 @@ bool GrowthRequests::HeroTrainRepalace(int heroPos, net::PendingRequest& guard) 
     return guard.send([&] {
         module_hero::PBMsgHeroTrainingReplaceReq request;
         request.set_hero_pos(heroPos);
-        send(module_hero::ID_HERO_TRANING_REPLACE_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_TRANING_REPLACE_REQ, request);
     });
 }
 
 bool GrowthRequests::HeroEvolutionInfo(int pos) {
     module_hero::PBMsgHeroEvoInfoReq request;
     request.set_hero_pos(pos);
-    send(module_hero::ID_HERO_EVO_INFO_REQ, request);
+    net::sendRequest(module_hero::ID_HERO_EVO_INFO_REQ, request);
     return true;
 }
 
@@ -90,7 +88,7 @@ bool GrowthRequests::HeroEvolution(int pos, net::PendingRequest& guard) {
     return guard.send([&] {
         module_hero::PBMsgHeroEvoReq request;
         request.set_hero_pos(pos);
-        send(module_hero::ID_HERO_EVO_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_EVO_REQ, request);
     });
 }
 
@@ -164,7 +162,7 @@ bool GrowthRequests::AwakenWearEquip(int heroPos, int index, int equipId, net::P
         request.set_hero_pos(heroPos);
         request.set_index(index);
         request.set_equip_info_id(equipId);
-        send(module_hero::ID_HERO_WAKEN_WEAR_EQUIP_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_WAKEN_WEAR_EQUIP_REQ, request);
     });
 }
 
@@ -173,7 +171,7 @@ bool GrowthRequests::AwakenEquipCompose(int newId, const std::vector<int>& stuff
         module_hero::PBMsgHeroWakenEquipComposeReq request;
         request.set_new_info_id(newId);
         for (int id : stuffIds) request.add_old_info_id(id);
-        send(module_hero::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, request);
     });
 }
 
@@ -181,7 +179,7 @@ bool GrowthRequests::HeroAwaken(int heroPos, net::PendingRequest& guard) {
     return guard.send([&] {
         module_hero::PBMsgHeroWakenReq request;
         request.set_hero_pos(heroPos);
-        send(module_hero::ID_HERO_WAKEN_REQ, request);
+        net::sendRequest(module_hero::ID_HERO_WAKEN_REQ, request);
     });
 }
 

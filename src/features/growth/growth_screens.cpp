@@ -53,6 +53,7 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
 
@@ -84,10 +85,6 @@ std::optional<std::int64_t> expOf(int level, bool role) {
     auto row = table ? table->getExpConfigData(level) : nullptr;
     if (!row) return std::nullopt;
     return role ? row->roleExp : row->exp;
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 void show(const engine::Ref<gui::UIButton>& button, bool shown) {
@@ -285,28 +282,28 @@ void HeroUpPopup::refresh() {
     if (!h) return;
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
-    setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
+    ui::setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
     m_portraits.refresh(*this, row->heroId);
-    setText(mLabelAtc1, core::LanguageUtil::Get(row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+    ui::setText(mLabelAtc1, core::LanguageUtil::Get(row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     const auto& f = h->fight_info();
-    setText(mLabelPower1, num(f.power()));
-    setText(mLabelAtcCount1, num(f.atk()));
-    setText(mLabelLvCount1, of(h->base_info().hero_level(), player().level));
+    ui::setText(mLabelPower1, num(f.power()));
+    ui::setText(mLabelAtcCount1, num(f.atk()));
+    ui::setText(mLabelLvCount1, of(h->base_info().hero_level(), player().level));
     const bool role = mPackPos == kMainHeroPos;
     show(mBtnRoleUp, role);
     show(mBtnUp, !role);
     if (mGoBookRoot) mGoBookRoot->transform().setLocalScale(role ? engine::Vec3{0, 0, 0} : engine::Vec3{1, 1, 1});
     if (mGoTip) mGoTip->setActive(role);
     const bool nextColumn = !role && !isMax_ && mGains;
-    setText(mLabelPower2, nextColumn ? num(f.power() + mGains->power()) : "");
-    setText(mLabelAtcCount2, nextColumn ? num(f.atk() + mGains->atk()) : "");
-    setText(mLabelLvCount2, nextColumn ? of(mCurrentLevel + 1, player().level) : "");
+    ui::setText(mLabelPower2, nextColumn ? num(f.power() + mGains->power()) : "");
+    ui::setText(mLabelAtcCount2, nextColumn ? num(f.atk() + mGains->atk()) : "");
+    ui::setText(mLabelLvCount2, nextColumn ? of(mCurrentLevel + 1, player().level) : "");
     if (role) {
-        setText(mLabelEvoTip, "");
+        ui::setText(mLabelEvoTip, "");
     } else if (h->base_info().hero_level() < row->evoLevel) {
-        setText(mLabelEvoTip, core::LanguageUtil::Get("HeroUpPopup_EvoTip", {num(row->evoLevel)}));
+        ui::setText(mLabelEvoTip, core::LanguageUtil::Get("HeroUpPopup_EvoTip", {num(row->evoLevel)}));
     } else {
-        setText(mLabelEvoTip, core::LanguageUtil::Get(row->evoLevel < 1 ? "HeroUpPopup_EvoMax" : "HeroUpPopup_canEvo"));
+        ui::setText(mLabelEvoTip, core::LanguageUtil::Get(row->evoLevel < 1 ? "HeroUpPopup_EvoMax" : "HeroUpPopup_canEvo"));
     }
     onRefreshStuff();
 }
@@ -329,7 +326,7 @@ void HeroUpPopup::checkLevel(bool setBar) {
     const int level = h->base_info().hero_level();
     const std::int64_t exp = h->base_info().hero_exp();
     const ExpShown shown = expShown(exp, expOf(level, role).value_or(0), expOf(level + 1, role));
-    setText(mLabelExp, of(shown.a, shown.b));
+    ui::setText(mLabelExp, of(shown.a, shown.b));
     if (setBar && mExpBar) mExpBar->setValue(shown.a, shown.b);
 }
 
@@ -524,29 +521,29 @@ void HeroEvolutionPopup::refresh() {
     if (!h) return;
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
-    setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
+    ui::setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
     m_portraits.refresh(*this, row->heroId);
-    setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
+    ui::setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
     HeroConfig::DataPtr next = row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
-    setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
+    ui::setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
     // A missing talent is shown as none; the cost and material lines below still follow.
     auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
     auto talent = talents && row->talentId > 0 ? talents->getHeroTalentData(row->talentId) : nullptr;
     if (!talent) {
         engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(row->talentId));
-        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
+        ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
     } else {
-        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des", {talent->talentName, talent->desc}));
+        ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des", {talent->talentName, talent->desc}));
     }
     const int level = h->base_info().hero_level();
     const std::string levelTag = level >= row->evoLevel ? "[16a117]" : "[ec3f3f]";
-    setText(mLabelLevel, levelTag + core::LanguageUtil::Get("Ranks_Property_Level", {num(row->evoLevel)}));
+    ui::setText(mLabelLevel, levelTag + core::LanguageUtil::Get("Ranks_Property_Level", {num(row->evoLevel)}));
     const int souls = soulsOwned();
     // A need of 0 counts as enough.
     const std::string soulTag = souls >= mSoulNeed ? "[00d400]" : "[ec3f3f]";
-    setText(mLabelSoul, isMax_ ? "" : soulTag + of(souls, mSoulNeed));
+    ui::setText(mLabelSoul, isMax_ ? "" : soulTag + of(souls, mSoulNeed));
     if (mSpriteBg && mLabelSoul) mSpriteBg->setWidth(soulBackgroundWidth(mLabelSoul->width()));
-    setText(mLabelSilver, isMax_ ? "0" : num(mSilver));
+    ui::setText(mLabelSilver, isMax_ ? "0" : num(mSilver));
     if (mButtonEvo) mButtonEvo->setIsEnabled(!isMax_);
     const bool ready = !isMax_ && souls >= mSoulNeed && player().silver >= mSilver && level >= row->evoLevel;
     if (mEffectBtn) mEffectBtn->setActive(ready);
@@ -700,7 +697,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
         return;
     }
     if (cfg->talentId < 1) {
-        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
+        ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
     } else {
         auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
         auto talent = talents ? talents->getHeroTalentData(cfg->talentId) : nullptr;
@@ -709,7 +706,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
             mCanBack = true;
             return;
         }
-        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des2", {talent->talentName, talent->desc}));
+        ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des2", {talent->talentName, talent->desc}));
     }
     const int resId = heroPictureResId(d2->mHeroId);
     const std::optional<HeroPicture> picture = herotables::picture(resId);
@@ -755,7 +752,7 @@ void HeroTrainItem::describe(engine::Fields& f) {
 }
 
 void HeroTrainItem::InitInfo(const std::string& property, int max, int cur, int change) {
-    setText(_labelPropety, property);
+    ui::setText(_labelPropety, property);
     mPropertyMax = max;
     mLastProperty = cur;
     showValue(cur, change);
@@ -781,8 +778,8 @@ void HeroTrainItem::showValue(int cur, int change) {
         else
             _exBarProperty->setValue(1, 1);
     }
-    setText(_labelExBar, of(cur, mPropertyMax));
-    setText(_labelPropeChange, change > 0 ? "[00ff00]+" + num(change) : change < 0 ? "[ff0000]" + num(change) : "[ffffff]0");
+    ui::setText(_labelExBar, of(cur, mPropertyMax));
+    ui::setText(_labelPropeChange, change > 0 ? "[00ff00]+" + num(change) : change < 0 ? "[ff0000]" + num(change) : "[ffffff]0");
     if (_goUpArrow) _goUpArrow->setActive(change > 0);
     if (_goDownArrow) _goDownArrow->setActive(change < 0);
 }
@@ -840,7 +837,7 @@ void HeroTrainPopup::bindEvents() {
     attachScrollFrame(*gameObject(), "HeroTrainPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     subscribe(core::MsgID::HEROTRAIN_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) {
-        if (mCosts.stuffId >= 1) setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+        if (mCosts.stuffId >= 1) ui::setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
     });
 }
 
@@ -874,8 +871,8 @@ void HeroTrainPopup::InitStuff() {
     if (mTrainMethods.empty()) return;
     mCosts = trainCosts(mTrainMethods);
     for (size_t m = 0; m < mCosts.perMethod.size() && m < 3; ++m) {
-        setText(mLabelCon1[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.perMethod[m])}));
-        if (m > 0) setText(mLabelCon2[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.secondCost[m])}));
+        ui::setText(mLabelCon1[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.perMethod[m])}));
+        if (m > 0) ui::setText(mLabelCon2[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.secondCost[m])}));
     }
 }
 
@@ -911,7 +908,7 @@ void HeroTrainPopup::onSelectCallBack(int index, int times) {
     if (times < 1) return;
     mTrainTimes = times;
     mCurTimesIndex = index;
-    setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(times)}));
+    ui::setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(times)}));
 }
 
 void HeroTrainPopup::onClickTrain() {
@@ -936,12 +933,12 @@ void HeroTrainPopup::refresh() {
         engine::Log::error("the hero is null! ");
         return;
     }
-    setText(mLabelName, heroTitle(mHeroPos, h->base_info().hero_id(), h->base_info().hero_level()));
+    ui::setText(mLabelName, heroTitle(mHeroPos, h->base_info().hero_id(), h->base_info().hero_level()));
     m_portraits.refresh(*this, h->base_info().hero_id());
     if (mCosts.stuffId < 1)
         engine::Log::error("StuffID is not Init ");
     else
-        setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+        ui::setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
     if (mTrainItems.size() < 4) {
         InitPropety(h->hero_train());
     } else {

@@ -342,7 +342,7 @@ void installLevelUpCheck() {
 }  // namespace features
 
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kGrowthServicesDeclared =
     core::SlotTable<features::GrowthServices>("features::GrowthServices", &features::growthServices)
         .slot("jumpToModule", "features/home", &features::GrowthServices::jumpToModule)
         .declare();

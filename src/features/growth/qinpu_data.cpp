@@ -20,6 +20,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "net/send_request.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
@@ -28,10 +29,6 @@ namespace features {
 namespace {
 
 int held(int itemId) { return itemId == 0 ? 0 : PackData::Instance().GetPropNumById(itemId, true); }
-
-void send(protocol::MessageId id, const google::protobuf::Message& message) {
-    net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 }  // namespace
 
@@ -146,7 +143,7 @@ void QinpuRequests::ShowQinpuPanel() {
 
 bool QinpuRequests::GuqinInfoReq() {
     QinpuData::Instance().markInfoAsked();
-    send(module_guqin::ID_C2S_GUQIN_INFO_REQ, module_guqin::PBMsgGuqinInfoReq());
+    net::sendRequest(module_guqin::ID_C2S_GUQIN_INFO_REQ, module_guqin::PBMsgGuqinInfoReq());
     return true;
 }
 
@@ -155,7 +152,7 @@ bool QinpuRequests::GuqinUpgradeReq(int poemId, int paragraphId, net::PendingReq
         module_guqin::PBMsgGuqinUpgradeReq request;
         request.set_poem_id(poemId);
         request.set_paragraph_id(paragraphId);
-        send(module_guqin::ID_C2S_GUQIN_UPGRADE_REQ, request);
+        net::sendRequest(module_guqin::ID_C2S_GUQIN_UPGRADE_REQ, request);
     });
 }
 
@@ -164,7 +161,7 @@ bool QinpuRequests::GuqinOpenPoemReq(int poemId, net::PendingRequest& guard) {
         QinpuData::Instance().markOpenAsked(poemId);
         module_guqin::PBMsgGuqinOpenPoemReq request;
         request.set_poem_id(poemId);
-        send(module_guqin::ID_C2S_GUQIN_OPEN_POEM_REQ, request);
+        net::sendRequest(module_guqin::ID_C2S_GUQIN_OPEN_POEM_REQ, request);
     });
 }
 

@@ -39,10 +39,6 @@ namespace features {
 
 namespace {
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 std::shared_ptr<const db_configs::DBQinquNode> nodeOf(int id, int level) {
     auto nodes = config::ProtoManager::Instance().getProto<QinquNodeConfig>();
     return nodes ? nodes->GetQinquNode(id, level) : nullptr;
@@ -81,12 +77,12 @@ void QinpuAttrItem::SetNodeData(const std::shared_ptr<const db_configs::DBQinquN
         engine::Log::error("Oh! Alleluia. There is something wrong!");
         return;
     }
-    setText(m_TextName, node->name());
+    ui::setText(m_TextName, node->name());
     auto properties = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto property = properties ? properties->getProperity(node->attrtype()) : nullptr;
     if (!property) return;
-    setText(m_TextAttrType, property->properityName);
-    setText(m_TextAttrValue, qinpuAttrValueText(node->attrvalue(), property->properityPercentage == 1));
+    ui::setText(m_TextAttrType, property->properityName);
+    ui::setText(m_TextAttrValue, qinpuAttrValueText(node->attrvalue(), property->properityPercentage == 1));
 }
 
 // --- the poem item ---
@@ -139,7 +135,7 @@ void QinpuItem::SetData(const module_guqin::PBPoem* poem) {
     }
     mNode = nodeOf(mQinqu->nodelist(0), 1);
     m_Level = -1;
-    setText(m_TextName, core::LanguageUtil::Get("Qinpu_Locked", {mQinqu->name()}));
+    ui::setText(m_TextName, core::LanguageUtil::Get("Qinpu_Locked", {mQinqu->name()}));
 }
 
 void QinpuItem::setSelected(bool value) {
@@ -241,7 +237,7 @@ void QinpuBottomInfo::SetCurrentItem(QinpuItem* item) {
     std::string title;
     if (item->open()) {
         SetCurrentNodeData(node);
-        setText(m_LabelButton, core::LanguageUtil::Get("Qinpu_Practice"));
+        ui::setText(m_LabelButton, core::LanguageUtil::Get("Qinpu_Practice"));
         if (node->nextlevelexist() >= 1) next = nodeOf(node->qinqunodeid(), node->level() + 1);
         title = "Qinpu_Upgrade_Mats";
         status = next ? UPGRADE : MAX_LEVEL;
@@ -249,21 +245,21 @@ void QinpuBottomInfo::SetCurrentItem(QinpuItem* item) {
         const int unlock = item->Qinqu()->unlockitemid();
         const int have = qinpuHeld(unlock);
         SetMaterialIdNum(unlock, have, 1);
-        setText(m_TextUnlockTips,
+        ui::setText(m_TextUnlockTips,
                 have < 1 ? core::LanguageUtil::Get("Qinpu_Item_Unlock", {item->Qinqu()->stagename()}) : std::string());
-        setText(m_LabelButton, core::LanguageUtil::Get("Qinpu_Btn_Unlock"));
+        ui::setText(m_LabelButton, core::LanguageUtil::Get("Qinpu_Btn_Unlock"));
         title = "Qinpu_Active_Mats";
     }
     SetAttrNextData(next);
     SetBottomStatus(status);
-    setText(m_TextMatsTitle, core::LanguageUtil::Get(title));
+    ui::setText(m_TextMatsTitle, core::LanguageUtil::Get(title));
 }
 
 void QinpuBottomInfo::SetCurrentNodeData(const std::shared_ptr<const db_configs::DBQinquNode>& node) {
     if (m_AttrCurr) m_AttrCurr->gameObject()->transform().setLocalPosition({0, 0, 0});
     if (!node) return;
     if (node->nextlevelexist() > 0) SetMaterialIdNum(node->matid1(), qinpuHeld(node->matid1()), node->matnum1());
-    setText(m_TextSilver, std::to_string(node->costsilver()));
+    ui::setText(m_TextSilver, std::to_string(node->costsilver()));
 }
 
 void QinpuBottomInfo::SetAttrNextData(const std::shared_ptr<const db_configs::DBQinquNode>& node) {
@@ -291,9 +287,9 @@ void QinpuBottomInfo::SetMaterialIdNum(int itemId, int gain, int need) {
     }
     if (mItemCard) {
         mItemCard->setItemId(itemId);
-        setText(m_TextName, mItemCard->CardName());
+        ui::setText(m_TextName, mItemCard->CardName());
     }
-    setText(m_TextNum, qinpuCountText(gain, need));
+    ui::setText(m_TextNum, qinpuCountText(gain, need));
 }
 
 // --- the panel ---

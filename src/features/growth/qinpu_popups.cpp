@@ -33,10 +33,6 @@ namespace features {
 
 namespace {
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 ItemCard* smallCard(engine::GameObject* parent) {
     ItemCard* card = parent ? ItemCard::createItemCard(ItemCard::CardSize::Small) : nullptr;
     if (!card) return nullptr;
@@ -286,8 +282,8 @@ void QinpuRoleAttrItem::SetAttrValue(int type, int value) {
         engine::Log::error("Cannot find the properity : " + std::to_string(type));
         return;
     }
-    setText(m_TextType, core::LanguageUtil::Get("Qinpu_Role_Attr_Type", {property->properityName}));
-    setText(m_TextValue, core::LanguageUtil::Get("Qinpu_Role_Attr_Value", {std::to_string(value)}));
+    ui::setText(m_TextType, core::LanguageUtil::Get("Qinpu_Role_Attr_Type", {property->properityName}));
+    ui::setText(m_TextValue, core::LanguageUtil::Get("Qinpu_Role_Attr_Value", {std::to_string(value)}));
 }
 
 std::vector<QinpuAttsPopup::AttrPair> QinpuAttsPopup::GetAttrs(const std::vector<module_guqin::PBPoem>& list) {
@@ -327,7 +323,7 @@ void QinpuAttsPopup::initialize(const core::BundlePtr& bundle) {
     const std::vector<AttrPair> attrs = GetAttrs(list);
     if (m_EmptyDesc) ui::setShown(m_EmptyDesc->gameObject(), attrs.empty());
     if (attrs.empty()) {
-        setText(m_EmptyDesc, core::LanguageUtil::Get("Qinpu_No_Attrs"));
+        ui::setText(m_EmptyDesc, core::LanguageUtil::Get("Qinpu_No_Attrs"));
         return;
     }
     for (std::size_t i = 0; i < attrs.size() && m_ItemProto && m_ItemParent; ++i) {
@@ -379,11 +375,11 @@ void QinPuPracticePopup::SetCurrentItem(QinpuItem* item) {
     if (!item || !item->Qinqu() || !item->QinpuNode()) return;
     if (item->open()) {
         SetCurrentNodeData(item->QinpuNode());
-        setText(_btnLabel, core::LanguageUtil::Get("Qinpu_Practice"));
+        ui::setText(_btnLabel, core::LanguageUtil::Get("Qinpu_Practice"));
     } else {
         const int unlock = item->Qinqu()->unlockitemid();
         SetItemInfo(unlock, qinpuHeld(unlock), 1);
-        setText(_btnLabel, core::LanguageUtil::Get("Qinpu_Btn_Unlock"));
+        ui::setText(_btnLabel, core::LanguageUtil::Get("Qinpu_Btn_Unlock"));
     }
 }
 
@@ -400,8 +396,8 @@ void QinPuPracticePopup::SetItemInfo(int itemId, int gain, int need) {
         _itemTextName->setText(mItemCard ? mItemCard->CardName() : item ? item->ItemName : std::string());
         if (item) _itemTextName->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
-    if (item) setText(_itemDescription, item->ItemDescription());
-    setText(_itemTextNum, qinpuCountText(gain, need));
+    if (item) ui::setText(_itemDescription, item->ItemDescription());
+    ui::setText(_itemTextNum, qinpuCountText(gain, need));
 }
 
 int QinPuPracticePopup::itemId() const { return mItemCard ? mItemCard->ItemId() : 0; }
@@ -435,7 +431,7 @@ void QinpuJumpPopup::initialize(const core::BundlePtr& bundle) {
     ItemCard* card = smallCard(m_CardRoot.get());
     if (!card) return;
     card->setItemId(id);
-    setText(m_Tips, core::LanguageUtil::Get("Qinpu_Jump_Tips", {card->CardName()}));
+    ui::setText(m_Tips, core::LanguageUtil::Get("Qinpu_Jump_Tips", {card->CardName()}));
 }
 
 void registerQinpuScreens() {

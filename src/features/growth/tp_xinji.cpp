@@ -28,11 +28,6 @@ namespace features {
 
 namespace {
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemOf(int id) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    return items ? items->getItemConfigData(id) : nullptr;
-}
-
 gui::UILabel* labelAt(engine::GameObject& root, const char* path) {
     engine::GameObject* go = root.findPath(path);
     return go ? go->getComponent<gui::UILabel>() : nullptr;
@@ -107,14 +102,14 @@ void XinjiShowBase::draw(const XinjiRowData& data) {
     setActive(slotElement("XjLock"), !data.open);
     if (data.id != mItemId) {
         mItemId = data.id;
-        auto item = itemOf(data.id);
+        auto item = itemRecordOf(data.id);
         if (!item) return;
         engine::GameObject* tex = gameObject()->findPath("Tex");
         engine::GameObject* second = slotElement("tex");
         m_icon.show(item->ItemRes, {tex ? tex->getComponent<gui::UITexture>() : nullptr,
                                     second ? second->getComponent<gui::UITexture>() : nullptr});
     }
-    auto item = itemOf(data.id);
+    auto item = itemRecordOf(data.id);
     if (!item) {
         engine::Log::warning("can not find xinJi Data by Id : " + std::to_string(data.id));
         clearTexts();

@@ -18,6 +18,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "net/send_request.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_xinji.pb.h"
 
@@ -28,10 +29,6 @@ namespace {
 template <typename T>
 std::shared_ptr<T> table() {
     return config::ProtoManager::Instance().getProto<T>();
-}
-
-void send(protocol::MessageId id, const google::protobuf::Message& message) {
-    net::NetManager::Instance().SendPbNetMessage(id, message);
 }
 
 std::optional<int> parseInt(std::string_view text) {
@@ -192,7 +189,7 @@ bool XinjiRequests::XinjiUpgrade(int heroPos, int xinjiIndex, net::PendingReques
         module_xinji::PBMsgXinjiUpgradeReq request;
         request.set_hero_pos(heroPos);
         request.set_xinji_pos(xinjiIndex);
-        send(module_xinji::ID_C2S_XINJI_UPGRADE_REQ, request);
+        net::sendRequest(module_xinji::ID_C2S_XINJI_UPGRADE_REQ, request);
     });
 }
 
@@ -202,7 +199,7 @@ bool XinjiRequests::XinjiChange(int heroPos, int xinjiIndex, int type, net::Pend
         request.set_hero_pos(heroPos);
         request.set_xinji_pos(xinjiIndex);
         request.set_xilian_type(type);
-        send(module_xinji::ID_C2S_XINJI_XILIAN_REQ, request);
+        net::sendRequest(module_xinji::ID_C2S_XINJI_XILIAN_REQ, request);
     });
 }
 
@@ -211,14 +208,14 @@ bool XinjiRequests::XinjiReplace(int heroPos, int xinjiIndex, net::PendingReques
         module_xinji::PBMsgXinjiXilianReplaceReq request;
         request.set_hero_pos(heroPos);
         request.set_xinji_pos(xinjiIndex);
-        send(module_xinji::ID_C2S_XINJI_XILIAN_REPLACE_REQ, request);
+        net::sendRequest(module_xinji::ID_C2S_XINJI_XILIAN_REPLACE_REQ, request);
     });
 }
 
 bool XinjiRequests::UpgradeGlyphReq(int glyphPos) {
     module_hero::PBMsgUpgradeGlyphReq request;
     request.set_glyph_pos(glyphPos);
-    send(module_hero::ID_UPGRADE_GLYPH_REQ, request);
+    net::sendRequest(module_hero::ID_UPGRADE_GLYPH_REQ, request);
     return true;
 }
 
@@ -227,7 +224,7 @@ bool XinjiRequests::ChangeGlyphReq(int equipPos, int glyphIndex, int glyphPos) {
     request.set_equip_pos(equipPos);
     request.set_glyph_index(glyphIndex);
     request.set_glyph_pos(glyphPos);
-    send(module_hero::ID_CHANGE_GLYPH_REQ, request);
+    net::sendRequest(module_hero::ID_CHANGE_GLYPH_REQ, request);
     return true;
 }
 

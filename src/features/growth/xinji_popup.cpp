@@ -32,11 +32,6 @@ namespace features {
 
 namespace {
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemOf(int id) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    return items ? items->getItemConfigData(id) : nullptr;
-}
-
 std::shared_ptr<const XinjiLevelData> levelOf(int id, int level) {
     auto levels = config::ProtoManager::Instance().getProto<XinjiLevelConfig>();
     return levels ? levels->getXinjiLevelConfig(id, level) : nullptr;
@@ -51,7 +46,6 @@ std::string colored(const std::shared_ptr<const ItemConfig::ItemConfigData>& ite
     return core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor);
 }
 
-constexpr engine::Color kBlack{0, 0, 0, 1};
 
 void playSound(int audioId) {
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayAudio(audioId);
@@ -104,7 +98,7 @@ void XinjiNavigationItem::setStatus(int xinjiId, bool unlock, int index, OnXinji
     auto* img = imgGo ? imgGo->getComponent<gui::UITexture>() : nullptr;
     if (xinjiId != mXinjiId) {
         mXinjiId = xinjiId;
-        auto item = itemOf(xinjiId);
+        auto item = itemRecordOf(xinjiId);
         if (!item) return;
         m_icon.show(item->ItemRes, {img});
     }
@@ -140,7 +134,7 @@ void XinjiUpgradePanel::setData(int xinjiId, int currentLevel, int index) {
     mXinjiLvl = currentLevel;
     mXinjiIndex = index;
     mXinjiId = xinjiId;
-    auto item = itemOf(xinjiId);
+    auto item = itemRecordOf(xinjiId);
     if (!item) return;
     text("Description", item->ItemDescription());
     engine::GameObject* tex = part("Tex");
@@ -191,7 +185,7 @@ void XinjiUpgradePanel::setData(int xinjiId, int currentLevel, int index) {
         }
     }
     mConsume = next ? next->XinjiExp - now->XinjiExp : 0;
-    if (auto exp = itemOf(xinji::kXinjiExpItem)) text("ConsumeName", exp->ItemName);
+    if (auto exp = itemRecordOf(xinji::kXinjiExpItem)) text("ConsumeName", exp->ItemName);
     const int have = app::PlayerData::Instance().xinjiExp;
     text("Consume", core::LanguageUtil::Get("XinjiPopup_UpgradeConsume",
                                             {have < mConsume ? "ff0000" : "00980b", std::to_string(have),
@@ -216,11 +210,11 @@ void XinjiChangePanel::setData(int xinjiId, int level, int targetId, int index) 
     for (auto [path, stone] : {std::pair{"StoneCount", mXinjiStoneID}, {"SStoneCount", mSXinjiStoneID}}) {
         const int count = PackData::Instance().GetPropNumById(stone, true);
         text(path, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(count), "1"}),
-             count < 1 ? core::ConstDefine::_COLOR_RED : kBlack);
+             count < 1 ? core::ConstDefine::_COLOR_RED : engine::Color::black());
     }
     mTargetId = targetId;
     mXinjiId = xinjiId;
-    auto item = itemOf(xinjiId);
+    auto item = itemRecordOf(xinjiId);
     if (!item) return;
     engine::GameObject* tex = part("CurrentTex");
     m_current.show(item->ItemRes, {tex ? tex->getComponent<gui::UITexture>() : nullptr});
@@ -238,7 +232,7 @@ void XinjiChangePanel::setData(int xinjiId, int level, int targetId, int index) 
         play();
         return;
     }
-    auto target = itemOf(targetId);
+    auto target = itemRecordOf(targetId);
     if (!target) return;
     text("HasTarget/TargetName", target->ItemName, core::ConstDefine::GetColor(target->ItemColor));
     engine::GameObject* targetTex = part("HasTarget/TargetTex");
@@ -483,7 +477,7 @@ void XinjiPopup::onUpgrade() {
 void XinjiPopup::onChange(int type) {
     if (!btnStatus() || !_changePanel) return;
     const int shown = _changePanel->TargetXinjiId();
-    auto item = shown > 0 ? itemOf(shown) : nullptr;
+    auto item = shown > 0 ? itemRecordOf(shown) : nullptr;
     if (!item || item->ItemColor <= core::ConstDefine::COLOR_PURPLE) {
         XinjiRequests::XinjiChange(mHeroPos, mXinjiIndex, type, m_guard);
         return;
@@ -501,8 +495,8 @@ void XinjiPopup::onChange(int type) {
 
 void XinjiPopup::onReplace() {
     if (!btnStatus() || !_changePanel || _changePanel->XinJiId() <= 0 || _changePanel->TargetXinjiId() <= 0) return;
-    auto now = itemOf(_changePanel->XinJiId());
-    auto target = itemOf(_changePanel->TargetXinjiId());
+    auto now = itemRecordOf(_changePanel->XinJiId());
+    auto target = itemRecordOf(_changePanel->TargetXinjiId());
     if (!now || !target) return;
     auto alert = std::make_shared<ui::AlertData>(
         "", core::LanguageUtil::Get("XinjiPopup_ChangePanel_ReTip", {colored(now), colored(target)}), true);

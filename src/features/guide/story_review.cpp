@@ -4,6 +4,7 @@
 
 #include "assets/atlas/icon_atlas.h"
 #include "config/db_configs.pb.h"
+#include "config/loader_of.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "engine/component_types.h"
@@ -32,10 +33,7 @@ namespace guide {
 
 namespace {
 
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
+using config::loader;
 
 assets::IconAtlas* atlas() {
     return assets::IconAtlas::isInstance() ? &assets::IconAtlas::Instance() : nullptr;

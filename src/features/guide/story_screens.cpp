@@ -4,6 +4,7 @@
 
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
+#include "config/loader_of.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/text.h"
@@ -36,10 +37,7 @@ namespace guide {
 
 namespace {
 
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
+using config::loader;
 
 bool isInteger(const std::string& text) {
     if (text.empty()) return false;

@@ -58,8 +58,6 @@ void playSound(int id) {
 
 int64_t nowSeconds() { return core::TimeUtil::getUTCTimeNow() / 1000; }
 
-int32_t myRoleId() { return app::PlayerData::Instance().roleId; }
-
 bool isManager(int position) { return position == E_GUILD_MEMBER_LEADER || position == E_GUILD_MEMBER_ELDER; }
 
 }  // namespace

@@ -38,8 +38,6 @@ namespace mg = module_guild;
 
 namespace {
 
-int32_t myRoleId() { return app::PlayerData::Instance().roleId; }
-
 std::optional<GuildConfig::GuildData> levelRow(int level) {
     auto table = config::ProtoManager::Instance().getProto<GuildConfig>();
     return table ? table->GetGuildData(level) : std::nullopt;

@@ -16,6 +16,8 @@ namespace features::guild_kit {
 
 void toast(const std::string& text) { panels().ShowToast(ui::ToastData::ToastShort(text)); }
 
+int32_t myRoleId() { return app::PlayerData::Instance().roleId; }
+
 bool inGuild() {
     const auto& base = app::PlayerData::Instance().guildBase;
     return base && base->guild_id() != 0;

@@ -2,6 +2,7 @@
 // not queue twice, guarded label and object writes, and finding a row's parts by name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "gui/label.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features::guild_kit {
 
@@ -23,9 +25,7 @@ inline ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
 
 void toast(const std::string& text);
 
-inline void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
+using ui::setText;
 
 inline void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (go) go->setActive(active);
@@ -36,6 +36,8 @@ inline void setShownByScale(engine::GameObject* go, bool shown) {
     if (go) go->transform().setLocalScale(shown ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0});
 }
 
+// The player's own role id.
+int32_t myRoleId();
 // Whether the player's guild record names a guild.
 bool inGuild();
 // The player's position in the player's own guild record (0 without one).

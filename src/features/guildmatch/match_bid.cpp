@@ -53,7 +53,7 @@ using match_kit::itemIcon;
 using guild_kit::setText;
 
 constexpr int kNumericalMaterials = 37;  // NUMERICAL_MATERIALS: the guild's total materials
-constexpr int kOpenAudio = 8004;
+using match_kit::kOpenAudio;
 constexpr int kVipGuildMaterialsBuy = 53;  // PRIVILEGE_GUILD_MATERIALS_BUY_NUM
 
 

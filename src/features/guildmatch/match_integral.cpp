@@ -45,7 +45,7 @@ using core::LanguageUtil;
 using GM = GuildMatchManager;
 using GGM = GuildGlobalMatchManager;
 
-constexpr int kOpenAudio = 8004;
+using match_kit::kOpenAudio;
 
 
 

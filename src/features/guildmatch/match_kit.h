@@ -20,6 +20,12 @@ class GameObject;
 
 namespace features::match_kit {
 
+// The sound a match popup plays as it opens.
+inline constexpr int kOpenAudio = 8004;
+// The two kinds of inspiring a guild's fighters (E_GUILD_GOLD_INSPIRE, E_GUILD_PROPS_INSPIRE).
+inline constexpr int kGoldInspire = 1;
+inline constexpr int kPropsInspire = 2;
+
 // The player's guild id, 0 without a guild.
 uint32_t myGuildId();
 // The item record of exactly this id (the table answers a missing id with a fallback record).

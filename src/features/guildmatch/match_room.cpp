@@ -51,8 +51,8 @@ using core::LanguageUtil;
 using GM = GuildMatchManager;
 using GGM = GuildGlobalMatchManager;
 
-constexpr int kGoldInspire = 1;
-constexpr int kPropsInspire = 2;
+using match_kit::kGoldInspire;
+using match_kit::kPropsInspire;
 constexpr int kInspireAudio = 8086;
 
 

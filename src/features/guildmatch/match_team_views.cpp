@@ -45,8 +45,8 @@ namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
 
-constexpr int kGoldInspire = 1;   // E_GUILD_GOLD_INSPIRE
-constexpr int kPropsInspire = 2;  // E_GUILD_PROPS_INSPIRE
+using match_kit::kGoldInspire;
+using match_kit::kPropsInspire;
 constexpr float kCardStep = 80;
 
 

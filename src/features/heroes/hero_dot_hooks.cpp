@@ -23,7 +23,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kHeroDotHooksDeclared =
     core::SlotTable<features::HeroDotHooks>("features::HeroDotHooks", &features::heroDotHooks)
         .slot("onRefreshInfo", "features/home", &features::HeroDotHooks::onRefreshInfo)
         .slot("onRefreshXinji", "features/home", &features::HeroDotHooks::onRefreshXinji)

@@ -32,12 +32,6 @@ void setSaturation(const engine::Ref<gui::UISprite>& sprite, bool on) {
     if (sprite) sprite->setSaturation(on ? 1.0f : 0.0f);
 }
 
-HeroSeriesConfig::DataPtr seriesOfHero(int heroId) {
-    HeroConfig::DataPtr hero = heroRecord(heroId);
-    auto table = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
-    return hero && table ? table->getHeroSeriesConfigData(hero->seriesId) : nullptr;
-}
-
 bool hasLuck(const module_hero::PBHero* hero) {
     return hero && hero->has_luck_info() && hero->luck_info().card_luck_size() > 0;
 }

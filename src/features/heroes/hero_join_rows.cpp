@@ -34,16 +34,10 @@ namespace {
 
 constexpr float kCardScale = 0.92f;
 constexpr int kCardDepth = 6;
-constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
 
 HeroSeriesConfig::DataPtr seriesRecord(int seriesId) {
     auto table = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
     return table ? table->getHeroSeriesConfigData(seriesId) : nullptr;
-}
-
-HeroSeriesConfig::DataPtr seriesOfHero(int heroId) {
-    HeroConfig::DataPtr hero = heroRecord(heroId);
-    return hero ? seriesRecord(hero->seriesId) : nullptr;
 }
 
 bool contains(const std::vector<int>& list, int value) {

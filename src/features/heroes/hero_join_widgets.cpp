@@ -37,7 +37,6 @@ constexpr double kTweenSeconds = 0.2;
 constexpr double kCallbackDelay = 0.3;
 constexpr int kLabelSpacing = 10;
 constexpr int kExpandedExtra = 175;
-constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
 constexpr const char* kHeroTeamPopup = "panels/HeroTeamPopup";
 constexpr const char* kPartnerPopup = "panels/partner/PartnerPopup";
 
@@ -55,17 +54,8 @@ HeroJoinServices defaultServices() {
     return services;
 }
 
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
 std::string text(std::string_view key, std::vector<std::string> args = {}) {
     return args.empty() ? core::LanguageUtil::Get(key) : core::LanguageUtil::Get(key, args);
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, std::string value) {
-    if (label) label->setText(std::move(value));
 }
 
 void forward(const engine::Ref<engine::GameObject>& target, const engine::Message& message) {
@@ -152,28 +142,28 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
         const bool inFashion = heroine && record && CheckRole::checkRoleBySeriesId(record->seriesId);
         services.makeSmallCard(*m_cardParent, data.heroId, inFashion ? player.fashionId : 0);
     }
-    setText(m_nameLabel, heroine ? player.roleName : (record ? record->heroName : std::string()));
+    ui::setText(m_nameLabel, heroine ? player.roleName : (record ? record->heroName : std::string()));
     if (record) {
         if (m_nameLabel) m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
-        setText(m_AtcType, text(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+        ui::setText(m_AtcType, text(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     }
 
     if (data.heroPos < 1) {
         if (record) {
-            setText(m_hpLabel, std::to_string(record->hp));
-            setText(m_atkLabel, std::to_string(record->atk));
-            setText(m_wDefLabel, std::to_string(record->wuliDef));
-            setText(m_fDefLabel, std::to_string(record->fashuDef));
+            ui::setText(m_hpLabel, std::to_string(record->hp));
+            ui::setText(m_atkLabel, std::to_string(record->atk));
+            ui::setText(m_wDefLabel, std::to_string(record->wuliDef));
+            ui::setText(m_fDefLabel, std::to_string(record->fashuDef));
         }
-        setText(m_level, "1");
+        ui::setText(m_level, "1");
     }
     const module_hero::PBHero* hero = player.getHeroPkgInfoAt(data.heroPos);
     if (hero) {
-        setText(m_hpLabel, std::to_string(hero->fight_info().hp()));
-        setText(m_atkLabel, std::to_string(hero->fight_info().atk()));
-        setText(m_wDefLabel, std::to_string(hero->fight_info().wuli_def()));
-        setText(m_fDefLabel, std::to_string(hero->fight_info().fashu_def()));
-        setText(m_level, std::to_string(hero->base_info().hero_level()));
+        ui::setText(m_hpLabel, std::to_string(hero->fight_info().hp()));
+        ui::setText(m_atkLabel, std::to_string(hero->fight_info().atk()));
+        ui::setText(m_wDefLabel, std::to_string(hero->fight_info().wuli_def()));
+        ui::setText(m_fDefLabel, std::to_string(hero->fight_info().fashu_def()));
+        ui::setText(m_level, std::to_string(hero->base_info().hero_level()));
     }
     if (!hero) return;
 
@@ -208,7 +198,7 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
             addJoinLabel(text(gained ? "Hero_Join_Gained" : "Hero_Join_Lost", {name, desc}));
         }
     }
-    setText(m_progressLabel,
+    ui::setText(m_progressLabel,
             text("Common_Num1OfNum2", {std::to_string(active), std::to_string(total)}));
     layoutLabels();
     if (m_joinLabel) m_joinLabel->gameObject()->setActive(false);
@@ -333,14 +323,14 @@ void HeroJoinAdvice::SetData(const HeroJoinAdviceData& data) {
     HeroConfig::DataPtr record = heroRecord(data.heroId);
     const HeroJoinServices& services = heroJoinServices();
     if (m_cardParent && services.makeSmallCard) services.makeSmallCard(*m_cardParent, data.heroId, 0);
-    setText(m_nameLabel, record ? record->heroName : std::string());
+    ui::setText(m_nameLabel, record ? record->heroName : std::string());
     if (record && m_nameLabel) m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
 
     heroStatus(data.status);
     if (data.status == HeroStatus::Team) engine::Log::error(std::to_string(data.heroId));
 
     if (data.heroIds.empty()) {
-        setText(m_joinLabel, "");
+        ui::setText(m_joinLabel, "");
         return;
     }
     std::string members;
@@ -350,7 +340,7 @@ void HeroJoinAdvice::SetData(const HeroJoinAdviceData& data) {
         members += core::ConstDefine::GetColoredString(member->heroName, member->color);
         if (i + 1 < data.heroIds.size()) members += text("Common_Cn_Comma");
     }
-    setText(m_joinLabel, text("Hero_Join_Advice", {members}));
+    ui::setText(m_joinLabel, text("Hero_Join_Advice", {members}));
 }
 
 void HeroJoinAdvice::heroStatus(HeroStatus status) {
@@ -365,20 +355,20 @@ void HeroJoinAdvice::heroStatus(HeroStatus status) {
             return;
         case HeroStatus::NotGain: {
             if (m_btnGet) m_btnGet->setActive(true);
-            setText(m_btnLabel, text("Hero_No_Gain"));
+            ui::setText(m_btnLabel, text("Hero_No_Gain"));
             HeroConfig::DataPtr record = heroRecord(mData.heroId);
             auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
             auto soul = record && souls ? souls->getSoulConfigDataBySoulId(record->SoulID) : nullptr;
             if (soul) {
                 ui::setShown(m_progressLabel, true);
-                setText(m_progressLabel, text("Common_Progress", {std::to_string(app::PlayerData::Instance().getSoulNumBySoulId(record->SoulID)),
+                ui::setText(m_progressLabel, text("Common_Progress", {std::to_string(app::PlayerData::Instance().getSoulNumBySoulId(record->SoulID)),
                                                                   std::to_string(soul->Count)}));
             }
             return;
         }
         case HeroStatus::Idle:
             if (m_btnGet) m_btnGet->setActive(true);
-            setText(m_btnLabel, text("Hero_In_Team"));
+            ui::setText(m_btnLabel, text("Hero_In_Team"));
             ui::setShown(m_progressLabel, false);
             return;
     }
@@ -426,7 +416,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kHeroJoinServicesDeclared =
     core::SlotTable<features::HeroJoinServices>("features::HeroJoinServices",
                                                 &features::heroJoinServices)
         .slot("makeSmallCard", "features/heroes", &features::HeroJoinServices::makeSmallCard)

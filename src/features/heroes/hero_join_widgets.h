@@ -29,6 +29,9 @@ class UISprite;
 
 namespace features {
 
+// The popup a bond's missing item opens (heroJoinServices().showPopup's path).
+inline constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
+
 // What the bond rows read of an equipment bond record.
 struct EquipJoinText {
     std::string name;

@@ -25,11 +25,6 @@ namespace features {
 
 namespace {
 
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
 bool holds(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }

@@ -29,26 +29,18 @@
 #include "gui/sprite.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 
 namespace features {
 
 namespace {
 
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
 // The scrolling list the row sits in: two levels up its parent chain.
 engine::GameObject* listOf(engine::Component& row) {
     engine::Transform* t = row.transform().parent();
     t = t ? t->parent() : nullptr;
     return t ? t->gameObject() : nullptr;
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 }  // namespace
@@ -65,21 +57,21 @@ void PartnerChangeItem::SetHero(const module_hero::PBHero& hero, int JoinCount) 
     std::string name = hero.pack_pos() == 1 ? gui::escapeMarkup(app::PlayerData::Instance().roleName)
                                             : record->heroName;
     if (record->evolution > 0) name += "+" + std::to_string(record->evolution);
-    setText(m_nameLabel, name);
+    ui::setText(m_nameLabel, name);
     if (m_nameLabel) m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
-    setText(m_atkTypeLabel, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+    ui::setText(m_atkTypeLabel, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     const auto& fight = hero.fight_info();
-    setText(m_powerLabel, std::to_string(fight.power()));
-    setText(m_aptituteLabel, std::to_string(record->aptitude));
-    setText(m_hpLabel, std::to_string(fight.hp()));
-    setText(m_atkLabel, std::to_string(fight.atk()));
-    setText(m_wDefLabel, std::to_string(fight.wuli_def()));
-    setText(m_fDefLabel, std::to_string(fight.fashu_def()));
-    setText(m_levelLabel, std::to_string(hero.base_info().hero_level()));
+    ui::setText(m_powerLabel, std::to_string(fight.power()));
+    ui::setText(m_aptituteLabel, std::to_string(record->aptitude));
+    ui::setText(m_hpLabel, std::to_string(fight.hp()));
+    ui::setText(m_atkLabel, std::to_string(fight.atk()));
+    ui::setText(m_wDefLabel, std::to_string(fight.wuli_def()));
+    ui::setText(m_fDefLabel, std::to_string(fight.fashu_def()));
+    ui::setText(m_levelLabel, std::to_string(hero.base_info().hero_level()));
     if (mHeroOrientation)
         mHeroOrientation->SetData(HeroCardInfo{record->heroId, record->heroName, record->color,
                                                record->resId, record->orientationId});
-    setText(m_joinLabel, JoinCount >= 1 ? core::LanguageUtil::Get("PartnerChange_JoinActiveCount",
+    ui::setText(m_joinLabel, JoinCount >= 1 ? core::LanguageUtil::Get("PartnerChange_JoinActiveCount",
                                                                   {std::to_string(JoinCount)})
                                         : std::string());
 }

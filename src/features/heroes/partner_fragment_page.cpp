@@ -38,11 +38,6 @@ namespace {
 
 constexpr int kHeroineSoul = 40010;
 
-std::shared_ptr<const db_configs::hero_config> heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getRecord(heroId) : nullptr;
-}
-
 std::shared_ptr<const db_configs::soul_config> soulRecord(int soulId) {
     auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
     return souls ? souls->getRecord(soulId) : nullptr;
@@ -73,9 +68,9 @@ void PFragItem::SetPBPropsGrid2(const module_props::PBPropsGrid2& props) {
     mProps = props;
     auto soul = soulRecord(infoIdOf(props));
     const module_hero::PBHero* heroine = app::PlayerData::Instance().getHeroPkgInfoAt(1);
-    if (!soul || !heroine || !heroRecord(heroine->base_info().hero_id())) return;
+    if (!soul || !heroine || !heroTableRow(heroine->base_info().hero_id())) return;
     const int heroId = soulHeroId(infoIdOf(props), *soul);
-    auto hero = heroRecord(heroId);
+    auto hero = heroTableRow(heroId);
     if (!hero) return;
     mHeroData = hero;
     m_heroId = heroId;
@@ -166,20 +161,20 @@ void PartnerFragmentPage::SetAllSoul() {
     mTeamHeroSeriesId.clear();
     if (mFragType == FragType::Hero) {
         for (const auto& [pos, hero] : player.heroPackage)
-            if (auto record = heroRecord(hero.base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+            if (auto record = heroTableRow(hero.base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots && player.heroTeam; ++slot) {
             const int pos = player.heroTeam->GetPackPos(slot);
             const module_hero::PBHero* hero = pos >= 1 ? player.getHeroPkgInfoAt(pos) : nullptr;
-            auto record = hero ? heroRecord(hero->base_info().hero_id()) : nullptr;
+            auto record = hero ? heroTableRow(hero->base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     } else {
         // The pet kind: the pets' heroes, and the pets standing at team positions 0 to 5.
         for (const auto& [pos, pet] : Pets::GetPetInfos())
-            if (auto record = heroRecord(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+            if (auto record = heroTableRow(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots; ++slot) {
             const module_pet::PBPet* pet = Pets::getPetHeroByTeamPos(slot);
-            auto record = pet ? heroRecord(pet->hero().base_info().hero_id()) : nullptr;
+            auto record = pet ? heroTableRow(pet->hero().base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     }
@@ -197,7 +192,7 @@ void PartnerFragmentPage::sortSouls() {
         auto soul = soulRecord(infoIdOf(g));
         if (soul) {
             k.finished = countOf(g) >= soul->combinecount() ? 1 : 0;
-            if (auto hero = heroRecord(soulHeroId(infoIdOf(g), *soul))) {
+            if (auto hero = heroTableRow(soulHeroId(infoIdOf(g), *soul))) {
                 k.notOwned = mHeroDataDict.count(hero->seriesid()) ? 0 : 1;
                 k.aptitude = hero->aptitude();
             }

@@ -47,15 +47,6 @@ constexpr const char* kMainMenuPanel = "panels/MainMenuPanel";
 constexpr const char* kSmithyPanel = "panels/SmithyPanel";
 constexpr int kHeroTeamInfos = 1;  // HeroTeamPopup::HeroTeamType::Infos
 
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 std::string num1OfNum2(int a, int b) {
     return core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(a), std::to_string(b)});
 }
@@ -117,7 +108,7 @@ void PartnerItem::SetHero(const module_hero::PBHero* hero) {
         ui::setShown(m_filledGo, false);
         ui::setShown(m_emptyGo, true);
         ui::setShown(m_onTeamGo, !mLocked);
-        setText(m_descLabel, mLocked ? core::LanguageUtil::Get("HeroDetail_Fate", {std::to_string(mUnlockLv)})
+        ui::setText(m_descLabel, mLocked ? core::LanguageUtil::Get("HeroDetail_Fate", {std::to_string(mUnlockLv)})
                                      : std::string());
         if (m_emptyIcon) {
             m_emptyIcon->setSpriteName(mLocked ? "icon_suo" : "icon_huang_jiahao");
@@ -144,11 +135,11 @@ void PartnerItem::SetHero(const module_hero::PBHero* hero) {
     std::string name = mHeroPos == 1 ? gui::escapeMarkup(player.roleName) : record->heroName;
     if (record->evolution > 0)
         name = core::LanguageUtil::Get("Hero_Name_Evolution", {name, std::to_string(record->evolution)});
-    setText(m_nameLabel, name);
+    ui::setText(m_nameLabel, name);
     if (m_nameLabel) m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
-    setText(m_levelLabel, std::to_string(hero->base_info().hero_level()));
-    setText(m_aptitudeLabel, core::LanguageUtil::Get("HeroInfo_Aptitude", {std::to_string(record->aptitude)}));
-    setText(m_powerLabel, core::LanguageUtil::Get("Arena_Power", {std::to_string(hero->fight_info().power())}));
+    ui::setText(m_levelLabel, std::to_string(hero->base_info().hero_level()));
+    ui::setText(m_aptitudeLabel, core::LanguageUtil::Get("HeroInfo_Aptitude", {std::to_string(record->aptitude)}));
+    ui::setText(m_powerLabel, core::LanguageUtil::Get("Arena_Power", {std::to_string(hero->fight_info().power())}));
 }
 
 void PartnerItem::clicked(const std::function<void(PartnerItem&)>& callback) {
@@ -304,7 +295,7 @@ void PagePartner::RefreshData() {
     const std::vector<int> team = player.heroTeam ? player.heroTeam->GetTeamHeroList() : std::vector<int>{};
     const std::vector<int> support =
         player.heroSupportTeam ? player.heroSupportTeam->GetSupportHeroTeamList() : std::vector<int>{};
-    setText(m_heroPackSize, num1OfNum2(static_cast<int>(player.heroPackage.size()) - 1, player.heroPackageLimit));
+    ui::setText(m_heroPackSize, num1OfNum2(static_cast<int>(player.heroPackage.size()) - 1, player.heroPackageLimit));
 
     auto holds = [](const std::vector<int>& list, int pos) {
         return std::find(list.begin(), list.end(), pos) != list.end();
@@ -535,7 +526,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kPartnerPopupServicesDeclared =
     core::SlotTable<features::PartnerPopupServices>("features::PartnerPopupServices",
                                                     &features::partnerPopupServices)
         .slot("showObtainCardAnim", "features/shop",

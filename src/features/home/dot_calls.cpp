@@ -8,68 +8,62 @@
 
 namespace ui::home::dots {
 
-namespace {
-RedDotManager& dots() {
-    return RedDotManager::Instance();
-}
-}  // namespace
-
 void afterRoleBase() {
-    dots().calcPvpDotStatus();
-    dots().calcBagDotStatus();
-    dots().onRefreshAll(false);
+    RedDotManager::Instance().calcPvpDotStatus();
+    RedDotManager::Instance().calcBagDotStatus();
+    RedDotManager::Instance().onRefreshAll(false);
 }
 
 void afterNumericalNotify() {
-    dots().calcPvpDotStatus();
-    dots().onRefreshAll(false);
-    dots().setSoulCombine();
+    RedDotManager::Instance().calcPvpDotStatus();
+    RedDotManager::Instance().onRefreshAll(false);
+    RedDotManager::Instance().setSoulCombine();
 }
 
 void afterHeroNotify() {
-    dots().onRefreshAll(true);
-    dots().setSoulCombine();
+    RedDotManager::Instance().onRefreshAll(true);
+    RedDotManager::Instance().setSoulCombine();
 }
 
 void afterBagNotify(const BagNotice& notice) {
-    for (int i = 0; i < notice.soulEntries; ++i) dots().setSoulCombine();
-    dots().calcBagDotStatus();
-    dots().calExpBook();
-    dots().onRefreshAll(notice.soulEntries > 0);
-    if (notice.equipment) dots().onBagChangeRefresh();
-    if (notice.keepsakes) dots().onBagChangeRefershToken();
-    if (notice.gems) dots().onBagChangeRefreshJewel();
+    for (int i = 0; i < notice.soulEntries; ++i) RedDotManager::Instance().setSoulCombine();
+    RedDotManager::Instance().calcBagDotStatus();
+    RedDotManager::Instance().calExpBook();
+    RedDotManager::Instance().onRefreshAll(notice.soulEntries > 0);
+    if (notice.equipment) RedDotManager::Instance().onBagChangeRefresh();
+    if (notice.keepsakes) RedDotManager::Instance().onBagChangeRefershToken();
+    if (notice.gems) RedDotManager::Instance().onBagChangeRefreshJewel();
 }
 
 void afterTeamChange() {
-    dots().onRefreshInfo();
-    dots().onRefreshXinji();
-    dots().onEquipChangeRefresh();
+    RedDotManager::Instance().onRefreshInfo();
+    RedDotManager::Instance().onRefreshXinji();
+    RedDotManager::Instance().onEquipChangeRefresh();
 }
 
 void afterWearEquip() {
-    dots().onRefreshEquip();
-    dots().onBagChangeRefresh();
+    RedDotManager::Instance().onRefreshEquip();
+    RedDotManager::Instance().onBagChangeRefresh();
 }
 
 void afterWearKeepsake() {
-    dots().onRefreshEquip();
-    dots().onBagChangeRefershToken();
+    RedDotManager::Instance().onRefreshEquip();
+    RedDotManager::Instance().onBagChangeRefershToken();
 }
 
 void afterJewelChange() {
-    dots().onBagChangeRefreshJewel();
-    dots().onRefreshJewel();
+    RedDotManager::Instance().onBagChangeRefreshJewel();
+    RedDotManager::Instance().onRefreshJewel();
 }
 
 void afterMoneyGoodsNotify() {
-    dots().onLuckyCatInfo();
-    dots().onRefreshEquip();
-    dots().calcActiveBattleDotStatus();
+    RedDotManager::Instance().onLuckyCatInfo();
+    RedDotManager::Instance().onRefreshEquip();
+    RedDotManager::Instance().calcActiveBattleDotStatus();
 }
 
 void afterActiveListNotify() {
-    RedDotManager& m = dots();
+    RedDotManager& m = RedDotManager::Instance();
     m.calcActiveBattleDotStatus();
     m.calcPalaceDotStatus();
     m.calcPvpDotStatus();
@@ -82,17 +76,17 @@ void afterActiveListNotify() {
 }
 
 void afterActiveListOnLogin() {
-    dots().calcActiveBattleDotStatus();
-    dots().calcPvpDotStatus();
-    dots().calcPalaceDotStatus();
+    RedDotManager::Instance().calcActiveBattleDotStatus();
+    RedDotManager::Instance().calcPvpDotStatus();
+    RedDotManager::Instance().calcPalaceDotStatus();
 }
 
 void afterShiqinAward() {
-    dots().calcPalaceShiqinDotStatus();
+    RedDotManager::Instance().calcPalaceShiqinDotStatus();
 }
 
 void homeDataSetUp() {
-    RedDotManager& m = dots();
+    RedDotManager& m = RedDotManager::Instance();
     m.onRefreshAll(false);
     m.setSoulCombine();
     m.calcPalaceDotStatus();
@@ -110,15 +104,15 @@ void installSessionDotSlots() {
     // The activity lists' handlers sit below the dots.
     // The guild panel's boss button asks for its two dots when it opens.
     features::guildServices().computeBossDots = [] {
-        dots().calcGuildBossAwardDotStatus();
-        dots().calcGuildBossFightNumDotStatus();
+        RedDotManager::Instance().calcGuildBossAwardDotStatus();
+        RedDotManager::Instance().calcGuildBossFightNumDotStatus();
     };
     features::ActivityDotHooks& activities = features::activityDotHooks();
     activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };
     activities.afterActiveListNotify = [] { afterActiveListNotify(); };
     features::eventDotHooks().afterLuckyCatOffer = [] {
-        dots().onRefreshEquip();
-        dots().calcActiveBattleDotStatus();
+        RedDotManager::Instance().onRefreshEquip();
+        RedDotManager::Instance().calcActiveBattleDotStatus();
     };
 }
 

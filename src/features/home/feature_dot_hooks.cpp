@@ -16,11 +16,6 @@
 
 namespace ui::home {
 
-namespace {
-RedDotManager& dots() {
-    return RedDotManager::Instance();
-}
-}  // namespace
 
 void installFeatureDotHooks() {
     // The pet button: the hero id of the pet the shown team position carries.
@@ -30,24 +25,24 @@ void installFeatureDotHooks() {
         return pet->hero().base_info().hero_id();
     };
     features::HeroDotHooks& heroes = features::heroDotHooks();
-    heroes.onRefreshInfo = [] { dots().onRefreshInfo(); };
-    heroes.onRefreshXinji = [] { dots().onRefreshXinji(); };
+    heroes.onRefreshInfo = [] { RedDotManager::Instance().onRefreshInfo(); };
+    heroes.onRefreshXinji = [] { RedDotManager::Instance().onRefreshXinji(); };
     heroes.onEquipChangeRefresh = [](bool sameMemberCount) {
-        if (!sameMemberCount) dots().onEquipChangeRefresh();
+        if (!sameMemberCount) RedDotManager::Instance().onEquipChangeRefresh();
     };
-    heroes.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
-    heroes.setSoulCombine = [] { dots().setSoulCombine(); };
-    heroes.getSoulCombineState = [] { return dots().getSoulCombineState(); };
-    heroes.onCheckZbCombine = [](int itemId) { return dots().onCheckZbCombine(itemId); };
+    heroes.onRefreshAll = [](bool force) { RedDotManager::Instance().onRefreshAll(force); };
+    heroes.setSoulCombine = [] { RedDotManager::Instance().setSoulCombine(); };
+    heroes.getSoulCombineState = [] { return RedDotManager::Instance().getSoulCombineState(); };
+    heroes.onCheckZbCombine = [](int itemId) { return RedDotManager::Instance().onCheckZbCombine(itemId); };
 
     features::BagDotHooks& bag = features::itemsServices().dots;
-    bag.calcBagDotStatus = [] { dots().calcBagDotStatus(); };
-    bag.calExpBook = [] { dots().calExpBook(); };
-    bag.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
-    bag.setSoulCombine = [] { dots().setSoulCombine(); };
-    bag.onBagChangeRefresh = [] { dots().onBagChangeRefresh(); };
-    bag.onBagChangeRefershToken = [] { dots().onBagChangeRefershToken(); };
-    bag.onBagChangeRefreshJewel = [] { dots().onBagChangeRefreshJewel(); };
+    bag.calcBagDotStatus = [] { RedDotManager::Instance().calcBagDotStatus(); };
+    bag.calExpBook = [] { RedDotManager::Instance().calExpBook(); };
+    bag.onRefreshAll = [](bool force) { RedDotManager::Instance().onRefreshAll(force); };
+    bag.setSoulCombine = [] { RedDotManager::Instance().setSoulCombine(); };
+    bag.onBagChangeRefresh = [] { RedDotManager::Instance().onBagChangeRefresh(); };
+    bag.onBagChangeRefershToken = [] { RedDotManager::Instance().onBagChangeRefershToken(); };
+    bag.onBagChangeRefreshJewel = [] { RedDotManager::Instance().onBagChangeRefreshJewel(); };
 
     // Worn items count: the home's cells and dots ask what the player owns.
     bagItemCount() = [](int itemId) {
@@ -68,25 +63,25 @@ void installFeatureDotHooks() {
     icons.createActivityIcon = [](engine::GameObject* root) { features::ActiveIconChecker::Instance().CreateIcon(root); };
     // The equipment's wear reply: equipment dots, then the bag dots.
     features::equipmentDotHooks().afterWearEquip = [] {
-        dots().onRefreshEquip();
-        dots().onBagChangeRefresh();
+        RedDotManager::Instance().onRefreshEquip();
+        RedDotManager::Instance().onBagChangeRefresh();
     };
     // The jewel replies' dots and the jewel page's "can be filled" hint.
-    features::jewelTeamHooks().onRefreshJewel = [] { dots().onRefreshJewel(); };
+    features::jewelTeamHooks().onRefreshJewel = [] { RedDotManager::Instance().onRefreshJewel(); };
     // The keepsake wear reply: equipment dots, then the keepsake suggestions.
     features::jewelTeamHooks().afterWearKeepsake = [] {
-        dots().onRefreshEquip();
-        dots().onBagChangeRefershToken();
+        RedDotManager::Instance().onRefreshEquip();
+        RedDotManager::Instance().onBagChangeRefershToken();
     };
     features::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
-        return dots().CalcJewelInlayByTeamPos(teamPos);
+        return RedDotManager::Instance().CalcJewelInlayByTeamPos(teamPos);
     };
     // The keepsake screen's tab dots.
     features::jewelTeamHooks().tokenUpgradeDot = [](int teamPos, int slot) {
-        return dots().checkTokenUpgrade(teamPos, slot);
+        return RedDotManager::Instance().checkTokenUpgrade(teamPos, slot);
     };
     features::jewelTeamHooks().tokenRefineDot = [](int teamPos, int slot) {
-        return dots().checkTokenRefine(teamPos, slot);
+        return RedDotManager::Instance().checkTokenRefine(teamPos, slot);
     };
 }
 

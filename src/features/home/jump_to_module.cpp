@@ -355,7 +355,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kNavigationActionsDeclared =
     core::SlotTable<ui::home::NavigationActions>("ui::home::NavigationActions",
                                                  &ui::home::navigationActions)
         .builtIn("showPopup")

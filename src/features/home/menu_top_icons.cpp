@@ -453,7 +453,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kMenuIconSourcesDeclared =
     core::SlotTable<ui::home::MenuIconSources>("ui::home::MenuIconSources",
                                                &ui::home::menuIconSources)
         .slot("sevenDayOpen", "features/activities (the seven-day award)",

@@ -10,12 +10,6 @@
 
 namespace features {
 
-
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = loader<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
 HeroResConfig::DataPtr pictureRecord(int resId) {
     auto pictures = loader<HeroResConfig>();
     return pictures ? pictures->getHeroResConfigData(resId) : nullptr;

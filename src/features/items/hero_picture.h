@@ -19,7 +19,6 @@ class UITexture;
 
 namespace features {
 
-HeroConfig::DataPtr heroRecord(int heroId);
 HeroResConfig::DataPtr pictureRecord(int resId);
 
 // Loads a picture by name for `owner`; a picture arriving after its popup went is given back

@@ -32,16 +32,6 @@ constexpr int kTipItem = 0;
 constexpr int kTipHero = 1;
 constexpr int kDetailBack = 1;  // the detail popup's back button
 
-std::shared_ptr<const db_configs::hero_config> heroRecord(int heroId) {
-    auto heroes = loader<HeroConfig>();
-    return heroes ? heroes->getRecord(heroId) : nullptr;
-}
-
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
-    auto items = loader<ItemConfig>();
-    return items ? items->getItemConfigData(itemId) : nullptr;
-}
-
 void placeCard(ui::CardBase& card, engine::GameObject& parent, engine::Vec3 position,
                engine::Vec3 scale) {
     engine::GameObject* object = card.gameObject();
@@ -119,31 +109,31 @@ void ItemCtrlBase::setBundleTipsMinMaxXPos(int minLeft, int maxRight) {
 
 std::string ItemCtrlBase::getItemName() const {
     if (isHero()) {
-        auto hero = heroRecord(_itemId);
+        auto hero = heroTableRow(_itemId);
         return hero ? hero->heroname() : std::string();
     }
-    auto item = itemRecord(_itemId);
+    auto item = itemRecordOf(_itemId);
     return item ? item->ItemName : std::string();
 }
 
 engine::Color ItemCtrlBase::getItemColor() const {
     if (isHero()) {
-        auto hero = heroRecord(_itemId);
+        auto hero = heroTableRow(_itemId);
         return hero ? core::ConstDefine::GetColor(hero->color()) : engine::Color::white();
     }
-    auto item = itemRecord(_itemId);
+    auto item = itemRecordOf(_itemId);
     return item ? core::ConstDefine::GetColor(item->ItemColor) : engine::Color::white();
 }
 
 std::string ItemCtrlBase::getItemDescription() const {
     if (isHero()) {
-        auto hero = heroRecord(_itemId);
+        auto hero = heroTableRow(_itemId);
         auto orientations = loader<HeroOrientationConfig>();
         auto orientation =
             hero && orientations ? orientations->getRecord(hero->orientationid()) : nullptr;
         return orientation ? orientation->orientationdetail() : std::string();
     }
-    auto item = itemRecord(_itemId);
+    auto item = itemRecordOf(_itemId);
     return item ? item->ItemDescription() : std::string();
 }
 

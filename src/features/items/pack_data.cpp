@@ -23,11 +23,6 @@ int32_t itemIdOf(const PBPropsGrid2& grid) {
     return grid.props().props_info().props_info_id();
 }
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    return items ? items->getItemConfigData(itemId) : nullptr;
-}
-
 int compareInts(int a, int b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -48,8 +43,8 @@ std::optional<int> compareMissing(const Record& r1, const Record& r2, const PBPr
 // ---- sort orders ----
 
 int PropsSorter::PropsSortByColor(const PBPropsGrid2& p1, const PBPropsGrid2& p2) {
-    auto r1 = itemRecord(itemIdOf(p1));
-    auto r2 = itemRecord(itemIdOf(p2));
+    auto r1 = itemRecordOf(itemIdOf(p1));
+    auto r2 = itemRecordOf(itemIdOf(p2));
     if (std::optional<int> missing = compareMissing(r1, r2, p1, p2)) return *missing;
     if (int c = compareInts(r2->ItemColor, r1->ItemColor)) return c;
     return PropsSortByUpgrade(p1, p2);

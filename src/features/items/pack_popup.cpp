@@ -43,15 +43,9 @@ namespace features {
 namespace {
 
 constexpr int kPlayerPack = module_define::E_PLAYER_PACK;
-constexpr int kShopCommon = module_shop::SHOP_TYPE_COMMON;
 constexpr int kShopPageNormal = 1;
 constexpr int kSilver = module_props::NUMERICAL_SILVER;
 constexpr int kGold = module_props::NUMERICAL_GOLD;
-
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
-    auto items = loader<ItemConfig>();
-    return items ? items->getItemConfigData(itemId) : nullptr;
-}
 
 }  // namespace
 
@@ -120,7 +114,7 @@ void PackItem::setData(GridPtr grid, bool red) {
     mRed = red;
     if (!mActive || !mProp) return;
     setItem(*mProp);
-    if (auto record = itemRecord(mItemId)) mItemType = static_cast<ItemType>(record->ItemType);
+    if (auto record = itemRecordOf(mItemId)) mItemType = static_cast<ItemType>(record->ItemType);
     if (engine::GameObject* dot = _redDot.get()) dot->setActive(red);
     gameObject()->transform().setLocalScale(engine::Vec3::one());
     gameObject()->setActive(true);
@@ -242,7 +236,7 @@ void PackPopup::bindEvents() {
     onClick(_btnClose.get(), [this] { onBackKey(); });
     onClick(_btnSell.get(), [this] { onSellClick(); });
     onClick(_btnShop.get(), [] {
-        callItemsSlot(itemsServices().shopGetInfo, kShopCommon, kShopPageNormal);
+        callItemsSlot(itemsServices().shopGetInfo, module_shop::SHOP_TYPE_COMMON, kShopPageNormal);
         ui::PanelManager::Instance().ClosePopup(kPath);
     });
     onClick(_btnAddBag.get(), [this] { onAddBag(); });
@@ -421,7 +415,7 @@ void PackPopup::setItemsPos() const {
 }
 
 bool PackPopup::checkItemDot(int id) {
-    auto record = itemRecord(id);
+    auto record = itemRecordOf(id);
     if (!record || static_cast<ItemType>(record->ItemType) != ItemType::Item) return false;
     auto others = loader<config::OtherConfig>();
     auto other = others ? others->getOtherData(id) : nullptr;

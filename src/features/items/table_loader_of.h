@@ -1,15 +1,10 @@
 // The registered loader of a table, or none before the configuration is in.
 #pragma once
 
-#include <memory>
-
-#include "config/proto_manager.h"
+#include "config/loader_of.h"
 
 namespace features {
 
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
+using config::loader;
 
 }  // namespace features

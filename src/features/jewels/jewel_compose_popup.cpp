@@ -26,6 +26,7 @@
 #include "engine/world.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
@@ -41,9 +42,6 @@ void toastShort(const std::string& text) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(text));
 }
 
-void setScale(engine::GameObject* go, float scale) {
-    if (go) go->transform().setLocalScale(engine::Vec3(scale, scale, scale));
-}
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void showJewelCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, 
     } else if (auto maker = ui::CardCreater::installed()) {
         maker->setItem(*card, jewelId, false);
     }
-    setScale(card->gameObject(), 1.f);
+    ui::setScale(card->gameObject(), 1.f);
 }
 
 void JewelItem::SetPropsInfo(GridPtr props, bool viewCount) {
@@ -169,7 +167,7 @@ void JewelComposePopup::fillPackItems() {
         const int row = static_cast<int>(i) / kCellsPerRow;
         go->transform().setLocalPosition(
             engine::Vec3(kCellSpacing * (col - 1.5f), -kCellSpacing * row, 0));
-        setScale(go, 0.8f);
+        ui::setScale(go, 0.8f);
         cell->SetPropsInfo(grids[i], true);
         cell->SetCallback([this](JewelItem& c) { onSelect(c); });
         cell->SetDragEnable(true, m_dragObject.get());
@@ -185,7 +183,7 @@ void JewelComposePopup::createComposeItems() {
         if (!cell) continue;
         copy->setActive(true);
         copy->transform().setLocalPosition(engine::Vec3::zero());
-        setScale(m_composeItemParents[i].get(), i == 0 ? 1.f : 0.8f);
+        ui::setScale(m_composeItemParents[i].get(), i == 0 ? 1.f : 0.8f);
     }
 }
 
@@ -195,7 +193,7 @@ void JewelComposePopup::clearCompose() {
     mSrcProps = nullptr;
     mSrcProp = nullptr;
     for (const auto& cell : mComposeItems)
-        if (cell) setScale(cell->gameObject(), 0.f);
+        if (cell) ui::setScale(cell->gameObject(), 0.f);
 }
 
 void JewelComposePopup::onSelect(JewelItem& cell) {
@@ -214,7 +212,7 @@ void JewelComposePopup::showCompose(JewelItem& cell) {
     if (next && result) {
         result->gameObject()->setActive(true);
         result->SetGemItem(next, false);
-        setScale(result->gameObject(), 1.f);
+        ui::setScale(result->gameObject(), 1.f);
         if (gui::UILabel* name = mNextJewelNameLabel.get()) {
             auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
             auto data = items ? items->getItemConfigData(next->gemid()) : nullptr;
@@ -231,9 +229,9 @@ void JewelComposePopup::showCompose(JewelItem& cell) {
         if (!source) continue;
         if (i <= count) {
             source->SetPropsInfo(cell.props(), false);
-            setScale(source->gameObject(), 1.f);
+            ui::setScale(source->gameObject(), 1.f);
         } else {
-            setScale(source->gameObject(), 0.f);
+            ui::setScale(source->gameObject(), 0.f);
         }
     }
     if (count < COMPOSE_SRC) mSrcProp = nullptr;

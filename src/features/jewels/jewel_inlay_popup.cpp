@@ -26,6 +26,7 @@
 #include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
@@ -34,13 +35,6 @@ namespace features {
 
 namespace {
 
-void setScale(engine::GameObject* go, float scale) {
-    if (go) go->transform().setLocalScale(engine::Vec3(scale, scale, scale));
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
 std::optional<module_props::PBPropsGrid2> packageRecord(int teamPos, int slot) {
     const auto& lookup = jewelTeamHooks().jewelPackPosAtTeamPos;
@@ -70,7 +64,7 @@ void TpJewelShow::onInitEquip(int teamPos, int index) {
 void TpJewelShow::onRefresh() {
     if (limitLevel < 0) limitLevel = jewelSlotUnlockLevel(mIndex);
     mCurLevel = app::PlayerData::Instance().level;
-    setActive(mLock, mCurLevel < limitLevel);
+    ui::setShown(mLock, mCurLevel < limitLevel);
     if (mLock)
         if (engine::GameObject* text = mLock->findChild("lockLabel"))
             if (auto* label = text->getComponent<gui::UILabel>())
@@ -79,28 +73,28 @@ void TpJewelShow::onRefresh() {
     mStateNull = !grid.has_value();
     if (mCurLevel < limitLevel) {
         mState = JewelSlotState::Locked;
-        if (mItemCard) setScale(mItemCard->gameObject(), 0.f);
-        setActive(mGoHave, false);
-        setActive(mGoNone, false);
-        setActive(levelGo, false);
+        if (mItemCard) ui::setScale(mItemCard->gameObject(), 0.f);
+        ui::setShown(mGoHave, false);
+        ui::setShown(mGoNone, false);
+        ui::setShown(levelGo, false);
         return;
     }
     if (!mStateNull) {
         mState = JewelSlotState::Filled;
-        setActive(mGoHave, false);
-        setActive(mGoNone, false);
-        setActive(levelGo, true);
+        ui::setShown(mGoHave, false);
+        ui::setShown(mGoNone, false);
+        ui::setShown(levelGo, true);
         if (gui::UILabel* level = labelLevel.get())
             level->setText("+" + std::to_string(grid->props().props_info().props_param1()));
         showJewelCard(mItemCard, gameObject(), grid->props().props_info().props_info_id());
         return;
     }
-    setActive(levelGo, false);
-    if (mItemCard) setScale(mItemCard->gameObject(), 0.f);
+    ui::setShown(levelGo, false);
+    if (mItemCard) ui::setScale(mItemCard->gameObject(), 0.f);
     const bool fillable = core::callIfSet(jewelTeamHooks().canInlayAtTeamPos, mTeamPos);
     mState = fillable ? JewelSlotState::EmptyFillable : JewelSlotState::EmptyNone;
-    setActive(mGoHave, fillable);
-    setActive(mGoNone, !fillable);
+    ui::setShown(mGoHave, fillable);
+    ui::setShown(mGoNone, !fillable);
 }
 
 void TpJewelShow::onClick() {
@@ -247,7 +241,7 @@ void JewelInlayPopup::refresh() {
         if (!row) continue;
         copy->setActive(true);
         copy->transform().setLocalPosition(engine::Vec3(0, -kRowSpacing * static_cast<float>(i), 0));
-        setScale(copy, 1.f);
+        ui::setScale(copy, 1.f);
         row->SetData(teamPos, index, records[i], i == 0 && grid.has_value(), mScrolls, scroll);
         if (row->mBtnInlay)
             ui::ButtonBase::Creat(row->mBtnInlay.get(), "jewelinlay_btninlay_" + std::to_string(i + 1));

@@ -15,14 +15,11 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
 namespace {
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 // A row's bonuses whose attribute id is above 0, first bonus first; none without a row.
 std::vector<std::pair<int, int>> bonusesOf(const JewelResonateConfig::JewelResonateData* row) {
@@ -115,11 +112,11 @@ void JewelResonatePopup::refresh() {
     if (!m_hasData) return;
     const JewelResonateState& s = m_state;
     if (s.hasCurrent) {
-        setText(mLabelTitle1, core::LanguageUtil::Get("JewelResonatePopup_Resonate_level1", {std::to_string(s.mResoLevel)}));
-        setText(mLabelTitleValue1, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate1", {std::to_string(s.threshold)}));
+        ui::setText(mLabelTitle1, core::LanguageUtil::Get("JewelResonatePopup_Resonate_level1", {std::to_string(s.mResoLevel)}));
+        ui::setText(mLabelTitleValue1, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate1", {std::to_string(s.threshold)}));
     } else {
-        setText(mLabelTitle1, core::LanguageUtil::Get("JewelResonatePopup_Resonate_LevelNull"));
-        setText(mLabelTitleValue1, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate1", {std::to_string(s.mCenterLevel)}));
+        ui::setText(mLabelTitle1, core::LanguageUtil::Get("JewelResonatePopup_Resonate_LevelNull"));
+        ui::setText(mLabelTitleValue1, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate1", {std::to_string(s.mCenterLevel)}));
     }
     for (std::size_t j = 0; j < mResonateItems.size() && j < s.mListDatas.size(); ++j) {
         engine::GameObject* row = mResonateItems[j].get();
@@ -128,8 +125,8 @@ void JewelResonatePopup::refresh() {
     }
     // At the highest level the next part keeps the template's text.
     if (!s.mIsMax) {
-        setText(mLabelTitle2, core::LanguageUtil::Get("JewelResonatePopup_Resonate_level2", {std::to_string(s.mNextResoLevel)}));
-        setText(mLabelTitleValue2, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate2", {std::to_string(s.nextThreshold)}));
+        ui::setText(mLabelTitle2, core::LanguageUtil::Get("JewelResonatePopup_Resonate_level2", {std::to_string(s.mNextResoLevel)}));
+        ui::setText(mLabelTitleValue2, core::LanguageUtil::Get("JewelResonatePopup_All_Resonate2", {std::to_string(s.nextThreshold)}));
     }
     for (std::size_t r = 0; r < s.bonuses.size(); ++r)
         if (IResonateValues* row = resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), r))

@@ -15,4 +15,7 @@ inline void setLabelText(const engine::Ref<gui::UILabel>& label, const std::stri
 
 std::string jewelItemName(int itemId);
 
+// How long the refining screens' toasts stay.
+inline constexpr float kXiLianToastSeconds = 0.8f;
+
 }  // namespace features

@@ -53,9 +53,6 @@ constexpr int kTokenBagType = 2;
 // Seconds an upgrade effect copy stays.
 constexpr double kEffectLife = 2.0;
 
-void setScale(engine::GameObject* go, float scale) {
-    if (go) go->transform().setLocalScale({scale, scale, scale});
-}
 
 void bindClick(engine::Subscriptions& subs, const engine::Ref<engine::GameObject>& button, engine::Behaviour* owner,
                std::function<void()> fn) {
@@ -153,7 +150,7 @@ void TokenNavigationItem::SetData(int tokenIndex, int tokenId, int degree, Statu
         if (tokenId > 0) {
             showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), tokenId, 5);
         } else if (mCard) {
-            setScale(mCard->gameObject(), 0.f);
+            ui::setScale(mCard->gameObject(), 0.f);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "app/hero_data/hero_team.h"
 #include "protocol/module_hero.pb.h"
 #include "engine/transform.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_texture_specify.h"
@@ -162,9 +163,6 @@ int packPosOf(int teamPos, int slot) {
     return packPosAt ? packPosAt(teamPos, slot) : -1;
 }
 
-void setScale(engine::GameObject* go, float scale) {
-    if (go) go->transform().setLocalScale({scale, scale, scale});
-}
 
 }  // namespace
 
@@ -259,7 +257,7 @@ void TokenPopup::SwitchTab(TabIndex tab) {
                             {mRefine.get(), tab == TabIndex::Refine}})
         if (area) {
             area->setActive(true);
-            setScale(area, on ? 1.f : 0.f);
+            ui::setScale(area, on ? 1.f : 0.f);
         }
     for (auto [button, on] : {std::pair{mTabInfo.get(), tab == TabIndex::Info},
                               {mTabUpgrade.get(), tab == TabIndex::Upgrade},

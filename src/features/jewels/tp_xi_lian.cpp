@@ -31,19 +31,15 @@
 #include "gui/widget.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
 namespace {
 
 constexpr float kRowPitch = 115.f;
-constexpr float kToastSeconds = 0.8f;
 // The kind of the change screen's list: equipment (keepsakes are 2).
 constexpr int kChangeEquipment = 1;
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
 GridPtr wornPiece(int teamPos, int equipPos) {
     const auto& packPosAt = jewelTeamHooks().equipPackPosAtTeamPos;
@@ -196,7 +192,7 @@ void TpXiLianMysticalEquipItem::setData(int teamPos, int equipPos) {
     const int attrs = hasStone(stone) ? stone->stone_attr_list().stone_attr_size() : 0;
     mRowState = xiLianRowState(true, unlocked, piece != nullptr, freePiece, hasStone(stone), attrs);
 
-    setActive(mLock, mRowState == XiLianRowState::Locked);
+    ui::setShown(mLock, mRowState == XiLianRowState::Locked);
     setLabelText(mName, piece ? jewelItemName(piece->props().props_info().props_info_id()) : std::string());
     if (mStone) mStone->setStatus(teamPos, equipPos, piece != nullptr);
     switch (mRowState) {
@@ -335,7 +331,7 @@ void TpXiLian::onClickSuit() {
         return;
     }
     ui::PanelManager::Instance().ShowToast(
-        ui::ToastData(core::LanguageUtil::Get("HeroTeamPopup_XiLian_BtnSuitInfo_None"), kToastSeconds));
+        ui::ToastData(core::LanguageUtil::Get("HeroTeamPopup_XiLian_BtnSuitInfo_None"), kXiLianToastSeconds));
 }
 
 void TpXiLian::describe(engine::Fields& f) {

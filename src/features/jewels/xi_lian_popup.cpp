@@ -29,6 +29,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_texture_specify.h"
@@ -38,13 +39,12 @@ namespace features {
 
 namespace {
 
-constexpr float kToastSeconds = 0.8f;
 constexpr int kCardDepth = 11;
 constexpr int kNavCardDepth = 10;
 
 void toast(const std::string& key) {
     ui::PanelManager::Instance().ShowToast(
-        ui::ToastData(core::LanguageUtil::Get(key), kToastSeconds));
+        ui::ToastData(core::LanguageUtil::Get(key), kXiLianToastSeconds));
 }
 
 std::shared_ptr<const config::ProperityConfig::ProperityConfigData> attrRow(int type) {
@@ -59,9 +59,6 @@ engine::Subscription onTap(engine::GameObject* go, std::function<void()> fn,
         [fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
 }
 
-void setScale(engine::GameObject* go, float scale) {
-    if (go) go->transform().setLocalScale(engine::Vec3(scale, scale, scale));
-}
 
 // A small item card under `parent` at its origin, scale 1 and the base depth.
 ItemCard* smallCardUnder(engine::GameObject* parent, int depth) {
@@ -300,7 +297,7 @@ void XiLianChangePanel::refreshItems() {
         item->setData(grids[k], false, [self](PackItem& clicked) {
             if (self) self->onItemClick(clicked);
         });
-        setScale(copy, kItemScale);
+        ui::setScale(copy, kItemScale);
         ui::UIWidgetDepthFixer::setBaseDepth(*copy, kItemDepth);
         mItems.emplace_back(item);
     }
@@ -311,7 +308,7 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
     mIndex = pos;
     refreshItems();
     if (info.stone_props_info_id() <= 0) {
-        if (mCard) setScale(mCard->gameObject(), 0.f);
+        if (mCard) ui::setScale(mCard->gameObject(), 0.f);
         setLabelText(mLabelSuitName, "");
         setLabelText(mLabelSuit2, "");
         setLabelText(mLabelSuit4, "");
@@ -319,7 +316,7 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
     }
     if (!mCard) mCard = engine::Ref<ItemCard>(smallCardUnder(mCardRoot.get(), kCardDepth));
     if (ItemCard* card = mCard.get()) {
-        setScale(card->gameObject(), 1.f);
+        ui::setScale(card->gameObject(), 1.f);
         card->setItemId(info.stone_props_info_id());
     }
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
@@ -450,9 +447,9 @@ void XiLianPopup::SetIndex(TabIndex tab) {
     if (tab == mTab) return;
     mTab = tab;
     // Hidden tabs stay active, so the inlay tab keeps following the bag.
-    setScale(mChangePanel ? mChangePanel->gameObject() : nullptr,
+    ui::setScale(mChangePanel ? mChangePanel->gameObject() : nullptr,
              tab == TabIndex::Change ? 1.f : 0.f);
-    setScale(mXiLianPanel ? mXiLianPanel->gameObject() : nullptr,
+    ui::setScale(mXiLianPanel ? mXiLianPanel->gameObject() : nullptr,
              tab == TabIndex::XiLian ? 1.f : 0.f);
     setRadios();
     if (ui::ScrollFrame* frame = m_frame.get())

@@ -1,5 +1,6 @@
 #include "features/palace/palace_display.h"
 
+#include "assets/audio_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
@@ -160,6 +161,10 @@ engine::GameObject* rowScrollTarget(engine::Transform& row) {
     engine::Transform* parent = row.parent();
     engine::Transform* grand = parent ? parent->parent() : nullptr;
     return grand ? grand->gameObject() : nullptr;
+}
+
+void playTalk(int id) {
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(id);
 }
 
 }  // namespace QM_PalaceStruggle

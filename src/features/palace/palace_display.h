@@ -1,6 +1,7 @@
 // The drawing rules the palace screens share: the five production beans with their robbed
 // marks, the VIP sprite row, the log summaries of the main screen and the production popup, and
-// the target's name and guild as safe text.
+// the target's name and guild as safe text; also the confirmation popup's path and the talk
+// sound.
 #pragma once
 
 #include <array>
@@ -95,5 +96,11 @@ bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait = false);
 
 // The grandparent of a list row: the scroll view its presses and drags go on to.
 engine::GameObject* rowScrollTarget(engine::Transform& row);
+
+// The confirmation popup the palace's paid actions open.
+inline constexpr const char* kConfirmPopup = "panels/palace/PalaceConfirmPopup";
+
+// Plays a heroine's talk sound; nothing without the audio manager.
+void playTalk(int id);
 
 }  // namespace QM_PalaceStruggle

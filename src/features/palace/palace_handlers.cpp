@@ -8,6 +8,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/items/item_navigation.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_fight.h"
 #include "features/palace/palace_model.h"
 #include "features/palace/palace_player_popup.h"
@@ -26,7 +27,6 @@ namespace {
 namespace mp = module_palace;
 using core::MsgID;
 
-constexpr const char* kConfirmPopup = "panels/palace/PalaceConfirmPopup";
 constexpr const char* kNaughtyShowPopup = "panels/palace/PalaceNaughtyShowPopup";
 constexpr const char* kNaughtyPopup = "panels/palace/PalaceNaughtyPopup";
 constexpr const char* kGoldStoragePopup = "panels/palace/PalaceGoldStoragePopup";

@@ -12,6 +12,7 @@
 #include "core/time_util.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "features/palace/palace_display.h"
 #include "net/net_manager.h"
 #include "features/palace/palace_fight.h"
 #include "features/palace/palace_new_config.h"
@@ -41,10 +42,6 @@ std::shared_ptr<const db_configs::DBPalaceItem> palaceRecord(int heroId) {
 
 void post(int32_t id, core::BundlePtr bundle = nullptr) {
     core::MsgManager::Instance().SendMsg(id, bundle);
-}
-
-void playTalk(int id) {
-    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(id);
 }
 
 std::shared_ptr<const module_props::PBPropsInfo> firstItem(const module_drop::PBConsume& list) {

@@ -21,6 +21,7 @@
 #include "features/items/pack_data.h"
 #include "features/items/item_config.h"
 #include "gui/sprite.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
@@ -52,9 +53,6 @@ namespace {
 namespace mp = module_palace;
 using core::MsgID;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 void closePath(const char* path) { ui::PanelManager::Instance().ClosePopup(path); }
 
 }  // namespace
@@ -93,8 +91,8 @@ void PalaceBuyPopup::initialize(const core::BundlePtr& bundle) {
         t.setLocalPosition({0, 0, 0});
         t.setLocalScale({1, 1, 1});
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
-        setText(_itemName, core::ConstDefine::GetColoredString(card->CardName(), card->CardColor()));
-        setText(_itemDescription, card->CardDetail());
+        ui::setText(_itemName, core::ConstDefine::GetColoredString(card->CardName(), card->CardColor()));
+        ui::setText(_itemDescription, card->CardDetail());
     }
 }
 
@@ -102,14 +100,14 @@ void PalaceBuyPopup::refresh() {
     if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
     const module_props::PBPropsInfo& price = NotifyInfo->consume().props_list(0);
     if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::itemSmallIcon(price.props_info_id()));
-    setText(_consume, std::to_string(price.props_num()));
+    ui::setText(_consume, std::to_string(price.props_num()));
     setNum();
 }
 
 void PalaceBuyPopup::setNum() {
     if (!NotifyInfo || NotifyInfo->drop_list().props_list_size() == 0) return;
     const int held = features::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
-    setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
+    ui::setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
 }
 
 bool PalaceBuyPopup::onBuy() {
@@ -169,7 +167,7 @@ void PalaceCfmPlunderPlayer::initialize(const core::BundlePtr& bundle) {
 void PalaceCfmPlunderPlayer::refresh() {
     const C_PSPlayerInfo& info = palaceModel().TargetPlayer().PlayerInfo();
     const std::string name = info.m_RoleDisplay ? safeName(info.m_RoleDisplay->role_name()) : std::string();
-    setText(_tip, core::LanguageUtil::Get("Palace_PlunderPlayer_Tip", {name}));
+    ui::setText(_tip, core::LanguageUtil::Get("Palace_PlunderPlayer_Tip", {name}));
     setPlunderCdInfo();
 }
 
@@ -189,7 +187,7 @@ void PalaceCfmPlunderPlayer::update() {
     const ui::UILabelCountDown* cd = mCD.get();
     if (!cd || cd->curSecs() == m_cdShown) return;
     m_cdShown = cd->curSecs();
-    setText(_labelRobTimer, plunderCdLine(m_cdShown));
+    ui::setText(_labelRobTimer, plunderCdLine(m_cdShown));
 }
 
 void PalaceCfmPlunderPlayer::showCurse(int naughtyId) {
@@ -199,7 +197,7 @@ void PalaceCfmPlunderPlayer::showCurse(int naughtyId) {
     if (!record) return;
     if (gui::UILabel* buff = _buffLabel.get())
         if (engine::Transform* holder = buff->transform().parent()) holder->gameObject()->setActive(true);
-    setText(_buffLabel, record->usedtitle());
+    ui::setText(_buffLabel, record->usedtitle());
     if (gui::UISprite* icon = _buffIcon.get()) icon->setSpriteName(features::itemSmallIcon(record->naughtyitem()));
 }
 
@@ -295,8 +293,8 @@ void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick 
     auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
     auto record = curses ? curses->getNaughtyConfig(NaughtyId) : nullptr;
     if (!record) return;
-    setText(_title, record->normaltitle());
-    setText(_description, record->naughtylongdes());
+    ui::setText(_title, record->normaltitle());
+    ui::setText(_description, record->naughtylongdes());
     const module_props::PBPropsInfo& cost = mConsume.props_list(0);
     if (ui::CardBase* card = ui::CardCreater::CreateCard(cost.props_info_id(), cost.props_info_id(),
                                                          cost.props_type())) {
@@ -311,7 +309,7 @@ void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick 
         if (auto* common = button->getComponent<ui::ButtonCommon>()) {
             const bool enabled = active || NaughtyId == 0;
             common->setIsEnabled(enabled);
-            setText(_btnLabel, core::LanguageUtil::Get(enabled ? "Palace_Naughty_BtnOk"
+            ui::setText(_btnLabel, core::LanguageUtil::Get(enabled ? "Palace_Naughty_BtnOk"
                                                                : "Palace_Naughty_BtnOk_already"));
         }
     }
@@ -330,7 +328,7 @@ void PalaceNaughtyItem::RefreshNum() {
         cost.props_info_id() == app::NUMERICAL_GOLD
             ? app::PlayerData::Instance().gold
             : features::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
-    setText(_num, core::LanguageUtil::Get("Common_Num1OfNum2",
+    ui::setText(_num, core::LanguageUtil::Get("Common_Num1OfNum2",
                                           {core::LanguageUtil::CompressNumber(held),
                                            core::LanguageUtil::CompressNumber(cost.props_num())}));
     CanSelect = held >= cost.props_num();
@@ -443,7 +441,7 @@ void PalaceNaughtyShowPopup::initialize(const core::BundlePtr& bundle) {
     }
     assets::AudioManager::Instance()->PlayAudio(record->audioid());
     showTexture(_texture.get(), record->usedtexture());
-    setText(_scription, record->usedscription());
+    ui::setText(_scription, record->usedscription());
 }
 
 bool PalaceNaughtyShowPopup::onBackKey() {
@@ -489,11 +487,11 @@ void PalaceGoldStorageItem::describe(engine::Fields& f) {
 void PalaceGoldStorageItem::SetData(const db_configs::DBPalaceGoldStorage& data) {
     ClearData();
     m_round = data.round();
-    setText(m_TextRound,
+    ui::setText(m_TextRound,
             core::LanguageUtil::Get("Palace_GS_Round", {std::to_string(data.round() + 1)}));
-    setText(m_TextLevel,
+    ui::setText(m_TextLevel,
             core::LanguageUtil::Get("Palace_GS_Level", {std::to_string(data.level())}));
-    setText(m_TextPower,
+    ui::setText(m_TextPower,
             core::LanguageUtil::Get("Palace_GS_Power", {std::to_string(data.power())}));
     std::string name;
     if (ui::CardBase* card = ui::CardCreater::CreateHeroCard(data.npcheroid(), true)) {
@@ -505,7 +503,7 @@ void PalaceGoldStorageItem::SetData(const db_configs::DBPalaceGoldStorage& data)
         name = card->CardName();
         m_Card = card->gameObject();
     }
-    setText(m_TextName, name);
+    ui::setText(m_TextName, name);
 }
 
 void PalaceGoldStorageItem::SetStatus(GoldStorageLadder::Mark state) {
@@ -581,12 +579,12 @@ void PalaceGoldStoragePopup::initialize(const core::BundlePtr& bundle) {
     const int n = static_cast<int>(m_Configs.size());
     m_ladder.emplace(n, bundle->getValue<int>("index"), m_ItemAountPerPage);
     if (ui::ExperienceBar* bar = m_Bar.get()) bar->setValue(m_ladder->barValue(), n);
-    setText(m_TextBar,
+    ui::setText(m_TextBar,
             core::LanguageUtil::Get("Common_Num1OfNum2",
                                     {std::to_string(m_ladder->barValue()), std::to_string(n)}));
     m_ItemIndex = m_ladder->next();
     m_PageTotal = m_ladder->pages();
-    setText(m_TextTalks,
+    ui::setText(m_TextTalks,
             core::LanguageUtil::Get("Palace_GS_Desc",
                                     {std::to_string(m_Configs[m_ItemIndex]->goldnum())}));
     PageIndex(m_ladder->openingPage());
@@ -595,7 +593,7 @@ void PalaceGoldStoragePopup::initialize(const core::BundlePtr& bundle) {
 void PalaceGoldStoragePopup::PageIndex(int page) {
     if (!m_ladder || page < 1 || page > m_PageTotal) return;
     m_PageIndex = page;
-    setText(m_TextPage,
+    ui::setText(m_TextPage,
             core::LanguageUtil::Get("Common_Num1OfNum2",
                                     {std::to_string(page), std::to_string(m_PageTotal)}));
     const int first = m_ladder->firstOnPage(page);

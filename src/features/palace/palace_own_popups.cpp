@@ -40,6 +40,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "protocol/module_define.pb.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_sprites.h"
@@ -52,19 +53,13 @@ namespace {
 namespace mp = module_palace;
 using core::MsgID;
 
-void toast(const std::string& key, bool medium = true) {
-    const std::string text = core::LanguageUtil::Get(key);
-    ui::PanelManager::Instance().ShowToast(medium ? ui::ToastData::ToastMedium(text)
-                                                  : ui::ToastData(text, 1.0f));
-}
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
+void toastMedium(const std::string& key) {
+    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastMedium(core::LanguageUtil::Get(key)));
 }
 void show(engine::GameObject* go, bool on) {
     if (go) go->setActive(on);
 }
 
-constexpr const char* kConfirmPopup = "panels/palace/PalaceConfirmPopup";
 constexpr int kConfirmHarvest = 4;
 
 }  // namespace
@@ -92,7 +87,7 @@ void HaremPopup::setData(int heroId, int index) {
     m_index = index;
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    setText(_name, hero ? hero->heroName : std::to_string(heroId));
+    ui::setText(_name, hero ? hero->heroName : std::to_string(heroId));
     if (m_pictureOf != heroId && showHeroPicture(_haremPict.get(), heroId, true)) m_pictureOf = heroId;
     showTexture(_background.get(), kBackground);
     if (!m_effect && palaceServices().isGuiding()) {
@@ -179,7 +174,7 @@ void PanelAssignHaremPopup::OnHaremClick(int index) {
 
 void PanelAssignHaremPopup::onConfirm() {
     if (m_palaceId == 0 || m_chosen == 0) {
-        toast("Palace_AddHaremTip");
+        toastMedium("Palace_AddHaremTip");
         return;
     }
     C_PSHost::OpenOnePalace(m_palaceId, m_chosen);
@@ -261,7 +256,7 @@ void PalaceServePopup::drawShieldCount() {
     const auto& shield = palaceModel().HostPlayer().AvoidConsume;
     if (!shield) return;
     if (gui::UISprite* icon = _avoidItem.get()) icon->setSpriteName(features::itemSmallIcon(shield->props_info_id()));
-    setText(_labelShieldLeftNum,
+    ui::setText(_labelShieldLeftNum,
             core::LanguageUtil::Get("Palace_LeftShieldNum",
                                     {std::to_string(features::PackData::Instance().GetPropNumById(
                                         shield->props_info_id(), true))}));
@@ -274,7 +269,7 @@ void PalaceServePopup::drawAwardTip(const C_IdentityAndProduceInfoOfPalace& info
     auto item = items ? items->getItemConfigData(first.props_info_id()) : nullptr;
     if (item == nullptr) return;
     const int done = doneRuns(info.m_iProduceMaxNum, info.m_iTotalXinjiStoneNum, info.m_bInProduceProcess);
-    setText(_labelCouldProduceTip,
+    ui::setText(_labelCouldProduceTip,
             core::LanguageUtil::Get("Palace_LeftProduceTip",
                                     {std::to_string(done), std::to_string(info.m_iProduceMaxNum),
                                      std::string(core::ConstDefine::GetColorString(item->ItemColor)),
@@ -300,20 +295,20 @@ void PalaceServePopup::refresh() {
     CPalace* p = palace();
     if (p == nullptr) return;
     const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
-    setText(_title, info.m_sPalaceName);
+    ui::setText(_title, info.m_sPalaceName);
     const E_PALACE_STATE state = info.m_ePalaceState;
     const bool producing = state == e_InProduce || state == e_ProduceCmp;
     drawShieldCount();
-    setText(_labelHaramDialog, core::LanguageUtil::Get("Palace_StartProduceHaremDialog"));
+    ui::setText(_labelHaramDialog, core::LanguageUtil::Get("Palace_StartProduceHaremDialog"));
     drawAwardTip(info);
     show(ShowProduceCondition.get(), info.m_iCurrProducePeriodNum >= 1);
-    setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue", {std::to_string(info.m_iCurrentProducedXinjiValue)}));
-    setText(_labelNoticeContent, core::LanguageUtil::Get("Palace_ServeStartNoticeContent"));
+    ui::setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue", {std::to_string(info.m_iCurrentProducedXinjiValue)}));
+    ui::setText(_labelNoticeContent, core::LanguageUtil::Get("Palace_ServeStartNoticeContent"));
     show(_startPart.get(), state == e_Opened);
     show(_producePart.get(), producing);
     if (state == e_Opened) show(_UseShieldRoot.get(), false);
     else if (producing) show(_UseShieldRoot.get(), p->m_bUseShield);
-    setText(_leftTimes, core::LanguageUtil::Get(info.m_iTotalXinjiStoneNum > 0 ? "Palace_LeftProduceTimes"
+    ui::setText(_leftTimes, core::LanguageUtil::Get(info.m_iTotalXinjiStoneNum > 0 ? "Palace_LeftProduceTimes"
                                                                                : "Palace_LeftProduceTimesRed",
                                                 {std::to_string(info.m_iTotalXinjiStoneNum),
                                                  std::to_string(info.m_iProduceMaxNum)}));
@@ -327,11 +322,11 @@ void PalaceServePopup::refresh() {
             at.x = state == e_InProduce ? kHarvestX : 0;
             harvest->gameObject()->transform().setLocalPosition(at);
         }
-        setText(_harvestLabel, core::LanguageUtil::Get(state == e_InProduce ? "Palace_EndProduceProcess"
+        ui::setText(_harvestLabel, core::LanguageUtil::Get(state == e_InProduce ? "Palace_EndProduceProcess"
                                                                             : "Palace_CmpHarvest"));
     }
     const auto& log = p->m_PalaceOperaLog;
-    setText(_logText, log && !log->empty() ? operaLogSummary(*log, "Palace_Server", 3)
+    ui::setText(_logText, log && !log->empty() ? operaLogSummary(*log, "Palace_Server", 3)
                                            : core::LanguageUtil::Get("Palace_NoServerPalaceLog"));
 }
 
@@ -339,7 +334,7 @@ void PalaceServePopup::onStart() {
     CPalace* p = palace();
     if (p == nullptr) return;
     if (p->IdentityAndProduceInfo().m_iTotalXinjiStoneNum < 1) {
-        toast("Palace_NouEnoughSeedTimes");
+        toastMedium("Palace_NouEnoughSeedTimes");
         return;
     }
     const bool shield = _shieldToggle && _shieldToggle->value();
@@ -353,7 +348,7 @@ void PalaceServePopup::onHarvest() {
     const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
     if (info.m_ePalaceState == e_InProduce) {
         if (info.m_iCurrProducePeriodNum < 1) {
-            toast("Palace_TimeNotReachOnePeriod");
+            toastMedium("Palace_TimeNotReachOnePeriod");
             return;
         }
         core::BundlePtr bundle = core::Bundle::create();
@@ -429,7 +424,7 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
             naughty->setText(core::LanguageUtil::Get(
                 "Palace_Log_NaughtyType", {features::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
     }
-    setText(_text, rowText(data));
+    ui::setText(_text, rowText(data));
     m_linkId = data.link_id();
     show(_month.get(), role.is_month_active() > 0);
     if (ui::UISprites* vip = _vipLevel.get()) vip->setSpriteNames(vipSprites(role.vip_lvl()));
@@ -452,11 +447,11 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
         name->setText(safeName(role.role_name()));
         name->setColor(core::ConstDefine::GetColor(card->CardColor()));
     }
-    setText(_LabelLevel, core::LanguageUtil::Get("Palace_Log_RoleLevel", {std::to_string(role.role_lvl())}));
+    ui::setText(_LabelLevel, core::LanguageUtil::Get("Palace_Log_RoleLevel", {std::to_string(role.role_lvl())}));
     const bool revenge = !data.has_revenged() && data.success();
     if (gui::UIButton* b = _btnRevenge.get()) b->gameObject()->setActive(revenge);
     if (gui::UIButton* b = _btnShare.get()) b->gameObject()->setActive(revenge);
-    setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
+    ui::setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
     m_vipAnchor.mark();
     m_subs.reset();
     const std::int64_t link = m_linkId;

@@ -38,6 +38,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_sprites.h"
@@ -55,16 +56,8 @@ void toast(const std::string& key, bool medium = false) {
                                                   : ui::ToastData(text, 1.0f));
 }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
 void show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* o = go.get()) o->setActive(on);
-}
-
-void playTalk(int id) {
-    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(id);
 }
 
 }  // namespace
@@ -96,8 +89,8 @@ void PalaceBuff::setData(const mp::PBPalacePlunderBuffInfo* info) {
     if (info == nullptr) return;
     char percent[32];
     std::snprintf(percent, sizeof percent, "%g", info->percent() * 0.01);
-    setText(numLb, "[00ff0c]" + core::LanguageUtil::Get("Common_Percent_Buff", {percent}));
-    setText(resultLB, "[00ff0c]" + std::to_string(info->can_use_times()));
+    ui::setText(numLb, "[00ff0c]" + core::LanguageUtil::Get("Common_Percent_Buff", {percent}));
+    ui::setText(resultLB, "[00ff0c]" + std::to_string(info->can_use_times()));
     show(useStateSpt, info->can_use_times() > 0);
 }
 
@@ -264,7 +257,7 @@ void PanelPalacePlayerPopup::bindEvents() {
             PalaceGameRequest::GetHostPlayerInfo();
     });
     subscribe(MsgID::PALACE_PLUNDERPLAYER_WIN, [this](int32_t, const core::BundlePtr&) {
-        setText(_labelOperationNum, core::LanguageUtil::Get("Palace_TargetPlayerInterLogRobZero"));
+        ui::setText(_labelOperationNum, core::LanguageUtil::Get("Palace_TargetPlayerInterLogRobZero"));
     });
 }
 
@@ -391,14 +384,14 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
     const std::string name = safeName(info.m_RoleDisplay->role_name());
     const std::string level = std::to_string(info.m_iPlayerLevel);
     if (info.m_TargetType == mp::E_TARGET_TYPE_NPC) {
-        setText(_labelAttackPlayerName, core::LanguageUtil::Get("Palace_TargetPlayerNameAndLevel_None", {name, level}));
-        setText(_labelAttackPlayerGuildName, core::LanguageUtil::Get("Palace_GuildName_None"));
+        ui::setText(_labelAttackPlayerName, core::LanguageUtil::Get("Palace_TargetPlayerNameAndLevel_None", {name, level}));
+        ui::setText(_labelAttackPlayerGuildName, core::LanguageUtil::Get("Palace_GuildName_None"));
     } else {
         // One key per arity: the main screen names the server first.
-        setText(_labelAttackPlayerName,
+        ui::setText(_labelAttackPlayerName,
                 core::LanguageUtil::Get("Palace_TargetPlayerNameAndLevel",
                                         {std::to_string(info.m_RoleDisplay->erating_id()), name, level}));
-        setText(_labelAttackPlayerGuildName,
+        ui::setText(_labelAttackPlayerGuildName,
                 info.m_GuilaName.empty()
                     ? core::LanguageUtil::Get("Palace_GuildName_None")
                     : core::LanguageUtil::Get("Palace_GuildName", {safeName(info.m_GuilaName)}));
@@ -409,16 +402,16 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
     showTargetTitle(mTargetTitle, _targetTitle.get(), _labelAttackPlayerVip.get(), *info.m_RoleDisplay);
     m_vipAnchor.mark();
     const std::int64_t mine = app::PlayerData::Instance().power;
-    setText(_labelAttackPlayerPower,
+    ui::setText(_labelAttackPlayerPower,
             core::LanguageUtil::Get(mine < info.m_iPlayerBattlePowerValue ? "Palace_TargetPowerComparisionWeixian"
                                                                           : "Palace_TargetPowerComparision",
                                     {std::to_string(info.m_iPlayerBattlePowerValue), std::to_string(mine)}));
     if (bFlagFrom == mp::E_PALACE_TARGET_TYPE_FRIEND) {
-        setText(_labelOperationNum, core::LanguageUtil::Get(target.OnePalaceHasBeenBlessed()
+        ui::setText(_labelOperationNum, core::LanguageUtil::Get(target.OnePalaceHasBeenBlessed()
                                                                 ? "Palace_TargetPlayerInterLogBlessZero"
                                                                 : "Palace_TargetPlayerInterLogBless"));
     } else {
-        setText(_labelOperationNum, core::LanguageUtil::Get(target.OnePalaceHasBeenRobed()
+        ui::setText(_labelOperationNum, core::LanguageUtil::Get(target.OnePalaceHasBeenRobed()
                                                                 ? "Palace_TargetPlayerInterLogRobZero"
                                                                 : "Palace_TargetPlayerInterLogRob"));
     }
@@ -454,7 +447,7 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
         room->setData(*palace, bFlagFrom);
     }
     const auto& price = palaceModel().HostPlayer().SearchConsume;
-    setText(_labelSearchNextConsume, price ? std::to_string(price->props_num()) : "2500");
+    ui::setText(_labelSearchNextConsume, price ? std::to_string(price->props_num()) : "2500");
 }
 
 void PanelPalacePlayerPopup::MiniLogShow() {
@@ -467,7 +460,7 @@ void PanelPalacePlayerPopup::MiniLogShow() {
     }
     show(HostMiniLogShow, true);
     const auto& log = host.PlayerLog->opera_log();
-    setText(HostMiniLogContent,
+    ui::setText(HostMiniLogContent,
             log.empty() ? core::LanguageUtil::Get("Palace_NoPalaceLog")
                         : operaLogSummary({log.begin(), log.end()}, "Palace_Mini", 2));
 }

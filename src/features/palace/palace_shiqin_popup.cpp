@@ -34,6 +34,7 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/experience_bar.h"
@@ -54,10 +55,6 @@ constexpr const char* kShareShowPopup = "panels/palace/ShiqinShareShowPopup";
 constexpr int kSelectEffect = 20011;
 constexpr int kPlateSound = 8027;
 constexpr int kBusyError = -10550;
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (engine::GameObject* g = go.get()) g->setActive(active);
@@ -136,7 +133,7 @@ void PaiziItem::SetData(const ms::PBServant& servant) {
     if (!itemcard)
         itemcard = placeCard(ui::CardCreater::CreateHeroCard(hero->heroId, false), mfaceroot.get(),
                              0.8f, 12);
-    setText(mName, hero->heroName);
+    ui::setText(mName, hero->heroName);
     mseriseId = servant.servant_id();
     mType = servant.service_type();
 }
@@ -162,7 +159,7 @@ void AwardItem::SetData(int id, int num) {
     if (!mItemCard)
         mItemCard = placeCard(ui::CardCreater::CreateCard(id, id, module_props::DROP_TYPE_PROPS),
                               mCardRoot.get(), 0.9f, 6);
-    setText(mNum, core::LanguageUtil::Get("Common_Num", {std::to_string(num)}));
+    ui::setText(mNum, core::LanguageUtil::Get("Common_Num", {std::to_string(num)}));
 }
 
 // ---------------------------------------------------------------- pre-start page
@@ -219,7 +216,7 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
                          const engine::Ref<gui::UILabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        setText(label, core::LanguageUtil::Get(key, {features::itemSmallIcon(item.props_info_id()),
+        ui::setText(label, core::LanguageUtil::Get(key, {features::itemSmallIcon(item.props_info_id()),
                                                      std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
@@ -235,7 +232,7 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         start_consume_id = price.props_info_id();
         start_need_num = price.props_num();
         start_consume_num = features::PackData::Instance().GetPropNumById(start_consume_id, true);
-        setText(mStartChangecost,
+        ui::setText(mStartChangecost,
                 core::LanguageUtil::Get(
                     "Palace_ShiQin_Cost3",
                     {item->ItemName, features::itemSmallIcon(start_consume_id), std::to_string(start_consume_num),
@@ -248,7 +245,7 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
                 showTexture(mKingTex.get(), look->battleImage);
         }
     }
-    setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time0"));
+    ui::setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time0"));
     SelectedItem = -1;
     setActive(mbtnEffect, false);
     CreatePaiZiList(info.servants());
@@ -298,7 +295,7 @@ void PreStartPage::SetPaiziItemSelected(int id, PaiziItem& item) {
         if (PaiziItem* old = it->second.get()) old->setSelected(false);
     SelectedItem = item.mseriseId;
     item.setSelected(true);
-    setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time" + std::to_string(item.mType)));
+    ui::setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time" + std::to_string(item.mType)));
     if (!mbtnEffect) {
         auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
         const std::string url = effects ? effects->GetEffecetUrl(kSelectEffect) : std::string();
@@ -410,12 +407,12 @@ void StartedPage::GetImgaeData() {
 void StartedPage::RefreshCDTime() {
     if (left_time < 1) {
         m_endMs = 0;
-        setText(mCountDown, hms(0));
+        ui::setText(mCountDown, hms(0));
         return;
     }
     // The countdown runs on the server's time base, so the claim opens when the server agrees.
     m_endMs = core::TimeUtil::getUTCTimeNow() + static_cast<int64_t>(left_time) * 1000;
-    setText(mCountDown, hms(left_time));
+    ui::setText(mCountDown, hms(left_time));
 }
 
 void StartedPage::update() {
@@ -424,7 +421,7 @@ void StartedPage::update() {
     const int remaining = leftMs <= 0 ? 0 : static_cast<int>((leftMs + 999) / 1000);
     if (remaining == left_time) return;
     left_time = remaining;
-    setText(mCountDown, hms(remaining));
+    ui::setText(mCountDown, hms(remaining));
     if (ui::ExperienceBar* bar = mProcessBar.get())
         bar->setValue(total_time - remaining, total_time);
     if (remaining == 0) {
@@ -468,7 +465,7 @@ void StartedPage::SetTopTagText() {
                            "  " + std::to_string(servant));
         return;
     }
-    setText(mtag, _status ? core::LanguageUtil::Get("Palace_ShiQin_Top_Tag2",
+    ui::setText(mtag, _status ? core::LanguageUtil::Get("Palace_ShiQin_Top_Tag2",
                                                     {first->heroName, second->heroName, content})
                           : core::LanguageUtil::Get("Palace_ShiQin_Top_Tag1",
                                                     {first->heroName, second->heroName}));

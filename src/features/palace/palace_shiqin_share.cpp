@@ -37,6 +37,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
@@ -45,10 +46,6 @@ namespace QM_PalaceStruggle {
 namespace {
 
 using features::HeroConfig;
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 bool isPlayerRole(int series) {
     return features::CheckRole::checkRoleBySeriesId(series);
@@ -115,7 +112,7 @@ void ShiQinPartnerItem::awake() {
 }
 
 void ShiQinPartnerItem::SetHeroData(const CustomerHero& hero) {
-    setText(_Num, std::to_string(hero.level));
+    ui::setText(_Num, std::to_string(hero.level));
     std::string name;
     int color = 0;
     if (ui::CardBase* card = ui::CardCreater::CreateHeroCard(hero.heroId, false)) {
@@ -129,10 +126,10 @@ void ShiQinPartnerItem::SetHeroData(const CustomerHero& hero) {
     if (HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(hero.heroId) : nullptr) {
         if (name.empty()) name = record->heroName;
         color = record->color;
-        setText(_aptitude, core::LanguageUtil::Get("PartnerPopup_SmithZiZhi",
+        ui::setText(_aptitude, core::LanguageUtil::Get("PartnerPopup_SmithZiZhi",
                                                    {std::to_string(record->aptitude)}));
     }
-    setText(_equipName, gui::escapeMarkup(name));
+    ui::setText(_equipName, gui::escapeMarkup(name));
     if (gui::UILabel* label = _equipName.get())
         label->setColor(ui::GetCardColor::GetCardColorByIndex(color));
     mHeroId = hero.seriesId;

@@ -32,6 +32,7 @@
 #include "config/npc_hero_config.h"
 #include "core/const_define.h"
 #include "assets/atlas/icon_atlas.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_common.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "features/palace/palace_requests.h"
@@ -54,9 +55,6 @@ namespace {
 namespace mp = module_palace;
 using core::MsgID;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 std::string text(const std::string& key) { return core::LanguageUtil::Get(key); }
 void toast(const std::string& key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastMedium(text(key)));
@@ -97,10 +95,10 @@ void PalaceConsumeLabel::SetData(const std::string& left, const std::string& spr
     show(_leftLabel, !single);
     show(_centerSprite, !single);
     show(_rightLabel, !single);
-    setText(_singleLabel, left);
-    setText(_leftLabel, left);
+    ui::setText(_singleLabel, left);
+    ui::setText(_leftLabel, left);
     if (gui::UISprite* sprite = _centerSprite.get()) sprite->setSpriteName(spriteName);
-    setText(_rightLabel, right);
+    ui::setText(_rightLabel, right);
 }
 
 // ---------------------------------------------------------------- sections
@@ -326,8 +324,8 @@ void PanelTargetPopup::refresh() {
     if (p == nullptr) return;
     C_PSTarget& target = palaceModel().TargetPlayer();
     C_PSHost& host = palaceModel().HostPlayer();
-    if (auto count = blessCount(host)) setText(_labelBlessTopLabel, *count);
-    setText(_title, p->IdentityAndProduceInfo().m_sPalaceName);
+    if (auto count = blessCount(host)) ui::setText(_labelBlessTopLabel, *count);
+    ui::setText(_title, p->IdentityAndProduceInfo().m_sPalaceName);
     const C_PSPlayerInfo& info = target.PlayerInfo();
     if (TargetPlayerHead* head = _targetPlayerHeadImage.get()) head->setData(info, 0.8f);
     const auto& role = info.m_RoleDisplay;
@@ -343,14 +341,14 @@ void PanelTargetPopup::refresh() {
     showTargetTitle(mTargetTitle, _targetTitle.get(), _labelAttackPlayerVip.get(), *role);
     m_vipAnchor.mark();
     const int64_t mine = app::PlayerData::Instance().power;
-    setText(_labelAttackPlayerPower,
+    ui::setText(_labelAttackPlayerPower,
             core::LanguageUtil::Get("Palace_PowerComparision",
                                     {mine < info.m_iPlayerBattlePowerValue ? "FF0000" : "874d19",
                                      std::to_string(info.m_iPlayerBattlePowerValue), std::to_string(mine)}));
     const bool gold = info.m_TargetType == mp::E_TARGET_TYPE_SPECIAL_NPC;
     if (engine::GameObject* go = _normalPanel.get()) go->setActive(!gold);
     if (engine::GameObject* go = _goldPanel.get()) go->setActive(gold);
-    setText(_labelTip, text(gold ? "Palace_Target_Tip_Special" : "Palace_Target_Tip_Normal"));
+    ui::setText(_labelTip, text(gold ? "Palace_Target_Tip_Special" : "Palace_Target_Tip_Normal"));
     showHaremPicture(*p);
 
     const std::optional<int> cd = cdLineSecs();
@@ -359,8 +357,8 @@ void PanelTargetPopup::refresh() {
     if (cd && m_sections.rob.upper == plunderCdLine(*cd)) m_cdShown = *cd;
     auto draw = [](const TargetSection& s, const engine::Ref<gui::UILabel>& title,
                    const engine::Ref<gui::UILabel>& upper, const engine::Ref<PalaceConsumeLabel>& lower) {
-        if (s.title) setText(title, *s.title);
-        if (s.upper) setText(upper, *s.upper);
+        if (s.title) ui::setText(title, *s.title);
+        if (s.upper) ui::setText(upper, *s.upper);
         if (s.lower)
             if (PalaceConsumeLabel* line = lower.get()) {
                 if (s.lower->sprite.empty() && s.lower->right.empty()) line->SetData(s.lower->left);
@@ -414,7 +412,7 @@ void PanelTargetPopup::update() {
     if (m_cdShown >= 0)
         if (const ui::UILabelCountDown* cd = mCD.get(); cd && cd->curSecs() != m_cdShown) {
             m_cdShown = cd->curSecs();
-            setText(_labelRobTopLabel, plunderCdLine(m_cdShown));
+            ui::setText(_labelRobTopLabel, plunderCdLine(m_cdShown));
         }
 }
 
@@ -675,10 +673,10 @@ void PalaceConfirmPopup::refresh() {
         if (engine::GameObject* go = holder(_laftTip)) go->setActive(false);
     if (c.hideRight)
         if (engine::GameObject* go = holder(_rightTip)) go->setActive(false);
-    if (c.tip) setText(_tip, *c.tip);
-    if (c.ok) setText(_btnOkLabel, *c.ok);
-    if (c.left) setText(_laftTip, *c.left);
-    if (c.right) setText(_rightTip, *c.right);
+    if (c.tip) ui::setText(_tip, *c.tip);
+    if (c.ok) ui::setText(_btnOkLabel, *c.ok);
+    if (c.left) ui::setText(_laftTip, *c.left);
+    if (c.right) ui::setText(_rightTip, *c.right);
 }
 
 void PalaceConfirmPopup::onOk() {

@@ -10,6 +10,7 @@
 #include "config/proto_manager.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/render/texture.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "gui/texture_widget.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -48,9 +49,7 @@ bool& inExam() {
     return flag;
 }
 
-std::string text(const char* key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
 void post(int32_t id, const char* key, auto value) {
     core::BundlePtr bundle = core::Bundle::create();
@@ -65,10 +64,7 @@ void resultPopup(const std::string& title, const std::string& content) {
     ui::PanelManager::Instance().ShowPopup(kQuestionResultPopup, bundle);
 }
 
-std::string twoDigits(std::int64_t v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
+using gsa_ui::twoDigits;
 
 }  // namespace
 

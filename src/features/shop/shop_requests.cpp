@@ -3,6 +3,7 @@
 #include "features/shop/shops/shop_entry.h"
 #include "features/shop/shops/shop_type.h"
 #include "net/net_manager.h"
+#include "net/send_request.h"
 #include "protocol/module_jewel.pb.h"
 #include "protocol/module_shop.pb.h"
 
@@ -10,11 +11,6 @@ namespace shop {
 
 namespace ms = module_shop;
 
-namespace {
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
-}  // namespace
 
 bool ShopRequests::currencyShopGoods(int serverShopType) {
     if (!ms::eShopType_IsValid(serverShopType)) return false;
@@ -30,7 +26,7 @@ bool ShopRequests::currencyShopRefresh(int serverShopType) {
     if (!ms::eShopType_IsValid(serverShopType)) return false;
     request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
     return ShopPurchase::Instance().guard().send(
-        [&] { send(ms::ID_ARENA_SHOP_REFRESH_REQ, request); });
+        [&] { net::sendRequest(ms::ID_ARENA_SHOP_REFRESH_REQ, request); });
 }
 
 bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {
@@ -40,17 +36,17 @@ bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {
     request.set_refresh_flag(flag);
     request.set_tags_flag(index);
     ShopEntry::Instance().begin();
-    return send(ms::ID_SHOP_GOODS_REQ, request);
+    return net::sendRequest(ms::ID_SHOP_GOODS_REQ, request);
 }
 
-bool ShopRequests::shopRefresh() { return send(ms::ID_C2S_REFRESH_GOODS, ms::PBMsgShopRefreshReq{}); }
+bool ShopRequests::shopRefresh() { return net::sendRequest(ms::ID_C2S_REFRESH_GOODS, ms::PBMsgShopRefreshReq{}); }
 
 bool ShopRequests::shopBuyItem(ShopType type, int goodsId, int num) {
     ms::PBMsgShopBuyReq request;
     request.set_shop_type(type == ShopType::Normal ? ms::SHOP_TYPE_COMMON : ms::SHOP_TYPE_MYSTICAL);
     request.set_goods_id(goodsId);
     request.set_goods_num(num);
-    return send(ms::ID_SHOP_BUY_REQ, request);
+    return net::sendRequest(ms::ID_SHOP_BUY_REQ, request);
 }
 
 bool ShopRequests::currencyShopBuy(int serverShopType, int goodsId, int num) {
@@ -59,27 +55,27 @@ bool ShopRequests::currencyShopBuy(int serverShopType, int goodsId, int num) {
         request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
     request.set_goods_id(goodsId);
     request.set_goods_num(num);
-    return send(ms::ID_ARENA_SHOP_GOODS_BUY_REQ, request);
+    return net::sendRequest(ms::ID_ARENA_SHOP_GOODS_BUY_REQ, request);
 }
 
 bool ShopRequests::JewelBuyReq(int jewelInfoId, int num) {
     module_jewel::PBMsgJewelBuyReq request;
     request.set_jewel_info_id(jewelInfoId);
     request.set_num(num);
-    return send(module_jewel::ID_JEWEL_SHOP_BUY_REQ, request);
+    return net::sendRequest(module_jewel::ID_JEWEL_SHOP_BUY_REQ, request);
 }
 
 bool ShopRequests::DrawCard(int drawCardType, bool) {
     ms::PBMsgShopBuyCardReq request;
     if (ms::eCardShopType_IsValid(drawCardType))
         request.set_card_shop(static_cast<ms::eCardShopType>(drawCardType));
-    const bool sent = send(ms::ID_CARD_SHOP_BUY_REQ, request);
+    const bool sent = net::sendRequest(ms::ID_CARD_SHOP_BUY_REQ, request);
     DrawCardInfoReq();
     return sent;
 }
 
 bool ShopRequests::DrawCardInfoReq() {
-    return send(ms::ID_CARDS_SHOP_REQ, ms::PBMsgShopCardsInfoReq{});
+    return net::sendRequest(ms::ID_CARDS_SHOP_REQ, ms::PBMsgShopCardsInfoReq{});
 }
 
 bool ShopRequests::ShopGetGoodsInfoByInfoId(int infoId, int serverShopType) {
@@ -87,14 +83,14 @@ bool ShopRequests::ShopGetGoodsInfoByInfoId(int infoId, int serverShopType) {
     request.set_info_id(infoId);
     request.set_shop_type(serverShopType);
     ShopEntry::Instance().begin();
-    return send(ms::ID_PROPS_GOODS_INFO_REQ, request);
+    return net::sendRequest(ms::ID_PROPS_GOODS_INFO_REQ, request);
 }
 
 bool ShopRequests::ShopBuyGoodsInPack(int goodsId, int num) {
     ms::PBMsgPropsGoodsBuyReq request;
     request.set_goods_id(goodsId);
     request.set_num(num);
-    return ShopPurchase::Instance().guard().send([&] { send(ms::ID_PROPS_GOODS_BUY_REQ, request); });
+    return ShopPurchase::Instance().guard().send([&] { net::sendRequest(ms::ID_PROPS_GOODS_BUY_REQ, request); });
 }
 
 }  // namespace shop

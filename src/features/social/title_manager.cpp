@@ -213,14 +213,10 @@ void TitleTipManager::RegisterTipEvent(engine::GameObject& go, const module_defi
     });
 }
 
-namespace {
-
 std::shared_ptr<const db_configs::title_config> titleRecord(int titleId) {
     auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
     return table ? table->getRecord(titleId) : nullptr;
 }
-
-}  // namespace
 
 void tipsProterityDes::setdataToLable(gui::UILabel* label, const module_define::PBProperty& property) {
     if (label == nullptr) return;

@@ -4,11 +4,13 @@
 // in their display records.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <google/protobuf/repeated_ptr_field.h>
 
+#include "config/db_configs_fwd.h"
 #include "core/singleton.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -36,6 +38,9 @@ namespace features {
 
 class TitleSpt;
 class PlayerNameInfo;
+
+// The title table's row of the title, or none (no table yet, no such title).
+std::shared_ptr<const db_configs::title_config> titleRecord(int titleId);
 
 class TitleManager : public core::Singleton<TitleManager> {
 public:

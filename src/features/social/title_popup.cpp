@@ -43,11 +43,6 @@ namespace mt = module_title;
 
 namespace {
 
-std::shared_ptr<const db_configs::title_config> titleRecord(int id) {
-    auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
-    return table ? table->getRecord(id) : nullptr;
-}
-
 void setScale(engine::GameObject* go, float s) {
     if (go) go->transform().setLocalScale({s, s, s});
 }

@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "features/heroes/hero_card_tables.h"
 #include "features/items/hero_picture.h"
+#include "features/team/define_join_cards.h"
 #include "gui/panel.h"
 #include "gui/texture_widget.h"
 #include "gui/label.h"
@@ -29,15 +30,6 @@ namespace features {
 namespace {
 
 // A value as the bond texts write it: hundredths of a percent for percentage properties.
-std::string valueText(int value, bool percentage) {
-    if (!percentage) return std::to_string(value);
-    const int decimals = value % 100 == 0 ? 0 : (value % 10 == 0 ? 1 : 2);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
-                  static_cast<double>(static_cast<float>(value) * 0.01f));
-    return core::LanguageUtil::Get("EquipProps_PropsValue0", {buffer});
-}
-
 }  // namespace
 
 // ---- TweenPanelClip ----
@@ -152,8 +144,8 @@ void CreateJoinFinishPopup::initialize(const core::BundlePtr& bundle) {
                 const bool percentage = property->properityPercentage == 1;
                 _labelProperty->setText(core::LanguageUtil::Get(
                     "DefineJoinComplete_ChangeProperty",
-                    {property->properityName, valueText(luck.attr_value(), percentage),
-                     valueText(luck.attr_max_value(), percentage)}));
+                    {property->properityName, joinValueText(luck.attr_value(), percentage),
+                     joinValueText(luck.attr_max_value(), percentage)}));
             }
         }
         break;

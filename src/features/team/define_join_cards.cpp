@@ -21,6 +21,7 @@
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "protocol/module_hero.pb.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -36,16 +37,6 @@ constexpr engine::Color kEnough{1, 1, 1, 1};
 
 void shown(const engine::Ref<engine::GameObject>& go, bool value) {
     if (go) go->setActive(value);
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
-int firstHeroOfSeries(int seriesId) {
-    auto series = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
-    auto heroes = series ? series->getHeroIdsBySeriesId(seriesId) : std::nullopt;
-    return heroes && !heroes->empty() ? heroes->front() : -1;
 }
 
 }  // namespace
@@ -95,7 +86,7 @@ void DefineJoinMasterCard::refresh() {
         return;
     }
     if (mFrame) mFrame->setSpriteName(record->color == 5 ? "card_frame_orange" : "card_frame_red");
-    setText(mLabelName, record->heroName);
+    ui::setText(mLabelName, record->heroName);
     const std::optional<HeroPicture> picture = herotables::picture(record->resId);
     if (!picture) {
         engine::Log::error(" can not find resData by resId :  " + std::to_string(record->resId));
@@ -146,7 +137,7 @@ void DefineJoinCards::setHeroInfo(int heroId, int index) {
         mHeroId = heroId;
         shown(mDefault, true);
         if (mCard) mCard->gameObject()->setActive(false);
-        setText(mLabelName, std::string());
+        ui::setText(mLabelName, std::string());
         return;
     }
     shown(mDefault, false);
@@ -227,8 +218,17 @@ void DefineJoinTips::setHeroJoinInfo(int heroId, const std::string& title, const
         if (HeroCard* card = HeroCard::attachSmallCard(*mRoot, DefineJoinCards::kCardDepth)) mCard = engine::Ref<HeroCard>(card);
     }
     if (mCard) mCard->heroId(heroId);
-    setText(mLabelName, title);
-    setText(mLabelDesc, desc);
+    ui::setText(mLabelName, title);
+    ui::setText(mLabelDesc, desc);
+}
+
+std::string joinValueText(int value, bool percentage) {
+    if (!percentage) return std::to_string(value);
+    const int decimals = value % 100 == 0 ? 0 : (value % 10 == 0 ? 1 : 2);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
+                  static_cast<double>(static_cast<float>(value) * 0.01f));
+    return core::LanguageUtil::Get("EquipProps_PropsValue0", {buffer});
 }
 
 }  // namespace features

@@ -119,4 +119,8 @@ private:
     engine::Ref<HeroCard> mCard;
 };
 
+// A bond value as the join screens write it: the number, or with `percentage` the hundredths
+// with up to two decimals in the "EquipProps_PropsValue0" pattern.
+std::string joinValueText(int value, bool percentage);
+
 }  // namespace features

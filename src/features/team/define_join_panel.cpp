@@ -48,12 +48,6 @@ void setText(gui::UILabel* label, const std::string& text) {
     if (label) label->setText(text);
 }
 
-int firstHeroOfSeries(int seriesId) {
-    auto series = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
-    auto heroes = series ? series->getHeroIdsBySeriesId(seriesId) : std::nullopt;
-    return heroes && !heroes->empty() ? heroes->front() : -1;
-}
-
 std::string heroName(int heroId) {
     HeroConfig::DataPtr record = heroId > 0 ? heroRecord(heroId) : nullptr;
     return record ? record->heroName : std::string();
@@ -74,15 +68,6 @@ bool isPet(int heroId) {
 }
 
 // A value as the bond texts write it: hundredths of a percent for percentage properties.
-std::string valueText(int value, bool percentage) {
-    if (!percentage) return std::to_string(value);
-    const int decimals = value % 100 == 0 ? 0 : (value % 10 == 0 ? 1 : 2);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
-                  static_cast<double>(static_cast<float>(value) * 0.01f));
-    return core::LanguageUtil::Get("EquipProps_PropsValue0", {buffer});
-}
-
 }  // namespace
 
 void DefineJoinPanel::bindWidgets() {
@@ -391,12 +376,12 @@ std::string DefineJoinPanel::propertyText(const module_card_luck::PBCardLuck& lu
     const bool percentage = property->properityPercentage == 1;
     if (!withMax) {
         return core::LanguageUtil::Get("DefineJoinPopup_PropertyAddValue",
-                                       {property->properityName, valueText(luck.attr_value(), percentage)});
+                                       {property->properityName, joinValueText(luck.attr_value(), percentage)});
     }
     return core::LanguageUtil::Get(
         "DefineJoinPopup_ChangeProperty",
         {core::LanguageUtil::Get("DefineJoinPopup_PropertyAdd", {property->properityName}),
-         valueText(luck.attr_value(), percentage), valueText(luck.attr_max_value(), percentage)});
+         joinValueText(luck.attr_value(), percentage), joinValueText(luck.attr_max_value(), percentage)});
 }
 
 std::string DefineJoinPanel::heroNameText(const module_card_luck::PBCardLuck& luck) {

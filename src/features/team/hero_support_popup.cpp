@@ -28,18 +28,12 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->setActive(on);
-}
-
-}  // namespace
 
 // ---- MyTeamProto ----
 
@@ -68,26 +62,26 @@ void MyTeamProto::onSetHeroCard(int index, ProtoType type) {
     int packPos = -1;
     if (type == ProtoType::team) {
         packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(index - 1) : -1;
-        setActive(mGoFrame, false);
-        setActive(mGOIconAdd, false);
+        ui::setShown(mGoFrame, false);
+        ui::setShown(mGOIconAdd, false);
         if (mLabelLimitLevel) mLabelLimitLevel->gameObject()->setActive(false);
     } else {
         packPos = player.heroSupportTeam ? player.heroSupportTeam->getHeroPosAtSupportTeamIndex(index - 1) : -1;
-        setActive(mGoFrame, packPos < 0);
-        setActive(mGoLabelBg, packPos > 0);
+        ui::setShown(mGoFrame, packPos < 0);
+        ui::setShown(mGoLabelBg, packPos > 0);
         if (packPos < 0) {
             auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
             const int openLevel = unlocks ? unlocks->GetModuleUnlockLevel("TeamPos_Pos" + std::to_string(index + 6))
                                           : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
             if (player.level < openLevel) {
                 mLock = true;
-                setActive(mGOIconAdd, false);
+                ui::setShown(mGOIconAdd, false);
                 if (mLabelLimitLevel) {
                     mLabelLimitLevel->gameObject()->setActive(true);
                     mLabelLimitLevel->setText(core::LanguageUtil::Get("HeroSupPos_UnLock", {std::to_string(openLevel)}));
                 }
             } else {
-                setActive(mGOIconAdd, true);
+                ui::setShown(mGOIconAdd, true);
                 if (mLabelLimitLevel) mLabelLimitLevel->gameObject()->setActive(false);
             }
         }

@@ -45,11 +45,6 @@ namespace {
 
 constexpr int kTabCount = 6;
 
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
-
 int packPosAt(int teamPos) {
     const app::PlayerData& player = app::PlayerData::Instance();
     return player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
@@ -59,10 +54,6 @@ int packPosAt(int teamPos) {
 // the table gave none.
 bool noPicture(const std::string& path) {
     return path.empty() || path.back() == '/';
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 }  // namespace
@@ -221,16 +212,16 @@ void HeroTeamPopup::onRefershHero(bool force) {
 
     HeroConfig::DataPtr record = heroRecord(heroId);
     if (!record) {
-        setText(mLabelZiZhi, " - ");
+        ui::setText(mLabelZiZhi, " - ");
         if (!hero) {
             // An empty position inside the team's range: nothing of the last hero stays shown.
-            setText(mLabelName, std::string());
-            setText(mLabelPower, std::string());
+            ui::setText(mLabelName, std::string());
+            ui::setText(mLabelPower, std::string());
             if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
         }
         return;
     }
-    setText(mLabelZiZhi, std::to_string(record->aptitude));
+    ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mHeroType)
         mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color,
                                         record->resId, record->orientationId});
@@ -255,14 +246,14 @@ void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
         }
         if (mTransNamePart) mTransNamePart->setLocalPosition({-58, 138, 0});
         const int titlePower = player.titleDisplay->title_power();
-        setText(mLabelPower, titlePower > 0
+        ui::setText(mLabelPower, titlePower > 0
                                  ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
                                                            {power, std::to_string(titlePower)})
                                  : power);
         return;
     }
     if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
-    setText(mLabelPower, power);
+    ui::setText(mLabelPower, power);
     if (mTransNamePart) mTransNamePart->setLocalPosition({0, 138, 0});
 }
 

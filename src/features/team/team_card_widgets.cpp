@@ -17,16 +17,10 @@
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->setActive(on);
-}
-
-}  // namespace
 
 // ---- TpDetailInfosBar ----
 
@@ -119,8 +113,8 @@ void SupportCard::Index(int value) {
         if (m_card) m_card->gameObject()->setActive(false);
         if (value < 0) return;
         const bool open = player.UnlockTeamPos(value + 6);
-        setActive(mLock, !open);
-        setActive(mUnlock, open);
+        ui::setShown(mLock, !open);
+        ui::setShown(mUnlock, open);
         if (!open && mLabelTip)
             mLabelTip->setText(
                 core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(player.UnlockLevelByPos(value + 6))}));
@@ -152,8 +146,8 @@ void SupportCard::Index(int value) {
             mHeroName->setText(record ? record->heroName : std::string());
         }
     }
-    setActive(mUnlock, false);
-    setActive(mLock, false);
+    ui::setShown(mUnlock, false);
+    ui::setShown(mLock, false);
 }
 
 }  // namespace features

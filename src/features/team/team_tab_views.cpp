@@ -39,6 +39,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "protocol/module_props.pb.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -79,10 +80,6 @@ void click(engine::Subscriptions& subs, const engine::Ref<engine::GameObject>& b
     if (!button) return;
     subs += gui::UIEventListener::Get(*button)->subscribeClick([fn](engine::GameObject&) { fn(); },
                                                                owner);
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 }  // namespace
@@ -140,7 +137,7 @@ void TpInfoPet::onDelayForLoadTex() {
             mPetCard->isGray(false);
         }
         if (mTransLevelBg) mTransLevelBg->setLocalScale({1, 1, 1});
-        setText(mLabelLevel, std::to_string(mPet->hero().base_info().hero_level()));
+        ui::setText(mLabelLevel, std::to_string(mPet->hero().base_info().hero_level()));
         mCanSelectPet = false;
         return;
     }
@@ -282,13 +279,13 @@ void TpInfos::onDetailInfos() {
     HeroConfig::DataPtr record = heroRecord(heroId);
     if (!record) return;
     const module_hero::PBHeroFightInfo& fight = hero->fight_info();
-    setText(mLabelBattle, std::to_string(fight.power()));
-    setText(mLabelBlood, std::to_string(fight.hp()));
-    setText(mLabelAtc, std::to_string(fight.atk()));
-    setText(mLabelwDef, std::to_string(fight.wuli_def()));
-    setText(mLabelfDef, std::to_string(fight.fashu_def()));
-    setText(mLabelAtcType, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
-    setText(mLabelZz, std::to_string(record->aptitude));
+    ui::setText(mLabelBattle, std::to_string(fight.power()));
+    ui::setText(mLabelBlood, std::to_string(fight.hp()));
+    ui::setText(mLabelAtc, std::to_string(fight.atk()));
+    ui::setText(mLabelwDef, std::to_string(fight.wuli_def()));
+    ui::setText(mLabelfDef, std::to_string(fight.fashu_def()));
+    ui::setText(mLabelAtcType, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+    ui::setText(mLabelZz, std::to_string(record->aptitude));
     if (mTeamTalent) {
         const float height = mTeamTalent->SetTalentDetails(record->seriesId, record->evolution);
         if (mTeamJoins && mTransTalent) {
@@ -345,8 +342,8 @@ void showSkillPart(int skillId, bool second, const engine::Ref<gui::UILabel>& ti
         }
     };
     if (second) fetchIcon();  // the second skill's icon comes before its labels
-    setText(title, skill->skillName + suffix);
-    setText(desc, skill->skillDesc);
+    ui::setText(title, skill->skillName + suffix);
+    ui::setText(desc, skill->skillDesc);
     if (!second) fetchIcon();
 }
 

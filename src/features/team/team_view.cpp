@@ -26,10 +26,6 @@ namespace features {
 
 namespace {
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 void setScale(engine::Transform& t, float s) {
     t.setLocalScale({s, s, s});
 }
@@ -137,7 +133,7 @@ void TpHeroItem::onRefreshData(int teamPos) {
         mSupport = true;
         mTeamPos = -1;
         const int open = player.UnlockLevelByPos(6);
-        setText(mLabelSupportLevel,
+        ui::setText(mLabelSupportLevel,
                 core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
         const bool locked = player.level < open;
         ui::setShown(mGoLockSupport, locked);
@@ -156,9 +152,9 @@ void TpHeroItem::onRefreshData(int teamPos) {
         ui::setShown(mGoOnTeamIcon, !mPosLock);
         ui::setShown(mGoLockIcon, mPosLock);
         if (mPosLock)
-            setText(mLabelUnlockLevel,
+            ui::setText(mLabelUnlockLevel,
                     core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
-        setText(mLabelLevel, std::string());
+        ui::setText(mLabelLevel, std::string());
         return;
     }
     mPosLock = false;
@@ -176,7 +172,7 @@ void TpHeroItem::onRefreshData(int teamPos) {
         mHeroCard->setHeroCard(heroId, heroId, player.fashionId);
     else
         mHeroCard->heroId(heroId);
-    setText(mLabelLevel, std::to_string(hero->base_info().hero_level()));
+    ui::setText(mLabelLevel, std::to_string(hero->base_info().hero_level()));
 }
 
 void TpHeroItem::setStateSelect(bool value) {

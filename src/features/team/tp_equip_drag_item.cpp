@@ -18,14 +18,11 @@
 #include "features/team/team_services.h"
 #include "features/team/team_tab_views.h"
 #include "gui/label.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
 namespace {
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 int moduleUnlock(const std::string& key) {
     auto table = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
@@ -114,20 +111,20 @@ void TpEquipDragItem::showCard(int itemId) {
 void TpEquipDragItem::showAttrs(const std::vector<AttrPair>& attrs, bool keepFirstWhenMissing) {
     auto line = [](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
         const auto [n, v] = attrText(pair);
-        setText(name, n);
-        setText(value, v);
+        ui::setText(name, n);
+        ui::setText(value, v);
     };
     if (!attrs.empty() && attrs[0].type > 0 && attrs[0].value > 0)
         line(attrs[0], mLabelProty1, mLabelValue1);
     else if (!keepFirstWhenMissing) {
-        setText(mLabelProty1, "");
-        setText(mLabelValue1, "");
+        ui::setText(mLabelProty1, "");
+        ui::setText(mLabelValue1, "");
     }
     if (attrs.size() > 1 && attrs[1].value != 0 && attrs[1].type > 0) {
         line(attrs[1], mLabelProty2, mLabelValue2);
     } else {
-        setText(mLabelProty2, "");
-        setText(mLabelValue2, "");
+        ui::setText(mLabelProty2, "");
+        ui::setText(mLabelValue2, "");
     }
 }
 
@@ -152,7 +149,7 @@ void TpEquipDragItem::onRefresh() {
         hideCard();
         for (auto* label : {&mLabelProty1, &mLabelValue1, &mLabelProty2, &mLabelValue2, &mLabelName, &mLabelTip,
                             &mLabelClick})
-            setText(*label, "");
+            ui::setText(*label, "");
         if (mGoLock) mGoLock->setActive(false);
         if (mGoCanEquip) mGoCanEquip->setActive(true);
         currentLevel = -1;
@@ -178,8 +175,8 @@ void TpEquipDragItem::onRefresh() {
     }
     props = info.grid;
     mItemId = info.itemId;
-    setText(mLabelTip, "");
-    setText(mLabelClick, core::LanguageUtil::Get(mType == EquipType::Jewel ? "HeroTeamPopup_Jewel_JewelWear"
+    ui::setText(mLabelTip, "");
+    ui::setText(mLabelClick, core::LanguageUtil::Get(mType == EquipType::Jewel ? "HeroTeamPopup_Jewel_JewelWear"
                                                                            : "HeroTeamPopup_Equip_ClickUp"));
     showAttrs(info.attrs, false);
     showCard(info.itemId);
@@ -204,8 +201,8 @@ void TpEquipDragItem::onRefershAdvance() {
     }
     showCard(mItemId);
     if (mGoLock) mGoLock->setActive(false);
-    setText(mLabelTip, "");
-    setText(mLabelClick, "");
+    ui::setText(mLabelTip, "");
+    ui::setText(mLabelClick, "");
     const EquipRowInfo info = teamServices().equipRowInfo(static_cast<int>(EquipType::Advance), mTeamPos, mItemId);
     if (info.attrs.empty()) {
         engine::Log::error(" can not find awkeRecipe by advanceID : " + std::to_string(mItemId));
@@ -217,7 +214,7 @@ void TpEquipDragItem::onRefershAdvance() {
 
 void TpEquipDragItem::onSetNullInfo(bool unLock, bool canWear) {
     hideCard();
-    for (auto* label : {&mLabelProty1, &mLabelValue1, &mLabelProty2, &mLabelValue2, &mLabelName}) setText(*label, "");
+    for (auto* label : {&mLabelProty1, &mLabelValue1, &mLabelProty2, &mLabelValue2, &mLabelName}) ui::setText(*label, "");
     if (unLock) {
         const char* tip = "";
         const char* click = "";
@@ -242,17 +239,17 @@ void TpEquipDragItem::onSetNullInfo(bool unLock, bool canWear) {
             }
             case EquipType::None: break;
         }
-        setText(mLabelTip, *tip ? core::LanguageUtil::Get(tip) : std::string());
-        setText(mLabelClick, *click ? core::LanguageUtil::Get(click) : std::string());
+        ui::setText(mLabelTip, *tip ? core::LanguageUtil::Get(tip) : std::string());
+        ui::setText(mLabelClick, *click ? core::LanguageUtil::Get(click) : std::string());
         return;
     }
     const std::string unlock = core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock", {std::to_string(limitLevel)});
     if (mType == EquipType::Advance) {
-        setText(mLabelTip, mItemId < 1 ? core::LanguageUtil::Get("HeroAwakePopup_notAwakeTip") : unlock);
-        setText(mLabelClick, "");
+        ui::setText(mLabelTip, mItemId < 1 ? core::LanguageUtil::Get("HeroAwakePopup_notAwakeTip") : unlock);
+        ui::setText(mLabelClick, "");
         return;
     }
-    setText(mLabelTip, limitLevel >= 1 ? unlock : std::string());
+    ui::setText(mLabelTip, limitLevel >= 1 ? unlock : std::string());
 }
 
 std::pair<std::string, core::BundlePtr> TpEquipDragItem::clickTarget() const {

@@ -40,6 +40,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -51,10 +52,6 @@ namespace {
 constexpr int kItemDepth = 5;
 constexpr float kItemCardScale = 0.85f;
 constexpr int kArenaRole = 0;  // E_ARENA_ROLE: the role type the popup is opened with
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 // A picture record's path is its folder followed by the table's name; the folder alone means
 // the table gave none.
@@ -104,7 +101,7 @@ void UserHeroItem::onRefreshData(int teamPos, const module_hero::PBHeroDetailInf
     if (mGoEmptyPos) mGoEmptyPos->setActive(mPosEmpty);
     if (mHeroCard) mHeroCard->gameObject()->setActive(!mPosEmpty);
     if (mPosEmpty) {
-        setText(mLabelLevel, std::string());
+        ui::setText(mLabelLevel, std::string());
         return;
     }
     if (!mHeroCard) {
@@ -120,7 +117,7 @@ void UserHeroItem::onRefreshData(int teamPos, const module_hero::PBHeroDetailInf
         else
             mHeroCard->heroId(heroId);
     }
-    setText(mLabelLevel, std::to_string(info->simple_info().hero_level()));
+    ui::setText(mLabelLevel, std::to_string(info->simple_info().hero_level()));
 }
 
 void UserHeroItem::setStateSelect(bool value) {
@@ -300,9 +297,9 @@ void UserTeamPopup::initialize(const core::BundlePtr& bundle) {
     }
     // Another player's name: drawn as plain text.
     mRoleName = gui::escapeMarkup(role.role_name());
-    setText(mLabelRoleName, mRoleName);
-    setText(mLabelRoleId, role.has_role_id() ? std::to_string(role.role_id()) : std::string());
-    setText(mLabelTotlePower, role.has_power() ? std::to_string(role.power()) : std::string());
+    ui::setText(mLabelRoleName, mRoleName);
+    ui::setText(mLabelRoleId, role.has_role_id() ? std::to_string(role.role_id()) : std::string());
+    ui::setText(mLabelTotlePower, role.has_power() ? std::to_string(role.power()) : std::string());
     if (role.has_title_display()) {
         const module_define::PBTitleDisplay& title = role.title_display();
         TeamServices& services = teamServices();
@@ -367,12 +364,12 @@ void UserTeamPopup::onSelectHero(int index) {
     const std::string power = std::to_string(info.fight_info().power());
     if (index == 0) {
         if (mSpriteCh) mSpriteCh->gameObject()->setActive(mHaveCh);
-        setText(mLabelPower, mChPower >= 1 ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
+        ui::setText(mLabelPower, mChPower >= 1 ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
                                                                      {power, std::to_string(mChPower)})
                                            : power);
     } else {
         if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
-        setText(mLabelPower, power);
+        ui::setText(mLabelPower, power);
     }
     onReFreshHeroCard(info.simple_info().hero_id(), info.simple_info().hero_level());
     if (mCurBase) mCurBase->InitInfos(info);
@@ -403,7 +400,7 @@ void UserTeamPopup::onReFreshHeroCard(int heroId, int level) {
     if (mHeroType)
         mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
                                         record->orientationId});
-    setText(mLabelZiZhi, std::to_string(record->aptitude));
+    ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mLabelName) {
         const bool role = mHeroIndex == 0;
         const std::string name = role ? mRoleName : record->heroName;

@@ -28,6 +28,7 @@
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -49,10 +50,6 @@ void resetScroll(gui::UIPanel* panel) {
 
 constexpr int kItemCardDepth = 7;
 constexpr int kItemCardType = 2;  // a plain item card
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 }  // namespace
 
@@ -103,11 +100,11 @@ void UserInfos::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
     HeroConfig::DataPtr record = heroRecord(heroId);
     if (!record) return;
     const module_hero::PBHeroFightInfo& fight = Info.fight_info();
-    setText(mLabelBlood, std::to_string(fight.hp()));
-    setText(mLabelAtc, std::to_string(fight.atk()));
-    setText(mLabelwDef, std::to_string(fight.wuli_def()));
-    setText(mLabelfDef, std::to_string(fight.fashu_def()));
-    setText(mLabelAtcType, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+    ui::setText(mLabelBlood, std::to_string(fight.hp()));
+    ui::setText(mLabelAtc, std::to_string(fight.atk()));
+    ui::setText(mLabelwDef, std::to_string(fight.wuli_def()));
+    ui::setText(mLabelfDef, std::to_string(fight.fashu_def()));
+    ui::setText(mLabelAtcType, core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     if (mTeamTalent) {
         const float height = mTeamTalent->SetTalentDetails(record->seriesId, record->evolution);
         if (mUserJoins && mTransTalent) {
@@ -160,15 +157,15 @@ std::string UserAdvanceItem::valueText(int value, bool percentage) {
 void UserAdvanceItem::clearLabels() {
     for (const auto* label :
          {&_labelHaveNone, &_labelPropety1, &_labelValue1, &_labelPropety2, &_labelValue2, &_labelItemName})
-        setText(*label, std::string());
+        ui::setText(*label, std::string());
 }
 
 void UserAdvanceItem::writeProperty(int propertyId, int value, const engine::Ref<gui::UILabel>& name,
                                     const engine::Ref<gui::UILabel>& amount) {
     auto properties = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto property = properties ? properties->getProperity(propertyId) : nullptr;
-    setText(name, property ? property->properityName : std::string());
-    setText(amount, "+" + valueText(value, property && property->properityPercentage == 1));
+    ui::setText(name, property ? property->properityName : std::string());
+    ui::setText(amount, "+" + valueText(value, property && property->properityPercentage == 1));
 }
 
 void UserAdvanceItem::setItemInfo(bool locked, int itemId, bool have) {
@@ -178,7 +175,7 @@ void UserAdvanceItem::setItemInfo(bool locked, int itemId, bool have) {
     clearLabels();
     if (locked || !have) {
         if (mCard) mCard->gameObject()->setActive(false);
-        if (!locked) setText(_labelHaveNone, core::LanguageUtil::Get("HeroTeamPopup_Advance_EquipNone"));
+        if (!locked) ui::setText(_labelHaveNone, core::LanguageUtil::Get("HeroTeamPopup_Advance_EquipNone"));
         return;
     }
     if (!mCard && _transRoot) {
@@ -197,7 +194,7 @@ void UserAdvanceItem::setItemInfo(bool locked, int itemId, bool have) {
     if (_AdvanceType != AdvanceItemType::Bar) return;
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     if (auto item = items ? items->getItemConfigData(itemId) : nullptr) {
-        setText(_labelItemName, item->ItemName);
+        ui::setText(_labelItemName, item->ItemName);
         if (_labelItemName) _labelItemName->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
     const std::optional<AwakeRecipeGain> recipe = teamServices().awakeRecipe(itemId);

@@ -19,7 +19,7 @@ namespace features {
 
 namespace {
 
-constexpr int kSmallItemCard = 2;
+using wardrobe::kSmallItemCard;
 
 using wardrobe::table;
 

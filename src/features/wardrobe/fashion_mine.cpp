@@ -34,7 +34,7 @@ namespace features {
 
 namespace {
 
-constexpr int kSmallItemCard = 2;
+using wardrobe::kSmallItemCard;
 // The remaining-time pattern of the carousel's labels, fixed by the game's texts.
 constexpr const char* kDurationPattern = "{DD}天{hh}时{mm}分{ss}秒";
 

@@ -37,7 +37,7 @@ namespace mf = module_fashion;
 
 namespace {
 
-constexpr int kSmallItemCard = 2;
+using wardrobe::kSmallItemCard;
 
 using wardrobe::table;
 

@@ -9,6 +9,7 @@
 #include "features/items/item_config.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "features/wardrobe/wardrobe_lookup.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -19,7 +20,7 @@
 namespace features {
 
 namespace {
-constexpr int kSmallItemCard = 2;
+using wardrobe::kSmallItemCard;
 }
 
 void FashionRenewItem::SetData(const module_props::PBPropsInfo& material,

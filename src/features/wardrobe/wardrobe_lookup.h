@@ -11,6 +11,9 @@
 
 namespace features::wardrobe {
 
+// The card kind of a small item card (ui::CardCreater::CreateCard's third argument).
+inline constexpr int kSmallItemCard = 2;
+
 template <typename T>
 std::shared_ptr<T> table() {
     return config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<T>() : nullptr;

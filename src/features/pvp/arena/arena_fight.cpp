@@ -26,6 +26,7 @@
 #include "script/tweeners.h"
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -42,10 +43,6 @@ constexpr int kPortraitDepth = 5;
 
 ArenaResPtr fightResOf(const core::BundlePtr& bundle) {
     return bundle && bundle->contains("res") ? bundle->getValue<ArenaResPtr>("res") : nullptr;
-}
-
-void setLabel(gui::UILabel* label, std::string text) {
-    if (label) label->setText(std::move(text));
 }
 
 void placeCard(ui::CardBase* card, engine::Transform* root) {
@@ -107,20 +104,20 @@ void ResultRoleInfo::SetData(const module_define::PBRoleDisplay& role, bool wine
     // The player's own name: escaped before the colour wrap, so it cannot restyle the label.
     m_name = role.is_npc() && card ? card->CardName() : role.role_name();
     const int color = card ? card->CardColor() : -1;
-    setLabel(_roleNameLabel.get(),
+    ui::setText(_roleNameLabel.get(),
              core::ConstDefine::GetColoredString(gui::escapeMarkup(m_name), color));
-    setLabel(_roleLevelLabel.get(),
+    ui::setText(_roleLevelLabel.get(),
              core::LanguageUtil::Get("Plunder_RoleLevel", {std::to_string(role.role_lvl())}));
-    setLabel(_rolePowerLabel.get(), std::to_string(role.power()));
+    ui::setText(_rolePowerLabel.get(), std::to_string(role.power()));
 }
 
 void ResultRoleInfo::SetData(const module_fight::PBClientSquare& client, bool winer) {
     m_winer = winer;
     m_name = client.name();
-    setLabel(_roleNameLabel.get(), gui::escapeMarkup(m_name));
-    setLabel(_roleLevelLabel.get(),
+    ui::setText(_roleNameLabel.get(), gui::escapeMarkup(m_name));
+    ui::setText(_roleLevelLabel.get(),
              core::LanguageUtil::Get("Plunder_RoleLevel", {std::to_string(client.level())}));
-    setLabel(_rolePowerLabel.get(), std::to_string(client.power()));
+    ui::setText(_rolePowerLabel.get(), std::to_string(client.power()));
 }
 
 // ---- award blocks ----
@@ -158,9 +155,9 @@ float ArenaResultAward::itemX(int i, int count) {
 void ArenaResultAward::SetDropTitle(int type, int value) {
     const char* key = type == 3 ? "Arena_end_Combo" : type == 2 ? "Arena_obtain_Combo" : nullptr;
     if (!key) return;
-    setLabel(FindChildComp<gui::UILabel>("TypeLabel"), core::LanguageUtil::Get(key));
-    setLabel(FindChildComp<gui::UILabel>("CountLabel"), std::to_string(value));
-    setLabel(FindChildComp<gui::UILabel>("TypeLabel1"), core::LanguageUtil::Get("Arena_Combo1"));
+    ui::setText(FindChildComp<gui::UILabel>("TypeLabel"), core::LanguageUtil::Get(key));
+    ui::setText(FindChildComp<gui::UILabel>("CountLabel"), std::to_string(value));
+    ui::setText(FindChildComp<gui::UILabel>("TypeLabel1"), core::LanguageUtil::Get("Arena_Combo1"));
 }
 
 void ArenaResultAward::SetArenaDrop(const ma::PBArenaDrop& drop) {
@@ -219,8 +216,8 @@ void ArenaResultPopup::initialize(const core::BundlePtr& bundle) {
     const ma::PBMsgArenaFightRes& res = *mFightResult;
     if (res.cur_rank() != 0) {
         const int before = bundle->contains("playRank") ? bundle->getValue<int>("playRank") : 0;
-        setLabel(_before.get(), std::to_string(before));
-        setLabel(_now.get(), std::to_string(res.cur_rank()));
+        ui::setText(_before.get(), std::to_string(before));
+        ui::setText(_now.get(), std::to_string(res.cur_rank()));
     } else if (_rankChange) {
         _rankChange->setActive(false);
     }

@@ -35,6 +35,9 @@ class CardBase;
 
 namespace features {
 
+// The arena opponent kind that is a computer player (E_ARENA_NPC).
+inline constexpr int kArenaNpcType = 1;
+
 inline constexpr const char* kArenaResultPopup = "panels/ArenaResultPopup";
 
 struct ArenaFight {

@@ -10,6 +10,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "net/send_request.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -20,10 +21,6 @@ namespace features {
 namespace {
 
 namespace ma = module_arena;
-
-void send(protocol::MessageId id, const google::protobuf::Message& message) {
-    net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 using pvp_replies::bundleWith;
 using pvp_replies::post;
@@ -43,13 +40,13 @@ bool refusesEntry(const core::BundlePtr& bundle) {
 
 void ArenaRequest::EnterArena() { ArenaEntry::EnterPanel(false); }
 
-void ArenaRequest::Get10RankInfo() { send(ma::ID_GET_10_RANK_INFO_REQ, ma::PBMsgGet10RankInfoReq{}); }
+void ArenaRequest::Get10RankInfo() { net::sendRequest(ma::ID_GET_10_RANK_INFO_REQ, ma::PBMsgGet10RankInfoReq{}); }
 
 void ArenaRequest::Get10HeroInfo(const ma::PBArenaRole& role, int rank) {
     ma::PBMsgGet10HeroInfoReq request;
     request.set_rank(rank);
     *request.mutable_role() = role;
-    send(ma::ID_GET_10_HERO_INFO_REQ, request);
+    net::sendRequest(ma::ID_GET_10_HERO_INFO_REQ, request);
 }
 
 void ArenaRequest::ArenaFightReq(int fightType, const ma::PBArenaRole& arenaRole, int arenaRank) {
@@ -57,48 +54,48 @@ void ArenaRequest::ArenaFightReq(int fightType, const ma::PBArenaRole& arenaRole
     request.set_fight_type(static_cast<ma::E_ARENA_FIGHT_TYPE>(fightType));
     *request.mutable_arena_role() = arenaRole;
     request.set_arena_rank(arenaRank);
-    send(ma::ID_ARENA_FIGHT_REQ, request);
+    net::sendRequest(ma::ID_ARENA_FIGHT_REQ, request);
 }
 
-void ArenaRequest::ArenaFightLog() { send(ma::ID_ARENA_FIGHT_LOG_REQ, ma::PBMsgArenaFightLogReq{}); }
+void ArenaRequest::ArenaFightLog() { net::sendRequest(ma::ID_ARENA_FIGHT_LOG_REQ, ma::PBMsgArenaFightLogReq{}); }
 
 void ArenaRequest::ArenaReplayer(std::int64_t battleId, int battleType) {
     module_fight::PBMsgC2SLoadFightReport request;
     request.set_report_id(battleId);
     request.set_battle_type(battleType);
-    send(module_core::ID_C2S_LOAD_FIGHT_REPORT, request);
+    net::sendRequest(module_core::ID_C2S_LOAD_FIGHT_REPORT, request);
 }
 
 void ArenaRequest::BuyArenaTokenInfo(int type) {
     ma::PBMsgBuyArenaTokenInfoReq request;
     request.set_type(static_cast<ma::E_ARENA_FIGHT_TYPE>(type));
-    send(ma::ID_BUY_ARENA_TOKEN_INFO_REQ, request);
+    net::sendRequest(ma::ID_BUY_ARENA_TOKEN_INFO_REQ, request);
 }
 
 void ArenaRequest::ArenaCDConsume(int seconds) {
     ma::PBArenaClearCDConsumeReq request;
     request.set_cd_sec(seconds);
-    send(ma::ID_ARENA_CLEAR_CD_CONSUME_REQ, request);
+    net::sendRequest(ma::ID_ARENA_CLEAR_CD_CONSUME_REQ, request);
 }
 
 void ArenaRequest::ArenaCDClear(int consume) {
     ma::PBArenaClearCDReq request;
     request.set_gold(consume);
-    send(ma::ID_ARENA_CLEAR_CD_REQ, request);
+    net::sendRequest(ma::ID_ARENA_CLEAR_CD_REQ, request);
 }
 
 void ArenaRequest::BuyArenaToken(int type) {
     ma::PBMsgBuyArenaTokenReq request;
     request.set_type(static_cast<ma::E_ARENA_FIGHT_TYPE>(type));
-    send(ma::ID_BUY_ARENA_TOKEN_REQ, request);
+    net::sendRequest(ma::ID_BUY_ARENA_TOKEN_REQ, request);
 }
 
-void ArenaRequest::ArenaRefresh() { send(ma::ID_ARENA_REFRESH_REQ, ma::PBMsgArenaRefreshReq{}); }
+void ArenaRequest::ArenaRefresh() { net::sendRequest(ma::ID_ARENA_REFRESH_REQ, ma::PBMsgArenaRefreshReq{}); }
 
 // ---- the entry handshake ----
 
 void ArenaEntry::EnterPanel(bool /*isShop*/) {
-    send(ma::ID_ENTER_ARENA_REQ, ma::PBMsgEnterArenaReq{});
+    net::sendRequest(ma::ID_ENTER_ARENA_REQ, ma::PBMsgEnterArenaReq{});
     ArenaEntry& entry = Instance();
     if (!entry.m_pending) entry.begin();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "features/shop/shop_requests.h"
 #include "app/game_status.h"
 #include "app/hero_data/hero_config.h"
@@ -48,6 +49,7 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/framework/scene_wait.h"
@@ -59,26 +61,16 @@ namespace {
 
 namespace ma = module_arena;
 constexpr int kArenaRoleType = 0;  // E_ARENA_ROLE
-constexpr int kArenaNpcType = 1;   // E_ARENA_NPC
 constexpr int kRankTypeArena = 3;  // E_RANK_LIST_TYPE_ARENA
 constexpr double kTweenSeconds = 0.2;
 
-std::string text(const char* key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
-
-void setLabel(gui::UILabel* label, std::string value) {
-    if (label) label->setText(std::move(value));
-}
+using gsa_ui::text;
 
 const features::ActiveData::ActiveCell* arenaActivity() {
     return ActiveData::Instance().getActive(kArenaActivityId);
 }
 
-std::string twoDigits(std::int64_t v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
+using gsa_ui::twoDigits;
 
 void showAlert(std::string content, std::optional<std::string> okLabel, std::function<void()> ok,
                std::function<void()> cancel, std::optional<std::string> cancelLabel = {}) {
@@ -116,7 +108,7 @@ void ArenaHeroCard::SetHeroSimpleInfo(bool npc, int heroId, int faceId, int leve
         if (npc) card->npcId(heroId);
         else card->heroId(app::PlayerData::getFaceId(heroId, faceId, true));
     }
-    setLabel(FindChildComp<gui::UILabel>("Level"), text("HeroLevel", {std::to_string(level)}));
+    ui::setText(FindChildComp<gui::UILabel>("Level"), text("HeroLevel", {std::to_string(level)}));
 }
 
 // ---- one row ----
@@ -179,7 +171,7 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
             }, this);
         }
     }
-    setLabel(FindChildComp<gui::UILabel>("Rank"), std::to_string(base.rank()));
+    ui::setText(FindChildComp<gui::UILabel>("Rank"), std::to_string(base.rank()));
     // Player names are the players' own text: shown without markup.
     std::string name = display.role_name();
     if (m_IsNpc) {
@@ -190,8 +182,8 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
         label->setSupportEncoding(false);
         label->setText(name);
     }
-    setLabel(FindChildComp<gui::UILabel>("Power"), std::to_string(display.power()));
-    setLabel(FindChildComp<gui::UILabel>("Level"), std::to_string(display.role_lvl()));
+    ui::setText(FindChildComp<gui::UILabel>("Power"), std::to_string(display.power()));
+    ui::setText(FindChildComp<gui::UILabel>("Level"), std::to_string(display.role_lvl()));
 
     engine::Transform* cardRoot = cachedTransform()->find("Card");
     if (!mHeroCard && cardRoot) mHeroCard = engine::Ref<ui::CardBase>(HeroCard::attachSmallCard(*cardRoot, 12));
@@ -285,7 +277,7 @@ bool ArenaItem::monthShown() const {
 
 void ArenaItem::InitDetail() {
     mInitDetail = true;
-    setLabel(FindChildComp<gui::UILabel>("Details/Guild"), mArenaRankInfo->base_info().guild_name());
+    ui::setText(FindChildComp<gui::UILabel>("Details/Guild"), mArenaRankInfo->base_info().guild_name());
     if (auto* guild = FindChildComp<gui::UILabel>("Details/Guild")) guild->setSupportEncoding(false);
     engine::Transform* tpl = cachedTransform()->find("Details/HeroTemplate");
     if (!tpl) return;
@@ -623,19 +615,19 @@ void ArenaPanel::SetContent(const ma::PBMsgEnterArenaRes& res) {
 }
 
 void ArenaPanel::MoneyRefresh() {
-    setLabel(m_textPower.get(), text("Arena_My_Power", {std::to_string(app::PlayerData::Instance().power)}));
+    ui::setText(m_textPower.get(), text("Arena_My_Power", {std::to_string(app::PlayerData::Instance().power)}));
 }
 
 void ArenaPanel::RefreshSelfInfo() {
-    setLabel(m_textRank.get(), text("Arena_My_Rank", {std::to_string(mRoleInfo ? mRoleInfo->rank() : 0)}));
+    ui::setText(m_textRank.get(), text("Arena_My_Rank", {std::to_string(mRoleInfo ? mRoleInfo->rank() : 0)}));
     const auto* cell = arenaActivity();
     if (!cell) return;
     const auto& open = cell->ActiveOpenData;
-    setLabel(m_textTimes.get(), text("Arena_Token_Time", {std::to_string(cell->getRedPoint())}));
+    ui::setText(m_textTimes.get(), text("Arena_Token_Time", {std::to_string(cell->getRedPoint())}));
     if (open.param_size() > 0) {
         const core::DateTime at = core::TimeUtil::convertToLocal(
             core::TimeUtil::getUTCDateTime(static_cast<std::int64_t>(open.param(0)) * 1000));
-        setLabel(m_textRefresh.get(),
+        ui::setText(m_textRefresh.get(),
                  core::LanguageUtil::Get("Common_Refresh_Time", {twoDigits(at.hour) + ":" + twoDigits(at.minute)}));
     }
     const bool none = open.red_point() < 1;
@@ -644,7 +636,7 @@ void ArenaPanel::RefreshSelfInfo() {
     if (open.param_size() >= 3) checkRefreshTime(getCDTime(), open.param(2) == 1);
 }
 
-void ArenaPanel::setNextTime(const std::string& value) { setLabel(m_textNextTime.get(), value); }
+void ArenaPanel::setNextTime(const std::string& value) { ui::setText(m_textNextTime.get(), value); }
 
 void ArenaPanel::checkRefreshTime(int time, bool isRed) {
     if (m_textNextTime) m_textNextTime->setColor(isRed ? core::ConstDefine::_COLOR_RED : core::ConstDefine::_COLOR_CD);

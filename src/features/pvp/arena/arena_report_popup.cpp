@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "features/pvp/arena/arena_fight.h"
 #include "features/pvp/arena/arena_net.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -28,11 +29,8 @@ namespace features {
 namespace {
 
 namespace ma = module_arena;
-constexpr int kArenaNpcType = 1;
 
-std::string text(const char* key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
 void startReplay(const module_fight::PBMsgS2CLoadFightReport& record, int result) {
     auto res = std::make_shared<ma::PBMsgArenaFightRes>();

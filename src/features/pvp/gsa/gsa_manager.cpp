@@ -16,9 +16,11 @@
 #include "engine/log.h"
 #include "features/battle/fight_data.h"
 #include "features/pvp/ranks/rank_list.h"
+#include "features/pvp/reply_bundles.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "net/send_request.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -30,13 +32,7 @@ namespace {
 
 namespace pg = pb_gsa;
 
-void send(protocol::MessageId id, const google::protobuf::Message& message) {
-    net::NetManager::Instance().SendPbNetMessage(id, message);
-}
-
-void post(int32_t id, core::BundlePtr bundle = nullptr) {
-    core::MsgManager::Instance().SendMsg(id, std::move(bundle));
-}
+using pvp_replies::post;
 
 void toast(const char* key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), 0.8f));
@@ -66,33 +62,33 @@ std::string stageIcon(pg::EGSAStage stage) {
 
 // ---- requests ----
 
-void GSARequest::StatusReq() { send(pg::ID_C2S_STATUS_REQ, pg::PBMsgC2SStatusReq{}); }
+void GSARequest::StatusReq() { net::sendRequest(pg::ID_C2S_STATUS_REQ, pg::PBMsgC2SStatusReq{}); }
 
 void GSARequest::SignUpInfoReq() {
     GSAManager::Instance().markSignUpSent();
-    send(pg::ID_C2S_SIGN_UP_INFO_REQ, pg::PBMsgC2SSignUpInfoReq{});
+    net::sendRequest(pg::ID_C2S_SIGN_UP_INFO_REQ, pg::PBMsgC2SSignUpInfoReq{});
 }
 
-void GSARequest::SignUpReq() { send(pg::ID_C2S_SIGN_UP_REQ, pg::PBMsgC2SSignUpReq{}); }
+void GSARequest::SignUpReq() { net::sendRequest(pg::ID_C2S_SIGN_UP_REQ, pg::PBMsgC2SSignUpReq{}); }
 
-void GSARequest::RefreshOppoReq() { send(pg::ID_C2S_REFRESH_OPPO_REQ, pg::PBMsgC2SRefreshOppoReq{}); }
+void GSARequest::RefreshOppoReq() { net::sendRequest(pg::ID_C2S_REFRESH_OPPO_REQ, pg::PBMsgC2SRefreshOppoReq{}); }
 
 void GSARequest::BuyFightTimesReq(int value) {
     pg::PBMsgC2SBuyFightTimesReq request;
     request.set_buy_times(value);
-    send(pg::ID_C2S_BUY_FIGHT_TIMES_REQ, request);
+    net::sendRequest(pg::ID_C2S_BUY_FIGHT_TIMES_REQ, request);
 }
 
 void GSARequest::FightOppoReq(int roleId) {
     pg::PBMsgC2SFightOppoReq request;
     request.set_oppo_role_id(roleId);
-    send(pg::ID_C2S_FIGHT_OPPO_REQ, request);
+    net::sendRequest(pg::ID_C2S_FIGHT_OPPO_REQ, request);
 }
 
 void GSARequest::MatchGroupReq(pg::EGSAStage stage) {
     pg::PBMsgC2SMatchGroupReq request;
     request.set_stage(stage);
-    send(pg::ID_C2S_MATCH_GROUP_REQ, request);
+    net::sendRequest(pg::ID_C2S_MATCH_GROUP_REQ, request);
 }
 
 void GSARequest::GroupInfoReq(pg::EGSAStage stage, pg::EGSAFightType fightType, int groupIndex) {
@@ -100,11 +96,11 @@ void GSARequest::GroupInfoReq(pg::EGSAStage stage, pg::EGSAFightType fightType, 
     request.set_stage(stage);
     request.set_gsa_fight_type(fightType);
     request.set_group_index(groupIndex);
-    send(pg::ID_C2S_GROUP_INFO_REQ, request);
+    net::sendRequest(pg::ID_C2S_GROUP_INFO_REQ, request);
 }
 
 void GSARequest::GSAConfirmConfirmSquareReq() {
-    send(pg::ID_C2S_CONFIRM_SQUARE_REQ, pg::PBMsgC2SConfirmSquareReq{});
+    net::sendRequest(pg::ID_C2S_CONFIRM_SQUARE_REQ, pg::PBMsgC2SConfirmSquareReq{});
 }
 
 void GSARequest::ReportReq(pg::EGSAStage stage, pg::EGSAFightType fightType, int groupIndex) {
@@ -112,13 +108,13 @@ void GSARequest::ReportReq(pg::EGSAStage stage, pg::EGSAFightType fightType, int
     request.set_stage(stage);
     request.set_gsa_fight_type(fightType);
     request.set_group_index(groupIndex);
-    send(pg::ID_C2S_GROUP_REPORT_REQ, request);
+    net::sendRequest(pg::ID_C2S_GROUP_REPORT_REQ, request);
 }
 
 void GSARequest::LookHeroListReq(int roleId) {
     pg::PBMsgC2SLookHeroListReq request;
     request.set_role_id(roleId);
-    send(pg::ID_C2S_LOOK_HERO_LIST_REQ, request);
+    net::sendRequest(pg::ID_C2S_LOOK_HERO_LIST_REQ, request);
 }
 
 // ---- the manager ----

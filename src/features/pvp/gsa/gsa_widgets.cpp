@@ -22,6 +22,11 @@ std::string text(const std::string& key, std::vector<std::string> args) {
     return core::LanguageUtil::Get(key, std::move(args));
 }
 
+std::string twoDigits(std::int64_t v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
 engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
     if (!root) return nullptr;
     if (path.empty()) return root;

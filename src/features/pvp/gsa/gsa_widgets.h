@@ -22,6 +22,8 @@ class CardBase;
 namespace features::gsa_ui {
 
 std::string text(const std::string& key, std::vector<std::string> args = {});
+// The number in decimal with a leading zero when it takes one character ("7" -> "07").
+std::string twoDigits(std::int64_t v);
 engine::GameObject* childAt(engine::GameObject* root, std::string_view path);
 void setLabel(engine::GameObject* root, std::string_view path, const std::string& value);
 void setSprite(engine::GameObject* root, std::string_view path, const std::string& name);

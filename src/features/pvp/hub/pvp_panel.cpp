@@ -26,6 +26,7 @@
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/pvp_services.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/pvp_config.h"
@@ -51,9 +52,7 @@ constexpr int kGuildGlobalMatchActivity = 64;
 constexpr int kPlunderToken = 21706;
 constexpr const char* kPvpPanelPath = "panels/PvpPanel";
 
-std::string text(const char* key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
 // "{0}" and "{1}" of a table's format text.
 std::string format2(std::string format, const std::string& a, const std::string& b) {

@@ -26,6 +26,7 @@
 #include "features/items/items_services.h"
 #include "features/items/pack_popup.h"
 #include "features/pvp/arena/arena_fight.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "gui/event_listener.h"
@@ -39,6 +40,7 @@
 #include "protocol/module_props.pb.h"
 #include "script/action_player.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -50,24 +52,17 @@ namespace {
 namespace mp = module_plunder;
 using core::MsgID;
 
-constexpr int kTokenItem = 21706;  // ItemConfig.Plunder_Token_Item
 constexpr int kExperienceInfoId = 1;
 constexpr int kCardDepth = 6;
 constexpr double kDropFadeSeconds = 0.5;
 constexpr double kCloseDelay = 0.2;
 constexpr int kItemTip = 0;  // the tip manager's item tip
 
-std::string text(const std::string& key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
-}
+using gsa_ui::setShown;
 
-void setText(gui::UILabel* label, const std::string& value) {
-    if (label) label->setText(value);
-}
+using ui::setText;
 
 void playSound(const std::string& path) {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(path);
@@ -224,7 +219,7 @@ void PlunderResultPopup::onReplay() {
 
 void PlunderResultPopup::onRePlunder() {
     if (!m_res || !mPlunderAgain) return;
-    if (PlunderRules::held(kTokenItem) < 1) {
+    if (PlunderRules::held(ItemConfig::Plunder_Token_Item) < 1) {
         PlunderRequest::PlunderTokenGetGoodsInfo();
         return;
     }
@@ -548,7 +543,7 @@ void PlunderTurnCardPopup::OnClose() {
 
 void PlunderTurnCardPopup::OnAgain() {
     if (!m_buttonsOn || !mPlunderAgain) return;
-    if (PlunderRules::held(kTokenItem) < 1) {
+    if (PlunderRules::held(ItemConfig::Plunder_Token_Item) < 1) {
         PlunderRequest::PlunderTokenGetGoodsInfo();
         return;
     }

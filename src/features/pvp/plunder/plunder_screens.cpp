@@ -24,6 +24,7 @@
 #include "features/campaign/campaign_services.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "features/pvp/plunder/fragment_texture_loader.h"
 #include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
@@ -40,6 +41,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/tab_base.h"
 
@@ -50,28 +52,17 @@ namespace {
 namespace mp = module_plunder;
 using core::MsgID;
 
-constexpr int kTokenItem = 21706;  // ItemConfig.Plunder_Token_Item
 constexpr const char* kHeroTeamPopup = "panels/HeroTeamPopup";
 constexpr int kHeroTeamEquip = 2;     // the team popup's equipment view
 constexpr int kCompleteTrigger = 33;  // the guide's trigger: a treasure can be compounded
 
-std::string text(const std::string& key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
 std::shared_ptr<ItemConfig> items() { return config::ProtoManager::Instance().getProto<ItemConfig>(); }
 
-engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
-    if (!root) return nullptr;
-    engine::Transform* t = root->transform().find(path);
-    return t ? t->gameObject() : nullptr;
-}
+using gsa_ui::setShown;
 
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
-}
-
-std::string twoDigits(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string zeroPadBelowTen(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
@@ -103,14 +94,14 @@ std::optional<float> PlunderRules::stripTarget(float x, float w, int n, bool lef
 
 std::string PlunderRules::clock(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(0, seconds);
-    return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+    return zeroPadBelowTen(seconds / 3600) + ":" + zeroPadBelowTen(seconds / 60 % 60) + ":" + zeroPadBelowTen(seconds % 60);
 }
 
 std::string PlunderRules::percent(std::int32_t value) {
     const std::int32_t whole = value / 100, rest = std::abs(value % 100);
     if (rest == 0) return std::to_string(whole) + "%";
     if (rest % 10 == 0) return std::to_string(whole) + "." + std::to_string(rest / 10) + "%";
-    return std::to_string(whole) + "." + twoDigits(rest) + "%";
+    return std::to_string(whole) + "." + zeroPadBelowTen(rest) + "%";
 }
 
 int PlunderRules::held(int itemId) { return PackData::Instance().GetPropNumById(itemId, true); }
@@ -379,8 +370,8 @@ void PlunderPopup::refresh() {
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
     // The token line: the token's name and the count held; without its record the line stays.
     auto table = items();
-    if (auto token = table ? table->getItemConfigData(kTokenItem) : nullptr; token && m_token)
-        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(kTokenItem))}));
+    if (auto token = table ? table->getItemConfigData(ItemConfig::Plunder_Token_Item) : nullptr; token && m_token)
+        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(ItemConfig::Plunder_Token_Item))}));
     const int index = selectedIndex();
     for (auto& entry : m_strip)
         if (auto* material = entry ? entry->getComponent<PlunderMaterial>() : nullptr)
@@ -550,15 +541,15 @@ void PlunderTargetSelectPopup::fill(const std::shared_ptr<const mp::PBPlunderGet
         if (gui::TweenPosition* slide =
                 gui::TweenPosition::Begin(*go, kSlideSeconds, {0, y, origin.z}, (i + 1) * kSlideStagger))
             slide->setMethod(gui::TweenMethod::EaseOut);
-        if (engine::GameObject* button = childAt(go, "Bot/BtnOk"))
+        if (engine::GameObject* button = ui::findChild(go, "Bot/BtnOk"))
             ui::ButtonBase::Creat(button, kGuideKey + std::to_string(i + 1));
     }
 }
 
 void PlunderTargetSelectPopup::refresh() {
     // One token a challenge, of the tokens held.
-    mPlunderTokenNum = PlunderRules::held(kTokenItem);
-    if (m_tokenIcon) m_tokenIcon->setSpriteName(itemSmallIcon(kTokenItem));
+    mPlunderTokenNum = PlunderRules::held(ItemConfig::Plunder_Token_Item);
+    if (m_tokenIcon) m_tokenIcon->setSpriteName(itemSmallIcon(ItemConfig::Plunder_Token_Item));
     if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(mPlunderTokenNum), "1"}));
     update();
 }

@@ -21,6 +21,7 @@
 #include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_requests.h"
 #include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
@@ -45,9 +46,7 @@ constexpr float kRowStep = 88;
 constexpr float kRowTop = 200;
 constexpr int kPageTabs = 5;
 
-std::string text(const char* key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
+using gsa_ui::text;
 
 gui::UILabel* labelAt(engine::Transform& root, const char* path) {
     engine::Transform* t = root.find(path);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -45,6 +46,18 @@ private:
     bool m_begin = false;
     bool m_end = false;
 };
+
+// A unit that waits `delay`, then runs `begin` and lasts `duration` (-1: until finished by
+// hand), running `end` when it ends.
+inline std::shared_ptr<BaseAnimUint> unit(double delay, double duration, BaseAnimUint::Callback begin,
+                                          BaseAnimUint::Callback end = {}) {
+    auto u = std::make_shared<BaseAnimUint>();
+    u->delay = delay;
+    u->duration = duration;
+    u->onBegin = std::move(begin);
+    u->onEnd = std::move(end);
+    return u;
+}
 
 class AnimQueue : public engine::Behaviour, public ISceneAnimation {
 public:

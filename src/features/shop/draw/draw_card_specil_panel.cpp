@@ -72,10 +72,6 @@ engine::GameObject* keptEffect(int id, engine::GameObject* parent, const char* n
     return effect;
 }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 }  // namespace
 
 // ---- SpecilCardItem ----
@@ -249,10 +245,10 @@ void DrawCardSpecilPanel::initialize(const core::BundlePtr& bundle) {
     mGoods = sortSoulBoxGoods(res->goods_list());
     onTimeRefersh(res->remain_time_s() + REFRESHDELAY);
     auto cost = [](int amount) { return core::LanguageUtil::Get("Common_Num", {std::to_string(amount)}); };
-    setText(_labelOneCost, cost(mOneCost));
-    setText(_labelTenCost, cost(mTenCost));
-    setText(_labelTenCostAgain, cost(mTenCost));
-    setText(_labelRefreshCost, cost(mRefreshCost));
+    ui::setText(_labelOneCost, cost(mOneCost));
+    ui::setText(_labelTenCost, cost(mTenCost));
+    ui::setText(_labelTenCostAgain, cost(mTenCost));
+    ui::setText(_labelRefreshCost, cost(mRefreshCost));
     RefereshCard();
     using M = core::MsgID;
     for (int32_t id : {M::DRAW_CARD_SPECIAL_ENTER, M::DRAW_CARD_SPECIAL_ONE, M::DRAW_CARD_SPECIAL_TEN,

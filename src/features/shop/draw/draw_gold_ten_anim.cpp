@@ -29,15 +29,6 @@ void postShowItem(int index) {
     core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, bundle);
 }
 
-std::shared_ptr<BaseAnimUint> unit(double delay, double duration, BaseAnimUint::Callback begin,
-                                   BaseAnimUint::Callback end = {}) {
-    auto u = std::make_shared<BaseAnimUint>();
-    u->delay = delay;
-    u->duration = duration;
-    u->onBegin = std::move(begin);
-    u->onEnd = std::move(end);
-    return u;
-}
 
 }  // namespace
 

@@ -28,13 +28,6 @@ namespace {
 
 float halfFovTan(float fovDegrees) { return std::tan(fovDegrees * std::numbers::pi_v<float> / 360.0f); }
 
-std::shared_ptr<BaseAnimUint> unit(double delay, double duration, BaseAnimUint::Callback begin) {
-    auto u = std::make_shared<BaseAnimUint>();
-    u->delay = delay;
-    u->duration = duration;
-    u->onBegin = std::move(begin);
-    return u;
-}
 
 engine::GameObject* child(engine::GameObject& parent, const char* name, bool active) {
     engine::GameObject* go = engine::GameObject::create(name, &parent);

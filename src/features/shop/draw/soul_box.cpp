@@ -13,6 +13,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "net/send_request.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
@@ -22,10 +23,6 @@ namespace shop {
 namespace ma = module_active;
 
 namespace {
-
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 template <typename T>
 void post(int32_t msgId, const char* key, std::shared_ptr<T> value) {
@@ -64,16 +61,16 @@ int kindRank(int goodsType) {
 }  // namespace
 
 bool SoulBoxRequests::onEnterSpecialDraw() {
-    return send(ma::ID_C2S_ENTER_SECRET_SOUL_BOX_REQ, ma::PBMsgEnterSecretSoulBoxReq{});
+    return net::sendRequest(ma::ID_C2S_ENTER_SECRET_SOUL_BOX_REQ, ma::PBMsgEnterSecretSoulBoxReq{});
 }
 bool SoulBoxRequests::onRefreshDraw() {
-    return send(ma::ID_C2S_REFRESH_SECRET_SOUL_BOX_REQ, ma::PBMsgRefreshSecretSoulBoxReq{});
+    return net::sendRequest(ma::ID_C2S_REFRESH_SECRET_SOUL_BOX_REQ, ma::PBMsgRefreshSecretSoulBoxReq{});
 }
 bool SoulBoxRequests::onDrawSpecialOne() {
-    return send(ma::ID_C2S_ROLL_SOUL_BOX_ONE_TIME_REQ, ma::PBMsgRollSoulBoxOneTimeReq{});
+    return net::sendRequest(ma::ID_C2S_ROLL_SOUL_BOX_ONE_TIME_REQ, ma::PBMsgRollSoulBoxOneTimeReq{});
 }
 bool SoulBoxRequests::onDrawSpecialTen() {
-    return send(ma::ID_C2S_ROLL_SOUL_BOX_TEN_TIMES_REQ, ma::PBMsgRollSoulBoxTenTimesReq{});
+    return net::sendRequest(ma::ID_C2S_ROLL_SOUL_BOX_TEN_TIMES_REQ, ma::PBMsgRollSoulBoxTenTimesReq{});
 }
 
 void installSoulBoxHandlers() {

@@ -8,6 +8,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "net/send_request.h"
 #include "protocol/module_auction.pb.h"
 #include "protocol/module_props.pb.h"
 
@@ -16,10 +17,6 @@ namespace shop {
 namespace ma = module_auction;
 
 namespace {
-
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 using Goods = std::vector<ma::PBAHGoods>;
 
@@ -70,23 +67,23 @@ bool AuctionRequests::GetAuctionList(const std::vector<int32_t>& ids, int type, 
     request.set_search_type(static_cast<ma::ESEARCH_TYPE>(type));
     request.set_page_req(page);
     request.set_be_ascend(up);
-    return send(ma::ID_C2S_AH_SEARCH_REQ, request);
+    return net::sendRequest(ma::ID_C2S_AH_SEARCH_REQ, request);
 }
 
 bool AuctionRequests::GetAuctionMySelfList() {
-    return send(ma::ID_C2S_AH_SELL_LIST_REQ, ma::PBMsgAHSellListReq{});
+    return net::sendRequest(ma::ID_C2S_AH_SELL_LIST_REQ, ma::PBMsgAHSellListReq{});
 }
 
 bool AuctionRequests::AuctionBuyItem(uint64_t sequenceId) {
     ma::PBMsgAHBuyReq request;
     request.set_sequence_id(sequenceId);
-    return send(ma::ID_C2S_AH_BUY_REQ, request);
+    return net::sendRequest(ma::ID_C2S_AH_BUY_REQ, request);
 }
 
 bool AuctionRequests::AuctionCancelSell(uint64_t sequenceId) {
     ma::PBMsgAHCancelReq request;
     request.set_sequence_id(sequenceId);
-    return send(ma::ID_C2S_AH_CANCEL_REQ, request);
+    return net::sendRequest(ma::ID_C2S_AH_CANCEL_REQ, request);
 }
 
 bool AuctionRequests::SetAuctionSell(const module_props::PBPropsInfo& info, int price, int color) {
@@ -94,7 +91,7 @@ bool AuctionRequests::SetAuctionSell(const module_props::PBPropsInfo& info, int 
     *request.mutable_props_info() = info;
     request.set_price(price);
     request.set_color(color);
-    return send(ma::ID_C2S_AH_SELL_REQ, request);
+    return net::sendRequest(ma::ID_C2S_AH_SELL_REQ, request);
 }
 
 void installAuctionHandlers() {

@@ -19,6 +19,7 @@
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pets.h"
 #include "net/net_manager.h"
+#include "net/send_request.h"
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -32,8 +33,6 @@ using features::HeroConfig;
 namespace {
 
 constexpr int kAwakeningItemType = 20;
-constexpr int kHighQuality = 4;
-
 using features::heroRecord;
 
 features::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
@@ -420,11 +419,6 @@ void CacheSmithData::setPreviewGain(
 
 // ---- requests
 
-namespace {
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
-}  // namespace
 
 bool SmithyRequests::MeltProps(const std::vector<int>& herosPos, const std::vector<int>& equipsPos,
                                const std::vector<int>& soulPos, bool isPet) {
@@ -437,7 +431,7 @@ bool SmithyRequests::MeltProps(const std::vector<int>& herosPos, const std::vect
     addAll(isPet ? request.mutable_pet_pos() : request.mutable_hero_pos(), herosPos);
     addAll(request.mutable_equip_pos(), equipsPos);
     addSouls(isPet ? request.mutable_pet_soul_frag() : request.mutable_soul_frag(), soulPos);
-    return send(mh::ID_MELT_PROPS_REQ, request);
+    return net::sendRequest(mh::ID_MELT_PROPS_REQ, request);
 }
 
 bool SmithyRequests::MeltPreviewProps(const std::vector<int>& herosPos,
@@ -447,19 +441,19 @@ bool SmithyRequests::MeltPreviewProps(const std::vector<int>& herosPos,
     addAll(isPet ? request.mutable_pet_pos() : request.mutable_hero_pos(), herosPos);
     addSouls(isPet ? request.mutable_pet_soul_frag() : request.mutable_soul_frag(), soulPos);
     addAll(request.mutable_equip_pos(), GemsPos);
-    return send(mh::ID_MELT_PROPS_INFO_REQ, request);
+    return net::sendRequest(mh::ID_MELT_PROPS_INFO_REQ, request);
 }
 
 bool SmithyRequests::HeroRebirthPreviewReq(const std::vector<int>& herosPos) {
     mh::PBMsgHeroRebirthPrevReq request;
     addAll(request.mutable_hero_pos(), herosPos);
-    return send(mh::ID_HERO_REBIRTH_PREV_REQ, request);
+    return net::sendRequest(mh::ID_HERO_REBIRTH_PREV_REQ, request);
 }
 
 bool SmithyRequests::HeroRebirth(int heroPos) {
     mh::PBMsgHeroRebirthReq request;
     request.add_hero_pos(heroPos);
-    return send(mh::ID_HERO_REBIRTH_REQ, request);
+    return net::sendRequest(mh::ID_HERO_REBIRTH_REQ, request);
 }
 
 }  // namespace shop

@@ -16,6 +16,9 @@
 
 namespace shop {
 
+// The item colour from which the smithy treats a choice as precious (the melt alert's colour).
+inline constexpr int kHighQuality = 4;
+
 class CacheSmithData : public core::Singleton<CacheSmithData> {
 public:
     using SmithType = features::SmithType;

@@ -26,10 +26,8 @@ namespace {
 constexpr float kRowStep = 135;
 constexpr int kPetSoulItemType = 105;
 
-std::string text(std::string_view key) { return core::LanguageUtil::Get(key); }
-
 void setLabel(const engine::Ref<gui::UILabel>& label, std::string_view key) {
-    if (label) label->setText(text(key));
+    if (label) label->setText(core::LanguageUtil::Get(key));
 }
 
 // Whether a soul grid may be listed: its soul record exists and the item of its soul is there

@@ -50,12 +50,8 @@ constexpr const char* kGainPropPopup = "panels/GainPropPopup";
 constexpr float kSlotRowStep = 160;
 constexpr float kTabStep = 150;
 constexpr int kDefaultRebirthCost = 100;
-constexpr int kHighQuality = 4;
-
-std::string text(std::string_view key) { return core::LanguageUtil::Get(key); }
-
 void toast(std::string_view key) {
-    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(text(key)));
+    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get(key)));
 }
 
 void showGains(const std::vector<module_props::PBPropsInfo>& gains) {
@@ -263,7 +259,7 @@ std::vector<float> SmithyPanel::tabPositions(int n) {
 }
 
 int SmithyPanel::rebirthCost() {
-    const std::string value = text("Smithy_Rebirth_Num");
+    const std::string value = core::LanguageUtil::Get("Smithy_Rebirth_Num");
     int cost = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), cost);
     return ec == std::errc() && end == value.data() + value.size() ? cost : kDefaultRebirthCost;
@@ -403,7 +399,7 @@ void SmithyPanel::SetTabIndex(TabIndex index) {
                              ? TabLook{"Smithy_MySoulNum_Txt", "icon_jinghun_40", Type::Rebirth}
                              : TabLook{"Smithy_MySoulNum_Txt", "icon_jinghun_40", Type::MeltHero};
     m_TabIndex = index;
-    setLabel(_valueNameText, text(look.label));
+    setLabel(_valueNameText, core::LanguageUtil::Get(look.label));
     setLabel(_valueText, core::LanguageUtil::Get("Common_Num", {std::to_string(valueOfTab())}));
     if (_valueIcon) _valueIcon->setSpriteName(look.icon);
     const std::pair<const engine::Ref<engine::GameObject>*, TabIndex> radios[] = {
@@ -412,10 +408,10 @@ void SmithyPanel::SetTabIndex(TabIndex index) {
     for (auto [tab, i] : radios)
         if (*tab) ui::setChildShown(tab->get(), "Selected", i == index);
     const bool rebirth = index == TabIndex::Rebirth;
-    setLabel(_title, text(rebirth ? "FreeAndRebirth_BtnRebirth" : "Smithy_Melt"));
+    setLabel(_title, core::LanguageUtil::Get(rebirth ? "FreeAndRebirth_BtnRebirth" : "Smithy_Melt"));
     if (rebirth) showRebirthCost();
     ui::setShown(m_RebirthCost, rebirth);
-    setLabel(m_PreviewTitle, text(rebirth ? "Smithy_Preview_Title_Rebirth" : "Smithy_Preview_Title_Melt"));
+    setLabel(m_PreviewTitle, core::LanguageUtil::Get(rebirth ? "Smithy_Preview_Title_Rebirth" : "Smithy_Preview_Title_Melt"));
     cacheData->setType(look.mode);
     ui::setShown(m_PageMelt, !rebirth);
     ui::setShown(m_PageRebirth, rebirth);
@@ -497,8 +493,8 @@ void SmithyPanel::OnClickMelt() {
         cacheData->OnClickMelt();
         return;
     }
-    auto alert = std::make_shared<ui::AlertData>("", text("Smithy_Melt_Alert6"), true);
-    alert->labelOK = text("Smithy_Melt");
+    auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("Smithy_Melt_Alert6"), true);
+    alert->labelOK = core::LanguageUtil::Get("Smithy_Melt");
     alert->setOKHandler<int>([](int) {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().OnClickMelt();
     }, 0);
@@ -513,7 +509,7 @@ void SmithyPanel::OnClickRebirth() {
     }
     auto alert = std::make_shared<ui::AlertData>(
         "", core::LanguageUtil::Get("Smithy_Rebirth_Confirm", {std::to_string(rebirthCost())}), true);
-    alert->labelOK = text("FreeAndRebirth_BtnRebirth");
+    alert->labelOK = core::LanguageUtil::Get("FreeAndRebirth_BtnRebirth");
     alert->setOKHandler<int>([](int) {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().OnClickMelt();
     }, 0);

@@ -4,8 +4,8 @@
 # in memory of its own (the input files it maps on top are page cache the system can take back):
 # sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes;
 # optimised, each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on
-# average; the optimised build's compiles take less. Of 85 % of the memory, 45 % goes to links and
-# 55 % to compiles, so the pools together stay within it while the compiles keep every core busy.
+# average, a unity batch of eight feature sources 1 to 1.6 GB; the optimised build's compiles
+# take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the pools together stay within it while the compiles keep every core busy.
 cmake_host_system_information(RESULT vermilion_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
 # A build confined to a control group (a container, `systemd-run --scope -p MemoryMax=8G`) has the
 # group's limit, not the machine's memory: the smaller of the two is what the pools share. Both
@@ -39,9 +39,9 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   else()
     set(vermilion_link_mb 9500)
   endif()
-  # Four compiles at their peaks and a link fit an 8 GB control group; on average they hold far
-  # less (about 2.3 GB in all for three compiles and a link, measured in such a group).
-  set(vermilion_compile_mb 850)
+  # A unity batch of the feature modules holds 1 to 1.6 GB: three of them at their peaks and a
+  # link fit an 8 GB control group.
+  set(vermilion_compile_mb 1000)
 else()
   set(vermilion_link_mb 1200)
   set(vermilion_compile_mb 700)

@@ -28,7 +28,7 @@ void TweenerBase::prepare(float runDuration, bool instance) {
     mStarted = false;
     mProgress = 0;
     mIsFinished = false;
-    mRebegunFromFinish = mInFinishCallbacks;
+    m_rebegunFromFinish = m_inFinishCallbacks;
     duration = runDuration;
     loop = LoopStyle::Once;
     mIsInstance = instance;
@@ -98,10 +98,10 @@ void TweenerBase::step(double dt) {
                 const std::shared_ptr<engine::detail::ObjectLife>& life;
                 bool outer;
                 ~InFinish() {
-                    if (life->target) tween.mInFinishCallbacks = outer;
+                    if (life->target) tween.m_inFinishCallbacks = outer;
                 }
-            } inFinish{*this, life, mInFinishCallbacks};
-            mInFinishCallbacks = true;
+            } inFinish{*this, life, m_inFinishCallbacks};
+            m_inFinishCallbacks = true;
             for (const CallbackDelegate& callback : callbacks) {
                 if (callback) callback(*this);
                 if (!life->target) return;

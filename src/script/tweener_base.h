@@ -33,7 +33,7 @@ public:
     bool isFinished() const { return mIsFinished; }
     // Whether the tween runs without an end: its style loops or goes back and forth, or this
     // run was begun from its own finish callbacks (a loop written as one run after another).
-    bool isLooping() const { return loop != LoopStyle::Once || mRebegunFromFinish; }
+    bool isLooping() const { return loop != LoopStyle::Once || m_rebegunFromFinish; }
     bool isForward() const { return mForward; }
     void setForward(bool forward) { mForward = forward; }
     bool isInstance() const { return mIsInstance; }
@@ -83,8 +83,8 @@ private:
     bool mForward = true;
     bool mIsFinished = false;
     // Inside this tween's finish callbacks, and whether the run now going was begun there.
-    bool mInFinishCallbacks = false;
-    bool mRebegunFromFinish = false;
+    bool m_inFinishCallbacks = false;
+    bool m_rebegunFromFinish = false;
     Ease mEase = Ease::Linear;
     EaseDelegate mEaseFunc = &Easing::easeLinear;
     std::vector<CallbackDelegate> mOnFinish;

@@ -34,7 +34,7 @@ void MilitaryControlMove::InitStepPos(int32_t step) {
     // stop() rewinds: the pose sampled above stays until the next walk.
 }
 
-void MilitaryControlMove::InitMarcher(int32_t heroId) {
+void MilitaryControlMove::initMarcher(int32_t heroId) {
     m_marcher = heroId;
     std::string picture, name;
     if (auto hero = features::herotables::hero(heroId)) {

@@ -49,7 +49,7 @@ public:
     // The party's figure in the software picture, which draws no march model: the flat stand-in
     // of the hero's battle picture on the march object, named after her, as large as kMarcherSize
     // (the labelled card until the picture has arrived, or without one).
-    void InitMarcher(int32_t heroId);
+    void initMarcher(int32_t heroId);
     int32_t marcher() const { return m_marcher; }
     // Walks step s, then shows the portrait and runs `done`.
     void StartMove(int32_t step, FCallBack done);

@@ -443,7 +443,7 @@ void MilitaryPanel::onSceneLoaded() {
     if (!mInfo) return;
     if (mControl) {
         mControl->InitStepPos(military_rules::step(mInfo->cur_battle_num()));
-        mControl->InitMarcher(military_rules::marchLeader(mInfo->player()));
+        mControl->initMarcher(military_rules::marchLeader(mInfo->player()));
     }
     // A scene without a battle root leaves the march view as it is: the opponent stands there.
     if (!battle::Battle3DRoot::Instance()) {

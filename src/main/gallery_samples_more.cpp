@@ -84,20 +84,11 @@ void raiseSampleEquipment() {
 
 // A page of the award hub as the hub gives it its award: the award table's row.
 features::AwardPopup::AwardClass awardClassOf(int awardId) {
+    auto table = config::ProtoManager::Instance().getProto<features::AwardConfig>();
+    if (const features::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr)
+        return features::AwardPopup::awardClassOf(awardId, *row);
     features::AwardPopup::AwardClass c;
     c.awardId = awardId;
-    auto table = config::ProtoManager::Instance().getProto<features::AwardConfig>();
-    if (const features::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr) {
-        c.sort = row->AwardSort;
-        c.awardType = row->awardType;
-        c.awardName = row->AwardName;
-        c.awardDetail = row->AwardDetail;
-        c.background = row->AwardBackground;
-        c.awardIcon = row->AwardIcon;
-        c.awardRequirement = row->AwardRequirement;
-        c.awardMainTexture = row->AwardMainTexture;
-        c.awardIconEffect = row->AwardIconEffect;
-    }
     return c;
 }
 

@@ -128,6 +128,21 @@ void AwardIcon::setAwardEffect(const std::string& path) {
 
 // ---- the hub ----
 
+AwardPopup::AwardClass AwardPopup::awardClassOf(int32_t awardId, const AwardConfig::AwardData& row) {
+    AwardClass c;
+    c.awardId = awardId;
+    c.sort = row.AwardSort;
+    c.awardType = row.awardType;
+    c.awardName = row.AwardName;
+    c.awardDetail = row.AwardDetail;
+    c.background = row.AwardBackground;
+    c.awardIcon = row.AwardIcon;
+    c.awardRequirement = row.AwardRequirement;
+    c.awardMainTexture = row.AwardMainTexture;
+    c.awardIconEffect = row.AwardIconEffect;
+    return c;
+}
+
 std::vector<AwardPopup::AwardClass> AwardPopup::checkAwardData() {
     std::vector<AwardClass> list;
     auto table = config::ProtoManager::Instance().getProto<AwardConfig>();
@@ -140,18 +155,8 @@ std::vector<AwardPopup::AwardClass> AwardPopup::checkAwardData() {
             engine::Log::error("NOT FOUND AWARDCONFIG ID : " + std::to_string(id));
             continue;
         }
-        AwardClass c;
-        c.awardId = id;
-        c.sort = row->AwardSort;
+        AwardClass c = awardClassOf(id, *row);
         c.redDot = cell->getRedPoint();
-        c.awardType = row->awardType;
-        c.awardName = row->AwardName;
-        c.awardDetail = row->AwardDetail;
-        c.background = row->AwardBackground;
-        c.awardIcon = row->AwardIcon;
-        c.awardRequirement = row->AwardRequirement;
-        c.awardMainTexture = row->AwardMainTexture;
-        c.awardIconEffect = row->AwardIconEffect;
         list.push_back(std::move(c));
     }
     sortAndNumber(list, &AwardClass::sort, &AwardClass::realSort);

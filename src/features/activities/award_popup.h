@@ -53,6 +53,8 @@ public:
         const ActiveData::ActiveCell* activeData() const { return ActiveData::Instance().getActive(awardId); }
     };
 
+    // An award as its table row gives it (no red dot, no place in the list yet).
+    static AwardClass awardClassOf(int32_t awardId, const AwardConfig::AwardData& row);
     // The hub's list from the registry and the table, sorted; a listed activity the table
     // lacks is logged and left out.
     static std::vector<AwardClass> checkAwardData();

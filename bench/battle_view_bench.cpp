@@ -150,17 +150,17 @@ Frames playBattle(battle::CFightManager& engine, const pb::PBFightReport& report
     Frames out;
     engine::World world;
     world.setScreenSize(1080, 1920);
-    battle::resetBattleView();
+    features::battle::resetBattleView();
     core::MsgManager::clearInstance();
     core::TimeScaleManager::Init();
-    battle::FightData::Instance().SetFightData(nullptr, 1, battle::FightData::Normal, false);
-    battle::FightData::Instance().setEndRoute(
-        battle::FightData::Normal,
-        [&out](const battle::FightData::EndContext&) { out.ended = true; });
-    battle::createBattleScene();
+    features::battle::FightData::Instance().SetFightData(nullptr, 1, features::battle::FightData::Normal, false);
+    features::battle::FightData::Instance().setEndRoute(
+        features::battle::FightData::Normal,
+        [&out](const features::battle::FightData::EndContext&) { out.ended = true; });
+    features::battle::createBattleScene();
     world.runFrames(1, 1.0 / 45);
     auto provider = std::make_shared<battle::FightReportProvider>(report, std::nullopt, engine);
-    battle::Fight* fight = battle::Fight::current();
+    features::battle::Fight* fight = features::battle::Fight::current();
     fight->setAuto(true);
     fight->InitFightData(provider, nullptr);
     core::TimeScaleManager::Instance()->ChangeFightSpeed(2);
@@ -170,7 +170,7 @@ Frames playBattle(battle::CFightManager& engine, const pb::PBFightReport& report
         const auto t1 = std::chrono::steady_clock::now();
         out.micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
-    battle::resetBattleView();
+    features::battle::resetBattleView();
     return out;
 }
 

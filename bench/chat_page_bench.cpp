@@ -22,7 +22,7 @@
 
 namespace {
 
-features::ChatLine message(int i) {
+features::chat::ChatLine message(int i) {
     auto m = std::make_shared<module_chat::PBChatContent2>();
     m->set_speaker_type(1);
     m->set_speaker_id(i % 3 == 0 ? 4242 : 100 + i);
@@ -42,13 +42,13 @@ features::ChatLine message(int i) {
 struct Page {
     engine::World world;
     engine::GameObject* root = nullptr;
-    std::vector<features::ChatLine> lines;
+    std::vector<features::chat::ChatLine> lines;
 
     Page() {
         engine::Log::setConsoleOutput(false);
         gui::registerComponents();
         ui::registerFrameworkComponents();
-        features::registerChatComponents();
+        features::chat::registerChatComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         app::PlayerData::Instance().roleId = 4242;
         root = engine::GameObject::create("Pages");
@@ -60,7 +60,7 @@ void BM_ChatFullPageLayout(benchmark::State& state) {
     Page page;
     for (auto _ : state) {
         engine::GameObject* holder = engine::GameObject::create("Page1", page.root);
-        features::ChannelPage channel(holder);
+        features::chat::ChannelPage channel(holder);
         for (int i = 0; i < 20; ++i) channel.add(page.lines[static_cast<size_t>(i)]);
         benchmark::DoNotOptimize(channel.cells().size());
         state.PauseTiming();
@@ -73,7 +73,7 @@ BENCHMARK(BM_ChatFullPageLayout)->Unit(benchmark::kMicrosecond);
 void BM_ChatAddOneToAFullPage(benchmark::State& state) {
     Page page;
     engine::GameObject* holder = engine::GameObject::create("Page1", page.root);
-    features::ChannelPage channel(holder);
+    features::chat::ChannelPage channel(holder);
     for (int i = 0; i < 20; ++i) channel.add(page.lines[static_cast<size_t>(i)]);
     size_t next = 20;
     for (auto _ : state) {

@@ -100,7 +100,7 @@ void PlayerData::setNumericalValue(const module_core::PBRoleNumericalValue& val)
     if (val.fashion_id() >= 0) {
         if (val.fashion_id() == 0 && heroTeam) {
             const module_hero::PBHero* lead = heroAtTeamIndex(0);
-            fashionId = lead ? features::FashionManager::GetPlayerDefaultFashionId(
+            fashionId = lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(
                                    lead->base_info().hero_id())
                              : 0;
         } else {
@@ -149,7 +149,7 @@ void PlayerData::calcRolePower() {
     power = 0;
     if (!heroTeam) return;
     // Every slot counts: the members may stand in sparse slots.
-    for (int index = 0; index < features::HeroTeam::team_heros; ++index) {
+    for (int index = 0; index < app::hero_data::HeroTeam::team_heros; ++index) {
         if (const module_hero::PBHero* hero = heroAtTeamIndex(index)) {
             power += hero->fight_info().power();
         }
@@ -171,7 +171,7 @@ const module_hero::PBHero* PlayerData::heroAtTeamIndex(int teamIndex) const {
 
 std::vector<module_hero::PBHero> PlayerData::getHerosPkgByOrientation(int orientation) const {
     std::vector<module_hero::PBHero> out;
-    auto heroes = orientation >= 0 ? config::ProtoManager::Instance().getProto<features::HeroConfig>() : nullptr;
+    auto heroes = orientation >= 0 ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
     for (const auto& [pos, hero] : heroPackage) {
         if (orientation >= 0) {
             auto record = heroes ? heroes->getHeroConfigData(hero.base_info().hero_id()) : nullptr;
@@ -183,7 +183,7 @@ std::vector<module_hero::PBHero> PlayerData::getHerosPkgByOrientation(int orient
 }
 
 bool PlayerData::checkRole(int seriesId) {
-    return features::CheckRole::checkRoleBySeriesId(seriesId);
+    return app::hero_data::CheckRole::checkRoleBySeriesId(seriesId);
 }
 
 int PlayerData::getSoulNumBySoulId(int soulId) const {

@@ -142,13 +142,13 @@ public:
     int multiPveRoomStatus = 0;
     int battleIsShowName = -1;
     int maxHeroNum = 0;
-    std::unique_ptr<features::HeroTeam> heroTeam;
-    std::unique_ptr<features::HeroSupportTeam> heroSupportTeam;
+    std::unique_ptr<app::hero_data::HeroTeam> heroTeam;
+    std::unique_ptr<app::hero_data::HeroSupportTeam> heroSupportTeam;
     // Pack positions of heroes that hero notices added (the hero cards mark them as new).
     std::vector<int> newHeroPos;
     // The sort key and order last chosen for hero lists.
-    features::HeroSortType SortType = features::HeroSortType::Default;
-    features::HeroSortOrder SortOrder = features::HeroSortOrder::Decrease;
+    app::hero_data::HeroSortType SortType = app::hero_data::HeroSortType::Default;
+    app::hero_data::HeroSortOrder SortOrder = app::hero_data::HeroSortOrder::Decrease;
     std::map<int, module_hero::PBHero> heroPackage;
     std::map<int, module_props::PBPropsGrid2> jewelPackage;
     std::map<int, module_props::PBPropsGrid2> soulPackage;

@@ -19,14 +19,14 @@ namespace {
 
 // The hero table's resource id of a hero, or none.
 std::optional<int> heroResId(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!row) return std::nullopt;
     return row->resId;
 }
 
 std::optional<int> fashionResId(int fashionId) {
-    return features::FashionManager::GetFashionResId(fashionId);
+    return app::fashion_data::FashionManager::GetFashionResId(fashionId);
 }
 
 }  // namespace

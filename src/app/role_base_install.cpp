@@ -20,10 +20,10 @@ void installAppSlots() {
     };
     slots.createFashionTime = [] {
         const PlayerData& player = PlayerData::Instance();
-        features::FashionManager::CreateFashionTime(player.fashionId, &player.fashionList);
+        app::fashion_data::FashionManager::CreateFashionTime(player.fashionId, &player.fashionList);
     };
     addLogoutHook("FashionCountDown", LogoutStage::Caches,
-                  [] { features::FashionManager::StopCountDown(); });
+                  [] { app::fashion_data::FashionManager::StopCountDown(); });
     // A server error that says stamina is short offers the refill.
     net::netServices().showAddEnergy = [](bool checkItem) {
         PlayerEnergyData::Instance().showAddEnergy(checkItem);

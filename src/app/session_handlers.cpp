@@ -172,9 +172,9 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         }
     }
 
-    player.heroTeam = std::make_unique<features::HeroTeam>(res.all_hero_info().hero_team_list(),
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(res.all_hero_info().hero_team_list(),
                                                            &player.heroPackage);
-    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(
+    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
         res.all_hero_info().support_team_list(), &player.heroPackage);
     // The equipment team's construction recomputes the power.
     if (slots.makeEquipTeam) {
@@ -208,7 +208,7 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
                                   res.fashion().fashion_info().end());
         if (const module_hero::PBHero* lead = player.heroAtTeamIndex(0)) {
             const int dress =
-                features::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
+                app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
             if (dress != 0) {
                 module_fashion::PBFashionInfo info;
                 info.set_fashion_id(dress);
@@ -252,7 +252,7 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
         if (lead) {
             player.fashionId =
-                features::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
+                app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
         }
     }
     callSlot(slots.createFashionTime);

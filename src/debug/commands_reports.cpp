@@ -44,8 +44,8 @@ std::vector<int32_t> commaInts(const std::string& p, std::size_t count) {
     return values;
 }
 
-void logPairs(const std::vector<features::AttrPair>& pairs) {
-    for (const features::AttrPair& pair : pairs) engine::Log::error(fmt::format("{}, {}", pair.type, pair.value));
+void logPairs(const std::vector<features::base::AttrPair>& pairs) {
+    for (const features::base::AttrPair& pair : pairs) engine::Log::error(fmt::format("{}, {}", pair.type, pair.value));
 }
 
 }  // namespace
@@ -53,13 +53,13 @@ void logPairs(const std::vector<features::AttrPair>& pairs) {
 // Checks that every talk node's hero pictures have a hero resource record and that every
 // background picture is a packaged file.
 void checkTalkConfig() {
-    auto stories = config::ProtoManager::Instance().getProto<guide::StoryConfig>();
+    auto stories = config::ProtoManager::Instance().getProto<features::guide::StoryConfig>();
     if (!stories || stories->getAllStoryData().empty()) {
         engine::Log::error(" the story_config list is null");
         return;
     }
-    auto nodes = table<guide::TalkNodeConfig>("talk node");
-    auto heroRes = table<features::HeroResConfig>("hero resource");
+    auto nodes = table<features::guide::TalkNodeConfig>("talk node");
+    auto heroRes = table<app::hero_data::HeroResConfig>("hero resource");
     std::set<std::string> backgrounds;
     for (const auto& story : stories->getAllStoryData()) {
         for (const auto& node : nodes->GetTalkNodes(story->nodes)) {
@@ -85,7 +85,7 @@ void appendReportCommands(std::vector<Command>& out) {
         {"series_heros", 1,
          [](const Args& a) {
              const int32_t series = DebugCommands::parseInt(a[0]);
-             auto heroes = table<features::HeroConfig>("hero")->getHerosDataBySeriesId(series);
+             auto heroes = table<app::hero_data::HeroConfig>("hero")->getHerosDataBySeriesId(series);
              if (!heroes) return;
              for (const auto& hero : *heroes)
                  engine::Log::error(fmt::format("{}, {}, {}", hero->heroName, hero->evolution, hero->talentId));
@@ -100,12 +100,12 @@ void appendReportCommands(std::vector<Command>& out) {
         {"equip_a", 1,
          [](const Args& a) {
              const std::vector<int32_t> v = commaInts(a[0], 3);
-             logPairs(features::EquipConfigDataTool::GetAllAttrList(v[0], v[1], v[2]));
+             logPairs(features::equipment::EquipConfigDataTool::GetAllAttrList(v[0], v[1], v[2]));
          }},
         {"equip_refine", 1,
          [](const Args& a) {
              const std::vector<int32_t> v = commaInts(a[0], 2);
-             logPairs(features::EquipConfigDataTool::GetRefineAttrList(v[0], v[1]));
+             logPairs(features::equipment::EquipConfigDataTool::GetRefineAttrList(v[0], v[1]));
          }},
         {"properity", 1,
          [](const Args& a) {
@@ -121,10 +121,10 @@ void appendReportCommands(std::vector<Command>& out) {
         {"gettype", 1,
          [](const Args& a) {
              const int32_t id = DebugCommands::parseInt(a[0]);
-             auto item = table<features::ItemConfig>("item")->getItemConfigData(id);
+             auto item = table<features::items::ItemConfig>("item")->getItemConfigData(id);
              auto other = table<config::OtherConfig>("other")->getOtherData(id);
              if (!item || !other) throw CommandError(fmt::format("no item or other record {}", id));
-             engine::Log::info("Name : " + item->ItemName + "---Type : " + features::otherTypeName(other->otherType));
+             engine::Log::info("Name : " + item->ItemName + "---Type : " + features::items::otherTypeName(other->otherType));
          }},
         plain("testtalk", 0, checkTalkConfig),
         // Accepted and without effect.

@@ -37,8 +37,8 @@ namespace debug::commands {
 
 namespace {
 
-const char* sortTypeName(features::HeroSortType type) {
-    using T = features::HeroSortType;
+const char* sortTypeName(app::hero_data::HeroSortType type) {
+    using T = app::hero_data::HeroSortType;
     switch (type) {
         case T::None: return "None";
         case T::Default: return "Default";
@@ -55,11 +55,11 @@ const char* sortTypeName(features::HeroSortType type) {
     return "?";
 }
 
-const char* sortOrderName(features::HeroSortOrder order) {
+const char* sortOrderName(app::hero_data::HeroSortOrder order) {
     switch (order) {
-        case features::HeroSortOrder::None: return "None";
-        case features::HeroSortOrder::Increase: return "Increase";
-        case features::HeroSortOrder::Decrease: return "Decrease";
+        case app::hero_data::HeroSortOrder::None: return "None";
+        case app::hero_data::HeroSortOrder::Increase: return "Increase";
+        case app::hero_data::HeroSortOrder::Decrease: return "Decrease";
     }
     return "?";
 }
@@ -72,12 +72,12 @@ int teamHeroes() {
 // A pass-battle drop as a won battle without own losses leaves it.
 std::shared_ptr<module_battle::PBMsgPassBattleDrop> passBattleDrop() {
     auto drop = makePassBattleDrop(teamHeroes(), defaultDraw());
-    battle::FightData::Instance().SetStar(true, 0, 0);
+    features::battle::FightData::Instance().SetStar(true, 0, 0);
     return drop;
 }
 
-std::shared_ptr<features::BroadcastConfig> broadcastTable() {
-    auto table = config::ProtoManager::Instance().getProto<features::BroadcastConfig>();
+std::shared_ptr<features::chat::BroadcastConfig> broadcastTable() {
+    auto table = config::ProtoManager::Instance().getProto<features::chat::BroadcastConfig>();
     if (!table) throw CommandError("no banner template table");
     return table;
 }
@@ -127,11 +127,11 @@ void alertWithRandomLabel(const std::string& key) {
 
 void appendScreenCommands(std::vector<Command>& out) {
     const std::vector<Command> rows = {
-        plain("gsa", 0, [] { features::GSAUICommon::EnterGsa(); }),
+        plain("gsa", 0, [] { features::pvp::GSAUICommon::EnterGsa(); }),
         {"stest", 1,
          [](const Args& a) {
              const int32_t id = DebugCommands::parseInt(a[0]);
-             auto table = config::ProtoManager::Instance().getProto<guide::StoryConfig>();
+             auto table = config::ProtoManager::Instance().getProto<features::guide::StoryConfig>();
              auto story = table ? table->GetTalkById(id) : nullptr;
              if (!story) {
                  engine::Log::error(fmt::format("Can not find the TalkId : {}", id));
@@ -143,21 +143,21 @@ void appendScreenCommands(std::vector<Command>& out) {
          }},
         {"tasks", 1,
          [](const Args& a) {
-             const features::TaskLists::TabIndex tab =
-                 a[0] == "d" ? features::TaskLists::DailyTask : features::TaskLists::MainTask;
-             features::TaskPopup::ShowPanel(intBundle("tabIndex", tab));
+             const features::tasks::TaskLists::TabIndex tab =
+                 a[0] == "d" ? features::tasks::TaskLists::DailyTask : features::tasks::TaskLists::MainTask;
+             features::tasks::TaskPopup::ShowPanel(intBundle("tabIndex", tab));
          }},
         {"sorttest", 1,
          [](const Args& a) {
              const int32_t cmd = DebugCommands::parseInt(a[0]);
              core::BundlePtr bundle = core::Bundle::create();
-             bundle->setValue("on_sort", std::make_shared<features::HeroSortPopup::HeroSortDelegate>(
-                                             [](features::HeroSortType type, features::HeroSortOrder order) {
+             bundle->setValue("on_sort", std::make_shared<features::heroes::HeroSortPopup::HeroSortDelegate>(
+                                             [](app::hero_data::HeroSortType type, app::hero_data::HeroSortOrder order) {
                                                  engine::Log::error(std::string(sortTypeName(type)) + ", " +
                                                                     sortOrderName(order));
                                              }));
-             bundle->setValue("sort_by", static_cast<features::HeroSortType>(cmd));
-             bundle->setValue("sort_order", features::HeroSortOrder::Decrease);
+             bundle->setValue("sort_by", static_cast<app::hero_data::HeroSortType>(cmd));
+             bundle->setValue("sort_order", app::hero_data::HeroSortOrder::Decrease);
              open("panels/HeroSortPopup", bundle);
          }},
         screen("pack", "panels/PackPopup"),
@@ -184,7 +184,7 @@ void appendScreenCommands(std::vector<Command>& out) {
          [](const Args& a) {
              core::BundlePtr bundle = intBundle("heroPos", DebugCommands::parseInt(a[0]));
              bundle->setValue("index", DebugCommands::parseInt(a[1]));
-             bundle->setValue("type", static_cast<int>(features::HeroBagType::Token));
+             bundle->setValue("type", static_cast<int>(features::equipment::HeroBagType::Token));
              open("panels/EquipChangePopup", bundle);
          }},
         screen("jewel", "panels/JewelComposePopup"),
@@ -198,7 +198,7 @@ void appendScreenCommands(std::vector<Command>& out) {
         screen("plundertarget", "panels/PlunderTargetSelectPopup"),
         plain("guild", 0,
               [] {
-                  if (features::InGuild())
+                  if (features::campaign::InGuild())
                       changeTo("panels/guild/GuildPanel");
                   else
                       open("panels/guild/GuildSeekPopup");
@@ -237,7 +237,7 @@ void appendScreenCommands(std::vector<Command>& out) {
          }},
         {"vipbuy", 1,
          [](const Args& a) {
-             features::VipBuyInfoPopup::Show(makeVipBuyInfo(DebugCommands::parseInt(a[0]), defaultDraw()));
+             features::charge::VipBuyInfoPopup::Show(makeVipBuyInfo(DebugCommands::parseInt(a[0]), defaultDraw()));
          }},
         plain("wp8login", 0,
               [] {
@@ -248,7 +248,7 @@ void appendScreenCommands(std::vector<Command>& out) {
                       });
                   open(ui::WP8UserLoginPopup::kPath, bundle);
               }),
-        {"jump", 1, [](const Args& a) { ui::home::JumpToModuleClass::JumpTo(a[0], core::Bundle::create()); }},
+        {"jump", 1, [](const Args& a) { features::home::JumpToModuleClass::JumpTo(a[0], core::Bundle::create()); }},
         plain("relogin", 0, relogin),
         {"alert", 1, [](const Args& a) { alertWithRandomLabel(a[0]); }},
         {"toast", 1, [](const Args& a) { ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(a[0])); }},
@@ -258,16 +258,16 @@ void appendScreenCommands(std::vector<Command>& out) {
              const float delay = DebugCommands::parseFloat(a[1]);
              ui::PanelManager::Instance().ShowBroadcast(a[0], delay);
          }},
-        {"gm_notice", 1, [](const Args& a) { features::GMBroadcastManager::Instance().ShowBroadcast(a[0]); }},
-        {"nm_notice", 1, [](const Args& a) { features::BroadcastManager::Instance().ShowBroadcast(a[0]); }},
+        {"gm_notice", 1, [](const Args& a) { features::chat::GMBroadcastManager::Instance().ShowBroadcast(a[0]); }},
+        {"nm_notice", 1, [](const Args& a) { features::chat::BroadcastManager::Instance().ShowBroadcast(a[0]); }},
         {"broadcastid", 1, [](const Args& a) { bannerTemplates(a[0]); }},
         // The board's own load, then the board with the loaded cards.
         plain("activedisplay", 0,
               [] {
-                  features::ActiveDisplayLoader::Load([](features::ActiveDisplayDataPtr data) {
+                  features::activities::ActiveDisplayLoader::Load([](features::activities::ActiveDisplayDataPtr data) {
                       core::BundlePtr bundle = core::Bundle::create();
                       bundle->setValue("activeDisplayData", data);
-                      open(features::ActiveDisplayPopup::kPath, bundle);
+                      open(features::activities::ActiveDisplayPopup::kPath, bundle);
                   });
               }),
     };

@@ -19,14 +19,14 @@ void appendStateCommands(std::vector<Command>& out) {
     const std::vector<Command> rows = {
         plain("daily_task_complete", 0,
               [] {
-                  features::CachedTaskData::Instance().finishDailyTasksLocally();
+                  features::tasks::CachedTaskData::Instance().finishDailyTasksLocally();
                   post(MsgID::TASK_ICON_REFRESH);
                   post(MsgID::TASK_LIST_REFRESH);
               }),
         plain("testReport", 0,
               [] {
                   auto provider = std::make_shared<battle::FightReportProvider>(
-                      TestFight::MakePB(), std::nullopt, battle::liveEngine());
+                      TestFight::MakePB(), std::nullopt, features::battle::liveEngine());
                   provider->setMapId(11);
                   core::BundlePtr bundle = core::Bundle::create();
                   bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
@@ -39,9 +39,9 @@ void appendStateCommands(std::vector<Command>& out) {
                                                 : std::make_shared<module_core::PBRoleClientData>();
                   copy->mutable_story_record()->clear_story_list();
                   player.clientData = copy;
-                  guide::StoryManager::Instance().InitRecord();
+                  features::guide::StoryManager::Instance().InitRecord();
               }),
-        plain("gsa_score", 0, [] { features::GSAManager::Instance().SignUpInfo(makeSignUpInfo(defaultDraw())); }),
+        plain("gsa_score", 0, [] { features::pvp::GSAManager::Instance().SignUpInfo(makeSignUpInfo(defaultDraw())); }),
     };
     out.insert(out.end(), rows.begin(), rows.end());
 }

@@ -53,7 +53,7 @@ void deleteFace(const std::string& id) {
     platform::PlatFormInterface::Instance().deleteHeroPhoto(id, [](const std::string& answer) {
         if (answer == "success") {
             engine::Log::error(" success ");
-            features::HeroPhotoLoad::onChangeVersion(false);
+            features::heroes::HeroPhotoLoad::onChangeVersion(false);
         } else {
             engine::Log::error(" Photo Delete faild !");
         }
@@ -116,20 +116,20 @@ void appendToolCommands(std::vector<Command>& out) {
          [](const Args& a) {
              const int32_t id = DebugCommands::parseInt(a[0]);
              const int32_t size = DebugCommands::parseInt(a[1]);
-             using Size = features::ItemCard::CardSize;
-             features::ItemCard* card = features::ItemCard::createItemCard(size != 0 ? Size::Large : Size::Small);
+             using Size = features::items::ItemCard::CardSize;
+             features::items::ItemCard* card = features::items::ItemCard::createItemCard(size != 0 ? Size::Large : Size::Small);
              if (card == nullptr) throw CommandError("no item card template");
              if (id < 0)
-                 card->setEmpty(static_cast<features::ItemCard::EmptyType>(id));
+                 card->setEmpty(static_cast<features::items::ItemCard::EmptyType>(id));
              else
                  card->setItemId(id);
          }},
         {"createherocard", 1,
          [](const Args& a) {
              const int32_t id = DebugCommands::parseInt(a[0]);
-             using Size = features::HeroCard::CardSize;
+             using Size = features::heroes::HeroCard::CardSize;
              const Size size = id == 1 ? Size::Embattle : id == 2 ? Size::Large : Size::Small;
-             features::HeroCard* card = features::HeroCard::createHeroCard(size);
+             features::heroes::HeroCard* card = features::heroes::HeroCard::createHeroCard(size);
              if (card == nullptr) throw CommandError("no hero card template");
              card->setHeroCard(10031, 0, 0);
          }},
@@ -137,7 +137,7 @@ void appendToolCommands(std::vector<Command>& out) {
         plain("resunload", 0, [] { assets::Res::UnloadAll(); }),
         // The portrait to delete is named on the line: no account's data lives in the code.
         {"deleteface", 1, [](const Args& a) { deleteFace(a[0]); }},
-        plain("onchangeversion", 0, [] { features::HeroPhotoLoad::onChangeVersion(true); }),
+        plain("onchangeversion", 0, [] { features::heroes::HeroPhotoLoad::onChangeVersion(true); }),
         {"fonttexture", 1, [](const Args& a) { exportFontTextures(a[0]); }},
         plain("uidrawcall", 0, listDrawCalls),
         {"removeheroatsquare", 1,

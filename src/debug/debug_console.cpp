@@ -132,22 +132,22 @@ std::vector<DebugCommands::Command> buildCatalogue() {
          [](const Args& a) { app::PlayerData::Instance().isChargeOpen = DebugCommands::parseInt(a[0]) > 0; }},
         {"story", 2,
          [](const Args& a) {
-             guide::StoryTrigger trigger;
-             trigger.triggerType = static_cast<guide::eStoryTrigger>(DebugCommands::parseInt(a[0]));
+             features::guide::StoryTrigger trigger;
+             trigger.triggerType = static_cast<features::guide::eStoryTrigger>(DebugCommands::parseInt(a[0]));
              trigger.triggerValue = DebugCommands::parseInt(a[1]);
-             guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
+             features::guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
          }},
         {"fightspeed", 2,
          [](const Args& a) {
              const float val = DebugCommands::parseFloat(a[0]);
              const float step = DebugCommands::parseFloat(a[1]);
-             battle::FightUIPopup::default_fight_timescale = val;
-             battle::FightUIPopup::timescale_step = step;
+             features::battle::FightUIPopup::default_fight_timescale = val;
+             features::battle::FightUIPopup::timescale_step = step;
          }},
         {"skipfight", 0,
          [](const Args&) {
-             if (battle::Battle3DRoot* root = battle::Battle3DRoot::Instance())
-                 if (auto* fight = root->gameObject()->getComponent<battle::Fight>()) fight->setSkipFight(true);
+             if (features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance())
+                 if (auto* fight = root->gameObject()->getComponent<features::battle::Fight>()) fight->setSkipFight(true);
          }},
         {"awakecomplete", 0,
          [](const Args&) {
@@ -159,10 +159,10 @@ std::vector<DebugCommands::Command> buildCatalogue() {
              open("panels/HeroAwakeFinishPopup", bundle);
          }},
         // Single requests to the server.
-        {"fight_req", 1, [](const Args& a) { features::campaign_request::EnterBattle(DebugCommands::parseInt(a[0])); }},
-        {"evolution", 1, [](const Args& a) { features::GrowthRequests::HeroEvolutionInfo(DebugCommands::parseInt(a[0])); }},
-        {"rankpanel", 1, [](const Args& a) { features::RankRequest::onEnterRank(DebugCommands::parseInt(a[0])); }},
-        {"checkfolder", 0, [](const Args&) { features::GrowthRequests::EnterHeroTrain(1); }},
+        {"fight_req", 1, [](const Args& a) { features::campaign::campaign_request::EnterBattle(DebugCommands::parseInt(a[0])); }},
+        {"evolution", 1, [](const Args& a) { features::growth::GrowthRequests::HeroEvolutionInfo(DebugCommands::parseInt(a[0])); }},
+        {"rankpanel", 1, [](const Args& a) { features::pvp::RankRequest::onEnterRank(DebugCommands::parseInt(a[0])); }},
+        {"checkfolder", 0, [](const Args&) { features::growth::GrowthRequests::EnterHeroTrain(1); }},
         // Screens.
         screen("invite", "panels/friends/FriendInviteAcceptPopup"),
         screen("addfriend", "panels/friends/AddFriend"),

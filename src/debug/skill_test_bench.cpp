@@ -67,12 +67,12 @@ float toFloat(const std::string& text) {
     }
 }
 
-battle::Battle3DRoot* root() { return battle::Battle3DRoot::Instance(); }
+features::battle::Battle3DRoot* root() { return features::battle::Battle3DRoot::Instance(); }
 
 void setConverters(ActionPlayer& player) {
-    battle::Battle3DRoot* r = root();
+    features::battle::Battle3DRoot* r = root();
     if (!r) return;
-    engine::Ref<battle::Battle3DRoot> ref(r);
+    engine::Ref<features::battle::Battle3DRoot> ref(r);
     player.positionInvert = [ref](Vec3 p) { return ref ? ref->getPositionInCanvas1(p) : p; };
     player.positionRevert = [ref](Vec3 p) { return ref ? ref->getStandardPositionInCanvas1(p) : p; };
 }
@@ -125,7 +125,7 @@ void TestCard::setData(std::function<void(TestCard&)> click, int32_t square, int
 Vec3 TestCard::position() const {
     const Vec3 local = transform().localPosition();
     if (!(local == mTransPos)) {
-        if (battle::Battle3DRoot* r = root()) mPosition = r->getStandardPositionInCanvas1(local);
+        if (features::battle::Battle3DRoot* r = root()) mPosition = r->getStandardPositionInCanvas1(local);
         mTransPos = local;
     }
     return mPosition;
@@ -133,7 +133,7 @@ Vec3 TestCard::position() const {
 
 void TestCard::setPosition(Vec3 p) {
     mPosition = p;
-    battle::Battle3DRoot* r = root();
+    features::battle::Battle3DRoot* r = root();
     if (!r) return;
     transform().setLocalPosition(r->getPositionInCanvas1(p, !mPositionSet));
     mTransPos = transform().localPosition();
@@ -209,7 +209,7 @@ void TestFTween::start(TestCard* attacker, std::vector<TestCard*> targets) {
         return;
     }
     mAttacker = engine::Ref<TestCard>(attacker);
-    battle::BattleViewTables& tables = battle::BattleView::Instance().tables;
+    features::battle::BattleViewTables& tables = features::battle::BattleView::Instance().tables;
     auto skill = tables.getSkill(m_skillId);
     if (!skill) {
         engine::Log::error(fmt::format("@CeHua----SkillId{}({}) can not find, please check skillConfig!!!", m_skillId,
@@ -220,17 +220,17 @@ void TestFTween::start(TestCard* attacker, std::vector<TestCard*> targets) {
     const std::string bullet = skill ? tables.getActionScript(skill->bulletaction()) : std::string();
     const std::string hit = skill ? tables.getActionScript(skill->attackedaction()) : std::string();
 
-    ActionPlayer::play_shake = &battle::FShake::Shake;
-    ActionPlayer::play_earth_quake = &battle::FShake::EarthQuake;
+    ActionPlayer::play_shake = &features::battle::FShake::Shake;
+    ActionPlayer::play_earth_quake = &features::battle::FShake::EarthQuake;
     ActionPlayer::play_sound = [](const std::string& sound) {
         if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(sound);
     };
 
     const Vec3 a = attacker->position();
     m_variables = {{"x0", a.x}, {"y0", a.y}, {"z0", a.z}, {"up", static_cast<float>(attacker->hero_square)}};
-    auto buffer = std::make_shared<battle::BufferData>();
-    buffer->card = engine::Ref<battle::BattleObjectBase>(attacker);
-    std::shared_ptr<battle::TargetData> first, chosen;
+    auto buffer = std::make_shared<features::battle::BufferData>();
+    buffer->card = engine::Ref<features::battle::BattleObjectBase>(attacker);
+    std::shared_ptr<features::battle::TargetData> first, chosen;
     for (TestCard* target : targets) {
         if (target == nullptr) continue;
         const Vec3 t = target->position();
@@ -239,8 +239,8 @@ void TestFTween::start(TestCard* attacker, std::vector<TestCard*> targets) {
             {"y1", t.y},
             {"z1", t.z},
             {"angle", static_cast<float>(std::atan2(t.y - a.y, t.x - a.x) * 180.0 / M_PI)}};
-        auto data = std::make_shared<battle::TargetData>();
-        data->target = engine::Ref<battle::BattleCardBase>(target);
+        auto data = std::make_shared<features::battle::TargetData>();
+        data->target = engine::Ref<features::battle::BattleCardBase>(target);
         data->actionAttacked = hit;
         data->variables = {m_variables, own};
         target->targetData = data;
@@ -252,7 +252,7 @@ void TestFTween::start(TestCard* attacker, std::vector<TestCard*> targets) {
             GameObject* go = GameObject::create("bullet", parent);
             go->transform().setLocalScale(Vec3::one());
             go->transform().setLocalPosition(attacker->transform().localPosition());
-            auto* model = go->addComponent<battle::BattleBulletModel>();
+            auto* model = go->addComponent<features::battle::BattleBulletModel>();
             model->bufferData = buffer;
             model->targetData = data;
             engine::Ref<GameObject> ref(go);
@@ -267,7 +267,7 @@ void TestFTween::start(TestCard* attacker, std::vector<TestCard*> targets) {
     if (chosen)
         attacker->targetData = chosen;
     else if (!attacker->targetData)
-        attacker->targetData = std::make_shared<battle::TargetData>();
+        attacker->targetData = std::make_shared<features::battle::TargetData>();
     if (!card.empty()) {
         script::FloatVariableMaps maps{m_variables, first ? first->variables.back()
                                                           : std::unordered_map<std::string, float>{}};
@@ -357,9 +357,9 @@ void TestFTween::decreasePlayerCount(ActionPlayer& player) {
 TestCard* TestFTween::cardOf(GameObject& go) const { return go.getComponent<TestCard>(); }
 
 void TestFTween::attack(GameObject& go) {
-    auto* object = go.getComponent<battle::BattleObjectBase>();
+    auto* object = go.getComponent<features::battle::BattleObjectBase>();
     if (!object || !object->targetData || object->targetData->actionAttacked.empty()) return;
-    std::shared_ptr<battle::TargetData> data = object->targetData;
+    std::shared_ptr<features::battle::TargetData> data = object->targetData;
     if (!data->target || data->target.get() == mAttacker.get()) return;
     ActionPlayer& player = ActionPlayer::Get(*data->target->gameObject());
     if (player.isPlaying()) decreasePlayerCount(player);
@@ -374,17 +374,17 @@ void TestFTween::playDamage(GameObject& go, float offset) {
     Vec3 at = card->position();
     at.y += offset;
     if (TestFightUIPopup* popup = TestFightUIPopup::Instance())
-        popup->PlayFightUIEffect(at, battle::NumberStyle::SubHP, std::vector<int32_t>{damage.value()});
+        popup->PlayFightUIEffect(at, features::battle::NumberStyle::SubHP, std::vector<int32_t>{damage.value()});
 }
 
 void TestFTween::playCure(GameObject& go) {
     TestCard* card = cardOf(go);
     if (!card) return;
     if (TestFightUIPopup* popup = TestFightUIPopup::Instance())
-        popup->PlayFightUIEffect(card->position(), battle::NumberStyle::AddHP, std::vector<int32_t>{m_draw(10, 9999)});
+        popup->PlayFightUIEffect(card->position(), features::battle::NumberStyle::AddHP, std::vector<int32_t>{m_draw(10, 9999)});
 }
 
-int32_t TestFTween::takeDamagePercent(battle::TargetData& data, int32_t percent) {
+int32_t TestFTween::takeDamagePercent(features::battle::TargetData& data, int32_t percent) {
     int32_t taken = percent > 0 ? static_cast<int32_t>(std::lround(static_cast<double>(percent) * data.damage() / 100.0))
                                 : data.damageLeft;
     if (percent > 0 && data.damageLeft <= 0) taken = 0;
@@ -409,25 +409,25 @@ void TestFTween::playEffectHere(GameObject& go, const std::string& id) {
 void TestFTween::playTailEffect(GameObject& go, const std::string& id) {
     engine::Ref<GameObject> ref(&go);
     script::FTimer::addTimer(0.5f, [ref, id] {
-        if (!ref || ref->getComponentInChildren<battle::FTailEffect>(true)) return;
+        if (!ref || ref->getComponentInChildren<features::battle::FTailEffect>(true)) return;
         auto* effect = ref->getComponentInChildren<assets::BaseEffect>(true);
         if (!effect) {
             engine::Log::error("can not find BaseEffct!!!!");
             return;
         }
-        effect->gameObject()->addComponent<battle::FTailEffect>()->SetData(id);
+        effect->gameObject()->addComponent<features::battle::FTailEffect>()->SetData(id);
     });
 }
 
 void TestFTween::cameraAction(const std::string& id) {
-    battle::Battle3DRoot* r = root();
+    features::battle::Battle3DRoot* r = root();
     if (!r || !r->battleCamera) return;
     ActionPlayer& player = ActionPlayer::Get(*r->battleCamera->gameObject());
     if (player.isPlaying()) decreasePlayerCount(player);
-    const std::string script = battle::BattleView::Instance().tables.getActionScript(toInt(id, -1));
+    const std::string script = features::battle::BattleView::Instance().tables.getActionScript(toInt(id, -1));
     if (script.empty()) return;
     player.clearRegisteredFunctions();
-    engine::Ref<battle::Battle3DRoot> ref(r);
+    engine::Ref<features::battle::Battle3DRoot> ref(r);
     player.positionInvert = [ref](Vec3 p) { return ref ? ref->getCameraPositionInCanvas1(p) : p; };
     player.positionRevert = [ref](Vec3 p) { return ref ? ref->getCameraStandardPositionInCanvas1(p) : p; };
     startPlayer(player, script, {m_variables});
@@ -469,7 +469,7 @@ void TestFightUIPopup::onDestroy() {
     if (popupInstance().get() == this) popupInstance() = {};
 }
 
-void TestFightUIPopup::PlayFightUIEffect(Vec3 position, battle::NumberStyle kind, const std::vector<int32_t>& values) {
+void TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind, const std::vector<int32_t>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         DamageData d;
         d.offsetPos = Vec3(0, static_cast<float>((i % 3) * 50 + 50), 0);
@@ -506,7 +506,7 @@ void TestFightUIPopup::update() {
     }
 }
 
-GameObject* TestFightUIPopup::PlayFightUIEffect(Vec3 position, battle::NumberStyle kind, int32_t value) {
+GameObject* TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind, int32_t value) {
     GameObject* go = makeEffect(position, 1.0);
     if (go) fill(*go, position, kind, value);
     return go;
@@ -525,8 +525,8 @@ GameObject* TestFightUIPopup::makeEffect(Vec3 at, double life) {
     return go;
 }
 
-void TestFightUIPopup::fill(GameObject& effect, Vec3 at, battle::NumberStyle kind, int32_t value) {
-    using battle::NumberStyle;
+void TestFightUIPopup::fill(GameObject& effect, Vec3 at, features::battle::NumberStyle kind, int32_t value) {
+    using features::battle::NumberStyle;
     GameObject* num = findChild(effect, "Offset/NumEffect");
     GameObject* word = findChild(effect, "Offset/StatusEffect");
     if (kind == NumberStyle::Wudi || static_cast<int>(kind) > static_cast<int>(NumberStyle::Wudi)) {
@@ -534,7 +534,7 @@ void TestFightUIPopup::fill(GameObject& effect, Vec3 at, battle::NumberStyle kin
         setShown(word, false);
         return;
     }
-    const battle::NumberLook look = battle::numberLook(kind, value);
+    const features::battle::NumberLook look = features::battle::numberLook(kind, value);
     std::optional<NumberStyle> followUp;
     switch (kind) {
         case NumberStyle::Block: followUp = NumberStyle::SubHP; break;
@@ -565,7 +565,7 @@ void TestFightUIPopup::fill(GameObject& effect, Vec3 at, battle::NumberStyle kin
 }
 
 void TestFightUIPopup::PlayBuffEffect(Vec3 position, int32_t buffId, bool isTween) {
-    auto buff = battle::BattleView::Instance().tables.getBuff(buffId);
+    auto buff = features::battle::BattleView::Instance().tables.getBuff(buffId);
     if (!buff) return;
     GameObject* go = makeEffect(position, 1.0);
     if (!go) return;
@@ -604,7 +604,7 @@ void TestFightUIPopup::PlaySkillAnim(int32_t) {
     go->transform().setLocalPosition({0, 200, 0});
     go->transform().setLocalScale(Vec3::one());
     go->setActive(true);
-    auto skill = battle::BattleView::Instance().tables.getSkill(TestScriptEditor::SkillId);
+    auto skill = features::battle::BattleView::Instance().tables.getSkill(TestScriptEditor::SkillId);
     if (skill && !skill->skillsprite().empty()) {
         if (GameObject* name = findChild(*go, "SkillNameTex"))
             if (auto* sprite = name->getComponent<gui::UISprite>()) sprite->setSpriteName(skill->skillsprite());
@@ -639,7 +639,7 @@ void TestScriptEditor::reloadConfig() {
     mActionStr = textOf(_action);
     // The registry is dropped and made again, so every loader reads the tables afresh.
     config::ProtoManager::clearInstance();
-    battle::BattleView::Instance().tables.clear();
+    features::battle::BattleView::Instance().tables.clear();
     if (!config::DBProtoManager::isInstance() || !config::DBProtoManager::Instance().isLoaded()) {
         // A scene opened on its own: the packaged tables are copied where the store reads them
         // (before the store first opens its data file), then read.
@@ -681,7 +681,7 @@ void TestScriptEditor::chooseNext() {
 }
 
 void TestScriptEditor::setUpControls() {
-    if (auto skills = config::ProtoManager::Instance().getProto<battle::SkillConfig>())
+    if (auto skills = config::ProtoManager::Instance().getProto<features::battle::SkillConfig>())
         skillConfigs = skills->getAllRecords();
     if (skillConfigs.empty()) engine::Log::warning("skill test bench: no skill to choose");
     else engine::Log::info(fmt::format("skill test bench: {} skills", skillConfigs.size()));
@@ -753,7 +753,7 @@ void TestScriptEditor::start() {
         GameObject* camera = GameObject::create("BattleCamera", go);
         auto* cam = camera->addComponent<engine::Camera>();
         GameObject* canvas = GameObject::create("Canvas1", go);
-        auto* r = go->addComponent<battle::Battle3DRoot>();
+        auto* r = go->addComponent<features::battle::Battle3DRoot>();
         r->battleCamera = engine::Ref<engine::Camera>(cam);
         r->canvas1 = engine::Ref<GameObject>(canvas);
         r->cardRoot = engine::Ref<GameObject>(canvas);

@@ -38,7 +38,7 @@ class ActionPlayer;
 
 namespace debug {
 
-class TestCard : public battle::BattleCardBase {
+class TestCard : public features::battle::BattleCardBase {
 public:
     static constexpr float angle_to_rad = 0.017453292f;
     static constexpr engine::Vec3 kLight{-6, 8, -20};
@@ -98,7 +98,7 @@ public:
 
     // Takes a percentage of the record's damage off what is left of it (the whole rest for a
     // percent of 0 or below); the amount taken.
-    static int32_t takeDamagePercent(battle::TargetData& data, int32_t percent);
+    static int32_t takeDamagePercent(features::battle::TargetData& data, int32_t percent);
 
     // The script functions (public for tests).
     void attack(engine::GameObject& go);
@@ -134,7 +134,7 @@ public:
     struct DamageData {
         engine::Vec3 position{};
         int32_t Hp = 0;
-        battle::NumberStyle uiType = battle::NumberStyle::SubHP;
+        features::battle::NumberStyle uiType = features::battle::NumberStyle::SubHP;
         float delta = 0;
         engine::Vec3 offsetPos{};
     };
@@ -157,9 +157,9 @@ public:
     void onDestroy() override;
 
     // Numbers of a list, 0.1 s apart, each raised by its stacking offset.
-    void PlayFightUIEffect(engine::Vec3 position, battle::NumberStyle kind, const std::vector<int32_t>& values);
+    void PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind, const std::vector<int32_t>& values);
     // One number at once, without movement.
-    engine::GameObject* PlayFightUIEffect(engine::Vec3 position, battle::NumberStyle kind, int32_t value);
+    engine::GameObject* PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind, int32_t value);
     void PlayBuffEffect(engine::Vec3 position, int32_t buffId, bool isTween);
     void PlayBuffEffect(engine::Vec3 position, const std::vector<int32_t>& buffIds);
     void PlaySkillAnim(int32_t resId);
@@ -169,7 +169,7 @@ public:
 private:
     engine::GameObject* makeEffect(engine::Vec3 at, double life);
     // Fills a floating effect's sprite lists for the kind and value; schedules the follow-up.
-    void fill(engine::GameObject& effect, engine::Vec3 at, battle::NumberStyle kind, int32_t value);
+    void fill(engine::GameObject& effect, engine::Vec3 at, features::battle::NumberStyle kind, int32_t value);
     std::deque<DamageData> mData;
     bool timer = false;
 };

@@ -148,7 +148,7 @@ module_hero::PBHero sampleHero(int packPos, int heroId) {
     hero.set_pack_pos(packPos);
     hero.mutable_base_info()->set_hero_id(heroId);
     hero.mutable_base_info()->set_hero_level(kSampleLevel);
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     if (auto row = heroes ? heroes->getHeroConfigData(heroId) : nullptr) {
         // The level-1 values grown by the aptitude per level, in percent.
         const int64_t growth = 100 + int64_t{row->aptitude} * (kSampleLevel - 1);
@@ -188,9 +188,9 @@ struct SampleRole {
     int level;
     int position;
 };
-constexpr SampleRole kSampleRoles[] = {{10001, "Consort Mei", kSampleLevel, features::E_GUILD_MEMBER_LEADER},
-                                       {10002, "Lady Shu", 10, features::E_GUILD_MEMBER_ELDER},
-                                       {10003, "Noble Lady Yan", 8, features::E_GUILD_MEMBER_COMMON}};
+constexpr SampleRole kSampleRoles[] = {{10001, "Consort Mei", kSampleLevel, features::guild::E_GUILD_MEMBER_LEADER},
+                                       {10002, "Lady Shu", 10, features::guild::E_GUILD_MEMBER_ELDER},
+                                       {10003, "Noble Lady Yan", 8, features::guild::E_GUILD_MEMBER_COMMON}};
 
 module_define::PBRoleDisplay sampleRole(const SampleRole& role) {
     module_define::PBRoleDisplay display;
@@ -263,18 +263,18 @@ void seatSamplePlayer() {
     player.AdvertData.reset();
     player.soulPackage.clear();
     // No level awards and no welfare gifts but what a screen's own sample lays.
-    features::ActiveData::Instance().clearLevelTaskInfo();
-    features::GiftInfo::clearInstance();
-    features::SignInInfo::clearInstance();
-    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SIGNIN_AWARD);
+    features::activities::ActiveData::Instance().clearLevelTaskInfo();
+    features::activities::GiftInfo::clearInstance();
+    features::activities::SignInInfo::clearInstance();
+    features::activities::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SIGNIN_AWARD);
     // No palaces but what a screen's own sample lays.
-    QM_PalaceStruggle::CPalaceStruggleManager::clearInstance();
+    features::palace::CPalaceStruggleManager::clearInstance();
     // No holiday open but what a screen's own sample opens.
-    features::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
+    features::activities::ActiveData::Instance().RemoveActive(module_define::ACTIVE_SNOWMAN);
     // No cross-server arena state but what a screen's own sample lays.
-    features::GSAManager::Clear();
+    features::pvp::GSAManager::Clear();
     // The guild the player leads, as entering it gives it.
-    features::CachedGuildData& guild = features::CachedGuildData::Instance();
+    features::guild::CachedGuildData& guild = features::guild::CachedGuildData::Instance();
     guild.Clear();
     auto detail = std::make_shared<module_guild::PBGuildDetailInfo>();
     *detail->mutable_brief_info() = sampleGuildBrief();
@@ -315,12 +315,12 @@ void seatSamplePlayer() {
             worn.set_props_pos(grid.pos);
         }
     }
-    features::PackData::Instance().InitPackData(&bag);
-    features::setCurrentEquipTeam(std::make_unique<features::EquipTeam>(team));
-    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    features::items::PackData::Instance().InitPackData(&bag);
+    features::equipment::setCurrentEquipTeam(std::make_unique<features::equipment::EquipTeam>(team));
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     player.calcRolePower();
     // The team's notice dots, which the equipment screens read their parts from.
-    ui::home::RedDotManager::Instance().onRefreshEquip();
+    features::home::RedDotManager::Instance().onRefreshEquip();
 }
 
 // The sample keepsake of the plunder and its four fragments.
@@ -434,7 +434,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
              // Lady Hua (1002) evolved into her next form (1012).
              auto data = [](int heroId, int evo) {
                  const module_hero::PBHeroFightInfo fight = sampleHero(1, heroId).fight_info();
-                 auto d = std::make_shared<features::HeroDatas>();
+                 auto d = std::make_shared<features::growth::HeroDatas>();
                  d->mHeroId = heroId;
                  d->mHeroEvo = evo;
                  d->mHeroAtc = fight.atk();
@@ -442,7 +442,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
                  d->mHerowDef = fight.wuli_def();
                  d->mHerofDef = fight.fashu_def();
                  d->mHeroPower = fight.power();
-                 return std::shared_ptr<const features::HeroDatas>(d);
+                 return std::shared_ptr<const features::growth::HeroDatas>(d);
              };
              auto b = core::Bundle::create();
              b->setValue("data1", data(1002, 0)).setValue("data2", data(1012, 1));
@@ -499,7 +499,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
          [] {
              auto b = core::Bundle::create();
              b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(sampleOffers().front()))
-                 .setValue("type", shop::ShopType::Normal)
+                 .setValue("type", features::shop::ShopType::Normal)
                  .setValue("MaxNum", 5);
              return b;
          }},
@@ -568,7 +568,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
         {"panels/guild/GuildMemberInfoPopup",
          [] {
              auto b = core::Bundle::create();
-             b->setValue("member", features::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
+             b->setValue("member", features::guild::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
              return b;
          }},
         {"panels/PlunderPopup",
@@ -676,11 +676,11 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
         {"panels/PackDetailPopup",
          [] {
              // Three pearls of the bag's first grid, for sale.
-             features::PackDetailPopup::DetailData data;
+             features::items::PackDetailPopup::DetailData data;
              data.infoId = data.id = 40002;
              data.type = DROP_TYPE_PROPS;
              data.num = 3;
-             data.itemType = features::ItemType::Item;
+             data.itemType = features::items::ItemType::Item;
              data.pos = 1;
              data.price = 300;
              data.priceType = module_props::NUMERICAL_SILVER;
@@ -712,7 +712,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
         {"panels/SelectAmountPopup",
          [] {
              // Opening three lacquered boxes with the two box keys held.
-             features::AmountData data;
+             features::items::AmountData data;
              data.realNum = data.propNum = 3;
              data.propId = 20820;
              data.propType = DROP_TYPE_PROPS;
@@ -955,8 +955,8 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
 // three opponents to fight, the stage at the given phase, and that phase's groups (a group of
 // two sample players each, the player in the first).
 void seatSampleArena(pb_gsa::EGSAFightType phase, int groups) {
-    features::GSAManager::Clear();
-    features::GSAManager& arena = features::GSAManager::Instance();
+    features::pvp::GSAManager::Clear();
+    features::pvp::GSAManager& arena = features::pvp::GSAManager::Instance();
     pb_gsa::PBCGSAStat stat;
     pb_gsa::PBCStageStat& lower = *stat.add_stage_stat();
     lower.set_stage(pb_gsa::E_STAGE_LOWER);
@@ -1031,7 +1031,7 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
              open.set_start_time(now - 24 * 3600);
              open.set_end_time(now + 6 * 24 * 3600);
              open.set_open(1);
-             features::ActiveData::Instance().RefreshData(list);
+             features::activities::ActiveData::Instance().RefreshData(list);
          }},
         {"panels/activeBattle/ActiveTemplateTowerVeinPopup",
          [] {
@@ -1042,7 +1042,7 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
              self.set_history_highest_chapter_id(1);
              self.set_cur_highest_chapter_id(1);
              self.set_vein_id(2);
-             features::ActiveTowerManager::Instance().SetSelfInfo(&self, false);
+             features::challenges::ActiveTowerManager::Instance().SetSelfInfo(&self, false);
          }},
         {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
         {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},

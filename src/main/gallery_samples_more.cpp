@@ -56,9 +56,9 @@ constexpr int kFirstHeroine = 1001;
 using SignInAwards = std::vector<module_active::PBMsgSigninAward>;
 
 // The talent a heroine's record names, or null.
-features::HeroTalentConfig::DataPtr talentOf(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto talents = config::ProtoManager::Instance().getProto<features::HeroTalentConfig>();
+app::hero_data::HeroTalentConfig::DataPtr talentOf(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     return hero && talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
 }
@@ -68,10 +68,10 @@ constexpr int kUpgradedLevel = 3;
 
 // The bag as that upgrade-all leaves it: the four pieces at the raised level, the rest as it was.
 void raiseSampleEquipment() {
-    features::PackData& bag = features::PackData::Instance();
+    features::items::PackData& bag = features::items::PackData::Instance();
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
     for (int pos = 1; pos <= bag.PropsNum(); ++pos) {
-        features::GridPtr grid = bag.GetPropByPos(pos);
+        features::items::GridPtr grid = bag.GetPropByPos(pos);
         if (!grid) continue;
         module_props::PBPropsGrid2& copy = *grids.Add();
         copy.set_pos(pos);
@@ -83,18 +83,18 @@ void raiseSampleEquipment() {
 }
 
 // A page of the award hub as the hub gives it its award: the award table's row.
-features::AwardPopup::AwardClass awardClassOf(int awardId) {
-    auto table = config::ProtoManager::Instance().getProto<features::AwardConfig>();
-    if (const features::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr)
-        return features::AwardPopup::awardClassOf(awardId, *row);
-    features::AwardPopup::AwardClass c;
+features::activities::AwardPopup::AwardClass awardClassOf(int awardId) {
+    auto table = config::ProtoManager::Instance().getProto<features::activities::AwardConfig>();
+    if (const features::activities::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr)
+        return features::activities::AwardPopup::awardClassOf(awardId, *row);
+    features::activities::AwardPopup::AwardClass c;
     c.awardId = awardId;
     return c;
 }
 
 // Gives an award page its award, as the hub does once the page is made.
 void giveAward(engine::GameObject& part, int awardId) {
-    if (auto* page = part.getComponent<features::AwardTemplateBase>()) page->setData(awardClassOf(awardId));
+    if (auto* page = part.getComponent<features::activities::AwardTemplateBase>()) page->setData(awardClassOf(awardId));
 }
 
 // One prize: silver (item 0) or a count of an item, as the sample world's tasks and gifts give it.
@@ -106,7 +106,7 @@ module_props::PBPropsInfo prize(int item, int count) {
 // The level awards of a role of level 12, as the task list leaves them: the one of level 5 to
 // claim, those of levels 40 and 45 under way (the sample world's rows).
 void seatSampleLevelAwards() {
-    features::ActiveData::LevelTasks tasks;
+    features::activities::ActiveData::LevelTasks tasks;
     for (const auto& [id, need, item, count] : {std::tuple{3002, 5, 0, 1000}, {3004, 40, 40001, 2}, {3001, 45, 0, 4500}}) {
         module_task::PBTaskInfo& task = tasks.emplace_back();
         task.set_task_id(id);
@@ -116,7 +116,7 @@ void seatSampleLevelAwards() {
         task.set_task_statu(need <= 12 ? module_task::TASK_COMPLATE : module_task::TASK_ING);
         *task.mutable_reward()->add_props_list() = prize(item, count);
     }
-    features::ActiveData::Instance().InitLevelTaskActive(tasks);
+    features::activities::ActiveData::Instance().InitLevelTaskActive(tasks);
 }
 
 // The month's sign-in as the sample world lists it: two days signed (the second with a VIP
@@ -132,7 +132,7 @@ void seatSampleSignIn() {
         day.set_award_vip_limit(vip);
         *day.add_drop_info()->mutable_props_info() = prize(40001, count);
     }
-    features::SignInInfo::ReflashSignInGiftData(std::move(days));
+    features::activities::SignInInfo::ReflashSignInGiftData(std::move(days));
 }
 
 // A palace as the sample world records it: its hero's production begun `elapsed` seconds ago
@@ -165,7 +165,7 @@ void seatSamplePalaces() {
     *res.mutable_bless_consume()->add_props_list() = prize(20850, 1);
     *res.mutable_explore_consume()->add_props_list() =
         sampleProps(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_SILVER, 2500);
-    QM_PalaceStruggle::palaceModel().HostPlayer().CB_ReceivedPlayerInfo(res);
+    features::palace::palaceModel().HostPlayer().CB_ReceivedPlayerInfo(res);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
          [] {
              // The change values of a growth book that takes Lady Hua (1002) from level 11 to
              // 12, as its answer gives them: her fight values grown by one level's aptitude.
-             auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+             auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
              auto row = heroes ? heroes->getHeroConfigData(1002) : nullptr;
              auto change = std::make_shared<module_hero::PBHeroAttrChange>();
              if (row) {
@@ -202,7 +202,7 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
         {"panels/NpcTalkPopup",
          [] {
              // The first story of the talk table, as the story review opens it.
-             auto talks = config::ProtoManager::Instance().getProto<guide::StoryConfig>();
+             auto talks = config::ProtoManager::Instance().getProto<features::guide::StoryConfig>();
              auto b = core::Bundle::create();
              if (auto talk = talks ? talks->GetTalkById(1) : nullptr) b->setValue("story", talk);
              return b;
@@ -214,14 +214,14 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
              b->setValue("count", 1)
                  .setValue("fontSize", 34)
                  .setValue("key", std::string("FirstEnter_"))
-                 .setValue("callback", battle::WordEffectPopup::FCallBack([] {}));
+                 .setValue("callback", features::battle::WordEffectPopup::FCallBack([] {}));
              return b;
          }},
         {"panels/palace/PalaceConfirmPopup",
          [] {
              // The shield's confirmation before a rob of the first palace of an explored player.
              auto b = core::Bundle::create();
-             b->setValue("Type", static_cast<int>(QM_PalaceStruggle::PalaceConfirmPopup::AvoidingPlunder))
+             b->setValue("Type", static_cast<int>(features::palace::PalaceConfirmPopup::AvoidingPlunder))
                  .setValue("From", static_cast<int>(module_palace::E_PALACE_TARGET_TYPE_EXPLORE))
                  .setValue("PalaceId", 1);
              return b;
@@ -307,7 +307,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
                      *package.mutable_drop_list()->add_props_list() = prize(40001, 10 * (k + 1));
                  }
              }
-             features::GiftInfo::Instance().ReflashNewHandGiftData(days);
+             features::activities::GiftInfo::Instance().ReflashNewHandGiftData(days);
          }},
         {"panels/award/AwardTimeLimitActive",
          [] {
@@ -324,7 +324,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
                  item.set_status(status);
                  *item.mutable_drop_list()->add_props_list() = prize(40001, id * 2);
              }
-             features::GiftInfo::Instance().timelimitGift = res;
+             features::activities::GiftInfo::Instance().timelimitGift = res;
          }},
         {"panels/award/AwardSignInGift", [] { seatSampleSignIn(); }},
         {"panels/palace/PalaceServePopup", [] { seatSamplePalaces(); }},
@@ -346,7 +346,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              for (int id = 1; id <= 5; ++id)
                  *res.mutable_palace_list()->add_palace_list() =
                      samplePalace(id, id <= 3, id <= 3 ? 1000 + id : 0, 2 * 60 + 10, 3);
-             QM_PalaceStruggle::palaceModel().TargetPlayer().CB_FillTargetPlayerInfo(
+             features::palace::palaceModel().TargetPlayer().CB_FillTargetPlayerInfo(
                  res, module_palace::E_PALACE_TARGET_TYPE_EXPLORE);
          }},
         {"panels/partner/PartnerFragmentPage",
@@ -446,12 +446,12 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
         {"panels/frame_tpl/TpTeamTopHeros",
          [](engine::GameObject& part) {
              // The team strip of the growth screens, on the first heroine.
-             if (auto* strip = part.getComponent<features::TpTeamTopHeros>()) strip->OnChangeIndex(0);
+             if (auto* strip = part.getComponent<features::team::TpTeamTopHeros>()) strip->OnChangeIndex(0);
          }},
         {"panels/joins/HeroJoinCard",
          [](engine::GameObject& part) {
              // A bond's card of Lady Hua, in colour: the bond is active.
-             if (auto* card = part.getComponent<features::HeroJoinCard>()) {
+             if (auto* card = part.getComponent<features::heroes::HeroJoinCard>()) {
                  card->SetHeroData(1002);
                  card->SetValidStatus(true);
              }
@@ -459,33 +459,33 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
         {"panels/joins/SupportCard",
          [](engine::GameObject& part) {
              // The first support slot of the team screen, still locked at the player's level.
-             if (auto* card = part.getComponent<features::SupportCard>()) card->Index(0);
+             if (auto* card = part.getComponent<features::team::SupportCard>()) card->Index(0);
          }},
         {"panels/joins/TpDetailInfosBar",
          [](engine::GameObject& part) {
              // The first heroine's talent, open, as the team detail lists it.
              auto talent = talentOf(kFirstHeroine);
-             auto* bar = part.getComponent<features::TpDetailInfosBar>();
+             auto* bar = part.getComponent<features::team::TpDetailInfosBar>();
              if (!talent || !bar) return;
              bar->InitInfoBar(talent->talentName,
-                              std::string(features::TpDetailInfoTalent::kOpenColour) +
+                              std::string(features::team::TpDetailInfoTalent::kOpenColour) +
                                   core::LanguageUtil::Get("HeroDetail_Talent_Lock", {talent->desc, "0"}));
          }},
         {"panels/joins/TpTeamTalentBar",
          [](engine::GameObject& part) {
              // The first heroine's talent, open, as her detail's talent tab lists it.
              auto talent = talentOf(kFirstHeroine);
-             if (auto* bar = part.getComponent<features::TpTeamTalentBar>(); bar && talent)
+             if (auto* bar = part.getComponent<features::heroes::TpTeamTalentBar>(); bar && talent)
                  bar->InitInfoBar(talent->talentName, talent->desc, -1);
          }},
         {"panels/palace/qingan/QingAnSpecialBox",
          [](engine::GameObject& part) {
              // The special gifts the bag holds (its pearls and silk thread), for the second
              // recipient, whose hoped-for gift the silk thread is.
-             auto* box = part.getComponent<QM_PalaceStruggle::QingAnSpecialBox>();
+             auto* box = part.getComponent<features::palace::QingAnSpecialBox>();
              if (!box) return;
              for (int item : {40002, 40001}) {
-                 if (features::GridPtr grid = features::PackData::Instance().GetPropById(item))
+                 if (features::items::GridPtr grid = features::items::PackData::Instance().GetPropById(item))
                      box->mSpecialGiftData.push_back(*grid);
              }
              box->setSpecialGiftData(2);
@@ -493,17 +493,17 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
         {"panels/palace/qingan/QingAnSpecialHopeBox",
          [](engine::GameObject& part) {
              // The gifts the second recipient hopes for.
-             if (auto* box = part.getComponent<QM_PalaceStruggle::QingAnSpecialHopeBox>()) box->setSpecialHopeData(2);
+             if (auto* box = part.getComponent<features::palace::QingAnSpecialHopeBox>()) box->setSpecialHopeData(2);
          }},
         {"panels/partner/PartnerFragmentPage",
          [](engine::GameObject& part) {
              // The partner screen's souls page, chosen: the souls of the sample state.
-             if (auto* page = part.getComponent<features::PartnerFragmentPage>()) page->SetVisiable(true);
+             if (auto* page = part.getComponent<features::heroes::PartnerFragmentPage>()) page->SetVisiable(true);
          }},
         {"panels/partner/PartnerHeroJoin",
          [](engine::GameObject& part) {
              // The partner screen's bonds page, chosen: the team's heroines and their bonds.
-             if (auto* page = part.getComponent<features::PartnerHeroJoin>()) page->SetVisiable(true);
+             if (auto* page = part.getComponent<features::heroes::PartnerHeroJoin>()) page->SetVisiable(true);
          }},
         {"panels/title/PlayerName",
          [](engine::GameObject& part) {
@@ -511,7 +511,7 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              // list shows it.
              module_define::PBRoleDisplay role = sampleRoleAt(1);
              role.set_vip_lvl(3);
-             if (auto* plate = part.getComponent<features::PlayerNameInfo>()) plate->setData(&role, -5, 15, 3, false);
+             if (auto* plate = part.getComponent<features::social::PlayerNameInfo>()) plate->setData(&role, -5, 15, 3, false);
          }},
     };
     return fills;

@@ -348,9 +348,9 @@ void printWhatIsShown() {
     // The home screen, once its 3D scene is placed and it has set itself up, with what its
     // bars and dots show; described once the scene's pictures have arrived and its menu has
     // turned its names (a few frames at most).
-    ui::home::MainMenuPanel::onInitialized() = [](ui::home::MainMenuPanel& home) {
-        fmt::print("opened: {}\n", ui::home::MainMenuPanel::kPath);
-        engine::Ref<ui::home::MainMenuPanel> alive(&home);
+    features::home::MainMenuPanel::onInitialized() = [](features::home::MainMenuPanel& home) {
+        fmt::print("opened: {}\n", features::home::MainMenuPanel::kPath);
+        engine::Ref<features::home::MainMenuPanel> alive(&home);
         home.startRoutine([alive]() -> engine::Routine {
             int waited = 0;
             co_await engine::until([&waited] {
@@ -358,7 +358,7 @@ void printWhatIsShown() {
                                   !engine::GameObject::find(assets::TextureLoader::kObjectName);
                 return (++waited > 2 && idle) || waited > 10;
             });
-            if (alive) fmt::print("{}", ui::home::describeHome(*alive));
+            if (alive) fmt::print("{}", features::home::describeHome(*alive));
         }, "describe the home");
     };
 }
@@ -406,7 +406,7 @@ void printBanners(engine::World& world) {
 // screen print themselves when they have set up), and the road of a campaign battle: its start,
 // its end, the result and the refreshed stage; the campaign's battle end reports to the observer
 // given back.
-features::CampaignBattleEndObserver printScreensAndBattles(engine::World& world) {
+features::campaign::CampaignBattleEndObserver printScreensAndBattles(engine::World& world) {
     static engine::Subscription screens;
     screens = world.subscribeFrameHook(engine::FramePhase::Layout, "print screens", [] {
         // The top popup by object: a popup hidden under a battle and shown again after it
@@ -421,13 +421,13 @@ features::CampaignBattleEndObserver printScreensAndBattles(engine::World& world)
         if (popup && shown && (popup != lastPopup.get() || !lastShown)) {
             fmt::print("{}: {}\n", popup == lastPopup.get() ? "shown again" : "opened",
                        panels.mCurPopupPath());
-            if (popup != lastPopup.get() && panels.mCurPopupPath() == features::kBattleWinPopup)
+            if (popup != lastPopup.get() && panels.mCurPopupPath() == features::campaign::kBattleWinPopup)
                 printPassResult(popup);
         }
         if (popup != lastPopup.get()) lastPopup = engine::Ref<engine::GameObject>(popup);
         lastShown = shown;
         const std::string& scene = panels.GetCurrentScenePath();
-        if (scene != lastScene && !scene.empty() && scene != ui::home::MainMenuPanel::kPath &&
+        if (scene != lastScene && !scene.empty() && scene != features::home::MainMenuPanel::kPath &&
             scene != app::LoginPanel::kPath)
             fmt::print("opened: {}\n", scene);
         lastScene = scene;
@@ -449,18 +449,18 @@ features::CampaignBattleEndObserver printScreensAndBattles(engine::World& world)
             if (!bundle || !bundle->contains("battleInfo")) return;
             std::string line;
             for (const auto& battle :
-                 bundle->getValue<std::vector<features::BattleInfoPtr>>("battleInfo")) {
+                 bundle->getValue<std::vector<features::campaign::BattleInfoPtr>>("battleInfo")) {
                 if (!battle) continue;
                 line += fmt::format(" battle {} {} star {};", battle->id(),
-                                    features::battlePassed(battle->status())     ? "passed"
-                                    : features::battleUnlocked(battle->status()) ? "unlocked"
+                                    features::campaign::battlePassed(battle->status())     ? "passed"
+                                    : features::campaign::battleUnlocked(battle->status()) ? "unlocked"
                                                                                  : "locked",
                                     battle->star());
             }
             fmt::print("stage {} updated:{}\n", bundle->getValue<int32_t>("stageId"), line);
         });
-    features::CampaignBattleEndObserver observer;
-    observer.ended = [&world](const features::LiveBattleOutcome& outcome, int32_t battleId) {
+    features::campaign::CampaignBattleEndObserver observer;
+    observer.ended = [&world](const features::campaign::LiveBattleOutcome& outcome, int32_t battleId) {
         fmt::print(
             "battle ended: battle {} {} with {} stars after {} frames; pass request sent "
             "with the verification digest\n",

@@ -9,10 +9,10 @@
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace testclient {
 
-LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle) {
-    LiveBattleOutcome outcome;
+features::campaign::LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle) {
+    features::campaign::LiveBattleOutcome outcome;
     auto provider =
         fightBundle ? fightBundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report")
                     : nullptr;
@@ -27,7 +27,7 @@ LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle) {
     provider->RequestFightReport(unused, ownDead, enemyDead);
     outcome.ran = true;
     outcome.win = result == module_define::E_FIGHT_WIN;
-    outcome.stars = battleStars(outcome.win, ownDead, enemyDead);
+    outcome.stars = features::campaign::battleStars(outcome.win, ownDead, enemyDead);
     engine::Log::info(std::string("live battle ended: ") + (outcome.win ? "won" : "lost") +
                       ", stars " + std::to_string(outcome.stars));
     return outcome;
@@ -40,10 +40,10 @@ class LiveBattlePresenter final : public app::BattlePresenter {
 public:
     bool battleRootPresent() override { return true; }
     void initFightData(const core::BundlePtr& bundle, Done done) override {
-        const LiveBattleOutcome outcome = runLiveBattle(bundle);
+        const features::campaign::LiveBattleOutcome outcome = runLiveBattle(bundle);
         if (done) done();
         if (!outcome.ran) return;
-        FightEndNormal(outcome);
+        features::campaign::FightEndNormal(outcome);
         // The battle is over at once: the hand-over clears it and shows the screens again.
         core::BundlePtr end = core::Bundle::create();
         end->setValue("win", outcome.win);
@@ -56,4 +56,4 @@ void installLiveBattleSeam() {
     app::installBattlePresenter(std::make_shared<LiveBattlePresenter>());
 }
 
-}  // namespace features
+}  // namespace testclient

@@ -10,13 +10,13 @@
 #include "core/bundle.h"
 #include "features/campaign/campaign_battle_end.h"
 
-namespace features {
+namespace testclient {
 
 // Runs the bundle's battle-record provider to the end; nothing without one.
-LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle);
+features::campaign::LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle);
 
 // Installs the seam as the hand-over's presenter: the battle start runs the live battle and its
 // end through this seam, which then posts FIGHT_END so that the hand-over clears the battle.
 void installLiveBattleSeam();
 
-}  // namespace features
+}  // namespace testclient

@@ -782,11 +782,11 @@ namespace {
 // The profile opens the paid rename: its rename button opens the rename popup without a bundle,
 // which asks for the price; a rename's success shows the new name on the profile.
 TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
-    features::registerProfileComponents();
+    features::social::registerProfileComponents();
     app::PlayerData::Instance().roleName = "Lan Ruo";
-    manager().ShowPopup(features::PlayerInfoPopup::kPath, nullptr);
+    manager().ShowPopup(features::social::PlayerInfoPopup::kPath, nullptr);
     frames(3);
-    auto* profile = popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath);
+    auto* profile = popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath);
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(profile->m_labName);
     EXPECT_EQ(profile->m_labName->text(), "Lan Ruo");
@@ -802,13 +802,13 @@ TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
 
     EXPECT_TRUE(profile->onBackKey());
     frames(3);
-    EXPECT_EQ(popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath), nullptr);
+    EXPECT_EQ(popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath), nullptr);
 }
 
 // Every login-side screen opened from its shipped template finds each node it binds: a node
 // renamed in a template shows up here as a recorded miss.
 TEST_F(LoginScreensTest, EveryShippedLoginScreenBindsItsTemplateWithoutAMiss) {
-    features::registerProfileComponents();
+    features::social::registerProfileComponents();
     auto notice = std::make_shared<module_core::PBMsgRoleListNotify>();
     notice->add_rolelist()->set_rolename("Lan Ruo");
     core::BundlePtr vie = core::Bundle::create();
@@ -828,7 +828,7 @@ TEST_F(LoginScreensTest, EveryShippedLoginScreenBindsItsTemplateWithoutAMiss) {
         {LoginNoticePopup::kPath, false, nullptr},
         {app::PlayerRenamePopup::kPath, false, nullptr},
         {app::RoleRenamePopup::kPath, false, nullptr},
-        {features::PlayerInfoPopup::kPath, false, nullptr},
+        {features::social::PlayerInfoPopup::kPath, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -44,7 +44,7 @@ protected:
             member->set_pack_pos(index + 1);
             ++index;
         }
-        player().heroTeam = std::make_unique<features::HeroTeam>(list);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(list);
     }
     engine::LogCapture log;
 };

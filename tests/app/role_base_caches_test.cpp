@@ -52,19 +52,19 @@ int kDressDeadline() {
 }
 
 void dropCaches() {
-    features::QinpuData::clearInstance();
-    features::SevenDayInfo::clearInstance();
-    features::CachedTaskData::clearInstance();
-    features::playerPets().reset();
-    features::setCurrentEquipTeam(nullptr);
-    features::ChatMiniManager::Destroy();
-    features::PackData::clearInstance();
-    features::FashionManager::StopCountDown();
+    features::growth::QinpuData::clearInstance();
+    features::activities::SevenDayInfo::clearInstance();
+    features::tasks::CachedTaskData::clearInstance();
+    features::wardrobe::playerPets().reset();
+    features::equipment::setCurrentEquipTeam(nullptr);
+    features::chat::ChatMiniManager::Destroy();
+    features::items::PackData::clearInstance();
+    app::fashion_data::FashionManager::StopCountDown();
     // The fashion timer's holder object belongs to this test; later tests make their own.
     if (engine::GameObject* holder = engine::GameObject::find(core::QMTime::kHolderName))
         engine::destroyNow(holder);
-    guide::GuideManager::clearInstance();
-    guide::StoryManager::clearInstance();
+    features::guide::GuideManager::clearInstance();
+    features::guide::StoryManager::clearInstance();
     assets::SwitchMnager::clearInstance();
     app::PlayerEnergyData::clearInstance();
     app::resetPlayerEnergyServices();
@@ -118,9 +118,9 @@ protected:
         }
         package.load(world);
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::ChatFaceConfig>(), true);
-        protos.setProto(std::make_shared<guide::GuideConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::chat::ChatFaceConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::GuideConfig>(), true);
         // Loading the tables can make caches; they go, the tables stay.
         dropCaches();
     }
@@ -131,15 +131,15 @@ class RoleBaseCachesTest : public TablesTest {
 protected:
     RoleBaseCachesTest() {
         app::installSessionHandlers();
-        features::installItemHandlers();
+        features::items::installItemHandlers();
         app::installAppSlots();
-        features::installQinpuData();
-        features::installSevenDayInfo();
-        features::installTaskList();
-        features::installPets();
-        features::installChatRoleBase();
-        features::installEquipTeam();
-        guide::installGuideRecords();
+        features::growth::installQinpuData();
+        features::activities::installSevenDayInfo();
+        features::tasks::installTaskList();
+        features::wardrobe::installPets();
+        features::chat::installChatRoleBase();
+        features::equipment::installEquipTeam();
+        features::guide::installGuideRecords();
     }
 
     static void addTask(module_task::PBRoleTaskList& list, int id, module_task::eTaskType type,
@@ -233,16 +233,16 @@ protected:
 TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     loginWith(roleBase());
 
-    const auto& poems = features::QinpuData::Instance().poems();
+    const auto& poems = features::growth::QinpuData::Instance().poems();
     ASSERT_EQ(poems.size(), 2u);
     EXPECT_EQ(poems.at(7).paragraphs(0).paragraph_level(), 1) << "the first poem 7 is kept";
     EXPECT_TRUE(log.contains("From server data has the same key : 7"));
 
-    const features::SevenDayInfo& seven = features::SevenDayInfo::Instance();
+    const features::activities::SevenDayInfo& seven = features::activities::SevenDayInfo::Instance();
     EXPECT_EQ((std::vector<int>{seven.CurDay, seven.leftTime, seven.beginTime, seven.endTime}),
               (std::vector<int>{3, 5000, 100, 900}));
 
-    const features::CachedTaskData& tasks = features::CachedTaskData::Instance();
+    const features::tasks::CachedTaskData& tasks = features::tasks::CachedTaskData::Instance();
     EXPECT_EQ(tasks.size(), 8u);
     EXPECT_EQ(tasks.roleTasks(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(tasks.levelAwards(), std::vector<int>{5}) << "a finished level award is left out";
@@ -251,12 +251,12 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(tasks.GetTaskInfo(1)->task_statu(), module_task::TASK_COMPLATE)
         << "a repeated id takes only the later status";
     EXPECT_EQ(app::PlayerData::Instance().hasDailyTask, 2);
-    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()()) << "daily task 1 waits to be claimed";
+    EXPECT_TRUE(features::tasks::TaskIcon::hasCompleteTask()()) << "daily task 1 waits to be claimed";
     ASSERT_TRUE(tasks.governmentClassSalary.has_value());
     EXPECT_EQ(tasks.governmentClassSalary->is_get(), 1);
     EXPECT_TRUE(log.contains("Ignore current task type : ACTIEVEMENT_1_TASK"));
 
-    const features::Pets* pets = features::playerPets().get();
+    const features::wardrobe::Pets* pets = features::wardrobe::playerPets().get();
     ASSERT_NE(pets, nullptr);
     EXPECT_EQ(pets->SelectIndex(), 3);
     EXPECT_NE(pets->getPetHero(3), nullptr);
@@ -266,24 +266,24 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
 
     EXPECT_EQ(app::PlayerData::Instance().chatFaces, std::vector<std::string>{"faces/smile"});
     EXPECT_TRUE(log.contains("can not find this chat_face_id : 99"));
-    ASSERT_NE(features::ChatMiniManager::Instance(), nullptr);
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
+    ASSERT_NE(features::chat::ChatMiniManager::Instance(), nullptr);
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->IsVisible());
 
-    const guide::GuideManager& guides = guide::GuideManager::Instance();
+    const features::guide::GuideManager& guides = features::guide::GuideManager::Instance();
     // The unknown guide is dropped; the game-entry trigger the role base posts queues guide 2.
     EXPECT_EQ(guides.triggerRecord(), (std::vector<int>{1, 2}));
     ASSERT_EQ(guides.triggerList().size(), 2u);
     EXPECT_EQ(guides.triggerList()[0]->guideId, 1);
     EXPECT_TRUE(app::PlayerData::Instance().clientData->has_guide_record())
         << "an empty guide record is stored into the client data";
-    EXPECT_EQ(guide::StoryManager::Instance().storyRecord().story_list_size(), 1);
+    EXPECT_EQ(features::guide::StoryManager::Instance().storyRecord().story_list_size(), 1);
     EXPECT_TRUE(server.waitUntil([&] {
         for (const auto& frame : server.frames())
             if (frame.id == module_shop::ID_CARDS_SHOP_REQ) return true;
         return false;
     })) << "the guide asks for the card-draw information";
 
-    const features::EquipTeam* team = features::currentEquipTeam();
+    const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->getEquipTeamPosAtPackPos(13), 0);
     EXPECT_EQ(team->getEquipTeamPosAtPackPos(99), -1);
@@ -296,21 +296,21 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
 
     EXPECT_TRUE(assets::SwitchMnager::Instance().IsShowVIP());
     EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowTitle());
-    ASSERT_TRUE(features::FashionManager::CountDown().has_value());
-    EXPECT_EQ(features::FashionManager::CountDown()->id, 1);
-    EXPECT_EQ(features::FashionManager::CountDown()->time, kDressDeadline());
+    ASSERT_TRUE(app::fashion_data::FashionManager::CountDown().has_value());
+    EXPECT_EQ(app::fashion_data::FashionManager::CountDown()->id, 1);
+    EXPECT_EQ(app::fashion_data::FashionManager::CountDown()->time, kDressDeadline());
 
     // Logout drops or clears each of them.
     app::PlayerData::Instance().ClearData();
-    EXPECT_FALSE(features::QinpuData::isInstance());
-    EXPECT_FALSE(features::SevenDayInfo::isInstance());
-    EXPECT_FALSE(features::CachedTaskData::isInstance());
-    EXPECT_EQ(features::playerPets(), nullptr);
-    EXPECT_EQ(features::currentEquipTeam(), nullptr);
-    EXPECT_FALSE(guide::StoryManager::isInstance());
-    EXPECT_FALSE(features::FashionManager::CountDown().has_value());
-    EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_init"));
+    EXPECT_FALSE(features::growth::QinpuData::isInstance());
+    EXPECT_FALSE(features::activities::SevenDayInfo::isInstance());
+    EXPECT_FALSE(features::tasks::CachedTaskData::isInstance());
+    EXPECT_EQ(features::wardrobe::playerPets(), nullptr);
+    EXPECT_EQ(features::equipment::currentEquipTeam(), nullptr);
+    EXPECT_FALSE(features::guide::StoryManager::isInstance());
+    EXPECT_FALSE(app::fashion_data::FashionManager::CountDown().has_value());
+    EXPECT_FALSE(features::chat::ChatMiniManager::Instance()->IsVisible());
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->isHeld("chat_init"));
 }
 
 // A task notice after login merges its tasks, writes the seven-day values and refreshes the task
@@ -337,11 +337,11 @@ TEST_F(RoleBaseCachesTest, ATaskNoticeMergesAndRefreshesTheListThenTheBadge) {
     ASSERT_TRUE(updateUntil([&] {
         return std::count(posted.begin(), posted.end(), core::MsgID::COLLECT_CARD_REFRESH) > 0;
     }));
-    EXPECT_EQ(features::CachedTaskData::Instance().GetTaskInfo(3)->task_statu(),
+    EXPECT_EQ(features::tasks::CachedTaskData::Instance().GetTaskInfo(3)->task_statu(),
               module_task::TASK_COMPLATE);
-    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()());
-    EXPECT_EQ(features::SevenDayInfo::Instance().CurDay, 4);
-    EXPECT_EQ(features::SevenDayInfo::Instance().leftTime, 5000)
+    EXPECT_TRUE(features::tasks::TaskIcon::hasCompleteTask()());
+    EXPECT_EQ(features::activities::SevenDayInfo::Instance().CurDay, 4);
+    EXPECT_EQ(features::activities::SevenDayInfo::Instance().leftTime, 5000)
         << "a field the notice leaves out keeps the role base's value";
     // The role base's own badge refresh comes first.
     EXPECT_EQ(posted, (std::vector<int32_t>{core::MsgID::TASK_ICON_REFRESH,
@@ -355,7 +355,7 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
     module_task::PBRoleTaskList login;
     login.set_is_cover(1);
     addTask(login, 1, module_task::DAILY_TASK);
-    features::CachedTaskData& tasks = features::CachedTaskData::Instance();
+    features::tasks::CachedTaskData& tasks = features::tasks::CachedTaskData::Instance();
     tasks.RefreshRoleTaskList(&login);
 
     module_task::PBRoleTaskList update;
@@ -377,12 +377,12 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
     EXPECT_TRUE(log.contains("Can not find the task id : 77"));
 
     module_core::PBMsgRoleBaseInfoRes bare;
-    features::Pets pets(bare);
+    features::wardrobe::Pets pets(bare);
     EXPECT_EQ(pets.SelectIndex(), -1);
-    EXPECT_EQ(pets.PerCostXinji(), features::Pets::kDefaultFeedCost);
+    EXPECT_EQ(pets.PerCostXinji(), features::wardrobe::Pets::kDefaultFeedCost);
 
-    features::QinpuData::Instance().SetGuqinData(nullptr);
-    EXPECT_TRUE(features::QinpuData::Instance().poems().empty());
+    features::growth::QinpuData::Instance().SetGuqinData(nullptr);
+    EXPECT_TRUE(features::growth::QinpuData::Instance().poems().empty());
 
     std::vector<module_fashion::PBFashionInfo> owned(2);
     owned[0].set_fashion_id(19001);  // permanent
@@ -390,17 +390,17 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
     owned[1].set_valid_time(60);
     const int inAMinute = static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 60;
     owned[1].set_deadline(inAMinute);
-    features::FashionManager::CreateFashionTime(19001, &owned);
-    features::FashionManager::CreateFashionTime(0, &owned);
-    features::FashionManager::CreateFashionTime(5, nullptr);
-    EXPECT_FALSE(features::FashionManager::CountDown().has_value());
-    features::FashionManager::CreateFashionTime(5, &owned);
-    ASSERT_TRUE(features::FashionManager::CountDown().has_value());
-    EXPECT_EQ(features::FashionManager::CountDown()->time, inAMinute);
+    app::fashion_data::FashionManager::CreateFashionTime(19001, &owned);
+    app::fashion_data::FashionManager::CreateFashionTime(0, &owned);
+    app::fashion_data::FashionManager::CreateFashionTime(5, nullptr);
+    EXPECT_FALSE(app::fashion_data::FashionManager::CountDown().has_value());
+    app::fashion_data::FashionManager::CreateFashionTime(5, &owned);
+    ASSERT_TRUE(app::fashion_data::FashionManager::CountDown().has_value());
+    EXPECT_EQ(app::fashion_data::FashionManager::CountDown()->time, inAMinute);
 }
 
 TEST(ChatMiniTest, ShowsOnlyWhileNoKeyIsHeld) {
-    features::ChatMiniManager mini;
+    features::chat::ChatMiniManager mini;
     mini.ShowChatMini("chat_init");
     EXPECT_TRUE(mini.IsVisible());
     mini.CloseChatMini("Share");
@@ -445,7 +445,7 @@ TEST_F(TablesTest, PlayerStateLooksUpBadgesResourcesAndPhotos) {
     module_hero::PBHeroTeamList team;
     team.add_hero_team()->set_pack_pos(1);
     team.mutable_hero_team(0)->set_team_pos(0);
-    p.heroTeam = std::make_unique<features::HeroTeam>(team);
+    p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team);
     p.fashionId = 0;
     EXPECT_EQ(p.getPlayerResId(), 1004);
     EXPECT_EQ(p.GetMainHero()->base_info().hero_id(), 1004);
@@ -467,13 +467,13 @@ TEST_F(TablesTest, PlayerStateLooksUpBadgesResourcesAndPhotos) {
 }
 
 TEST_F(TablesTest, TheStaminaOfferPrefersAnItemOnlyWhenAskedTo) {
-    features::installPlayerEnergySlots();
+    features::charge::installPlayerEnergySlots();
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
     module_props::PBPropsGrid2* small = grids.Add();
     small->set_pos(9);
     small->mutable_props()->mutable_props_info()->set_props_info_id(20601);
     small->mutable_props()->mutable_props_info()->set_props_num(1);
-    features::PackData::Instance().InitPackData(&grids);
+    features::items::PackData::Instance().InitPackData(&grids);
     ASSERT_EQ(app::playerEnergyServices().bagPosOf(20601), 9);
     EXPECT_EQ(app::playerEnergyServices().bagPosOf(20602), std::nullopt);
 
@@ -498,7 +498,7 @@ TEST_F(TablesTest, TheStaminaOfferPrefersAnItemOnlyWhenAskedTo) {
     shown[0].onOK();
     EXPECT_EQ(sent, (std::vector<std::string>{"1075", "2096 9"}));
 
-    features::PackData::clearInstance();
+    features::items::PackData::clearInstance();
     app::installAppSlots();  // a server error's "stamina is short" reaches the same offer
     net::netServices().showAddEnergy(true);
     EXPECT_EQ(sent, (std::vector<std::string>{"1075", "2096 9", "1075"}))

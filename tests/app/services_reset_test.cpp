@@ -85,12 +85,12 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
              worn.set_valid_time(600);
              worn.set_deadline(static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 900);
              const std::vector<module_fashion::PBFashionInfo> owned{worn};
-             features::FashionManager::CreateFashionTime(3, &owned);
+             app::fashion_data::FashionManager::CreateFashionTime(3, &owned);
          },
-         [] { return !features::FashionManager::CountDown().has_value(); }},
-        {"features::ChatMiniManager", features::services,
-         [] { (void)features::ChatMiniManager::Create(); },
-         [] { return features::ChatMiniManager::Instance() == nullptr; }},
+         [] { return !app::fashion_data::FashionManager::CountDown().has_value(); }},
+        {"features::ChatMiniManager", features::base::services,
+         [] { (void)features::chat::ChatMiniManager::Create(); },
+         [] { return features::chat::ChatMiniManager::Instance() == nullptr; }},
     };
     testing_support::expectFiledAndReset(pieces);
     // The fashion timer's holder object was made for this test; later tests make their own.

@@ -58,7 +58,7 @@ protected:
     ~ConsoleCommands() override {
         engine::Log::removeListener(m_listener);
         debug::DebugCommands::screenSink() = nullptr;
-        features::CachedTaskData::Instance().ClearAll();
+        features::tasks::CachedTaskData::Instance().ClearAll();
         engine::resetAllServices();
     }
 
@@ -155,8 +155,8 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
          [](const core::Bundle& b) { EXPECT_EQ(b.getValue<int32_t>("teamPos"), 1); }},
         {"sorttest 4", false, "panels/HeroSortPopup",
          [](const core::Bundle& b) {
-             EXPECT_EQ(b.getValue<features::HeroSortType>("sort_by"), features::HeroSortType::Level);
-             EXPECT_EQ(b.getValue<features::HeroSortOrder>("sort_order"), features::HeroSortOrder::Decrease);
+             EXPECT_EQ(b.getValue<app::hero_data::HeroSortType>("sort_by"), app::hero_data::HeroSortType::Level);
+             EXPECT_EQ(b.getValue<app::hero_data::HeroSortOrder>("sort_order"), app::hero_data::HeroSortOrder::Decrease);
          }},
         {"guild", false, "panels/guild/GuildSeekPopup", nullptr},  // not in a guild
         {"guildpanel", true, "panels/guild/GuildPanel", nullptr},
@@ -177,24 +177,24 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
     }
     // The sort screen's callback names what was chosen.
     run("sorttest 4");
-    auto onSort = shown.back().bundle->getValue<std::shared_ptr<features::HeroSortPopup::HeroSortDelegate>>("on_sort");
-    (*onSort)(features::HeroSortType::Attack, features::HeroSortOrder::Increase);
+    auto onSort = shown.back().bundle->getValue<std::shared_ptr<features::heroes::HeroSortPopup::HeroSortDelegate>>("on_sort");
+    (*onSort)(app::hero_data::HeroSortType::Attack, app::hero_data::HeroSortOrder::Increase);
     EXPECT_TRUE(logged("Attack, Increase"));
 }
 
 TEST_F(ConsoleCommands, TheActivityDisplayLoadsItsCardsThenOpensTheBoard) {
-    engine::Resources::registerText(features::ActiveDisplayLoader::kLocalPath,
+    engine::Resources::registerText(features::activities::ActiveDisplayLoader::kLocalPath,
                                     "<activedisplay><activeitem><activeId>8</activeId></activeitem></activedisplay>");
     ASSERT_TRUE(run("activedisplay"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].path, features::ActiveDisplayPopup::kPath);
+    EXPECT_EQ(shown[0].path, features::activities::ActiveDisplayPopup::kPath);
     ASSERT_TRUE(shown[0].bundle);
-    auto data = shown[0].bundle->getValue<features::ActiveDisplayDataPtr>("activeDisplayData");
+    auto data = shown[0].bundle->getValue<features::activities::ActiveDisplayDataPtr>("activeDisplayData");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->itemsFromLocal.count(8), 1u);
     // Without packaged cards the board does not open.
     shown.clear();
-    engine::Resources::registerText(features::ActiveDisplayLoader::kLocalPath, "<activedisplay/>");
+    engine::Resources::registerText(features::activities::ActiveDisplayLoader::kLocalPath, "<activedisplay/>");
     ASSERT_TRUE(run("activedisplay"));
     EXPECT_TRUE(shown.empty());
 }
@@ -231,7 +231,7 @@ TEST_F(ConsoleCommands, LocalMessagesAndTheDailyTasksOfTheLocalCopy) {
     add(1, module_task::DAILY_TASK, module_task::TASK_ING);
     add(2, module_task::DAILY_TASK, module_task::TASK_COMPLATE);
     add(3, module_task::COMMON_TASK, module_task::TASK_ING);
-    features::CachedTaskData& cache = features::CachedTaskData::Instance();
+    features::tasks::CachedTaskData& cache = features::tasks::CachedTaskData::Instance();
     cache.RefreshRoleTaskList(&list);
     EXPECT_EQ(posted(watched, [&] { run("daily_task_complete"); }),
               (std::vector<int32_t>{MsgID::TASK_ICON_REFRESH, MsgID::TASK_LIST_REFRESH}));
@@ -347,7 +347,7 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-console-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::BroadcastConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::chat::BroadcastConfig>(), true);
     }
     ~ConsoleReports() override {
         std::error_code ignored;

@@ -56,7 +56,7 @@ protected:
         ui::registerControlComponents();
         testclient::buildUiRoot(world, m_subs, "console road");
         // The module status notice's handler, then the tools, as the debug build installs them.
-        features::installActiveHandlers();
+        features::activities::installActiveHandlers();
         debug::registerDebugComponents();
         debug::installDebugTools();
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-using battle::NumberStyle;
+using features::battle::NumberStyle;
 using debug::TestCard;
 using debug::TestScriptEditor;
 using engine::Vec3;
@@ -70,7 +70,7 @@ TEST(SkillTestBench, ShadowFollowsTheLight) {
 }
 
 TEST(SkillTestBench, PercentDamageTakesFromWhatIsLeft) {
-    battle::TargetData data;
+    features::battle::TargetData data;
     data.setDamage(1000);
     EXPECT_EQ(debug::TestFTween::takeDamagePercent(data, 30), 300);
     EXPECT_EQ(data.damageLeft, 700);
@@ -97,9 +97,9 @@ protected:
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
         config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
         loaders.setOrder({"ActionConfig", "SkillConfig", "BuffConfig"});
-        loaders.provide<battle::SkillConfig>();
-        loaders.provide<battle::ActionConfig>();
-        loaders.provide<battle::BuffConfig>();
+        loaders.provide<features::battle::SkillConfig>();
+        loaders.provide<features::battle::ActionConfig>();
+        loaders.provide<features::battle::BuffConfig>();
         m_listener = engine::Log::addListener([this](const engine::LogLine& line) {
             if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
         });

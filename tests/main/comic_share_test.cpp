@@ -44,8 +44,8 @@
 
 namespace {
 
-using features::ShareButton;
-using guide::StoryComicPopup;
+using features::social::ShareButton;
+using features::guide::StoryComicPopup;
 
 class ComicShare : public ::testing::Test {
 protected:
@@ -64,11 +64,11 @@ protected:
         testclient::buildUiRoot(world, subs, "comic share");
         EXPECT_TRUE(testclient::loadConfigPackage(world, folder / "config", package()));
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::ShareConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicTriggerConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicTplConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicCellConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicNodeConfig>(), true);
+        protos.setProto(std::make_shared<features::social::ShareConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicTriggerConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicTplConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicCellConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicNodeConfig>(), true);
         client::installGuideSlots();
         engine::Texture2D frame(16, 16);
         frame.setPixels(std::vector<engine::Color>(16 * 16, engine::Color(1, 0, 0, 1)));
@@ -76,7 +76,7 @@ protected:
     }
     ~ComicShare() override {
         subs.reset();
-        guide::resetGuideServices();
+        features::guide::resetGuideServices();
         config::AddressConfig::installPlatformPaths(nullptr);
         engine::resetAllServices();
         engine::FileSystem::resetFolders();
@@ -139,9 +139,9 @@ protected:
     static StoryComicPopup* comic() {
         return dynamic_cast<StoryComicPopup*>(ui::PanelManager::Instance().CheckPanelBase(StoryComicPopup::kPath));
     }
-    static features::ShareShowPopup* preview() {
-        return dynamic_cast<features::ShareShowPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::ShareShowPopup::kPath));
+    static features::social::ShareShowPopup* preview() {
+        return dynamic_cast<features::social::ShareShowPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::ShareShowPopup::kPath));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);

@@ -36,14 +36,14 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         client::installGuideSlots();
     }
     ~GuideSlots() override {
-        features::setCurrentEquipTeam(nullptr);
+        features::equipment::setCurrentEquipTeam(nullptr);
         app::PlayerData::Instance().heroPackage.clear();
-        guide::resetGuideServices();
+        features::guide::resetGuideServices();
         engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -60,7 +60,7 @@ protected:
         module_props::PBPropsGrid2* grid = grids.Add();
         grid->set_pos(pos);
         grid->mutable_props()->mutable_props_info()->set_props_info_id(itemId);
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
 
     engine::World world;
@@ -68,15 +68,15 @@ protected:
 };
 
 TEST_F(GuideSlots, TheTeamSlotsAnswerFromTheEquipmentTeam) {
-    const guide::GuideServices& g = guide::guideServices();
+    const features::guide::GuideServices& g = features::guide::guideServices();
     // Before the role base made a team, nothing is worn and nothing is inlaid.
     EXPECT_FALSE(g.equipSlotFilled(0, 1));
     EXPECT_FALSE(g.teamJewelInlaid(0));
     EXPECT_FALSE(g.wornKeepsakeColour(0, 1));
 
-    features::setCurrentEquipTeam(
-        std::make_unique<features::EquipTeam>(module_hero::PBHeroTeamList{}));
-    features::EquipTeam& team = *features::currentEquipTeam();
+    features::equipment::setCurrentEquipTeam(
+        std::make_unique<features::equipment::EquipTeam>(module_hero::PBHeroTeamList{}));
+    features::equipment::EquipTeam& team = *features::equipment::currentEquipTeam();
     team.onSetEquip(0, worn(2, 5));
     team.onSetJewel(1, worn(3, 9));
     team.onSetToken(2, worn(1, 7));
@@ -88,7 +88,7 @@ TEST_F(GuideSlots, TheTeamSlotsAnswerFromTheEquipmentTeam) {
     EXPECT_FALSE(g.teamJewelInlaid(0));
     EXPECT_TRUE(g.teamJewelInlaid(1));
     ASSERT_TRUE(g.wornKeepsakeColour(2, 1));
-    EXPECT_EQ(*g.wornKeepsakeColour(2, 1), features::itemRecordOf(kTicket)->ItemColor);
+    EXPECT_EQ(*g.wornKeepsakeColour(2, 1), features::items::itemRecordOf(kTicket)->ItemColor);
     EXPECT_FALSE(g.wornKeepsakeColour(2, 2)) << "the other keepsake slot is empty";
 
     // A keepsake whose bag grid is gone has no colour.
@@ -97,8 +97,8 @@ TEST_F(GuideSlots, TheTeamSlotsAnswerFromTheEquipmentTeam) {
 }
 
 TEST_F(GuideSlots, OwnedSeriesAndTheFreeDrawAnswerFromThePlayerAndTheDrawState) {
-    const guide::GuideServices& g = guide::guideServices();
-    auto record = config::ProtoManager::Instance().getProto<features::HeroConfig>()->getHeroConfigData(1001);
+    const features::guide::GuideServices& g = features::guide::guideServices();
+    auto record = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()->getHeroConfigData(1001);
     ASSERT_TRUE(record);
     EXPECT_FALSE(g.ownsHeroSeries(record->seriesId));
     module_hero::PBHero hero;
@@ -112,7 +112,7 @@ TEST_F(GuideSlots, OwnedSeriesAndTheFreeDrawAnswerFromThePlayerAndTheDrawState) 
         int remaining, freeDraws;
         bool ready;
     };
-    shop::DrawCardInfo& draw = shop::DrawCardInfo::Instance();
+    features::shop::DrawCardInfo& draw = features::shop::DrawCardInfo::Instance();
     for (const Case& c : {Case{0, 1, true}, Case{-5, 2, true}, Case{30, 1, false}, Case{0, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.remaining) + " s, " + std::to_string(c.freeDraws) + " free");
         draw._normalFreeTime = c.remaining;

@@ -3,7 +3,7 @@
 #include "app/fashion_data/fashion_suit_config.h"
 #include "config/db_configs.pb.h"
 
-namespace features {
+namespace app::fashion_data {
 
 namespace {
 
@@ -84,4 +84,4 @@ FashionSuitConfig::DataPtr FashionSuitConfig::getDataById(int suitId) const {
     return nullptr;
 }
 
-}  // namespace features
+}  // namespace app::fashion_data

@@ -12,7 +12,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::fashion_data {
 
 class FashionConfig : public config::TableLoader<db_configs::fashion_config> {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<DataPtr> m_ordered;
 };
 
-}  // namespace features
+}  // namespace app::fashion_data

@@ -5,14 +5,14 @@
 #include "config/proto_manager.h"
 #include "app/hero_data/hero_config.h"
 
-namespace features {
+namespace app::fashion_data {
 
 int FashionManager::GetPlayerDefaultFashionId(int leadHeroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     if (!heroes) return 0;
     auto row = heroes->getRecord(leadHeroId);
     if (!row) return 0;
     return row->sex() == 1 ? kMaleDefaultFashion : kFemaleDefaultFashion;
 }
 
-}  // namespace features
+}  // namespace app::fashion_data

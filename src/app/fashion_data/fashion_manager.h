@@ -12,7 +12,7 @@ namespace module_fashion {
 class PBFashionInfo;
 }
 
-namespace features {
+namespace app::fashion_data {
 
 // The fashion whose expiry is counted down, and its deadline (Unix seconds).
 struct FashionData {
@@ -78,4 +78,4 @@ public:
     static bool SynHeroFashionReq(const std::vector<int>& fashions);  // 17929
 };
 
-}  // namespace features
+}  // namespace app::fashion_data

@@ -2,7 +2,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_fashion.pb.h"
 
-namespace features {
+namespace app::fashion_data {
 
 namespace mf = module_fashion;
 
@@ -36,4 +36,4 @@ bool FashionRequests::SynHeroFashionReq(const std::vector<int>& fashions) {
     return net::NetManager::Instance().SendPbNetMessage(mf::ID_C2S_SYN_HERO_FASHION_REQ, req);
 }
 
-}  // namespace features
+}  // namespace app::fashion_data

@@ -6,7 +6,7 @@
 #include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
 
-namespace features {
+namespace app::fashion_data {
 
 std::optional<int> FashionManager::GetFashionResId(int fashionId) {
     if (!config::ProtoManager::isInstance() || !config::DBProtoManager::isInstance()) {
@@ -24,4 +24,4 @@ std::optional<int> FashionManager::GetFashionResId(int fashionId) {
     return def->ResId;
 }
 
-}  // namespace features
+}  // namespace app::fashion_data

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::fashion_data {
 
 class FashionSuitConfig : public config::TableLoader<db_configs::fashion_suit_config> {
 public:
@@ -35,4 +35,4 @@ private:
     std::vector<DataPtr> m_rows;
 };
 
-}  // namespace features
+}  // namespace app::fashion_data

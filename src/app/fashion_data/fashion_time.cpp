@@ -10,7 +10,7 @@
 #include "core/time_util.h"
 #include "protocol/module_fashion.pb.h"
 
-namespace features {
+namespace app::fashion_data {
 
 namespace {
 
@@ -140,10 +140,10 @@ void FashionManager::AddFashionsToPlayer(const FashionList& fashions, FashionLis
     for (const module_fashion::PBFashionInfo& f : fashions) AddFashionToPlayer(f, playerFashions);
 }
 
-}  // namespace features
+}  // namespace app::fashion_data
 
 // Back to its default with the rest of the layer (app::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledFashionTime0 = app::services().onReset(
-    "features::FashionManager count-down", [] { features::FashionManager::StopCountDown(); });
+    "features::FashionManager count-down", [] { app::fashion_data::FashionManager::StopCountDown(); });
 }  // namespace

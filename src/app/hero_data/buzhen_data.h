@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace features {
+namespace app::hero_data {
 
 class HeroTeam;
 
@@ -22,4 +22,4 @@ struct BuZhenData {
     SubmitDelegate submit;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -10,7 +10,7 @@
 #include "config/config_file.h"
 #include "config/db_proto_manager.h"
 
-namespace features {
+namespace app::hero_data {
 
 template <typename Data>
 class ConvertedCache {
@@ -41,4 +41,4 @@ private:
     std::unordered_map<int, Ptr> m_cache;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroAwakeConfig : public config::TableLoader<db_configs::hero_awake_config> {
 public:
@@ -43,4 +43,4 @@ private:
     std::unordered_map<int, std::unordered_map<int, DataPtr>> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "app/hero_data/hero_series_config.h"
 
-namespace features {
+namespace app::hero_data {
 
 HeroConfig::DataPtr heroRecord(int heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
@@ -71,4 +71,4 @@ std::optional<std::vector<HeroConfig::DataPtr>> HeroConfig::getHerosDataBySeries
     return heroes;
 }
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -12,7 +12,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroConfig : public config::TableLoader<db_configs::hero_config> {
 public:
@@ -70,4 +70,4 @@ struct CheckRole {
     static bool checkRoleBySeriesId(int SeriesId) { return SeriesId == 3001 || SeriesId == 3002; }
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -5,7 +5,7 @@
 #include "config/table_loader.h"
 #include "app/hero_data/converted_cache.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroExpConfig : public config::TableLoader<db_configs::hero_exp_config> {
 public:
@@ -24,4 +24,4 @@ private:
     ConvertedCache<HeroExpConfigData> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

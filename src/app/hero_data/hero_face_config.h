@@ -6,7 +6,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroFaceConfig : public config::TableLoader<db_configs::hero_face_config> {
 public:
@@ -19,4 +19,4 @@ private:
     std::vector<int> mFaceIds;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

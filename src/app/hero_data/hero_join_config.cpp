@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 
-namespace features {
+namespace app::hero_data {
 
 HeroJoinConfig::HeroJoinConfig()
     : TableLoader(config::ConfigFile::hero_join_config, config::TableRead::WholeAtCreation) {
@@ -48,4 +48,4 @@ HeroJoinSeriesConfig::GetHeroJoinSeriesData(int id) {
     return record;
 }
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroJoinConfig : public config::TableLoader<db_configs::hero_join_config> {
 public:
@@ -48,4 +48,4 @@ private:
     std::unordered_map<int, std::shared_ptr<const db_configs::hero_join_series_config>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

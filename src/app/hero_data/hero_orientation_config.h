@@ -7,7 +7,7 @@
 #include "config/table_loader.h"
 #include "app/hero_data/converted_cache.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroOrientationConfig : public config::TableLoader<db_configs::hero_orientation_config> {
 public:
@@ -27,4 +27,4 @@ private:
     ConvertedCache<HeroOrientationConfigData> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

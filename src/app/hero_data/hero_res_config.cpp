@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "app/hero_data/hero_table_services.h"
 
-namespace features {
+namespace app::hero_data {
 
 namespace {
 
@@ -57,4 +57,4 @@ HeroResConfig::DataPtr HeroResConfig::getHeroResConfigData(int resId) {
     return data;
 }
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroResConfig : public config::TableLoader<db_configs::hero_res_config> {
 public:
@@ -56,4 +56,4 @@ private:
     std::unordered_map<int, DataPtr> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -4,7 +4,7 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 
-namespace features {
+namespace app::hero_data {
 
 HeroSeriesConfig::DataPtr HeroSeriesConfig::getHeroSeriesConfigData(int seriesId) {
     auto it = m_data.find(seriesId);
@@ -41,4 +41,4 @@ int firstHeroOfSeries(int seriesId) {
     return heroes && !heroes->empty() ? heroes->front() : -1;
 }
 
-}  // namespace features
+}  // namespace app::hero_data

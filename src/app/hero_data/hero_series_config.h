@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroSeriesConfig : public config::TableLoader<db_configs::hero_series_config> {
 public:
@@ -45,4 +45,4 @@ HeroSeriesConfig::DataPtr seriesOfHero(int heroId);
 // The first hero id the series lists, or -1 when it lists none (or there is no table).
 int firstHeroOfSeries(int seriesId);
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -9,7 +9,7 @@
 #include "app/hero_data/skill_desc_config.h"
 #include "app/hero_data/soul_config.h"
 
-namespace features {
+namespace app::hero_data {
 
 HeroExpConfig::DataPtr HeroExpConfig::getExpConfigData(int nextLevel) {
     return m_data.get<db_configs::hero_exp_config>(
@@ -93,4 +93,4 @@ bool HeroAwakeConfig::isCached(int seriesId, int innerKey) const {
     return outer != m_data.end() && outer->second.count(innerKey) != 0;
 }
 
-}  // namespace features
+}  // namespace app::hero_data

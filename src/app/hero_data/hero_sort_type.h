@@ -2,7 +2,7 @@
 // chosen pair.
 #pragma once
 
-namespace features {
+namespace app::hero_data {
 
 // Values the sort choice is kept and compared by.
 enum class HeroSortType : int {
@@ -25,4 +25,4 @@ enum class HeroSortOrder : int {
     Decrease = 2,
 };
 
-}  // namespace features
+}  // namespace app::hero_data

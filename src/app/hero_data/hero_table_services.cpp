@@ -2,7 +2,7 @@
 #include "app/hero_data/layer_services.h"
 #include "core/slots.h"
 
-namespace features {
+namespace app::hero_data {
 
 HeroTableServices& heroTableServices() {
     static HeroTableServices services;
@@ -13,19 +13,19 @@ void resetHeroTableServices() {
     heroTableServices() = HeroTableServices{};
 }
 
-}  // namespace features
+}  // namespace app::hero_data
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledHeroTableServices0 = app::services().onReset(
-    "features::HeroTableServices", [] { features::resetHeroTableServices(); });
+    "features::HeroTableServices", [] { app::hero_data::resetHeroTableServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::HeroTableServices>("features::HeroTableServices",
-                                                 &features::heroTableServices)
-        .slot("isStoreReview", "features/heroes", &features::HeroTableServices::isStoreReview)
+    core::SlotTable<app::hero_data::HeroTableServices>("features::HeroTableServices",
+                                                 &app::hero_data::heroTableServices)
+        .slot("isStoreReview", "features/heroes", &app::hero_data::HeroTableServices::isStoreReview)
         .declare();
 }  // namespace

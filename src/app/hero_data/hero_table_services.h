@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace features {
+namespace app::hero_data {
 
 struct HeroTableServices {
     std::function<bool()> isStoreReview;
@@ -13,4 +13,4 @@ struct HeroTableServices {
 HeroTableServices& heroTableServices();
 void resetHeroTableServices();
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -7,7 +7,7 @@
 #include "config/table_loader.h"
 #include "app/hero_data/converted_cache.h"
 
-namespace features {
+namespace app::hero_data {
 
 class HeroTalentConfig : public config::TableLoader<db_configs::talent_config> {
 public:
@@ -26,4 +26,4 @@ private:
     ConvertedCache<HeroTalentConfigData> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -10,7 +10,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 
-namespace features {
+namespace app::hero_data {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::vector<int> HeroSupportTeam::GetSupportHeroTeamList() const {
     return positivePositions(mSupportHeroTeamPoses);
 }
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -19,7 +19,7 @@ namespace module_kungfuexam {
 class PBKungfuSquareList;
 }
 
-namespace features {
+namespace app::hero_data {
 
 // The player's heroes by pack position (the player state's heroPackage).
 using HeroPackage = std::map<int, module_hero::PBHero>;
@@ -92,4 +92,4 @@ private:
     std::vector<int> mSupportSeriesIDs;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

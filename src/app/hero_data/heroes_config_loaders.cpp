@@ -15,7 +15,7 @@
 #include "app/hero_data/skill_desc_config.h"
 #include "app/hero_data/soul_config.h"
 
-namespace features {
+namespace app::hero_data {
 
 void registerHeroesConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -33,4 +33,4 @@ void registerHeroesConfigLoaders() {
     loaders.provide<HeroAwakeConfig>();
 }
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -7,7 +7,7 @@
 #include "config/table_loader.h"
 #include "app/hero_data/converted_cache.h"
 
-namespace features {
+namespace app::hero_data {
 
 class SkillDescConfig : public config::TableLoader<db_configs::skill_desc_config> {
 public:
@@ -28,4 +28,4 @@ private:
     ConvertedCache<SkillDescConfigData> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

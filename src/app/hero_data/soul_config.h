@@ -5,7 +5,7 @@
 #include "config/table_loader.h"
 #include "app/hero_data/converted_cache.h"
 
-namespace features {
+namespace app::hero_data {
 
 class SoulConfig : public config::TableLoader<db_configs::soul_config> {
 public:
@@ -26,4 +26,4 @@ private:
     ConvertedCache<SoulConfigData> m_data;
 };
 
-}  // namespace features
+}  // namespace app::hero_data

@@ -58,8 +58,8 @@ void fadeTo(gui::UITexture* widget, float alpha, double seconds) {
 
 // The portrait texture of a lead hero, or empty when a table lacks it.
 std::string portraitOf(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!hero || !pictures) return {};
     auto picture = pictures->getHeroResConfigData(hero->resId);

@@ -28,7 +28,7 @@ bool leadIsMale() {
     const module_hero::PBHero* hero =
         player.getHeroPkgInfoAt(player.heroTeam->getHeroPosAtTeamIndex(0));
     if (!hero) return false;
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto record = heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
     return record && record->gender == 1;
 }

@@ -31,8 +31,8 @@ constexpr const char* kPatternTexture = "textures/backgrounds/pattern_taohua.png
 constexpr int kFallbackResId = 10001;
 
 std::string portraitOfFace(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     if (!pictures) return {};
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     auto picture = pictures->getHeroResConfigData(hero ? hero->resId : 0);

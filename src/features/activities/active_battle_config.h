@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveBattleConfig : public config::TableLoader<db_configs::active_battle_config> {
 public:
@@ -63,4 +63,4 @@ private:
     std::vector<int> mActiveIds;
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -7,7 +7,7 @@
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 
@@ -63,4 +63,4 @@ void installActiveBattleEndRoutes() {
     data.setEndRoute(FightData::ActiveQingliang, coolPlatformEnd);
 }
 
-}  // namespace features
+}  // namespace features::activities

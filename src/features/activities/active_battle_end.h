@@ -7,7 +7,7 @@
 
 #include "core/bundle.h"
 
-namespace features {
+namespace features::activities {
 
 // The bundle of the cool-platform pass request: "data" from the battle's start bundle when it
 // holds one, else the battle's round count (31) or the damage dealt to the enemy side (32).
@@ -16,4 +16,4 @@ core::BundlePtr coolPlatformPassData(int32_t activeType, const core::BundlePtr& 
 
 void installActiveBattleEndRoutes();
 
-}  // namespace features
+}  // namespace features::activities

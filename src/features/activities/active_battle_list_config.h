@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveBattleListConfig : public config::TableLoader<db_configs::active_battle_list_config> {
 public:
     ActiveBattleListConfig() : TableLoader(config::ConfigFile::active_battle_list_config) {}
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -31,7 +31,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::activities {
 
 std::optional<ActiveCountText> activeCountText(
     int32_t activeId, int32_t redPoint, int32_t maxNum, const std::vector<int32_t>& params,
@@ -152,14 +152,14 @@ void ActiveBattleItem::OnClick() {
         return;
     }
     if (mActiveId == kGuildBoss) {
-        navEnter(entry::GuildBoss);
+        items::navEnter(items::entry::GuildBoss);
         return;
     }
     if (mActiveId == ACTIVE_LUCKY_CAT) {
         if (ui::PanelManager::Instance().GetCurrentScenePath() != "panels/LuckyCatPanel") {
             auto bundle = core::Bundle::create();
             bundle->setValue("value", 1);
-            navEnter(entry::LuckyCatBuy, bundle);
+            items::navEnter(items::entry::LuckyCatBuy, bundle);
         }
         return;
     }
@@ -280,4 +280,4 @@ void registerActiveBattlePanel() {
     engine::ComponentTypes::add<ActiveBattleItem>("ActiveBattleItem");
 }
 
-}  // namespace features
+}  // namespace features::activities

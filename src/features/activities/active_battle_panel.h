@@ -25,7 +25,7 @@ class UILabel;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::activities {
 
 // The attempts text of a row: the key and its arguments (none when the row keeps its text).
 struct ActiveCountText {
@@ -97,4 +97,4 @@ private:
 
 void registerActiveBattlePanel();
 
-}  // namespace features
+}  // namespace features::activities

@@ -14,7 +14,7 @@
 #include "features/activities/active_battle_list_config.h"
 #include "ui/widgets/tab_base.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- the table ----
 
@@ -259,4 +259,4 @@ void registerActiveBattleHub() {
     engine::ComponentTypes::add<ActiveIcon>("ActiveIcon");
 }
 
-}  // namespace features
+}  // namespace features::activities

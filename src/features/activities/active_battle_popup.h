@@ -11,7 +11,7 @@
 #include "features/activities/active_battle_config.h"
 #include "features/activities/icon_strip_hub.h"
 
-namespace features {
+namespace features::activities {
 
 // One listed activity of the hub, as its page gets it. The registry cell is looked up by id
 // each time (a cell may go at any list).
@@ -50,7 +50,7 @@ public:
 
 class ActiveBattlePopup : public IconStripHub {
 public:
-    using ActiveClass = features::ActiveClass;
+    using ActiveClass = features::activities::ActiveClass;
     static constexpr const char* kPath = "panels/ActiveBattlePopup";
     static constexpr const char* kPageFolder = "panels/activeBattle/";
     static constexpr int kOpenSound = 5001;
@@ -88,4 +88,4 @@ private:
 
 void registerActiveBattleHub();
 
-}  // namespace features
+}  // namespace features::activities

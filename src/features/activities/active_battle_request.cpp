@@ -5,7 +5,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_active_battle.pb.h"
 
-namespace features::active_request {
+namespace features::activities::active_request {
 
 bool ActiveEnterPanel(int32_t activeType) {
     module_active_battle::PBMsgActiveBattleListReq message;
@@ -45,4 +45,4 @@ bool ActiveBattlePass(int32_t battleId, int32_t activeType, const core::BundlePt
         module_active_battle::ID_C2S_ACTIVEBATTLE_PASS_REQ, message);
 }
 
-}  // namespace features::active_request
+}  // namespace features::activities::active_request

@@ -6,7 +6,7 @@
 
 #include "core/bundle.h"
 
-namespace features::active_request {
+namespace features::activities::active_request {
 // Request 13057: the battles of an activity type; the reply opens the activity-battle panel.
 bool ActiveEnterPanel(int32_t activeType);
 // Request 13059: start an activity battle.
@@ -16,4 +16,4 @@ bool ActiveEnterBattle(int32_t battleId);
 // (64-bit), both read from the battle's "data" (the rounds are read when the battle ends, not
 // from the battle engine afterwards, when no wave runs any more).
 bool ActiveBattlePass(int32_t battleId, int32_t activeType, const core::BundlePtr& bundle);
-}  // namespace features::active_request
+}  // namespace features::activities::active_request

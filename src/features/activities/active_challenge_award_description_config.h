@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveChallengeAwardDescriptionConfig
     : public config::TableLoader<db_configs::active_challenge_award_description_config> {
@@ -29,4 +29,4 @@ private:
     std::vector<ActiveChallengeAwardDescriptionConfigData> mConfigs;  // in table order
 };
 
-}  // namespace features
+}  // namespace features::activities

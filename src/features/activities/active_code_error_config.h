@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveCodeErrorConfig : public config::TableLoader<db_configs::active_code_error_config> {
 public:
@@ -29,4 +29,4 @@ private:
     std::map<int, ActiveCodeData> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::activities

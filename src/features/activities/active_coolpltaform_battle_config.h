@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveCoolpltaformBattleConfig
     : public config::TableLoader<db_configs::active_coolpltaform_battle_config> {
@@ -33,4 +33,4 @@ private:
     std::map<int32_t, ActiveCoolpltaformBattleConfigData> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -20,7 +20,7 @@
 #include "features/activities/award_config.h"
 #include "net/net_manager.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 
@@ -294,4 +294,4 @@ bool RefreshActive(int32_t activeId) {
 
 }  // namespace active_request
 
-}  // namespace features
+}  // namespace features::activities

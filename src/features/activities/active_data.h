@@ -19,7 +19,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_task.pb.h"
 
-namespace features {
+namespace features::activities {
 
 // The activity ids. The type name of an id is its enumerator's name exactly as spelled here
 // (typos included: the module-unlock table and the timers are keyed by it).
@@ -61,8 +61,8 @@ std::string activeTypeName(int activeId);
 
 class ActiveData : public core::Singleton<ActiveData> {
 public:
-    static constexpr int ACTIVE_LUCKY_CAT = features::ACTIVE_LUCKY_CAT;
-    static constexpr int ACTIVE_LEVEL_AWARD = features::ACTIVE_LEVEL_AWARD;
+    static constexpr int ACTIVE_LUCKY_CAT = features::activities::ACTIVE_LUCKY_CAT;
+    static constexpr int ACTIVE_LEVEL_AWARD = features::activities::ACTIVE_LEVEL_AWARD;
     static constexpr int64_t MSToS = 1000;
     using LevelTasks = std::vector<module_task::PBTaskInfo>;
     using ActiveOperation = std::function<void(int type, const module_core::PBActiveOpen&)>;
@@ -168,4 +168,4 @@ namespace active_request {
 bool RefreshActive(int32_t activeId);
 }  // namespace active_request
 
-}  // namespace features
+}  // namespace features::activities

@@ -31,7 +31,7 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::activities {
 
 ActiveDisplayLinks& activeDisplayLinks() {
     static ActiveDisplayLinks links;
@@ -528,4 +528,4 @@ void registerActiveDisplayComponents() {
     engine::ComponentTypes::add<ActiveDisplayPopup>("ActiveDisplayPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -38,7 +38,7 @@ class UIDragableObject;
 class UITextureSpecify;
 }  // namespace ui
 
-namespace features {
+namespace features::activities {
 
 struct ActiveDisplayDataItem {
     int32_t activeId = 0;
@@ -193,4 +193,4 @@ private:
 
 void registerActiveDisplayComponents();
 
-}  // namespace features
+}  // namespace features::activities

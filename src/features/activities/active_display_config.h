@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveDisplayConfig : public config::TableLoader<db_configs::active_display_config> {
 public:
@@ -23,4 +23,4 @@ private:
     std::map<int, std::shared_ptr<const db_configs::active_display_config>> m_display;
 };
 
-}  // namespace features
+}  // namespace features::activities

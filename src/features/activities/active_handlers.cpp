@@ -24,7 +24,7 @@
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 
@@ -130,8 +130,8 @@ void onActiveEnter(protocol::MessageId,
         boxes = std::vector<module_drop::PBDropList>(drops.begin(), drops.end());
         bundle->setValue("fightType", kFightActive);
     }
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportProvider>(res->fight_report(),
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportProvider>(res->fight_report(),
                                                                                  std::move(boxes))));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
@@ -187,22 +187,22 @@ void installActiveHandlers() {
     app::addLogoutHook("ActiveData", app::LogoutStage::Caches, [] { ActiveData::clearInstance(); });
 }
 
-}  // namespace features
+}  // namespace features::activities
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledActivityDotHooks = features::services().onReset(
-    "features::ActivityDotHooks", [] { features::activityDotHooks() = {}; });
+[[maybe_unused]] const bool kFiledActivityDotHooks = features::base::services().onReset(
+    "features::ActivityDotHooks", [] { features::activities::activityDotHooks() = {}; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::ActivityDotHooks>("features::ActivityDotHooks",
-                                                &features::activityDotHooks)
+    core::SlotTable<features::activities::ActivityDotHooks>("features::ActivityDotHooks",
+                                                &features::activities::activityDotHooks)
         .slot("afterActiveListOnLogin", "features/home",
-              &features::ActivityDotHooks::afterActiveListOnLogin)
+              &features::activities::ActivityDotHooks::afterActiveListOnLogin)
         .slot("afterActiveListNotify", "features/home",
-              &features::ActivityDotHooks::afterActiveListNotify)
+              &features::activities::ActivityDotHooks::afterActiveListNotify)
         .declare();
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace features {
+namespace features::activities {
 
 struct ActivityDotHooks {
     // After the login list (1066) is applied.
@@ -19,4 +19,4 @@ ActivityDotHooks& activityDotHooks();
 // registry's and the named timers' clearing at logout.
 void installActiveHandlers();
 
-}  // namespace features
+}  // namespace features::activities

@@ -18,7 +18,7 @@
 #include "gui/label.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- the icon widget ----
 
@@ -134,7 +134,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkExam() {
         setIconObj(nullptr);
         return EActiveType::None;
     }
-    engine::GameObject* icon = build("QuestionExam", [] { navEnter(entry::Quiz); });
+    engine::GameObject* icon = build("QuestionExam", [] { items::navEnter(items::entry::Quiz); });
     if (auto* widget = icon ? icon->getComponent<GuildMatchIcon>() : nullptr) {
         if (b < 1) {
             widget->setTimeActive(false);
@@ -154,7 +154,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkGuildMatch() {
     const int64_t now = core::TimeUtil::getUTCTimeNow();
     const bool bidSoon = p0 == 1 && static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 - now - 900000 < 0;
     if (p0 != 2 && p0 != 3 && !bidSoon) return EActiveType::None;
-    engine::GameObject* icon = build("GuildMatch", [] { navEnter(entry::GuildMatch); });
+    engine::GameObject* icon = build("GuildMatch", [] { items::navEnter(items::entry::GuildMatch); });
     if (auto* widget = icon ? icon->getComponent<GuildMatchIcon>() : nullptr) {
         if (p0 == 2 || p0 == 1) {
             countdownOrHide(widget, "GuildMatchTime");
@@ -174,7 +174,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkWorldBoss() {
     build("WorldBoss", [] {
         auto bundle = core::Bundle::create();
         bundle->setValue("value", 0);
-        navEnter(entry::WorldBoss, bundle);
+        items::navEnter(items::entry::WorldBoss, bundle);
     });
     return EActiveType::WorldBoss;
 }
@@ -182,7 +182,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkWorldBoss() {
 ActiveIconChecker::EActiveType ActiveIconChecker::checkMultiPve() {
     const module_core::PBActiveOpen* r = record(ACITVE_MULTI_PVE);
     if (!r || r->open() < 1) return EActiveType::None;
-    build("MultiPve", [] { navEnter(entry::TeamMission); });
+    build("MultiPve", [] { items::navEnter(items::entry::TeamMission); });
     return EActiveType::MultiPve;
 }
 
@@ -193,7 +193,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkGuildGlobalMatch() {
     const int64_t now = core::TimeUtil::getUTCTimeNow();
     const bool bidSoon = p0 == 2 && static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 - now - 900000 < 0;
     if (!(p0 >= 3 && p0 <= 10) && !bidSoon) return EActiveType::None;
-    engine::GameObject* icon = build("GuildGlobalMatch", [] { navEnter(entry::GuildGlobalMatch); });
+    engine::GameObject* icon = build("GuildGlobalMatch", [] { items::navEnter(items::entry::GuildGlobalMatch); });
     if (auto* widget = icon ? icon->getComponent<GuildMatchIcon>() : nullptr) {
         if (p0 == 2 || (p0 >= 3 && p0 <= 6)) {
             countdownOrHide(widget, "GuildGlobalMatchTime");
@@ -214,7 +214,7 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkSingleArena() {
     if (!r || r->open() == 0) return EActiveType::None;
     const std::vector<int32_t> params(r->param().begin(), r->param().end());
     if (!singleArenaDue(params, core::TimeUtil::getUTCTimeNow())) return EActiveType::None;
-    if (!build("IconGSA", [] { navEnter(entry::SingleArena); })) return EActiveType::None;
+    if (!build("IconGSA", [] { items::navEnter(items::entry::SingleArena); })) return EActiveType::None;
     return EActiveType::GlobalSingleArena;
 }
 
@@ -224,4 +224,4 @@ void installActiveIconChecker() {
     app::addLogoutHook("ActiveIconChecker", app::LogoutStage::Caches, [] { ActiveIconChecker::Instance().clear(); });
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -19,7 +19,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::activities {
 
 // The stage text and countdown of a timed icon.
 class GuildMatchIcon : public core::MonoBase {
@@ -73,4 +73,4 @@ private:
 
 void installActiveIconChecker();
 
-}  // namespace features
+}  // namespace features::activities

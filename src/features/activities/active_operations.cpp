@@ -15,7 +15,7 @@
 #include "platform/local_notification_manager.h"
 #include "protocol/module_active.pb.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool GetNewHandGiftInfo() {
 
 }  // namespace active_request
 
-}  // namespace features
+}  // namespace features::activities

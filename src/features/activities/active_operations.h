@@ -12,7 +12,7 @@
 
 #include "protocol/module_core.pb.h"
 
-namespace features {
+namespace features::activities {
 
 using ActiveOperationTable =
     std::map<int, std::function<void(int type, const module_core::PBActiveOpen&)>>;
@@ -40,4 +40,4 @@ bool ReqSignInInfo();
 bool GetNewHandGiftInfo();
 }  // namespace active_request
 
-}  // namespace features
+}  // namespace features::activities

@@ -12,7 +12,7 @@
 #include "features/activities/active_data.h"
 #include "features/items/pack_data.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 std::string_view trimmed(std::string_view s) {
@@ -131,9 +131,9 @@ ActiveProtoParse::ActiveProtoParse() {
         engine::Log::error("the config ActiveProtoData.xml has some erro!");
 }
 
-}  // namespace features
+}  // namespace features::activities
 
-namespace active::proto {
+namespace features::activities::active::proto {
 
 std::optional<std::array<int, 2>> parsePos(std::string_view pos) {
     const size_t comma = pos.find(',');
@@ -141,24 +141,24 @@ std::optional<std::array<int, 2>> parsePos(std::string_view pos) {
     const std::string_view x = pos.substr(0, comma);
     const std::string_view y = pos.substr(comma + 1);
     if (y.find(',') != std::string_view::npos) return std::nullopt;
-    const std::optional<int32_t> px = features::toInt32(x);
-    const std::optional<int32_t> py = features::toInt32(y);
+    const std::optional<int32_t> px = features::activities::toInt32(x);
+    const std::optional<int32_t> py = features::activities::toInt32(y);
     if (!px || !py) return std::nullopt;
     return std::array<int, 2>{*px, *py};
 }
 
-void Explan::Bind(const features::XmlBinder& b) {
+void Explan::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
     b.childText("Content", Content);
 }
 
-void FaceItem::Bind(const features::XmlBinder& b) {
+void FaceItem::Bind(const features::activities::XmlBinder& b) {
     b.attr("Type", Type);
     b.attr("Path", Path);
     b.attr("Pos", Pos);
 }
 
-void SelectItem::Bind(const features::XmlBinder& b) {
+void SelectItem::Bind(const features::activities::XmlBinder& b) {
     b.attr("Name", Name);
     b.attr("Image", Image);
     b.attr("Pos", Pos);
@@ -173,14 +173,14 @@ const SelectItem* CampSelect::GetSelectItemById(int32_t id) const {
     return found;
 }
 
-void CampSelect::Bind(const features::XmlBinder& b) { b.list("SelectItem", SelectItemList); }
+void CampSelect::Bind(const features::activities::XmlBinder& b) { b.list("SelectItem", SelectItemList); }
 
-void Gain::Bind(const features::XmlBinder& b) {
+void Gain::Bind(const features::activities::XmlBinder& b) {
     b.attr("Name", Name);
     b.attr("IconName", IconName);
 }
 
-void PrimaryPanel::Bind(const features::XmlBinder& b) {
+void PrimaryPanel::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
     b.attr("BackGroundImage", BackGroundImage);
     b.attr("Describe", Describe);
@@ -188,7 +188,7 @@ void PrimaryPanel::Bind(const features::XmlBinder& b) {
     b.child("Gain", GainData);
 }
 
-void Text::Bind(const features::XmlBinder& b) {
+void Text::Bind(const features::activities::XmlBinder& b) {
     b.attr("Session", Session);
     b.attr("CountDown", CountDown);
     b.attr("ContriRank", ContriRank);
@@ -197,30 +197,30 @@ void Text::Bind(const features::XmlBinder& b) {
     b.attr("Destroy", Destroy);
 }
 
-void Object::Bind(const features::XmlBinder& b) { b.attr("Path", Path); }
+void Object::Bind(const features::activities::XmlBinder& b) { b.attr("Path", Path); }
 
-void RankList::Bind(const features::XmlBinder& b) {
+void RankList::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
     b.attr("Content", Content);
 }
 
-void Campitem::Bind(const features::XmlBinder& b) {
+void Campitem::Bind(const features::activities::XmlBinder& b) {
     b.attr("Id", Id);
     b.attr("FlagImage", FlagImage);
     b.attr("IconBg", IconBg);
     b.attr("ProcessBar", ProcessBar);
 }
 
-void CampList::Bind(const features::XmlBinder& b) { b.list("Campitem", CampitemList); }
+void CampList::Bind(const features::activities::XmlBinder& b) { b.list("Campitem", CampitemList); }
 
-void PropItem::Bind(const features::XmlBinder& b) {
+void PropItem::Bind(const features::activities::XmlBinder& b) {
     b.attr("Id", Id);
     b.attr("Type", Type);
 }
 
-void PropList::Bind(const features::XmlBinder& b) { b.list("PropItem", PropItemList); }
+void PropList::Bind(const features::activities::XmlBinder& b) { b.list("PropItem", PropItemList); }
 
-void SecondPanel::Bind(const features::XmlBinder& b) {
+void SecondPanel::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
     b.attr("BackGroundImage", BackGroundImage);
     b.child("Text", TextData);
@@ -230,15 +230,15 @@ void SecondPanel::Bind(const features::XmlBinder& b) {
     b.child("PropList", PropDataList);
 }
 
-void Buff::Bind(const features::XmlBinder& b) {
+void Buff::Bind(const features::activities::XmlBinder& b) {
     b.attr("Id", Id);
     b.attr("Name", Name);
     b.attr("Icon", Icon);
 }
 
-void BuffList::Bind(const features::XmlBinder& b) { b.list("BuffList", BuffDataList); }
+void BuffList::Bind(const features::activities::XmlBinder& b) { b.list("BuffList", BuffDataList); }
 
-void ActiveConfig::Bind(const features::XmlBinder& b) {
+void ActiveConfig::Bind(const features::activities::XmlBinder& b) {
     b.attr("ActiveId", ActiveId);
     b.attr("ActiveName", ActiveName);
     b.attr("IsOpen", IsOpen);
@@ -248,13 +248,13 @@ void ActiveConfig::Bind(const features::XmlBinder& b) {
     b.child("BuffList", BuffDataList);
 }
 
-void ActiveConfigs::Bind(const features::XmlBinder& b) { b.list("ActiveConfig", ActiveConfigList); }
+void ActiveConfigs::Bind(const features::activities::XmlBinder& b) { b.list("ActiveConfig", ActiveConfigList); }
 
 const ActiveConfig* ActiveConfigs::OpenActive() const {
     if (ActiveConfigList.empty()) return nullptr;
-    const features::ActiveData& registry = features::ActiveData::Instance();
+    const features::activities::ActiveData& registry = features::activities::ActiveData::Instance();
     auto isOpen = [&](int32_t id) {
-        const features::ActiveData::ActiveCell* cell = registry.getActive(id);
+        const features::activities::ActiveData::ActiveCell* cell = registry.getActive(id);
         return cell && cell->ActiveOpenData.open() >= 1;
     };
     const bool snowman = isOpen(ACTIVE_SNOWMAN);
@@ -267,7 +267,7 @@ const ActiveConfig* ActiveConfigs::OpenActive() const {
 }
 
 const ActiveConfig* ActiveConfigs::GetOpenActiveConfig() {
-    return features::ActiveProtoParse::Instance().mActiveConfigs.OpenActive();
+    return features::activities::ActiveProtoParse::Instance().mActiveConfigs.OpenActive();
 }
 
 bool ActiveConfigs::IsSnowActive() {
@@ -283,10 +283,10 @@ bool ActiveConfigs::isDumplingActive() {
 bool ActiveConfigs::CalActiveRedDot() {
     const ActiveConfig* open = GetOpenActiveConfig();
     if (!open || !open->SecondPanelData || !open->SecondPanelData->PropDataList) return false;
-    const features::PackData& bag = features::PackData::Instance();
+    const features::items::PackData& bag = features::items::PackData::Instance();
     for (const PropItem& prop : open->SecondPanelData->PropDataList->PropItemList)
         if (bag.GetPropNumById(prop.Id, true) > 0) return true;
     return false;
 }
 
-}  // namespace active::proto
+}  // namespace features::activities::active::proto

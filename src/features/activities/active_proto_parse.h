@@ -22,7 +22,7 @@ class xml_document;
 struct xml_node_struct;
 }  // namespace pugi
 
-namespace features {
+namespace features::activities {
 
 // One element of a document being read. A value that does not convert (an int that is not a
 // decimal 32-bit number, a bool other than true, false, 1 or 0) marks the whole read failed with
@@ -113,4 +113,4 @@ private:
                              const std::function<void(const XmlBinder&)>& read);
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -12,7 +12,7 @@
 #include "gui/sprite.h"
 #include "script/tweeners.h"
 
-namespace features {
+namespace features::activities {
 
 engine::GameObject* ActiveTabItem::part(const char* path) {
     engine::Transform* child = transform().find(path);
@@ -149,4 +149,4 @@ void registerActiveTabWnd() {
     engine::ComponentTypes::add<ActiveTabItem>("ActiveTabItem");
 }
 
-}  // namespace features
+}  // namespace features::activities

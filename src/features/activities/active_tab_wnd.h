@@ -15,7 +15,7 @@
 #include "engine/object.h"
 #include "features/activities/ui_icon_change_data.h"
 
-namespace features {
+namespace features::activities {
 
 class ActiveTabItem : public core::MonoBase {
 public:
@@ -65,4 +65,4 @@ private:
 
 void registerActiveTabWnd();
 
-}  // namespace features
+}  // namespace features::activities

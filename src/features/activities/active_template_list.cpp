@@ -28,7 +28,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 // The guide finds an activity battle's item under this key and the battle id.
@@ -190,7 +190,7 @@ void ActiveTemplateList::setBattleData() {
     if (data->ResId == -1) {
         if (role) role->setActive(false);
     } else {
-        auto res = config::ProtoManager::Instance().getProto<HeroResConfig>();
+        auto res = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
         auto picture = res ? res->getHeroResConfigData(data->ResId) : nullptr;
         if (!picture) return;
         engine::Ref<ActiveTemplateList> self(this);
@@ -228,7 +228,7 @@ void ActiveTemplateList::OnVipBuyClick() {
     auto bundle = core::Bundle::create();
     bundle->setValue("type", type);
     bundle->setValue("param", mActiveId);
-    navEnter(entry::VipBuyInfo, bundle);
+    items::navEnter(items::entry::VipBuyInfo, bundle);
 }
 
 void ActiveTemplateList::onItemClick(int32_t battleId) {
@@ -259,4 +259,4 @@ void registerActiveTemplateList() {
     engine::ComponentTypes::add<ActiveTemplateListItem>("ActiveTemplateListItem");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -23,7 +23,7 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::activities {
 
 // One battle of a list row and its unlock test.
 struct ListBattle {
@@ -87,4 +87,4 @@ private:
 
 void registerActiveTemplateList();
 
-}  // namespace features
+}  // namespace features::activities

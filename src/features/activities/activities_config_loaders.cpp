@@ -15,7 +15,7 @@
 #include "features/activities/task_config.h"
 #include "features/activities/task_day_config.h"
 
-namespace features {
+namespace features::activities {
 
 void registerActivitiesConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -32,4 +32,4 @@ void registerActivitiesConfigLoaders() {
     loaders.provide<TaskDayConfig>();
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -1,11 +1,11 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace features {
+namespace features::activities {
 
 // ActiveBattleConfig, ActiveCodeErrorConfig, FairAwardConfigs, ActiveDisplayConfig, TaskConfig,
 // AwardConfig, ActiveBattleListConfig, QltAwardDescriptionConfig, ActiveCoolpltaformBattleConfig,
 // ActiveChallengeAwardDescriptionConfig, TaskDayConfig.
 void registerActivitiesConfigLoaders();
 
-}  // namespace features
+}  // namespace features::activities

@@ -4,10 +4,10 @@
 #include "features/items/items_services.h"
 #include "protocol/module_core.pb.h"
 
-namespace features {
+namespace features::activities {
 
 void installActivityItemServices() {
-    ItemsServices& s = itemsServices();
+    items::ItemsServices& s = items::itemsServices();
     s.activityExists = [](int activityId) {
         return ActiveData::Instance().getActive(activityId) != nullptr;
     };
@@ -17,4 +17,4 @@ void installActivityItemServices() {
     };
 }
 
-}  // namespace features
+}  // namespace features::activities

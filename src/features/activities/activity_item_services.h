@@ -3,8 +3,8 @@
 // with the activity screens).
 #pragma once
 
-namespace features {
+namespace features::activities {
 
 void installActivityItemServices();
 
-}  // namespace features
+}  // namespace features::activities

@@ -6,7 +6,7 @@
 #include "features/activities/active_data.h"
 #include "platform/platform_services.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 
@@ -48,4 +48,4 @@ void installActivityPlatformSlots() {
     services.giftCodeErrorText = giftCodeErrorText;
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -2,10 +2,10 @@
 // listed (the local notifications schedule from it) and the gift-code error table's texts.
 #pragma once
 
-namespace features {
+namespace features::activities {
 
 // Points `platform::platformServices()`' `activityTimes` at the activity registry and
 // `giftCodeErrorText` at the gift-code error table.
 void installActivityPlatformSlots();
 
-}  // namespace features
+}  // namespace features::activities

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class AwardConfig : public config::TableLoader<db_configs::award_config> {
 public:
@@ -73,4 +73,4 @@ private:
     std::vector<int> mAwardIds;
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -25,7 +25,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::activities {
 
 GainGrid gainGrid(int count) {
     GainGrid g;
@@ -89,7 +89,7 @@ void AwardGainPropPopup::bindEvents() {
 }
 
 void AwardGainPropPopup::initialize(const core::BundlePtr& bundle) {
-    if (const auto& check = itemsServices().checkLevelUp) check(0, 0);
+    if (const auto& check = items::itemsServices().checkLevelUp) check(0, 0);
     std::vector<module_props::PBPropsInfo> props;
     if (bundle && bundle->contains("props")) props = bundle->getValue<std::vector<module_props::PBPropsInfo>>("props");
     if (bundle && bundle->contains("callback")) mCallback = bundle->getValue<FCallBack>("callback");
@@ -110,7 +110,7 @@ void AwardGainPropPopup::initialize(const core::BundlePtr& bundle) {
             go->setName("Item" + std::to_string(i));
             go->transform().setLocalPosition(grid.cells[static_cast<size_t>(i)]);
             go->transform().setLocalScale({1, 1, 1});
-            if (auto* icon = go->getComponent<ItemIcon>()) {
+            if (auto* icon = go->getComponent<items::ItemIcon>()) {
                 icon->SetPropsInfo(props[static_cast<size_t>(i)]);
                 mIcons.emplace_back(icon);
             }
@@ -172,7 +172,7 @@ bool AwardSelectCard::setData(const module_drop::PBMultiDrop& choice) {
     constexpr int kHeroSoul = 5;
     if (first.props_type() != kHero && first.props_type() != kHeroSoul) return false;
     engine::Transform* iconAt = transform().find("Icon");
-    auto* icon = iconAt ? iconAt->gameObject()->getComponent<ItemIcon>() : nullptr;
+    auto* icon = iconAt ? iconAt->gameObject()->getComponent<items::ItemIcon>() : nullptr;
     if (icon) icon->SetPropsInfo(first);
     return true;
 }
@@ -317,4 +317,4 @@ void registerAwardGainPopups() {
     engine::ComponentTypes::add<AwardSelectCard>("AwardSelectCard");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -29,9 +29,11 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace features {
-
+namespace features::items {
 class ItemIcon;
+}  // namespace features::items
+namespace features::activities {
+
 
 // The grid of the gain popup: cell i at (130 x ((i mod 4) - 1.5), -150 x (i div 4)), the rows,
 // the frame height, the lift of a tall block and the row's x for one to three entries.
@@ -55,7 +57,7 @@ public:
     static constexpr int kHeroExpId = 14;
     using FCallBack = std::function<void()>;
 
-    const std::vector<engine::Ref<ItemIcon>>& icons() const { return mIcons; }
+    const std::vector<engine::Ref<items::ItemIcon>>& icons() const { return mIcons; }
     void close();
     bool onBackKey() override;
     void onDestroy() override;
@@ -71,7 +73,7 @@ private:
         _CloseButton, _CloseText;
     engine::Ref<gui::UITexture> _zhuli;
     engine::Ref<gui::UISprite> _bg;
-    std::vector<engine::Ref<ItemIcon>> mIcons;
+    std::vector<engine::Ref<items::ItemIcon>> mIcons;
     std::shared_ptr<engine::Texture2D> mZhuliTexture;
     FCallBack mCallback;
     bool mMaskCloses = false;
@@ -131,4 +133,4 @@ private:
 
 void registerAwardGainPopups();
 
-}  // namespace features
+}  // namespace features::activities

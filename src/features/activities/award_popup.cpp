@@ -18,7 +18,7 @@
 #include "features/guide/guide_records.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- the table ----
 
@@ -254,4 +254,4 @@ void registerAwardHub() {
     engine::ComponentTypes::add<AwardIcon>("AwardIcon");
 }
 
-}  // namespace features
+}  // namespace features::activities

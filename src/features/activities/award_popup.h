@@ -10,7 +10,7 @@
 #include "features/activities/award_config.h"
 #include "features/activities/icon_strip_hub.h"
 
-namespace features {
+namespace features::activities {
 
 // One icon of the award hub: besides the strip icon's parts, an optional effect object loaded
 // by path and shown on the icon.
@@ -90,4 +90,4 @@ public:
 
 void registerAwardHub();
 
-}  // namespace features
+}  // namespace features::activities

@@ -37,7 +37,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- the tables ----
 
@@ -98,12 +98,12 @@ std::shared_ptr<const FairAwardConfigs::FairAwardData> FairAwardConfigs::getAwar
 
 void ActiveQltAwardTip::describe(engine::Fields& f) { f.value("mItemId", &ActiveQltAwardTip::mItemId); }
 
-void ActiveQltAwardTip::RegisterTip(TipManager::TipType type) {
+void ActiveQltAwardTip::RegisterTip(items::TipManager::TipType type) {
     engine::Ref<ActiveQltAwardTip> self(this);
-    TipManager::Instance().RegisterTipEvent(gameObject(), [self] { return self ? self->getItemId() : 0; }, type);
+    items::TipManager::Instance().RegisterTipEvent(gameObject(), [self] { return self ? self->getItemId() : 0; }, type);
 }
 
-void ActiveQltAwardTip::setIdAndType(int32_t itemId, TipManager::TipType type) {
+void ActiveQltAwardTip::setIdAndType(int32_t itemId, items::TipManager::TipType type) {
     mItemId = itemId;
     RegisterTip(type);
 }
@@ -163,10 +163,10 @@ void ActiveCoolPlatformAwardItem::setAward(int slot, int32_t id, int32_t type, i
     ui::CardBase* made = nullptr;
     if (type == kHeroType) {
         made = ui::CardCreater::CreateHeroCard(id, false);
-        if (tip) tip->setIdAndType(id, TipManager::TipType::Hero);
+        if (tip) tip->setIdAndType(id, items::TipManager::TipType::Hero);
     } else {
         made = ui::CardCreater::CreateCard(0, id, type);
-        if (tip) tip->setIdAndType(id, TipManager::TipType::Item);
+        if (tip) tip->setIdAndType(id, items::TipManager::TipType::Item);
     }
     mCards[slot] = made;
     if (!made) return;
@@ -180,7 +180,7 @@ void ActiveCoolPlatformAwardItem::setAward(int slot, int32_t id, int32_t type, i
     if (isHeroAward(type)) {
         awardName = made->CardName();
     } else {
-        auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+        auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
         auto data = items ? items->getItemConfigData(id) : nullptr;
         awardName = data ? data->ItemName : std::string();
     }
@@ -289,7 +289,7 @@ void ActiveCoolPlatform::setItemValue() {
             if (entry.ActiveBattleId != mActiveId) continue;
             setText(_promisebtnText.get(), entry.StartFightBtnTex);
             battleId = entry.BattleId;
-            auto res = config::ProtoManager::Instance().getProto<HeroResConfig>();
+            auto res = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
             auto picture = res ? res->getHeroResConfigData(entry.RoleResId) : nullptr;
             if (picture) {
                 engine::Ref<ActiveCoolPlatform> self(this);
@@ -419,4 +419,4 @@ void registerCoolPlatformComponents() {
     engine::ComponentTypes::add<AwardDescriptionPopup>("AwardDescriptionPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

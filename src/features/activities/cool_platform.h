@@ -28,15 +28,15 @@ class CardBase;
 class ScrollFrame;
 }  // namespace ui
 
-namespace features {
+namespace features::activities {
 
 // The press-and-hold tip of an award icon.
 class ActiveQltAwardTip : public engine::Behaviour {
 public:
     int32_t mItemId = 0;
     int32_t getItemId() const { return mItemId; }
-    void RegisterTip(TipManager::TipType type);
-    void setIdAndType(int32_t itemId, TipManager::TipType type);
+    void RegisterTip(items::TipManager::TipType type);
+    void setIdAndType(int32_t itemId, items::TipManager::TipType type);
     static void describe(engine::Fields& f);
 };
 
@@ -119,4 +119,4 @@ private:
 
 void registerCoolPlatformComponents();
 
-}  // namespace features
+}  // namespace features::activities

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class FairAwardConfigs : public config::TableLoader<db_configs::fair_award_config> {
 public:
@@ -30,4 +30,4 @@ private:
     std::map<int32_t, std::shared_ptr<const FairAwardData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::activities

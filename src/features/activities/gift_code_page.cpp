@@ -13,7 +13,7 @@
 #include "platform/plat_form_interface.h"
 #include "protocol/module_invitecode.pb.h"
 
-namespace features {
+namespace features::activities {
 
 bool ColourfulEggReq(const std::string& keyCode) {
     module_invitecode::PBMsgEasterEggReq req;
@@ -96,4 +96,4 @@ void registerGiftCodePage() {
     engine::ComponentTypes::add<AwardTemolateExchange>("AwardTemolateExchange");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -14,7 +14,7 @@ class UIInput;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::activities {
 
 // 12563: a phrase for the game server; its reply shows the gained items.
 bool ColourfulEggReq(const std::string& keyCode);
@@ -47,4 +47,4 @@ private:
 
 void registerGiftCodePage();
 
-}  // namespace features
+}  // namespace features::activities

@@ -14,7 +14,7 @@
 #include "net/net_manager.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 constexpr const char* kAwardHeroPopup = "panels/partner/AwardHeroPopup";
@@ -162,7 +162,7 @@ void GetTimeLimitGiftRes(protocol::MessageId, std::shared_ptr<module_active::PBM
     auto bundle = core::Bundle::create();
     bundle->setValue("props", std::vector<module_props::PBPropsInfo>(day.drop_list().props_list().begin(),
                                                                      day.drop_list().props_list().end()));
-    ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, bundle);
 }
 
 }  // namespace
@@ -181,4 +181,4 @@ void installGiftInfoHandlers() {
     app::addLogoutHook("GiftInfo", app::LogoutStage::Caches, [] { GiftInfo::clearInstance(); });
 }
 
-}  // namespace features
+}  // namespace features::activities

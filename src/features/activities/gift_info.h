@@ -12,7 +12,7 @@
 #include "features/base/layer_services.h"
 #include "protocol/module_active.pb.h"
 
-namespace features {
+namespace features::activities {
 
 class GiftInfo : public core::Singleton<GiftInfo> {
 public:
@@ -82,4 +82,4 @@ bool GetTimeLimitGiftReq(int32_t itemId);
 // Registers 11266, 11268, 11422 and 11424, and the cache's clearing at logout.
 void installGiftInfoHandlers();
 
-}  // namespace features
+}  // namespace features::activities

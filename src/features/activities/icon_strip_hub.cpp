@@ -30,7 +30,7 @@
 #include "ui/framework/screen_shot.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- HubPage ----
 
@@ -526,4 +526,4 @@ void IconStripHub::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -39,7 +39,7 @@ namespace ui {
 class UIDragableObject;
 }
 
-namespace features {
+namespace features::activities {
 
 // What the strip needs of one listed activity; the hubs keep their own records beside it.
 struct HubEntry {
@@ -238,4 +238,4 @@ private:
     float mPanelWidth = 0;
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -12,7 +12,7 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::activities {
 
 // ---- one row ----
 
@@ -57,7 +57,7 @@ void MatrixItemListItem::show(const UIMatrixListItemData& data) {
         if (_labelGo) _labelGo->setText(data.buttonName);
     }
     for (std::size_t i = 0; i < data.itemList.size(); ++i) {
-        ItemCtrlBase* slot = createItem(static_cast<int>(i));
+        items::ItemCtrlBase* slot = createItem(static_cast<int>(i));
         if (!slot) break;
         const module_props::PBPropsInfo& prop = data.itemList[i];
         slot->gameObject()->setActive(true);
@@ -97,14 +97,14 @@ void MatrixItemListItem::setStatus(UIMatrixListItemData::Status status) {
     }
 }
 
-ItemCtrlBase* MatrixItemListItem::createItem(int index) {
+items::ItemCtrlBase* MatrixItemListItem::createItem(int index) {
     if (index < 0) return nullptr;
     if (index < static_cast<int>(_itemComList.size())) return _itemComList[static_cast<std::size_t>(index)].get();
     if (!_itemTemplate) return nullptr;
     engine::GameObject& proto = *_itemTemplate->gameObject();
     engine::Transform* parent = proto.transform().parent();
     engine::GameObject* go = engine::instantiate(proto, parent ? parent->gameObject() : gameObject());
-    auto* slot = go ? go->getComponent<ItemCtrlBase>() : nullptr;
+    auto* slot = go ? go->getComponent<items::ItemCtrlBase>() : nullptr;
     if (!slot) return nullptr;
     const engine::Vec3 p = proto.transform().localPosition();
     go->transform().setLocalPosition({p.x + static_cast<float>(index) * kItemStep, p.y, p.z});
@@ -245,4 +245,4 @@ void registerMatrixListComponents() {
     engine::ComponentTypes::add<ExplainTalk>("ExplainTalk");
 }
 
-}  // namespace features
+}  // namespace features::activities

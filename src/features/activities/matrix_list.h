@@ -25,9 +25,11 @@ class UIDragableObject;
 class UITextureSpecify;
 }  // namespace ui
 
-namespace features {
-
+namespace features::items {
 class ItemCtrlBase;
+}  // namespace features::items
+namespace features::activities {
+
 
 using FMatrixItemCallBack = std::function<void(const UIMatrixListItemData&)>;
 
@@ -37,16 +39,16 @@ public:
     engine::Ref<engine::GameObject> _dragRoot;
     engine::Ref<gui::UIButton> _buttonTake, _buttonGoto;
     engine::Ref<engine::GameObject> _spriteFinished;
-    engine::Ref<ItemCtrlBase> _itemTemplate;
+    engine::Ref<items::ItemCtrlBase> _itemTemplate;
     engine::Ref<gui::UILabel> _labelTitle, _labelNotify, _labelTake, _labelGo;
     UIMatrixListItemData _data;
-    std::vector<engine::Ref<ItemCtrlBase>> _itemComList;
+    std::vector<engine::Ref<items::ItemCtrlBase>> _itemComList;
     FMatrixItemCallBack _callback;
 
     void initData(const std::any& data) override;
     void refreshData(const std::any& data) override { initData(data); }
     void setStatus(UIMatrixListItemData::Status status);
-    ItemCtrlBase* createItem(int index);
+    items::ItemCtrlBase* createItem(int index);
     void start() override;
     static void describe(engine::Fields& f);
 
@@ -105,9 +107,9 @@ private:
 
 void registerMatrixListComponents();
 
-}  // namespace features
+}  // namespace features::activities
 
-namespace features {
+namespace features::activities {
 
 // The home's seven-day icon: its notice dot while an award waits (registered with the home's
 // components, whose template carries it).
@@ -118,4 +120,4 @@ public:
     static void describe(engine::Fields& f);
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -9,7 +9,7 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::activities {
 
 void NoticeBoardPopup::bindWidgets() {
     buttonOk = bind<gui::UIButton>("ButtonOk");
@@ -60,4 +60,4 @@ void registerNoticeBoardPopup() {
     engine::ComponentTypes::add<NoticeBoardPopup>("NoticeBoardPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

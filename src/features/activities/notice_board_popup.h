@@ -17,7 +17,7 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace features {
+namespace features::activities {
 
 class NoticeBoardPopup : public ui::PanelBase {
 public:
@@ -46,4 +46,4 @@ private:
 
 void registerNoticeBoardPopup();
 
-}  // namespace features
+}  // namespace features::activities

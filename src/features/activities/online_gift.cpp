@@ -30,7 +30,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 constexpr const char* kClockFormat = "{hh}:{mm}:{ss}";
@@ -157,7 +157,7 @@ void OnLineGiftItem::CreatDropItem(const module_drop::PBDropList& drop) {
         go->transform().setLocalPosition({kItemStep * static_cast<float>(i), 0, 0});
         go->transform().setLocalScale({kItemScale, kItemScale, kItemScale});
         go->setActive(true);
-        if (ItemCtrlBase* item = go->getComponent<ItemCtrlBase>()) {
+        if (items::ItemCtrlBase* item = go->getComponent<items::ItemCtrlBase>()) {
             item->_isShowBundle = true;
             item->setType(props.props_type());
             item->setItemId(props.props_info_id());
@@ -340,7 +340,7 @@ void onOnlineGiftTake(protocol::MessageId, std::shared_ptr<module_active::PBMsgO
                                                                      res->drop_info().props_list().end()));
     bundle->setValue("OnlineGiftRefresh",
                      std::vector<module_active::PBOnlineAward>(res->online_award().begin(), res->online_award().end()));
-    ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, bundle);
     core::MsgManager::Instance().SendMsg(core::MsgID::ONLINE_GIFT_OBTAIN, bundle);
 }
 
@@ -362,4 +362,4 @@ void registerOnlineGiftComponents() {
     engine::ComponentTypes::add<HappyRollAwardDetilPopup>("HappyRollAwardDetilPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

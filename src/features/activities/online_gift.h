@@ -23,7 +23,7 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace features {
+namespace features::activities {
 
 struct OnlineGiftRules {
     static constexpr int32_t ACTIVE_ONLINE_AWARD = 40;
@@ -130,4 +130,4 @@ bool TakeOnlineGift(int32_t awardId);
 void installOnlineGiftHandlers();
 void registerOnlineGiftComponents();
 
-}  // namespace features
+}  // namespace features::activities

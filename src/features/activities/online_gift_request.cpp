@@ -3,7 +3,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_active.pb.h"
 
-namespace features::active_request {
+namespace features::activities::active_request {
 
 bool ReqOnlineGiftInfo(int32_t clientParam) {
     module_active::PBMsgOnlineAwardInfoReq message;
@@ -12,4 +12,4 @@ bool ReqOnlineGiftInfo(int32_t clientParam) {
                                                         message);
 }
 
-}  // namespace features::active_request
+}  // namespace features::activities::active_request

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace features::active_request {
+namespace features::activities::active_request {
 // Request 11273. The server echoes the parameter: 0 asks for the online-gift screen to be
 // opened with the reply, 1 refreshes a screen that is already open.
 bool ReqOnlineGiftInfo(int32_t clientParam);
-}  // namespace features::active_request
+}  // namespace features::activities::active_request

@@ -20,7 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 constexpr int kShopTypeCommon = 1;
@@ -50,8 +50,8 @@ void PromotionItem::start() {
 }
 
 void PromotionItem::onJump() {
-    if (_jumpTarget == static_cast<int32_t>(JumpTarget::Shop) && itemsServices().shopGetInfo)
-        itemsServices().shopGetInfo(kShopTypeCommon, kShopViewNormal);
+    if (_jumpTarget == static_cast<int32_t>(JumpTarget::Shop) && items::itemsServices().shopGetInfo)
+        items::itemsServices().shopGetInfo(kShopTypeCommon, kShopViewNormal);
     ui::PanelManager::Instance().ClosePopup(PromotionPopup::kPath);
 }
 
@@ -221,7 +221,7 @@ void CheckGiftPopup::initialize(const core::BundlePtr& bundle) {
         engine::GameObject* go = engine::instantiate(*_item->gameObject(), _item->gameObject()->parent());
         go->transform().setLocalScale({1.2f, 1.2f, 1});
         go->transform().setLocalPosition({startX + kStep * static_cast<float>(i), 0, 0});
-        auto* card = go->getComponent<ItemCtrlBase>();
+        auto* card = go->getComponent<items::ItemCtrlBase>();
         card->_isShowBundle = true;
         card->setBundlePanel(_itemTips.get());
         card->setType(props[static_cast<std::size_t>(i)].props_type());
@@ -246,4 +246,4 @@ void registerPromotionComponents() {
     engine::ComponentTypes::add<CheckGiftPopup>("CheckGiftPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -17,7 +17,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::activities {
 
 class PromotionItem : public core::MonoBase {
 public:
@@ -69,13 +69,13 @@ public:
     engine::Ref<gui::UIButton> _closeBtn, _OkBtn, _maskBtn;
     engine::Ref<gui::UILabel> _topLabel, _titleLabel;
     engine::Ref<engine::GameObject> _spriteTaked;
-    engine::Ref<ItemCtrlBase> _item;
+    engine::Ref<items::ItemCtrlBase> _item;
     // The tip panel the cards show while pressed.
-    engine::Ref<ItemCtrlBaseTips> _itemTips;
+    engine::Ref<items::ItemCtrlBaseTips> _itemTips;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    const std::vector<engine::Ref<ItemCtrlBase>>& cards() const { return mCards; }
+    const std::vector<engine::Ref<items::ItemCtrlBase>>& cards() const { return mCards; }
     static void describe(engine::Fields& f);
 
 protected:
@@ -84,9 +84,9 @@ protected:
 private:
     void close();
     std::function<void()> mCallback;
-    std::vector<engine::Ref<ItemCtrlBase>> mCards;
+    std::vector<engine::Ref<items::ItemCtrlBase>> mCards;
 };
 
 void registerPromotionComponents();
 
-}  // namespace features
+}  // namespace features::activities

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class QltAwardDescriptionConfig
     : public config::TableLoader<db_configs::qlt_award_description_config> {
@@ -28,4 +28,4 @@ private:
     std::vector<QltAwardDescriptionConfigData> mConfigs;  // in table order
 };
 
-}  // namespace features
+}  // namespace features::activities

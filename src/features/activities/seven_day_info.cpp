@@ -9,7 +9,7 @@
 #include "core/language_util.h"
 #include "features/activities/task_config.h"
 
-namespace features {
+namespace features::activities {
 
 SevenDayTables SevenDayTables::shipped() {
     SevenDayTables t;
@@ -176,4 +176,4 @@ void installSevenDayInfo() {
                        [] { SevenDayInfo::clearInstance(); });
 }
 
-}  // namespace features
+}  // namespace features::activities

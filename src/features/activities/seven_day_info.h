@@ -15,7 +15,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_task.pb.h"
 
-namespace features {
+namespace features::activities {
 
 // One task tab of a day; `list` is the day's task list the tab shows.
 struct UITabItem {
@@ -93,4 +93,4 @@ private:
 // The role base sets the seven-day values, and logout drops them.
 void installSevenDayInfo();
 
-}  // namespace features
+}  // namespace features::activities

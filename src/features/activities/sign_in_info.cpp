@@ -11,7 +11,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 
-namespace features {
+namespace features::activities {
 
 void SignInInfo::ReflashSignInGiftData(Awards awards) {
     SignInInfo& info = Instance();
@@ -155,4 +155,4 @@ void installSignInHandlers() {
     app::addLogoutHook("SignInInfo", app::LogoutStage::Caches, [] { SignInInfo::clearInstance(); });
 }
 
-}  // namespace features
+}  // namespace features::activities

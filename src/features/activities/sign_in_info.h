@@ -11,7 +11,7 @@
 #include "features/base/layer_services.h"
 #include "protocol/module_active.pb.h"
 
-namespace features {
+namespace features::activities {
 
 // One day's update from a sign-in reply or notice.
 struct SignInReflashInfo {
@@ -75,4 +75,4 @@ bool ReqSignInVipGift();
 // Registers 11297, 11299, 11300, 11301 and 11303, and the cache's clearing at logout.
 void installSignInHandlers();
 
-}  // namespace features
+}  // namespace features::activities

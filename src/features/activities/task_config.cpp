@@ -5,7 +5,7 @@
 #include "config/db_configs.pb.h"
 #include "engine/log.h"
 
-namespace features {
+namespace features::activities {
 
 std::shared_ptr<const db_configs::task_config> TaskConfig::getTaskConfigData(int taskId) {
     auto row = getRecord(taskId);
@@ -17,4 +17,4 @@ std::shared_ptr<const db_configs::task_config> TaskConfig::getTaskConfigData(int
     return row;
 }
 
-}  // namespace features
+}  // namespace features::activities

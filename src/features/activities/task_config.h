@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class TaskConfig : public config::TableLoader<db_configs::task_config> {
 public:
@@ -16,4 +16,4 @@ public:
     std::shared_ptr<const db_configs::task_config> getTaskConfigData(int taskId);
 };
 
-}  // namespace features
+}  // namespace features::activities

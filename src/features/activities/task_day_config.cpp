@@ -3,7 +3,7 @@
 #include "config/db_configs.pb.h"
 #include "engine/log.h"
 
-namespace features {
+namespace features::activities {
 
 TaskDayConfig::TaskDayConfig() : TableLoader(config::ConfigFile::task_day_config) {}
 
@@ -66,4 +66,4 @@ const TaskDayConfig::DayInfo* TaskDayConfig::getDayTaskTypeInfo(int dayId, int t
     return day ? &day->dayInfo[static_cast<std::size_t>(taskType)] : nullptr;
 }
 
-}  // namespace features
+}  // namespace features::activities

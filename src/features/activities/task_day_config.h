@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::activities {
 
 class TaskDayConfig : public config::TableLoader<db_configs::task_day_config> {
 public:
@@ -46,4 +46,4 @@ private:
     bool readAll = false;
 };
 
-}  // namespace features
+}  // namespace features::activities

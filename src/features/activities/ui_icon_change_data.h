@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace features {
+namespace features::activities {
 
 // One tab of a strip of days or stages (the seven-day strip, the pages' tab strip): its place,
 // its name and its state.
@@ -15,4 +15,4 @@ struct UIIconChangeData {
     bool enable = true;
 };
 
-}  // namespace features
+}  // namespace features::activities

@@ -8,7 +8,7 @@
 #include "features/activities/sign_in_info.h"
 #include "features/activities/welfare_pages.h"
 
-namespace features {
+namespace features::activities {
 
 void installWelfareGiftHandlers() {
     installSignInHandlers();
@@ -24,4 +24,4 @@ void registerWelfareGiftComponents() {
     registerMatrixListComponents();
 }
 
-}  // namespace features
+}  // namespace features::activities

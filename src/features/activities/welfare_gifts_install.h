@@ -2,11 +2,11 @@
 // client.
 #pragma once
 
-namespace features {
+namespace features::activities {
 
 // The sign-in, online, new-player and time-limited gifts' replies and caches.
 void installWelfareGiftHandlers();
 // Their screens' and rows' components.
 void registerWelfareGiftComponents();
 
-}  // namespace features
+}  // namespace features::activities

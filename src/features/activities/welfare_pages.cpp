@@ -35,7 +35,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/render_queue_fixer.h"
 
-namespace features {
+namespace features::activities {
 
 namespace {
 const engine::Color kWhite{1, 1, 1, 1};
@@ -52,7 +52,7 @@ engine::GameObject* makeCopy(engine::GameObject& proto, engine::Vec3 position) {
 // ---- a sign-in day ----
 
 void SignInGiftItem::describe(engine::Fields& f) {
-    ItemCtrlBase::describe(f);
+    items::ItemCtrlBase::describe(f);
     f.ref("take", &SignInGiftItem::take)
         .ref("wndVip", &SignInGiftItem::wndVip)
         .ref("labelVip", &SignInGiftItem::labelVip)
@@ -195,9 +195,9 @@ void SignInGiftPopup::drawDay(SignInGiftItem& item, const module_active::PBMsgSi
         listener->setOnClick({});
     } else {
         engine::Ref<SignInGiftItem> ref(&item);
-        TipManager::Instance().RegisterTipEvent(
+        items::TipManager::Instance().RegisterTipEvent(
             item.gameObject(), [ref] { return ref ? ref->itemId() : 0; },
-            item.isHero() ? TipManager::TipType::Hero : TipManager::TipType::Item);
+            item.isHero() ? items::TipManager::TipType::Hero : items::TipManager::TipType::Item);
     }
 }
 
@@ -267,7 +267,7 @@ void SignInGiftPopup::OnItemClick(SignInGiftItem& item) {
     } else if (flag == SignInInfo::kCanSign) {
         if (m_claimGuard.send([] { active_request::ReqSignInGift(); })) SignInInfo::Instance().isCanSignin = false;
     } else {
-        navToast(core::LanguageUtil::Get("SignIn_SignIn"), 1.5f);
+        items::navToast(core::LanguageUtil::Get("SignIn_SignIn"), 1.5f);
     }
 }
 
@@ -294,7 +294,7 @@ void SignInGiftPopup::showPickup(int curIndex) {
     props.set_props_num(props.props_num() * info.curMultiple);
     auto bundle = core::Bundle::create();
     bundle->setValue("props", std::vector<module_props::PBPropsInfo>{props});
-    ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, bundle);
     if (SignInGiftItem* item = comItemArray[static_cast<std::size_t>(curIndex)].get()) item->_isShowBundle = true;
     info.curSigninIndex = -1;
 }
@@ -330,13 +330,13 @@ void GiftDayRow::showStatus(bool claimed, bool claimable) {
 void GiftDayRow::AddItem(int index, int itemId, int itemNum, int type) {
     if (!itemTemplate) return;
     itemTemplate->setActive(false);
-    ItemCtrlBase* item = index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
+    items::ItemCtrlBase* item = index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
     if (!item) {
         engine::Vec3 at = itemTemplate->transform().localPosition();
         at.x += kItemStep * static_cast<float>(index);
         engine::GameObject* go = makeCopy(*itemTemplate, at);
         go->setName("Item" + std::to_string(index));
-        item = go->getComponent<ItemCtrlBase>();
+        item = go->getComponent<items::ItemCtrlBase>();
         if (!item) return;
         item->_isShowBundle = true;
         m_items.emplace_back(item);
@@ -426,7 +426,7 @@ void NewHandGiftPopup::OnGetClick(GiftDayRow& row) {
     for (const auto& d : mRows)
         if (static_cast<int32_t>(d.award_index()) == row.Index()) day = &d;
     if (!day || day->obtain_flag() == GiftInfo::kNotTake) {
-        navToast("暂不能领取", 1.5f);
+        items::navToast("暂不能领取", 1.5f);
         return;
     }
     const int32_t index = row.Index();
@@ -458,7 +458,7 @@ void NewHandGiftPopup::onGift(const core::BundlePtr& bundle) {
     for (const auto& drop : day->drop_info()) props.push_back(drop.props_info());
     auto popup = core::Bundle::create();
     popup->setValue("props", props);
-    ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, popup);
+    ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, popup);
 }
 
 // ---- the time-limited page ----
@@ -550,4 +550,4 @@ void registerWelfarePages() {
     engine::ComponentTypes::add<TimeLimitGiftPopup>("TimeLimitGiftPopup");
 }
 
-}  // namespace features
+}  // namespace features::activities

@@ -30,10 +30,10 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::activities {
 
 // One sign-in day on the grid.
-class SignInGiftItem : public ItemCtrlBase {
+class SignInGiftItem : public items::ItemCtrlBase {
 public:
     engine::Ref<engine::GameObject> take;
     engine::Ref<engine::GameObject> wndVip;
@@ -120,12 +120,12 @@ public:
     // Shows the claim button (enabled when claimable) or the claimed mark.
     void showStatus(bool claimed, bool claimable);
     void AddItem(int index, int itemId, int itemNum, int type);
-    const std::vector<engine::Ref<ItemCtrlBase>>& itemComList() const { return m_items; }
+    const std::vector<engine::Ref<items::ItemCtrlBase>>& itemComList() const { return m_items; }
     static void describe(engine::Fields& f);
 
 private:
     int32_t m_index = 0;
-    std::vector<engine::Ref<ItemCtrlBase>> m_items;
+    std::vector<engine::Ref<items::ItemCtrlBase>> m_items;
     engine::Subscriptions m_clicks;
 };
 
@@ -178,4 +178,4 @@ private:
 
 void registerWelfarePages();
 
-}  // namespace features
+}  // namespace features::activities

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace features {
+namespace features::base {
 
 struct AttrPair {
     int32_t type = 0;
@@ -16,4 +16,4 @@ struct AttrPair {
     bool operator==(const AttrPair&) const = default;
 };
 
-}  // namespace features
+}  // namespace features::base

@@ -1,10 +1,10 @@
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::base {
 
 engine::Services& services() {
     static auto* layer = new engine::Services("features", 70);
     return *layer;
 }
 
-}  // namespace features
+}  // namespace features::base

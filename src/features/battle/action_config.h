@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class ActionConfig : public config::TableLoader<db_configs::action_config> {
 public:
     ActionConfig() : TableLoader(config::ConfigFile::action_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

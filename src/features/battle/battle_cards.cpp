@@ -32,7 +32,7 @@
 #include "engine/templates.h"
 #include "features/heroes/hero_card_tables.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 using engine::Vec3;
@@ -111,7 +111,7 @@ void BattleCardBase::setHeroId(int32_t id) {
     // 5. The orientation icon.
     std::string icon;
     if (config::ProtoManager::isInstance()) {
-        if (auto table = config::ProtoManager::Instance().getProto<features::HeroOrientationConfig>()) {
+        if (auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroOrientationConfig>()) {
             if (auto row = table->getHeroOrientationConfigData(mmmmmorientationId)) {
                 icon = row->orientationIcon;
             }
@@ -121,7 +121,7 @@ void BattleCardBase::setHeroId(int32_t id) {
     // 6. The battle picture, through the runtime atlas.
     std::string picture;
     if (config::ProtoManager::isInstance()) {
-        if (auto record = features::herotables::picture(MMMMResId)) picture = record->battleImage;
+        if (auto record = features::heroes::herotables::picture(MMMMResId)) picture = record->battleImage;
     }
     const int size = mIsBoss ? assets::RenderTextureAtlas::texture_max_size
                              : assets::RenderTextureAtlas::texture_normal_size;
@@ -639,7 +639,7 @@ std::vector<assets::MeshData>* EmbattleCard::WidgetMesh() {
 
 // ---- the resource manager ----
 
-ResType resTypeOf(const FCard& card) {
+ResType resTypeOf(const ::battle::FCard& card) {
     ResType res;
     res.heroId = card.hero_id;
     res.resId = card.resId;
@@ -823,10 +823,10 @@ std::vector<BattleCardPtr>& table() {
 }  // namespace
 
 bool isAdviser(const BattleCard& card) {
-    return card.square_hero_type == pb::SQUARE_HERO_ADVISER;
+    return card.square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER;
 }
 
-bool FCardTable::addCardHero(const FCard& card) {
+bool FCardTable::addCardHero(const ::battle::FCard& card) {
     if (card.hero_index < 1 || card.hero_id < 1) {
         Log::error("CardHero's index or heroid is zero");
         return false;
@@ -884,7 +884,7 @@ Vec3 FCardTable::getHeroPosition(bool isTop, int32_t point, int32_t squareHeroTy
     const int sw = world ? world->screenWidth() : 640;
     const int sh = world ? world->screenHeight() : 960;
     const float h = canvasHeight(sw, sh);
-    if (squareHeroType == pb::SQUARE_HERO_ADVISER) {
+    if (squareHeroType == ::battle::pb::SQUARE_HERO_ADVISER) {
         const float W = 640;
         const float H = h;
         const float x = isTop ? AdviserHalfW : W - AdviserHalfW;
@@ -1044,4 +1044,4 @@ void FCardTable::GuideTrigger() {
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle

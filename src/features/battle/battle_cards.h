@@ -34,7 +34,7 @@ class Image3D;
 class Sprite3D;
 }
 
-namespace battle {
+namespace features::battle {
 
 class Battle3DRoot;
 class BattleCardBase;
@@ -371,7 +371,7 @@ private:
 // The card table of the wave and its operations.
 class FCardTable {
 public:
-    static bool addCardHero(const FCard& card);
+    static bool addCardHero(const ::battle::FCard& card);
     static BattleCardPtr getCardHeroByIndex(int32_t index);
     static std::vector<BattleCardPtr> getAllCardHeros();
     static std::vector<BattleCardPtr> getSelfCards();
@@ -402,9 +402,9 @@ public:
     static constexpr float AdviserHalfH = 45;
 };
 
-ResType resTypeOf(const FCard& card);
+ResType resTypeOf(const ::battle::FCard& card);
 
 // Whether the card stands as its side's adviser rather than a common fighter.
 bool isAdviser(const BattleCard& card);
 
-}  // namespace battle
+}  // namespace features::battle

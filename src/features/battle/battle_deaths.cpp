@@ -16,7 +16,7 @@
 #include "script/ftimer.h"
 #include "script/ui_tweens.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::GameObject;
 using engine::Vec3;
@@ -217,7 +217,7 @@ void FTailEffect::update() {
 // ---- SkillUIEffect ----
 
 void SkillUIEffect::start() {
-    const auto picture = features::herotables::picture(ResId);
+    const auto picture = features::heroes::herotables::picture(ResId);
     if (!picture || !TexHero) return;
     TexHero->setTexturePath(picture->battleImage);
     // The banner's own animation plays once the hero's picture is in.
@@ -225,4 +225,4 @@ void SkillUIEffect::start() {
     if (TexSkillName) TexSkillName->setTexturePath(SkillSpriteName);
 }
 
-}  // namespace battle
+}  // namespace features::battle

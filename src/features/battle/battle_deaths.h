@@ -24,7 +24,7 @@ class TweenPosition;
 class UITexture;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 // Shows scene effect `id` under `parent` at a local position: through the script player's
 // effect hook when one is installed, else through the scene's effect manager; null when
@@ -158,4 +158,4 @@ public:
     void start() override;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -9,7 +9,7 @@
 #include "engine/templates.h"
 #include "ui/widgets/card_creater.h"
 
-namespace battle {
+namespace features::battle {
 
 std::vector<engine::Vec3> cardDropLine(engine::Vec3 pos, size_t n, float rootScaleX) {
     std::vector<engine::Vec3> out;
@@ -80,4 +80,4 @@ void registerDropEffectComponents() {
     engine::ComponentTypes::add<CardDropItem>("CardDropItem");
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -11,7 +11,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/widgets/card_base.h"
 
-namespace battle {
+namespace features::battle {
 
 // Positions of n drops on one line 60 apart around `pos` (a scene position), in the drop root's
 // space of x scale `rootScaleX`: y sits 40 below the fighter.
@@ -44,4 +44,4 @@ private:
 
 void registerDropEffectComponents();
 
-}  // namespace battle
+}  // namespace features::battle

@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "script/action_player.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Vec3;
 using script::ActionPlayer;
@@ -180,4 +180,4 @@ void FEnemyShowIn::play(std::function<void()> callback) {
     playInPlace(plan(), std::move(callback));
 }
 
-}  // namespace battle
+}  // namespace features::battle

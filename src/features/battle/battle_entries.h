@@ -10,7 +10,7 @@
 #include "features/battle/battle_view.h"
 #include "engine/math.h"
 
-namespace battle {
+namespace features::battle {
 
 // One card's part of an entry: which script it plays after how long (script 0: an adviser,
 // which plays none).
@@ -59,4 +59,4 @@ public:
     std::vector<BattleCardPtr> cards;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -5,7 +5,7 @@
 #include "engine/render/flat_stand_in.h"
 #include "engine/render/texture.h"
 
-namespace battle {
+namespace features::battle {
 
 engine::FlatStandIn& BattleFlatPicture::standIn() {
     if (auto* existing = getComponent<engine::FlatStandIn>()) return *existing;
@@ -60,4 +60,4 @@ BattleFlatPicture& flatPictureOf(engine::GameObject& go) {
     return *picture;
 }
 
-}  // namespace battle
+}  // namespace features::battle

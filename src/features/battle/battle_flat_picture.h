@@ -19,7 +19,7 @@ class GameObject;
 class Texture2D;
 }  // namespace engine
 
-namespace battle {
+namespace features::battle {
 
 class BattleFlatPicture final : public engine::Behaviour {
 public:
@@ -46,4 +46,4 @@ private:
 // The object's picture component, added with its stand-in when missing.
 BattleFlatPicture& flatPictureOf(engine::GameObject& go);
 
-}  // namespace battle
+}  // namespace features::battle

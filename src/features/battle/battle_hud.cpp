@@ -1,7 +1,7 @@
 #include "features/battle/battle_hud.h"
 
 #include "battle/logic/fight_manager.h"
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "core/slots.h"
 #include "core/time_scale_manager.h"
 #include "engine/component_types.h"
@@ -16,7 +16,7 @@
 #include "features/battle/fight_ui_popup.h"
 #include "gui/tween.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Vec3;
 using BattleUIType = FightUIManager::BattleUIType;
@@ -191,24 +191,24 @@ void registerHudComponents() {
     engine::ComponentTypes::add<BattleSettingsPopup>("BattleSettingsPopup");
     engine::ComponentTypes::add<HudEffect>("HudEffect");
     // The dropped-item icon of the HUD's item template.
-    engine::ComponentTypes::add<features::DropItemIcon>("DropItemIcon");
+    engine::ComponentTypes::add<features::items::DropItemIcon>("DropItemIcon");
     registerIntroComponents();
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledBattleHud0 =
-    battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+    battle::services().onReset("battle::HudServices", [] { features::battle::resetHudServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kHudServicesDeclared =
-    core::SlotTable<battle::HudServices>("battle::HudServices", &battle::hudServices)
+    core::SlotTable<features::battle::HudServices>("battle::HudServices", &features::battle::hudServices)
         .slot("showTeamPveTip", "features/campaign (the team missions)",
-              &battle::HudServices::showTeamPveTip)
+              &features::battle::HudServices::showTeamPveTip)
         .builtIn("enemyDamage")
         .declare();
 }  // namespace

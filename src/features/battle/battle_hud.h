@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "features/battle/battle_view.h"
 #include "core/singleton.h"
 #include "engine/math.h"
@@ -19,7 +19,7 @@
 #include "engine/component.h"
 #include "protocol/module_props.pb.h"
 
-namespace battle {
+namespace features::battle {
 
 class FightUIPopup;
 
@@ -113,4 +113,4 @@ void stopBattleScene();
 // Registers the HUD's, the pause dialog's and the word effect's component types.
 void registerHudComponents();
 
-}  // namespace battle
+}  // namespace features::battle

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "core/slots.h"
 #include "core/bundle.h"
 #include "engine/component_types.h"
@@ -12,7 +12,7 @@
 #include "features/battle/word_effect_popup.h"
 #include "ui/framework/panel_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -54,21 +54,21 @@ void registerIntroComponents() {
     engine::ComponentTypes::add<FightIntroPopup>("FightIntroPopup");
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledBattleIntro0 =
-    battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+    battle::services().onReset("battle::IntroServices", [] { features::battle::resetIntroServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kIntroServicesDeclared =
-    core::SlotTable<battle::IntroServices>("battle::IntroServices", &battle::introServices)
-        .slot("battleRow", "features/campaign", &battle::IntroServices::battleRow)
-        .slot("makeFormationView", "features/campaign", &battle::IntroServices::makeFormationView)
+    core::SlotTable<features::battle::IntroServices>("battle::IntroServices", &features::battle::introServices)
+        .slot("battleRow", "features/campaign", &features::battle::IntroServices::battleRow)
+        .slot("makeFormationView", "features/campaign", &features::battle::IntroServices::makeFormationView)
         .slot("whereGoFight", "features/challenges (the hunt)",
-              &battle::IntroServices::whereGoFight)
+              &features::battle::IntroServices::whereGoFight)
         .declare();
 }  // namespace

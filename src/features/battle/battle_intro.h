@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace battle {
+namespace features::battle {
 
 inline constexpr const char* kWordEffectPopup = "panels/WordEffectPopup";
 
@@ -51,4 +51,4 @@ inline constexpr const char* kFightIntroPopup = "panels/FightIntroPopup";
 
 void registerIntroComponents();
 
-}  // namespace battle
+}  // namespace features::battle

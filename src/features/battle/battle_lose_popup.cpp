@@ -19,7 +19,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace battle {
+namespace features::battle {
 
 using result::text;
 
@@ -122,4 +122,4 @@ bool BattleLosePopup::onBackKey() {
     return true;
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -18,7 +18,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class BattleLosePopup : public ui::PanelBase {
 public:
@@ -52,4 +52,4 @@ private:
     bool m_FightEndCalled = false;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -19,7 +19,7 @@
 #include "script/ftimer.h"
 #include "script/ui_tweens.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::GameObject;
 using engine::Log;
@@ -309,22 +309,22 @@ void MoveEnemyShow::EnemyImageLoad(int32_t id, int32_t fashionId, FCallBack done
                          ? config::ProtoManager::Instance().getProto<config::NPCConfig>()
                          : nullptr;
         auto team = teams ? teams->getNPCConfigData(decId) : nullptr;
-        auto boss = team ? features::herotables::npc(team->bigBoss) : std::nullopt;
+        auto boss = team ? features::heroes::herotables::npc(team->bigBoss) : std::nullopt;
         if (!boss) {
             fail();
             return;
         }
         name = boss->name;
         resId = boss->resId;
-    } else if (auto hero = features::herotables::hero(decId)) {
+    } else if (auto hero = features::heroes::herotables::hero(decId)) {
         name = hero->name;
         resId = hero->resId;
         // A fashion worn by the heroine shows its own picture.
         if (fashionId > 0) {
-            if (auto fashion = features::herotables::fashionResId(fashionId)) resId = *fashion;
+            if (auto fashion = features::heroes::herotables::fashionResId(fashionId)) resId = *fashion;
         }
     }
-    auto picture = resId >= 0 ? features::herotables::picture(resId) : std::nullopt;
+    auto picture = resId >= 0 ? features::heroes::herotables::picture(resId) : std::nullopt;
     if (!picture) {
         fail();
         return;
@@ -510,4 +510,4 @@ void FFogMask::play(float duration, FCallBack complete) {
     });
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -24,7 +24,7 @@ class TweenPosition;
 class TweenScale;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class Battle3DRoot;
 
@@ -179,4 +179,4 @@ public:
     static void play(float duration, FCallBack complete);
 };
 
-}  // namespace battle
+}  // namespace features::battle

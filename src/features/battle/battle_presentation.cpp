@@ -5,7 +5,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "battle/logic/skill_mgr.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -31,7 +31,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 
@@ -39,8 +39,8 @@ namespace {
 
 constexpr int STARTCLIENT_STEP_FIRSTBATTLE_BEGIN = 19;
 
-std::shared_ptr<IFightReportProvider> providerOf(const core::BundlePtr& bundle) {
-    return bundle ? bundle->getValue<std::shared_ptr<IFightReportProvider>>("report") : nullptr;
+std::shared_ptr<::battle::IFightReportProvider> providerOf(const core::BundlePtr& bundle) {
+    return bundle ? bundle->getValue<std::shared_ptr<::battle::IFightReportProvider>>("report") : nullptr;
 }
 
 // Waits on a persistent object for a level load and calls back once the swap happened.
@@ -92,16 +92,16 @@ void firstBattleEnd(const FightData::EndContext&) {
 
 }  // namespace
 
-void setLiveEngine(CFightManager* engine) {
+void setLiveEngine(::battle::CFightManager* engine) {
     BattleView::Instance().liveEngine = engine;
 }
 
-CFightManager& liveEngine() {
-    CFightManager* engine = BattleView::Instance().liveEngine;
-    return engine ? *engine : CFightManager::Instance();
+::battle::CFightManager& liveEngine() {
+    ::battle::CFightManager* engine = BattleView::Instance().liveEngine;
+    return engine ? *engine : ::battle::CFightManager::Instance();
 }
 
-core::BundlePtr startBundle(std::shared_ptr<IFightReportProvider> report, int32_t battleId,
+core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report, int32_t battleId,
                             int32_t fightType, bool isReplay) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("report", std::move(report));
@@ -132,7 +132,7 @@ void onFirstBattle(const module_fight::PBMsgFirstFightRes* res) {
     platform::PlatFormInterface& bridge = platform::PlatFormInterface::Instance();
     app::GameStatus::IsAppStoreShielding = bridge.isAppStoreShielding();
     if (res && res->is_show() != 0) {
-        auto report = std::make_shared<FightReportProvider>(res->fight_report(), std::nullopt,
+        auto report = std::make_shared<::battle::FightReportProvider>(res->fight_report(), std::nullopt,
                                                             liveEngine());
         core::MsgManager::Instance().SendMsg(
             core::MsgID::FIGHT_START,
@@ -147,13 +147,13 @@ void onFirstBattle(const module_fight::PBMsgFirstFightRes* res) {
 
 void onRoleFightWithNpc(const module_fight::PBMsgRoleFightWithNPC& res) {
     auto report =
-        std::make_shared<FightReportProvider>(res.fight_report(), std::nullopt, liveEngine());
+        std::make_shared<::battle::FightReportProvider>(res.fight_report(), std::nullopt, liveEngine());
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START,
                                          startBundle(report, 0, FightData::Normal));
 }
 
 void onLoadFightReport(const module_fight::PBMsgS2CLoadFightReport& res) {
-    auto report = std::make_shared<FightReportReplayProvider>(res.report());
+    auto report = std::make_shared<::battle::FightReportReplayProvider>(res.report());
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START,
                                          startBundle(report, -1, FightData::ServerFight, true));
 }
@@ -224,12 +224,12 @@ void installBattlePresentation() {
 }
 
 void installBattleEnvironment() {
-    CSkillMgr::setFightConfigSource([] {
+    ::battle::CSkillMgr::setFightConfigSource([] {
         auto lines = config::ProtoManager::Instance().getFightConfigs();
         return lines ? *lines : std::vector<std::string>{};
     });
-    setBattleEnvironment(
-        {[] { return app::PlayerData::Instance().roleId; }, std::string(builtInVerifyPrefix())});
+    ::battle::setBattleEnvironment(
+        {[] { return app::PlayerData::Instance().roleId; }, std::string(::battle::builtInVerifyPrefix())});
 }
 
 void installBattleAudio() {
@@ -253,45 +253,45 @@ void resetBattleView() {
     FightData::clearInstance();
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledBattlePresentation0 =
-    battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
+    battle::services().onReset("battle::BattleView hooks", [] { features::battle::resetBattleView(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kBattleHooksDeclared =
-    core::SlotTable<battle::BattleHooks>(
+    core::SlotTable<features::battle::BattleHooks>(
         "battle::BattleHooks",
-        []() -> const battle::BattleHooks& { return battle::BattleView::Instance().hooks; })
+        []() -> const features::battle::BattleHooks& { return features::battle::BattleView::Instance().hooks; })
         .whileOpen("updateLoopData", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::updateLoopData)
+                   &features::battle::BattleHooks::updateLoopData)
         .whileOpen("playFightUIEffect", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::playFightUIEffect)
+                   &features::battle::BattleHooks::playFightUIEffect)
         .whileOpen("playBuffEffect", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::playBuffEffect)
+                   &features::battle::BattleHooks::playBuffEffect)
         .whileOpen("playSkillAnim", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::playSkillAnim)
-        .whileOpen("createPet", "features/battle (the battle HUD)", &battle::BattleHooks::createPet)
+                   &features::battle::BattleHooks::playSkillAnim)
+        .whileOpen("createPet", "features/battle (the battle HUD)", &features::battle::BattleHooks::createPet)
         .whileOpen("updatePetMoral", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::updatePetMoral)
+                   &features::battle::BattleHooks::updatePetMoral)
         .whileOpen("setHudAlpha", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::setHudAlpha)
-        .whileOpen("addAwards", "features/battle (the battle HUD)", &battle::BattleHooks::addAwards)
-        .slot("storyTrigger", "features/guide (the story view)", &battle::BattleHooks::storyTrigger)
+                   &features::battle::BattleHooks::setHudAlpha)
+        .whileOpen("addAwards", "features/battle (the battle HUD)", &features::battle::BattleHooks::addAwards)
+        .slot("storyTrigger", "features/guide (the story view)", &features::battle::BattleHooks::storyTrigger)
         .whileOpen("wordEffect", "features/battle (the battle HUD)",
-                   &battle::BattleHooks::wordEffect)
-        .slot("instantGuide", "features/guide (the guide view)", &battle::BattleHooks::instantGuide)
-        .slot("guideTrigger", "features/guide (the guide view)", &battle::BattleHooks::guideTrigger)
-        .slot("guideRunning", "features/guide (the guide view)", &battle::BattleHooks::guideRunning)
-        .slot("petUnlocked", "features/wardrobe (the pets)", &battle::BattleHooks::petUnlocked)
-        .slot("toast", "features/battle", &battle::BattleHooks::toast)
-        .slot("playMusic", "features/battle", &battle::BattleHooks::playMusic)
-        .slot("playSound", "features/battle", &battle::BattleHooks::playSound)
+                   &features::battle::BattleHooks::wordEffect)
+        .slot("instantGuide", "features/guide (the guide view)", &features::battle::BattleHooks::instantGuide)
+        .slot("guideTrigger", "features/guide (the guide view)", &features::battle::BattleHooks::guideTrigger)
+        .slot("guideRunning", "features/guide (the guide view)", &features::battle::BattleHooks::guideRunning)
+        .slot("petUnlocked", "features/wardrobe (the pets)", &features::battle::BattleHooks::petUnlocked)
+        .slot("toast", "features/battle", &features::battle::BattleHooks::toast)
+        .slot("playMusic", "features/battle", &features::battle::BattleHooks::playMusic)
+        .slot("playSound", "features/battle", &features::battle::BattleHooks::playSound)
         .slot("playTalk", "features/battle (the heroes' battle voices)",
-              &battle::BattleHooks::playTalk)
+              &features::battle::BattleHooks::playTalk)
         .declare();
 }  // namespace

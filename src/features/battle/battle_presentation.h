@@ -10,8 +10,10 @@
 #include "core/bundle.h"
 
 namespace battle {
-
 class CFightManager;
+}  // namespace battle
+namespace features::battle {
+
 
 // Installs the hand-over's presenter and registers the levels, routes and reply handlers.
 void installBattlePresentation();
@@ -25,11 +27,11 @@ void installBattleAudio();
 void installBattleHandlers();
 
 // The live engine that reply handlers compute battles on; the process-wide one unless set.
-void setLiveEngine(CFightManager* engine);
-CFightManager& liveEngine();
+void setLiveEngine(::battle::CFightManager* engine);
+::battle::CFightManager& liveEngine();
 
 // A start bundle around a provider.
-core::BundlePtr startBundle(std::shared_ptr<IFightReportProvider> report, int32_t battleId,
+core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report, int32_t battleId,
                             int32_t fightType, bool isReplay = false);
 
 // What the reply handlers do (also callable with a decoded reply).
@@ -40,4 +42,4 @@ void onLoadFightReport(const module_fight::PBMsgS2CLoadFightReport& res);
 // Scene names of the battle maps.
 inline constexpr const char* kEmptyScene = "empty_scene";
 
-}  // namespace battle
+}  // namespace features::battle

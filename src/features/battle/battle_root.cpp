@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "script/action_player.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Vec3;
 
@@ -248,4 +248,4 @@ void Camera3DConfig::start() {
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle

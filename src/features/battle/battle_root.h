@@ -17,7 +17,7 @@ class Camera;
 class GameObject;
 }  // namespace engine
 
-namespace battle {
+namespace features::battle {
 
 // The maths of the mapping, apart from the scene objects.
 struct BattleGeometry {
@@ -115,4 +115,4 @@ public:
 // the card canvas and the mask.
 engine::GameObject& createBattleScene();
 
-}  // namespace battle
+}  // namespace features::battle

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class BattleSceneConfig : public config::TableLoader<db_configs::battle_scene_config> {
 public:
     BattleSceneConfig() : TableLoader(config::ConfigFile::battle_scene_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -14,7 +14,7 @@
 #include "gui/toggle.h"
 #include "ui/framework/panel_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 void BattleSettingsPopup::bindWidgets() {
     m_nameToggle = bind<gui::UIToggle>("switcherName");
@@ -114,4 +114,4 @@ void BattleSettingsPopup::onQuit() {
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle, 0.0);
 }
 
-}  // namespace battle
+}  // namespace features::battle

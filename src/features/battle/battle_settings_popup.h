@@ -13,7 +13,7 @@ class UISlider;
 class UIToggle;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class BattleSettingsPopup : public ui::PanelBase {
 public:
@@ -48,4 +48,4 @@ private:
     bool m_drawing = false;
 };
 
-}  // namespace battle
+}  // namespace features::battle

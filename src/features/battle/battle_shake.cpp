@@ -11,7 +11,7 @@
 #include "engine/world.h"
 #include "gui/tweens.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Vec3;
 
@@ -106,4 +106,4 @@ void FShake::move() {
     ++m_moves;
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace battle {
+namespace features::battle {
 
 class FShake final : public engine::Behaviour {
 public:
@@ -61,4 +61,4 @@ private:
     int32_t m_moves = 0;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -15,7 +15,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace battle {
+namespace features::battle {
 
 using result::text;
 
@@ -194,4 +194,4 @@ bool BattleSweepResultPopup::onBackKey() {
     return true;
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -20,7 +20,7 @@ namespace module_battle {
 class PBBattleDrop;
 }
 
-namespace battle {
+namespace features::battle {
 
 class BattleWinHeroItem;
 
@@ -78,4 +78,4 @@ private:
     std::vector<BattleWinHeroItem*> m_heroes;
 };
 
-}  // namespace battle
+}  // namespace features::battle

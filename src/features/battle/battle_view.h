@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "battle/logic/report_provider.h"
 #include "features/battle/view_tables.h"
 #include "core/bundle.h"
@@ -19,7 +19,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-namespace battle {
+namespace features::battle {
 
 class Battle3DRoot;
 class BattleCardBase;
@@ -88,10 +88,10 @@ struct BattleHooks {
 };
 
 // A fighter of the wave with its card object.
-class BattleCard : public FCard {
+class BattleCard : public ::battle::FCard {
 public:
     BattleCard() = default;
-    explicit BattleCard(const FCard& card) : FCard(card) {}
+    explicit BattleCard(const ::battle::FCard& card) : ::battle::FCard(card) {}
     engine::Ref<BattleCardBase> model;
 };
 using BattleCardPtr = std::shared_ptr<BattleCard>;
@@ -108,7 +108,7 @@ public:
     bool autoFight = false;
     // Releases are allowed: from the end of a wave's entries until it is won.
     bool canIntegrateMoral = false;
-    std::shared_ptr<IFightReportProvider> reportProvider;
+    std::shared_ptr<::battle::IFightReportProvider> reportProvider;
     // The own points in the first battle's release order; never refilled.
     std::vector<int32_t> firstBattleSkillQuene{0, 2, 3, 4, 5, 6, 1};
     static constexpr int32_t specialDecid = 9500102;
@@ -125,7 +125,7 @@ public:
     // The section lists being played; each leaves when its list ends, all when a battle goes.
     std::set<std::shared_ptr<FTween>> tweens;
     // The engine the reply handlers compute live battles on; null: the process-wide one.
-    class CFightManager* liveEngine = nullptr;
+    class ::battle::CFightManager* liveEngine = nullptr;
 
 private:
     friend class core::Singleton<BattleView>;
@@ -135,4 +135,4 @@ private:
 // Clears the presentation state, the battle record and the end routes (tests and logout).
 void resetBattleView();
 
-}  // namespace battle
+}  // namespace features::battle

@@ -20,7 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace battle {
+namespace features::battle {
 
 using result::text;
 
@@ -330,4 +330,4 @@ bool BattleWinPopup::onBackKey() {
     return true;
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -22,7 +22,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class BattleWinHeroItem;
 
@@ -109,4 +109,4 @@ private:
     std::vector<BattleWinHeroItem*> m_heroes;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class BuffConfig : public config::TableLoader<db_configs::buff_config> {
 public:
     BuffConfig() : TableLoader(config::ConfigFile::buff_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -7,31 +7,31 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
-std::optional<HeroCardRecord> heroCard(int32_t heroId) {
-    auto table = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+std::optional<::battle::HeroCardRecord> heroCard(int32_t heroId) {
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = table ? table->getHeroConfigData(heroId) : nullptr;
     if (!row) return std::nullopt;
-    return HeroCardRecord{row->heroId, row->heroName, row->color, row->resId, row->orientationId};
+    return ::battle::HeroCardRecord{row->heroId, row->heroName, row->color, row->resId, row->orientationId};
 }
 
-std::optional<NpcHeroCardRecord> npcHeroCard(int32_t npcHeroId) {
+std::optional<::battle::NpcHeroCardRecord> npcHeroCard(int32_t npcHeroId) {
     auto table = config::ProtoManager::Instance().getProto<config::NPCHeroConfig>();
     auto row = table ? table->getNPCHeroConfigData(npcHeroId) : nullptr;
     if (!row) return std::nullopt;
-    return NpcHeroCardRecord{row->resId, row->color, row->npcName(), row->isBoss,
+    return ::battle::NpcHeroCardRecord{row->resId, row->color, row->npcName(), row->isBoss,
                              row->orientationId};
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {
-    return features::FashionManager::GetFashionResId(fashionId);
+    return app::fashion_data::FashionManager::GetFashionResId(fashionId);
 }
 
 }  // namespace
 
-void installCardTables() { setCardTables({heroCard, npcHeroCard, fashionResId}); }
+void installCardTables() { ::battle::setCardTables({heroCard, npcHeroCard, fashionResId}); }
 
-}  // namespace battle
+}  // namespace features::battle

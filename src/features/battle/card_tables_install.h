@@ -2,10 +2,10 @@
 // tables, which the battle logic does not link.
 #pragma once
 
-namespace battle {
+namespace features::battle {
 
 // Installs `battle::setCardTables` over the configuration's hero, non-player hero and fashion
 // tables.
 void installCardTables();
 
-}  // namespace battle
+}  // namespace features::battle

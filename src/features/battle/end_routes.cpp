@@ -8,7 +8,7 @@
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -43,4 +43,4 @@ void installEndRoutes() {
         if (!data.hasEndRoute(type)) data.setEndRoute(type, route);
 }
 
-}  // namespace battle
+}  // namespace features::battle

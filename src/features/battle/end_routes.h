@@ -3,9 +3,9 @@
 // once). The challenge modes install their own routes (features/challenges).
 #pragma once
 
-namespace battle {
+namespace features::battle {
 
 // Registers those routes; a route a feature installed for the same type stays.
 void installEndRoutes();
 
-}  // namespace battle
+}  // namespace features::battle

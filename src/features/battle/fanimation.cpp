@@ -17,7 +17,7 @@
 #include "engine/world.h"
 #include "script/ftimer.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 
@@ -34,11 +34,11 @@ bool isFirstBattle() {
 
 }  // namespace
 
-std::shared_ptr<FAnimation> FAnimation::create(std::shared_ptr<IFightReportProvider> report) {
+std::shared_ptr<FAnimation> FAnimation::create(std::shared_ptr<::battle::IFightReportProvider> report) {
     return std::shared_ptr<FAnimation>(new FAnimation(std::move(report)));
 }
 
-FAnimation::FAnimation(std::shared_ptr<IFightReportProvider> report) : mReport(std::move(report)) {
+FAnimation::FAnimation(std::shared_ptr<::battle::IFightReportProvider> report) : mReport(std::move(report)) {
     const int32_t decs = mReport ? mReport->decs() : 0;
     const auto* boxes = mReport ? mReport->dropBoxes() : nullptr;
     engine::World* world = engine::World::currentOrNull();
@@ -109,8 +109,8 @@ void FAnimation::firstWave(FCallBack openScreen) {
             self->playComplete(false);
             return;
         }
-        std::optional<FSquare> first;
-        if (self->mReport->getSquare(first) != Ret::Success || !first) {
+        std::optional<::battle::FSquare> first;
+        if (self->mReport->getSquare(first) != ::battle::Ret::Success || !first) {
             // A record without a wave is a broken battle, not a won one.
             Log::error("FAnimation: the battle record has no wave to play");
             self->playComplete(false);
@@ -181,7 +181,7 @@ void FAnimation::createRoundCard(std::function<void()> next) {
             if (!self || self->IsFightEnd()) return;
             if (shown) BattleView::Instance().hooks.playMusic(FightData::Instance().mAudioId);
             FCardTable::Clear();
-            for (const FCard& card : self->square->cards) FCardTable::addCardHero(card);
+            for (const ::battle::FCard& card : self->square->cards) FCardTable::addCardHero(card);
             FCardTable::CreateCard(next);
         });
 }
@@ -190,7 +190,7 @@ void FAnimation::createRoundCardComplete(bool selfNotChange) {
     BattleView& view = BattleView::Instance();
     std::vector<int32_t> advisers;
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->square_hero_type == pb::SQUARE_HERO_ADVISER) advisers.push_back(card->hero_index);
+        if (card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER) advisers.push_back(card->hero_index);
     }
     view.hooks.createPet(advisers);
     if (Battle3DRoot::Instance()) {
@@ -266,7 +266,7 @@ void FAnimation::playNextSection() {
         getNextSection();
         return;
     }
-    std::optional<SectionList>& batch = sections[numSection++];
+    std::optional<::battle::SectionList>& batch = sections[numSection++];
     if (!batch) {
         playNextSection();
         return;
@@ -303,29 +303,29 @@ void FAnimation::getNextSectionRun() {
 
 void FAnimation::providerStep() {
     ReleaseSuperSkill(false);
-    std::optional<SectionList> batch;
-    const Ret ret = mReport->getSection(batch);
+    std::optional<::battle::SectionList> batch;
+    const ::battle::Ret ret = mReport->getSection(batch);
     const float waitEnd = static_cast<float>(LoopEnd2DeathEnd / std::max(timeScale(), 1e-3));
     switch (ret) {
-        case Ret::Win:
+        case ::battle::Ret::Win:
             m_phase = Phase::WaveWon;
             m_recovery = std::move(batch);
             after(waitEnd, [](FAnimation& self) { self.betweenWaves(); });
             return;
-        case Ret::WinEnd:
-        case Ret::Complete:
+        case ::battle::Ret::WinEnd:
+        case ::battle::Ret::Complete:
             playComplete(true);
             return;
-        case Ret::Lose:
+        case ::battle::Ret::Lose:
             m_phase = Phase::WaveLost;
             BattleView::Instance().hooks.playSound("audio/sound/wj_hh_02");
             after(waitEnd, [](FAnimation& self) { self.defeat(); });
             return;
-        case Ret::Success:
+        case ::battle::Ret::Success:
             sections.push_back(std::move(batch));
             playNextSection();
             return;
-        case Ret::Repeated:
+        case ::battle::Ret::Repeated:
             getNextSection();
             return;
         default:
@@ -377,8 +377,8 @@ void FAnimation::nextWave() {
         playComplete(false);
         return;
     }
-    std::optional<FSquare> next;
-    if (mReport->getSquare(next) != Ret::Success || !next) {
+    std::optional<::battle::FSquare> next;
+    if (mReport->getSquare(next) != ::battle::Ret::Success || !next) {
         // No further wave: the last one was won.
         playComplete(true);
         return;
@@ -424,4 +424,4 @@ void FAnimation::defeat() {
     playComplete(false);
 }
 
-}  // namespace battle
+}  // namespace features::battle

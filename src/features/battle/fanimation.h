@@ -13,7 +13,7 @@
 
 #include "battle/logic/report_provider.h"
 
-namespace battle {
+namespace features::battle {
 
 class FAnimation : public std::enable_shared_from_this<FAnimation> {
 public:
@@ -28,7 +28,7 @@ public:
     // Where the playback stands, for the skip.
     enum class Phase { Idle, Intro, Entering, Sections, WaveWon, WaveLost, Completed };
 
-    static std::shared_ptr<FAnimation> create(std::shared_ptr<IFightReportProvider> report);
+    static std::shared_ptr<FAnimation> create(std::shared_ptr<::battle::IFightReportProvider> report);
 
     // The plan: one Battle event whose share sets the walk before the first wave.
     static std::vector<_ExploreEvent> makePlan(int32_t decs, int32_t boxes, float random01);
@@ -36,11 +36,11 @@ public:
     void initAnimation(FCallBack callback);
     void play(FAnimationCallback complete, FCallBack openScreen);
     bool isPlaying() const { return _isPlay; }
-    const std::optional<FSquare>& getSquare() const { return square; }
+    const std::optional<::battle::FSquare>& getSquare() const { return square; }
     Phase phase() const { return m_phase; }
     const std::vector<_ExploreEvent>& events() const { return mEvents; }
     // The sections the provider gave with a won wave (the recovery not yet played).
-    const std::optional<SectionList>& recovery() const { return m_recovery; }
+    const std::optional<::battle::SectionList>& recovery() const { return m_recovery; }
 
     static constexpr float LoopEnd2DeathEnd = 2.0f;
     static constexpr float releaseSuperSkillDelayTime = 0.3f;
@@ -48,7 +48,7 @@ public:
     static constexpr float kSlideTime = 1.5f;
 
 private:
-    explicit FAnimation(std::shared_ptr<IFightReportProvider> report);
+    explicit FAnimation(std::shared_ptr<::battle::IFightReportProvider> report);
 
     bool IsFightEnd() const;
     void after(float delay, std::function<void(FAnimation&)> step);
@@ -67,16 +67,16 @@ private:
     void nextWave();
     void defeat();
 
-    std::shared_ptr<IFightReportProvider> mReport;
+    std::shared_ptr<::battle::IFightReportProvider> mReport;
     FAnimationCallback fAnimationComplete;
-    std::optional<FSquare> square;
-    std::vector<std::optional<SectionList>> sections;
+    std::optional<::battle::FSquare> square;
+    std::vector<std::optional<::battle::SectionList>> sections;
     size_t numSection = 0;
     bool _isPlay = false;
     bool m_completed = false;
     std::vector<_ExploreEvent> mEvents;
-    std::optional<SectionList> m_recovery;
+    std::optional<::battle::SectionList> m_recovery;
     Phase m_phase = Phase::Idle;
 };
 
-}  // namespace battle
+}  // namespace features::battle

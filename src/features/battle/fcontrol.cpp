@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 
-namespace battle {
+namespace features::battle {
 
 void FControl::awake() {
     engine::BoxCollider* box = gameObject()->getComponent<engine::BoxCollider>();
@@ -67,7 +67,7 @@ bool releaseCardSkill(int32_t heroIndex, bool autoRelease) {
     BattleView& view = BattleView::Instance();
     BattleCardPtr card = FCardTable::getCardHeroByIndex(heroIndex);
     if (!card) return false;
-    if (card->isSelf() && card->square_hero_type == pb::SQUARE_HERO_ADVISER && autoRelease) {
+    if (card->isSelf() && card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER && autoRelease) {
         return false;
     }
     if (card->morale() < card->moral_max || card->isMoralPlaying || !view.canIntegrateMoral) {
@@ -110,4 +110,4 @@ void FPlot::play(const std::function<void()>& complete) {
     if (complete) complete();
 }
 
-}  // namespace battle
+}  // namespace features::battle

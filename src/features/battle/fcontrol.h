@@ -7,7 +7,7 @@
 
 #include "engine/component.h"
 
-namespace battle {
+namespace features::battle {
 
 class FControl final : public engine::Behaviour {
 public:
@@ -29,4 +29,4 @@ struct FPlot {
     static void play(const std::function<void()>& complete);
 };
 
-}  // namespace battle
+}  // namespace features::battle

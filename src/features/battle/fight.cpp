@@ -15,7 +15,7 @@
 #include "engine/world.h"
 #include "script/action_player.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 using engine::Vec3;
@@ -67,7 +67,7 @@ void Fight::onDestroy() {
     clearFight();
 }
 
-void Fight::InitFightData(std::shared_ptr<IFightReportProvider> report, FCallBack callback) {
+void Fight::InitFightData(std::shared_ptr<::battle::IFightReportProvider> report, FCallBack callback) {
     if (rootGone()) return;
     BattleView& view = BattleView::Instance();
     FightData& data = FightData::Instance();
@@ -139,14 +139,14 @@ void Fight::setSkipFight(bool value) {
     isSkipFight = value;
     if (!value) return;
     setBattleTimeScale(0);
-    std::optional<FSquare> square;
-    std::optional<Ret> ended;
+    std::optional<::battle::FSquare> square;
+    std::optional<::battle::Ret> ended;
     if (fAnimation) {
         square = fAnimation->getSquare();
         // A wave that ended in the pause after its last section is never stepped again.
-        if (fAnimation->phase() == FAnimation::Phase::WaveWon) ended = Ret::Win;
-        if (fAnimation->phase() == FAnimation::Phase::WaveLost) ended = Ret::Lose;
-        if (fAnimation->phase() == FAnimation::Phase::Completed) ended = Ret::Complete;
+        if (fAnimation->phase() == FAnimation::Phase::WaveWon) ended = ::battle::Ret::Win;
+        if (fAnimation->phase() == FAnimation::Phase::WaveLost) ended = ::battle::Ret::Lose;
+        if (fAnimation->phase() == FAnimation::Phase::Completed) ended = ::battle::Ret::Complete;
     }
     engine::Ref<Fight> self(this);
     AutoCalcFight(
@@ -168,27 +168,27 @@ void Fight::clearFight() {
 
 // ---- AutoCalcFight ----
 
-AutoCalcFight::AutoCalcFight(std::shared_ptr<IFightReportProvider> report,
-                             std::optional<FSquare> square,
+AutoCalcFight::AutoCalcFight(std::shared_ptr<::battle::IFightReportProvider> report,
+                             std::optional<::battle::FSquare> square,
                              std::function<void(bool isWin)> callback,
-                             std::optional<Ret> endedWave)
+                             std::optional<::battle::Ret> endedWave)
     : mReport(std::move(report)), mSquare(std::move(square)) {
     const bool isWin = mReport ? AutoCalc(endedWave) : false;
     if (callback) callback(isWin);
 }
 
 bool AutoCalcFight::nextWave() {
-    std::optional<FSquare> next;
-    if (mReport->getSquare(next) != Ret::Success || !next) return false;
+    std::optional<::battle::FSquare> next;
+    if (mReport->getSquare(next) != ::battle::Ret::Success || !next) return false;
     mSquare = std::move(next);
     cards = mSquare->cards;
     return true;
 }
 
-bool AutoCalcFight::AutoCalc(std::optional<Ret> endedWave) {
+bool AutoCalcFight::AutoCalc(std::optional<::battle::Ret> endedWave) {
     if (endedWave) {
-        if (*endedWave == Ret::Lose) return false;
-        if (*endedWave == Ret::Complete) return true;
+        if (*endedWave == ::battle::Ret::Lose) return false;
+        if (*endedWave == ::battle::Ret::Complete) return true;
         // A won wave: the next one, or the battle is won.
         if (!nextWave()) return true;
     } else if (!mSquare) {
@@ -199,7 +199,7 @@ bool AutoCalcFight::AutoCalc(std::optional<Ret> endedWave) {
     } else {
         cards = mSquare->cards;
         // The cards' anger as the playback last showed it.
-        for (FCard& card : cards) {
+        for (::battle::FCard& card : cards) {
             if (BattleCardPtr shown = FCardTable::getCardHeroByIndex(card.hero_index)) {
                 card.setMorale(shown->morale());
                 card.isMoralPlaying = shown->isMoralPlaying;
@@ -208,18 +208,18 @@ bool AutoCalcFight::AutoCalc(std::optional<Ret> endedWave) {
     }
     for (int step = 0; step < kMaxSteps; ++step) {
         ReleaseSkill();
-        std::optional<SectionList> list;
+        std::optional<::battle::SectionList> list;
         switch (mReport->getSection(list)) {
-            case Ret::Success:
+            case ::battle::Ret::Success:
                 if (list) CalcSections(*list);
                 break;
-            case Ret::Win:
+            case ::battle::Ret::Win:
                 if (!nextWave()) return true;
                 break;
-            case Ret::WinEnd:
-            case Ret::Complete:
+            case ::battle::Ret::WinEnd:
+            case ::battle::Ret::Complete:
                 return true;
-            case Ret::Repeated:
+            case ::battle::Ret::Repeated:
                 break;
             default:
                 return false;
@@ -231,7 +231,7 @@ bool AutoCalcFight::AutoCalc(std::optional<Ret> endedWave) {
 }
 
 void AutoCalcFight::ReleaseSkill() {
-    for (FCard& card : cards) {
+    for (::battle::FCard& card : cards) {
         if (card.morale() >= card.moral_max) {
             card.setMorale(0);
             mReport->pushHeroForSkill(card.hero_square, card.hero_index, true);
@@ -239,19 +239,19 @@ void AutoCalcFight::ReleaseSkill() {
     }
 }
 
-void AutoCalcFight::CalcSections(const SectionList& list) {
-    for (const FSection& section : list) {
-        for (const FMoral& moral : section.preMorals()) CradMoral(moral);
-        for (const FMoral& moral : section.morals()) CradMoral(moral);
+void AutoCalcFight::CalcSections(const ::battle::SectionList& list) {
+    for (const ::battle::FSection& section : list) {
+        for (const ::battle::FMoral& moral : section.preMorals()) CradMoral(moral);
+        for (const ::battle::FMoral& moral : section.morals()) CradMoral(moral);
     }
 }
 
-void AutoCalcFight::CradMoral(const FMoral& moral) {
-    if (FCard* card = GetCardByHeroIndex(moral.hero_index)) card->setMorale(moral.value());
+void AutoCalcFight::CradMoral(const ::battle::FMoral& moral) {
+    if (::battle::FCard* card = GetCardByHeroIndex(moral.hero_index)) card->setMorale(moral.value());
 }
 
-FCard* AutoCalcFight::GetCardByHeroIndex(int32_t index) {
-    for (FCard& card : cards) {
+::battle::FCard* AutoCalcFight::GetCardByHeroIndex(int32_t index) {
+    for (::battle::FCard& card : cards) {
         if (card.hero_index == index) return &card;
     }
     return nullptr;
@@ -280,4 +280,4 @@ void FBattleControl::ReleaseSuperSkill() {
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle

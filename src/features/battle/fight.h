@@ -15,7 +15,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 
-namespace battle {
+namespace features::battle {
 
 class FAnimation;
 
@@ -32,7 +32,7 @@ public:
     void lateUpdate() override;
     void onDestroy() override;
 
-    void InitFightData(std::shared_ptr<IFightReportProvider> report, FCallBack callback);
+    void InitFightData(std::shared_ptr<::battle::IFightReportProvider> report, FCallBack callback);
     void playFight(FCallBack callback);
     void logOut(bool isWin);
     void setAuto(bool value);
@@ -43,7 +43,7 @@ public:
 
     bool IsQuitFight = false;
     const std::shared_ptr<FAnimation>& animation() const { return fAnimation; }
-    const std::shared_ptr<IFightReportProvider>& report() const { return mReport; }
+    const std::shared_ptr<::battle::IFightReportProvider>& report() const { return mReport; }
 
 private:
     static bool rootGone();
@@ -51,7 +51,7 @@ private:
     std::shared_ptr<FAnimation> fAnimation;
     bool autoFight = false;
     bool isSkipFight = false;
-    std::shared_ptr<IFightReportProvider> mReport;
+    std::shared_ptr<::battle::IFightReportProvider> mReport;
     engine::Vec3 mLastCamPos{};
 };
 
@@ -60,24 +60,24 @@ private:
 // but not yet left: that wave is never stepped again.
 class AutoCalcFight {
 public:
-    AutoCalcFight(std::shared_ptr<IFightReportProvider> report, std::optional<FSquare> square,
+    AutoCalcFight(std::shared_ptr<::battle::IFightReportProvider> report, std::optional<::battle::FSquare> square,
                   std::function<void(bool isWin)> callback,
-                  std::optional<Ret> endedWave = std::nullopt);
+                  std::optional<::battle::Ret> endedWave = std::nullopt);
 
     // Steps asked of the provider (a guard against a provider that never ends).
     static constexpr int kMaxSteps = 1000000;
 
 private:
-    bool AutoCalc(std::optional<Ret> endedWave);
+    bool AutoCalc(std::optional<::battle::Ret> endedWave);
     void ReleaseSkill();
-    void CalcSections(const SectionList& list);
-    void CradMoral(const FMoral& moral);
-    FCard* GetCardByHeroIndex(int32_t index);
+    void CalcSections(const ::battle::SectionList& list);
+    void CradMoral(const ::battle::FMoral& moral);
+    ::battle::FCard* GetCardByHeroIndex(int32_t index);
     bool nextWave();
 
-    std::shared_ptr<IFightReportProvider> mReport;
-    std::vector<FCard> cards;
-    std::optional<FSquare> mSquare;
+    std::shared_ptr<::battle::IFightReportProvider> mReport;
+    std::vector<::battle::FCard> cards;
+    std::optional<::battle::FSquare> mSquare;
 };
 
 class FBattleControl {
@@ -90,4 +90,4 @@ public:
     static void ReleaseSuperSkill();
 };
 
-}  // namespace battle
+}  // namespace features::battle

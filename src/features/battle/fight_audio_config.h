@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class FightAudioConfig : public config::TableLoader<db_configs::fight_audio_config> {
 public:
     FightAudioConfig() : TableLoader(config::ConfigFile::fight_audio_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

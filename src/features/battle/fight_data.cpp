@@ -6,7 +6,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 
-namespace battle {
+namespace features::battle {
 
 void postFightEndNow() {
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END);
@@ -126,4 +126,4 @@ void FightData::FightEnd(bool isWin, const module_fight::PBFightEndReportList* r
     if (type == Normal && !isWin) sendLossTriggers(context.battleId);
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "protocol/module_fight.pb.h"
 
-namespace battle {
+namespace features::battle {
 
 class FightData : public core::Singleton<FightData> {
 public:
@@ -113,4 +113,4 @@ private:
 // Posts FIGHT_END without a bundle: the end of a battle with no result screen.
 void postFightEndNow();
 
-}  // namespace battle
+}  // namespace features::battle

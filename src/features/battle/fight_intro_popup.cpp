@@ -19,7 +19,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_creater.h"
 
-namespace battle {
+namespace features::battle {
 
 void FightIntroPopup::bindWidgets() {
     m_itemTemplate = bindObject("mItemPerfab");
@@ -50,7 +50,7 @@ void FightIntroPopup::initialize(const core::BundlePtr& bundle) {
     std::optional<IntroBattleRow> row;
     if (introServices().battleRow) row = introServices().battleRow(battleId);
     if (!row) return;
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto picture = pictures ? pictures->getHeroResConfigData(row->imageResId) : nullptr;
     if (!picture) return;
     m_battleImage = picture->battleImage;
@@ -123,4 +123,4 @@ bool FightIntroPopup::onBackKey() {
     return true;
 }
 
-}  // namespace battle
+}  // namespace features::battle

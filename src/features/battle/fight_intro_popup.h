@@ -17,7 +17,7 @@ class UILabel;
 class UITexture;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class FightIntroPopup : public ui::PanelBase {
 public:
@@ -64,4 +64,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_copies;
 };
 
-}  // namespace battle
+}  // namespace features::battle

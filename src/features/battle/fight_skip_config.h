@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class FightSkipConfig : public config::TableLoader<db_configs::fight_skip_config> {
 public:
     FightSkipConfig() : TableLoader(config::ConfigFile::fight_skip_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

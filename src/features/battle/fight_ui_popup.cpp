@@ -6,7 +6,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 #include "features/items/item_controls.h"
@@ -44,7 +44,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_parabolic_img.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 using engine::Vec3;
@@ -60,7 +60,7 @@ constexpr int32_t kMogeActivity = 32;
 // The presentation's hooks as they were before the open HUD took them over.
 std::optional<BattleHooks>& savedHooks() {
     static std::optional<BattleHooks>& hooks =
-        battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
+        ::battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
     return hooks;
 }
 
@@ -621,7 +621,7 @@ void FightUIPopup::BoxItemsAnimation(const std::vector<module_props::PBPropsInfo
         icon->setActive(true);
         // The dropped-item icon shows the record's own card and says what it adds to the counter.
         DropAwards award;
-        if (auto* drop = icon->getComponent<features::DropItemIcon>()) {
+        if (auto* drop = icon->getComponent<features::items::DropItemIcon>()) {
             drop->SetPropsInfo(items[i], award.items, award.silvers);
         } else {
             engine::Log::error("FightUIPopup: the item template has no DropItemIcon");
@@ -686,13 +686,13 @@ void FightUIPopup::onDestroy() {
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
 // Back to their defaults with the rest of the layer (battle::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledBattleHud1 =
     battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
-                               [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
+                               [] { features::battle::FightUIPopup::default_fight_timescale = 2.0f; });
 [[maybe_unused]] const bool kFiledBattleHudStep =
-    battle::services().onReset("battle::FightUIPopup::timescale_step", [] { battle::FightUIPopup::timescale_step = 0.0f; });
+    battle::services().onReset("battle::FightUIPopup::timescale_step", [] { features::battle::FightUIPopup::timescale_step = 0.0f; });
 }  // namespace

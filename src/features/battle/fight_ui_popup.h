@@ -22,7 +22,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace battle {
+namespace features::battle {
 
 class FightUIPopup : public ui::PanelBase {
 public:
@@ -137,4 +137,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -24,7 +24,7 @@
 #include "script/action_player.h"
 #include "script/ftimer.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::GameObject;
 using engine::Log;
@@ -52,7 +52,7 @@ std::string_view argument(const std::string& text) {
 int32_t toInt(const std::string& text, int32_t fallback = 0) {
     const std::optional<double> value =
         engine::parseDecimal<double>(argument(text), engine::PlusSign::Accepted);
-    return value ? doubleToInt32(*value) : fallback;
+    return value ? ::battle::doubleToInt32(*value) : fallback;
 }
 
 float toFloat(const std::string& text) {
@@ -70,7 +70,7 @@ double speed() {
 
 }  // namespace
 
-std::shared_ptr<FTween> FTween::create(std::optional<std::vector<FSection>> sections) {
+std::shared_ptr<FTween> FTween::create(std::optional<std::vector<::battle::FSection>> sections) {
     if (!sections) Log::error("sections is null !!!");
     std::shared_ptr<FTween> tween(new FTween());
     tween->m_list = std::move(sections);
@@ -124,26 +124,26 @@ void FTween::playNext() {
 
 void FTween::playPreSkill() {
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->square_hero_type == pb::SQUARE_HERO_ADVISER && card->model) {
+        if (card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER && card->model) {
             integrateMoralOf(*card, true);
         }
     }
-    for (const FDeath& death : section.preDeathes()) {
+    for (const ::battle::FDeath& death : section.preDeathes()) {
         if (auto card = FCardTable::getCardHeroByIndex(death.hero_index)) card->isDeath = true;
         playDeath(death.hero_index, true);
     }
-    for (const FDeath& death : section.deathes()) {
+    for (const ::battle::FDeath& death : section.deathes()) {
         if (auto card = FCardTable::getCardHeroByIndex(death.hero_index)) card->isDeath = true;
     }
-    for (const FMoral& moral : section.preMorals()) {
+    for (const ::battle::FMoral& moral : section.preMorals()) {
         if (auto card = FCardTable::getCardHeroByIndex(moral.hero_index); card && card->model)
             integrateMoralOf(*card, true);
     }
-    for (const FCure& cure : section.preCures()) {
+    for (const ::battle::FCure& cure : section.preCures()) {
         if (auto card = FCardTable::getCardHeroByIndex(cure.hero_index()); card && card->model)
             playCure(*card->model->gameObject(), true);
     }
-    for (const FDamage& damage : section.preDamages()) {
+    for (const ::battle::FDamage& damage : section.preDamages()) {
         if (auto card = FCardTable::getCardHeroByIndex(damage.hero_index()); card && card->model)
             playDamage(*card->model->gameObject(), true);
     }
@@ -160,7 +160,7 @@ void FTween::playPreSkill() {
     }
     // Without an attacker every fighter of the section is "not a target": the section's own
     // results show its anger, cures, damage and buffs, once (a pre cure may have shown them).
-    for (const FDeath& death : section.deathes()) playDeath(death.hero_index, false);
+    for (const ::battle::FDeath& death : section.deathes()) playDeath(death.hero_index, false);
     playSelfStatus();
     playComplete();
 }
@@ -250,7 +250,7 @@ void FTween::launch(const std::string& attack, const std::string& bullet,
             {"z1", t.z},
             {"angle", static_cast<float>(std::atan2(t.y - a.y, t.x - a.x) * 180.0 / M_PI)}};
         auto data = std::make_shared<TargetData>();
-        const FDamage* damage = section.getDamageByHeroIndex(index, false);
+        const ::battle::FDamage* damage = section.getDamageByHeroIndex(index, false);
         data->setDamage(damage ? damage->value() : 0);
         data->target = engine::Ref<BattleCardBase>(&model);
         data->actionAttacked = hit;
@@ -405,7 +405,7 @@ void FTween::playComplete() {
     if (m_sectionDone) return;
     m_sectionDone = true;
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->square_hero_type == pb::SQUARE_HERO_ADVISER && card->model)
+        if (card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER && card->model)
             integrateMoralOf(*card, false);
     }
     if (tweenComplete) {
@@ -458,14 +458,14 @@ NumberStyle FTween::damageStyle(bool crit, bool block, bool dodge, bool buqu, bo
 }
 
 void FTween::changeCardBlood(BattleCard& card, int32_t value) {
-    card.army_count = std::clamp(wrapAdd(card.army_count, value), 0, std::max(card.army_max, 0));
+    card.army_count = std::clamp(::battle::wrapAdd(card.army_count, value), 0, std::max(card.army_max, 0));
     if (card.model) card.model->setBloodValue(static_cast<float>(card.army_count), 0.3f);
 }
 
 void FTween::playDamageShow(BattleCard& card, bool pre, bool given, int32_t amount, float offset) {
     BattleView& view = BattleView::Instance();
     const int32_t index = card.hero_index;
-    const FDamage* damage = section.getDamageByHeroIndex(index, pre);
+    const ::battle::FDamage* damage = section.getDamageByHeroIndex(index, pre);
     const bool dodge = section.getDodgeByHeroIndex(index) != nullptr;
     const bool buqu = section.getBuQuByHeroIndex(index) != nullptr;
     const bool jianren = section.getJianRenByHeroIndex(index) != nullptr;
@@ -489,7 +489,7 @@ void FTween::playDamageShow(BattleCard& card, bool pre, bool given, int32_t amou
         } else {
             values = {0};
         }
-        changeCardBlood(card, wrapSub(0, total));
+        changeCardBlood(card, ::battle::wrapSub(0, total));
         view.hooks.playFightUIEffect(style, values, pos);
         return;
     }
@@ -519,7 +519,7 @@ void FTween::playDamagePercent(GameObject& go, const std::string& p0, const std:
                                       static_cast<double>(percent) * data.damage() / 100.0))
                                 : data.damageLeft;
     if (shown < 0) shown = 0;
-    if (shown >= 1) data.damageLeft = wrapSub(data.damageLeft, shown);
+    if (shown >= 1) data.damageLeft = ::battle::wrapSub(data.damageLeft, shown);
     playDamageShow(*card, false, true, shown, offset);
     if (percent < 0) playDeath(card->hero_index, false);
     playSelfStatus();
@@ -537,7 +537,7 @@ void FTween::playCure(GameObject& go, bool pre) {
         Log::info("playCure could not find the BattleCardBase and BattleBulletModel");
         return;
     }
-    if (const FCure* cure = section.getCureByHeroIndex(card->hero_index, pre)) {
+    if (const ::battle::FCure* cure = section.getCureByHeroIndex(card->hero_index, pre)) {
         Vec3 pos = canvasPos(*card);
         pos.x += 10.0f * static_cast<float>(card->hero_square);
         BattleView::Instance().hooks.playFightUIEffect(NumberStyle::AddHP, {cure->value()}, pos);
@@ -552,7 +552,7 @@ void FTween::playSelfStatus() {
     auto isTarget = [this](int32_t index) {
         return std::find(m_targets.begin(), m_targets.end(), index) != m_targets.end();
     };
-    for (const FDamage& damage : section.damages()) {
+    for (const ::battle::FDamage& damage : section.damages()) {
         const int32_t index = damage.hero_index();
         const bool bug =
             std::find(bugDamageList.begin(), bugDamageList.end(), index) != bugDamageList.end();
@@ -565,12 +565,12 @@ void FTween::playSelfStatus() {
         }
         playDamage(*card->model->gameObject());
     }
-    for (const FCure& cure : section.cures()) {
+    for (const ::battle::FCure& cure : section.cures()) {
         if (isTarget(cure.hero_index())) continue;
         BattleCardPtr card = FCardTable::getCardHeroByIndex(cure.hero_index());
         if (card && card->model) playCure(*card->model->gameObject());
     }
-    for (const FMoral& moral : section.morals()) {
+    for (const ::battle::FMoral& moral : section.morals()) {
         if (auto card = FCardTable::getCardHeroByIndex(moral.hero_index); card && card->model)
             integrateMoralOf(*card, false);
     }
@@ -585,7 +585,7 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
     // A death is shown once per section, however many scripts reach it.
     if (!m_deathsPlayed.insert({heroIndex, pre}).second) return;
     const auto& list = pre ? section.preDeathes() : section.deathes();
-    for (const FDeath& death : list) {
+    for (const ::battle::FDeath& death : list) {
         if (death.hero_index != heroIndex) continue;
         BattleCardBase& model = *card->model;
         model.stopAllBuff();
@@ -625,7 +625,7 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
                 engine::destroy(back.gameObject());  // a card kind that attaches no death
                 card->isDeath = false;
                 card->army_count =
-                    std::clamp(wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
+                    std::clamp(::battle::wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
                 ref->setBloodValue(static_cast<float>(card->army_count), 0.3f);
             }, DeathType::Normal, true, true);
         };
@@ -634,14 +634,14 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
 }
 
 void FTween::integrateMoralOf(BattleCard& card, bool pre) {
-    const FMoral* moral = section.getMoralByHeroIndex(card.hero_index, pre);
+    const ::battle::FMoral* moral = section.getMoralByHeroIndex(card.hero_index, pre);
     if (!moral) return;
     card.setMorale(moral->value());
     if (card.model) {
         card.model->setMoralValue(static_cast<float>(card.morale()), 0.3f);
         card.model->IsMoralFull(card.isMoralReady());
     }
-    if (card.square_hero_type == pb::SQUARE_HERO_ADVISER)
+    if (card.square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER)
         BattleView::Instance().hooks.updatePetMoral(card.hero_index, card.morale());
 }
 
@@ -664,17 +664,17 @@ void FTween::ReleaseMoral(GameObject& go) {
     card->isMoralPlaying = false;
 }
 
-void FTween::DeleteBuff(const std::vector<FBuff>& buffs) {
-    for (const FBuff& buff : buffs) {
+void FTween::DeleteBuff(const std::vector<::battle::FBuff>& buffs) {
+    for (const ::battle::FBuff& buff : buffs) {
         if (buff.value() > 0) continue;
         auto card = FCardTable::getCardHeroByIndex(buff.hero_index());
         if (card && card->model) card->model->stopBuffEffect(-buff.value());
     }
 }
 
-void FTween::playBuff(const std::vector<FBuff>& buffs) {
+void FTween::playBuff(const std::vector<::battle::FBuff>& buffs) {
     std::vector<std::pair<int32_t, std::vector<int32_t>>> perHero;
-    for (const FBuff& buff : buffs) {
+    for (const ::battle::FBuff& buff : buffs) {
         if (buff.value() <= 0) continue;
         auto it = std::find_if(perHero.begin(), perHero.end(),
                                [&](const auto& e) { return e.first == buff.hero_index(); });
@@ -690,7 +690,7 @@ void FTween::playBuff(const std::vector<FBuff>& buffs) {
     }
 }
 
-void FTween::updateBuffs(const std::vector<FBuff>& buffs) {
+void FTween::updateBuffs(const std::vector<::battle::FBuff>& buffs) {
     DeleteBuff(buffs);
     playBuff(buffs);
 }
@@ -746,4 +746,4 @@ void FTween::playTailEffect(GameObject& go, const std::string& p0) {
     });
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -24,7 +24,7 @@ namespace script {
 class ActionPlayer;
 }
 
-namespace battle {
+namespace features::battle {
 
 class BattleCardBase;
 
@@ -32,7 +32,7 @@ class FTween : public std::enable_shared_from_this<FTween> {
 public:
     using FCallBack = std::function<void()>;
 
-    static std::shared_ptr<FTween> create(std::optional<std::vector<FSection>> sections);
+    static std::shared_ptr<FTween> create(std::optional<std::vector<::battle::FSection>> sections);
 
     void play(FCallBack callback);
     void playRecovey(FCallBack callback, float delay);
@@ -41,7 +41,7 @@ public:
     // The number style of a card's damage from the section's marks.
     static NumberStyle damageStyle(bool crit, bool block, bool dodge, bool buqu, bool jianren);
 
-    std::shared_ptr<IFightReportProvider> reportProvider;
+    std::shared_ptr<::battle::IFightReportProvider> reportProvider;
     const std::vector<int32_t>& bugDamages() const { return bugDamageList; }
     int32_t playerCount() const { return mPlayerCount; }
 
@@ -78,13 +78,13 @@ private:
     void playSelfStatus();
     void playDeath(int32_t heroIndex, bool pre);
     void integrateMoralOf(BattleCard& card, bool pre);
-    void DeleteBuff(const std::vector<FBuff>& buffs);
-    void playBuff(const std::vector<FBuff>& buffs);
-    void updateBuffs(const std::vector<FBuff>& buffs);
+    void DeleteBuff(const std::vector<::battle::FBuff>& buffs);
+    void playBuff(const std::vector<::battle::FBuff>& buffs);
+    void updateBuffs(const std::vector<::battle::FBuff>& buffs);
 
-    std::optional<std::vector<FSection>> m_list;
+    std::optional<std::vector<::battle::FSection>> m_list;
     size_t m_next = 0;
-    FSection section;
+    ::battle::FSection section;
     std::vector<int32_t> m_targets;
     FCallBack callBack;
     FCallBack tweenComplete;
@@ -97,4 +97,4 @@ private:
     std::set<std::pair<int32_t, bool>> m_deathsPlayed;
 };
 
-}  // namespace battle
+}  // namespace features::battle

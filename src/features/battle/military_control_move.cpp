@@ -12,7 +12,7 @@
 #include "features/heroes/hero_card_tables.h"
 #include "script/ftimer.h"
 
-namespace battle {
+namespace features::battle {
 
 MilitaryControlMove* MilitaryControlMove::Instance() {
     Battle3DRoot* root = Battle3DRoot::Instance();
@@ -37,9 +37,9 @@ void MilitaryControlMove::InitStepPos(int32_t step) {
 void MilitaryControlMove::initMarcher(int32_t heroId) {
     m_marcher = heroId;
     std::string picture, name;
-    if (auto hero = features::herotables::hero(heroId)) {
+    if (auto hero = features::heroes::herotables::hero(heroId)) {
         name = hero->name;
-        if (auto record = features::herotables::picture(hero->resId)) picture = record->battleImage;
+        if (auto record = features::heroes::herotables::picture(hero->resId)) picture = record->battleImage;
     }
     BattleFlatPicture& flat = flatPictureOf(*gameObject());
     flat.standIn().setSize(kMarcherSize);
@@ -101,4 +101,4 @@ void MilitaryControlMove::describe(engine::Fields& f) {
         .value("clipNameShakeWalk", &MilitaryControlMove::clipNameShakeWalk);
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -17,7 +17,7 @@ namespace engine {
 class Animation;
 }
 
-namespace battle {
+namespace features::battle {
 
 class MoveEnemyShow;
 
@@ -64,4 +64,4 @@ private:
     int32_t m_marcher = 0;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -6,7 +6,7 @@
 #include "features/battle/battle_view.h"
 #include "features/battle/fight_data.h"
 
-namespace battle {
+namespace features::battle {
 
 void PetItem::SetData(int32_t heroIndex) {
     index = heroIndex;
@@ -98,4 +98,4 @@ PetItem* PetBars::GetPetByIndex(int32_t heroIndex) {
     return it == petItems.end() ? nullptr : it->second.get();
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -12,7 +12,7 @@
 
 #include "engine/math.h"
 
-namespace battle {
+namespace features::battle {
 
 class PetItem {
 public:
@@ -60,4 +60,4 @@ private:
     std::unique_ptr<PetItem> prePet;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -8,7 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 
-namespace battle {
+namespace features::battle {
 
 using engine::Log;
 
@@ -135,4 +135,4 @@ void ProgressBar::setBar(float barValue) {
     if (mCallBack) mCallBack(*this);
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -14,7 +14,7 @@ namespace assets {
 class Sprite3D;
 }
 
-namespace battle {
+namespace features::battle {
 
 class ProgressBar {
 public:
@@ -66,4 +66,4 @@ private:
     float m_fill = 0;
 };
 
-}  // namespace battle
+}  // namespace features::battle

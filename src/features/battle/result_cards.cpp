@@ -24,7 +24,7 @@
 #include "gui/sprite.h"
 #include "ui/widgets/card_creater.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace result {
 
@@ -53,7 +53,7 @@ void sendTriggers(std::initializer_list<const char*> triggers) {
 HeroRowInput heroRowInput() {
     HeroRowInput in;
     app::PlayerData& player = app::PlayerData::Instance();
-    const features::HeroTeam* team = player.heroTeam.get();
+    const app::hero_data::HeroTeam* team = player.heroTeam.get();
     in.teamSize = team ? team->GetHeroCount() : 0;
     in.heroAt = [&player, team](int32_t index) -> std::optional<int32_t> {
         if (!team) return std::nullopt;
@@ -73,7 +73,7 @@ HeroRowInput heroRowInput() {
         in.showLevel = unlock->GetModuleUnlockLevel("Battle_Win_Army_Unlock_Show_Level");
     in.unlockLevelByPos = [&player](int32_t index) { return player.UnlockLevelByPos(index); };
     in.base = [](int32_t level, bool role) -> std::optional<int64_t> {
-        auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroExpConfig>();
         if (!table) return std::nullopt;
         auto row = table->getExpConfigData(level);
         if (!row) return std::nullopt;
@@ -145,7 +145,7 @@ void BattleWinHeroItem::setHeroId(int32_t id, int32_t fashionId) {
         m_cardFor = id;
         mCard = ui::CardCreater::CreateHeroCard(id, false);
         // The player's own heroine wears her fashion.
-        if (auto* hero = dynamic_cast<features::HeroCard*>(mCard); hero && fashionId > 0)
+        if (auto* hero = dynamic_cast<features::heroes::HeroCard*>(mCard); hero && fashionId > 0)
             hero->setHeroCard(id, id, fashionId);
         if (mCard) {
             mCard->gameObject()->setParent(gameObject(), false);
@@ -249,4 +249,4 @@ void BattleWinDropItem::SetPropsInfo(const module_props::PBPropsInfo& props, flo
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -18,7 +18,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace battle {
+namespace features::battle {
 
 // The card of one team slot: a heroine with her experience bar and level-up tag, or a slot code
 // (-1 below the show level, -2 open and empty, -3 locked).
@@ -93,4 +93,4 @@ std::vector<BattleWinHeroItem*> placeHeroRow(engine::GameObject* root,
 
 }  // namespace result
 
-}  // namespace battle
+}  // namespace features::battle

@@ -4,7 +4,7 @@
 #include "features/battle/result_role_view.h"
 #include "gui/tweens.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 constexpr double kGlowTurnSeconds = 10;
@@ -31,4 +31,4 @@ std::string winStarSprite(int star) {
     return "txt_shengli";
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -14,7 +14,7 @@ namespace gui {
 class TweenRotation;
 }
 
-namespace battle {
+namespace features::battle {
 
 // Fills the result portrait on `holder` (its IResultRoleView); nothing without one.
 void showResultRole(engine::GameObject* holder, const module_define::PBRoleDisplay& role, bool winner);
@@ -29,4 +29,4 @@ gui::TweenRotation* spinGlow(engine::GameObject* glow);
 // "txt_shengli".
 std::string winStarSprite(int star);
 
-}  // namespace battle
+}  // namespace features::battle

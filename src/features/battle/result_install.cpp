@@ -3,7 +3,7 @@
 #include "assets/audio_manager.h"
 #include "features/battle/result_screens.h"
 
-namespace battle {
+namespace features::battle {
 
 void installResultServices() {
     resultServices().playSound = [](const std::string& path) {
@@ -12,4 +12,4 @@ void installResultServices() {
     };
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -2,9 +2,9 @@
 // on the audio player.
 #pragma once
 
-namespace battle {
+namespace features::battle {
 
 // Points `resultServices().playSound` at the audio player's one-shot sounds.
 void installResultServices();
 
-}  // namespace battle
+}  // namespace features::battle

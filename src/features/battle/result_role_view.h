@@ -7,7 +7,7 @@ namespace module_define {
 class PBRoleDisplay;
 }
 
-namespace battle {
+namespace features::battle {
 
 class IResultRoleView {
 public:
@@ -15,4 +15,4 @@ public:
     virtual void SetData(const module_define::PBRoleDisplay& role, bool winer) = 0;
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -181,4 +181,4 @@ int32_t sweepEntryHeight(const module_battle::PBBattleDrop& drop) {
     return 206 + 96 * (rows - 1);
 }
 
-}  // namespace battle
+}  // namespace features::battle

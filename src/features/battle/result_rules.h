@@ -13,7 +13,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace battle {
+namespace features::battle {
 
 // Numerical kinds the result screens tell apart (`props_id` of a `props_type` 1 record).
 namespace numerical {
@@ -116,4 +116,4 @@ SweepEntry buildSweepEntry(const module_drop::PBDropList& list);
 // counting the records whose `props_info_id` is not 1, 2 or 14.
 int32_t sweepEntryHeight(const module_battle::PBBattleDrop& drop);
 
-}  // namespace battle
+}  // namespace features::battle

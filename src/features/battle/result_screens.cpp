@@ -4,7 +4,7 @@
 #include "features/battle/military_control_move.h"
 
 #include "core/slots.h"
-#include "battle/logic/layer_services.h"
+#include "features/battle/layer_services.h"
 #include "engine/component_types.h"
 #include "features/battle/battle_drop_effects.h"
 #include "features/battle/battle_hud.h"
@@ -15,7 +15,7 @@
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -67,27 +67,27 @@ void registerResultComponents() {
     engine::ComponentTypes::add<BattleWinDropItem>("BattleWinDropItem");
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledResultScreens0 =
-    battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+    battle::services().onReset("battle::ResultServices", [] { features::battle::resetResultServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kResultServicesDeclared =
-    core::SlotTable<battle::ResultServices>("battle::ResultServices", &battle::resultServices)
-        .slot("checkLevelUp", "features/growth (the level-up result)", &battle::ResultServices::checkLevelUp)
-        .slot("advices", "features/home", &battle::ResultServices::advices)
-        .slot("guideRunning", "features/guide (the guide view)", &battle::ResultServices::guideRunning)
-        .slot("sendTrigger", "features/campaign", &battle::ResultServices::sendTrigger)
+    core::SlotTable<features::battle::ResultServices>("battle::ResultServices", &features::battle::resultServices)
+        .slot("checkLevelUp", "features/growth (the level-up result)", &features::battle::ResultServices::checkLevelUp)
+        .slot("advices", "features/home", &features::battle::ResultServices::advices)
+        .slot("guideRunning", "features/guide (the guide view)", &features::battle::ResultServices::guideRunning)
+        .slot("sendTrigger", "features/campaign", &features::battle::ResultServices::sendTrigger)
         .slot("storyPassBattle", "features/campaign",
-              &battle::ResultServices::storyPassBattle)
-        .slot("enterBattle", "features/campaign", &battle::ResultServices::enterBattle)
+              &features::battle::ResultServices::storyPassBattle)
+        .slot("enterBattle", "features/campaign", &features::battle::ResultServices::enterBattle)
         .slot("activeEnterBattle", "features/campaign",
-              &battle::ResultServices::activeEnterBattle)
-        .slot("playSound", "features/battle", &battle::ResultServices::playSound)
+              &features::battle::ResultServices::activeEnterBattle)
+        .slot("playSound", "features/battle", &features::battle::ResultServices::playSound)
         .declare();
 }  // namespace

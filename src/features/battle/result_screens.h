@@ -24,7 +24,7 @@ class PBMsgPassBattleDrop;
 class PBBattleDrop;
 }  // namespace module_battle
 
-namespace battle {
+namespace features::battle {
 
 // What the result screens ask of features built above the battle presentation; inert by default.
 struct ResultServices {
@@ -64,4 +64,4 @@ engine::GameObject* showSweepResult(std::vector<std::shared_ptr<module_battle::P
 // word effect's).
 void registerResultComponents();
 
-}  // namespace battle
+}  // namespace features::battle

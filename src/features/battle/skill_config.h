@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace battle {
+namespace features::battle {
 
 class SkillConfig : public config::TableLoader<db_configs::skill_config> {
 public:
     SkillConfig() : TableLoader(config::ConfigFile::skill_config) {}
 };
 
-}  // namespace battle
+}  // namespace features::battle

@@ -10,7 +10,7 @@
 #include "features/battle/skill_config.h"
 #include "config/config_loaders.h"
 
-namespace battle {
+namespace features::battle {
 
 void registerViewConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -22,4 +22,4 @@ void registerViewConfigLoaders() {
     loaders.provide<FightAudioConfig>();
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -1,9 +1,9 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace battle {
+namespace features::battle {
 
 // ActionConfig, SkillConfig, BuffConfig, BattleSceneConfig, FightSkipConfig, FightAudioConfig.
 void registerViewConfigLoaders();
 
-}  // namespace battle
+}  // namespace features::battle

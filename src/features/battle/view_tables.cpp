@@ -12,7 +12,7 @@
 #include "config/proto_manager.h"
 #include "engine/log.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -114,4 +114,4 @@ const char* colorString(int32_t colorLevel) {
     }
 }
 
-}  // namespace battle
+}  // namespace features::battle

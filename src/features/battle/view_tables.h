@@ -10,7 +10,7 @@
 
 #include "config/db_configs_fwd.h"
 
-namespace battle {
+namespace features::battle {
 
 // Map ids of battle records (the battle scene is chosen by them).
 enum class BattleMapIdType : int32_t {
@@ -66,4 +66,4 @@ private:
 // any other level is White.
 const char* colorString(int32_t colorLevel);
 
-}  // namespace battle
+}  // namespace features::battle

@@ -10,7 +10,7 @@
 #include "gui/tweens.h"
 #include "ui/framework/panel_manager.h"
 
-namespace battle {
+namespace features::battle {
 
 void WordEffectPopup::bindWidgets() {
     m_label = bind<gui::UILabel>("_endWord");
@@ -145,4 +145,4 @@ void WordEffectPopup::EndFirstBattle() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace battle
+}  // namespace features::battle

@@ -13,7 +13,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace battle {
+namespace features::battle {
 
 class WordEffectPopup : public ui::PanelBase {
 public:
@@ -54,4 +54,4 @@ private:
     int m_page = 0;  // bumps on every page change so late steps of an old page do nothing
 };
 
-}  // namespace battle
+}  // namespace features::battle

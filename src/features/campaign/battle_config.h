@@ -14,7 +14,7 @@
 #include "config/base_proto_data.h"
 #include "engine/math.h"
 
-namespace features {
+namespace features::campaign {
 
 // One possible drop: an item or hero id and the item type that picks its card widget.
 struct DropData {
@@ -62,4 +62,4 @@ private:
     std::unordered_map<int32_t, std::shared_ptr<const BattleConfigData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -10,7 +10,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 
-namespace features {
+namespace features::campaign {
 
 using engine::Vec3;
 
@@ -170,4 +170,4 @@ void BigMapLine::update() {
     }
 }
 
-}  // namespace features
+}  // namespace features::campaign

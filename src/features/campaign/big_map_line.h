@@ -18,7 +18,7 @@ class GameObject;
 class Fields;
 }  // namespace engine
 
-namespace features {
+namespace features::campaign {
 
 class GateItem;
 
@@ -101,4 +101,4 @@ private:
     std::vector<Pop> m_pops;
 };
 
-}  // namespace features
+}  // namespace features::campaign

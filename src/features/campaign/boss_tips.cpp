@@ -14,7 +14,7 @@
 #include "gui/widget.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 constexpr int kAwardItem = 1;
@@ -63,7 +63,7 @@ void BossTips::setData(const std::vector<int32_t>& ids, const std::string& bossN
     clearData();
     engine::GameObject* iconRoot = part("Icons");
     engine::GameObject* tpl = part("Item");
-    auto table = config::ProtoManager::Instance().getProto<GuildBossAwardConfig>();
+    auto table = config::ProtoManager::Instance().getProto<guild::GuildBossAwardConfig>();
     const auto xs = slotX();
     for (int i = 0; i < kSlots && i < static_cast<int>(ids.size()); ++i) {
         auto award = table ? table->getRecord(ids[i]) : nullptr;
@@ -136,4 +136,4 @@ void BossTips::update() {
     mIsShow = -1;
 }
 
-}  // namespace features
+}  // namespace features::campaign

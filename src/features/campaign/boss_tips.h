@@ -12,7 +12,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-namespace features {
+namespace features::campaign {
 
 // One award icon: the item or hero it shows with its count.
 class BossTipsItem : public core::MonoBase {
@@ -57,4 +57,4 @@ private:
     double mFadeTime = 0, mFadeElapsed = 0;
 };
 
-}  // namespace features
+}  // namespace features::campaign

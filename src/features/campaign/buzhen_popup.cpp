@@ -27,7 +27,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -83,7 +83,7 @@ bool BuZhenItem::magnified() const {
 void BuZhenItem::setHero(int heroId, bool isPlayer) {
     if (!_cardRoot) return;
     ensureHandle();
-    if (!mCard) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(*_cardRoot, kCardBaseDepth));
+    if (!mCard) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(*_cardRoot, kCardBaseDepth));
     if (mCard) {
         if (isPlayer) {
             mCard->setHeroCard(heroId, heroId, app::PlayerData::Instance().fashionId);
@@ -107,10 +107,10 @@ void BuZhenItem::setHero(int heroId, bool isPlayer) {
         const int color = mCard->CardColor();
         if (_orientationCircle) {
             if (color < 1 || color > 6) engine::Log::error("BuZhenItem unprocessed color.");
-            _orientationCircle->setSpriteName(HeroOrientation::ringSprite(color));
+            _orientationCircle->setSpriteName(heroes::HeroOrientation::ringSprite(color));
         }
         if (_orientationIcon) {
-            if (auto info = herotables::hero(mCard->heroId())) {
+            if (auto info = heroes::herotables::hero(mCard->heroId())) {
                 _orientationIcon->setSpriteName(
                     std::string(core::ConstDefine::GetOrientationSpriteName(info->orientationId)));
                 _orientationIcon->makePixelPerfect();
@@ -216,7 +216,7 @@ void BuZhenPopup::bindEvents() {
     });
     subscribe(core::MsgID::UPDATE_BUZHEN_POPUP, [this](int32_t, const core::BundlePtr& bundle) {
         if (bundle && bundle->contains("team")) {
-            if (auto team = bundle->getValue<std::shared_ptr<const HeroTeam>>("team"))
+            if (auto team = bundle->getValue<std::shared_ptr<const app::hero_data::HeroTeam>>("team"))
                 mTeam = std::move(team);
         }
         refresh();
@@ -235,25 +235,25 @@ void BuZhenPopup::bindEvents() {
 void BuZhenPopup::takePlayerTeam() {
     if (mOwnSubmit) return;
     const auto& team = app::PlayerData::Instance().heroTeam;
-    mTeam = team ? std::make_shared<const HeroTeam>(*team)
-                 : std::make_shared<const HeroTeam>(module_hero::PBHeroTeamList{});
+    mTeam = team ? std::make_shared<const app::hero_data::HeroTeam>(*team)
+                 : std::make_shared<const app::hero_data::HeroTeam>(module_hero::PBHeroTeamList{});
 }
 
 void BuZhenPopup::initialize(const core::BundlePtr& bundle) {
-    std::shared_ptr<BuZhenData> data =
-        bundle && bundle->contains("data") ? bundle->getValue<std::shared_ptr<BuZhenData>>("data")
+    std::shared_ptr<app::hero_data::BuZhenData> data =
+        bundle && bundle->contains("data") ? bundle->getValue<std::shared_ptr<app::hero_data::BuZhenData>>("data")
                                       : nullptr;
     if (data) {
         engine::Log::warning("run here");
         mOwnSubmit = true;
         mTeam = data->team ? data->team
-                           : std::make_shared<const HeroTeam>(module_hero::PBHeroTeamList{});
+                           : std::make_shared<const app::hero_data::HeroTeam>(module_hero::PBHeroTeamList{});
         mSubmit = data->submit;
     } else {
         mOwnSubmit = false;
         takePlayerTeam();
         mSubmit = [this](const std::vector<int>& heroposes, const std::vector<int>& squareposes) {
-            if (TeamRequests::HeroSetSquare(heroposes, squareposes)) ++mInFlight;
+            if (team::TeamRequests::HeroSetSquare(heroposes, squareposes)) ++mInFlight;
         };
     }
 }
@@ -330,8 +330,8 @@ void BuZhenPopup::commitSquareChanges() {
         BuZhenItem* item = itemAt(s);
         if (item && item->heroPos >= 0) squares[static_cast<size_t>(s)] = item->heroPos;
     }
-    const HeroTeam empty{module_hero::PBHeroTeamList{}};
-    const FormationArrays arrays = TeamRequests::formationArrays(mTeam ? *mTeam : empty, squares);
+    const app::hero_data::HeroTeam empty{module_hero::PBHeroTeamList{}};
+    const team::FormationArrays arrays = team::TeamRequests::formationArrays(mTeam ? *mTeam : empty, squares);
     campaignServices().playSound(kDropSound);
     if (mSubmit) mSubmit(arrays.heroposes, arrays.squareposes);
 }
@@ -355,10 +355,10 @@ void BuZhenPopup::onDestroy() {
     PanelBase::onDestroy();
 }
 
-}  // namespace features
+}  // namespace features::campaign
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::services().onReset(
-    "features::BuZhenPopup clear count", [] { features::BuZhenPopup::resetClearCount(); });
+[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::base::services().onReset(
+    "features::BuZhenPopup clear count", [] { features::campaign::BuZhenPopup::resetClearCount(); });
 }  // namespace

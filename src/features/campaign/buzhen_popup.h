@@ -27,10 +27,14 @@ namespace ui {
 class UICoreDragableObject;
 }
 
-namespace features {
-
-class HeroCard;
+namespace app::hero_data {
 class HeroTeam;
+}  // namespace app::hero_data
+namespace features::heroes {
+class HeroCard;
+}  // namespace features::heroes
+namespace features::campaign {
+
 
 // SubmitDelegate and BuZhenData (the bundle value under "data") come from
 // app/hero_data/buzhen_data.h; the arrays are those of TeamRequests::formationArrays.
@@ -62,7 +66,7 @@ public:
     void setLevel(int value);
     int order() const { return mOrder; }
     void setOrder(int value);
-    HeroCard* card() const { return mCard ? mCard.get() : nullptr; }
+    heroes::HeroCard* card() const { return mCard ? mCard.get() : nullptr; }
     bool magnified() const;
     void cardMoveTo(engine::Vec3 position, double duration);
 
@@ -76,7 +80,7 @@ public:
 private:
     void ensureHandle();
 
-    engine::Ref<HeroCard> mCard;
+    engine::Ref<heroes::HeroCard> mCard;
     engine::Ref<ui::UICoreDragableObject> mDrag;
     engine::Ref<SwapCardHandle> mHandle;
     bool mValid = false;
@@ -106,7 +110,7 @@ public:
     // Inspection.
     BuZhenItem* itemAt(int square) const;
     const SwapBoard& board() const { return mBoard; }
-    const HeroTeam* team() const { return mTeam.get(); }
+    const app::hero_data::HeroTeam* team() const { return mTeam.get(); }
     // Formation requests sent and not yet answered by a team reply or a refusal.
     int submitsInFlight() const { return mInFlight; }
 
@@ -130,11 +134,11 @@ private:
     void close();
 
     std::array<engine::Ref<BuZhenItem>, 6> mBuZhenItems;
-    std::shared_ptr<const HeroTeam> mTeam;
-    SubmitDelegate mSubmit;
+    std::shared_ptr<const app::hero_data::HeroTeam> mTeam;
+    app::hero_data::SubmitDelegate mSubmit;
     bool mOwnSubmit = false;
     int mInFlight = 0;
     SwapBoard mBoard;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -9,7 +9,7 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -218,4 +218,4 @@ void SwapCardHandle::flushDrag() {
     if (holder && onHolderDrag) onHolderDrag(*holder);
 }
 
-}  // namespace features
+}  // namespace features::campaign

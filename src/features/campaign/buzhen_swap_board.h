@@ -20,7 +20,7 @@ namespace ui {
 class UICoreDragableObject;
 }
 
-namespace features {
+namespace features::campaign {
 
 // One card holder as the board sees it: the object that stands on a square and the card root
 // under it that is pressed and dragged.
@@ -129,4 +129,4 @@ private:
     bool m_dragPending = false;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -6,7 +6,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 
-namespace features {
+namespace features::campaign {
 
 BuZhenView* BuZhenView::create(engine::GameObject* parent) {
     engine::GameObject* go = engine::Templates::instantiate(kPath, parent);
@@ -25,11 +25,11 @@ BuZhenView* BuZhenView::create(engine::GameObject* parent) {
 }
 
 void BuZhenView::setCurrentHeroByHeroPos(int) {}
-void BuZhenView::setCurrentHeroByHeroPos(int, const HeroTeam&) {}
+void BuZhenView::setCurrentHeroByHeroPos(int, const app::hero_data::HeroTeam&) {}
 void BuZhenView::setCurrentHeroByTeamPos(int) {}
-void BuZhenView::setCurrentHeroByTeamPos(int, const HeroTeam&) {}
+void BuZhenView::setCurrentHeroByTeamPos(int, const app::hero_data::HeroTeam&) {}
 void BuZhenView::setCurrentHeroBySquarePos(int) {}
-void BuZhenView::setCurrentHeroBySquarePos(int, const HeroTeam&) {}
-void BuZhenView::updateTeam(const HeroTeam&, int) {}
+void BuZhenView::setCurrentHeroBySquarePos(int, const app::hero_data::HeroTeam&) {}
+void BuZhenView::updateTeam(const app::hero_data::HeroTeam&, int) {}
 
-}  // namespace features
+}  // namespace features::campaign

@@ -9,9 +9,11 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
-
+namespace app::hero_data {
 class HeroTeam;
+}  // namespace app::hero_data
+namespace features::campaign {
+
 
 class BuZhenView : public core::MonoBase {
 public:
@@ -23,12 +25,12 @@ public:
 
     // The view is a fixed picture: selecting a hero or changing the team changes nothing.
     void setCurrentHeroByHeroPos(int heroPos);
-    void setCurrentHeroByHeroPos(int heroPos, const HeroTeam& team);
+    void setCurrentHeroByHeroPos(int heroPos, const app::hero_data::HeroTeam& team);
     void setCurrentHeroByTeamPos(int teamPos);
-    void setCurrentHeroByTeamPos(int teamPos, const HeroTeam& team);
+    void setCurrentHeroByTeamPos(int teamPos, const app::hero_data::HeroTeam& team);
     void setCurrentHeroBySquarePos(int squarePos);
-    void setCurrentHeroBySquarePos(int squarePos, const HeroTeam& team);
-    void updateTeam(const HeroTeam& team, int index);
+    void setCurrentHeroBySquarePos(int squarePos, const app::hero_data::HeroTeam& team);
+    void updateTeam(const app::hero_data::HeroTeam& team, int index);
 };
 
-}  // namespace features
+}  // namespace features::campaign

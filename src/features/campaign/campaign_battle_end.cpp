@@ -15,7 +15,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 int32_t battleStars(bool win, int32_t ownDead, int32_t enemyDead) {
     const int32_t dead = win ? ownDead : enemyDead;
@@ -33,7 +33,7 @@ namespace {
 
 CampaignBattleEndObserver& observer() {
     static CampaignBattleEndObserver& slot =
-        features::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
+        features::base::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
     return slot;
 }
 
@@ -99,9 +99,9 @@ void installCampaignBattleEnd(CampaignBattleEndObserver watch) {
     for (const char* path : {kBattleWinPopup, kBattleLosePopup}) registerStandIn(path);
 }
 
-}  // namespace features
+}  // namespace features::campaign
 
-namespace features {
+namespace features::campaign {
 
 void installCampaignResultServices() {
     battle::resultServices().enterBattle = [](int32_t battleId) {
@@ -116,4 +116,4 @@ void installCampaignResultServices() {
     };
 }
 
-}  // namespace features
+}  // namespace features::campaign

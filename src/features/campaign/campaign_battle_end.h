@@ -11,7 +11,7 @@
 
 #include "core/bundle.h"
 
-namespace features {
+namespace features::campaign {
 
 // Stars of a battle just played: 3 when no hero of the counted side died, 2 for 1 to 3, else 1;
 // the counted side is the player's on a win and the enemy's on a loss.
@@ -48,4 +48,4 @@ void installCampaignBattleEnd(CampaignBattleEndObserver observer = {});
 // the walk clip of the campaign's battle table.
 void installCampaignResultServices();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -26,7 +26,7 @@
 #include "features/campaign/buzhen_view.h"
 #include "features/guide/story_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -88,31 +88,31 @@ void installCampaignBattleServices() {
     results.storyPassBattle = storyPassBattle;
     results.sendTrigger = sendResultTrigger;
     results.activeEnterBattle = [](int32_t battleId) {
-        active_request::ActiveEnterBattle(battleId);
+        activities::active_request::ActiveEnterBattle(battleId);
     };
     // The hunt's nodes and gate popup read the battle table through this.
-    huntServices().battleRecord = [](int32_t battleId) -> std::optional<HuntBattleRecord> {
+    challenges::huntServices().battleRecord = [](int32_t battleId) -> std::optional<challenges::HuntBattleRecord> {
         auto battles = config::ProtoManager::Instance().getProto<BattleConfig>();
         auto battle = battles ? battles->getBattleConfigData(battleId) : nullptr;
         if (!battle) return std::nullopt;
-        HuntBattleRecord record;
+        challenges::HuntBattleRecord record;
         record.battleName = battle->battleName;
         record.pos = battle->pos;
         record.bossId = battle->BossId;
         record.gateBg = battle->gateBg;
         record.imageOffset = battle->imageOffset;
         record.talk = battle->talk;
-        if (const auto picture = herotables::picture(battle->imageResId)) record.stageImage = picture->battleImage;
+        if (const auto picture = heroes::herotables::picture(battle->imageResId)) record.stageImage = picture->battleImage;
         return record;
     };
     // The hunt's lines come from the same map-line table as the chapter map's, by gate id.
-    huntServices().lineName = [](int32_t gateId) -> std::string {
+    challenges::huntServices().lineName = [](int32_t gateId) -> std::string {
         auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
         auto record = lines ? lines->getBattleBezier(gateId) : nullptr;
         if (!record) return {};
         return "BigmapLine" + std::to_string(record->fromgate()) + "To" + std::to_string(record->curgate());
     };
-    huntServices().drawLine = [](engine::GameObject& map, engine::GameObject& dotTemplate, int32_t gateId,
+    challenges::huntServices().drawLine = [](engine::GameObject& map, engine::GameObject& dotTemplate, int32_t gateId,
                                  bool animated, std::function<void()> drawn) -> engine::GameObject* {
         auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
         auto record = lines ? lines->getBattleBezier(gateId) : nullptr;
@@ -144,4 +144,4 @@ void installCampaignBattleServices() {
     };
 }
 
-}  // namespace features
+}  // namespace features::campaign

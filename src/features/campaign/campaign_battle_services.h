@@ -3,7 +3,7 @@
 // guide triggers of the result screens, and the activity battles' enter-again request.
 #pragma once
 
-namespace features {
+namespace features::campaign {
 
 // Points `battle::introServices().battleRow` at the campaign's battle table,
 // `makeFormationView` at the formation preview (buzhen_view.h), and
@@ -11,4 +11,4 @@ namespace features {
 // story trigger, the guide's trigger message and the activity battle request.
 void installCampaignBattleServices();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -8,7 +8,7 @@
 #include "features/campaign/stage_box_config.h"
 #include "features/campaign/stage_config.h"
 
-namespace features {
+namespace features::campaign {
 
 void registerCampaignConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -18,4 +18,4 @@ void registerCampaignConfigLoaders() {
     loaders.provide<StageBoxConfig>();
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -17,7 +17,7 @@
 #include "protocol/module_battle.pb.h"
 #include "net/net_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -27,13 +27,13 @@ namespace {
 // entry here stays true until the player logs out.
 std::set<int>& reportedOpen() {
     static std::set<int>& open =
-        features::services().own<std::set<int>>("features::campaign battles reported open");
+        features::base::services().own<std::set<int>>("features::campaign battles reported open");
     return open;
 }
 
 // The listening to the status answers, which the challenge modes' handler posts.
 engine::Subscriptions& statusListening() {
-    return features::services().own<engine::Subscriptions>("features::campaign battle status listening");
+    return features::base::services().own<engine::Subscriptions>("features::campaign battle status listening");
 }
 
 }  // namespace
@@ -44,12 +44,12 @@ void installCampaignItemEntries() {
                        [] { reportedOpen().clear(); });
     // The guide's battle source: the battle's information, shown as a popup when the bundle
     // asks for it ("clientParam" 1).
-    ItemEntries::set(entry::CampaignBattleInfo, [](core::BundlePtr bundle) {
+    items::ItemEntries::set(items::entry::CampaignBattleInfo, [](core::BundlePtr bundle) {
         if (!bundle || !bundle->contains("battleId")) return;
         const int battleId = bundle->getValue<int>("battleId");
         campaign_request::GetBattlesInfo({battleId}, bundle->getValue<int>("clientParam") > 0);
     });
-    ItemsServices& services = itemsServices();
+    items::ItemsServices& services = items::itemsServices();
     services.battleStatus = [](int battleId) -> std::optional<int> {
         auto info = playerFbData().getBattleInfoByBattleId(battleId);
         if (info) return info->status() | (reportedOpen().contains(battleId) ? 1 : 0);
@@ -73,4 +73,4 @@ void installCampaignItemEntries() {
         nullptr, "campaign battle status");
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -4,10 +4,10 @@
 // remembers.
 #pragma once
 
-namespace features {
+namespace features::campaign {
 
 // Registers the campaign's item entry (campaignBattleInfo), fills the items' battle status slots
 // from the campaign cache and requests, and listens for the answers to the status question.
 void installCampaignItemEntries();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -25,7 +25,7 @@
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace mb = module_battle;
 
@@ -235,11 +235,11 @@ void CampaignReceive::OnEnterBattle(protocol::MessageId,
     }
     std::vector<module_drop::PBDropList> boxes(info->box_drop().begin(), info->box_drop().end());
     std::shared_ptr<const module_fight::PBFightReport> report(info, &info->report());
-    auto provider = std::make_shared<battle::FightReportProvider>(
+    auto provider = std::make_shared<::battle::FightReportProvider>(
         report, std::move(boxes), battle::liveEngine());
     auto bundle = core::Bundle::create();
     bundle->setValue("battle_id", info->battle_id());
-    bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
+    bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(provider));
     bundle->setValue("fightType", 1);
     bus().SendMsg(core::MsgID::FIGHT_START, bundle);
     bus().SendMsg(core::MsgID::BATTLE_RESULT_RETURNED, nullptr, 1.0);
@@ -453,4 +453,4 @@ void installCampaignHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -30,7 +30,7 @@ class PBMsgGetWorldAreaMapRes;
 class PBStageBattleInfo;
 }  // namespace module_battle
 
-namespace features {
+namespace features::campaign {
 
 // The request builders (named as the screens call them). Each returns what the network client
 // answered (true when the frame was written at once).
@@ -83,4 +83,4 @@ void installCampaignHandlers();
 void openStage(int32_t stageId, const std::shared_ptr<module_battle::PBStageBattleInfo>& data,
                bool withBattleType, int32_t battleType);
 
-}  // namespace features
+}  // namespace features::campaign

@@ -18,10 +18,10 @@
 #include "features/guide/talk_pop.h"
 #include "features/tasks/task_icon.h"
 
-namespace features {
+namespace features::campaign {
 
 void registerCampaignComponents() {
-    registerTaskComponents();  // the chapter map's task button carries the task icon
+    tasks::registerTaskComponents();  // the chapter map's task button carries the task icon
     engine::ComponentTypes::add<StageUnlockPopup>("StageUnlockPopup");
     engine::ComponentTypes::add<HeDengPanel>("HeDengPanel");
     engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
@@ -37,9 +37,9 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
     engine::ComponentTypes::add<GateInfoPictures>("GateInfoPictures");
     engine::ComponentTypes::add<GateMapPool>("GateMapPool");
-    engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
+    engine::ComponentTypes::add<challenges::IrregularFrag>("IrregularFrag");
     engine::ComponentTypes::add<guide::TalkPop>("TalkPop");
     registerPveComponents();
 }
 
-}  // namespace features
+}  // namespace features::campaign

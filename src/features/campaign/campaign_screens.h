@@ -6,9 +6,9 @@
 // subscriptions in m_subs and redraws from the progress cache in refresh().
 #pragma once
 
-namespace features {
+namespace features::campaign {
 
 // Registers the campaign's component types for templates.
 void registerCampaignComponents();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -12,7 +12,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -61,7 +61,7 @@ void installCampaignServices() {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(path);
     };
     // Item counts from the bag, worn items included.
-    s.itemCount = [](int itemId) { return PackData::Instance().GetPropNumById(itemId, true); };
+    s.itemCount = [](int itemId) { return items::PackData::Instance().GetPropNumById(itemId, true); };
     // A stage's talk line, by the stage's id, through the shared voice player.
     s.playTalkSound = [](const std::string& name) {
         core::callIfSet(core::GameCommon::services().playTalkSound, name);
@@ -70,39 +70,39 @@ void installCampaignServices() {
     s.addEnergy = [] { app::PlayerEnergyData::Instance().showAddEnergy(false); };
 }
 
-}  // namespace features
+}  // namespace features::campaign
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledCampaignServices0 = features::services().onReset(
-    "features::CampaignServices", [] { features::resetCampaignServices(); });
+[[maybe_unused]] const bool kFiledCampaignServices0 = features::base::services().onReset(
+    "features::CampaignServices", [] { features::campaign::resetCampaignServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::CampaignServices>("features::CampaignServices",
-                                                &features::campaignServices)
+    core::SlotTable<features::campaign::CampaignServices>("features::CampaignServices",
+                                                &features::campaign::campaignServices)
         .slot("forcedPanel", "features/guide (the guide view)",
-              &features::CampaignServices::forcedPanel)
+              &features::campaign::CampaignServices::forcedPanel)
         .slot("guideRunning", "features/guide (the guide view)",
-              &features::CampaignServices::guideRunning)
+              &features::campaign::CampaignServices::guideRunning)
         .slot("guideJumping", "features/guide (the guide view)",
-              &features::CampaignServices::guideJumping)
+              &features::campaign::CampaignServices::guideJumping)
         .slot("guideTriggerType", "features/guide (the guide view)",
-              &features::CampaignServices::guideTriggerType)
-        .slot("playSound", "features/campaign", &features::CampaignServices::playSound)
-        .slot("playTalkSound", "features/campaign", &features::CampaignServices::playTalkSound)
-        .slot("playMusic", "features/campaign", &features::CampaignServices::playMusic)
-        .slot("playAudio", "features/campaign", &features::CampaignServices::playAudio)
-        .slot("showAlert", "features/campaign", &features::CampaignServices::showAlert)
-        .slot("showToast", "features/campaign", &features::CampaignServices::showToast)
+              &features::campaign::CampaignServices::guideTriggerType)
+        .slot("playSound", "features/campaign", &features::campaign::CampaignServices::playSound)
+        .slot("playTalkSound", "features/campaign", &features::campaign::CampaignServices::playTalkSound)
+        .slot("playMusic", "features/campaign", &features::campaign::CampaignServices::playMusic)
+        .slot("playAudio", "features/campaign", &features::campaign::CampaignServices::playAudio)
+        .slot("showAlert", "features/campaign", &features::campaign::CampaignServices::showAlert)
+        .slot("showToast", "features/campaign", &features::campaign::CampaignServices::showToast)
         .slot("showLevelPopup", "features/growth (the level popup)",
-              &features::CampaignServices::showLevelPopup)
-        .slot("itemCount", "features/campaign", &features::CampaignServices::itemCount)
-        .slot("addEnergy", "features/campaign", &features::CampaignServices::addEnergy)
-        .slot("makeMoneyBar", "features/home", &features::CampaignServices::makeMoneyBar)
+              &features::campaign::CampaignServices::showLevelPopup)
+        .slot("itemCount", "features/campaign", &features::campaign::CampaignServices::itemCount)
+        .slot("addEnergy", "features/campaign", &features::campaign::CampaignServices::addEnergy)
+        .slot("makeMoneyBar", "features/home", &features::campaign::CampaignServices::makeMoneyBar)
         .builtIn("refreshTaskBadge")
-        .slot("text", "features/campaign", &features::CampaignServices::text)
+        .slot("text", "features/campaign", &features::campaign::CampaignServices::text)
         .declare();
 }  // namespace

@@ -13,7 +13,7 @@ class GameObject;
 class Transform;
 }
 
-namespace features {
+namespace features::campaign {
 
 // Refreshes the task icon that the button carries (the badge shows while a role task waits to
 // be claimed); nothing for a missing button or a button without the icon.
@@ -87,4 +87,4 @@ void resetCampaignServices();
 // the text table.
 void installCampaignServices();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -11,7 +11,7 @@
 #include "features/campaign/stage_box_config.h"
 #include "features/campaign/stage_config.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::shared_ptr<const db_configs::battle_bezier_config> BattleBezierConfig::getB
     return record;
 }
 
-}  // namespace features
+}  // namespace features::campaign

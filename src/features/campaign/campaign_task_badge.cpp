@@ -2,11 +2,11 @@
 #include "features/campaign/campaign_services.h"
 #include "features/tasks/task_icon.h"
 
-namespace features {
+namespace features::campaign {
 
 void refreshTaskButtonBadge(engine::GameObject* taskButton) {
     if (!taskButton) return;
-    if (TaskIcon* icon = taskButton->getComponent<TaskIcon>()) icon->RefreshTaskIcon();
+    if (tasks::TaskIcon* icon = taskButton->getComponent<tasks::TaskIcon>()) icon->RefreshTaskIcon();
 }
 
-}  // namespace features
+}  // namespace features::campaign

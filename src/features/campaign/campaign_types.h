@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace features {
+namespace features::campaign {
 
 // The battle kinds as the rest of the client spells them (misspellings included).
 enum class BattleType : int32_t {
@@ -85,4 +85,4 @@ struct StageLock {
 StageLock stageLock(int32_t status, int32_t unlockLevel, const std::string& lockTip,
                     int32_t roleLevel);
 
-}  // namespace features
+}  // namespace features::campaign

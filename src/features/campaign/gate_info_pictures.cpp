@@ -8,7 +8,7 @@
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::campaign {
 
 void GateInfoPictures::show(const std::string& backgroundPath, const std::string& stageImage) {
     engine::Ref<GateInfoPictures> self(this);
@@ -71,4 +71,4 @@ void GateInfoPictures::onDestroy() {
     m_backgroundTex.reset();
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -17,7 +17,7 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::campaign {
 
 class GateInfoPictures : public core::MonoBase {
 public:
@@ -45,4 +45,4 @@ private:
     std::shared_ptr<engine::Texture2D> m_stageTex;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -38,7 +38,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace mb = module_battle;
 
@@ -78,7 +78,7 @@ void GateInfoPopup::bindWidgets() {
     m_enemies = bindObject("Center/Enemies");
     m_drops = bindObject("Center/Drops");
     m_whereGo = bindObject("Center/WhereGo");
-    m_pintu = bind<IrregularFrag>("Center/WhereGo/Pintu");
+    m_pintu = bind<challenges::IrregularFrag>("Center/WhereGo/Pintu");
     m_pintuCell = bindObject("Center/WhereGo/Pintu/CellTemplate");
     m_talk = bind<guide::TalkPop>("Center/WhereGo/Talk");
     auto* pictures = gameObject()->addComponent<GateInfoPictures>();
@@ -114,11 +114,11 @@ void GateInfoPopup::bindEvents() {
         if (mFightCall && *mFightCall)
             (*mFightCall)(mBattleId);
         else
-            active_request::ActiveEnterBattle(mBattleId);
+            activities::active_request::ActiveEnterBattle(mBattleId);
     });
     onClick(button(m_sweep), [this] {
         if (mType == BattleType::Tower) {
-            tower_request::TowerSweepStage(mBattleParam);
+            challenges::tower_request::TowerSweepStage(mBattleParam);
             ui::PanelManager::Instance().ClosePopup(gameObject());
             return;
         }
@@ -135,7 +135,7 @@ void GateInfoPopup::bindEvents() {
     });
     onClick(button(m_reset), [this] {
         // The reply opens the VIP purchase popup of the charge screens.
-        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
+        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
     });
     auto openFormation = [] {
         if (campaignServices().guideRunning())
@@ -162,7 +162,7 @@ void GateInfoPopup::SetPanelVisiableByScale(bool value) {
 bool GateInfoPopup::showBattleRow() {
     auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
     if (!cfg) return false;
-    auto pictures = config::ProtoManager::Instance().getProto<HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto res = pictures ? pictures->getHeroResConfigData(cfg->imageResId) : nullptr;
     if (!res) return false;
     if (m_pictures) {
@@ -185,13 +185,13 @@ bool GateInfoPopup::showBattleRow() {
 void GateInfoPopup::showWhereGo() {
     engine::GameObject* root = m_whereGo.get();
     if (!root) return;
-    IrregularFrag* pintu = m_pintu.get();
-    WhereGoInfo& hunt = WhereGoInfo::Instance();
+    challenges::IrregularFrag* pintu = m_pintu.get();
+    challenges::WhereGoInfo& hunt = challenges::WhereGoInfo::Instance();
     if (pintu && !initFrag) {
         initFrag = true;
         root->setActive(true);
         pintu->init(3, 3, 38, 38, m_pintuCell.get());
-        WhereGoMapPopup::refreshPintu(*pintu, hunt.FragList, true);
+        challenges::WhereGoMapPopup::refreshPintu(*pintu, hunt.FragList, true);
     }
     hunt.ClearNewFrag();
     core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_PINTU_RESET);
@@ -214,7 +214,7 @@ void GateInfoPopup::showConsume() {
     if (!m_consume) return;
     m_consume->gameObject()->setActive(mBattleConsume != nullptr);
     if (!mBattleConsume) return;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mBattleConsume->props_id()) : nullptr;
     if (!item) return;
     m_consume->setText(core::LanguageUtil::Get(
@@ -360,4 +360,4 @@ void GateInfoPopup::refresh() {
         m_power->setText(core::LanguageUtil::Get("RightPower", {std::to_string(cfg->rightPower)}));
 }
 
-}  // namespace features
+}  // namespace features::campaign

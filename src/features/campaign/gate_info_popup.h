@@ -15,7 +15,7 @@ namespace gui {
 class UIButton;
 class UILabel;
 }  // namespace gui
-namespace guide {
+namespace features::guide {
 class TalkPop;
 }
 namespace module_battle {
@@ -25,11 +25,13 @@ namespace module_props {
 class PBPropsInfo;
 }
 
-namespace features {
+namespace features::challenges {
+class IrregularFrag;
+}  // namespace features::challenges
+namespace features::campaign {
 
 class BuZhenView;
 class GateInfoPictures;
-class IrregularFrag;
 
 // "panels/GateInfoPopup": a battle's cost, power and attempts, and the start button.
 class GateInfoPopup : public ui::PanelBase {
@@ -95,7 +97,7 @@ private:
     engine::Ref<engine::GameObject> m_starGos[3];
     engine::Ref<engine::GameObject> m_slotTemplate, m_enemies, m_drops;
     engine::Ref<engine::GameObject> m_whereGo, m_pintuCell;
-    engine::Ref<IrregularFrag> m_pintu;
+    engine::Ref<challenges::IrregularFrag> m_pintu;
     engine::Ref<guide::TalkPop> m_talk;
     // The opener asked for the hunt's jigsaw ("whereGo").
     bool m_showWhereGo = false;
@@ -103,4 +105,4 @@ private:
     bool m_firstDrawDone = false;
 };
 
-}  // namespace features
+}  // namespace features::campaign

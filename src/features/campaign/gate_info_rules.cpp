@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace features {
+namespace features::campaign {
 
 GateButtonsLayout SetButtons(const GateButtonsInput& in) {
     GateButtonsLayout out;
@@ -88,4 +88,4 @@ std::optional<PageFit> getCalcHeight(const PageFitInput& in) {
     return fit;
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -9,7 +9,7 @@
 #include "engine/math.h"
 #include "features/campaign/campaign_types.h"
 
-namespace features {
+namespace features::campaign {
 
 struct GateButtonsInput {
     BattleType type = BattleType::Normal;
@@ -83,4 +83,4 @@ static constexpr int kGateIconOffsetY = 80;
 // None when the page has no node for the last unlocked battle: the page keeps its y.
 std::optional<PageFit> getCalcHeight(const PageFitInput& in);
 
-}  // namespace features
+}  // namespace features::campaign

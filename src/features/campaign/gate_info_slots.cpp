@@ -11,7 +11,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -62,8 +62,8 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
             engine::GameObject* slot = newSlot(slotTemplate, *enemyRoot, i, slotWidth);
             putCard(ui::CardCreater::CreateHeroCard(enemy, true), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(enemy == row.BossId);
-            TipManager::Instance().RegisterTipEvent(slot, [enemy] { return enemy; },
-                                                    TipManager::TipType::Hero);
+            items::TipManager::Instance().RegisterTipEvent(slot, [enemy] { return enemy; },
+                                                    items::TipManager::TipType::Hero);
         }
     }
     if (dropRoot) {
@@ -74,9 +74,9 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
             putCard(ui::CardCreater::CreateCard(drop.dropId, drop.dropId, drop.dropType), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(false);
             const int32_t id = drop.dropId;
-            TipManager::Instance().RegisterTipEvent(slot, [id] { return id; });
+            items::TipManager::Instance().RegisterTipEvent(slot, [id] { return id; });
         }
     }
 }
 
-}  // namespace features
+}  // namespace features::campaign

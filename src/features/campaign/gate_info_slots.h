@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::campaign {
 
 struct BattleConfigData;
 
@@ -36,4 +36,4 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
                          float slotWidth, engine::GameObject* enemyRoot,
                          engine::GameObject* dropRoot);
 
-}  // namespace features
+}  // namespace features::campaign

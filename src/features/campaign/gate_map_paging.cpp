@@ -20,7 +20,7 @@
 #include "features/base/layer_services.h"
 #include "protocol/module_battle.pb.h"
 
-namespace features {
+namespace features::campaign {
 
 std::optional<int32_t> nearStage(
     const std::vector<std::shared_ptr<module_battle::PBStageInfo>>& stages, int32_t currentId,
@@ -52,7 +52,7 @@ GateClip ResizeClip(int screenHeight, int topDis, int bottomDis) {
 
 GateMapLayout& gateMapLayout() {
     static GateMapLayout& layout =
-        features::services().own<GateMapLayout>("features::GateMapLayout");
+        features::base::services().own<GateMapLayout>("features::GateMapLayout");
     return layout;
 }
 
@@ -247,4 +247,4 @@ void GateMapPopup::updateSlide() {
     setCurrentStage(target);
 }
 
-}  // namespace features
+}  // namespace features::campaign

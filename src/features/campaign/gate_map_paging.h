@@ -14,7 +14,7 @@ namespace module_battle {
 class PBStageInfo;
 }
 
-namespace features {
+namespace features::campaign {
 
 // Pages stand this far apart, and the clip band is this wide.
 inline constexpr float kGatePageSpacing = 640;
@@ -70,4 +70,4 @@ void walkLockedStages(const std::vector<std::shared_ptr<module_battle::PBStageIn
 // start).
 void enterStageStory(int32_t stageId);
 
-}  // namespace features
+}  // namespace features::campaign

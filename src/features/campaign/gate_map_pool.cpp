@@ -7,7 +7,7 @@
 #include "features/campaign/gate_map_popup.h"
 #include "features/campaign/stage_star_award_item.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -97,10 +97,10 @@ void GateMapPool::onDestroy() {
     if (instance().get() == this) instance() = {};
 }
 
-}  // namespace features
+}  // namespace features::campaign
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledGateMapPool0 =
-    features::services().onReset("features::GateMapPool", [] { features::instance() = {}; });
+    features::base::services().onReset("features::GateMapPool", [] { features::campaign::instance() = {}; });
 }  // namespace

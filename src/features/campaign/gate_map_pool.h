@@ -9,7 +9,7 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 
-namespace features {
+namespace features::campaign {
 
 class GateItem;
 class GateBoxItem;
@@ -44,4 +44,4 @@ private:
     void park(engine::GameObject& go);
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -35,7 +35,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace mb = module_battle;
 
@@ -496,4 +496,4 @@ void GateMapPopup::drawLine(engine::GameObject* page, int32_t battleId, bool ani
     if (!shown) engine::destroyNow(go);
 }
 
-}  // namespace features
+}  // namespace features::campaign

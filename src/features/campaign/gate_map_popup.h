@@ -25,7 +25,7 @@ class PBStageInfo;
 class PBStageBox;
 }  // namespace module_battle
 
-namespace features {
+namespace features::campaign {
 
 class GateMapPool;
 
@@ -133,4 +133,4 @@ private:
     std::function<void()> m_redrawMoney;
 };
 
-}  // namespace features
+}  // namespace features::campaign

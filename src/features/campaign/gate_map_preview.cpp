@@ -8,7 +8,7 @@
 #include "protocol/module_task.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 void PreviewAward(const module_drop::PBDropList* drops, AwardPreview kind, bool gotten) {
     if (!drops) return;
@@ -23,4 +23,4 @@ void PreviewAward(const module_drop::PBDropList* drops, AwardPreview kind, bool 
     ui::PanelManager::Instance().ShowPopup("panels/TaskActiveAwardPopup", bundle);
 }
 
-}  // namespace features
+}  // namespace features::campaign

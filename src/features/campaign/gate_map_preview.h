@@ -6,7 +6,7 @@ namespace module_drop {
 class PBDropList;
 }
 
-namespace features {
+namespace features::campaign {
 
 enum class AwardPreview { StarChest, StageBox };
 
@@ -14,4 +14,4 @@ enum class AwardPreview { StarChest, StageBox };
 // "talk" and, only when taken, "gotten" = true; nothing for an absent list.
 void PreviewAward(const module_drop::PBDropList* drops, AwardPreview kind, bool gotten);
 
-}  // namespace features
+}  // namespace features::campaign

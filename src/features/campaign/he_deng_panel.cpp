@@ -21,7 +21,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/tab_base.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace mb = module_battle;
 
@@ -256,4 +256,4 @@ void HeDengPanel::refresh() {
     }
 }
 
-}  // namespace features
+}  // namespace features::campaign

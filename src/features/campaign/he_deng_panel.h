@@ -19,7 +19,7 @@ namespace module_battle {
 class PBStageInfo;
 }
 
-namespace features {
+namespace features::campaign {
 
 class HeTangManager;
 
@@ -80,4 +80,4 @@ private:
     std::function<void()> m_redrawMoney;
 };
 
-}  // namespace features
+}  // namespace features::campaign

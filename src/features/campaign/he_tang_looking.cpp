@@ -10,7 +10,7 @@
 #include "features/campaign/player_fb_data.h"
 #include "script/ftimer.h"
 
-namespace features {
+namespace features::campaign {
 
 engine::GameObject* HeTangManager::cameraGo() {
     if (m_camera) return m_camera.get();
@@ -99,4 +99,4 @@ void HeTangManager::PlayLooking(bool reverse, std::function<void()> cback) {
                              });
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -23,7 +23,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/button_common.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -326,4 +326,4 @@ void HeTangManager::EnterToGate(int32_t stageId) {
     setStatus(camera_status::em_top);
 }
 
-}  // namespace features
+}  // namespace features::campaign

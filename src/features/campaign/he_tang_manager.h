@@ -25,7 +25,7 @@ class UIFont;
 class UILabel;
 }
 
-namespace features {
+namespace features::campaign {
 
 struct StageConfigData;
 
@@ -171,4 +171,4 @@ private:
     engine::Ref<engine::GameObject> m_camera;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -6,7 +6,7 @@
 #include "script/easing.h"
 #include "ui/widgets/ui_click_sound.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 constexpr double kSnapSeconds = 0.2;
@@ -386,4 +386,4 @@ void LanternSurface::destroy() {
     mGeneration.reset();
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace features {
+namespace features::campaign {
 
 class MapLantern {
 public:
@@ -268,4 +268,4 @@ private:
     std::shared_ptr<int> mGeneration = std::make_shared<int>(0);
 };
 
-}  // namespace features
+}  // namespace features::campaign

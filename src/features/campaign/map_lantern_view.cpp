@@ -20,7 +20,7 @@
 #include "gui/ui_camera.h"
 #include "gui/widget.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 double frameTime() {
@@ -481,4 +481,4 @@ void registerLanternComponents() {
     engine::ComponentTypes::add<MapLanternControllerView>("MapLanternControllerView");
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -30,7 +30,7 @@ class UITexture;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
+namespace features::campaign {
 
 // One face: background strip, portrait with its frame, stage name with its backing, lock mark.
 class LanternSurfaceView : public core::MonoBase {
@@ -194,4 +194,4 @@ private:
 
 void registerLanternComponents();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -16,7 +16,7 @@
 
 #include "config/db_configs.pb.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -194,4 +194,4 @@ void BattlwFirstDropData::ShowQinpuUnlock() {
     m_Notify.reset();
 }
 
-}  // namespace features
+}  // namespace features::campaign

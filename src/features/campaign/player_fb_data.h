@@ -29,7 +29,7 @@ namespace module_drop {
 class PBConsume;
 }
 
-namespace features {
+namespace features::campaign {
 
 using StageInfoPtr = std::shared_ptr<module_battle::PBStageInfo>;
 using BattleInfoPtr = std::shared_ptr<module_battle::PBBattleInfo>;
@@ -115,4 +115,4 @@ inline PlayerFbData& playerFbData() {
     return CampaignState::Instance().playerFbData;
 }
 
-}  // namespace features
+}  // namespace features::campaign

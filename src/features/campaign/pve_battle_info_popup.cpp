@@ -16,7 +16,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 constexpr const char* kDefaultStageBg = "textures/backgrounds/equip_background.jpg";
@@ -91,7 +91,7 @@ void PveBattleInfoPopup::initialize(const core::BundlePtr& bundle) {
             if (auto* tex = stageBg->getComponent<gui::UITexture>())
                 m_stageBg.load(battle->gateBg.empty() ? kDefaultStageBg : battle->gateBg, tex);
         if (npcTalk) npcTalk->setText(battle->talk);
-        const auto picture = herotables::picture(battle->imageResId);
+        const auto picture = heroes::herotables::picture(battle->imageResId);
         if (tex) {
             tex->gameObject()->setActive(picture.has_value());
             if (picture) m_picture.load(picture->battleImage, tex.get());
@@ -117,4 +117,4 @@ bool PveBattleInfoPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

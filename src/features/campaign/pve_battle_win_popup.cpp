@@ -25,7 +25,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 void setLabel(engine::GameObject* go, const char* path, const std::string& text) {
@@ -206,4 +206,4 @@ void PveBattleWinPopup::timeFinished() {
 }
 
 
-}  // namespace features
+}  // namespace features::campaign

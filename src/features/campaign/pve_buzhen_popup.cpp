@@ -17,7 +17,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::campaign {
 
 // ---- one slot ----
 
@@ -143,4 +143,4 @@ bool PveBuZhenPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

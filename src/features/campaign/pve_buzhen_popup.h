@@ -20,7 +20,7 @@ namespace ui {
 class UICoreDragableObject;
 }
 
-namespace features {
+namespace features::campaign {
 
 class PveBuzhenItem : public core::MonoBase, public SwapBoardHolder {
 public:
@@ -61,4 +61,4 @@ private:
     SwapBoard mBoard;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -10,7 +10,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 // Item cards of the team screens show items (props type 2).
@@ -73,13 +73,13 @@ void pveCardSaturation(engine::GameObject* holder, float saturation) {
 
 void pveHeroTip(engine::GameObject* slot, int32_t heroId) {
     if (!slot || heroId <= 0) return;
-    TipManager::Instance().RegisterTipEvent(
-        slot, [heroId] { return heroId; }, TipManager::TipType::Hero);
+    items::TipManager::Instance().RegisterTipEvent(
+        slot, [heroId] { return heroId; }, items::TipManager::TipType::Hero);
 }
 
 void pveItemTip(engine::GameObject* slot, int32_t itemId) {
     if (!slot || itemId <= 0) return;
-    TipManager::Instance().RegisterTipEvent(slot, [itemId] { return itemId; });
+    items::TipManager::Instance().RegisterTipEvent(slot, [itemId] { return itemId; });
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -15,7 +15,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::campaign {
 
 // The non-player hero that stands for a non-player team on cards and tips; 0 without a record.
 int32_t pveNpcLeader(int32_t npcId);
@@ -41,4 +41,4 @@ void pveCardSaturation(engine::GameObject* holder, float saturation);
 void pveHeroTip(engine::GameObject* slot, int32_t heroId);
 void pveItemTip(engine::GameObject* slot, int32_t itemId);
 
-}  // namespace features
+}  // namespace features::campaign

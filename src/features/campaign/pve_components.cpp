@@ -4,7 +4,7 @@
 #include "features/campaign/pve_buzhen_popup.h"
 #include "features/campaign/pve_screens.h"
 
-namespace features {
+namespace features::campaign {
 
 void registerPveComponents() {
     engine::ComponentTypes::add<PvePanel>("PvePanel");
@@ -26,4 +26,4 @@ void registerPveComponents() {
     registerLanternComponents();
 }
 
-}  // namespace features
+}  // namespace features::campaign

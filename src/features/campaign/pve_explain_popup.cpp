@@ -12,7 +12,7 @@
 #include "gui/widget.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 void setLabel(engine::GameObject* go, const char* path, const std::string& text) {
@@ -83,4 +83,4 @@ bool PveExplainPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

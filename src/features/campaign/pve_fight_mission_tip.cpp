@@ -14,7 +14,7 @@
 #include "gui/label.h"
 #include "gui/widget.h"
 
-namespace features {
+namespace features::campaign {
 
 void PveFightMissionTip(engine::GameObject& tip) {
     const auto& data = PvePlayerData::Instance();
@@ -49,4 +49,4 @@ void PveFightMissionTip(engine::GameObject& tip) {
     }
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -15,16 +15,16 @@
 #include "features/heroes/hero_card_tables.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 PveMissionPicture pveMissionPicture(int32_t npcId) {
     PveMissionPicture out;
     auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
     auto team = npcs ? npcs->getNPCConfigData(npcId) : nullptr;
     if (!team) return out;
-    auto leader = herotables::npc(team->leader);
+    auto leader = heroes::herotables::npc(team->leader);
     if (!leader) return out;
-    auto picture = herotables::picture(leader->resId);
+    auto picture = heroes::herotables::picture(leader->resId);
     if (!picture) return out;
     out.path = picture->battleImage;
     out.x = picture->rectBig.x;
@@ -127,4 +127,4 @@ void PveMapPage::FocusMission(int32_t index) {
     drag->setLocalPosition({at.x, clampedY(*target), 0});
 }
 
-}  // namespace features
+}  // namespace features::campaign

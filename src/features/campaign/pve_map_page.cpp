@@ -23,7 +23,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::campaign {
 
 // ---- the node ----
 
@@ -235,4 +235,4 @@ float PveMapPage::clampedY(const PveMapItem& target) const {
                       std::max(topLimite, bottomLimite));
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -143,4 +143,4 @@ const PveMissionItem* PveMissionConfigData::getMissionItemById(int32_t id) const
     return nullptr;
 }
 
-}  // namespace features
+}  // namespace features::campaign

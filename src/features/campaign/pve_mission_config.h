@@ -15,7 +15,7 @@ namespace pugi {
 class xml_node;
 }
 
-namespace features {
+namespace features::campaign {
 
 // One mission; `Num` (1-based) keys every lookup and is the unit of the room's progress.
 struct PveMissionItem {
@@ -82,4 +82,4 @@ private:
     PveMissionConfigData();
 };
 
-}  // namespace features
+}  // namespace features::campaign

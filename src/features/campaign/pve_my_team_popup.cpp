@@ -30,7 +30,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::campaign {
 
 int32_t playerGuildId() {
     const auto& player = app::PlayerData::Instance();
@@ -115,7 +115,7 @@ void PveMyTeamItem::start() {
                 record->set_guild_name(m->member_info().guild_name());
                 record->set_is_friend(false);
                 *record->mutable_role_display() = m->member_info().display_info();
-                openRoleCard(record);
+                social::openRoleCard(record);
             },
             this);
 }
@@ -346,7 +346,7 @@ void PveMyTeamPopup::OnClickInvite(int32_t channel) {
         const auto& display = captain->member_info().display_info();
         param->set_value(display.role_name() + ";" + std::to_string(display.main_hero_id()));
     }
-    ChatPopup::SendMessage(content);
+    chat::ChatPopup::SendMessage(content);
 }
 
 void PveMyTeamPopup::OnClickFight() {
@@ -376,4 +376,4 @@ bool PveMyTeamPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -13,7 +13,7 @@
 #include "gui/button.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 bool PvePanel::inBattle() {
     return PvePlayerData::Instance().getNowRoomStatus() == E_ROOM_STATUS_IN_BATTE;
@@ -73,10 +73,10 @@ void PvePanel::bindEvents() {
     });
     subscribe(core::MsgID::MULTI_PVE_ACTIVE_CLOSE, [](int32_t, const core::BundlePtr&) {
         campaignServices().showToast(pveText("Pve_Active_Close"));
-        ui::PanelManager::Instance().ChangePanel(kPvpPanel);
+        ui::PanelManager::Instance().ChangePanel(social::kPvpPanel);
     });
     subscribe(core::MsgID::ACTIVE_DATA_REFRESH, [this](int32_t, const core::BundlePtr&) {
-        const auto* cell = ActiveData::Instance().getActive(kPveActivityId);
+        const auto* cell = activities::ActiveData::Instance().getActive(kPveActivityId);
         if (cell && cell->ActiveOpenData.open() < 1) leave();
     });
 }
@@ -127,7 +127,7 @@ void PvePanel::showMission(int32_t index) {
 }
 
 void PvePanel::leave() {
-    if (!inBattle()) ui::PanelManager::Instance().ChangePanel(kPvpPanel);
+    if (!inBattle()) ui::PanelManager::Instance().ChangePanel(social::kPvpPanel);
 }
 
 bool PvePanel::onBackKey() {
@@ -135,4 +135,4 @@ bool PvePanel::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

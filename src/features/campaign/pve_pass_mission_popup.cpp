@@ -19,7 +19,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 constexpr int32_t kNextCountdownSeconds = 5;
@@ -127,4 +127,4 @@ void PvePassMissionPopup::timeFinished() {
     if (panels.CheckPanelBase(kPvePassMissionPopup)) panels.ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -28,7 +28,7 @@
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace bi = module_bitch;
 
@@ -286,8 +286,8 @@ void PvePlayerData::SetEnterBattleRes(const bi::PBMsgBitchEnterBattleRes& reply)
         _reportQueue.pop_front();
         auto bundle = core::Bundle::create();
         bundle->setValue("fightType", static_cast<int>(battle::FightData::MultiPve));
-        bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                       std::make_shared<battle::FightReportReplayProvider>(*first)));
+        bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                       std::make_shared<::battle::FightReportReplayProvider>(*first)));
         bundle->setValue("award", std::make_shared<DropList>(reply.battle_drop().begin(),
                                                              reply.battle_drop().end()));
         bundle->setValue("bossFlag", reply.is_boss_battle());
@@ -310,8 +310,8 @@ void PvePlayerData::onReplayEnd(bool isWin, std::shared_ptr<core::Bundle> bundle
         auto next = _reportQueue.front();
         _reportQueue.pop_front();
         if (!bundle) bundle = core::Bundle::create();
-        bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                       std::make_shared<battle::FightReportReplayProvider>(*next)));
+        bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                       std::make_shared<::battle::FightReportReplayProvider>(*next)));
         bus().SendMsg(core::MsgID::FIGHT_START, bundle);
         return;
     }
@@ -348,7 +348,7 @@ void PvePlayerData::SetFightStatus(ERoomStatus status) {
 
 void PvePlayerData::CheckActiveIsClose() const {
     if (_roomBattleStatus == E_ROOM_STATUS_IN_BATTE) return;
-    const auto* cell = ActiveData::Instance().getActive(kPveActivityId);
+    const auto* cell = activities::ActiveData::Instance().getActive(kPveActivityId);
     if (cell && cell->ActiveOpenData.open() < 1)
         bus().SendMsg(core::MsgID::MULTI_PVE_ACTIVE_CLOSE);
 }
@@ -519,11 +519,11 @@ void installPveHandlers() {
                        [] { PvePlayerData::Instance().clearRoom(); });
     // A room invite tapped in the chat: joins that room unless it is the player's own, and opens
     // the team missions' hub when it is not open yet.
-    chatLinkServices().teamMissionOpen = [] {
-        const auto* cell = ActiveData::Instance().getActive(kPveActivityId);
+    chat::chatLinkServices().teamMissionOpen = [] {
+        const auto* cell = activities::ActiveData::Instance().getActive(kPveActivityId);
         return cell && cell->ActiveOpenData.open() > 0;
     };
-    chatLinkServices().joinTeamMissionRoom = [](int32_t roomId) {
+    chat::chatLinkServices().joinTeamMissionRoom = [](int32_t roomId) {
         if (roomId == PvePlayerData::Instance().getRoomId()) return;
         if (auto* menu = assets::Menu3D::Instance()) menu->gameObject()->setActive(true);
         ui::PanelManager& panels = ui::PanelManager::Instance();
@@ -533,7 +533,7 @@ void installPveHandlers() {
     };
     battle::hudServices().showTeamPveTip = [](engine::GameObject& tip) { PveFightMissionTip(tip); };
     // The item screens' way in: the progress request, whose reply opens the hub.
-    ItemEntries::set(entry::TeamMission, [](core::BundlePtr) { pve_request::NowMyProgressReq(); });
+    items::ItemEntries::set(items::entry::TeamMission, [](core::BundlePtr) { pve_request::NowMyProgressReq(); });
     battle::FightData::Instance().setEndRoute(
         battle::FightData::MultiPve, [](const battle::FightData::EndContext& ctx) {
             PvePlayerData::Instance().onReplayEnd(ctx.isWin, ctx.bundle);
@@ -559,4 +559,4 @@ void installPveHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::campaign

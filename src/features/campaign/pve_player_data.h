@@ -33,7 +33,7 @@ namespace core {
 class Bundle;
 }
 
-namespace features {
+namespace features::campaign {
 
 // The room's fight status, spelled as the server sends it.
 enum ERoomStatus : int32_t {
@@ -187,4 +187,4 @@ public:
 // route of the team replays.
 void installPveHandlers();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -9,7 +9,7 @@
 #include "gui/widget.h"
 #include "script/easing.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 engine::GameObject* child(engine::GameObject& root, const char* path) {
@@ -112,4 +112,4 @@ void PveTitleMotion::step(double dt) {
     std::erase_if(m_shows, [](const Show& s) { return !s.object || s.elapsed >= s.at; });
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -18,7 +18,7 @@ class UIPanel;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
+namespace features::campaign {
 
 class PveTitleMotion {
 public:
@@ -69,4 +69,4 @@ private:
     std::vector<Show> m_shows;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -37,7 +37,7 @@ namespace module_battle {
 class PBBattleDrop;
 }
 
-namespace features {
+namespace features::campaign {
 
 class BigMapLine;
 class BigMapLineItem;
@@ -343,4 +343,4 @@ bool InGuild();
 // The text of a key with {0}, {1}, ... filled in order.
 std::string pveText(const std::string& key, const std::vector<std::string>& values = {});
 
-}  // namespace features
+}  // namespace features::campaign

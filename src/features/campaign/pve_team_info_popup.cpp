@@ -21,7 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 void setLabel(engine::GameObject* go, const std::string& text) {
@@ -51,7 +51,7 @@ void PveTeamItem::start() {
                 record->set_guild_name(roomInfo->captain_guild_name());
                 record->set_is_friend(false);
                 *record->mutable_role_display() = roomInfo->role_display();
-                openRoleCard(record);
+                social::openRoleCard(record);
             },
             this);
 }
@@ -177,4 +177,4 @@ bool PveTeamInfoPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -6,7 +6,7 @@
 #include "engine/transform.h"
 #include "features/campaign/battle_config.h"
 
-namespace features {
+namespace features::campaign {
 
 CampaignServices::MoneyBarRedraw makeMoneyBar(engine::GameObject* holder) {
     if (!holder) return {};
@@ -22,4 +22,4 @@ std::shared_ptr<BattleConfig> battleTable() {
     return config::ProtoManager::Instance().getProto<BattleConfig>();
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::campaign {
 
 class BattleConfig;
 
@@ -21,4 +21,4 @@ CampaignServices::MoneyBarRedraw makeMoneyBar(engine::GameObject* holder);
 int32_t moduleLevel(const char* key);
 std::shared_ptr<BattleConfig> battleTable();
 
-}  // namespace features
+}  // namespace features::campaign

@@ -9,7 +9,7 @@
 #include "config/base_proto_data.h"
 #include "config/db_configs_fwd.h"
 
-namespace features {
+namespace features::campaign {
 
 class StageBoxConfig : public config::BaseProtoData {
 public:
@@ -20,4 +20,4 @@ private:
     std::unordered_map<int32_t, std::shared_ptr<const db_configs::DBStageBoxConfig>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::campaign

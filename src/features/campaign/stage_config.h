@@ -11,7 +11,7 @@
 #include "config/base_proto_data.h"
 #include "engine/math.h"
 
-namespace features {
+namespace features::campaign {
 
 struct StageConfigData {
     int32_t stageId = 0;
@@ -47,4 +47,4 @@ private:
     std::vector<std::shared_ptr<const StageConfigData>> mListConfigs;
 };
 
-}  // namespace features
+}  // namespace features::campaign

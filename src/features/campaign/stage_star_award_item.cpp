@@ -9,7 +9,7 @@
 #include "gui/widget.h"
 #include "script/action_player.h"
 
-namespace features {
+namespace features::campaign {
 
 namespace {
 
@@ -87,4 +87,4 @@ void StageStarAwardItem::onClick() {
     if (onChestClick) onChestClick(*this);
 }
 
-}  // namespace features
+}  // namespace features::campaign

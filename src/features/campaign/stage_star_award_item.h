@@ -22,7 +22,7 @@ namespace module_battle {
 class PBStarAward;
 }
 
-namespace features {
+namespace features::campaign {
 
 class StageStarAwardItem : public core::MonoBase {
 public:
@@ -70,4 +70,4 @@ private:
     bool m_receivedFade = false;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -5,7 +5,7 @@
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::campaign {
 
 void StageUnlockPopup::bindWidgets() {
     labelContent = bind<gui::UILabel>("Center/Content");
@@ -45,4 +45,4 @@ bool StageUnlockPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::campaign

@@ -13,7 +13,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::campaign {
 
 class StageUnlockPopup : public ui::PanelBase {
 public:
@@ -37,4 +37,4 @@ private:
     engine::Ref<gui::UIButton> m_next;
 };
 
-}  // namespace features
+}  // namespace features::campaign

@@ -25,7 +25,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -160,7 +160,7 @@ void ActiveTowerManager::HandleMessage(int32_t msgID, const core::BundlePtr& bun
         return;
     const auto ids = bundle->getValue<std::vector<int>>("RefreshIds");
     if (std::find(ids.begin(), ids.end(), kActiveTower) == ids.end()) return;
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(kActiveTower);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(kActiveTower);
     if (!cell || cell->ActiveOpenData.param_size() < 2 || !m_self) return;
     // The hub shows the run's chapter and stage; a chapter behind ours means the run moved on.
     if (cell->ActiveOpenData.param(0) < m_self->next_chapter_id()) GetTowerInfo();
@@ -213,12 +213,12 @@ void TowerReceive::TowerBeginStageFightRes(Id, Ptr<mt::PBMsgTowerEnterBattleRes>
     if (!stage) return;
     std::vector<module_drop::PBDropList> boxes(res->box_drop().begin(), res->box_drop().end());
     std::shared_ptr<const module_fight::PBFightReport> report(res, &res->fight_report());
-    auto provider = std::make_shared<battle::FightReportProvider>(report, std::move(boxes),
+    auto provider = std::make_shared<::battle::FightReportProvider>(report, std::move(boxes),
                                                                   battle::liveEngine());
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("StageId", static_cast<int>(res->stage_id()));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::TowerStage));
-    bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
+    bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(provider));
     bundle->setValue("battle_id", static_cast<int32_t>(stage->towerstagebattleid()));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
@@ -296,8 +296,8 @@ void TowerReceive::TowerVeinOccupyRes(Id, Ptr<mt::PBMsgTowerOccupyRes> res) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("VeinId", static_cast<int>(res->vein_info().vein().vein_id()));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::TowerVein));
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(res->report())));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(res->report())));
     bundle->setValue("endReport",
                      std::shared_ptr<const module_fight::PBFightEndReport>(res, &res->report()));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
@@ -387,9 +387,9 @@ void installTowerEndRoutes() {
     });
 }
 
-}  // namespace features
+}  // namespace features::challenges
 
 namespace {
-[[maybe_unused]] const bool kFiledTower = features::services().onReset(
-    "features::ActiveTowerManager", [] { features::ActiveTowerManager::clearInstance(); });
+[[maybe_unused]] const bool kFiledTower = features::base::services().onReset(
+    "features::ActiveTowerManager", [] { features::challenges::ActiveTowerManager::clearInstance(); });
 }  // namespace

@@ -32,7 +32,7 @@ class PBMsgTowerVeinInfoRes;
 class PBMsgTowerFirstPassBoxInfoRes;
 }  // namespace module_tower
 
-namespace features {
+namespace features::challenges {
 
 class ActiveTowerManager {
 public:
@@ -104,4 +104,4 @@ void registerTowerHandlers(net::NetManager& manager);
 // and shows its result.
 void installTowerEndRoutes();
 
-}  // namespace features
+}  // namespace features::challenges

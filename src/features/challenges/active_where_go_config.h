@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::challenges {
 
 class ActiveWhereGoConfig : public config::TableLoader<db_configs::active_where_go_config> {
 public:
     ActiveWhereGoConfig() : TableLoader(config::ConfigFile::active_where_go_config) {}
 };
 
-}  // namespace features
+}  // namespace features::challenges

@@ -15,7 +15,7 @@
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 
-namespace battle {
+namespace features::battle {
 
 namespace {
 
@@ -57,7 +57,7 @@ void FightData::MilitaryFightEnd(bool isWin, const module_fight::PBFightEndRepor
         return;
     }
     std::shared_ptr<module_kungfuexam::PBKungfuInfo> info =
-        features::MilitaryInfo::Instance().KungfuInfo;
+        features::challenges::MilitaryInfo::Instance().KungfuInfo;
     if (!info) {
         engine::Log::error("FightData::MilitaryFightEnd - no military exam information; nothing "
                            "is sent");
@@ -66,7 +66,7 @@ void FightData::MilitaryFightEnd(bool isWin, const module_fight::PBFightEndRepor
     const module_fight::PBFightEndReport& first = report->end_report(0);
     const auto hero = heroStates(*info->mutable_player(), first.src_client().herolist());
     const auto enemy = heroStates(*info->mutable_enemy(), first.dec_client().herolist());
-    features::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
+    features::challenges::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
                                                         info->enemy().owner_id());
 }
 
@@ -76,13 +76,13 @@ void FightData::WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReport
         logNoReport(report);
         return;
     }
-    features::challenge_request::WhereGoFightResult(
-        battleId, isWin ? 1 : 2, features::WhereGoInfo::Instance().IsBoss, whereGoDifficult);
+    features::challenges::challenge_request::WhereGoFightResult(
+        battleId, isWin ? 1 : 2, features::challenges::WhereGoInfo::Instance().IsBoss, whereGoDifficult);
 }
 
-}  // namespace battle
+}  // namespace features::battle
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -119,4 +119,4 @@ void installChallengeEndRoutes() {
     data.setEndRoute(FightData::WorldBoss, worldBossEnd);
 }
 
-}  // namespace features
+}  // namespace features::challenges

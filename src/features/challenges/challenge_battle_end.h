@@ -2,8 +2,8 @@
 // requests (their replies open the result screens), WorldBoss shows the victory screen.
 #pragma once
 
-namespace features {
+namespace features::challenges {
 
 void installChallengeEndRoutes();
 
-}  // namespace features
+}  // namespace features::challenges

@@ -7,7 +7,7 @@
 #include "protocol/module_find_emperor.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 
-namespace features::challenge_request {
+namespace features::challenges::challenge_request {
 
 namespace {
 namespace mk = module_kungfuexam;
@@ -120,4 +120,4 @@ bool EnterWorldBossReq(int32_t type) {
                                                         message);
 }
 
-}  // namespace features::challenge_request
+}  // namespace features::challenges::challenge_request

@@ -11,7 +11,7 @@ class PBKungfuHpList;
 class PBKungfuSquareList;
 }
 
-namespace features::challenge_request {
+namespace features::challenges::challenge_request {
 
 // Enters the exam through the pending entry: 13393 unless an entry is already on its way.
 void enterKungfu();
@@ -50,4 +50,4 @@ bool WhereGoFightResult(int32_t battleId, int32_t fightRes, bool boss, int32_t d
 // Request 16897 with `param` = type (0 enters the world boss).
 bool EnterWorldBossReq(int32_t type);
 
-}  // namespace features::challenge_request
+}  // namespace features::challenges::challenge_request

@@ -8,7 +8,7 @@
 #include "features/challenges/tower_stage_config.h"
 #include "features/challenges/world_boss_battle_config.h"
 
-namespace features {
+namespace features::challenges {
 
 void registerChallengesConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -18,4 +18,4 @@ void registerChallengesConfigLoaders() {
     loaders.provide<TowerStageConfig>();
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -24,7 +24,7 @@
 #include "net/net_game_receive.h"
 #include "net/reply_table.h"
 
-namespace features {
+namespace features::challenges {
 
 void installChallenges() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerMilitaryHandlers);
@@ -43,10 +43,10 @@ void installChallenges() {
     installJigsawPieces();
     installChallengeEndRoutes();
     installTowerEndRoutes();
-    ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
-    ItemEntries::set(entry::KungfuShop,
+    items::ItemEntries::set(items::entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
+    items::ItemEntries::set(items::entry::KungfuShop,
                      [](core::BundlePtr) { shop::ShopRequests::KungfuShopGoodsReq(); });
-    ItemEntries::set(entry::WorldBoss,
+    items::ItemEntries::set(items::entry::WorldBoss,
                      [](core::BundlePtr) { challenge_request::EnterWorldBossReq(0); });
     // An entry still waiting at logout would swallow the next role's first entry.
     app::addLogoutHook("MilitaryPanel::handle", app::LogoutStage::Always,
@@ -72,4 +72,4 @@ void registerChallengesComponents() {
     registerWhereGoPopups();
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -3,10 +3,10 @@
 // tower's state and its banner hold).
 #pragma once
 
-namespace features {
+namespace features::challenges {
 
 void installChallenges();
 // The challenge screens' component classes.
 void registerChallengesComponents();
 
-}  // namespace features
+}  // namespace features::challenges

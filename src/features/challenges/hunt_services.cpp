@@ -3,7 +3,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -18,15 +18,15 @@ HuntServices& huntServices() { return huntServicesStore(); }
 
 void resetHuntServices() { huntServicesStore() = HuntServices{}; }
 
-}  // namespace features
+}  // namespace features::challenges
 
 namespace {
 [[maybe_unused]] const bool kFiledHuntServices =
-    features::services().onReset("features::HuntServices", [] { features::resetHuntServices(); });
+    features::base::services().onReset("features::HuntServices", [] { features::challenges::resetHuntServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::HuntServices>("features::HuntServices", &features::huntServices)
-        .slot("battleRecord", "features/campaign", &features::HuntServices::battleRecord)
-        .slot("lineName", "features/campaign", &features::HuntServices::lineName)
-        .slot("drawLine", "features/campaign", &features::HuntServices::drawLine)
+    core::SlotTable<features::challenges::HuntServices>("features::HuntServices", &features::challenges::huntServices)
+        .slot("battleRecord", "features/campaign", &features::challenges::HuntServices::battleRecord)
+        .slot("lineName", "features/campaign", &features::challenges::HuntServices::lineName)
+        .slot("drawLine", "features/campaign", &features::challenges::HuntServices::drawLine)
         .declare();
 }  // namespace

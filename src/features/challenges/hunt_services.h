@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::challenges {
 
 struct HuntBattleRecord {
     std::string battleName;
@@ -42,4 +42,4 @@ struct HuntServices {
 HuntServices& huntServices();
 void resetHuntServices();
 
-}  // namespace features
+}  // namespace features::challenges

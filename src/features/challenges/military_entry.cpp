@@ -13,7 +13,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -95,9 +95,9 @@ void MilitaryPanel::dropHandle() {
     militaryPanelHandle().reset();
 }
 
-}  // namespace features
+}  // namespace features::challenges
 
 namespace {
 [[maybe_unused]] const bool kFiledMilitaryEntry =
-    features::services().onReset("features::MilitaryPanel::handle", [] { features::MilitaryPanel::dropHandle(); });
+    features::base::services().onReset("features::MilitaryPanel::handle", [] { features::challenges::MilitaryPanel::dropHandle(); });
 }  // namespace

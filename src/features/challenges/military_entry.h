@@ -29,15 +29,17 @@ class PBKungfuSquareList;
 namespace ui {
 class CardBase;
 }
-namespace battle {
+namespace features::battle {
 class MilitaryControlMove;
 }
 
-namespace features {
+namespace features::social {
+class PlayerNameInfo;
+}  // namespace features::social
+namespace features::challenges {
 
 class MilitaryListHero;
 class BoxStatus;
-class PlayerNameInfo;
 
 // The exam's scene panel as well: view 1 the march (resets, shop, chests, progress, the next
 // opponent and the way in), view 2 the line-up (both rows, fight, cure-all and formation).
@@ -114,7 +116,7 @@ public:
     // non-player team by its table row, nothing without one; a player by its display).
     void ShowEnemyInfo();
     // The opponent's name plate under mEnemyInfoRoot, made on its first showing; null before.
-    PlayerNameInfo* enemyNamePlate() const { return titleGroup.get(); }
+    social::PlayerNameInfo* enemyNamePlate() const { return titleGroup.get(); }
     // The opponent's card under cardRoot (with its level and power labels), refreshed with the
     // plate; null before it is first shown or when the opponent has no role.
     ui::CardBase* enemyCard() const { return m_enemyCard.get(); }
@@ -149,7 +151,7 @@ private:
 
     engine::Ref<gui::UILabel> m_title, m_resetCount, m_cureInfo;
     engine::Ref<engine::GameObject> mEnemyInfoRoot;
-    engine::Ref<PlayerNameInfo> titleGroup;
+    engine::Ref<social::PlayerNameInfo> titleGroup;
     engine::Ref<engine::GameObject> cardRoot;
     engine::Ref<gui::UILabel> labelBossLevel, labelFightValue;
     engine::Ref<ui::CardBase> m_enemyCard;
@@ -178,4 +180,4 @@ private:
     net::PendingRequest m_boxGuard{{core::MsgID::MILITARY_OBTAIN_BOX_AWARD}, 0, "exam chest"};
 };
 
-}  // namespace features
+}  // namespace features::challenges

@@ -19,7 +19,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -93,12 +93,12 @@ void MilitaryReceive::onStartKungFuFight(Id, std::shared_ptr<mk::PBMsgKungfuFigh
     const InfoPtr& cached = MilitaryInfo::Instance().KungfuInfo;
     const int32_t mapId = military_rules::battleMapId(cached ? cached->cur_battle_num() : 0);
     std::shared_ptr<const module_fight::PBFightReport> report(res, &res->fight_report());
-    auto provider = std::make_shared<battle::FightReportProvider>(
+    auto provider = std::make_shared<::battle::FightReportProvider>(
         report, std::vector<module_drop::PBDropList>{}, battle::liveEngine());
     // The lap decides the battle scene, not the report's own map.
     provider->setMapId(mapId);
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
+    bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(provider));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Military));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START_NOTIFY, bundle);
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
@@ -202,7 +202,7 @@ void registerMilitaryHandlers(net::NetManager& m) {
 void showMilitaryBuyCure(int32_t used, int32_t canBuy, int32_t cost, int32_t type,
                          int32_t heroIndex, int32_t heroId) {
     // The popup names what is bought: the hero cured, else the whole line-up.
-    auto hero = herotables::hero(heroId);
+    auto hero = heroes::herotables::hero(heroId);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("usedtimes", static_cast<int>(used));
     bundle->setValue("canbuytimes", static_cast<int>(canBuy));
@@ -214,4 +214,4 @@ void showMilitaryBuyCure(int32_t used, int32_t canBuy, int32_t cost, int32_t typ
     ui::PanelManager::Instance().ShowPopup(MilitaryReceive::kBuyPopup, bundle);
 }
 
-}  // namespace features
+}  // namespace features::challenges

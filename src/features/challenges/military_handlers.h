@@ -25,7 +25,7 @@ class PBMsgBuyResetNumRes;
 class PBMsgKungfuSetSquareRes;
 }  // namespace module_kungfuexam
 
-namespace features {
+namespace features::challenges {
 
 // Handler names as the exam's message table spells them.
 class MilitaryReceive {
@@ -63,4 +63,4 @@ void registerMilitaryHandlers(net::NetManager& manager);
 void showMilitaryBuyCure(int32_t used, int32_t canBuy, int32_t cost, int32_t type,
                          int32_t heroIndex, int32_t heroId);
 
-}  // namespace features
+}  // namespace features::challenges

@@ -5,7 +5,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 std::unique_ptr<MilitaryInfo>& militaryInfoStore() {
@@ -15,7 +15,7 @@ std::unique_ptr<MilitaryInfo>& militaryInfoStore() {
 }  // namespace
 
 int32_t MilitaryBaseDesc::remain_reset_num() const {
-    return ActiveData::Instance().getActiveRedPoint(kActiveKungfu);
+    return activities::ActiveData::Instance().getActiveRedPoint(kActiveKungfu);
 }
 
 void MilitaryBaseDesc::takeResetCost(const module_drop::PBConsume* consume) {
@@ -73,9 +73,9 @@ uint32_t boxState(const module_kungfuexam::PBKungfuInfo& info, uint32_t battleNu
 
 }  // namespace military_rules
 
-}  // namespace features
+}  // namespace features::challenges
 
 namespace {
-[[maybe_unused]] const bool kFiledMilitaryInfo = features::services().onReset(
-    "features::MilitaryInfo", [] { features::MilitaryInfo::clearInstance(); });
+[[maybe_unused]] const bool kFiledMilitaryInfo = features::base::services().onReset(
+    "features::MilitaryInfo", [] { features::challenges::MilitaryInfo::clearInstance(); });
 }  // namespace

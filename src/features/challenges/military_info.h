@@ -18,7 +18,7 @@ class PBDropList;
 class PBConsume;
 }
 
-namespace features {
+namespace features::challenges {
 
 // The exam's counters, all 0 until a reply sets them. Field names as the exam's replies spell
 // them.
@@ -73,4 +73,4 @@ bool isFinished(const module_kungfuexam::PBKungfuInfo& info);
 uint32_t boxState(const module_kungfuexam::PBKungfuInfo& info, uint32_t battleNum);
 }  // namespace military_rules
 
-}  // namespace features
+}  // namespace features::challenges

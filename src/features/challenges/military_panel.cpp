@@ -53,7 +53,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace mk = module_kungfuexam;
 namespace req = challenge_request;
@@ -192,7 +192,7 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero, bool npc) {
         if (auto* sprite = _card->getComponent<gui::UISprite>())
             sprite->setSaturation(fallen ? 0.0f : 1.0f);
     if (empty || !_card) return;
-    if (!mCard) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(_card->transform(), 5));
+    if (!mCard) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(_card->transform(), 5));
     if (!mCard) return;
     if (npc)
         mCard->npcId(heroId);
@@ -395,7 +395,7 @@ void MilitaryPanel::bindEvents() {
     subscribe(MsgID::MILITARY_RESET_SQUARE, [this](int32_t, const core::BundlePtr&) {
         if (!mSquareList) return;
         auto bundle = core::Bundle::create();
-        bundle->setValue("team", std::make_shared<const HeroTeam>(*mSquareList));
+        bundle->setValue("team", std::make_shared<const app::hero_data::HeroTeam>(*mSquareList));
         core::MsgManager::Instance().SendMsg(MsgID::UPDATE_BUZHEN_POPUP, bundle);
     });
 }
@@ -519,7 +519,7 @@ void MilitaryPanel::OnClickEnemyCard() {
         ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 0.8f));
         return;
     }
-    HeroRequests::RoleInfo(display.role_id());
+    heroes::HeroRequests::RoleInfo(display.role_id());
 }
 
 void MilitaryPanel::ShowEnemyInfo() {
@@ -530,7 +530,7 @@ void MilitaryPanel::ShowEnemyInfo() {
     constexpr int kColliderDepth = -3, kSpriteDepth = 19, kVipDepth = 12;
     if (enemy.role().role_type() == module_define::E_ARENA_NPC) {
         if (!titleGroup)
-            titleGroup = engine::Ref<PlayerNameInfo>(TitleManager::CreatNameInfo(
+            titleGroup = engine::Ref<social::PlayerNameInfo>(social::TitleManager::CreatNameInfo(
                 &mEnemyInfoRoot->transform(), nullptr, kColliderDepth, kSpriteDepth, kVipDepth, false));
         auto teams = config::ProtoManager::Instance().getProto<config::NPCConfig>();
         auto team = teams ? teams->getNPCConfigData(enemy.role().role_id()) : nullptr;
@@ -540,7 +540,7 @@ void MilitaryPanel::ShowEnemyInfo() {
     if (!enemy.has_role_display()) return;
     // The record's VIP level was set to 0 on adoption, so the plate shows none.
     if (!titleGroup) {
-        titleGroup = engine::Ref<PlayerNameInfo>(TitleManager::CreatNameInfo(
+        titleGroup = engine::Ref<social::PlayerNameInfo>(social::TitleManager::CreatNameInfo(
             &mEnemyInfoRoot->transform(), &enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false));
     } else {
         titleGroup->setData(&enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false);
@@ -733,7 +733,7 @@ void MilitaryPanel::OnClickCureOne(const MilitaryHero& hero) {
     // The hero at the main team's first place is the player's own character: the role's name.
     std::string name = app::PlayerData::Instance().roleName;
     if (hero.index != 0)
-        if (auto record = herotables::hero(hero.heroId)) name = record->name;
+        if (auto record = heroes::herotables::hero(hero.heroId)) name = record->name;
     const std::string text =
         hero.isFallen()
             ? core::LanguageUtil::Get("Military_CureOne", {name})
@@ -759,7 +759,7 @@ void MilitaryPanel::OnClickReset() {
         // No reset left: one more is bought at its price while purchases are left today;
         // after that the VIP offer of more purchases.
         if (base.left_buy_reset_num < 1) {
-            vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
+            charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
             return;
         }
         engine::Ref<MilitaryPanel> self(this);
@@ -811,9 +811,9 @@ void MilitaryPanel::OnClickPassBox() {
 void MilitaryPanel::OpenFormation() {
     // The exam's own formation, arranged in the shared formation popup; its answer comes back
     // here and is sent as the exam's.
-    auto data = std::make_shared<BuZhenData>();
-    data->team = mSquareList ? std::make_shared<const HeroTeam>(*mSquareList)
-                             : std::make_shared<const HeroTeam>(mk::PBKungfuSquareList{});
+    auto data = std::make_shared<app::hero_data::BuZhenData>();
+    data->team = mSquareList ? std::make_shared<const app::hero_data::HeroTeam>(*mSquareList)
+                             : std::make_shared<const app::hero_data::HeroTeam>(mk::PBKungfuSquareList{});
     engine::Ref<MilitaryPanel> self(this);
     data->submit = [self](const std::vector<int>& heroposes, const std::vector<int>& squareposes) {
         if (self) self->SubmitFormation(heroposes, squareposes);
@@ -969,4 +969,4 @@ void registerMilitaryScreens() {
     engine::ComponentTypes::add<MilitaryFightResultPopup>("MilitaryFightResultPopup");
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -25,7 +25,10 @@ class PBKungfuInfo;
 class PBKungfuSquareList;
 }  // namespace module_kungfuexam
 
-namespace features {
+namespace features::heroes {
+class HeroCard;
+}  // namespace features::heroes
+namespace features::challenges {
 
 namespace military_rules {
 // Fallen: hp at or below 0 while below its maximum (0 of 0 is an empty slot, not a fall).
@@ -57,7 +60,6 @@ int32_t marchLeader(const module_kungfuexam::PBKungfuRoleInfo& side);
 }  // namespace military_rules
 
 // One hero of a row: level, hit-point bar and the fallen mark.
-class HeroCard;
 
 class MilitaryHero : public core::MonoBase {
 public:
@@ -74,7 +76,7 @@ public:
     // `npc`: the side is the computer's, whose heroes are its non-player heroes.
     void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero, bool npc = false);
     // The hero's card, made under the card holder on the first hero shown.
-    engine::Ref<HeroCard> mCard;
+    engine::Ref<heroes::HeroCard> mCard;
     bool isFullHp() const { return empty || hp >= maxHp; }
     bool isFallen() const { return !empty && military_rules::isFallen(hp, maxHp); }
     // Taps on the own row's wounded heroes offer their cure.
@@ -168,4 +170,4 @@ private:
 
 void registerMilitaryScreens();
 
-}  // namespace features
+}  // namespace features::challenges

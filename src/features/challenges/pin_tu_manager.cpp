@@ -6,7 +6,7 @@
 #include "features/base/layer_services.h"
 #include "features/items/items_services.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 std::unique_ptr<PinTuManager>& pinTuManagerStore() {
@@ -109,7 +109,7 @@ std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col
 }  // namespace jigsaw_rules
 
 void installJigsawPieces() {
-    JigsawPieces& jigsaw = itemsServices().jigsaw;
+    items::JigsawPieces& jigsaw = items::itemsServices().jigsaw;
     jigsaw.texture = [] {
         return std::static_pointer_cast<engine::Texture>(PinTuManager::Instance().texture());
     };
@@ -119,10 +119,10 @@ void installJigsawPieces() {
     };
 }
 
-}  // namespace features
+}  // namespace features::challenges
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPinTuManager0 = features::services().onReset(
-    "features::PinTuManager", [] { features::PinTuManager::clearInstance(); });
+[[maybe_unused]] const bool kFiledPinTuManager0 = features::base::services().onReset(
+    "features::PinTuManager", [] { features::challenges::PinTuManager::clearInstance(); });
 }  // namespace

@@ -15,7 +15,7 @@ namespace engine {
 class Texture2D;
 }
 
-namespace features {
+namespace features::challenges {
 
 class PinTuManager {
 public:
@@ -71,4 +71,4 @@ std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col
 // Fills the items' jigsaw slot from the manager.
 void installJigsawPieces();
 
-}  // namespace features
+}  // namespace features::challenges

@@ -9,7 +9,7 @@
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::challenges {
 
 void PinTuItem::init(int rowNum, int colNum, std::shared_ptr<engine::Texture> tex) {
     _row = rowNum > 0 ? rowNum : 1;
@@ -105,4 +105,4 @@ void registerPinTuView() {
     engine::ComponentTypes::add<PinTuItem>("PinTuItem");
 }
 
-}  // namespace features
+}  // namespace features::challenges

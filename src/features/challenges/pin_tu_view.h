@@ -19,7 +19,7 @@ class UILabel;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::challenges {
 
 class PinTuItem : public core::MonoBase {  // the component's template name
 public:
@@ -75,4 +75,4 @@ private:
 
 void registerPinTuView();
 
-}  // namespace features
+}  // namespace features::challenges

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::challenges {
 
 class TowerChapterConfig : public config::TableLoader<db_configs::tower_chapter_config> {
 public:
@@ -27,4 +27,4 @@ private:
     std::vector<int32_t> m_order;
 };
 
-}  // namespace features
+}  // namespace features::challenges

@@ -5,7 +5,7 @@
 #include "features/challenges/tower_chapter_config.h"
 #include "features/challenges/tower_stage_config.h"
 
-namespace features {
+namespace features::challenges {
 
 TowerChapterConfig::TowerChapterConfig()
     : TableLoader(config::ConfigFile::tower_chapter_config, config::TableRead::WholeAtCreation) {
@@ -66,4 +66,4 @@ TowerStageConfig::Record TowerStageConfig::getStageConfig(int32_t chapterId,
     return nullptr;
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -45,7 +45,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace mt = module_tower;
 
@@ -280,7 +280,7 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
     if (mCard) engine::destroyNow(mCard->gameObject());
     mCard = nullptr;
     if (_roleIconRoot)
-        mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(_roleIconRoot->transform(), 10));
+        mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(_roleIconRoot->transform(), 10));
     if (!mCard) {
         engine::Log::error("Create role icon error roleId : " + std::to_string(holder.role_id()));
         return;
@@ -443,10 +443,10 @@ void ActiveTemplateTower::start() {
 void ActiveTemplateTower::onDestroy() {
     m_subs.reset();
     // The page base hands back the background and marks the page gone.
-    ActiveTemplateBase::onDestroy();
+    activities::ActiveTemplateBase::onDestroy();
 }
 
-void ActiveTemplateTower::setData(const ActiveClass&) {
+void ActiveTemplateTower::setData(const activities::ActiveClass&) {
     Init();
     ActiveTowerManager::Instance().GetTowerInfo();
 }
@@ -483,7 +483,7 @@ void ActiveTemplateTower::HandleMessage(int32_t msgID, const core::BundlePtr& bu
             const auto ids = bundle->getValue<std::vector<int>>("RefreshIds");
             if (std::find(ids.begin(), ids.end(), ActiveTowerManager::kActiveTower) == ids.end())
                 return;
-            const auto* cell = ActiveData::Instance().getActive(ActiveTowerManager::kActiveTower);
+            const auto* cell = activities::ActiveData::Instance().getActive(ActiveTowerManager::kActiveTower);
             const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
             if (!cell || cell->ActiveOpenData.param_size() < 2 || !self || !mCurrentChapter) return;
             if (cell->ActiveOpenData.param(0) >= self->next_chapter_id()) return;
@@ -685,4 +685,4 @@ void registerTowerPage() {
     engine::ComponentTypes::add<ActiveTemplateTowerStageItem>("ActiveTemplateTowerStageItem");
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -35,11 +35,13 @@ namespace module_tower {
 class PBCSelfTowerInfo;
 }
 
-namespace features {
+namespace features::heroes {
+class HeroCard;
+}  // namespace features::heroes
+namespace features::challenges {
 
 class ActiveTemplateTowerChapterItem;
 class ActiveTemplateTowerStageItem;
-class HeroCard;
 
 namespace tower_rules {
 enum class ChapterType { Finish = 0, Current = 1, Lock = 2 };
@@ -122,7 +124,7 @@ public:
     // Made at the chapter's first opening, kept for the page's life.
     std::unique_ptr<std::map<int32_t, engine::Ref<ActiveTemplateTowerStageItem>>> mCurrentStages;
     OnChapterItemClick mOnChapterItemClick;
-    engine::Ref<HeroCard> mCard;  // the holder's icon
+    engine::Ref<heroes::HeroCard> mCard;  // the holder's icon
     bool mInit = false;
 
     // Whether drags on the row scroll the chapter list.
@@ -149,7 +151,7 @@ private:
     net::PendingRequest m_sweepGuard{{core::MsgID::TOWER_REFRESH_SELF}, 15, "tower chapter sweep"};
 };
 
-class ActiveTemplateTower : public ActiveTemplateBase {
+class ActiveTemplateTower : public activities::ActiveTemplateBase {
 public:
     static constexpr int kSoundChapter = 8028;
     static constexpr int kSoundHolder = 8027;
@@ -173,7 +175,7 @@ public:
     // Setting it false runs the pending animation callback once.
     void setAniming(bool animing);
 
-    void setData(const ActiveClass& active) override;
+    void setData(const activities::ActiveClass& active) override;
     void setPanelDepth(int mainDepth) override;
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
     void fullTowerData();
@@ -195,4 +197,4 @@ private:
 
 void registerTowerPage();
 
-}  // namespace features
+}  // namespace features::challenges

@@ -48,7 +48,7 @@
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace mt = module_tower;
 
@@ -230,7 +230,7 @@ void ActiveTemplateTowerVeinPopup::Init(std::shared_ptr<const mt::PBMsgTowerVein
         ui::setShown(_selfConsume, false);
         const module_props::PBPropsInfo& price = info.consume().props_list(0);
         if (price.props_num() > 0 && _selfConsume) {
-            const auto& icon = itemsServices().currencyIcon;
+            const auto& icon = items::itemsServices().currencyIcon;
             _selfConsume->setText(core::LanguageUtil::Get(
                 "Tower_VeinPopup_Consume",
                 {icon ? icon(price.props_info_id()) : std::string(), std::to_string(price.props_num())}));
@@ -255,7 +255,7 @@ void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
         if (_heroTex) {
             const auto& uv = chapter->towerchapterveinherouv();
             _heroTex->setUvRect(engine::Rect{uv.x(), uv.y(), uv.z(), uv.w()});
-            if (auto picture = herotables::picture(chapter->towerchapterveinherores()))
+            if (auto picture = heroes::herotables::picture(chapter->towerchapterveinherores()))
                 ui::loadPictureInto(_heroTex.get(), picture->imageName);
         }
         mInit = true;
@@ -295,7 +295,7 @@ void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
             name = team->npcName();
             color = leader->color;
         } else {
-            auto hero = herotables::hero(holder.main_hero_id());
+            auto hero = heroes::herotables::hero(holder.main_hero_id());
             if (!hero) {
                 engine::Log::error("Hero config is null roleId : " + std::to_string(holder.role_id()) +
                                    " heroId : " + std::to_string(holder.main_hero_id()));
@@ -308,8 +308,8 @@ void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
         mTimerParam = core::ConstDefine::GetColoredString(name, color);
         if (!mPlayerInfo) {
             if (_enemyInfoRoot)
-                mPlayerInfo = engine::Ref<PlayerNameInfo>(
-                    TitleManager::CreatNameInfo(&_enemyInfoRoot->transform(), &holder, -1, 5, 5, false));
+                mPlayerInfo = engine::Ref<social::PlayerNameInfo>(
+                    social::TitleManager::CreatNameInfo(&_enemyInfoRoot->transform(), &holder, -1, 5, 5, false));
         } else {
             mPlayerInfo->setData(&holder, -1, 5, 5, false);
         }
@@ -327,7 +327,7 @@ void ActiveTemplateTowerVeinPopup::setRoleIcon(const mt::PBCVein& vein) {
     mCard = nullptr;
     const module_define::PBRoleDisplay& holder = vein.role_display();
     engine::GameObject* root = mSelf ? _selfIconRoot.get() : _enemyIconRoot.get();
-    if (root) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(root->transform(), kCardDepth));
+    if (root) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(root->transform(), kCardDepth));
     if (!mCard) {
         engine::Log::error("Create card error : " + std::to_string(holder.role_id()));
         return;
@@ -358,7 +358,7 @@ void ActiveTemplateTowerVeinPopup::CreateDrop(const module_drop::PBDropList& dro
         item->setActive(true);
         item->transform().setLocalPosition({tower_rules::yieldX(i, n), 0, 0});
         item->transform().setLocalScale(engine::Vec3::one());
-        if (auto* card = item->getComponent<PackItemBase>())
+        if (auto* card = item->getComponent<items::PackItemBase>())
             card->setItem(prop.props_id(), prop.props_info_id(), prop.props_type(), prop.props_num(), -1);
         mDrops.emplace_back(item);
     }
@@ -403,7 +403,7 @@ void ActiveTemplateTowerVeinPopup::OnClickFight() {
 
 void ActiveTemplateTowerVeinPopup::onClickHolder() {
     if (mEnemyRoleId > 0) {
-        HeroRequests::RoleInfo(mEnemyRoleId);
+        heroes::HeroRequests::RoleInfo(mEnemyRoleId);
         return;
     }
     // A computer-held vein has no role card.
@@ -463,4 +463,4 @@ void registerTowerScreens() {
     engine::ComponentTypes::add<ActiveTemplateTowerResultPopup>("ActiveTemplateTowerResultPopup");
 }
 
-}  // namespace features
+}  // namespace features::challenges

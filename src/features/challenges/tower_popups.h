@@ -33,10 +33,14 @@ namespace module_fight {
 class PBFightEndReport;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::social {
 class PlayerNameInfo;
+}  // namespace features::social
+namespace features::challenges {
+
 
 namespace tower_rules {
 // Whole seconds the vein has been held at `nowMs`: held until the forced leave at the latest;
@@ -105,7 +109,7 @@ public:
     const net::PendingRequest& fightGuard() const { return m_guard; }
     // The holding-time line of the view shown; empty before the occupation began.
     std::string timerText() const;
-    HeroCard* card() const { return mCard.get(); }
+    heroes::HeroCard* card() const { return mCard.get(); }
     const std::vector<engine::Ref<engine::GameObject>>& drops() const { return mDrops; }
     static void describe(engine::Fields& f);
 
@@ -131,8 +135,8 @@ private:
     engine::Ref<ui::UIRichLabel> _selfConsume;
     engine::Ref<gui::UITexture> _heroTex;
     engine::Ref<gui::UIButton> _btnBuzhen, _enemyBtnFight, _selfBtnOk;
-    engine::Ref<HeroCard> mCard;
-    engine::Ref<PlayerNameInfo> mPlayerInfo;
+    engine::Ref<heroes::HeroCard> mCard;
+    engine::Ref<social::PlayerNameInfo> mPlayerInfo;
     std::vector<engine::Ref<engine::GameObject>> mDrops;
     int32_t m_veinId = 0;
     bool m_hasVein = false;
@@ -164,4 +168,4 @@ private:
 
 void registerTowerScreens();
 
-}  // namespace features
+}  // namespace features::challenges

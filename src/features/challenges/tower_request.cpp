@@ -3,7 +3,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_tower.pb.h"
 
-namespace features::tower_request {
+namespace features::challenges::tower_request {
 
 namespace {
 namespace mt = module_tower;
@@ -56,4 +56,4 @@ bool TowerGetStageAwardInfo(int32_t stageId) {
                                                         stageId);
 }
 
-}  // namespace features::tower_request
+}  // namespace features::challenges::tower_request

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace features::tower_request {
+namespace features::challenges::tower_request {
 // 17409: the player's progress and every vein.
 bool TowerGetInfo();
 // 17411: the stage battle's teams.
@@ -25,4 +25,4 @@ bool TowerVeinOccupy(int32_t veinId);
 bool TowerGetVeinDetail(int32_t veinId);
 // 17430: a stage's first-pass award.
 bool TowerGetStageAwardInfo(int32_t stageId);
-}  // namespace features::tower_request
+}  // namespace features::challenges::tower_request

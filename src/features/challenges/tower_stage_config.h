@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::challenges {
 
 class TowerStageConfig : public config::TableLoader<db_configs::tower_stage_config> {
 public:
@@ -27,4 +27,4 @@ private:
     std::map<int32_t, std::vector<Record>> m_byChapter;
 };
 
-}  // namespace features
+}  // namespace features::challenges

@@ -19,7 +19,7 @@
 #include "protocol/module_find_emperor.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -36,11 +36,11 @@ std::vector<module_props::PBPropsInfo> pieces(const module_drop::PBDropList& lis
 
 // A live battle over the reply's teams, on the report's own map.
 core::BundlePtr battleBundle(const std::shared_ptr<const module_fight::PBFightReport>& report) {
-    auto provider = std::make_shared<battle::FightReportProvider>(
+    auto provider = std::make_shared<::battle::FightReportProvider>(
         report, std::vector<module_drop::PBDropList>{}, battle::liveEngine());
     provider->setMapId(report->map_id());
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));
+    bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(provider));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::WhereGo));
     return bundle;
 }
@@ -177,4 +177,4 @@ void registerWhereGoHandlers(net::NetManager& m) {
                                                     &R::onBattleStatus);
 }
 
-}  // namespace features
+}  // namespace features::challenges

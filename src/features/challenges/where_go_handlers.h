@@ -23,7 +23,7 @@ class PBEmperorResetRes;
 class PBMsgEmperorBuyResetNumRes;
 }  // namespace module_find_emperor
 
-namespace features {
+namespace features::challenges {
 
 class WhereGoReceive {
 public:
@@ -44,4 +44,4 @@ public:
 
 void registerWhereGoHandlers(net::NetManager& manager);
 
-}  // namespace features
+}  // namespace features::challenges

@@ -17,7 +17,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -197,10 +197,10 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
             if (engine::GameObject* cell = cellOf(status.fragId)) mark(*cell, "New", true);
 }
 
-}  // namespace features
+}  // namespace features::challenges
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledWhereGoInfo0 = features::services().onReset(
-    "features::WhereGoInfo", [] { features::WhereGoInfo::clearInstance(); });
+[[maybe_unused]] const bool kFiledWhereGoInfo0 = features::base::services().onReset(
+    "features::WhereGoInfo", [] { features::challenges::WhereGoInfo::clearInstance(); });
 }  // namespace

@@ -15,7 +15,7 @@
 #include "protocol/module_find_emperor.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::challenges {
 
 // The counters the hunt's enter reply carries, read and written whole. Field names as the
 // server sends them.
@@ -107,4 +107,4 @@ public:
 
 // The hunt's map page, WhereGoMapPopup, with the jigsaw's fill: where_go_map.h.
 
-}  // namespace features
+}  // namespace features::challenges

@@ -35,7 +35,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace req = challenge_request;
 
@@ -120,7 +120,7 @@ void MapItem::SetData(const UIMapItemData& item, int32_t bossId, bool anim) {
         if (_dropPicture) {
             _dropPicture->gameObject()->setActive(hasDrop);
             if (hasDrop) {
-                _dropPicture->setSpriteName(itemSmallIcon(item.drop->props_info_id()));
+                _dropPicture->setSpriteName(items::itemSmallIcon(item.drop->props_info_id()));
                 _dropPicture->setColor({0.5f, 0.5f, 0.5f, 1});  // greyed until won
             }
         }
@@ -301,7 +301,7 @@ void WhereGoMapPopup::onDestroy() {
     // The jigsaw picture goes with the page; the next page's entry loads it again.
     PinTuManager::Instance().destroy();
     // The page base hands back the background and marks the page gone.
-    ActiveTemplateBase::onDestroy();
+    activities::ActiveTemplateBase::onDestroy();
 }
 
 void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
@@ -449,7 +449,7 @@ void WhereGoMapPopup::refreshPintu() {
 void WhereGoMapPopup::OnReset() {
     const WhereGoBaseData& base = WhereGoInfo::Instance().BaseData;
     if (base.remain_reset_num < 1) {
-        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_RESET_FIND_EMPEROR_NUM, 0);
+        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_RESET_FIND_EMPEROR_NUM, 0);
         return;
     }
     if (m_resetGuard.pending()) return;
@@ -611,4 +611,4 @@ void registerWhereGoScreens() {
     registerPinTuView();
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -25,7 +25,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
+namespace features::challenges {
 
 namespace where_go_rules {
 // The drag root's y that brings the current node into view: r = current / count; only past the
@@ -63,7 +63,7 @@ private:
     engine::Subscription m_unlock;
 };
 
-class WhereGoMapPopup : public ActiveTemplateBase {
+class WhereGoMapPopup : public activities::ActiveTemplateBase {
 public:
     static constexpr float kStartY = 445;
     static constexpr float kNodePitch = 110;
@@ -157,4 +157,4 @@ private:
 
 void registerWhereGoScreens();
 
-}  // namespace features
+}  // namespace features::challenges

@@ -21,7 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 constexpr float kSliceSize = 60;  // the picture's slice template is 60 × 60
@@ -136,4 +136,4 @@ void registerWhereGoPopups() {
     engine::ComponentTypes::add<WheroGoFinishedPopup>("WheroGoFinishedPopup");
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -18,7 +18,7 @@ namespace module_drop {
 class PBDropList;
 }
 
-namespace features {
+namespace features::challenges {
 
 class IrregularFrag;
 class PinTu;
@@ -65,4 +65,4 @@ private:
 
 void registerWhereGoPopups();
 
-}  // namespace features
+}  // namespace features::challenges

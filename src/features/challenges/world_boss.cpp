@@ -11,7 +11,7 @@
 #include "protocol/module_boss.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace {
 
@@ -129,4 +129,4 @@ void registerWorldBossHandlers(net::NetManager& m) {
     m.Register<mb::PBMsgLeaveWorldBossRes>(mb::ID_LEAVE_WORLD_BOSS_RES, &R::LeaveWorldBossRes);
 }
 
-}  // namespace features
+}  // namespace features::challenges

@@ -22,7 +22,7 @@ class PBMsgWorldBossDamageRankRefreshNoitfy;
 class PBMsgLeaveWorldBossRes;
 }  // namespace module_boss
 
-namespace features {
+namespace features::challenges {
 
 namespace world_boss_request {
 // EnterWorldBossReq lives with the other challenge requests (the battle end sends it).
@@ -53,4 +53,4 @@ public:
 
 void registerWorldBossHandlers(net::NetManager& manager);
 
-}  // namespace features
+}  // namespace features::challenges

@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::challenges {
 
 class WorldBossBattleConfig : public config::TableLoader<db_configs::world_boss_battle_config> {
 public:
@@ -18,4 +18,4 @@ public:
     std::string getWorldBossName(int32_t bossId);
 };
 
-}  // namespace features
+}  // namespace features::challenges

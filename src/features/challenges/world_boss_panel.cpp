@@ -43,7 +43,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::challenges {
 
 namespace mb = module_boss;
 namespace wb = world_boss_request;
@@ -119,7 +119,7 @@ std::string versionKey() {
 }
 
 const module_core::PBActiveOpen* activityRecord() {
-    const auto* cell = ActiveData::Instance().getActive(WorldBossPanel::kActivity);
+    const auto* cell = activities::ActiveData::Instance().getActive(WorldBossPanel::kActivity);
     return cell && cell->hasOpenData ? &cell->ActiveOpenData : nullptr;
 }
 
@@ -351,7 +351,7 @@ void WorldBossPanel::bindEvents() {
     subscribe(MsgID::WORLD_BOSS_ENTER_FIGHT,
               [this](int32_t, const core::BundlePtr& b) { onFightReply(b); });
     subscribe(MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& b) {
-        if (ActiveData::RefreshIdsContains(b, kActivity)) challenge_request::EnterWorldBossReq(1);
+        if (activities::ActiveData::RefreshIdsContains(b, kActivity)) challenge_request::EnterWorldBossReq(1);
     });
 }
 
@@ -372,7 +372,7 @@ void WorldBossPanel::initialize(const core::BundlePtr& bundle) {
     auto table = config::ProtoManager::Instance().getProto<WorldBossBattleConfig>();
     const int32_t resId = table ? table->getWorldBossResId(bossId) : -1;
     if (m_bossPicture && resId > 0)
-        if (auto picture = herotables::picture(resId); picture && !picture->imageName.empty())
+        if (auto picture = heroes::herotables::picture(resId); picture && !picture->imageName.empty())
             // A downloaded picture: it arrives later, and a panel gone by then gives it back.
             ui::loadPictureInto(m_bossPicture.get(), picture->imageName);
 }
@@ -494,7 +494,7 @@ void WorldBossPanel::refresh() {
             std::max(1, static_cast<int>(m_hpBarWidth * std::max(0, bossCurHp) / bossMaxHp)));
     if (m_goldBuff) m_goldBuff->setText(BuffText(goldInspireBuff));
     if (m_tokenBuff) m_tokenBuff->setText(BuffText(propsInspireBuff));
-    const int64_t tokens = PackData::Instance().GetPropNumById(kInspireToken, true);
+    const int64_t tokens = items::PackData::Instance().GetPropNumById(kInspireToken, true);
     // Each price against what the player holds: gold, and the inspiration tokens.
     if (m_goldPrice)
         m_goldPrice->setText(
@@ -513,7 +513,7 @@ void WorldBossPanel::refresh() {
                               std::to_string(propsInspireMax));
     if (m_tokenHeld)
         m_tokenHeld->setText(
-            "×" + std::to_string(PackData::Instance().GetPropNumById(kInspireToken, true)));
+            "×" + std::to_string(items::PackData::Instance().GetPropNumById(kInspireToken, true)));
     const module_core::PBActiveOpen* active = activityRecord();
     const int64_t when = active && active->param_size() > 0 ? active->param(0) : 0;
     if (status == Underway) {
@@ -670,8 +670,8 @@ void WorldBossPanel::onFightReply(const core::BundlePtr& b) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("fightType", static_cast<int>(battle::FightData::WorldBoss));
     bundle->setValue("report",
-                     std::shared_ptr<battle::IFightReportProvider>(
-                         std::make_shared<battle::FightReportReplayProvider>(res->fight_report())));
+                     std::shared_ptr<::battle::IFightReportProvider>(
+                         std::make_shared<::battle::FightReportReplayProvider>(res->fight_report())));
     bundle->setValue("Damage", static_cast<int64_t>(res->role_damage()));
     bundle->setValue("Rank", static_cast<int>(res->role_rank()));
     bundle->setValue("isAutoFight", isAutoFight);
@@ -721,4 +721,4 @@ void registerWorldBossScreens() {
     engine::ComponentTypes::add<WorldBossInspirePopup>("WorldBossInspirePopup");
 }
 
-}  // namespace features
+}  // namespace features::challenges

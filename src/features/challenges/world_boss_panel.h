@@ -30,7 +30,7 @@ class PBWorldBossDamageRank;
 class PBBossDamage;
 }  // namespace module_boss
 
-namespace features {
+namespace features::challenges {
 
 namespace world_boss_rules {
 
@@ -233,4 +233,4 @@ private:
 
 void registerWorldBossScreens();
 
-}  // namespace features
+}  // namespace features::challenges

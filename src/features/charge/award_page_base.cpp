@@ -18,7 +18,7 @@
 #include "gui/texture_widget.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 void AwardPageBase::setData(const AwardClass& info) {
     m_info = info;
@@ -30,7 +30,7 @@ void AwardPageBase::addDepthPart(engine::GameObject* go, int offset) {
 }
 
 void AwardPageBase::setPanelDepth(int mainDepth) {
-    HubPage::setPanelDepth(mainDepth);
+    activities::HubPage::setPanelDepth(mainDepth);
     for (auto& [go, offset] : m_depthParts)
         if (go)
             if (auto* panel = go->getComponent<gui::UIPanel>()) panel->setDepth(mainDepth + offset);
@@ -83,14 +83,14 @@ std::string AwardPageBase::heroPicture(bool battle) const {
     int resId = 0;
     const std::string& text = m_info.awardMainTexture;
     if (std::from_chars(text.data(), text.data() + text.size(), resId).ec != std::errc{}) return {};
-    auto pictures = config::ProtoManager::Instance().getProto<HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto data = pictures ? pictures->getHeroResConfigData(resId) : nullptr;
     if (!data) return {};
     return battle ? data->battleImage : data->imageName;
 }
 
 void AwardPageBase::onDestroy() {
-    HubPage::onDestroy();
+    activities::HubPage::onDestroy();
     for (auto& [widget, held] : m_pictures)
         if (held.second) assets::TextureLoader::Unload(held.second);
     m_pictures.clear();
@@ -108,9 +108,9 @@ void setChildEnabled(engine::GameObject* root, std::string_view path, bool enabl
 
 void fillItemCell(engine::GameObject* cell, int itemInfoId, int num) {
     setChildText(cell, "Num", std::to_string(num));
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items && itemInfoId > 0 ? items->getItemConfigData(itemInfoId) : nullptr;
     setChildText(cell, "Name", record ? record->ItemName : std::string());
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -29,11 +29,11 @@ class UIButton;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::charge {
 
-using AwardClass = AwardPopup::AwardClass;
+using AwardClass = activities::AwardPopup::AwardClass;
 
-class AwardPageBase : public AwardTemplateBase {
+class AwardPageBase : public activities::AwardTemplateBase {
 public:
     // The component's named-message handler stays visible beside the click helper below.
     using engine::Component::onClick;
@@ -78,4 +78,4 @@ void setChildEnabled(engine::GameObject* root, std::string_view path, bool enabl
 // An item cell (a clone of a cell template) showing the item's count and name.
 void fillItemCell(engine::GameObject* cell, int itemInfoId, int num);
 
-}  // namespace features
+}  // namespace features::charge

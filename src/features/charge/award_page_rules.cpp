@@ -6,7 +6,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features {
+namespace features::charge {
 
 MonthCardButtons MonthCardRules::buttons(const module_core::PBActiveOpen* activity, bool vipOpen,
                                          std::int64_t nowMs) {
@@ -77,4 +77,4 @@ float GrowFundRules::scrollTo(const std::vector<int>& flags, double tallness) {
     return static_cast<float>(last + (14 + (97 - 14) * f));
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -13,7 +13,7 @@ namespace module_shop {
 class PBVipGoodsInfo;
 }
 
-namespace features {
+namespace features::charge {
 
 struct MonthCardButtons {
     bool running = false;
@@ -53,4 +53,4 @@ struct GrowFundRules {
     static float scrollTo(const std::vector<int>& flags, double tallness);
 };
 
-}  // namespace features
+}  // namespace features::charge

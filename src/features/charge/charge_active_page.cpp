@@ -22,7 +22,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/sprites_name_tool.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
@@ -111,7 +111,7 @@ void AwardTemplateChargeAvtive::fill() {
     subscribe(core::MsgID::CHARGE_STATUS_UPDATE,
               [](int32_t, const core::BundlePtr&) { ChargeRequest::ChargeActiveEnter(); });
     subscribe(core::MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& b) {
-        if (ActiveData::RefreshIdsContains(b, kActivity)) ChargeRequest::ChargeActiveEnter();
+        if (activities::ActiveData::RefreshIdsContains(b, kActivity)) ChargeRequest::ChargeActiveEnter();
     });
     ChargeRequest::ChargeActiveEnter();
 }
@@ -217,7 +217,7 @@ void AwardTemplateChargeAvtive::fillList(AwardTemplateChargeActivePage& list,
         }
         if (engine::GameObject* icon = ui::findChild(go, "Icon"))
             if (auto* sprite = icon->getComponent<gui::UISprite>())
-                sprite->setSpriteName(itemSmallIcon(3));
+                sprite->setSpriteName(items::itemSmallIcon(3));
         setChildText(go, "Amount",
                      LanguageUtil::Get("Charge_Active_Need", {std::to_string(item.diamond_have()), amount}));
         row->setStatus(item.award_status());
@@ -301,4 +301,4 @@ void AwardTemplateChargeAvtive::drawVip() {
     }
 }
 
-}  // namespace features
+}  // namespace features::charge

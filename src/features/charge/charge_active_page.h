@@ -15,7 +15,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_charge.pb.h"
 
-namespace features {
+namespace features::charge {
 
 // One threshold's row.
 struct AwardTemplateChargeActiveItem {
@@ -74,4 +74,4 @@ private:
     net::PendingRequest m_claim;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -10,7 +10,7 @@
 #include "gui/sprite.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -63,4 +63,4 @@ void ChargeAdaptFix::describe(engine::Fields& f) {
     f.ref("uMirror", &ChargeAdaptFix::uMirror);
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -17,7 +17,7 @@ namespace gui {
 class UISprite;
 }
 
-namespace features {
+namespace features::charge {
 
 class ChargeAdaptFix : public engine::Behaviour {
 public:
@@ -40,4 +40,4 @@ private:
     bool havefix = false;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -8,7 +8,7 @@
 #include "features/charge/vip_privilege_config.h"
 #include "features/charge/vip_role_config.h"
 
-namespace features {
+namespace features::charge {
 
 void registerChargeConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -18,4 +18,4 @@ void registerChargeConfigLoaders() {
     loaders.provide<ChargeLogoConfig>();
 }
 
-}  // namespace features
+}  // namespace features::charge

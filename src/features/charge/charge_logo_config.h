@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::charge {
 
 class ChargeLogoConfig : public config::TableLoader<db_configs::charge_logo_config> {
 public:
     ChargeLogoConfig() : TableLoader(config::ConfigFile::charge_logo_config) {}
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -24,7 +24,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
@@ -46,7 +46,7 @@ void post(int32_t id, const char* key, std::shared_ptr<T> reply) {
 
 void showDrops(const module_drop::PBDropList& list) {
     if (list.props_list_size() == 0) return;
-    showGainProps(nullptr, list);
+    items::showGainProps(nullptr, list);
 }
 
 // A diamond credit as the gained-items popup shows it.
@@ -309,7 +309,7 @@ void ChargeReceive::onGrowNotify(protocol::MessageId,
     if (!net::NetGameReceive::DataNullChecker(notice)) return;
     if (notice->is_open() == 1) {
         // The fund is over: its activity leaves the registry and the task icons recount.
-        ActiveData::Instance().RemoveActive(kGrowUpActivity);
+        activities::ActiveData::Instance().RemoveActive(kGrowUpActivity);
         core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
         core::MsgManager::Instance().SendMsg(core::MsgID::GROW_REFRESH, core::Bundle::create());
         return;
@@ -371,4 +371,4 @@ void installChargeHandlers() {
     app::addLogoutHook("ChargeData", app::LogoutStage::Caches, [] { ChargeData::Instance().clear(); });
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -40,7 +40,7 @@ class PBMsgGrowUpAwardBuyRes;
 class PBMsgGrowUpAwardObtainRes;
 }  // namespace module_active
 
-namespace features {
+namespace features::charge {
 
 inline constexpr const char* kChargePopup = "panels/ChargePopup";
 inline constexpr const char* kVipPopup = "panels/VipPopup";
@@ -109,4 +109,4 @@ struct ChargeReceive {
 // Registers the replies for the next network manager built and the cache's logout clearing.
 void installChargeHandlers();
 
-}  // namespace features
+}  // namespace features::charge

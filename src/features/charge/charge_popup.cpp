@@ -28,7 +28,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
@@ -105,7 +105,7 @@ void ChargePopup::buildRows() {
     m_rows.clear();
     if (!m_res || !m_rowTemplate || !m_list) return;
     const bool monthActivity =
-        ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity) != nullptr;
+        activities::ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity) != nullptr;
     m_rows = ChargeRules::rows(*m_res, monthActivity);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const ChargeRow& row = m_rows[i];
@@ -217,4 +217,4 @@ bool ChargePopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -29,7 +29,7 @@ namespace module_charge {
 class PBChargeEnterRes;
 }
 
-namespace features {
+namespace features::charge {
 
 class ChargePopup : public ui::PanelBase {
 public:
@@ -83,4 +83,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_rowObjects, m_giftCells, m_digitSprites;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -10,7 +10,7 @@
 #include "protocol/module_core.pb.h"
 #include "ui/widgets/sprites_name_tool.h"
 
-namespace features {
+namespace features::charge {
 
 using core::LanguageUtil;
 
@@ -164,4 +164,4 @@ std::string VipRules::countText(int num, const std::string& tenThousand) {
     return std::to_string(num);
 }
 
-}  // namespace features
+}  // namespace features::charge

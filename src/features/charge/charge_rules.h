@@ -22,7 +22,7 @@ namespace module_core {
 class PBMsgRoleVipRes;
 }  // namespace module_core
 
-namespace features {
+namespace features::charge {
 
 // One product of the charge page.
 struct ChargeRow {
@@ -102,4 +102,4 @@ struct VipRules {
     static std::string countText(int num, const std::string& tenThousand);
 };
 
-}  // namespace features
+}  // namespace features::charge

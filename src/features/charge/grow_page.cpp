@@ -19,7 +19,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
@@ -80,7 +80,7 @@ void AwardTemplateGrow::fill() {
 
 void AwardTemplateGrow::onRefresh(const core::BundlePtr& bundle) {
     // A fund that has ended, or the purchase's reply (no bundle), changes nothing here.
-    if (!ActiveData::Instance().getActive(kActivity) || !bundle) return;
+    if (!activities::ActiveData::Instance().getActive(kActivity) || !bundle) return;
     if (bundle->contains("Notify")) {
         auto notice = bundle->getValue<std::shared_ptr<const ma::PBMsgGrowUpAwardNotify>>("Notify");
         if (!notice) return;
@@ -187,4 +187,4 @@ void AwardTemplateGrow::onGrowBuy() {
     ui::PanelManager::Instance().ShowAlert(alert);
 }
 
-}  // namespace features
+}  // namespace features::charge

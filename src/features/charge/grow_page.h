@@ -13,7 +13,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_active.pb.h"
 
-namespace features {
+namespace features::charge {
 
 // One award's row.
 struct AwardTemplateGrowItem {
@@ -62,4 +62,4 @@ private:
     net::PendingRequest m_buying, m_obtain;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -26,13 +26,13 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
 using Res = std::shared_ptr<const module_charge::PBEnterFirstChargeGiftRes>;
 
-const ActiveData::ActiveCell* activity(int id) { return ActiveData::Instance().getActive(id); }
+const activities::ActiveData::ActiveCell* activity(int id) { return activities::ActiveData::Instance().getActive(id); }
 
 // Each picture of the blocks takes its texture's size.
 void fitToTexture(gui::UITexture& widget, engine::Texture2D& texture) {
@@ -66,7 +66,7 @@ void AwardTemplateMonthCardRoot::bind(AwardTemplateMonthCard& page, engine::Game
 }
 
 void AwardTemplateMonthCardRoot::setData() {
-    const ActiveData::ActiveCell* cell = activity(ChargeRules::kMonthCardActivity);
+    const activities::ActiveData::ActiveCell* cell = activity(ChargeRules::kMonthCardActivity);
     if (!cell) {
         engine::Log::error("Current cell is null." + (m_root ? m_root->name() : std::string()));
         return;
@@ -103,7 +103,7 @@ void AwardTemplateMonthCardRoot::setData() {
 }
 
 bool AwardTemplateMonthCardRoot::claim() {
-    const ActiveData::ActiveCell* cell = activity(ChargeRules::kMonthCardActivity);
+    const activities::ActiveData::ActiveCell* cell = activity(ChargeRules::kMonthCardActivity);
     if (!cell) return false;
     if (cell->getRedPoint() < 1) {
         net::netServices().showToast(core::LanguageUtil::Get("Charge_Month_Already"),
@@ -146,7 +146,7 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
     if (res) m_res = std::move(res);
     ui::setShown(m_buy, false);
     ui::setShown(m_get, false);
-    if (const ActiveData::ActiveCell* cell = activity(ChargeRules::kFirstChargeActivity)) {
+    if (const activities::ActiveData::ActiveCell* cell = activity(ChargeRules::kFirstChargeActivity)) {
         const int red = cell->getRedPoint();
         ui::setShown(m_buy, red < 1);
         ui::setShown(m_get, red > 0);
@@ -172,13 +172,13 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
             m_bigWeaponId = items[kAwardTipsIndex].props_info_id();
             if (m_award) {
                 const int id = m_bigWeaponId;
-                TipManager::Instance().RegisterTipEvent(m_award->gameObject(), [id] { return id; });
+                items::TipManager::Instance().RegisterTipEvent(m_award->gameObject(), [id] { return id; });
             }
         }
     }
     // The award picture: the first item's icon from the shared icon atlas, taken once.
     if (m_path.empty() && !items.empty() && m_award && assets::IconAtlas::isInstance()) {
-        auto config = config::ProtoManager::Instance().getProto<ItemConfig>();
+        auto config = config::ProtoManager::Instance().getProto<items::ItemConfig>();
         auto record = config ? config->getItemConfigData(items[0].props_info_id()) : nullptr;
         std::shared_ptr<engine::Material> material;
         engine::Rect uv;
@@ -243,12 +243,12 @@ void AwardTemplateMonthCard::fill() {
     }
     subscribe(core::MsgID::ACTIVE_DATA_REFRESH, [this](int32_t, const core::BundlePtr& b) {
         if (m_awardId == ChargeRules::kMonthCardActivity &&
-            ActiveData::RefreshIdsContains(b, ChargeRules::kMonthCardActivity)) {
+            activities::ActiveData::RefreshIdsContains(b, ChargeRules::kMonthCardActivity)) {
             m_claim.release();
             m_month.setData();
         }
         if (m_awardId == ChargeRules::kFirstChargeActivity &&
-            ActiveData::RefreshIdsContains(b, ChargeRules::kFirstChargeActivity)) {
+            activities::ActiveData::RefreshIdsContains(b, ChargeRules::kFirstChargeActivity)) {
             m_firstClaim.release();
             m_first.setData(nullptr);
         }
@@ -260,4 +260,4 @@ void AwardTemplateMonthCard::fill() {
     });
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -23,7 +23,7 @@ namespace module_charge {
 class PBEnterFirstChargeGiftRes;
 }
 
-namespace features {
+namespace features::charge {
 
 class AwardTemplateMonthCard;
 
@@ -104,4 +104,4 @@ private:
     net::PendingRequest m_firstClaim;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -5,19 +5,19 @@
 #include "features/items/item_requests.h"
 #include "features/items/pack_data.h"
 
-namespace features {
+namespace features::charge {
 
 void installPlayerEnergySlots() {
     app::PlayerEnergyServices& slots = app::playerEnergyServices();
     slots.bagPosOf = [](int itemId) -> std::optional<int> {
-        GridPtr grid = PackData::Instance().GetPropById(itemId);
+        items::GridPtr grid = items::PackData::Instance().GetPropById(itemId);
         if (!grid) return std::nullopt;
         return grid->pos();
     };
-    slots.itemUseInfo = [](int pos) { ItemRequests::ItemUseInfoReq(pos); };
+    slots.itemUseInfo = [](int pos) { items::ItemRequests::ItemUseInfoReq(pos); };
     slots.buyEnergyInfo = [] {
         vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 0);
     };
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -1,8 +1,8 @@
 // The stamina refill offer's ways into the bag, the item-use request and the VIP purchase.
 #pragma once
 
-namespace features {
+namespace features::charge {
 
 void installPlayerEnergySlots();
 
-}  // namespace features
+}  // namespace features::charge

@@ -19,7 +19,7 @@
 #include "features/items/item_navigation.h"
 #include "net/net_services.h"
 
-namespace features {
+namespace features::charge {
 
 void registerChargeComponents() {
     engine::ComponentTypes::add<ChargePopup>("ChargePopup");
@@ -35,14 +35,14 @@ void registerChargeComponents() {
 void installCharge() {
     installChargeHandlers();
     installVipBuyInfoHandler();
-    ItemEntries::set(entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
+    items::ItemEntries::set(items::entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
     // The purchase information of a privilege, asked by screens below the charge module.
-    ItemEntries::set(entry::VipBuyInfo, [](core::BundlePtr bundle) {
+    items::ItemEntries::set(items::entry::VipBuyInfo, [](core::BundlePtr bundle) {
         if (!bundle || !bundle->contains("type")) return;
         vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(bundle->getValue<int>("type")),
                                    bundle->contains("param") ? bundle->getValue<int>("param") : 0);
     });
-    ItemEntries::set(entry::Vip, [](core::BundlePtr bundle) {
+    items::ItemEntries::set(items::entry::Vip, [](core::BundlePtr bundle) {
         const bool has = bundle && bundle->contains("value");
         ChargeRequest::EnterVIPPage(has ? bundle->getValue<int>("value") : VipRules::kNoSelection);
     });
@@ -50,11 +50,11 @@ void installCharge() {
 
 bool monthCardUsed() {
     // The home's month-card mark follows the card page's own running rule.
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
     return MonthCardRules::buttons(cell ? &cell->ActiveOpenData : nullptr,
                                    app::PlayerData::Instance().isVipOpen,
                                    core::TimeUtil::getUTCTimeNow())
         .running;
 }
 
-}  // namespace features
+}  // namespace features::charge

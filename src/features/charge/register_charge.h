@@ -2,7 +2,7 @@
 // entries for the item screens and the home, and the month card's state for the HUD.
 #pragma once
 
-namespace features {
+namespace features::charge {
 
 void registerChargeComponents();
 // Call before the network manager is built.
@@ -11,4 +11,4 @@ void installCharge();
 // after the server's now.
 bool monthCardUsed();
 
-}  // namespace features
+}  // namespace features::charge

@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::charge {
 
 class VipBuyConfig : public config::TableLoader<db_configs::vip_buy_config> {
 public:
     VipBuyConfig() : TableLoader(config::ConfigFile::vip_buy_config) {}
 };
 
-}  // namespace features
+}  // namespace features::charge

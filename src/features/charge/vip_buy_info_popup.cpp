@@ -22,7 +22,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 std::shared_ptr<const db_configs::vip_buy_config> VipBuyRules::config(int kind) {
     auto table = config::ProtoManager::Instance().getProto<VipBuyConfig>();
@@ -105,7 +105,7 @@ void VipBuyInfoPopup::initialize(const core::BundlePtr& bundle) {
 void VipBuyInfoPopup::refresh() {
     if (!m_res) return;
     auto row = VipBuyRules::config(m_res->buy_type());
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     m_view = VipBuyRules::view(*m_res, row.get(), app::PlayerData::Instance().vipLevel, [&items](int id) {
         auto item = items ? items->getItemConfigData(id) : nullptr;
         return item ? item->ItemName : std::to_string(id);
@@ -158,4 +158,4 @@ void installVipBuyInfoHandler() {
     });
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -25,7 +25,7 @@ namespace module_core {
 class PBMsgVipBuyInfoRes;
 }
 
-namespace features {
+namespace features::charge {
 
 inline constexpr const char* kVipBuyInfoPopup = "panels/VipBuyInfoPopup";
 
@@ -77,4 +77,4 @@ private:
 // Registers the purchase information reply for the next network manager built.
 void installVipBuyInfoHandler();
 
-}  // namespace features
+}  // namespace features::charge

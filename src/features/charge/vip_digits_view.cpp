@@ -9,7 +9,7 @@
 #include "features/charge/charge_rules.h"
 #include "gui/sprite.h"
 
-namespace features {
+namespace features::charge {
 
 void clearClones(std::vector<engine::Ref<engine::GameObject>>& clones) {
     for (auto& clone : clones)
@@ -33,4 +33,4 @@ void drawVipDigits(engine::GameObject* root, engine::GameObject* digitTemplate, 
     }
 }
 
-}  // namespace features
+}  // namespace features::charge

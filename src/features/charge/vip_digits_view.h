@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::charge {
 
 // Destroys the clones and empties the list.
 void clearClones(std::vector<engine::Ref<engine::GameObject>>& clones);
@@ -19,4 +19,4 @@ void clearClones(std::vector<engine::Ref<engine::GameObject>>& clones);
 void drawVipDigits(engine::GameObject* root, engine::GameObject* digitTemplate, int level,
                    std::vector<engine::Ref<engine::GameObject>>& clones);
 
-}  // namespace features
+}  // namespace features::charge

@@ -30,7 +30,7 @@
 #include "gui/tweens.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 VipPopup::VipPopup() : m_claim({core::MsgID::VIP_VAWARD}, 10, "VIP award") {}
 
@@ -166,7 +166,7 @@ void VipPopup::showTip(size_t index, bool pressed) {
     const module_core::PBMsgVipInfo* info = shownInfo();
     if (!info || static_cast<int>(index) >= info->award_list().props_list_size()) return;
     const auto& props = info->award_list().props_list(static_cast<int>(index));
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(props.props_info_id()) : nullptr;
     setChildText(m_tip.get(), "Name", record ? record->ItemName : std::string());
     ui::setShown(m_tip, true);
@@ -184,7 +184,7 @@ void VipPopup::showTip(size_t index, bool pressed) {
 void VipPopup::GetRedPacketData() {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("vipLvl", m_level);
-    ItemEntries::run(entry::RedPacketSend, bundle);
+    items::ItemEntries::run(items::entry::RedPacketSend, bundle);
 }
 
 void VipPopup::drawPrivileges() {
@@ -237,10 +237,10 @@ bool VipPopup::claim() {
         engine::Ref<VipPopup> self(this);
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("HeroList", info->multi_award_list());
-        bundle->setValue("callback", AwardSelectPopup::FCallBackInt([self, level](int index) {
+        bundle->setValue("callback", activities::AwardSelectPopup::FCallBackInt([self, level](int index) {
                              if (VipPopup* page = self.get()) page->sendClaim(level, index);
                          }));
-        ui::PanelManager::Instance().ShowPopup(AwardSelectPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(activities::AwardSelectPopup::kPath, bundle);
         return true;
     }
     return sendClaim(level, 0);
@@ -262,4 +262,4 @@ bool VipPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -24,7 +24,7 @@ class PBMsgRoleVipRes;
 class PBMsgVipInfo;
 }  // namespace module_core
 
-namespace features {
+namespace features::charge {
 
 class VipPopup : public ui::PanelBase {
 public:
@@ -82,4 +82,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_lineObjects, m_digitSprites;
 };
 
-}  // namespace features
+}  // namespace features::charge

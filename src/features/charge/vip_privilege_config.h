@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::charge {
 
 class VipPrivilegeConfig : public config::TableLoader<db_configs::vip_privilege_config> {
 public:
     VipPrivilegeConfig() : TableLoader(config::ConfigFile::vip_privilege_config) {}
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -3,7 +3,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
 
-namespace features::vip_request {
+namespace features::charge::vip_request {
 
 bool GetVipBuyInfo(eVipPrivilegeKinds type, int32_t param) {
     module_core::PBMsgVipBuyInfoReq message;
@@ -12,4 +12,4 @@ bool GetVipBuyInfo(eVipPrivilegeKinds type, int32_t param) {
     return net::NetManager::Instance().SendPbNetMessage(module_core::ID_VIP_BUY_INFO_REQ, message);
 }
 
-}  // namespace features::vip_request
+}  // namespace features::charge::vip_request

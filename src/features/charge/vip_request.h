@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace features {
+namespace features::charge {
 
 // The VIP privilege kinds other screens ask the purchase information of.
 enum class eVipPrivilegeKinds : int32_t {
@@ -23,4 +23,4 @@ namespace vip_request {
 bool GetVipBuyInfo(eVipPrivilegeKinds type, int32_t param);
 }  // namespace vip_request
 
-}  // namespace features
+}  // namespace features::charge

@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::charge {
 
 class VIPRoleConfig : public config::TableLoader<db_configs::vip_config> {
 public:
     VIPRoleConfig() : TableLoader(config::ConfigFile::vip_config) {}
 };
 
-}  // namespace features
+}  // namespace features::charge

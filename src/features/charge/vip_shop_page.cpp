@@ -20,7 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::charge {
 
 namespace {
 
@@ -164,7 +164,7 @@ void AwardVipShopActive::CreateIcon(AwardVipShopItem& row, const module_drop::PB
     ui::setChildShown(go, "Count", false);
     setChildText(go, "Name", "");
     if (!root || !cellTemplate) return;
-    auto config = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto config = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     for (int i = 0; i < items.props_list_size(); ++i) {
         const auto& props = items.props_list(i);
         int num = props.props_num();
@@ -217,4 +217,4 @@ void AwardVipShopActive::onBuy(size_t index) {
     ui::PanelManager::Instance().ShowAlert(alert);
 }
 
-}  // namespace features
+}  // namespace features::charge

@@ -12,7 +12,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features {
+namespace features::charge {
 
 // One pack's row.
 struct AwardVipShopItem {
@@ -56,4 +56,4 @@ private:
     net::PendingRequest m_buying;
 };
 
-}  // namespace features
+}  // namespace features::charge

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace features {
+namespace features::chat {
 
 void Barrage::init(float limitTop, float limitBottom, double speed, int barrageMax) {
     mLimitTop = limitTop;
@@ -95,4 +95,4 @@ void Barrage::Update(double delta) {
     if (entering() < mBarrageMax && release(mPrints.front())) mPrints.pop_front();
 }
 
-}  // namespace features
+}  // namespace features::chat

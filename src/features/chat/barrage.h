@@ -14,7 +14,7 @@
 
 #include "engine/math.h"
 
-namespace features {
+namespace features::chat {
 
 class Barrage {
 public:
@@ -70,4 +70,4 @@ private:
     int mCurrentRandom = 0;
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -22,7 +22,7 @@
 #include "gui/tweens.h"
 #include "protocol/module_chat.pb.h"
 
-namespace features {
+namespace features::chat {
 
 float BroadcastBase::clampedSpeed(float value) {
     if (value >= kMinSpeed) return value;
@@ -197,7 +197,7 @@ bool LoudSpeakerBroadcastTransparent::GetIsLineAllView(std::string_view text, fl
 
 void LoudSpeakerBroadcastTransparent::ShowRoleInfo() {
     if (!mLoudContent || ChatCommon::isSelf(*mLoudContent) || mLoudContent->speaker_id() == 0) return;
-    HeroRequests::RoleInfo(mLoudContent->speaker_id());
+    heroes::HeroRequests::RoleInfo(mLoudContent->speaker_id());
 }
 
 void LoudSpeakerBroadcastTransparent::initialize(const core::BundlePtr& bundle) {
@@ -286,4 +286,4 @@ std::string LoudSpeakerBroadcastTransparent::textOf(const core::BundlePtr& bundl
                                    std::string_view("fff837"));
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -24,7 +24,7 @@ namespace module_chat {
 class PBChatContent2;
 }
 
-namespace features {
+namespace features::chat {
 
 class BroadcastBase : public ui::PanelBase {
 public:
@@ -139,4 +139,4 @@ private:
     engine::Subscription m_nameClick;
 };
 
-}  // namespace features
+}  // namespace features::chat

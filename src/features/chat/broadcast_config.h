@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::chat {
 
 class BroadcastConfig : public config::TableLoader<db_configs::broadcast_config> {
 public:
     BroadcastConfig() : TableLoader(config::ConfigFile::broadcast_config) {}
 };
 
-}  // namespace features
+}  // namespace features::chat

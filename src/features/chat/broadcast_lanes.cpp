@@ -15,7 +15,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 template <typename Line>
 BroadcastLane<Line>::BroadcastLane(Settings settings)
@@ -290,4 +290,4 @@ void installBroadcastLanes() {
     net::netServices().clearBroadcasts = [](int modifyType) { BroadcastOnOff::Instance().Clear(modifyType); };
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -25,7 +25,7 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-namespace features {
+namespace features::chat {
 
 template <typename Line>
 class BroadcastLane {
@@ -171,4 +171,4 @@ public:
 // network client their clearing.
 void installBroadcastLanes();
 
-}  // namespace features
+}  // namespace features::chat

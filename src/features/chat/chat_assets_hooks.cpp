@@ -8,7 +8,7 @@
 #include "protocol/module_core.pb.h"
 #include "ui/framework/screen_shot.h"
 
-namespace features {
+namespace features::chat {
 
 std::string FeatureAssetsHooks::getDubPath() {
     return platform::PlatFormInterface::Instance().getDubPath();
@@ -49,4 +49,4 @@ void installFeatureAssetsHooks() {
     assets::installAssetsHooks(std::make_shared<FeatureAssetsHooks>());
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -7,7 +7,7 @@
 
 #include "assets/assets_hooks.h"
 
-namespace features {
+namespace features::chat {
 
 class FeatureAssetsHooks : public assets::AssetsHooks {
 public:
@@ -24,4 +24,4 @@ public:
 // Installs `FeatureAssetsHooks` as the asset layer's hooks.
 void installFeatureAssetsHooks();
 
-}  // namespace features
+}  // namespace features::chat

@@ -21,7 +21,7 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 
-namespace features {
+namespace features::chat {
 
 ChatCellLayout::Word ChatCellLayout::word(bool self, engine::Vec2 labelSize, bool guildMark) {
     const float side = self ? 1.f : -1.f;
@@ -200,7 +200,7 @@ void ChatCell::passOn(const engine::Message& message) {
 bool ChatCell::OnRoleNameClick(const module_chat::PBChatContent2& message) {
     if (ChatCommon::isSelf(message) || message.speaker_type() == ChatCommon::System || message.speaker_id() == 0)
         return false;
-    return HeroRequests::RoleInfo(message.speaker_id());
+    return heroes::HeroRequests::RoleInfo(message.speaker_id());
 }
 
 void ChatCell::describe(engine::Fields& f) {
@@ -212,4 +212,4 @@ void ChatCell::describe(engine::Fields& f) {
         .ref("_nameButton", &ChatCell::_nameButton);
 }
 
-}  // namespace features
+}  // namespace features::chat

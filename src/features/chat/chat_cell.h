@@ -22,7 +22,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::chat {
 
 enum class FaceSet { qm, vt, hh };
 
@@ -85,4 +85,4 @@ private:
     float m_height = 0;
 };
 
-}  // namespace features
+}  // namespace features::chat

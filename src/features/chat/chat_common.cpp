@@ -13,7 +13,7 @@
 #include "protocol/module_chat.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -75,7 +75,7 @@ std::string ChatCommon::GetPrivateChatkey(const module_chat::PBMsgChatRoleInfoRe
 
 std::string ChatCommon::getGovernmentClassName(const module_chat::PBChatContent2& message) {
     const int heroId = message.role_display().main_hero_id();
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!hero) {
         engine::Log::warning("can not find this heroId " + std::to_string(heroId));
@@ -171,4 +171,4 @@ int utf16Length(std::string_view utf8) {
     return units;
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -16,7 +16,7 @@ class PBChatContent2;
 class PBMsgChatRoleInfoRes;
 }  // namespace module_chat
 
-namespace features {
+namespace features::chat {
 
 class ChatCommon {
 public:
@@ -89,4 +89,4 @@ std::string cutCodePoints(std::string_view utf8, int maxChars);
 // The number of UTF-16 units of a UTF-8 text (up to its first bad byte).
 int utf16Length(std::string_view utf8);
 
-}  // namespace features
+}  // namespace features::chat

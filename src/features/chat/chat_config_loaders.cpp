@@ -7,7 +7,7 @@
 #include "features/chat/chat_face_config.h"
 #include "features/chat/hyper_link_config.h"
 
-namespace features {
+namespace features::chat {
 
 void registerChatConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -16,4 +16,4 @@ void registerChatConfigLoaders() {
     loaders.provide<HyperLinkConfig>();
 }
 
-}  // namespace features
+}  // namespace features::chat

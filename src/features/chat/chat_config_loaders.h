@@ -1,9 +1,9 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace features {
+namespace features::chat {
 
 // ChatFaceConfig, BroadcastConfig, HyperLinkConfig.
 void registerChatConfigLoaders();
 
-}  // namespace features
+}  // namespace features::chat

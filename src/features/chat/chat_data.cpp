@@ -13,7 +13,7 @@
 #include "protocol/module_red_packet.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -197,4 +197,4 @@ void ChatData::LoudSpeaker(const module_chat::PBChatContent2& message) {
     ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -25,7 +25,7 @@ namespace module_red_packet {
 class PBRedPacketToGrab;
 }
 
-namespace features {
+namespace features::chat {
 
 using ChatLine = std::shared_ptr<const module_chat::PBChatContent2>;
 using ChatLines = std::vector<ChatLine>;
@@ -94,4 +94,4 @@ private:
     std::shared_ptr<const module_chat::PBMsgGuildFightChannelNotify> guildFightChannelData;
 };
 
-}  // namespace features
+}  // namespace features::chat

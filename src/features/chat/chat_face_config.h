@@ -5,7 +5,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::chat {
 
 class ChatFaceConfig : public config::TableLoader<db_configs::chat_face_config> {
 public:
@@ -13,4 +13,4 @@ public:
         : TableLoader(config::ConfigFile::chat_face_config, config::TableRead::WholeAtCreation) {}
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -34,7 +34,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/game_string_enricher.h"
 
-namespace features {
+namespace features::chat {
 
 namespace mchat = module_chat;
 
@@ -101,7 +101,7 @@ void ChatReceive::OnBroadcast(protocol::MessageId, std::shared_ptr<module_core::
     ui::GameStringEnricher::CommonData data{res->info1(), res->info2(), res->info3(), res->info4(),
                                             res->value1(), res->value2(), res->value3()};
     const std::string text = ui::GameStringEnricher::EnrichString(row->content(), data);
-    if (QM_PalaceStruggle::palaceModel().holdBroadcast(res->key(), res->value3(), text)) return;
+    if (features::palace::palaceModel().holdBroadcast(res->key(), res->value3(), text)) return;
     if (res->broadcast_type() == 0) {
         ui::PanelManager::Instance().ShowBroadcast(text);
     } else {
@@ -138,11 +138,11 @@ void installChat() {
     // players' names escaped.
     ui::GameStringEnricher::Sources sources;
     sources.hero = [](int32_t heroId) -> std::shared_ptr<const db_configs::hero_config> {
-        auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         return table ? table->getRecord(heroId) : nullptr;
     };
     sources.item = [](int32_t itemId) -> std::shared_ptr<const db_configs::item_config> {
-        auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
+        auto table = config::ProtoManager::Instance().getProto<items::ItemConfig>();
         auto data = table ? table->getItemConfigData(itemId) : nullptr;
         return data ? data->record : nullptr;
     };
@@ -169,4 +169,4 @@ void installChat() {
     app::addLogoutHook("ChatData", app::LogoutStage::Always, [] { ChatData::Instance().Clear(); });
 }
 
-}  // namespace features
+}  // namespace features::chat

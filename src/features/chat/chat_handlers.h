@@ -18,7 +18,7 @@ class PBMsgBroadCast;
 class PBMsgServerNotice;
 }  // namespace module_core
 
-namespace features {
+namespace features::chat {
 
 struct ChatRequests {
     // The recent private partners (11527); the reply posts OPEN_LINK_MAN with "LinkManData".
@@ -39,4 +39,4 @@ struct ChatReceive {
 void registerChatComponents();
 void installChat();
 
-}  // namespace features
+}  // namespace features::chat

@@ -30,7 +30,7 @@
 #include "ui/framework/panel_manager.h"
 #include "protocol/module_chat.pb.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -455,10 +455,10 @@ void ChatMiniManager::Clear() {
     m_visible = false;
 }
 
-}  // namespace features
+}  // namespace features::chat
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledChatMiniManager0 =
-    features::services().onReset("features::ChatMiniManager", [] { features::slot().reset(); });
+    features::base::services().onReset("features::ChatMiniManager", [] { features::chat::slot().reset(); });
 }  // namespace

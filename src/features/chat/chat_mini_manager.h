@@ -27,7 +27,7 @@ namespace module_chat {
 class PBMsgChatSpeakRes;
 }
 
-namespace features {
+namespace features::chat {
 
 // The line window's rules.
 class ChatWidow {
@@ -219,4 +219,4 @@ private:
     bool m_windowChosen = true;
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -41,7 +41,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/dialogs/toast.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -583,4 +583,4 @@ InviteLinkValue splitInviteLinkValue(std::string_view value) {
     return out;
 }
 
-}  // namespace features
+}  // namespace features::chat

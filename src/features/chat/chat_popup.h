@@ -30,7 +30,7 @@ class UIInput;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::chat {
 
 class ChatCell;
 class FacePageManager;
@@ -210,4 +210,4 @@ struct InviteLinkValue {
 };
 InviteLinkValue splitInviteLinkValue(std::string_view value);
 
-}  // namespace features
+}  // namespace features::chat

@@ -10,7 +10,7 @@
 #include "features/chat/chat_face_config.h"
 #include "features/chat/chat_mini_manager.h"
 
-namespace features {
+namespace features::chat {
 
 void installChatRoleBase() {
     app::RoleBaseServices& slots = app::roleBaseServices();
@@ -30,4 +30,4 @@ void installChatRoleBase() {
     });
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -2,8 +2,8 @@
 // faces, and the mini chat shown once the login is over (and cleared at logout).
 #pragma once
 
-namespace features {
+namespace features::chat {
 
 void installChatRoleBase();
 
-}  // namespace features
+}  // namespace features::chat

@@ -16,7 +16,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 constexpr int kHeroCardType = 4;
@@ -88,4 +88,4 @@ void ChatRoleInfo::describe(engine::Fields& f) {
         .ref("mChatPopup", &ChatRoleInfo::mChatPopup);
 }
 
-}  // namespace features
+}  // namespace features::chat

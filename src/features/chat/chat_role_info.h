@@ -18,7 +18,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::chat {
 
 class ChatPopup;
 
@@ -51,4 +51,4 @@ private:
     bool m_bound = false;
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -20,7 +20,7 @@
 #include "gui/tweens.h"
 #include "gui/widget.h"
 
-namespace features {
+namespace features::chat {
 
 const FaceSetInfo& FacePages::set(std::string_view id) {
     static const std::array<FaceSetInfo, 4> sets = {{
@@ -412,4 +412,4 @@ std::string FaceSwitch::ToBlank(std::string_view text) {
     return out;
 }
 
-}  // namespace features
+}  // namespace features::chat

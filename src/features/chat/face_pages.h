@@ -18,7 +18,7 @@ namespace engine {
 class Fields;
 }
 
-namespace features {
+namespace features::chat {
 
 struct FaceSetInfo {
     std::string id;  // "qm", "vt", "hh", "emoji"
@@ -147,4 +147,4 @@ struct FaceSwitch {
     static std::string symbol(int k);
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -19,7 +19,7 @@
 #include "engine/log.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -60,7 +60,7 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
                 const char* first = value.data() + at + 1;
                 const char* last = value.data() + value.size();
                 if (auto [end, ec] = std::from_chars(first, last, heroId); ec == std::errc() && end == last) {
-                    auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+                    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
                     if (auto row = table ? table->getRecord(heroId) : nullptr) colour = row->color();
                 }
             }
@@ -68,12 +68,12 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
         }
         case 200: {
             // Only the item itself: the table's stand-in for a missing item names another one.
-            auto data = ownItemRecordOf(wholeId(param.value()));
+            auto data = items::ownItemRecordOf(wholeId(param.value()));
             if (!data || !data->record) return {};
             return core::ConstDefine::GetColoredString(data->record->itemname(), data->record->itemcolor());
         }
         case 300: {
-            auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+            auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
             auto row = table ? table->getRecord(wholeId(param.value())) : nullptr;
             if (!row) return {};
             return core::ConstDefine::GetColoredString(row->heroname(), row->color());
@@ -146,8 +146,8 @@ void HyperLinkCommon::LinkFunction1011(const module_hyperlink::PBHyperLink& link
         return;
     }
     auto bundle = core::Bundle::create();
-    bundle->setValue("LinkData", std::make_shared<const QM_PalaceStruggle::PalaceLinkData>(link.link_guid(), linkId, ownerId));
-    QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(module_palace::E_PALACE_TARGET_TYPE_HELP_LINEK, bundle);
+    bundle->setValue("LinkData", std::make_shared<const features::palace::PalaceLinkData>(link.link_guid(), linkId, ownerId));
+    features::palace::PanelPalacePlayerPopup::EnterPalace(module_palace::E_PALACE_TARGET_TYPE_HELP_LINEK, bundle);
 }
 
 void HyperLinkCommon::LinkFunction1022(const std::vector<std::string>& jumpParams) {
@@ -182,22 +182,22 @@ void HyperLinkCommon::LinkFunction1033(const std::vector<std::string>& jumpParam
     if (slots.joinTeamMissionRoom) slots.joinTeamMissionRoom(roomId);
 }
 
-}  // namespace features
+}  // namespace features::chat
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledChatLinkServices = features::services().onReset(
-    "features::ChatLinkServices", [] { features::storage() = features::ChatLinkServices{}; });
+[[maybe_unused]] const bool kFiledChatLinkServices = features::base::services().onReset(
+    "features::ChatLinkServices", [] { features::chat::storage() = features::chat::ChatLinkServices{}; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::ChatLinkServices>("features::ChatLinkServices",
-                                                &features::chatLinkServices)
-        .slot("teamMissionOpen", "features/campaign", &features::ChatLinkServices::teamMissionOpen)
+    core::SlotTable<features::chat::ChatLinkServices>("features::ChatLinkServices",
+                                                &features::chat::chatLinkServices)
+        .slot("teamMissionOpen", "features/campaign", &features::chat::ChatLinkServices::teamMissionOpen)
         .slot("joinTeamMissionRoom", "features/campaign",
-              &features::ChatLinkServices::joinTeamMissionRoom)
-        .slot("guildInfoCard", "features/guild", &features::ChatLinkServices::guildInfoCard)
+              &features::chat::ChatLinkServices::joinTeamMissionRoom)
+        .slot("guildInfoCard", "features/guild", &features::chat::ChatLinkServices::guildInfoCard)
         .declare();
 }  // namespace

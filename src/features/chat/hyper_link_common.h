@@ -13,7 +13,7 @@ class PBHyperLink;
 class PBHyperLinkParam;
 }  // namespace module_hyperlink
 
-namespace features {
+namespace features::chat {
 
 struct ChatLinkServices {
     // Whether the team missions' activity exists and is open.
@@ -45,4 +45,4 @@ public:
     static void LinkFunction1033(const std::vector<std::string>& jumpParams);
 };
 
-}  // namespace features
+}  // namespace features::chat

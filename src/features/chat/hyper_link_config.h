@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::chat {
 
 class HyperLinkConfig : public config::TableLoader<db_configs::hyperlink_config> {
 public:
     HyperLinkConfig() : TableLoader(config::ConfigFile::hyperlink_config) {}
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -12,7 +12,7 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 
-namespace features {
+namespace features::chat {
 
 LinkManItem::LinkManItem() : mPrivateChatData(std::make_unique<module_chat::PBMsgChatRoleInfoRes>()) {}
 
@@ -31,7 +31,7 @@ void LinkManItem::SetData(const module_chat::PBMsgChatRoleInfoRes& record) {
         if (auto* label = name->getComponent<gui::UILabel>())
             label->setText(gui::escapeMarkup(record.role_display().role_name()));
     const int faceId = record.role_display().face_id();
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
     if (!hero) {
         engine::Log::warning("this face_id : " + std::to_string(faceId) + " is not find, please check it!!!!!!");
@@ -50,4 +50,4 @@ void LinkManItem::SetData(const module_chat::PBMsgChatRoleInfoRes& record) {
 
 void LinkManItem::onDestroy() { release(); }
 
-}  // namespace features
+}  // namespace features::chat

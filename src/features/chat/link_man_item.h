@@ -10,7 +10,7 @@ namespace module_chat {
 class PBMsgChatRoleInfoRes;
 }
 
-namespace features {
+namespace features::chat {
 
 class LinkManItem : public engine::Behaviour {
 public:
@@ -30,4 +30,4 @@ private:
     int mResId = -1;
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -13,7 +13,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 float LoudSpeakerLayout::vipWidth(int vip, float scale) {
     if (vip == 0) return 0;
@@ -101,4 +101,4 @@ void LoudSpeakerPopup::describe(engine::Fields& f) {
         .ref("mCostSprite", &LoudSpeakerPopup::mCostSprite);
 }
 
-}  // namespace features
+}  // namespace features::chat

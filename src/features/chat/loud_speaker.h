@@ -16,7 +16,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
+namespace features::chat {
 
 struct LoudSpeakerLayout {
     static constexpr float mMainLineWidth = 366;
@@ -56,4 +56,4 @@ private:
     void close();
 };
 
-}  // namespace features
+}  // namespace features::chat

@@ -20,7 +20,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 namespace mrp = module_red_packet;
 
@@ -131,7 +131,7 @@ void RedPacketReceive::onGrabRedPacket(protocol::MessageId, std::shared_ptr<mrp:
 
 void installRedPacketHandlers(net::NetManager& manager) {
     // The VIP page, below the chat, asks its level's packets to send through this entry.
-    ItemEntries::set(entry::RedPacketSend, [](core::BundlePtr bundle) {
+    items::ItemEntries::set(items::entry::RedPacketSend, [](core::BundlePtr bundle) {
         const int vip = bundle && bundle->contains("vipLvl") ? bundle->getValue<int>("vipLvl") : 0;
         RedPacketRequests::GetRedPacketData(0, 0, vip);
     });
@@ -143,5 +143,5 @@ void installRedPacketHandlers(net::NetManager& manager) {
     manager.Register<mrp::PBRedPacketGrabRes>(mrp::ID_RED_PACKET_GRAB_RES, &RedPacketReceive::onGrabRedPacket);
 }
 
-}  // namespace features
+}  // namespace features::chat
 

@@ -18,7 +18,7 @@ class PBRedPacketGrabRes;
 class PBRedPacketRemainRes;
 }  // namespace module_red_packet
 
-namespace features {
+namespace features::chat {
 
 struct RedPacketRequests {
     static void GetRedPacketData(int32_t from, int32_t propsInfoId, int32_t vipLvl);  // 13574
@@ -41,4 +41,4 @@ struct RedPacketReceive {
 
 void installRedPacketHandlers(net::NetManager& manager);
 
-}  // namespace features
+}  // namespace features::chat

@@ -24,7 +24,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_common.h"
 
-namespace features {
+namespace features::chat {
 
 namespace mrp = module_red_packet;
 
@@ -39,11 +39,11 @@ std::string redPacketDropName(int propsType, int propsInfoId) {
         case 6:
         case 7: {
             // The item table stands a common item in for a missing one; that is no name.
-            if (auto row = ownItemRecordOf(propsInfoId)) name = row->ItemName, found = true;
+            if (auto row = items::ownItemRecordOf(propsInfoId)) name = row->ItemName, found = true;
             break;
         }
         case 4: {
-            auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+            auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
             auto row = heroes ? heroes->getHeroConfigData(propsInfoId) : nullptr;
             if (row) name = row->heroName, found = true;
             break;
@@ -164,4 +164,4 @@ void RedPacketData::onClick() {
     m_guard.send([id] { RedPacketRequests::GrabRedPacket(id); });
 }
 
-}  // namespace features
+}  // namespace features::chat

@@ -23,7 +23,7 @@ class UILabel;
 class UIPopupList;
 }  // namespace gui
 
-namespace features {
+namespace features::chat {
 
 // The name of a drop entry by its props type: items (and equipment, which shares the item
 // table's ids) by the item table, heroines by the hero table, four kinds by fixed texts;
@@ -77,4 +77,4 @@ private:
     net::PendingRequest m_guard{{core::MsgID::CHAT_REDPACKET_DOT}, 5, "red packet grab"};
 };
 
-}  // namespace features
+}  // namespace features::chat

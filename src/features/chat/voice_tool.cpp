@@ -17,7 +17,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::chat {
 
 namespace {
 
@@ -182,10 +182,10 @@ void installVoiceTool() {
     });
 }
 
-}  // namespace features
+}  // namespace features::chat
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledVoiceTool =
-    features::services().onReset("features::VoiceTool", [] { features::instance() = nullptr; });
+    features::base::services().onReset("features::VoiceTool", [] { features::chat::instance() = nullptr; });
 }  // namespace

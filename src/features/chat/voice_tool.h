@@ -18,7 +18,7 @@ class PBChatContent;
 class PBChatContent2;
 }  // namespace module_chat
 
-namespace features {
+namespace features::chat {
 
 class VoiceTool : public engine::Behaviour {
 public:
@@ -71,4 +71,4 @@ private:
 // and the logout clearing.
 void installVoiceTool();
 
-}  // namespace features
+}  // namespace features::chat

@@ -10,14 +10,10 @@
 #include "gui/label.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::equipment {
 
-void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
-ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale) {
-    ItemCard* card = ItemCard::createItemCard(static_cast<ItemCard::CardSize>(size));
+items::ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale) {
+    items::ItemCard* card = items::ItemCard::createItemCard(static_cast<items::ItemCard::CardSize>(size));
     if (!card) return nullptr;
     card->gameObject()->setParent(&parent, false);
     card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
@@ -25,7 +21,7 @@ ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale) {
     return card;
 }
 
-void EquipBase::RefreshInfos(int /*teamPos*/, int /*index*/, const GridPtr& /*props*/) {}
+void EquipBase::RefreshInfos(int /*teamPos*/, int /*index*/, const items::GridPtr& /*props*/) {}
 
 void EquipBase::onChangeTab(mEquipSelectCallBack /*callBack*/) {}
 
@@ -35,7 +31,7 @@ std::string EquipBase::nameText(int type) {
     return property ? property->properityName + ":" : std::string();
 }
 
-std::string EquipBase::valueText(const AttrPair& pair) {
+std::string EquipBase::valueText(const base::AttrPair& pair) {
     auto table = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto property = table ? table->getProperity(pair.type) : nullptr;
     if (property && property->properityPercentage != 0)
@@ -44,19 +40,19 @@ std::string EquipBase::valueText(const AttrPair& pair) {
     return std::to_string(pair.value);
 }
 
-std::vector<AttrPair> EquipBase::setSort(const std::vector<AttrPair>& datas) {
-    std::vector<AttrPair> sorted;
+std::vector<base::AttrPair> EquipBase::setSort(const std::vector<base::AttrPair>& datas) {
+    std::vector<base::AttrPair> sorted;
     auto table = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     if (!table) return sorted;
     for (int32_t type : table->getPropertySort())
-        for (const AttrPair& pair : datas)
+        for (const base::AttrPair& pair : datas)
             if (pair.type == type) sorted.push_back(pair);
     return sorted;
 }
 
 std::string EquipBase::getProperity(float h, int value) { return EquipTeam::getProperity(h, value); }
 
-InfoData EquipBase::setEquipProperity(const std::vector<AttrPair>& l1, bool containZero) {
+InfoData EquipBase::setEquipProperity(const std::vector<base::AttrPair>& l1, bool containZero) {
     InfoData data;
     bool skipped = false;
     if (!l1.empty()) {
@@ -84,4 +80,4 @@ void EquipBase::floatCardHolder() {
 
 void EquipBase::describe(engine::Fields& f) { f.ref("mTransItemCard", &EquipBase::mTransItemCard); }
 
-}  // namespace features
+}  // namespace features::equipment

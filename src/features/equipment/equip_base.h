@@ -12,17 +12,17 @@
 #include "engine/object.h"
 #include "features/base/attr_pair.h"
 #include "features/items/pack_data.h"
+#include "features/jewels/jewel_texts.h"
 
 namespace gui {
 class UILabel;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
 
-// Sets a label's text; nothing when the label is missing.
-void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text);
 
 // The two display lines of an attribute list: name and value of each.
 struct InfoData {
@@ -33,7 +33,7 @@ struct InfoData {
 
 // An item card of `size` made under `parent` at position 0 and `scale`; null when the card
 // template is missing.
-ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale);
+items::ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale);
 
 class EquipBase : public core::MonoBase {
 public:
@@ -48,21 +48,21 @@ public:
     bool isAnimation = false;
 
     // Shows the piece at equipment position `index` of slot `teamPos`; the base does nothing.
-    virtual void RefreshInfos(int teamPos, int index, const GridPtr& props);
+    virtual void RefreshInfos(int teamPos, int index, const items::GridPtr& props);
     // Called before the view is left; the view calls `callBack` once it may be left.
     virtual void onChangeTab(mEquipSelectCallBack callBack);
 
     // The first two attribute pairs as lines: a pair with value 0 is skipped unless
     // `containZero`, and the second moves up when the first was skipped.
-    static InfoData setEquipProperity(const std::vector<AttrPair>& l1, bool containZero = true);
+    static InfoData setEquipProperity(const std::vector<base::AttrPair>& l1, bool containZero = true);
     // The attribute's name followed by ":", empty without a property record.
     static std::string nameText(int type);
     // A percentage value inside "EquipProps_PropsValue0", otherwise the integer.
-    static std::string valueText(const AttrPair& pair);
+    static std::string valueText(const base::AttrPair& pair);
     static std::string getProperity(float h, int value);
     // The pairs in the attribute table's line order: for each attribute id of that order every
     // pair of that type, in input order; pairs of types the table does not list are dropped.
-    static std::vector<AttrPair> setSort(const std::vector<AttrPair>& datas);
+    static std::vector<base::AttrPair> setSort(const std::vector<base::AttrPair>& datas);
 
     static void describe(engine::Fields& f);
 
@@ -71,4 +71,4 @@ protected:
     void floatCardHolder();
 };
 
-}  // namespace features
+}  // namespace features::equipment

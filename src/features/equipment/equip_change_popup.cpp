@@ -27,7 +27,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::equipment {
 
 bool EquipSortbyEquiped(const EquipChangeRow& a, const EquipChangeRow& b) {
     const bool aWorn = a.wearerTeamPos >= 0, bWorn = b.wearerTeamPos >= 0;
@@ -55,7 +55,7 @@ std::string EquipChangePopup::wearerName(int wearerTeamPos) {
     if (wearerTeamPos == 0) return gui::escapeMarkup(player.roleName);
     const int packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(wearerTeamPos) : -1;
     const module_hero::PBHero* hero = player.getHeroPkgInfoAt(packPos);
-    HeroConfig::DataPtr record = hero ? heroRecord(hero->base_info().hero_id()) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record = hero ? app::hero_data::heroRecord(hero->base_info().hero_id()) : nullptr;
     if (!record) {
         engine::Log::error(" can not find the hero, heroPos :  " + std::to_string(packPos));
         return {};
@@ -74,7 +74,7 @@ void EquipListGrids::describe(engine::Fields& f) {
 
 void EquipListGrids::setData(const EquipChangeRow& row, const std::string& wearerName) {
     mRow = row;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(row.itemId) : nullptr;
     if (gui::UILabel* name = mLabelName.get()) name->setText(record ? record->ItemName : std::string());
     if (gui::UILabel* level = mLabelLevel.get()) level->setText(std::to_string(row.level));
@@ -107,13 +107,13 @@ void EquipChangePopup::bindEvents() {
 
 std::vector<EquipChangeRow> EquipChangePopup::candidates() const {
     std::vector<EquipChangeRow> rows;
-    if (!PackData::isInstance()) return rows;
+    if (!items::PackData::isInstance()) return rows;
     const EquipTeam* team = currentEquipTeam();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     const bool token = mType == HeroBagType::Token;
-    const GridList grids = token ? PackData::Instance().getTokenpkgInfoByPos(mIndex)
-                                 : PackData::Instance().getEquippkgInfoByPos(mIndex);
-    for (const GridPtr& grid : grids) {
+    const items::GridList grids = token ? items::PackData::Instance().getTokenpkgInfoByPos(mIndex)
+                                 : items::PackData::Instance().getEquippkgInfoByPos(mIndex);
+    for (const items::GridPtr& grid : grids) {
         if (!grid) continue;
         const module_props::PBPropsInfo& info = grid->props().props_info();
         auto record = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
@@ -169,7 +169,7 @@ void EquipChangePopup::refresh() {
 
 void EquipChangePopup::onClickWear(const EquipChangeRow& row) {
     if (mType == HeroBagType::Token) {
-        TokenRequests::TokenWear(mTeamPos, mIndex, row.packPos);
+        jewels::TokenRequests::TokenWear(mTeamPos, mIndex, row.packPos);
     } else {
         module_hero::PBHeroPropsPos entry;
         entry.set_props_index(mIndex);
@@ -179,4 +179,4 @@ void EquipChangePopup::onClickWear(const EquipChangeRow& row) {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::equipment

@@ -15,7 +15,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::equipment {
 
 enum class HeroBagType : int { None = 0, Equip = 1, Token = 2 };
 
@@ -88,4 +88,4 @@ private:
     std::vector<engine::Ref<EquipListGrids>> mRows;
 };
 
-}  // namespace features
+}  // namespace features::equipment

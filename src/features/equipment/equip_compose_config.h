@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipComposeConfig : public config::TableLoader<db_configs::equip_compose_config> {
 public:
@@ -17,4 +17,4 @@ public:
     std::shared_ptr<const db_configs::equip_compose_config> getEquipCompose(int itemId);
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -10,7 +10,7 @@
 #include "config/item_data_base.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipConfig : public config::TableLoader<db_configs::equip_config> {
 public:
@@ -43,4 +43,4 @@ private:
     std::unordered_map<int, std::shared_ptr<const EquipConfigData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -8,7 +8,7 @@
 
 #include "features/base/attr_pair.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipConfigDataTool {
 public:
@@ -18,19 +18,19 @@ public:
 
     // One pair per level growth at `equipLevel`, in growth order, not merged; empty without a
     // row for the equipment.
-    static std::vector<AttrPair> GetBasicAttrList(int equipId, int equipLevel);
+    static std::vector<base::AttrPair> GetBasicAttrList(int equipId, int equipLevel);
     // One pair per refine growth at `starLevel`, not merged.
-    static std::vector<AttrPair> GetRefineAttrList(int equipId, int starLevel);
+    static std::vector<base::AttrPair> GetRefineAttrList(int equipId, int starLevel);
     // Level and refine attributes together, merged per attribute type.
-    static std::vector<AttrPair> GetAllAttrList(int equipId, int equipLevel, int starLevel);
+    static std::vector<base::AttrPair> GetAllAttrList(int equipId, int equipLevel, int starLevel);
     // A keepsake's level attributes followed by its refine attribute, merged.
-    static std::vector<AttrPair> GetTokenAllAttrList(int tokenId, int tokenLevel, int refineLevel);
+    static std::vector<base::AttrPair> GetTokenAllAttrList(int tokenId, int tokenLevel, int refineLevel);
     // -1: no evolution row, a last step, or a next piece without a row; 0: the first material is
     // not in the bag at all; 1: a later material is missing or short; 2: otherwise (also for a
     // step without materials). Silver is not considered.
     static int GetEquipEvoStatus(int equipId);
     // One pair per type in the order types first appear, values summed.
-    static std::vector<AttrPair> CombineAttrPairs(std::vector<AttrPair> retList);
+    static std::vector<base::AttrPair> CombineAttrPairs(std::vector<base::AttrPair> retList);
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -35,14 +35,14 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
-GridPtr gridAt(int teamPos, int index) {
+items::GridPtr gridAt(int teamPos, int index) {
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(teamPos, index) : -1;
-    GridPtr grid = pos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+    items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
     if (!grid) engine::Log::error(" the packPos  is Errow : " + std::to_string(pos));
     return grid;
 }
@@ -72,34 +72,34 @@ void EquipDetails::start() {
         this);
 }
 
-void EquipDetails::RefreshInfos(int teamPos, int index, const GridPtr& props) {
+void EquipDetails::RefreshInfos(int teamPos, int index, const items::GridPtr& props) {
     floatCardHolder();
     mTeamPos = teamPos;
     mIndex = index;
     if (!props) return;
     const module_props::PBPropsInfo& info = props->props().props_info();
-    setLabelText(mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
+    jewels::setLabelText(mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
                              std::to_string(app::PlayerData::Instance().level));
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return;
-    setLabelText(mLabelDes, item->ItemDescription());
-    const std::vector<AttrPair> attrs =
+    jewels::setLabelText(mLabelDes, item->ItemDescription());
+    const std::vector<base::AttrPair> attrs =
         EquipConfigDataTool::GetAllAttrList(info.props_info_id(), info.props_param1(), info.props_param2());
     if (!attrs.empty()) {
         std::string name = nameText(attrs[0].type);
         if (!name.empty()) name.pop_back();  // the information view shows the name without its colon
-        setLabelText(mLabelPropety1, name);
-        setLabelText(mLabelValue1, valueText(attrs[0]));
+        jewels::setLabelText(mLabelPropety1, name);
+        jewels::setLabelText(mLabelValue1, valueText(attrs[0]));
     }
     if (attrs.size() > 1 && attrs[1].value != 0) {
         std::string name = nameText(attrs[1].type);
         if (!name.empty()) name.pop_back();
-        setLabelText(mLabelPropety2, name);
-        setLabelText(mLabelValue2, valueText(attrs[1]));
+        jewels::setLabelText(mLabelPropety2, name);
+        jewels::setLabelText(mLabelValue2, valueText(attrs[1]));
     } else {
-        setLabelText(mLabelPropety2, "");
-        setLabelText(mLabelValue2, "");
+        jewels::setLabelText(mLabelPropety2, "");
+        jewels::setLabelText(mLabelValue2, "");
     }
 }
 
@@ -270,7 +270,7 @@ void EquipDetailPopup::initialize(const core::BundlePtr& bundle) {
 void EquipDetailPopup::bindEvents() {
     m_shared = std::make_shared<Shared>();
     if (engine::GameObject* holder = mBarTrans.get())
-        m_redrawMoney = teamServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+        m_redrawMoney = team::teamServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
     makeFrame();
     loadBackground();
     if (engine::GameObject* area = mGoSlideRoot.get()) {
@@ -309,7 +309,7 @@ void EquipDetailPopup::bindEvents() {
     subscribe(core::MsgID::EQUIP_ADVANCED_FINISH, [this](int32_t, const core::BundlePtr&) {
         // The evolution view plays its own result.
         if (mPartType == EquipPartType::Evolution || !mCurBase) return;
-        if (GridPtr grid = gridAt(mTeamPos, mCurIndex)) mCurBase->RefreshInfos(mTeamPos, mCurIndex, grid);
+        if (items::GridPtr grid = gridAt(mTeamPos, mCurIndex)) mCurBase->RefreshInfos(mTeamPos, mCurIndex, grid);
     });
 }
 
@@ -339,11 +339,11 @@ void EquipDetailPopup::fillIndexes() {
 }
 
 bool EquipDetailPopup::InitCardInfo(bool containchild) {
-    GridPtr grid = gridAt(mTeamPos, mCurIndex);
+    items::GridPtr grid = gridAt(mTeamPos, mCurIndex);
     if (!grid) return false;
     mProps = grid;
     const module_props::PBPropsInfo& info = grid->props().props_info();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) {
         engine::Log::error(" the Item id is Errow : @equip" + std::to_string(info.props_info_id()));
@@ -353,7 +353,7 @@ bool EquipDetailPopup::InitCardInfo(bool containchild) {
         name->setText(item->ItemName);
         name->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
-    setLabelText(mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel", {std::to_string(info.props_param1()),
+    jewels::setLabelText(mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel", {std::to_string(info.props_param1()),
                                                                     std::to_string(app::PlayerData::Instance().level)}));
     if (gui::UISprite* stars = mSpriteStars.get()) stars->setWidth(starWidth(info.props_param2()));
     if (containchild && mCurBase) mCurBase->RefreshInfos(mTeamPos, mCurIndex, mProps);
@@ -381,7 +381,7 @@ void EquipDetailPopup::refresh() {
 }
 
 void EquipDetailPopup::refreshStrip() {
-    std::optional<std::map<int, EquipPartDots>> dots = teamServices().equipIndexData(mTeamPos);
+    std::optional<std::map<int, team::EquipPartDots>> dots = team::teamServices().equipIndexData(mTeamPos);
     if (!dots) engine::Log::error(" EquipPart Data is  Null ");
     if (EquipTopList* top = mEquipTop.get()) top->onRefreshData(mTeamPos, mCurIndex, std::move(dots));
 }
@@ -455,4 +455,4 @@ void EquipDetailPopup::onSelectIndex(int index) {
     refreshActive();
 }
 
-}  // namespace features
+}  // namespace features::equipment

@@ -30,7 +30,7 @@ namespace ui {
 class ScrollFrame;
 }  // namespace ui
 
-namespace features {
+namespace features::equipment {
 
 class EquipUpgrate;
 class EquipEvolution;
@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::GameObject> buttonChange;
     engine::Ref<gui::UILabel> mLabelPropety1, mLabelValue1, mLabelPropety2, mLabelValue2, mLabelLevel, mLabelDes;
 
-    void RefreshInfos(int teamPos, int index, const GridPtr& props) override;
+    void RefreshInfos(int teamPos, int index, const items::GridPtr& props) override;
     void onChangeTab(mEquipSelectCallBack callBack) override;
     void onClickChange();
 
@@ -145,7 +145,7 @@ private:
     int mCurIndex = 1;
     EquipPartType mPartType = EquipPartType::Upgrade;
     std::vector<int> mListIndexes;
-    GridPtr mProps;
+    items::GridPtr mProps;
     engine::Ref<EquipBase> mCurBase;
     bool mOpened = false;
     engine::Ref<ui::ScrollFrame> m_frame;
@@ -154,4 +154,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-}  // namespace features
+}  // namespace features::equipment

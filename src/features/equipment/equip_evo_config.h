@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipEvoConfig : public config::TableLoader<db_configs::equip_evo_config> {
 public:
@@ -33,4 +33,4 @@ private:
     std::unordered_map<int, std::shared_ptr<const EquipEvoData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::equipment

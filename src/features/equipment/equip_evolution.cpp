@@ -31,7 +31,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
@@ -76,15 +76,15 @@ void MaterialItem::describe(engine::Fields& f) {
 }
 
 void MaterialItem::ensureCard(float scale) {
-    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(ItemCard::CardSize::Small), scale);
+    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), scale);
 }
 
 void MaterialItem::SetMaterial(int id, int num) {
     ensureCard(0.8f);
     mItemId = id;
     mMax = num;
-    if (ItemCard* card = _itemCard.get()) card->setItemId(id);
-    auto item = itemRecordOf(id);
+    if (items::ItemCard* card = _itemCard.get()) card->setItemId(id);
+    auto item = items::itemRecordOf(id);
     if (gui::UILabel* name = _nameLabel.get()) {
         name->setText(item ? item->ItemName : std::string());
         if (item) name->setColor(core::ConstDefine::GetColor(item->ItemColor));
@@ -110,9 +110,9 @@ void MaterialItem::ClearItemSlot() {
     mItemId = kEmptyId;
     mNum = 0;
     mMax = 0;
-    if (ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    setLabelText(_nameLabel, "");
-    setLabelText(_numLabel, "");
+    if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
+    jewels::setLabelText(_nameLabel, "");
+    jewels::setLabelText(_numLabel, "");
     if (gui::UISprite* bg = _numBg.get()) bg->gameObject()->setActive(false);
 }
 
@@ -188,7 +188,7 @@ void EquipEvolution::onDestroy() {
 void EquipEvolution::buildOnce() {
     if (isInit) return;
     isInit = true;
-    if (mTransRootAfter) mEquipAfter = makeEquipCard(*mTransRootAfter, static_cast<int>(ItemCard::CardSize::Large), 1);
+    if (mTransRootAfter) mEquipAfter = makeEquipCard(*mTransRootAfter, static_cast<int>(items::ItemCard::CardSize::Large), 1);
     engine::GameObject* proto = m_matItemProto.get();
     if (!proto) return;
     proto->setActive(true);
@@ -208,7 +208,7 @@ void EquipEvolution::buildOnce() {
     proto->setActive(false);
 }
 
-void EquipEvolution::RefreshInfos(int teamPos, int index, const GridPtr& props) {
+void EquipEvolution::RefreshInfos(int teamPos, int index, const items::GridPtr& props) {
     mTeamPos = teamPos;
     mEquipIndex = index;
     mProps = props;
@@ -231,10 +231,10 @@ void EquipEvolution::onChangeTab(mEquipSelectCallBack callBack) {
 }
 
 void EquipEvolution::countMaterials() {
-    if (!PackData::isInstance() || !PackData::Instance().filled()) return;
-    const GridList grids = PackData::Instance().GetStuffAndBlueprintProps(true);
+    if (!items::PackData::isInstance() || !items::PackData::Instance().filled()) return;
+    const items::GridList grids = items::PackData::Instance().GetStuffAndBlueprintProps(true);
     mStuffInPack.clear();
-    for (const GridPtr& grid : grids) {
+    for (const items::GridPtr& grid : grids) {
         const module_props::PBPropsInfo& info = grid->props().props_info();
         mStuffInPack[info.props_info_id()] += info.props_num();
     }
@@ -300,15 +300,15 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         return;
     }
     const int playerLevel = app::PlayerData::Instance().level;
-    setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level),
+    jewels::setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level),
                                                                         std::to_string(std::min(equip->qualityLevel, playerLevel))}));
-    setLabelText(mLabelFirst1, now.mPropety1);
-    setLabelText(mLabelFirstValue1, now.mValue1);
-    setLabelText(mLabelSecond1, now.mPropety2);
-    setLabelText(mLabelSecondValue1, now.mValue2);
+    jewels::setLabelText(mLabelFirst1, now.mPropety1);
+    jewels::setLabelText(mLabelFirstValue1, now.mValue1);
+    jewels::setLabelText(mLabelSecond1, now.mPropety2);
+    jewels::setLabelText(mLabelSecondValue1, now.mValue2);
     if (nextId < 0) {
         for (auto* label : {&mLabelEquipName2, &mLabelFirst2, &mLabelFirstValue2, &mLabelSecond2, &mLabelSecondValue2})
-            setLabelText(*label, "");
+            jewels::setLabelText(*label, "");
         return;
     }
     auto nextEquip = equipOf(nextId);
@@ -316,10 +316,10 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         engine::Log::error(" can not find Equip , equipId :  " + std::to_string(nextId));
         return;
     }
-    setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
+    jewels::setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
                                                   {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
     if (mEquipAfter) mEquipAfter->setItemId(nextId);
-    auto nextItem = itemRecordOf(nextId);
+    auto nextItem = items::itemRecordOf(nextId);
     if (!nextItem) {
         engine::Log::error(" the next equipId is Errow : " + std::to_string(nextId));
         return;
@@ -330,15 +330,15 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
     }
     const InfoData then =
         setEquipProperity(EquipConfigDataTool::GetAllAttrList(nextId, 1, stars), !now.mPropety2.empty());
-    setLabelText(mLabelFirst2, now.mPropety1);
-    setLabelText(mLabelFirstValue2, then.mValue1);
-    setLabelText(mLabelSecond2, then.mPropety2);
-    setLabelText(mLabelSecondValue2, then.mValue2);
+    jewels::setLabelText(mLabelFirst2, now.mPropety1);
+    jewels::setLabelText(mLabelFirstValue2, then.mValue1);
+    jewels::setLabelText(mLabelSecond2, then.mPropety2);
+    jewels::setLabelText(mLabelSecondValue2, then.mValue2);
 }
 
 void EquipEvolution::showCost() {
     if (!m_nextExist) return;
-    setLabelText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
+    jewels::setLabelText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
 }
 
 void EquipEvolution::onClickEvo() {
@@ -351,10 +351,10 @@ void EquipEvolution::onEvolveReply(const core::BundlePtr& bundle) {
     if (!res || res->equip_index() != mEquipIndex) return;
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(mTeamPos, mEquipIndex) : -1;
-    if (GridPtr grid = pos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr)
+    if (items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr)
         mProps = grid;
     startFinish();
-    if (res->has_drop_list() && res->drop_list().props_list_size() > 0) showGainProps(nullptr, res->drop_list());
+    if (res->has_drop_list() && res->drop_list().props_list_size() > 0) items::showGainProps(nullptr, res->drop_list());
 }
 
 void EquipEvolution::startFinish() {
@@ -435,4 +435,4 @@ void EquipEvolution::clearDots() {
     m_dotsLeft = 0;
 }
 
-}  // namespace features
+}  // namespace features::equipment

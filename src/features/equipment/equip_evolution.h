@@ -23,9 +23,11 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
+
 
 // What a material slot's count shows: "held/needed", red when short, and the background width
 // (13 per character, at most 70).
@@ -64,7 +66,7 @@ public:
 private:
     void ensureCard(float scale);
 
-    engine::Ref<ItemCard> _itemCard;
+    engine::Ref<items::ItemCard> _itemCard;
     int mItemId = 0;
     int mNum = 0;
     int mMax = 0;
@@ -89,7 +91,7 @@ public:
     engine::Ref<gui::UILabel> mLabelEquipName2, mLabelLevel2, mLabelFirst2, mLabelFirstValue2, mLabelSecond2,
         mLabelSecondValue2;
 
-    void RefreshInfos(int teamPos, int index, const GridPtr& props) override;
+    void RefreshInfos(int teamPos, int index, const items::GridPtr& props) override;
     void onChangeTab(mEquipSelectCallBack callBack) override;
     void onClickEvo();
 
@@ -122,9 +124,9 @@ private:
     bool m_nextExist = false;
     bool isInit = false;
     int m_evoCost = 0;
-    engine::Ref<ItemCard> mEquipAfter;
+    engine::Ref<items::ItemCard> mEquipAfter;
     int mEquipIndex = -1;
-    GridPtr mProps;
+    items::GridPtr mProps;
     float m_duration = 0.2f;
     std::vector<engine::Ref<engine::GameObject>> m_dotEffectList;
     int m_dotsLeft = 0;
@@ -134,4 +136,4 @@ private:
     net::PendingRequest m_guard{{core::MsgID::EQUIP_ADVANCED_FINISH}, kEvolveTimeout, "equipment evolution"};
 };
 
-}  // namespace features
+}  // namespace features::equipment

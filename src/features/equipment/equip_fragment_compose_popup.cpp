@@ -20,7 +20,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::equipment {
 
 void EquipFragmentComposePopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
@@ -51,16 +51,16 @@ void EquipFragmentComposePopup::bindEvents() {
 }
 
 void EquipFragmentComposePopup::refresh() {
-    GridPtr grid = PackData::isInstance() ? PackData::Instance().GetPropByPos(mPos) : nullptr;
+    items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(mPos) : nullptr;
     mOwned = grid && grid->props().props_info().props_info_id() == mFragment.props_info_id()
                  ? grid->props().props_info().props_num()
                  : 0;
-    if (PackItemBase* fragment = _fragment.get())
+    if (items::PackItemBase* fragment = _fragment.get())
         fragment->setItem(mFragment.props_id(), mFragment.props_info_id(), mFragment.props_type(), mOwned, mPos);
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     const int made = mRecord ? mRecord->composeitemid() : 0;
     auto record = items && made > 0 ? items->getItemConfigData(made) : nullptr;
-    if (PackItemBase* compose = _compose.get(); compose && record)
+    if (items::PackItemBase* compose = _compose.get(); compose && record)
         compose->setItem(made, made, record->ItemType, 0, 0);
     if (gui::UILabel* l = numLb.get())
         l->setText(core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mOwned), std::to_string(required())}));
@@ -89,4 +89,4 @@ void EquipFragmentComposePopup::onComposeRes(const core::BundlePtr& bundle) {
     refresh();
 }
 
-}  // namespace features
+}  // namespace features::equipment

@@ -21,9 +21,11 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
-
+namespace features::items {
 class PackItemBase;
+}  // namespace features::items
+namespace features::equipment {
+
 
 class EquipFragmentComposePopup : public ui::PanelBase {  // the component's template name
 public:
@@ -34,7 +36,7 @@ public:
     static constexpr int kEffectId = 9000000;
 
     // The fragment's card and the card of the piece it makes.
-    engine::Ref<PackItemBase> _fragment, _compose;
+    engine::Ref<items::PackItemBase> _fragment, _compose;
     engine::Ref<engine::GameObject> _composeBtn, _closeBtn, mEffectRoot;
     engine::Ref<gui::UILabel> numLb;
 
@@ -62,4 +64,4 @@ private:
     net::PendingRequest m_guard{{core::MsgID::COMPOSE_EQUIP}, kComposeTimeout, "equipment compose"};
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -10,19 +10,19 @@
 #include "config/table_loader.h"
 #include "features/base/attr_pair.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipGrowConfig : public config::TableLoader<db_configs::equip_grow_config> {
 public:
     EquipGrowConfig() : TableLoader(config::ConfigFile::equip_grow_config) {}
 
     // The growth's attribute and base value at the level; none without a row (asked again).
-    std::optional<AttrPair> GetAttrPair(int growId, int level);
+    std::optional<base::AttrPair> GetAttrPair(int growId, int level);
     // Whether a growth id has been asked for (its inner map exists, perhaps empty).
     bool knowsGrowId(int growId) const { return mConfigs.count(growId) > 0; }
 
 private:
-    std::unordered_map<int, std::map<int, AttrPair>> mConfigs;
+    std::unordered_map<int, std::map<int, base::AttrPair>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -29,7 +29,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
@@ -126,11 +126,11 @@ void EquipJLItem::bindOnce() {
 void EquipJLItem::SetMaterial(int id, int num) {
     if (mBtnMunis) mBtnMunis->transform().setLocalScale(isSelect ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0});
     engine::GameObject* root = mTransRoot ? mTransRoot.get() : gameObject();
-    if (!_itemCard) _itemCard = makeEquipCard(*root, static_cast<int>(ItemCard::CardSize::Small), 0.8f);
+    if (!_itemCard) _itemCard = makeEquipCard(*root, static_cast<int>(items::ItemCard::CardSize::Small), 0.8f);
     mItemId = id;
     mNum = num;
-    if (ItemCard* card = _itemCard.get()) card->setItemId(id);
-    auto materials = config::ProtoManager::Instance().getProto<MaterialConfig>();
+    if (items::ItemCard* card = _itemCard.get()) card->setItemId(id);
+    auto materials = config::ProtoManager::Instance().getProto<items::MaterialConfig>();
     auto material = materials ? materials->getMaterial(id) : nullptr;
     if (!material) return;
     mJexp = material->jexp;
@@ -139,7 +139,7 @@ void EquipJLItem::SetMaterial(int id, int num) {
 }
 
 void EquipJLItem::SetMaterial(int id) {
-    const int count = PackData::isInstance() ? PackData::Instance().GetPropNumById(id, true) : 0;
+    const int count = items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true) : 0;
     if (count < 1) {
         ClearItemSlot();
         return;
@@ -148,17 +148,17 @@ void EquipJLItem::SetMaterial(int id) {
 }
 
 void EquipJLItem::ClearItemSlot() {
-    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(ItemCard::CardSize::Small), 0.92f);
+    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 0.92f);
     mItemId = kEmptyId;
     mNum = 0;
-    if (ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    setLabelText(mLabelNum, "");
+    if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
+    jewels::setLabelText(mLabelNum, "");
     if (gui::UISprite* bg = mSpriteBg.get()) bg->gameObject()->setActive(false);
 }
 
 void EquipJLItem::SetMaterialNum() {
     const std::string text = core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)});
-    setLabelText(mLabelNum, text);
+    jewels::setLabelText(mLabelNum, text);
     if (gui::UISprite* bg = mSpriteBg.get()) {
         bg->gameObject()->setActive(true);
         bg->setWidth(badgeWidth(static_cast<int>(text.size())));
@@ -168,7 +168,7 @@ void EquipJLItem::SetMaterialNum() {
 void EquipJLItem::setItemNum(int value) {
     if (value == mNum) return;
     mNum = value;
-    setLabelText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
+    jewels::setLabelText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
 }
 
 void EquipJLItem::setItemSelect(bool value) {
@@ -252,7 +252,7 @@ void EquipJingLian::start() {
     }
 }
 
-void EquipJingLian::RefreshInfos(int teamPos, int index, const GridPtr& props) {
+void EquipJingLian::RefreshInfos(int teamPos, int index, const items::GridPtr& props) {
     floatCardHolder();
     mPicks.reset(0, 0);
     mIndex = index;
@@ -266,17 +266,17 @@ void EquipJingLian::onChangeTab(mEquipSelectCallBack callBack) {
     if (callBack) callBack();
 }
 
-void EquipJingLian::showCoin() { setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin())); }
+void EquipJingLian::showCoin() { jewels::setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin())); }
 
 void EquipJingLian::showExp() {
     if (ui::ExperienceBar* bar = mExpBar.get())
         bar->scrollTo(static_cast<std::int64_t>(mPicks.shownExp()), static_cast<std::int64_t>(mPicks.maxExp()), 0, 0.f);
-    setLabelText(mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
+    jewels::setLabelText(mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
                                                                      std::to_string(mPicks.maxExp())}));
 }
 
 void EquipJingLian::fillPiece() {
-    setLabelText(mLabelCoin, "0");
+    jewels::setLabelText(mLabelCoin, "0");
     if (!mGrids) return;
     const module_props::PBPropsInfo& info = mGrids->props().props_info();
     const module_props::PBEquipObj2& equip = mGrids->props().props_extend().equip();
@@ -297,7 +297,7 @@ void EquipJingLian::setCapped(bool capped) {
     if (capped == isMax) return;
     isMax = capped;
     if (capped)
-        setLabelText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip" : "Equip_JingL_Tip"));
+        jewels::setLabelText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip" : "Equip_JingL_Tip"));
     ui::setShown(mGoTip, capped);
     ui::setShown(mBtnJingl, !capped);
     if (gui::UILabel* coin = mLabelCoin.get())
@@ -305,8 +305,8 @@ void EquipJingLian::setCapped(bool capped) {
 }
 
 void EquipJingLian::compare(int id, int level, int stars, int cap) {
-    const std::vector<AttrPair> now = EquipConfigDataTool::GetAllAttrList(id, level, stars);
-    const std::vector<AttrPair> next = EquipConfigDataTool::GetAllAttrList(id, level, stars < cap ? stars + 1 : stars);
+    const std::vector<base::AttrPair> now = EquipConfigDataTool::GetAllAttrList(id, level, stars);
+    const std::vector<base::AttrPair> next = EquipConfigDataTool::GetAllAttrList(id, level, stars < cap ? stars + 1 : stars);
     if (now.empty() || next.empty()) {
         engine::Log::error(" AttrPair is Null , Id : " + std::to_string(id));
         return;
@@ -318,10 +318,10 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
     }
     auto put = [](const InfoData& d, const engine::Ref<gui::UILabel>& a, const engine::Ref<gui::UILabel>& b,
                   const engine::Ref<gui::UILabel>& c, const engine::Ref<gui::UILabel>& e) {
-        setLabelText(a, d.mPropety1);
-        setLabelText(b, d.mValue1);
-        setLabelText(c, d.mPropety2);
-        setLabelText(e, d.mValue2);
+        jewels::setLabelText(a, d.mPropety1);
+        jewels::setLabelText(b, d.mValue1);
+        jewels::setLabelText(c, d.mPropety2);
+        jewels::setLabelText(e, d.mValue2);
     };
     if (stars < cap) {
         const bool z = next.size() > 1;
@@ -338,8 +338,8 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
 }
 
 void EquipJingLian::InitStuffs() {
-    const std::optional<GridList> materials =
-        PackData::isInstance() ? PackData::Instance().getJLMaterials(true) : std::nullopt;
+    const std::optional<items::GridList> materials =
+        items::PackData::isInstance() ? items::PackData::Instance().getJLMaterials(true) : std::nullopt;
     const std::size_t n = materials ? materials->size() : 0;
     engine::Ref<EquipJingLian> self(this);
     for (std::size_t i = 0; i < n; ++i) {
@@ -406,7 +406,7 @@ void EquipJingLian::onRefineReply() {
     bus.SendMsg(core::MsgID::EQUIP_REFRESH_INFO, nullptr);
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(mTeamPos, mIndex) : -1;
-    mGrids = pos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+    mGrids = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
     fillPiece();
     InitStuffs();
     bus.SendMsg(core::MsgID::EQUIP_REFRESH_INFO, nullptr);
@@ -424,4 +424,4 @@ void EquipJingLian::onRefineReply() {
     }
 }
 
-}  // namespace features
+}  // namespace features::equipment

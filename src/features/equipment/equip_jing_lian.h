@@ -26,9 +26,11 @@ namespace ui {
 class ExperienceBar;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
+
 
 // The picks of one refining round: the piece's experience plus the picked materials', the coin
 // cost, and the counts per item in the order first picked (entries stay at count 0).
@@ -93,7 +95,7 @@ public:
 private:
     void bindOnce();
 
-    engine::Ref<ItemCard> _itemCard;
+    engine::Ref<items::ItemCard> _itemCard;
     engine::Subscriptions m_subs;
     int mItemId = 0;
     int mNum = 0;
@@ -124,7 +126,7 @@ public:
     // The tile position of index `num`: four a row, 92 apart, rows going down.
     static engine::Vec3 getPositionByNum(int num);
 
-    void RefreshInfos(int teamPos, int index, const GridPtr& props) override;
+    void RefreshInfos(int teamPos, int index, const items::GridPtr& props) override;
     void onChangeTab(mEquipSelectCallBack callBack) override;
     void onClickJingLian();
 
@@ -147,7 +149,7 @@ private:
     void showCoin();
     void onRefineReply();
 
-    GridPtr mGrids;
+    items::GridPtr mGrids;
     int mIndex = 0;
     JingLianPicks mPicks;
     bool isMax = false;
@@ -158,4 +160,4 @@ private:
     net::PendingRequest m_guard{{core::MsgID::EQUIP_JINGLIAN_ADDEXP}, kRefineTimeout, "equipment refining"};
 };
 
-}  // namespace features
+}  // namespace features::equipment

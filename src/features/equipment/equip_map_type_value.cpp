@@ -7,21 +7,21 @@
 #include "engine/fields.h"
 #include "gui/label.h"
 
-namespace features {
+namespace features::equipment {
 
 void EquipMapTypeValue::describe(engine::Fields& f) {
     f.ref("_typeLabel", &EquipMapTypeValue::_typeLabel).ref("_valueLabel", &EquipMapTypeValue::_valueLabel);
 }
 
-std::string EquipMapTypeValue::valueText(const AttrPair& pair, bool percentage) {
+std::string EquipMapTypeValue::valueText(const base::AttrPair& pair, bool percentage) {
     return percentage ? "+" + core::text::hundredthsPercentText(pair.value) + "%" : "+" + std::to_string(pair.value);
 }
 
-void EquipMapTypeValue::SetAttrPair(const AttrPair& pair) {
+void EquipMapTypeValue::SetAttrPair(const base::AttrPair& pair) {
     auto table = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto property = table ? table->getProperity(pair.type) : nullptr;
     if (_typeLabel) _typeLabel->setText(property ? property->properityName : "");
     if (_valueLabel) _valueLabel->setText(valueText(pair, property && property->properityPercentage == 1));
 }
 
-}  // namespace features
+}  // namespace features::equipment

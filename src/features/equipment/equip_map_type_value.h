@@ -16,7 +16,7 @@ namespace engine {
 class Fields;
 }
 
-namespace features {
+namespace features::equipment {
 
 class EquipMapTypeValue : public engine::Behaviour {
 public:
@@ -24,11 +24,11 @@ public:
     engine::Ref<gui::UILabel> _valueLabel;
 
     // An attribute without a property record shows no name and its plain value.
-    void SetAttrPair(const AttrPair& pair);
+    void SetAttrPair(const base::AttrPair& pair);
     // The value text alone.
-    static std::string valueText(const AttrPair& pair, bool percentage);
+    static std::string valueText(const base::AttrPair& pair, bool percentage);
 
     static void describe(engine::Fields& f);
 };
 
-}  // namespace features
+}  // namespace features::equipment

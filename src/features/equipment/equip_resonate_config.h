@@ -10,14 +10,14 @@
 #include "config/table_loader.h"
 #include "features/base/attr_pair.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipResonateConfig : public config::TableLoader<db_configs::equip_resonate_config> {
 public:
     struct EquipResonateData {
         int resonateLevel = 0;
         int equipLevel = 0;
-        std::vector<AttrPair> attrPairs;  // the pairs whose attribute id is above 0
+        std::vector<base::AttrPair> attrPairs;  // the pairs whose attribute id is above 0
     };
 
     EquipResonateConfig() : TableLoader(config::ConfigFile::equip_resonate_config) {}
@@ -35,4 +35,4 @@ private:
     std::vector<std::shared_ptr<const EquipResonateData>> eData;
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -29,7 +29,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
@@ -55,21 +55,21 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
     reType = type;
     m_equipId = d.equipId;
     if (!mItemCard) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(mTransCardRoot ? mTransCardRoot.get() : gameObject(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale(engine::Vec3::one());
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
-            mItemCard = engine::Ref<ItemCard>(card);
+            mItemCard = engine::Ref<items::ItemCard>(card);
         }
     }
-    if (ItemCard* card = mItemCard.get()) card->setItemId(d.equipId);
+    if (items::ItemCard* card = mItemCard.get()) card->setItemId(d.equipId);
     // A threshold of 0 or less is met by any level.
     if (gui::UIProgressBar* bar = mLevelBar.get())
         bar->setValue(nextLevel > 0 ? static_cast<float>(d.level) / static_cast<float>(nextLevel) : 1.f);
     ui::setText(mLabelLevel, num(d.level));
     ui::setText(mLabelBarLevel, core::LanguageUtil::Get("Common_Num1OfNum2", {num(d.level), num(nextLevel)}));
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(d.equipId) : nullptr;
     // The table hands out its common item for an unknown id; that name would be wrong.
     if (!record || record->ItemId != d.equipId) {
@@ -79,7 +79,7 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
     ui::setText(mLabelName, core::ConstDefine::GetColoredString(record->ItemName, record->ItemColor));
     if (type == resonateType::Jewel) {
         const int id = d.equipId;
-        callItemsSlot(itemsServices().registerTipEvent, gameObject(), std::function<int()>([id] { return id; }), 0);
+        items::callItemsSlot(items::itemsServices().registerTipEvent, gameObject(), std::function<int()>([id] { return id; }), 0);
     }
 }
 
@@ -140,7 +140,7 @@ EquipResonance EquipResonance::build(const module_hero::PBHeroPropsPosList& list
     }
     // Stable, so two entries of one position keep the order they came in.
     std::stable_sort(r.mListDatas.begin(), r.mListDatas.end(),
-                     [](const ResoItemData& a, const ResoItemData& b) { return a.mIndex < b.mIndex; });
+                     [](const jewels::ResoItemData& a, const jewels::ResoItemData& b) { return a.mIndex < b.mIndex; });
     r.mCenterLevel = lowest.value_or(0);
     r.mResoLevel = table.getResonateLevel(r.mCenterLevel);
     r.mNextResoLevel = r.mResoLevel + 1;
@@ -180,7 +180,7 @@ void EquipResonatePopup::describe(engine::Fields& f) {
 
 void EquipResonatePopup::bindEvents() {
     engine::Ref<EquipResonatePopup> self(this);
-    attachResonateFrame(*gameObject(), "EquipResonatePopup_title", [self] { if (self) self->close(); }, kFrameHeight);
+    jewels::attachResonateFrame(*gameObject(), "EquipResonatePopup_title", [self] { if (self) self->close(); }, kFrameHeight);
 }
 
 void EquipResonatePopup::initialize(const core::BundlePtr& bundle) {
@@ -196,7 +196,7 @@ void EquipResonatePopup::refresh() {
     if (mHeroPos < 0 || !list || list->props_list_size() == 0 || !table) return;
     m_data = EquipResonance::build(*list, mHeroPos,
                                   [](int pos) -> std::optional<EquipResonance::Piece> {
-                                      GridPtr grid = PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+                                      items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
                                       if (!grid) return std::nullopt;
                                       const module_props::PBPropsInfo& info = grid->props().props_info();
                                       return EquipResonance::Piece{info.props_info_id(), info.props_param1()};
@@ -214,12 +214,12 @@ void EquipResonatePopup::refresh() {
     }
     const int needed = m_data.next->equipLevel;
     for (std::size_t k = 0; k < mResonateItems.size() && k < m_data.mListDatas.size(); ++k)
-        if (ResonateItem* row = mResonateItems[k].get()) row->onInitEquip(m_data.mListDatas[k], needed, resonateType::Equip);
+        if (ResonateItem* row = mResonateItems[k].get()) row->onInitEquip(m_data.mListDatas[k], needed, jewels::resonateType::Equip);
     ui::setText(mLabelTitle2, core::LanguageUtil::Get("Equip_Resonate_level2", {num(m_data.mNextResoLevel)}));
     ui::setText(mLabelTitleValue2, core::LanguageUtil::Get("Equio_All_Resonate2", {num(needed)}));
     const std::vector<EquipResonance::Value> values = m_data.values();
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (IResonateValues* row = resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), i))
+        if (jewels::IResonateValues* row = jewels::resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), i))
             row->onInitValue(values[i].propetyId, values[i].value1, values[i].value2);
 }
 
@@ -236,4 +236,4 @@ void registerResonateRows() {
     engine::ComponentTypes::add<ResonateValues>("ResonateValues");
 }
 
-}  // namespace features
+}  // namespace features::equipment

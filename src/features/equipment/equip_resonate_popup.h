@@ -28,19 +28,21 @@ namespace module_hero {
 class PBHeroPropsPosList;
 }
 
-namespace features {
+namespace features::items {
+class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
 
 class EquipResonateConfig;
-class ItemCard;
 
 // One worn item of a resonance popup: its small card, its level against the level the
 // resonance needs on a bar and as "level/needed", and its name in its quality colour. A click
 // on an equipment row opens the piece's upgrade view; a jewel row shows the jewel's tip while
 // pressed.
-class ResonateItem : public core::MonoBase, public IResonateItem {  // the component's template name
+class ResonateItem : public core::MonoBase, public jewels::IResonateItem {  // the component's template name
 public:
-    using ResoItemData = features::ResoItemData;
-    using resonateType = features::resonateType;
+    using ResoItemData = features::jewels::ResoItemData;
+    using resonateType = features::jewels::resonateType;
     static constexpr int kCardDepth = 10;
     static constexpr double kCloseDelay = 0.2;
 
@@ -48,7 +50,7 @@ public:
     engine::Ref<gui::UIProgressBar> mLevelBar;
     engine::Ref<gui::UILabel> mLabelName, mLabelLevel, mLabelBarLevel;
     resonateType reType = resonateType::None;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     int mHeroPos = -1;
     int mIndex = 1;
 
@@ -63,7 +65,7 @@ private:
 
 // One bonus attribute of a resonance popup: "name:" and its value at the current level, and the
 // same at the next level, which stays empty for a value below 1.
-class ResonateValues : public core::MonoBase, public IResonateValues {  // the component's template name
+class ResonateValues : public core::MonoBase, public jewels::IResonateValues {  // the component's template name
 public:
     engine::Ref<gui::UILabel> mLabelPropety1, mLabelValue1, mLabelPropety2, mLabelValue2;
 
@@ -81,7 +83,7 @@ struct EquipResonance {
     // A resonance level's record: the equipment level it takes and its bonus attributes.
     struct Record {
         int equipLevel = 0;
-        std::vector<AttrPair> attrPairs;
+        std::vector<base::AttrPair> attrPairs;
     };
     struct Piece {
         int itemId = 0;
@@ -96,7 +98,7 @@ struct EquipResonance {
         bool operator==(const Value&) const = default;
     };
 
-    std::vector<ResoItemData> mListDatas;
+    std::vector<jewels::ResoItemData> mListDatas;
     int mCenterLevel = 0;
     int mResoLevel = 0;
     int mNextResoLevel = -1;
@@ -145,4 +147,4 @@ private:
 // equipment screens).
 void registerResonateRows();
 
-}  // namespace features
+}  // namespace features::equipment

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace features {
+namespace features::equipment {
 
 bool EquipSortbyColor(const EquipPiece& a, const EquipPiece& b) {
     if (a.color != b.color) return a.color > b.color;
@@ -70,4 +70,4 @@ EquipTabRules::SlotState EquipTabRules::slotState(int playerLevel, int limitLeve
     return freePiece ? SlotState::EmptyFree : SlotState::EmptyNone;
 }
 
-}  // namespace features
+}  // namespace features::equipment

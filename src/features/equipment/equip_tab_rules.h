@@ -11,7 +11,7 @@
 
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::equipment {
 
 // A piece of equipment in the bag as the rules read it.
 struct EquipPiece {
@@ -59,4 +59,4 @@ public:
     static SlotState slotState(int playerLevel, int limitLevel, int wornPackPos, bool freePiece);
 };
 
-}  // namespace features
+}  // namespace features::equipment

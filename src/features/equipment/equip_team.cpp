@@ -25,7 +25,7 @@
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/jewel_resonate_config.h"
 
-namespace features {
+namespace features::equipment {
 
 EquipTeam::EquipTeam(const module_hero::PBHeroTeamList& list) {
     int skipped = 0;
@@ -183,9 +183,9 @@ int EquipTeam::resonateInput(const List& list, Find find) {
 }
 
 int EquipTeam::equipResonateInput(int teamPos) const {
-    if (teamPos < 0 || teamPos >= kTeamSlots || !PackData::isInstance()) return 0;
-    const PackData& bag = PackData::Instance();
-    GridPtr held;
+    if (teamPos < 0 || teamPos >= kTeamSlots || !items::PackData::isInstance()) return 0;
+    const items::PackData& bag = items::PackData::Instance();
+    items::GridPtr held;
     return resonateInput(mEquipTeamPoses[static_cast<size_t>(teamPos)], [&](int pos) {
         held = bag.GetPropByPos(pos);
         return held.get();
@@ -221,7 +221,7 @@ void EquipTeam::onUpdateResonate() {
 }
 
 void EquipTeam::onUpdateJewelResonate() {
-    auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+    auto table = config::ProtoManager::Instance().getProto<jewels::JewelResonateConfig>();
     for (int t = 0; t < kTeamSlots; ++t) {
         const int level = table ? table->getResonateLevel(jewelResonateInput(t)) : 0;
         if (record(TeamJewelToResonateLevels, static_cast<size_t>(t), level))
@@ -251,7 +251,7 @@ void EquipTeam::onGetResonateInfo(int /*teamPos*/, int resonateLevel) const {
 }
 
 void EquipTeam::onGetJewelResonateInfo(int /*teamPos*/, int resonateLevel) const {
-    auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+    auto table = config::ProtoManager::Instance().getProto<jewels::JewelResonateConfig>();
     auto row = table ? table->GetJewelResonateData(resonateLevel) : nullptr;
     if (!row) return;
     std::string text;
@@ -304,7 +304,7 @@ std::vector<std::string> EquipTeam::getEquipJlLevel(int level) {
 std::vector<int> EquipTeam::getJewelWearTypes(int teamPos) const {
     std::vector<int> types;
     if (teamPos < 0 || teamPos >= kTeamSlots || !app::PlayerData::isInstance()) return types;
-    auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
+    auto gems = config::ProtoManager::Instance().getProto<jewels::GemConfig>();
     const auto& jewels = app::PlayerData::Instance().jewelPackage;
     for (const module_hero::PBHeroPropsPos& entry :
          mJewelTeamPoses[static_cast<size_t>(teamPos)].props_list()) {
@@ -318,12 +318,12 @@ std::vector<int> EquipTeam::getJewelWearTypes(int teamPos) const {
 }
 
 std::int64_t EquipTeam::getExpJl() {
-    if (!PackData::isInstance()) return 0;
-    std::optional<GridList> grids = PackData::Instance().getJLMaterials(false);
-    auto materials = config::ProtoManager::Instance().getProto<MaterialConfig>();
+    if (!items::PackData::isInstance()) return 0;
+    std::optional<items::GridList> grids = items::PackData::Instance().getJLMaterials(false);
+    auto materials = config::ProtoManager::Instance().getProto<items::MaterialConfig>();
     if (!grids || !materials) return 0;
     std::int64_t exp = 0;
-    for (const GridPtr& grid : *grids) {
+    for (const items::GridPtr& grid : *grids) {
         const module_props::PBPropsInfo& info = grid->props().props_info();
         if (auto material = materials->getMaterial(info.props_info_id()))
             exp += static_cast<std::int64_t>(material->jexp) * info.props_num();
@@ -376,10 +376,10 @@ void installEquipTeam() {
     };
     app::addLogoutHook("EquipTeam", app::LogoutStage::Caches, [] { setCurrentEquipTeam(nullptr); });
     // The awakening pieces' popup stops without a team and writes percentages as the team does.
-    AwakeEquipServices& awake = awakeEquipServices();
+    growth::AwakeEquipServices& awake = growth::awakeEquipServices();
     awake.hasEquipTeam = [] { return currentEquipTeam() != nullptr; };
     awake.percentText = [](int value) { return EquipTeam::getProperity(value); };
-    ItemsServices& items = itemsServices();
+    items::ItemsServices& items = items::itemsServices();
     items.equipTeamPosAtPackPos = [](int packPos) {
         const EquipTeam* team = currentEquipTeam();
         return team ? team->getEquipTeamPosAtPackPos(packPos) : -1;
@@ -389,7 +389,7 @@ void installEquipTeam() {
         return team ? team->getTokenTeamPosAtPackPos(packPos) : -1;
     };
     // The jewels sit below the equipment: their notice and pages reach the slots through these.
-    JewelTeamHooks& jewels = jewelTeamHooks();
+    jewels::JewelTeamHooks& jewels = jewels::jewelTeamHooks();
     jewels.onSetJewel = [](int teamPos, const module_hero::PBHeroPropsPos& entry) {
         if (EquipTeam* team = currentEquipTeam()) team->onSetJewel(teamPos, entry);
         else engine::Log::warning("jewel slot notice before the equipment team exists: ignored");
@@ -424,10 +424,10 @@ void installEquipTeam() {
     };
 }
 
-}  // namespace features
+}  // namespace features::equipment
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledEquipTeam0 =
-    features::services().onReset("features::currentEquipTeam", [] { features::current() = {}; });
+    features::base::services().onReset("features::currentEquipTeam", [] { features::equipment::current() = {}; });
 }  // namespace

@@ -17,7 +17,7 @@
 #include "features/equipment/equip_config_data_tool.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipTeam {
 public:
@@ -130,4 +130,4 @@ void setCurrentEquipTeam(std::unique_ptr<EquipTeam> team);
 // logout drops it. Call before the network manager is built.
 void installEquipTeam();
 
-}  // namespace features
+}  // namespace features::equipment

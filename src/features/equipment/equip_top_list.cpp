@@ -12,7 +12,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::equipment {
 
 // ---- items -----------------------------------------------------------------------------------
 
@@ -23,23 +23,23 @@ void TpEquipItem::describe(engine::Fields& f) {
         .ref("mLabelLevel", &TpEquipItem::mLabelLevel);
 }
 
-bool TpEquipItem::showsDot(const std::optional<EquipPartDots>& data) {
+bool TpEquipItem::showsDot(const std::optional<team::EquipPartDots>& data) {
     return data && (data->canWear || data->canUp || data->canEvo);
 }
 
-void TpEquipItem::onRefreshData(int teamPos, int index, const std::optional<EquipPartDots>& data) {
+void TpEquipItem::onRefreshData(int teamPos, int index, const std::optional<team::EquipPartDots>& data) {
     mTeamPos = teamPos;
     mIndex = index;
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(teamPos, index) : -1;
     mPosEmpty = pos < 1;
     ui::setShown(mGoEmptyPos, mPosEmpty);
-    if (!mItemCard) mItemCard = makeEquipCard(*gameObject(), static_cast<int>(ItemCard::CardSize::Small), 1);
-    GridPtr grid = !mPosEmpty && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+    if (!mItemCard) mItemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 1);
+    items::GridPtr grid = !mPosEmpty && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
     if (grid) {
         const module_props::PBPropsInfo& info = grid->props().props_info();
         mItemId = info.props_info_id();
-        if (ItemCard* card = mItemCard.get()) card->setItemId(mItemId);
+        if (items::ItemCard* card = mItemCard.get()) card->setItemId(mItemId);
         if (gui::UILabel* level = mLabelLevel.get()) level->setText(std::to_string(info.props_param1()));
     }
     if (mItemCard) mItemCard->gameObject()->setActive(!mPosEmpty);
@@ -76,13 +76,13 @@ void EquipTopList::describe(engine::Fields& f) {
         .ref("mGoRedDotJl", &EquipTopList::mGoRedDotJl);
 }
 
-std::optional<EquipPartDots> EquipTopList::dataOf(int index) const {
+std::optional<team::EquipPartDots> EquipTopList::dataOf(int index) const {
     if (!mDicDatas) return std::nullopt;
     auto it = mDicDatas->find(index);
-    return it == mDicDatas->end() ? std::nullopt : std::optional<EquipPartDots>(it->second);
+    return it == mDicDatas->end() ? std::nullopt : std::optional<team::EquipPartDots>(it->second);
 }
 
-void EquipTopList::setTabDots(const std::optional<EquipPartDots>& data) {
+void EquipTopList::setTabDots(const std::optional<team::EquipPartDots>& data) {
     ui::setShown(mGoRedDotUp, data && data->canUp);
     ui::setShown(mGoRedDotEvo, data && data->canEvo);
     ui::setShown(mGoRedDotJl, data && data->canJl);
@@ -127,7 +127,7 @@ void EquipTopList::onRefreshData(int teamPos, int index, Datas datas) {
             item->onRefreshData(teamPos, static_cast<int>(i) + 1, dataOf(static_cast<int>(i) + 1));
             item->setStateSelect(static_cast<int>(i) + 1 == mCurIndex);
         }
-    if (std::optional<EquipPartDots> data = dataOf(mCurIndex)) setTabDots(data);
+    if (std::optional<team::EquipPartDots> data = dataOf(mCurIndex)) setTabDots(data);
 }
 
 void EquipTopList::onSelectIndex(int index) {
@@ -144,4 +144,4 @@ void EquipTopList::onSelectIndex(int index) {
     setTabDots(dataOf(index));
 }
 
-}  // namespace features
+}  // namespace features::equipment

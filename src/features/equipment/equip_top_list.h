@@ -17,9 +17,11 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
+
 
 class TpEquipItem : public core::MonoBase {  // the component's template name
 public:
@@ -28,20 +30,20 @@ public:
     engine::Ref<engine::GameObject> mGoEmptyPos, mGoSelectIcon, mGoRedDot;
     engine::Ref<gui::UILabel> mLabelLevel;
 
-    void onRefreshData(int teamPos, int index, const std::optional<EquipPartDots>& data);
+    void onRefreshData(int teamPos, int index, const std::optional<team::EquipPartDots>& data);
     void setStateSelect(bool value);
     bool StateSelect() const { return mStateSelect; }
     void onChangeState();
     bool posEmpty() const { return mPosEmpty; }
     int itemId() const { return mItemId; }
     // The dot: can be worn, upgraded or evolved (refining does not count).
-    static bool showsDot(const std::optional<EquipPartDots>& data);
+    static bool showsDot(const std::optional<team::EquipPartDots>& data);
 
     void onClick() override;
     static void describe(engine::Fields& f);
 
 private:
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     bool mStateSelect = false;
     bool mPosEmpty = true;
     int mTeamPos = -1;
@@ -57,7 +59,7 @@ public:
     onSelectItem SelectItem;
     engine::Ref<engine::GameObject> mTransRoot, mGoEquipItem, mGoRedDotUp, mGoRedDotEvo, mGoRedDotJl;
 
-    using Datas = std::optional<std::map<int, EquipPartDots>>;
+    using Datas = std::optional<std::map<int, team::EquipPartDots>>;
     void onRefreshData(int teamPos, int index, Datas datas);
     void onSelectIndex(int index);
     void onRefreshIndex(int index) { onSelectIndex(index); }
@@ -68,8 +70,8 @@ public:
 
 private:
     void build();
-    std::optional<EquipPartDots> dataOf(int index) const;
-    void setTabDots(const std::optional<EquipPartDots>& data);
+    std::optional<team::EquipPartDots> dataOf(int index) const;
+    void setTabDots(const std::optional<team::EquipPartDots>& data);
 
     bool init = false;
     int mCurIndex = 1;
@@ -78,4 +80,4 @@ private:
     Datas mDicDatas;
 };
 
-}  // namespace features
+}  // namespace features::equipment

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::equipment {
 
 class EquipUpgradeCostConfig : public config::TableLoader<db_configs::equip_upgrade_cost> {
 public:
@@ -26,4 +26,4 @@ private:
     std::unordered_map<int, std::map<int, int>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::equipment

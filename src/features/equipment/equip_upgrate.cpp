@@ -40,7 +40,7 @@
 #include "gui/sprite.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::equipment {
 
 // ---- steps -----------------------------------------------------------------------------------
 
@@ -302,7 +302,7 @@ void EquipUpgrate::onDisable() {
     cancelInvokes();
 }
 
-void EquipUpgrate::RefreshInfos(int teamPos, int index, const GridPtr& props) {
+void EquipUpgrate::RefreshInfos(int teamPos, int index, const items::GridPtr& props) {
     floatCardHolder();
     mUping = false;
     mTeamPos = teamPos;
@@ -332,9 +332,9 @@ void EquipUpgrate::InitEquipInfo() {
     mEquipId = info.props_info_id();
     mJlLevel = info.props_param2();
     mCurrentLevel = info.props_param1();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mEquipId) : nullptr;
-    setLabelText(mLabelDescrip, item ? item->ItemDescription() : std::string());
+    jewels::setLabelText(mLabelDescrip, item ? item->ItemDescription() : std::string());
     if (!fillCurrent()) return;
     if (ui::UISprites* stars = mSpriteStar.get()) stars->setSpriteNames(EquipTeam::getEquipJlLevel(mJlLevel));
 }
@@ -348,18 +348,18 @@ bool EquipUpgrate::fillCurrent() {
     }
     maxLevel = record->qualityLevel;
     const int playerLevel = app::PlayerData::Instance().level;
-    setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel),
+    jewels::setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel),
                                                                               std::to_string(std::min(maxLevel, playerLevel))}));
-    const std::vector<AttrPair> now = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel, mJlLevel);
+    const std::vector<base::AttrPair> now = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel, mJlLevel);
     if (now.empty()) {
         engine::Log::error(" the AttrPair is Null , mEquipId : " + std::to_string(mEquipId));
         return true;
     }
     const InfoData lines = setEquipProperity(now, false);
-    setLabelText(mLabelFirst1, lines.mPropety1);
-    setLabelText(mLabelFirstValue1, lines.mValue1);
-    setLabelText(mLabelSecond1, lines.mPropety2);
-    setLabelText(mLabelSecondValue1, lines.mValue2);
+    jewels::setLabelText(mLabelFirst1, lines.mPropety1);
+    jewels::setLabelText(mLabelFirstValue1, lines.mValue1);
+    jewels::setLabelText(mLabelSecond1, lines.mPropety2);
+    jewels::setLabelText(mLabelSecondValue1, lines.mValue2);
     if (EquipProBar* bar = mProBar.get()) bar->setStart(nameText(now[0].type), valueText(now[0]));
     fillNextLevel();
     return true;
@@ -367,10 +367,10 @@ bool EquipUpgrate::fillCurrent() {
 
 void EquipUpgrate::fillNextLevel() {
     auto nextLines = [this](const InfoData& lines) {
-        setLabelText(mLabelFirst2, lines.mPropety1);
-        setLabelText(mLabelFirstValue2, lines.mValue1);
-        setLabelText(mLabelSecond2, lines.mPropety2);
-        setLabelText(mLabelSecondValue2, lines.mValue2);
+        jewels::setLabelText(mLabelFirst2, lines.mPropety1);
+        jewels::setLabelText(mLabelFirstValue2, lines.mValue1);
+        jewels::setLabelText(mLabelSecond2, lines.mPropety2);
+        jewels::setLabelText(mLabelSecondValue2, lines.mValue2);
     };
     auto glow = [this](bool on) {
         ui::setShown(mEffectBtn1, on);
@@ -379,27 +379,27 @@ void EquipUpgrate::fillNextLevel() {
     EquipProBar* bar = mProBar.get();
     if (mCurrentLevel >= maxLevel) {
         nextLines({});
-        setLabelText(mLabelLevel2, "-");
+        jewels::setLabelText(mLabelLevel2, "-");
         // Nothing more to buy: no price either.
-        setLabelText(mLabelCostCoin, "0");
+        jewels::setLabelText(mLabelCostCoin, "0");
         glow(false);
         if (bar) bar->setENumber("");
         return;
     }
-    const std::vector<AttrPair> next = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel + 1, mJlLevel);
+    const std::vector<base::AttrPair> next = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel + 1, mJlLevel);
     if (next.empty()) {
         glow(false);
-        setLabelText(mLabelCostCoin, "0");
+        jewels::setLabelText(mLabelCostCoin, "0");
         if (bar) bar->setENumber("");
         return;
     }
     const app::PlayerData& player = app::PlayerData::Instance();
-    setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel + 1),
+    jewels::setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel + 1),
                                                                               std::to_string(std::min(maxLevel, player.level))}));
     auto costs = config::ProtoManager::Instance().getProto<EquipUpgradeCostConfig>();
     const int cost = costs ? costs->GetCostSilver(mEquipIndex, mCurrentLevel, mEquipId) : EquipUpgradeCostConfig::kNoPrice;
     const EquipPriceView view = priceView(cost, player.silver, mCurrentLevel, player.level);
-    setLabelText(mLabelCostCoin, view.price);
+    jewels::setLabelText(mLabelCostCoin, view.price);
     glow(view.glow);
     nextLines(setEquipProperity(next, false));
     if (bar) bar->setENumber(valueText(next[0]));
@@ -414,7 +414,7 @@ void EquipUpgrate::onCheckResonateInfo() {
     } else {
         int lowest = 99;
         for (const module_hero::PBHeroPropsPos& e : list->props_list()) {
-            GridPtr grid = e.props_pos() >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(e.props_pos())
+            items::GridPtr grid = e.props_pos() >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(e.props_pos())
                                                                         : nullptr;
             if (grid) lowest = std::min(lowest, grid->props().props_info().props_param1());
         }
@@ -434,7 +434,7 @@ void EquipUpgrate::onCheckResonateInfo() {
     }
     const int t = next->equipLevel;
     if (ui::ExperienceBar* bar = mResonateBar.get()) bar->setValue(std::min(mCurrentLevel, t), t);
-    setLabelText(mLabelResonate,
+    jewels::setLabelText(mLabelResonate,
                  core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel), std::to_string(t)}));
 }
 
@@ -523,4 +523,4 @@ void registerEquipmentScreens() {
     engine::ComponentTypes::add<EquipsUpPopup>("EquipsUpPopup");
 }
 
-}  // namespace features
+}  // namespace features::equipment

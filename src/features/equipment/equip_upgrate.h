@@ -27,7 +27,7 @@ class ExperienceBar;
 class UISprites;
 }  // namespace ui
 
-namespace features {
+namespace features::equipment {
 
 // The critical steps of upgrade replies: each reply appends its crit list, one entry per level
 // step the server made (the extra levels of that step, 0 for none); step i raises the level by
@@ -146,7 +146,7 @@ public:
     // and no glow; the glow needs silver of at least the price and a level below the player's.
     static EquipPriceView priceView(int cost, std::int64_t silver, int level, int playerLevel);
 
-    void RefreshInfos(int teamPos, int index, const GridPtr& props) override;
+    void RefreshInfos(int teamPos, int index, const items::GridPtr& props) override;
     // Drops the running effect and the steps still to play, then lets the popup switch.
     void onChangeTab(mEquipSelectCallBack callBack) override;
     void onClickUp(int type);
@@ -180,7 +180,7 @@ private:
     int mJlLevel = 0;
     int maxLevel = 1;
     int mMinLevel = 0;
-    GridPtr mProps;
+    items::GridPtr mProps;
     bool mUping = false;
     EquipUpSteps mSteps;
     engine::Ref<engine::GameObject> mUpgrateEffect1;
@@ -191,4 +191,4 @@ private:
 // The equipment screens' component types.
 void registerEquipmentScreens();
 
-}  // namespace features
+}  // namespace features::equipment

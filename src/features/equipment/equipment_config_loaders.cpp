@@ -10,7 +10,7 @@
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
 
-namespace features {
+namespace features::equipment {
 
 void registerEquipmentConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -22,4 +22,4 @@ void registerEquipmentConfigLoaders() {
     loaders.provide<EquipResonateConfig>();
 }
 
-}  // namespace features
+}  // namespace features::equipment

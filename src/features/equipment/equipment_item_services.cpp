@@ -17,24 +17,24 @@
 #include "features/team/team_services.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
 // Whether the bag holds a piece of `part` (or a keepsake of slot `part`) that no team slot wears.
 bool freeThingAt(bool token, int part) {
     const EquipTeam* team = currentEquipTeam();
-    if (!team || !PackData::isInstance()) return false;
-    const GridList grids = token ? PackData::Instance().getTokenpkgInfoByPos(part) : PackData::Instance().getEquippkgInfoByPos(part);
-    for (const GridPtr& grid : grids) {
+    if (!team || !items::PackData::isInstance()) return false;
+    const items::GridList grids = token ? items::PackData::Instance().getTokenpkgInfoByPos(part) : items::PackData::Instance().getEquippkgInfoByPos(part);
+    for (const items::GridPtr& grid : grids) {
         const int wearer = token ? team->getTokenTeamPosAtPackPos(grid->pos()) : team->getEquipTeamPosAtPackPos(grid->pos());
         if (wearer < 0) return true;
     }
     return false;
 }
 
-EquipRowInfo rowInfo(int kind, int teamPos, int index) {
-    EquipRowInfo info;
+team::EquipRowInfo rowInfo(int kind, int teamPos, int index) {
+    team::EquipRowInfo info;
     const EquipTeam* team = currentEquipTeam();
     switch (kind) {
         case 1:
@@ -42,7 +42,7 @@ EquipRowInfo rowInfo(int kind, int teamPos, int index) {
             const bool token = kind == 2;
             const int pos = !team ? -1 : token ? team->getTokenPackPosAtTeamPos(teamPos, index)
                                                : team->getEquipPackPosAtTeamPos(teamPos, index);
-            GridPtr grid = pos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+            items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
             if (!grid) {
                 info.canWear = freeThingAt(token, index);
                 return info;
@@ -60,18 +60,18 @@ EquipRowInfo rowInfo(int kind, int teamPos, int index) {
             const auto& jewels = app::PlayerData::Instance().jewelPackage;
             auto it = pos >= 1 ? jewels.find(pos) : jewels.end();
             if (it == jewels.end()) {
-                info.canWear = PackData::isInstance() && !PackData::Instance().GetPropsByType(ItemType::Gem, false).empty();
+                info.canWear = items::PackData::isInstance() && !items::PackData::Instance().GetPropsByType(items::ItemType::Gem, false).empty();
                 return info;
             }
             info.grid = std::make_shared<const module_props::PBPropsGrid2>(it->second);
             info.itemId = it->second.props().props_info().props_info_id();
-            auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
+            auto gems = config::ProtoManager::Instance().getProto<jewels::GemConfig>();
             if (gems) info.attrs = gems->getAttrPairs(info.itemId);
             return info;
         }
         case 4: {
             // `index` is the awakening equipment's id; its recipe's two properties.
-            auto recipes = config::ProtoManager::Instance().getProto<AwakeRecipeConfig>();
+            auto recipes = config::ProtoManager::Instance().getProto<growth::AwakeRecipeConfig>();
             auto recipe = recipes ? recipes->getRecipeDataByEquipId(index) : nullptr;
             info.itemId = index;
             if (recipe)
@@ -85,23 +85,23 @@ EquipRowInfo rowInfo(int kind, int teamPos, int index) {
 }  // namespace
 
 void installEquipmentItemServices() {
-    ItemsServices& s = itemsServices();
+    items::ItemsServices& s = items::itemsServices();
     s.equipPosOf = [](int itemId) -> std::optional<int> {
         auto table = config::ProtoManager::Instance().getProto<EquipConfig>();
         auto record = table ? table->getRecord(itemId) : nullptr;
         if (!record) return std::nullopt;
         return record->pos();
     };
-    s.tokenDefineOf = [](int itemId) -> std::optional<TokenDefine> {
-        auto table = config::ProtoManager::Instance().getProto<TokenDefineConfig>();
+    s.tokenDefineOf = [](int itemId) -> std::optional<items::TokenDefine> {
+        auto table = config::ProtoManager::Instance().getProto<jewels::TokenDefineConfig>();
         auto record = table ? table->getRecord(itemId) : nullptr;
         if (!record) return std::nullopt;
-        return TokenDefine{record->tokenindex(), record->tokenpropertytype()};
+        return items::TokenDefine{record->tokenindex(), record->tokenpropertytype()};
     };
     // The slot rows of the team panel.
-    teamServices().equipRowInfo = &rowInfo;
+    team::teamServices().equipRowInfo = &rowInfo;
     // The team views count and check what a slot wears.
-    teamServices().wornEquipment = [](int teamPos) {
+    team::teamServices().wornEquipment = [](int teamPos) {
         std::vector<int> worn;
         const EquipTeam* team = currentEquipTeam();
         const module_hero::PBHeroPropsPosList* list = team ? team->getEquipPosAtTeamIndex(teamPos) : nullptr;
@@ -111,4 +111,4 @@ void installEquipmentItemServices() {
     };
 }
 
-}  // namespace features
+}  // namespace features::equipment

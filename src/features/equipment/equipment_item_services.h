@@ -2,8 +2,8 @@
 // the keepsake definition of a keepsake.
 #pragma once
 
-namespace features {
+namespace features::equipment {
 
 void installEquipmentItemServices();
 
-}  // namespace features
+}  // namespace features::equipment

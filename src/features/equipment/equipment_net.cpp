@@ -18,7 +18,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 void resonanceCheck() {
@@ -68,7 +68,7 @@ bool EquipRequests::EquipUpgrate(int teamPos, int type, int equipIndex, net::Pen
 }
 
 bool EquipRequests::EquipUpAll(int teamPos, net::PendingRequest& guard) {
-    return HeroRequests::EquipUpAll(teamPos, guard);
+    return heroes::HeroRequests::EquipUpAll(teamPos, guard);
 }
 
 bool EquipRequests::EquipAdvanced(int teamPos, int index, net::PendingRequest& guard) {
@@ -200,15 +200,15 @@ void installEquipmentHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::equipment
 
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::EquipmentDotHooks>("features::EquipmentDotHooks",
-                                                 &features::equipmentDotHooks)
-        .slot("afterWearEquip", "features/home", &features::EquipmentDotHooks::afterWearEquip)
+    core::SlotTable<features::equipment::EquipmentDotHooks>("features::EquipmentDotHooks",
+                                                 &features::equipment::equipmentDotHooks)
+        .slot("afterWearEquip", "features/home", &features::equipment::EquipmentDotHooks::afterWearEquip)
         .declare();
-// Back to its defaults with the rest of the layer (features::services().reset()).
-[[maybe_unused]] const bool kFiledHooks = features::services().onReset(
-    "features::EquipmentDotHooks", [] { features::equipmentDotHooks() = {}; });
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
+[[maybe_unused]] const bool kFiledHooks = features::base::services().onReset(
+    "features::EquipmentDotHooks", [] { features::equipment::equipmentDotHooks() = {}; });
 }  // namespace

@@ -32,7 +32,7 @@ class PBMsgEquipRefineRes;
 class PBMsgEquipFragmentComposeRes;
 }  // namespace module_hero
 
-namespace features {
+namespace features::equipment {
 
 // What the equipment replies ask of the home above: the equipment dots and then the bag dots
 // after a wear reply.
@@ -93,4 +93,4 @@ public:
 // Registers the equipment replies for the next network manager built.
 void installEquipmentHandlers();
 
-}  // namespace features
+}  // namespace features::equipment

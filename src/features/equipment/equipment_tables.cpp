@@ -18,7 +18,7 @@
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_refine_config.h"
 
-namespace features {
+namespace features::equipment {
 
 // ---- EquipConfig -----------------------------------------------------------------------------
 
@@ -55,13 +55,13 @@ std::shared_ptr<const EquipConfig::EquipConfigData> EquipConfig::getEquipConfigD
 
 // ---- EquipGrowConfig -------------------------------------------------------------------------
 
-std::optional<AttrPair> EquipGrowConfig::GetAttrPair(int growId, int level) {
-    std::map<int, AttrPair>& levels = mConfigs[growId];
+std::optional<base::AttrPair> EquipGrowConfig::GetAttrPair(int growId, int level) {
+    std::map<int, base::AttrPair>& levels = mConfigs[growId];
     auto it = levels.find(level);
     if (it != levels.end()) return it->second;
     auto row = getRecord(growId, level);
     if (!row) return std::nullopt;
-    AttrPair pair(row->attrtype(), row->attrvalue());
+    base::AttrPair pair(row->attrtype(), row->attrvalue());
     levels.emplace(level, pair);
     return pair;
 }
@@ -184,8 +184,8 @@ constexpr long long kTenThousand = 10000;
 
 enum class Growths { Level, Refine };
 
-std::vector<AttrPair> growthAttrs(int equipId, int level, Growths which) {
-    std::vector<AttrPair> out;
+std::vector<base::AttrPair> growthAttrs(int equipId, int level, Growths which) {
+    std::vector<base::AttrPair> out;
     auto equips = config::ProtoManager::Instance().getProto<EquipConfig>();
     auto equip = equips ? equips->getEquipConfigData(equipId) : nullptr;
     if (!equip) {
@@ -196,7 +196,7 @@ std::vector<AttrPair> growthAttrs(int equipId, int level, Growths which) {
     auto grows = config::ProtoManager::Instance().getProto<EquipGrowConfig>();
     const auto& list = which == Growths::Level ? equip->growDataList : equip->refineGrowList;
     for (const EquipConfig::GrowData& grow : list) {
-        std::optional<AttrPair> pair = grows ? grows->GetAttrPair(grow.growId, level) : std::nullopt;
+        std::optional<base::AttrPair> pair = grows ? grows->GetAttrPair(grow.growId, level) : std::nullopt;
         if (!pair) {
             engine::Log::error("Can not find the attrPair, GrowId : " + std::to_string(grow.growId) +
                                ", level : " + std::to_string(level));
@@ -215,32 +215,32 @@ int EquipConfigDataTool::growthValue(int base, int factor) {
     return static_cast<int>(static_cast<long long>(base) * factor / kTenThousand);
 }
 
-std::vector<AttrPair> EquipConfigDataTool::GetBasicAttrList(int equipId, int equipLevel) {
+std::vector<base::AttrPair> EquipConfigDataTool::GetBasicAttrList(int equipId, int equipLevel) {
     return growthAttrs(equipId, equipLevel, Growths::Level);
 }
 
-std::vector<AttrPair> EquipConfigDataTool::GetRefineAttrList(int equipId, int starLevel) {
+std::vector<base::AttrPair> EquipConfigDataTool::GetRefineAttrList(int equipId, int starLevel) {
     return growthAttrs(equipId, starLevel, Growths::Refine);
 }
 
-std::vector<AttrPair> EquipConfigDataTool::GetAllAttrList(int equipId, int equipLevel,
+std::vector<base::AttrPair> EquipConfigDataTool::GetAllAttrList(int equipId, int equipLevel,
                                                           int starLevel) {
-    std::vector<AttrPair> all = GetBasicAttrList(equipId, equipLevel);
-    std::vector<AttrPair> refine = GetRefineAttrList(equipId, starLevel);
+    std::vector<base::AttrPair> all = GetBasicAttrList(equipId, equipLevel);
+    std::vector<base::AttrPair> refine = GetRefineAttrList(equipId, starLevel);
     all.insert(all.end(), refine.begin(), refine.end());
     return CombineAttrPairs(std::move(all));
 }
 
-std::vector<AttrPair> EquipConfigDataTool::GetTokenAllAttrList(int tokenId, int tokenLevel,
+std::vector<base::AttrPair> EquipConfigDataTool::GetTokenAllAttrList(int tokenId, int tokenLevel,
                                                                int refineLevel) {
-    std::vector<AttrPair> all;
-    auto tokens = config::ProtoManager::Instance().getProto<TokenConfig>();
-    auto refines = config::ProtoManager::Instance().getProto<TokenRefineConfig>();
+    std::vector<base::AttrPair> all;
+    auto tokens = config::ProtoManager::Instance().getProto<jewels::TokenConfig>();
+    auto refines = config::ProtoManager::Instance().getProto<jewels::TokenRefineConfig>();
     if (tokens) {
-        for (const AttrPair& p : tokens->getPropety(tokenId, tokenLevel)) all.push_back(p);
+        for (const base::AttrPair& p : tokens->getPropety(tokenId, tokenLevel)) all.push_back(p);
     }
     if (refines) {
-        for (const AttrPair& p : refines->getPropety(tokenId, refineLevel)) all.push_back(p);
+        for (const base::AttrPair& p : refines->getPropety(tokenId, refineLevel)) all.push_back(p);
     }
     return CombineAttrPairs(std::move(all));
 }
@@ -249,9 +249,9 @@ int EquipConfigDataTool::GetEquipEvoStatus(int equipId) {
     auto evos = config::ProtoManager::Instance().getProto<EquipEvoConfig>();
     auto evo = evos ? evos->GetEquipEvoData(equipId) : nullptr;
     if (!evo || evo->nextEquipId <= 0 || !evos->GetEquipEvoData(evo->nextEquipId)) return -1;
-    if (!PackData::isInstance()) return 0;
+    if (!items::PackData::isInstance()) return 0;
     std::map<int, long long> held;
-    for (const GridPtr& grid : PackData::Instance().GetStuffAndBlueprintProps(false)) {
+    for (const items::GridPtr& grid : items::PackData::Instance().GetStuffAndBlueprintProps(false)) {
         const auto& info = grid->props().props_info();
         held[info.props_info_id()] += info.props_num();
     }
@@ -265,11 +265,11 @@ int EquipConfigDataTool::GetEquipEvoStatus(int equipId) {
     return 2;
 }
 
-std::vector<AttrPair> EquipConfigDataTool::CombineAttrPairs(std::vector<AttrPair> retList) {
-    std::vector<AttrPair> out;
-    for (const AttrPair& pair : retList) {
+std::vector<base::AttrPair> EquipConfigDataTool::CombineAttrPairs(std::vector<base::AttrPair> retList) {
+    std::vector<base::AttrPair> out;
+    for (const base::AttrPair& pair : retList) {
         auto it = std::find_if(out.begin(), out.end(),
-                               [&](const AttrPair& p) { return p.type == pair.type; });
+                               [&](const base::AttrPair& p) { return p.type == pair.type; });
         if (it == out.end()) {
             out.push_back(pair);
         } else {
@@ -279,4 +279,4 @@ std::vector<AttrPair> EquipConfigDataTool::CombineAttrPairs(std::vector<AttrPair
     return out;
 }
 
-}  // namespace features
+}  // namespace features::equipment

@@ -21,7 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/experience_bar.h"
 
-namespace features {
+namespace features::equipment {
 
 std::optional<EquipsUpData> EquipsUpData::build(const module_hero::PBHeroPropsPosList* list,
                                                 const std::vector<int>& oldLevels,
@@ -82,7 +82,7 @@ void EquipUpInfoItem::describe(engine::Fields& f) {
 
 void EquipUpInfoItem::setData(const EchangeInfoData& data) {
     mData = data;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(data.itemId) : nullptr;
     if (gui::UILabel* name = mLabelName.get()) name->setText(record ? record->ItemName : std::string());
     if (gui::UILabel* b = mLabelBLevel.get())
@@ -90,8 +90,8 @@ void EquipUpInfoItem::setData(const EchangeInfoData& data) {
     if (gui::UILabel* a = mLabelALevel.get())
         a->setText(core::LanguageUtil::Get("Eqyuos_Up5_aLevel", {std::to_string(data.newLevel)}));
     if (gui::UILabel* attr = mLabelAttr.get()) {
-        const std::vector<AttrPair> before = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.oldLevel);
-        const std::vector<AttrPair> after = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.newLevel);
+        const std::vector<base::AttrPair> before = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.oldLevel);
+        const std::vector<base::AttrPair> after = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.newLevel);
         std::string text;
         if (!before.empty() && !after.empty()) {
             text = EquipTeam::GetValueProper(before[0].type, before[0].value).value_or("") + " -> " +
@@ -144,7 +144,7 @@ void EquipsUpPopup::initialize(const core::BundlePtr& bundle) {
     }
     mData = EquipsUpData::build(team ? team->getEquipPosAtTeamIndex(mTeamPos) : nullptr, levels,
                                 [](int pos) -> std::optional<EquipsUpData::Piece> {
-                                    GridPtr grid = PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+                                    items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
                                     if (!grid) return std::nullopt;
                                     const module_props::PBPropsInfo& info = grid->props().props_info();
                                     return EquipsUpData::Piece{info.props_info_id(), info.props_param1()};
@@ -199,4 +199,4 @@ void EquipsUpPopup::close() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::equipment

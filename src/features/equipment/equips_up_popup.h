@@ -22,7 +22,7 @@ namespace ui {
 class ExperienceBar;
 }
 
-namespace features {
+namespace features::equipment {
 
 // One row's data: the piece and its levels before and after.
 struct EchangeInfoData {
@@ -104,4 +104,4 @@ private:
     bool mEffectPlayed = false;
 };
 
-}  // namespace features
+}  // namespace features::equipment

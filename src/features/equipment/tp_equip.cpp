@@ -44,7 +44,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::equipment {
 
 namespace {
 
@@ -142,7 +142,7 @@ void EquiPLevelShow::onRefresh() {
                               : team->getEquipPackPosAtTeamPos(mTeamPos, mIndex);
         mPackPos = pos >= 1 ? pos : 0;
     }
-    GridPtr grid = mPackPos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(mPackPos) : nullptr;
+    items::GridPtr grid = mPackPos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(mPackPos) : nullptr;
     if (mPackPos >= 1 && !grid) {
         // A worn position the bag does not hold: show the slot empty rather than stale.
         engine::Log::error(" grid is Null, the Pos is Error : " + std::to_string(mPackPos));
@@ -151,8 +151,8 @@ void EquiPLevelShow::onRefresh() {
     const module_props::PBPropsInfo* info = grid ? &grid->props().props_info() : nullptr;
     mItemId = info ? info->props_info_id() : 0;
     bool freePiece = false;
-    if (mPackPos < 1 && PackData::isInstance()) {
-        freePiece = token ? !PackData::Instance().getTokenpkgInfoByPos(mIndex).empty()
+    if (mPackPos < 1 && items::PackData::isInstance()) {
+        freePiece = token ? !items::PackData::Instance().getTokenpkgInfoByPos(mIndex).empty()
                           : !TpEquip::freePieces(mIndex).empty();
     }
     const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
@@ -171,7 +171,7 @@ void EquiPLevelShow::onRefresh() {
     ui::setShown(mLabelLevel, worn);
     ui::setShown(spriteBg, worn);
     if (gui::UILabel* level = mLabelLevel.get()) level->setText(worn ? std::to_string(info->props_param1()) : std::string());
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = worn && items ? items->getItemConfigData(mItemId) : nullptr;
     if (gui::UILabel* name = mLabelName.get()) {
         ui::setShown(mLabelName, worn);
@@ -187,7 +187,7 @@ void EquiPLevelShow::onRefresh() {
     m_cardId = worn ? mItemId : -(mIndex + 1);
     engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
     if (!mCard) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(parent, false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale({1, 1, 1});
@@ -195,7 +195,7 @@ void EquiPLevelShow::onRefresh() {
             mCard = card;
         }
     }
-    if (ItemCard* card = mCard.get()) card->setItemId(m_cardId);
+    if (items::ItemCard* card = mCard.get()) card->setItemId(m_cardId);
 }
 
 void EquiPLevelShow::onClick() {
@@ -235,7 +235,7 @@ void EquiPLevelShow::onClick() {
 // ---- TpEquip ---------------------------------------------------------------------------------
 
 void TpEquip::describe(engine::Fields& f) {
-    HeroTeamBase::describe(f);
+    team::HeroTeamBase::describe(f);
     f.refs("mEquips", &TpEquip::mEquips)
         .refs("mTokens", &TpEquip::mTokens)
         .refs("mGoRedDots", &TpEquip::mGoRedDots)
@@ -251,10 +251,10 @@ void TpEquip::describe(engine::Fields& f) {
 
 std::vector<EquipPiece> TpEquip::freePieces(int part) {
     std::vector<EquipPiece> pieces;
-    if (!PackData::isInstance()) return pieces;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    for (const GridPtr& grid : PackData::Instance().getEquippkgInfoByPos(part)) {
-        if (!grid || PackData::isWorn(*grid)) continue;
+    if (!items::PackData::isInstance()) return pieces;
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
+    for (const items::GridPtr& grid : items::PackData::Instance().getEquippkgInfoByPos(part)) {
+        if (!grid || items::PackData::isWorn(*grid)) continue;
         const module_props::PBPropsInfo& info = grid->props().props_info();
         auto record = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
         pieces.push_back({grid->pos(), info.props_info_id(), record ? record->ItemColor : 0, info.props_param1()});
@@ -271,7 +271,7 @@ void TpEquip::onInitProto() {
     engine::GameObject* parent = mTransRows ? mTransRows.get() : gameObject();
     for (int i = 0; i < kRows; ++i) {
         engine::GameObject* copy = engine::instantiate(*proto, parent);
-        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        auto* row = copy ? copy->getComponent<team::TpEquipDragItem>() : nullptr;
         if (!row) continue;
         copy->setName("Row" + std::to_string(i + 1));
         copy->transform().setLocalScale({1, 1, 1});
@@ -322,16 +322,16 @@ void TpEquip::onRefresh() {
     if (mTeamPos < 0) return;
     onInitProto();
     for (std::size_t k = 0; k < mDragItems.size(); ++k) {
-        TpEquipDragItem* row = mDragItems[k].get();
+        team::TpEquipDragItem* row = mDragItems[k].get();
         if (!row) continue;
         const bool equip = k < 4;
-        row->onInitEquip(equip ? TpEquipDragItem::EquipType::Equip : TpEquipDragItem::EquipType::Token, mTeamPos,
+        row->onInitEquip(equip ? team::TpEquipDragItem::EquipType::Equip : team::TpEquipDragItem::EquipType::Token, mTeamPos,
                          equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3);
     }
     for (std::size_t k = 0; k < mEquips.size(); ++k)
         if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
     for (std::size_t k = 0; k < mTokens.size(); ++k)
-        if (TpTokenShow* show = mTokens[k].get()) show->onInitToken(mTeamPos, static_cast<int>(k) + 1);
+        if (jewels::TpTokenShow* show = mTokens[k].get()) show->onInitToken(mTeamPos, static_cast<int>(k) + 1);
     if (gui::UILabel* label = mLabelResonate.get()) {
         const EquipTeam* team = currentEquipTeam();
         const int level = team && mTeamPos < static_cast<int>(team->resonateLevels().size())
@@ -341,7 +341,7 @@ void TpEquip::onRefresh() {
     }
 }
 
-void TpEquip::onRefreshStatus(const TeamPosStatus& status) {
+void TpEquip::onRefreshStatus(const team::TeamPosStatus& status) {
     for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
         auto it = status.mDicEquipAndTokens.find(static_cast<int>(k));
         ui::setShown(mGoRedDots[k], it != status.mDicEquipAndTokens.end() && it->second);
@@ -365,7 +365,7 @@ void TpEquip::onClickWearAll() {
 void TpEquip::onClickUpAll() {
     const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
     const int can = EquipTabRules::onCheckCanUp(equipList(mTeamPos), playerLevel, [](int pos) -> std::optional<int> {
-        GridPtr grid = PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+        items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
         if (!grid) return std::nullopt;
         return grid->props().props_info().props_param1();
     });
@@ -385,7 +385,7 @@ void TpEquip::onClickResonate() {
 }
 
 void TpEquip::onClickFashion() {
-    core::callIfSet(teamServices().changePanel, "panels/FashionPanel", core::BundlePtr());
+    core::callIfSet(team::teamServices().changePanel, "panels/FashionPanel", core::BundlePtr());
 }
 
 void TpEquip::onClickBonds() {
@@ -411,7 +411,7 @@ void UserEquipsShow::describe(engine::Fields& f) {
 
 void UserEquipsShow::setData(const std::optional<UserEquipEntry>& entry) {
     mEntry = entry;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = entry && items ? items->getItemConfigData(entry->itemId) : nullptr;
     if (gui::UILabel* l = mLabelName.get()) l->setText(record ? record->ItemName : std::string());
     if (gui::UILabel* l = mLabelLevel.get())
@@ -481,10 +481,10 @@ void UserEquipDragItem::onRefresh() {
     }
     if (mItemCard) mItemCard->gameObject()->transform().setLocalScale({0.5f, 0.5f, 0.5f});
     set(mLabelTip, "");
-    std::vector<AttrPair> attrs;
+    std::vector<base::AttrPair> attrs;
     switch (mType) {
         case EquipType::Jewel: {
-            auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
+            auto gems = config::ProtoManager::Instance().getProto<jewels::GemConfig>();
             if (gems) attrs = gems->getAttrPairs(mProps->itemId);
             break;
         }
@@ -493,8 +493,8 @@ void UserEquipDragItem::onRefresh() {
             break;
         default: attrs = EquipConfigDataTool::GetAllAttrList(mProps->itemId, mProps->level, mProps->stars); break;
     }
-    auto line = [&](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
-        const auto [n, v] = TpEquipDragItem::attrText(pair);
+    auto line = [&](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
+        const auto [n, v] = team::TpEquipDragItem::attrText(pair);
         set(name, n);
         set(value, v);
     };
@@ -505,9 +505,9 @@ void UserEquipDragItem::onRefresh() {
         set(mLabelProty2, "");
         set(mLabelValue2, "");
     }
-    if (!mItemCard && mTranItem) mItemCard = makeEquipCard(*mTranItem, static_cast<int>(ItemCard::CardSize::Small), 0.5f);
-    if (ItemCard* card = mItemCard.get()) card->setItemId(mProps->itemId);
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    if (!mItemCard && mTranItem) mItemCard = makeEquipCard(*mTranItem, static_cast<int>(items::ItemCard::CardSize::Small), 0.5f);
+    if (items::ItemCard* card = mItemCard.get()) card->setItemId(mProps->itemId);
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mProps->itemId) : nullptr;
     if (gui::UILabel* name = mLabelName.get()) {
         name->setText(item ? item->ItemName : std::string());
@@ -562,7 +562,7 @@ void UserEquips::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
 }
 
 void UserEquips::describe(engine::Fields& f) {
-    UserBase::describe(f);
+    team::UserBase::describe(f);
     f.refs("mShows", &UserEquips::mShows)
         .ref("mEquipProto", &UserEquips::mEquipProto)
         .ref("mTransRoot", &UserEquips::mTransRoot);
@@ -578,4 +578,4 @@ void registerEquipmentTeamViews() {
     registerEquipmentScreens();
 }
 
-}  // namespace features
+}  // namespace features::equipment

@@ -34,9 +34,11 @@ namespace ui {
 class UISprites;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::equipment {
+
 
 // One slot widget: a wear position (1 to 4) of a team position, or a keepsake slot (1 or 2).
 // Locked below the slot's open level (read once); empty with or without a free piece; worn
@@ -97,11 +99,11 @@ private:
     int mLimitLevel = -1;
     SlotState mState = SlotState::Locked;
     OnHasItemClick mHasItemClick;
-    engine::Ref<ItemCard> mCard;
+    engine::Ref<items::ItemCard> mCard;
     engine::Subscriptions m_subs;
 };
 
-class TpEquip : public HeroTeamBase {  // the component's template name
+class TpEquip : public team::HeroTeamBase {  // the component's template name
 public:
     static constexpr const char* kResultPath = "panels/EquipsUpPopup";
     static constexpr double kUpAllTimeout = 10.0;
@@ -111,7 +113,7 @@ public:
     TpEquip() { mType = tpType::tPequip; }
 
     std::vector<engine::Ref<EquiPLevelShow>> mEquips;  // wear positions 1 to 4
-    std::vector<engine::Ref<TpTokenShow>> mTokens;  // keepsake slots 1 and 2
+    std::vector<engine::Ref<jewels::TpTokenShow>> mTokens;  // keepsake slots 1 and 2
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // equipment 1 to 4, keepsakes 1, 2
     engine::Ref<engine::GameObject> mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds;
     engine::Ref<gui::UILabel> mLabelResonate;
@@ -119,7 +121,7 @@ public:
     void start() override;
     void InitInfos(int teamPos) override;
     void onRefreshInfos() override { onRefresh(); }
-    void onRefreshStatus(const TeamPosStatus& status) override;
+    void onRefreshStatus(const team::TeamPosStatus& status) override;
 
     void onClickWearAll();
     void onClickUpAll();
@@ -130,9 +132,9 @@ public:
     // The six detail rows: equipment parts 1 to 4, then keepsake slots 1 and 2, 105 apart.
     static constexpr int kRows = 6;
     static constexpr float kRowHeight = -105;
-    engine::Ref<TpEquipDragItem> mProtoRow;
+    engine::Ref<team::TpEquipDragItem> mProtoRow;
     engine::Ref<engine::GameObject> mTransRows;
-    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
+    const std::vector<engine::Ref<team::TpEquipDragItem>>& rows() const { return mDragItems; }
 
     int teamPos() const { return mTeamPos; }
     const net::PendingRequest& upAllGuard() const { return m_upAllGuard; }
@@ -147,7 +149,7 @@ private:
 
     int mTeamPos = -1;
     bool isFirst = true;
-    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
+    std::vector<engine::Ref<team::TpEquipDragItem>> mDragItems;
     engine::Subscriptions m_subs;
     net::PendingRequest m_upAllGuard{{core::MsgID::EQUIP_UPGRATE_All}, kUpAllTimeout, "equipment upgrade all"};
     net::PendingRequest m_wearGuard{{core::MsgID::EQUIP_CHANGE_REFRESH}, kUpAllTimeout, "equipment wear all"};
@@ -199,12 +201,12 @@ public:
 private:
     std::optional<UserEquipEntry> mProps;
     int mIndex = -1;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
 };
 
 // Another player's equipment view: the hero detail record's four pieces of equipment and two
 // keepsakes, as slot widgets and as six rows; it never reads the local bag or team.
-class UserEquips : public UserBase {  // the component's template name
+class UserEquips : public team::UserBase {  // the component's template name
 public:
     UserEquips() { mType = userType::UserDetailEquips; }
 
@@ -232,4 +234,4 @@ private:
 // types.
 void registerEquipmentTeamViews();
 
-}  // namespace features
+}  // namespace features::equipment

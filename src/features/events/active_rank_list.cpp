@@ -19,7 +19,7 @@
 #include "gui/markup_escape.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 // Group → the lists of that group, held weakly.
@@ -222,4 +222,4 @@ void registerActiveRankList() {
     engine::ComponentTypes::add<RankItem>("RankItem");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -22,7 +22,7 @@ class Fields;
 class Transform;
 }  // namespace engine
 
-namespace features {
+namespace features::events {
 
 class RankItem : public core::MonoBase {
 public:
@@ -91,4 +91,4 @@ private:
 
 void registerActiveRankList();
 
-}  // namespace features
+}  // namespace features::events

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::events {
 
 class AwardConsumeActiveConfig
     : public config::TableLoader<db_configs::award_consume_active_config> {
@@ -34,4 +34,4 @@ private:
     std::map<int, AwardConsumeActiveConfigData> mConfigs;  // by row number
 };
 
-}  // namespace features
+}  // namespace features::events

@@ -40,13 +40,13 @@
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/ui_texture_animation.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 
 // The open event's page definition (null when none is open).
-const active::proto::ActiveConfig* openConfig() {
-    return active::proto::ActiveConfigs::GetOpenActiveConfig();
+const activities::active::proto::ActiveConfig* openConfig() {
+    return activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
 }
 
 // The screen's vertical margin: half the difference between the fixed screen height and the
@@ -96,7 +96,7 @@ void ChristmasSelectItem::start() {
     }, this);
 }
 
-void ChristmasSelectItem::SetData(const active::proto::SelectItem* item, const active::proto::Gain* gain,
+void ChristmasSelectItem::SetData(const activities::active::proto::SelectItem* item, const activities::active::proto::Gain* gain,
                                   bool is_surggest) {
     if (!item || !gain) {
         engine::Log::error("config has some erro in selectitem!");
@@ -132,7 +132,7 @@ void CampSelectPage::start() {
 
 void CampSelectPage::Init() {
     if (isInit) return;
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     if (!open) {
         engine::Log::error("can not find the config which is open");
         return;
@@ -146,13 +146,13 @@ void CampSelectPage::Init() {
     isInit = true;
 }
 
-bool CampSelectPage::CreateItem(const std::vector<active::proto::SelectItem>* list,
-                                const active::proto::Gain* gain) {
+bool CampSelectPage::CreateItem(const std::vector<activities::active::proto::SelectItem>* list,
+                                const activities::active::proto::Gain* gain) {
     if (!list || list->size() != 2 || !mItemPro) {
         engine::Log::error("the ActiveProtoData.xml has some erro in selectitem,the length is not 2!");
         return false;
     }
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     const HolidayEvent* event = open ? holidayEventOf(open->ActiveId) : nullptr;
     const int32_t suggested = event ? event->data().SuggestCamp() : 0;
     engine::Ref<CampSelectPage> self(this);
@@ -164,7 +164,7 @@ bool CampSelectPage::CreateItem(const std::vector<active::proto::SelectItem>* li
         go->transform().setLocalScale({1, 1, 1});
         auto* card = go->getComponent<ChristmasSelectItem>();
         if (!card) continue;
-        const active::proto::SelectItem& item = (*list)[i];
+        const activities::active::proto::SelectItem& item = (*list)[i];
         card->SetData(&item, gain, suggested != 0 && suggested == item.ID);
         card->OnClick = [self](int32_t id, const std::string& name) {
             if (self && self->OnSelect) self->OnSelect(id, name);
@@ -252,7 +252,7 @@ void ChristmasPanel::onEnable() {
 
 void ChristmasPanel::initialize(const core::BundlePtr& bundle) {
     PanelBase::initialize(bundle);
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     mEvent = open ? holidayEventOf(open->ActiveId) : nullptr;
     if (!mEvent) {
         engine::Log::error(open ? "the config has some error!" : "can not find the config");
@@ -269,7 +269,7 @@ void ChristmasPanel::initialize(const core::BundlePtr& bundle) {
     // The open window from the registry, so a screen opened before the home's dot check has
     // copied it does not count the loop as over.
     HolidayActiveData& data = mEvent->data();
-    if (const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(mEvent->activeId)) {
+    if (const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(mEvent->activeId)) {
         data.StartTime = cell->ActiveOpenData.start_time();
         data.EndTime = cell->ActiveOpenData.end_time();
     }
@@ -333,8 +333,8 @@ void ChristmasPanel::ChangePageByActivityState() {
 }
 
 void ChristmasPanel::ReFreshTextData() {
-    const active::proto::ActiveConfig* open = openConfig();
-    const active::proto::Text* text =
+    const activities::active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::Text* text =
         open && open->SecondPanelData && open->SecondPanelData->TextData ? &*open->SecondPanelData->TextData : nullptr;
     if (!text || !mEvent) {
         engine::Log::error("the config has snome errror!");
@@ -376,8 +376,8 @@ void ChristmasPanel::buildActivityPage(int32_t ownCamp) {
     InitCentreObject(ownCamp);
     if (lockCover) lockCover->setActive(false);
     if (mPropPanel) {
-        const active::proto::ActiveConfig* open = active::proto::ActiveConfigs::GetOpenActiveConfig();
-        const std::vector<active::proto::PropItem>* props = nullptr;
+        const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
+        const std::vector<activities::active::proto::PropItem>* props = nullptr;
         if (open && open->SecondPanelData && open->SecondPanelData->PropDataList)
             props = &open->SecondPanelData->PropDataList->PropItemList;
         mPropPanel->InitData(props);
@@ -396,7 +396,7 @@ void ChristmasPanel::buildActivityPage(int32_t ownCamp) {
 // The event's centre object under its anchor, made once (a template may preset it); in the
 // dumpling event camp 2 sees its frames mirrored.
 void ChristmasPanel::InitCentreObject(int32_t ownCamp) {
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     if (!open || !open->SecondPanelData) {
         engine::Log::error("the config has snome errror!");
         return;
@@ -412,14 +412,14 @@ void ChristmasPanel::InitCentreObject(int32_t ownCamp) {
 }
 
 void ChristmasPanel::CreatCampItem(int32_t ownCamp) {
-    const active::proto::ActiveConfig* open = active::proto::ActiveConfigs::GetOpenActiveConfig();
-    const active::proto::SecondPanel* second = open && open->SecondPanelData ? &*open->SecondPanelData : nullptr;
+    const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
+    const activities::active::proto::SecondPanel* second = open && open->SecondPanelData ? &*open->SecondPanelData : nullptr;
     if (!second || !second->CampDataList || second->CampDataList->CampitemList.size() != 2) {
         engine::Log::error("there is some erro in config !");
         return;
     }
     if (!campTemplate) return;
-    const active::proto::CampSelect* select =
+    const activities::active::proto::CampSelect* select =
         open->PrimaryPanelData && open->PrimaryPanelData->CampSelectList ? &*open->PrimaryPanelData->CampSelectList : nullptr;
     // The side's look goes by position, the faces by camp.
     const int32_t ids[2] = {ownCamp, ownCamp == 1 ? 2 : 1};
@@ -481,7 +481,7 @@ void ChristmasPanel::showCountDown(int64_t left) {
         cutDownText->setText(core::LanguageUtil::Get(std::string("SnowMan_Finished") + mEvent->textSuffix));
         return;
     }
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     const std::string format = open && open->SecondPanelData && open->SecondPanelData->TextData
                                    ? open->SecondPanelData->TextData->CountDown
                                    : std::string();
@@ -514,7 +514,7 @@ void ChristmasPanel::ClearActiveData() {
 }
 
 void ChristmasPanel::OnExplain() {
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     if (!open || !open->ActiveExplan) return;
     auto bundle = core::Bundle::create();
     bundle->setValue("notice", open->ActiveExplan->Content);
@@ -527,7 +527,7 @@ void ChristmasPanel::OnExplain() {
 engine::Routine ChristmasPanel::CreatSnowFlowers() {
     offset = world().random().range(1, 10) <= 5 ? -250.f : 250.f;
     if (mFlowers) mFlowers->setActive(false);
-    const active::proto::ActiveConfig* open = openConfig();
+    const activities::active::proto::ActiveConfig* open = openConfig();
     if (!open || open->ActiveId != snowmanEvent().activeId || !mFlowers) co_return;
     engine::Ref<ChristmasPanel> self(this);
     for (int i = 0; i < kMaxSnowFlowers; ++i) {
@@ -610,7 +610,7 @@ void ChritmasCampItem::start() {
             "ChritmasCampItem");
 }
 
-void ChritmasCampItem::InitUI(const active::proto::SelectItem* item, int32_t type) {
+void ChritmasCampItem::InitUI(const activities::active::proto::SelectItem* item, int32_t type) {
     if (!item || type == 0) {
         engine::Log::error("config has some erro in Campitem or selectitem !");
         return;
@@ -620,8 +620,8 @@ void ChritmasCampItem::InitUI(const active::proto::SelectItem* item, int32_t typ
     ChangeFace(FaceType::Normal);
 }
 
-void ChritmasCampItem::SetFaceData(const std::vector<active::proto::FaceItem>& list) {
-    for (const active::proto::FaceItem& face : list) {
+void ChritmasCampItem::SetFaceData(const std::vector<activities::active::proto::FaceItem>& list) {
+    for (const activities::active::proto::FaceItem& face : list) {
         const FaceType type = faceTypeOf(face.Type);
         if (mFaceDic.count(type)) continue;
         engine::GameObject* go = engine::Templates::instantiate(face.Path, mFace.get());
@@ -650,7 +650,7 @@ engine::Vec3 ChritmasCampItem::GetTheFacePos(const std::string& data) {
     return pointOf(data).value_or(engine::Vec3{0, 0, 0});
 }
 
-void ChritmasCampItem::InitData(const active::proto::Campitem* data) {
+void ChritmasCampItem::InitData(const activities::active::proto::Campitem* data) {
     if (!data) {
         engine::Log::error("the data is null !");
         return;
@@ -779,4 +779,4 @@ void registerChristmasPanel() {
     registerActiveRankList();
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -29,14 +29,14 @@ class UITexture;
 namespace engine {
 class Animation;
 }
-namespace active::proto {
+namespace features::activities::active::proto {
 struct Campitem;
 struct FaceItem;
 struct Gain;
 struct SelectItem;
-}  // namespace active::proto
+}  // namespace features::activities::active::proto
 
-namespace features {
+namespace features::events {
 struct HolidayEvent;
 class ActiveRankList;
 class SnowmanPropPanel;
@@ -66,10 +66,10 @@ public:
     engine::Ref<gui::UIProgressBar> mProcessBar;
 
     void start() override;
-    void InitUI(const active::proto::SelectItem* item, int32_t type);
-    void SetFaceData(const std::vector<active::proto::FaceItem>& list);
+    void InitUI(const activities::active::proto::SelectItem* item, int32_t type);
+    void SetFaceData(const std::vector<activities::active::proto::FaceItem>& list);
     void ChangeFace(FaceType type);
-    void InitData(const active::proto::Campitem* data);
+    void InitData(const activities::active::proto::Campitem* data);
     void RefreshSnowmanData();
     void CreatBuffList(const std::vector<HolidayCampBuff>* list);
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
@@ -105,7 +105,7 @@ public:
     ClickCallback OnClick;
 
     void start() override;
-    void SetData(const active::proto::SelectItem* item, const active::proto::Gain* gain, bool is_surggest);
+    void SetData(const activities::active::proto::SelectItem* item, const activities::active::proto::Gain* gain, bool is_surggest);
     void OnClickItem();
     static void describe(engine::Fields& f);
 
@@ -126,7 +126,7 @@ public:
     // Builds the cards once.
     void Init();
     // False (logged, nothing built) unless the list holds exactly two camps.
-    bool CreateItem(const std::vector<active::proto::SelectItem>* list, const active::proto::Gain* gain);
+    bool CreateItem(const std::vector<activities::active::proto::SelectItem>* list, const activities::active::proto::Gain* gain);
     const std::vector<engine::Ref<ChristmasSelectItem>>& items() const { return mItems; }
     static void describe(engine::Fields& f);
 
@@ -245,4 +245,4 @@ private:
 
 void registerChristmasPanel();
 
-}  // namespace features
+}  // namespace features::events

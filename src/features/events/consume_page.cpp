@@ -30,7 +30,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 using event_ui::clickOf;
 
@@ -136,7 +136,7 @@ void AwardTemplateConsumeActiveItem::SetData(int, const AwardConsumeActiveConfig
         _item->setActive(false);
         go->transform().setLocalScale({0.75f, 0.75f, 0.75f});
         go->transform().setLocalPosition({90.0f * static_cast<float>(k), 0, 0});
-        if (auto* card = go->getComponent<PackItemBase>()) card->setItem(p.props_id(), p.props_info_id(), p.props_type(), p.props_num(), 0);
+        if (auto* card = go->getComponent<items::PackItemBase>()) card->setItem(p.props_id(), p.props_info_id(), p.props_type(), p.props_num(), 0);
         ui::UIWidgetDepthFixer::setBaseDepth(*go, 5);
         mItems.emplace_back(go);
     }
@@ -154,27 +154,27 @@ void AwardTemplateConsumeActiveItem::mOnGoto() {
         case ConsumeGoto::Plunder: {
             auto b = core::Bundle::create();
             b->setValue("item", 0);
-            navEnter(entry::Plunder, b);
+            items::navEnter(items::entry::Plunder, b);
             break;
         }
-        case ConsumeGoto::Arena: navEnter(entry::Arena); break;
+        case ConsumeGoto::Arena: items::navEnter(items::entry::Arena); break;
         case ConsumeGoto::EliteStages: {
             auto b = core::Bundle::create();
             b->setValue("battleType", 1);
-            navChangePanel("panels/HeDengPanel", b);
+            items::navChangePanel("panels/HeDengPanel", b);
             break;
         }
-        case ConsumeGoto::StoryStages: navChangePanel("panels/HeDengPanel"); break;
-        case ConsumeGoto::ShopNormalDraw: if (itemsServices().shopGetInfo) itemsServices().shopGetInfo(1, 7); break;
-        case ConsumeGoto::ShopHardDraw: if (itemsServices().shopGetInfo) itemsServices().shopGetInfo(1, 8); break;
-        case ConsumeGoto::ShopNormal: if (itemsServices().shopGetInfo) itemsServices().shopGetInfo(1, 1); break;
+        case ConsumeGoto::StoryStages: items::navChangePanel("panels/HeDengPanel"); break;
+        case ConsumeGoto::ShopNormalDraw: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 7); break;
+        case ConsumeGoto::ShopHardDraw: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 8); break;
+        case ConsumeGoto::ShopNormal: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 1); break;
         case ConsumeGoto::LuckyCat: {
             auto b = core::Bundle::create();
             b->setValue("value", 1);
-            navEnter(entry::LuckyCatBuy, b);
+            items::navEnter(items::entry::LuckyCatBuy, b);
             break;
         }
-        case ConsumeGoto::Palace: navEnter(entry::Palace); break;
+        case ConsumeGoto::Palace: items::navEnter(items::entry::Palace); break;
         case ConsumeGoto::None: break;
     }
     ui::PanelManager::Instance().ClosePopup(std::string("panels/AwardPopup"));
@@ -194,13 +194,13 @@ void AwardTemplateConsumeActiveItem::describe(engine::Fields& f) {
 
 // ---- page ----
 
-void AwardTemplateConsumeActive::setData(const AwardPopup::AwardClass& info) {
+void AwardTemplateConsumeActive::setData(const activities::AwardPopup::AwardClass& info) {
     mAwardId = info.awardId;
     int resId = 0;
     const std::string& tex = info.awardMainTexture;
     auto [p, ec] = std::from_chars(tex.data(), tex.data() + tex.size(), resId);
     if (!tex.empty() && ec == std::errc() && p == tex.data() + tex.size() && _role) {
-        if (auto heroes = config::ProtoManager::Instance().getProto<HeroResConfig>())
+        if (auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
             if (auto res = heroes->getHeroResConfigData(resId)) _role->loadImage(res->battleImage);
     }
     if (auto t = table())
@@ -225,7 +225,7 @@ void AwardTemplateConsumeActive::start() {
 }
 
 void AwardTemplateConsumeActive::setPanelDepth(int mainDepth) {
-    AwardTemplateBase::setPanelDepth(mainDepth);
+    activities::AwardTemplateBase::setPanelDepth(mainDepth);
     if (_panel) _panel->setDepth(mainDepth - 2);
     if (_contentPanel2) _contentPanel2->setDepth(mainDepth - 1);
 }
@@ -310,7 +310,7 @@ void AwardTemplateConsumeActive::OnExplain() {
 }
 
 void AwardTemplateConsumeActive::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_talk", &AwardTemplateConsumeActive::_talk)
         .ref("_activeTime", &AwardTemplateConsumeActive::_activeTime)
         .ref("_endTime", &AwardTemplateConsumeActive::_endTime)
@@ -328,4 +328,4 @@ void registerConsumePage() {
     engine::ComponentTypes::add<AwardTemplateConsumeActiveItem>("AwardTemplateConsumeActiveItem");
 }
 
-}  // namespace features
+}  // namespace features::events

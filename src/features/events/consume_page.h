@@ -25,7 +25,7 @@ class PBXiaohaoGoalInfo;
 }
 
 
-namespace features {
+namespace features::events {
 
 class AwardTemplateConsumeActiveItem : public core::MonoBase {
 public:
@@ -55,7 +55,7 @@ private:
 enum class ConsumeGoto { None, Plunder, Arena, EliteStages, StoryStages, ShopNormalDraw, ShopHardDraw, ShopNormal, LuckyCat, Palace };
 ConsumeGoto consumeGoto(int goalType);
 
-class AwardTemplateConsumeActive : public AwardTemplateBase {
+class AwardTemplateConsumeActive : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateConsumeActive";
     static constexpr float kRowStep = 150;
@@ -65,7 +65,7 @@ public:
     engine::Ref<engine::GameObject> _contentRoot, consumeActiveItem, explainBtn;
     engine::Ref<gui::UIPanel> _panel, _contentPanel2;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void start() override;
     void setPanelDepth(int mainDepth) override;
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
@@ -92,4 +92,4 @@ private:
 
 void registerConsumePage();
 
-}  // namespace features
+}  // namespace features::events

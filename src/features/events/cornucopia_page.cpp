@@ -27,7 +27,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 using event_ui::clickOf;
 
@@ -157,7 +157,7 @@ void AwardTemplateCornucopiaAward::describe(engine::Fields& f) {
 // ---- page ----
 
 void AwardTemplateCornucopia::setPanelDepth(int mainDepth) {
-    AwardTemplateBase::setPanelDepth(mainDepth);
+    activities::AwardTemplateBase::setPanelDepth(mainDepth);
     if (_panel) _panel->setDepth(mainDepth - 2);
     if (_contentPanel) _contentPanel->setDepth(mainDepth - 1);
 }
@@ -309,7 +309,7 @@ void AwardTemplateCornucopia::confirmReSign(int32_t index) {
 }
 
 void AwardTemplateCornucopia::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_panel", &AwardTemplateCornucopia::_panel)
         .ref("_contentPanel", &AwardTemplateCornucopia::_contentPanel)
         .ref("_cornucopiaTabRoot", &AwardTemplateCornucopia::_cornucopiaTabRoot)
@@ -347,7 +347,7 @@ void CornucopiaPreviewItem::onDrag(engine::Vec2 delta) {
 }
 
 void CornucopiaPreviewItem::describe(engine::Fields& f) {
-    PackItemBase::describe(f);
+    items::PackItemBase::describe(f);
     f.ref("_count", &CornucopiaPreviewItem::_count);
 }
 
@@ -412,4 +412,4 @@ void registerCornucopiaPage() {
     engine::ComponentTypes::add<CornucopiaPreviewItem>("CornucopiaPreviewItem");
 }
 
-}  // namespace features
+}  // namespace features::events

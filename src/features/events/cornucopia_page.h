@@ -28,7 +28,7 @@ class PBCInvestAward;
 class PBCInvestAwardItem;
 }  // namespace module_active
 
-namespace features {
+namespace features::events {
 
 class AwardTemplateCornucopiaAward;
 
@@ -57,7 +57,7 @@ class AwardTemplateCornucopiaAward : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _requirementDetail, _getBtnLabel;
     engine::Ref<engine::GameObject> _btnGet, _btnReSign, _finish;
-    engine::Ref<PackItemBase> _icon;
+    engine::Ref<items::PackItemBase> _icon;
     int32_t _awardItemId = 0;
     std::function<void(int32_t)> onGet, onResign;
 
@@ -73,7 +73,7 @@ private:
     engine::Subscriptions m_subs;
 };
 
-class AwardTemplateCornucopia : public AwardTemplateBase {
+class AwardTemplateCornucopia : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateCornucopia";
     static constexpr const char* kPreviewPath = "panels/award/AwardTemplateCornucopiaPreview";
@@ -116,7 +116,7 @@ private:
 };
 
 // A preview cell: the item and its count; drags go to the scroll view two levels up.
-class CornucopiaPreviewItem : public PackItemBase {
+class CornucopiaPreviewItem : public items::PackItemBase {
 public:
     engine::Ref<gui::UILabel> _count;
     void setData(const module_props::PBPropsInfo& item);
@@ -152,4 +152,4 @@ private:
 
 void registerCornucopiaPage();
 
-}  // namespace features
+}  // namespace features::events

@@ -8,7 +8,7 @@
 #include "engine/subscription.h"
 #include "gui/event_listener.h"
 
-namespace features::event_ui {
+namespace features::events::event_ui {
 
 inline void clickOf(engine::Subscriptions& subs, engine::GameObject* go, std::function<void()> fn,
                     const engine::Object* owner) {
@@ -17,4 +17,4 @@ inline void clickOf(engine::Subscriptions& subs, engine::GameObject* go, std::fu
             [fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
 }
 
-}  // namespace features::event_ui
+}  // namespace features::events::event_ui

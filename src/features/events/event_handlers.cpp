@@ -29,7 +29,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 
@@ -346,8 +346,8 @@ void installReplies(net::NetManager& m) {
 }
 
 int openHolidayActivity() {
-    if (active::proto::ActiveConfigs::IsSnowActive()) return snowmanEvent().activeId;
-    if (active::proto::ActiveConfigs::isDumplingActive()) return dumplingEvent().activeId;
+    if (activities::active::proto::ActiveConfigs::IsSnowActive()) return snowmanEvent().activeId;
+    if (activities::active::proto::ActiveConfigs::isDumplingActive()) return dumplingEvent().activeId;
     return 0;
 }
 
@@ -369,9 +369,9 @@ void installEventHandlers() {
     net::netServices().setChangeCatPanel = [](int changePanel) {
         LuckyCatInfo::Instance().ChangeCatPanel = changePanel != 0;
     };
-    itemsServices().openHolidayActivity = &openHolidayActivity;
-    ItemEntries::set(entry::SnowMan, [](core::BundlePtr) { event_request::GetSnowInfoReq(); });
-    ItemEntries::set(entry::Dumpling, [](core::BundlePtr) { event_request::GetDumplingInfoReq(); });
+    items::itemsServices().openHolidayActivity = &openHolidayActivity;
+    items::ItemEntries::set(items::entry::SnowMan, [](core::BundlePtr) { event_request::GetSnowInfoReq(); });
+    items::ItemEntries::set(items::entry::Dumpling, [](core::BundlePtr) { event_request::GetDumplingInfoReq(); });
     // The next account starts with none of this one's events, offer or open-panel flag.
     app::addLogoutHook("events", app::LogoutStage::Caches, [] {
         resetHolidayData();
@@ -381,18 +381,18 @@ void installEventHandlers() {
     app::addLogoutHook("holiday rank lists", app::LogoutStage::Caches, &ActiveRankList::ClearGroups);
 }
 
-}  // namespace features
+}  // namespace features::events
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledEventDotHooks = features::services().onReset(
-    "features::EventDotHooks", [] { features::eventDotHooks() = {}; });
+[[maybe_unused]] const bool kFiledEventDotHooks = features::base::services().onReset(
+    "features::EventDotHooks", [] { features::events::eventDotHooks() = {}; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::EventDotHooks>("features::EventDotHooks", &features::eventDotHooks)
-        .slot("afterLuckyCatOffer", "features/home", &features::EventDotHooks::afterLuckyCatOffer)
+    core::SlotTable<features::events::EventDotHooks>("features::EventDotHooks", &features::events::eventDotHooks)
+        .slot("afterLuckyCatOffer", "features/home", &features::events::EventDotHooks::afterLuckyCatOffer)
         .declare();
 }  // namespace

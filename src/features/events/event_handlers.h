@@ -9,7 +9,7 @@ namespace module_drop {
 class PBDropList;
 }
 
-namespace features {
+namespace features::events {
 
 // The dots that follow the events' replies; the dot engine sits above the events, so it fills
 // these at start-up.
@@ -26,4 +26,4 @@ void installEventHandlers();
 // Opens the gained-items popup on the drop.
 void showGain(const module_drop::PBDropList& drop);
 
-}  // namespace features
+}  // namespace features::events

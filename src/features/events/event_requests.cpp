@@ -6,7 +6,7 @@
 #include "protocol/module_christmas_tree.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features::event_request {
+namespace features::events::event_request {
 
 namespace {
 namespace ma = module_active;
@@ -157,4 +157,4 @@ bool onShakeTimeReq() {
                 module_christmas_tree::PBShakeTimesReq{});
 }
 
-}  // namespace features::event_request
+}  // namespace features::events::event_request

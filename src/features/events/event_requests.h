@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace features::event_request {
+namespace features::events::event_request {
 
 // The lucky wheel (happy roll): 11441, 11443 (1 one roll, 2 ten rolls), 11445 (1-based box).
 bool onHappyRollEnterReq();
@@ -68,4 +68,4 @@ bool onEnterChristmasTree();
 bool onShakeChristmasTree(int32_t treeId);
 bool onShakeTimeReq();
 
-}  // namespace features::event_request
+}  // namespace features::events::event_request

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace features::event_rules {
+namespace features::events::event_rules {
 
 WheelRun wheelRun(int current, int gridIndex) {
     const int c = ((current % kWheelCells) + kWheelCells) % kWheelCells;
@@ -155,4 +155,4 @@ std::vector<double> flyingNumberDelays(int n) {
     return delays;
 }
 
-}  // namespace features::event_rules
+}  // namespace features::events::event_rules

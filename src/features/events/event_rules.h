@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace features::event_rules {
+namespace features::events::event_rules {
 
 // ---- lucky wheel ----
 // The ring always has eight cells; the highlight wraps after the last.
@@ -107,4 +107,4 @@ std::vector<int> decimalDigits(int64_t n);
 // one number shows at 2.5 s and ten from 0.4 s on.
 std::vector<double> flyingNumberDelays(int n);
 
-}  // namespace features::event_rules
+}  // namespace features::events::event_rules

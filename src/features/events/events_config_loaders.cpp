@@ -5,11 +5,11 @@
 #include "config/config_loaders.h"
 #include "features/events/award_consume_active_config.h"
 
-namespace features {
+namespace features::events {
 
 void registerEventsConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
     loaders.provide<AwardConsumeActiveConfig>();
 }
 
-}  // namespace features
+}  // namespace features::events

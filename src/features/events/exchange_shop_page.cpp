@@ -30,7 +30,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 using GoodsList = google::protobuf::RepeatedPtrField<module_shop::PBShopGoodsInfo>;
@@ -51,7 +51,7 @@ engine::GameObject* AwardExchangeItem::makeCard(engine::GameObject* root, const 
     made->setActive(true);
     made->transform().setLocalPosition(engine::Vec3::zero());
     made->transform().setLocalScale({1, 1, 1});
-    if (auto* card = made->getComponent<AwardTemplateListItemCard>())
+    if (auto* card = made->getComponent<tasks::AwardTemplateListItemCard>())
         card->setCard(props.props_id(), props.props_info_id(), props.props_type(), props.props_num());
     return made;
 }
@@ -127,7 +127,7 @@ void AwardExchangeItem::ExchangeItem(int num) {
     }
     if (vipKind()) {
         const int kind = _awardExchange->AwardDicIdandType().at(exchangeItemId);
-        vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(kind), exchangeItemId);
+        charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kind), exchangeItemId);
         return;
     }
     ui::PanelManager::Instance().ShowToast(
@@ -168,7 +168,7 @@ void AwardExchange::start() {
             [self](engine::GameObject&) { if (self) self->onIntroduce(); }, this);
 }
 
-void AwardExchange::setData(const AwardPopup::AwardClass& info) {
+void AwardExchange::setData(const activities::AwardPopup::AwardClass& info) {
     (void)info;
     // Listening before the request goes out, so a reply that comes before the page has
     // started is not lost.
@@ -270,7 +270,7 @@ void AwardExchange::onRefreshData(const core::BundlePtr& bundle) {
     if (!bundle || !bundle->contains("code")) return;  // a friend message sharing the id
     if (bundle->contains("drop"))
         if (auto drop = bundle->getValue<std::shared_ptr<const module_drop::PBDropList>>("drop"))
-            showGainProps(nullptr, *drop);
+            items::showGainProps(nullptr, *drop);
     // The counters changed on the server: ask for them.
     event_request::onGetExchangeProps();
 }
@@ -283,7 +283,7 @@ void AwardExchange::onIntroduce() {
 }
 
 void AwardExchange::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_itemRoot", &AwardExchange::_itemRoot)
         .ref("_awardItem", &AwardExchange::_awardItem)
         .ref("_btnIntroduce", &AwardExchange::_btnIntroduce)
@@ -298,4 +298,4 @@ void registerExchangeShopPage() {
     engine::ComponentTypes::add<AwardExchangeItem>("AwardExchangeItem");
 }
 
-}  // namespace features
+}  // namespace features::events

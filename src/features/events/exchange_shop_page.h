@@ -21,7 +21,7 @@ namespace module_shop {
 class PBShopGoodsInfo;
 }
 
-namespace features {
+namespace features::events {
 
 class AwardExchange;
 
@@ -76,7 +76,7 @@ private:
     engine::Subscriptions m_clicks;
 };
 
-class AwardExchange : public AwardTemplateBase {
+class AwardExchange : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardExchange";
     static constexpr const char* kCountPopup = "panels/ExchangItemPopup";
@@ -89,7 +89,7 @@ public:
     engine::Ref<gui::UILabel> _labelOpenTime, _labelEndTime;
 
     void start() override;
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPanelDepth(int mainDepth) override;
 
     // The shop message (goods, times, VIP kinds); a bundle without goods (also a friend
@@ -120,4 +120,4 @@ private:
 
 void registerExchangeShopPage();
 
-}  // namespace features
+}  // namespace features::events

@@ -33,7 +33,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 using event_ui::clickOf;
 
@@ -113,7 +113,7 @@ std::vector<std::string> AwardlanternItem::getSpriteName(int n) {
 }
 
 void AwardlanternItem::describe(engine::Fields& f) {
-    PackItemBase::describe(f);
+    items::PackItemBase::describe(f);
     f.ref("lightSprite", &AwardlanternItem::lightSprite)
         .ref("CardNumRoot", &AwardlanternItem::CardNumRoot)
         .ref("_dragObject", &AwardlanternItem::_dragObject);
@@ -193,7 +193,7 @@ bool AwardTemplateFestivalLight::holds(int wordId) {
     return std::find(held.begin(), held.end(), wordId) != held.end();
 }
 
-void AwardTemplateFestivalLight::setData(const AwardPopup::AwardClass& info) { activeId = info.awardId; }
+void AwardTemplateFestivalLight::setData(const activities::AwardPopup::AwardClass& info) { activeId = info.awardId; }
 
 void AwardTemplateFestivalLight::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -223,11 +223,11 @@ void AwardTemplateFestivalLight::onDestroy() {
     core::QMTime::Unregister(kDayTimer);
     clearHeldWords();
     isOpenOne = false;
-    AwardTemplateBase::onDestroy();
+    activities::AwardTemplateBase::onDestroy();
 }
 
 void AwardTemplateFestivalLight::setPanelDepth(int mainDepth) {
-    AwardTemplateBase::setPanelDepth(mainDepth);
+    activities::AwardTemplateBase::setPanelDepth(mainDepth);
     if (auto* own = gameObject()->getComponent<gui::UIPanel>()) own->setDepth(mainDepth - 1);
     if (converPanel) converPanel->setDepth(mainDepth);
 }
@@ -243,7 +243,7 @@ void AwardTemplateFestivalLight::SetTabIndex(tabindex index) {
 }
 
 void AwardTemplateFestivalLight::activeTime() {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(activeId);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activeId);
     if (!cell || cell->ActiveOpenData.start_time() <= 0 || cell->ActiveOpenData.end_time() <= 0) return;
     const std::string format = core::LanguageUtil::Get("Consume_Active_Format");
     auto when = [&](int64_t s) { return core::LanguageUtil::FormatTime(core::TimeUtil::getDateTime(s * 1000), format); };
@@ -337,7 +337,7 @@ void AwardTemplateFestivalLight::HandleMessage(int32_t msgID, const core::Bundle
             break;
         }
         case core::MsgID::ACTIVE_DATA_REFRESH: {
-            const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(activeId);
+            const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activeId);
             if (!cell || cell->ActiveOpenData.param_size() < 1) return;
             const int first = static_cast<int>(cell->ActiveOpenData.param(0));
             if (first == _release) return;
@@ -402,13 +402,13 @@ void AwardTemplateFestivalLight::OnChooseItem(engine::GameObject& go) {
 }
 
 void AwardTemplateFestivalLight::OnExchange(AwardLantrenTaskItem& row) {
-    auto data = std::make_shared<PropsGainAlertData>();
+    auto data = std::make_shared<items::PropsGainAlertData>();
     for (const auto& p : row.task().drop_list().props_list()) data->props.push_back(p);
     const int task = row.taskid;
     data->_onclickOk = [task](engine::GameObject*) { event_request::onLanternExchangeAwardReq(task); };
     auto b = core::Bundle::create();
     b->setValue("PropsGainAlertData", data);
-    ui::PanelManager::Instance().ShowPopup(PropsGainAlertPopup::kPath, b);
+    ui::PanelManager::Instance().ShowPopup(items::PropsGainAlertPopup::kPath, b);
 }
 
 bool AwardTemplateFestivalLight::shaking(size_t index) const {
@@ -442,14 +442,14 @@ void AwardTemplateFestivalLight::stopShakes() {
 }
 
 void AwardTemplateFestivalLight::registerDayTimer() {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_ALL_REFRESH_TIME);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
     if (!cell || cell->ActiveOpenData.param_size() < 2) return;
     const int64_t at = static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 + 1000;
     core::QMTime::RegisterEndTime(kDayTimer, at, [] { event_request::onLanternEnterReq(); }, nullptr);
 }
 
 void AwardTemplateFestivalLight::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_item", &AwardTemplateFestivalLight::_item)
         .ref("_itemRoot", &AwardTemplateFestivalLight::_itemRoot)
         .ref("_exchangeItem", &AwardTemplateFestivalLight::_exchangeItem)
@@ -522,4 +522,4 @@ void registerFestivalLightPage() {
     engine::ComponentTypes::add<AwardTemplateLightPoetryPopup>("AwardTemplateLightPoetryPopup");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -26,9 +26,9 @@ class PBLantern;
 class PBWordCollectTask;
 }  // namespace module_active
 
-namespace features {
+namespace features::events {
 
-class AwardlanternItem : public PackItemBase {
+class AwardlanternItem : public items::PackItemBase {
 public:
     using OnChoose = std::function<void(engine::GameObject&)>;
     engine::Ref<gui::UISprite> lightSprite;
@@ -78,7 +78,7 @@ private:
     engine::Subscriptions m_subs;
 };
 
-class AwardTemplateFestivalLight : public AwardTemplateBase {
+class AwardTemplateFestivalLight : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateFestivalLight";
     static constexpr const char* kPoemPath = "panels/award/AwardTemplateLightPoetryPopup";
@@ -91,7 +91,7 @@ public:
     engine::Ref<gui::UILabel> _startTimeLabel, _endTimeLabel;
     engine::Ref<gui::UIPanel> converPanel;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void start() override;
     void onDestroy() override;
     void setPanelDepth(int mainDepth) override;
@@ -153,4 +153,4 @@ private:
 
 void registerFestivalLightPage();
 
-}  // namespace features
+}  // namespace features::events

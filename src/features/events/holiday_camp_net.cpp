@@ -13,7 +13,7 @@
 #include "protocol/module_snowman.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 
@@ -258,4 +258,4 @@ const HolidayEvent* holidayEventOf(int32_t activeId) {
 void RegisterSnowman(net::NetManager& manager) { CampReceive<SnowTraits>::install(manager); }
 void RegisterDumpling(net::NetManager& manager) { CampReceive<DumplingTraits>::install(manager); }
 
-}  // namespace features
+}  // namespace features::events

@@ -10,7 +10,7 @@ namespace net {
 class NetManager;
 }
 
-namespace features {
+namespace features::events {
 class HolidayActiveData;
 
 namespace event_request {
@@ -50,4 +50,4 @@ const HolidayEvent* holidayEventOf(int32_t activeId);
 void RegisterSnowman(net::NetManager& manager);
 void RegisterDumpling(net::NetManager& manager);
 
-}  // namespace features
+}  // namespace features::events

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 struct HolidayData {
@@ -81,10 +81,10 @@ SnowManActiveData& snowManActiveData() { return data().snowman; }
 DumplingActiveData& dumplingActiveData() { return data().dumpling; }
 void resetHolidayData() { data() = {}; }
 
-}  // namespace features
+}  // namespace features::events
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledHolidayData0 =
-    features::services().onReset("features::HolidayData", [] { features::resetHolidayData(); });
+    features::base::services().onReset("features::HolidayData", [] { features::events::resetHolidayData(); });
 }  // namespace

@@ -1,7 +1,7 @@
 // The player's holiday camp events: the snowman and the dumpling event. Both are two-camp
 // events with one design, so one cache class serves both; the two server modules' records are
 // read into it through the twin handlers (holiday_camp_net.h). Their page definitions are
-// active::proto::ActiveConfigs (features/activities/active_proto.h).
+// activities::active::proto::ActiveConfigs (features/activities/active_proto.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace features {
+namespace features::events {
 
 struct HolidayCampBuff {
     int32_t buff_id = 0;
@@ -106,4 +106,4 @@ SnowManActiveData& snowManActiveData();
 DumplingActiveData& dumplingActiveData();
 void resetHolidayData();
 
-}  // namespace features
+}  // namespace features::events

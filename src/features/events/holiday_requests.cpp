@@ -4,7 +4,7 @@
 #include "protocol/module_dumpling.pb.h"
 #include "protocol/module_snowman.pb.h"
 
-namespace features::event_request {
+namespace features::events::event_request {
 
 bool GetSnowInfoReq() {
     return net::NetManager::Instance().SendPbNetMessage(module_snowman::ID_C2S_SNOWMAN_INFO_REQ,
@@ -16,4 +16,4 @@ bool GetDumplingInfoReq() {
                                                         module_dumpling::PBMsgDumplingInfoReq{});
 }
 
-}  // namespace features::event_request
+}  // namespace features::events::event_request

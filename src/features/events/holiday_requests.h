@@ -2,9 +2,9 @@
 // their replies open the event's screen.
 #pragma once
 
-namespace features::event_request {
+namespace features::events::event_request {
 // Request 17665: the snowman event's information.
 bool GetSnowInfoReq();
 // Request 18177: the dumpling event's information.
 bool GetDumplingInfoReq();
-}  // namespace features::event_request
+}  // namespace features::events::event_request

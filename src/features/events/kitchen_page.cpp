@@ -28,7 +28,7 @@
 #include "ui/widgets/button_common.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::events {
 
 // ---- a window's row ----
 
@@ -67,7 +67,7 @@ void AwardTemplateKitchen::onClick(engine::GameObject* target) {
         [self](engine::GameObject&) { if (self) self->OnEat(); }, this);
 }
 
-void AwardTemplateKitchen::setData(const AwardPopup::AwardClass&) {
+void AwardTemplateKitchen::setData(const activities::AwardPopup::AwardClass&) {
     // 1. The eat effect, when the effect table names one whose template exists.
     if (config::ProtoManager::isInstance())
         if (auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>())
@@ -97,7 +97,7 @@ void AwardTemplateKitchen::setData(const AwardPopup::AwardClass&) {
     m_subs += bus.subscribe(
         core::MsgID::ACTIVE_DATA_REFRESH,
         [](int32_t, const core::BundlePtr& b) {
-            if (ActiveData::RefreshIdsContains(b, ACTIVE_EMPEROR_KITCHEN)) event_request::GetKitchenInfo();
+            if (activities::ActiveData::RefreshIdsContains(b, activities::ACTIVE_EMPEROR_KITCHEN)) event_request::GetKitchenInfo();
         },
         this, "AwardTemplateKitchen");
     // 5. The meal pictures.
@@ -198,11 +198,11 @@ void AwardTemplateKitchen::onDestroy() {
         assets::TextureLoader::Unload(m_pictures[i]);
     }
     m_pictures.clear();
-    AwardTemplateBase::onDestroy();
+    activities::AwardTemplateBase::onDestroy();
 }
 
 void AwardTemplateKitchen::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_btnOk", &AwardTemplateKitchen::_btnOk)
         .ref("_btnChicken", &AwardTemplateKitchen::_btnChicken)
         .ref("_effectRoot", &AwardTemplateKitchen::_effectRoot)
@@ -218,4 +218,4 @@ void registerKitchenPage() {
     engine::ComponentTypes::add<AwardTemplateKitchenDetail>("AwardTemplateKitchenDetail");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -27,7 +27,7 @@ class PBEmperorKitchenInfo;
 class PBEmperorKitchenTimeSpace;
 }  // namespace module_active
 
-namespace features {
+namespace features::events {
 
 // One meal window's row, cloned from the page's hidden row template. Field and member names
 // are spelled as the page's template gives them.
@@ -44,7 +44,7 @@ public:
     static void describe(engine::Fields& f);
 };
 
-class AwardTemplateKitchen : public AwardTemplateBase {
+class AwardTemplateKitchen : public activities::AwardTemplateBase {
 public:
     // The component's named-message handler stays visible beside the click callback below.
     using engine::Component::onClick;
@@ -68,7 +68,7 @@ public:
     void start() override;
     // Binds the eat targets, asks for the windows, follows the kitchen's messages and loads
     // the meal pictures.
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPage(const module_active::PBEmperorKitchenInfo& info);
     void OnEat();
     // A new eat effect under the effect root (when the effect table has it) and its sound.
@@ -96,4 +96,4 @@ private:
 
 void registerKitchenPage();
 
-}  // namespace features
+}  // namespace features::events

@@ -24,7 +24,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 using event_ui::clickOf;
 
@@ -190,7 +190,7 @@ void LanternExchangeBar::InitWordSprite() {
 std::string LanternExchangeBar::itemText() const {
     const auto& first = mDropList.props_list(0);
     std::string name;
-    if (auto items = config::ProtoManager::Instance().getProto<ItemConfig>())
+    if (auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>())
         if (auto row = items->getItemConfigData(first.props_info_id())) name = row->ItemName;
     return core::LanguageUtil::Get("FestivalActive_ExchangeItem", {name, std::to_string(first.props_num())});
 }
@@ -223,7 +223,7 @@ void LanternExchangeBar::OnExchange() {
     if (mDropList.props_list_size() < 1) return;
     const auto& first = mDropList.props_list(0);
     std::string name;
-    if (auto items = config::ProtoManager::Instance().getProto<ItemConfig>())
+    if (auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>())
         if (auto row = items->getItemConfigData(first.props_info_id())) name = row->ItemName;
     auto alert = std::make_shared<ui::AlertData>(
         "", core::LanguageUtil::Get("FestivalActive_ExchangeSure" + std::to_string(mTaskId),
@@ -249,4 +249,4 @@ void registerLanternWidgets() {
     engine::ComponentTypes::add<LanternExchangeBar>("LanternExchangeBar");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -17,9 +17,11 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
-
+namespace features::items {
 class ChooseBattleItemInfo;
+}  // namespace features::items
+namespace features::events {
+
 
 class DengLongItem : public core::MonoBase {
 public:
@@ -58,7 +60,7 @@ public:
     engine::Ref<engine::GameObject> mButtonExchange, mButtonAwardTip, mWordList1, mWordList2;
     std::vector<engine::Ref<gui::UISprite>> mSprites;
     engine::Ref<gui::UILabel> mLabelTip;
-    engine::Ref<ChooseBattleItemInfo> cItemInfo;
+    engine::Ref<items::ChooseBattleItemInfo> cItemInfo;
 
     int TaskId() const { return mTaskId; }
     int WordLine() const { return mWordLine; }
@@ -89,4 +91,4 @@ private:
 
 void registerLanternWidgets();
 
-}  // namespace features
+}  // namespace features::events

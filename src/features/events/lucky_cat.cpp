@@ -9,7 +9,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 std::unique_ptr<LuckyCatInfo>& holder() {
@@ -106,10 +106,10 @@ void LuckyCatPurchase::give() {
         core::MsgManager::Instance().releaseBlockMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
 }
 
-}  // namespace features
+}  // namespace features::events
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledLuckyCatInfo = features::services().onReset(
-    "features::LuckyCatInfo", [] { features::LuckyCatInfo::clearInstance(); });
+[[maybe_unused]] const bool kFiledLuckyCatInfo = features::base::services().onReset(
+    "features::LuckyCatInfo", [] { features::events::LuckyCatInfo::clearInstance(); });
 }  // namespace

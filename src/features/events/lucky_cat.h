@@ -14,7 +14,7 @@ namespace module_shop {
 class PBMsgMoneyGoodsInfoNotify;
 }
 
-namespace features {
+namespace features::events {
 
 class LuckyCatInfo {
 public:
@@ -82,4 +82,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::events

@@ -15,7 +15,7 @@
 #include "script/ftimer.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 
@@ -128,4 +128,4 @@ void LuckyCatController::describe(engine::Fields& f) {
         .ref("catHand", &LuckyCatController::catHand);
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -17,7 +17,7 @@ class BoxCollider;
 class GameObject;
 }  // namespace engine
 
-namespace features {
+namespace features::events {
 
 class LuckyCatController : public engine::Behaviour {
 public:
@@ -65,4 +65,4 @@ private:
     bool mIsOneTimes = true;
 };
 
-}  // namespace features
+}  // namespace features::events

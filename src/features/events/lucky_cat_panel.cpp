@@ -31,7 +31,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace features {
+namespace features::events {
 
 namespace msh = module_shop;
 
@@ -100,7 +100,7 @@ void LuckyCatPanel::onEnable() {
 }
 
 void LuckyCatPanel::onSceneLoaded() {
-    Hero3DScene* scene = Hero3DScene::Instance();
+    heroes::Hero3DScene* scene = heroes::Hero3DScene::Instance();
     if (!scene) {
         engine::Log::warning(std::string("lucky cat: the scene '") + kScene + "' has no hero 3D scene for the cat");
         return;
@@ -214,7 +214,7 @@ void LuckyCatPanel::update() {
 bool LuckyCatPanel::checkLucky() {
     if (LuckyCatInfo::Instance().leftLuckyTimes > 0) return true;
     // The privilege kind of the lucky cat's purchases (PRIVILEGE_LUCKY_CAT_BUY).
-    vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(4), 0);
+    charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(4), 0);
     return false;
 }
 
@@ -354,4 +354,4 @@ void registerLuckyCatPanel() {
     engine::ComponentTypes::add<LuckyCatController>("LuckyCatController");
 }
 
-}  // namespace features
+}  // namespace features::events

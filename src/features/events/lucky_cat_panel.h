@@ -27,7 +27,7 @@ namespace module_shop {
 class PBMsgMoneyGoodsInfoNotify;
 }
 
-namespace features {
+namespace features::events {
 
 class LuckyCatController;
 
@@ -103,4 +103,4 @@ private:
 // Registers the panel and the cat's controller with the component types.
 void registerLuckyCatPanel();
 
-}  // namespace features
+}  // namespace features::events

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "features/events/event_requests.h"
 
-namespace features {
+namespace features::events {
 
 namespace ma = module_active;
 using event_rules::WheelRun;
@@ -164,4 +164,4 @@ bool LuckyWheel::claim(int32_t boxIndex) {
 
 double LuckyWheel::progress() const { return std::clamp(m_score / 100.0, 0.0, 1.0); }
 
-}  // namespace features
+}  // namespace features::events

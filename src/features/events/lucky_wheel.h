@@ -16,7 +16,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_active.pb.h"
 
-namespace features {
+namespace features::events {
 
 class LuckyWheel {
 public:
@@ -105,4 +105,4 @@ private:
     net::PendingRequest m_guard;
 };
 
-}  // namespace features
+}  // namespace features::events

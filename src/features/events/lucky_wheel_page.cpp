@@ -30,7 +30,7 @@
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::events {
 
 namespace ma = module_active;
 
@@ -60,7 +60,7 @@ std::shared_ptr<const T> resOf(const core::BundlePtr& bundle) {
 }
 }  // namespace
 
-void AwardTemplateLuckyWheel::setData(const AwardPopup::AwardClass& info) { activeId = info.awardId; }
+void AwardTemplateLuckyWheel::setData(const activities::AwardPopup::AwardClass& info) { activeId = info.awardId; }
 
 void AwardTemplateLuckyWheel::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -100,7 +100,7 @@ void AwardTemplateLuckyWheel::start() {
         core::MsgID::ACTIVE_DATA_REFRESH,
         [self](int32_t, const core::BundlePtr&) {
             if (!self) return;
-            const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(self->activeId);
+            const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(self->activeId);
             if (!cell || cell->ActiveOpenData.param_size() < 1) return;
             const int32_t first = static_cast<int32_t>(cell->ActiveOpenData.param(0));
             if (first == self->_release) return;
@@ -125,11 +125,11 @@ void AwardTemplateLuckyWheel::start() {
 
 void AwardTemplateLuckyWheel::onDestroy() {
     core::QMTime::Unregister(kDayTimer);
-    AwardTemplateBase::onDestroy();
+    activities::AwardTemplateBase::onDestroy();
 }
 
 void AwardTemplateLuckyWheel::registerDayTimer() {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_ALL_REFRESH_TIME);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
     if (!cell || cell->ActiveOpenData.param_size() < 2) return;
     const int64_t at = static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 + 1000;
     core::QMTime::RegisterEndTime(kDayTimer, at, [] { event_request::onHappyRollEnterReq(); }, nullptr);
@@ -256,7 +256,7 @@ void AwardTemplateLuckyWheel::refresh() {
     for (const LuckyWheel::Box& box : mWheel.boxes()) refreshBox(box);
 }
 
-ItemCard* AwardTemplateLuckyWheel::cellCard(int cell) const {
+items::ItemCard* AwardTemplateLuckyWheel::cellCard(int cell) const {
     return cell >= 0 && cell < event_rules::kWheelCells ? mCards[static_cast<size_t>(cell)].get() : nullptr;
 }
 
@@ -278,18 +278,18 @@ void AwardTemplateLuckyWheel::refreshCell(int slot) {
     }
     if (!cell.filled || cell.itemId == 0) return;
     engine::GameObject* cardRoot = childOf(go, "CardRoot");
-    engine::Ref<ItemCard>& card = mCards[static_cast<size_t>(slot)];
+    engine::Ref<items::ItemCard>& card = mCards[static_cast<size_t>(slot)];
     if (!card) {
-        ItemCard* made = ItemCard::createItemCard(ItemCard::CardSize::Small);
+        items::ItemCard* made = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small);
         if (!made) return;
         made->contentSaturation = made->frameSaturation = false;
         if (cardRoot) made->transform().setParent(&cardRoot->transform(), false);
         made->transform().setLocalPosition(engine::Vec3::zero());
         made->transform().setLocalScale({1, 1, 1});
-        card = engine::Ref<ItemCard>(made);
+        card = engine::Ref<items::ItemCard>(made);
         if (cardRoot) {
-            engine::Ref<ItemCard> shown = card;
-            TipManager::Instance().RegisterTipEvent(cardRoot, [shown] { return shown ? shown->ItemId() : 0; });
+            engine::Ref<items::ItemCard> shown = card;
+            items::TipManager::Instance().RegisterTipEvent(cardRoot, [shown] { return shown ? shown->ItemId() : 0; });
         }
     }
     if (card->ItemId() != cell.itemId || card->IsSoul() != cell.soul) {
@@ -324,7 +324,7 @@ void AwardTemplateLuckyWheel::refreshBox(const LuckyWheel::Box& box) {
 }
 
 void AwardTemplateLuckyWheel::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_oneConsume", &AwardTemplateLuckyWheel::_oneConsume)
         .ref("_tenConsume", &AwardTemplateLuckyWheel::_tenConsume)
         .ref("_integralLb", &AwardTemplateLuckyWheel::_integralLb)
@@ -342,4 +342,4 @@ void registerLuckyWheelPage() {
     engine::ComponentTypes::add<AwardTemplateLuckyWheel>("AwardTemplateLuckyWheel");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -20,11 +20,13 @@ namespace ui {
 class ExperienceBar;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::events {
 
-class AwardTemplateLuckyWheel : public AwardTemplateBase {
+
+class AwardTemplateLuckyWheel : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateHappyRoll";
     static constexpr double kStepSeconds = 0.05;
@@ -40,7 +42,7 @@ public:
     engine::Ref<engine::GameObject> _rollItemRoot, m_boxesParent;
     engine::Ref<ui::ExperienceBar> m_progressBar;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void start() override;
     void onDestroy() override;
 
@@ -54,7 +56,7 @@ public:
     // The cell the highlight frame stands on now.
     int highlightCell() const { return mHighlight; }
     // The small item card of a ring cell (null while the cell has none).
-    ItemCard* cellCard(int cell) const;
+    items::ItemCard* cellCard(int cell) const;
     // The result effect, once a roll has ended (null before).
     engine::GameObject* resultEffect() const { return _effect.get(); }
     static void describe(engine::Fields& f);
@@ -78,9 +80,9 @@ private:
     int mHighlight = 0;
     engine::Ref<engine::GameObject> _effect;
     // Each cell's card, made on its first fill and refilled after.
-    std::array<engine::Ref<ItemCard>, event_rules::kWheelCells> mCards;
+    std::array<engine::Ref<items::ItemCard>, event_rules::kWheelCells> mCards;
 };
 
 void registerLuckyWheelPage();
 
-}  // namespace features
+}  // namespace features::events

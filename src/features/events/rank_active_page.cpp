@@ -36,7 +36,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 namespace my = module_active_yy;
 
@@ -56,7 +56,7 @@ void RankAwardItems::fill(engine::GameObject* itemTemplate, engine::GameObject* 
         go->setActive(true);
         go->transform().setLocalScale({kAwardScale, kAwardScale, kAwardScale});
         go->transform().setLocalPosition({kAwardStep * static_cast<float>(k), 0, 0});
-        if (auto* item = go->getComponent<PackItemBase>())
+        if (auto* item = go->getComponent<items::PackItemBase>())
             item->setItem(p.props_id(), p.props_info_id(), p.props_type(), p.props_num(), 0);
         ui::UIWidgetDepthFixer::setBaseDepth(*go, kDepth);
         mItems.emplace_back(go);
@@ -231,11 +231,11 @@ void AwardTemplateRankAvtive::start() {
     if (_explainBtnLabel) _explainBtnLabel->setText(core::LanguageUtil::Get("Active_Explain"));
 }
 
-void AwardTemplateRankAvtive::setData(const AwardPopup::AwardClass& info) {
+void AwardTemplateRankAvtive::setData(const activities::AwardPopup::AwardClass& info) {
     if (_tabFight) _tabFight->setActive(false);
     if (_tabArena) _tabArena->setActive(false);
-    if (std::optional<int32_t> id = ItemConfig::wholeNumber(info.awardMainTexture); id && _role) {
-        if (auto pictures = config::ProtoManager::Instance().getProto<HeroResConfig>())
+    if (std::optional<int32_t> id = items::ItemConfig::wholeNumber(info.awardMainTexture); id && _role) {
+        if (auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
             if (auto rec = pictures->findHeroResConfigData(*id, false)) _role->loadImage(rec->battleImage);
     }
     engine::Ref<AwardTemplateRankAvtive> self(this);
@@ -329,7 +329,7 @@ void AwardTemplateRankAvtive::OnExplain() {
 }
 
 void AwardTemplateRankAvtive::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_talk", &AwardTemplateRankAvtive::_talk)
         .ref("_activeTime", &AwardTemplateRankAvtive::_activeTime)
         .ref("_endTimeLabel", &AwardTemplateRankAvtive::_endTimeLabel)
@@ -354,4 +354,4 @@ void registerRankActivePage() {
     engine::ComponentTypes::add<AwardTemplateRankActiveOtherItem>("AwardTemplateRankActiveOtherItem");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -21,9 +21,11 @@ class UISprites;
 class UITextureSpecify;
 }  // namespace ui
 
-namespace features {
-
+namespace features::items {
 class PackItemBase;
+}  // namespace features::items
+namespace features::events {
+
 
 // The award items of a row, made once.
 struct RankAwardItems {
@@ -90,7 +92,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> mRows;
 };
 
-class AwardTemplateRankAvtive : public AwardTemplateBase {
+class AwardTemplateRankAvtive : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateRankActive";
     static constexpr const char* kNoticePopup = "panels/SevenDayNoticePopup";
@@ -115,7 +117,7 @@ public:
     static std::string bandWord(int32_t rankTo);
 
     void start() override;
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPanelDepth(int mainDepth) override;
     void onRankData(const module_active_yy::PBMsgYYActiveRankRes& res);
     void setTab(TabIndex index, bool refresh);
@@ -133,4 +135,4 @@ private:
 
 void registerRankActivePage();
 
-}  // namespace features
+}  // namespace features::events

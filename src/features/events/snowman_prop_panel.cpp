@@ -29,7 +29,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::events {
 
 namespace {
 constexpr int kPropCardDepth = 6;
@@ -50,7 +50,7 @@ engine::GameObject* smallItemCard(engine::GameObject* root, int32_t itemId, floa
 }  // namespace
 
 const HolidayEvent* openHolidayEvent() {
-    const active::proto::ActiveConfig* open = active::proto::ActiveConfigs::GetOpenActiveConfig();
+    const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
     return open ? holidayEventOf(open->ActiveId) : nullptr;
 }
 
@@ -60,14 +60,14 @@ ui::CardBase* SnowmanPropItem::Card() const {
     return mItemCard ? mItemCard->getComponent<ui::CardBase>() : nullptr;
 }
 
-void SnowmanPropItem::SetData(const active::proto::PropItem& definition) {
+void SnowmanPropItem::SetData(const activities::active::proto::PropItem& definition) {
     ItemId = definition.Id;
     if (definition.Type != 1 && definition.Type != 2) {
         engine::Log::error("the prop type is not exit which id is :" + std::to_string(definition.Id));
         return;
     }
     Type = static_cast<PropType>(definition.Type);
-    auto record = itemRecordOf(ItemId);
+    auto record = items::itemRecordOf(ItemId);
     if (!record) {
         engine::Log::error("can not fine the prop in itemconfig which id is:" + std::to_string(ItemId));
         return;
@@ -88,8 +88,8 @@ void SnowmanPropItem::SetData(const active::proto::PropItem& definition) {
     }
     RefreshPropNum();
     engine::Ref<SnowmanPropItem> self(this);
-    TipManager::Instance().RegisterTipEvent(
-        gameObject(), [self] { return self ? self->GetItemId() : 0; }, TipManager::TipType::Item,
+    items::TipManager::Instance().RegisterTipEvent(
+        gameObject(), [self] { return self ? self->GetItemId() : 0; }, items::TipManager::TipType::Item,
         [self](engine::GameObject&, bool pressed) {
             if (self && !pressed) self->SetCardColorGray();
         },
@@ -97,7 +97,7 @@ void SnowmanPropItem::SetData(const active::proto::PropItem& definition) {
 }
 
 void SnowmanPropItem::RefreshPropNum() {
-    mPropNum = PackData::Instance().GetPropNumById(ItemId, true);
+    mPropNum = items::PackData::Instance().GetPropNumById(ItemId, true);
     if (_propNum) _propNum->setText(core::LanguageUtil::Get("Common_Num", {std::to_string(mPropNum)}));
     SetCardColorGray();
 }
@@ -182,7 +182,7 @@ void SnowmanPropPanel::start() {
             msg, [self](int32_t, const core::BundlePtr&) { if (self) self->ReFreshCD(); }, this, "SnowmanPropPanel");
 }
 
-void SnowmanPropPanel::InitData(const std::vector<active::proto::PropItem>* list) {
+void SnowmanPropPanel::InitData(const std::vector<activities::active::proto::PropItem>* list) {
     if (!list || list->empty()) {
         engine::Log::error("config has some error!");
         return;
@@ -191,7 +191,7 @@ void SnowmanPropPanel::InitData(const std::vector<active::proto::PropItem>* list
     mBuilt = true;
     _itemPro->setActive(true);
     engine::Ref<SnowmanPropPanel> self(this);
-    for (const active::proto::PropItem& def : *list) {
+    for (const activities::active::proto::PropItem& def : *list) {
         engine::GameObject* go = engine::instantiate(*_itemPro, _itemRoot.get());
         go->transform().setLocalPosition(engine::Vec3::zero());
         go->transform().setLocalScale({1, 1, 1});
@@ -238,7 +238,7 @@ void SnowmanPropPanel::OnClickPropItem(SnowmanPropItem& item) {
     if (isLock) return;
     const HolidayEvent* event = openHolidayEvent();
     if (!event) return;
-    GridPtr grid = PackData::Instance().GetPropById(item.GetItemId());
+    items::GridPtr grid = items::PackData::Instance().GetPropById(item.GetItemId());
     if (!grid) {
         engine::Log::error("can not find the prop which id is:" + std::to_string(item.GetItemId()));
         return;
@@ -296,7 +296,7 @@ void buffItem::describe(engine::Fields& f) { f.ref("mIconroot", &buffItem::mIcon
 // ---- the state tip ----
 
 void TipItem::SetData(const HolidayCampBuff& buff) {
-    auto record = ownItemRecordOf(buff.buff_id);
+    auto record = items::ownItemRecordOf(buff.buff_id);
     if (!record) {
         engine::Log::error("can not fine the prop in itemconfig which id is:" + std::to_string(buff.buff_id));
         return;
@@ -365,4 +365,4 @@ void registerSnowmanPropComponents() {
     engine::ComponentTypes::add<TipItem>("TipItem");
 }
 
-}  // namespace features
+}  // namespace features::events

@@ -28,7 +28,7 @@ namespace engine {
 class Fields;
 }
 
-namespace features {
+namespace features::events {
 
 struct HolidayEvent;
 // The open camp event (snowman or dumpling); null while neither is open.
@@ -58,7 +58,7 @@ public:
     int GetItemId() const { return ItemId; }
     bool greyed() const { return mGrey; }
 
-    void SetData(const active::proto::PropItem& definition);
+    void SetData(const activities::active::proto::PropItem& definition);
     void RefreshPropNum();
     // Grey while out of stock, full colour again once the bag holds the prop.
     void SetCardColorGray();
@@ -88,7 +88,7 @@ public:
     engine::Ref<engine::GameObject> _itemPro, _itemRoot, _targetPos0, _targetPos1;
     bool isLock = false;
 
-    void InitData(const std::vector<active::proto::PropItem>* list);
+    void InitData(const std::vector<activities::active::proto::PropItem>* list);
     void ReFreshPropNum();
     void ReFreshCD();
     // The lock follows the loop's state both ways.
@@ -163,4 +163,4 @@ private:
 
 void registerSnowmanPropComponents();
 
-}  // namespace features
+}  // namespace features::events

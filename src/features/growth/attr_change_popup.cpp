@@ -24,7 +24,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace features {
+namespace features::growth {
 
 std::vector<std::string> getSpritesNamebyPower(int power) {
     const bool up = power > 0;
@@ -276,4 +276,4 @@ void registerAttrChangeDisplays() {
     engine::ComponentTypes::add<ValueUpEffectPopup>("ValueUpEffectPopup");
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -26,7 +26,7 @@ namespace module_active {
 class PBQinganAttr;
 }
 
-namespace features {
+namespace features::growth {
 
 enum class PopSize { Small = 0, Middle = 1, Large = 2 };
 
@@ -154,4 +154,4 @@ private:
 
 void registerAttrChangeDisplays();
 
-}  // namespace features
+}  // namespace features::growth

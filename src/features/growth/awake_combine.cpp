@@ -31,7 +31,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -72,11 +72,11 @@ void AwakeCbItem::onChangeCard(int itemId, int need) {
 
 void AwakeCbItem::onRereshData() {
     if (mCard && mCard->ItemId() != mItemId) mCard->setItemId(mItemId);
-    const int owned = PackData::Instance().GetPropNumById(mItemId, true);
+    const int owned = items::PackData::Instance().GetPropNumById(mItemId, true);
     const std::string text = core::LanguageUtil::Get("Common_Num1OfNum2", {num(owned), num(mConsumeCount)});
     ui::setText(mLabelCount, owned < mConsumeCount ? "[ff0000]" + text : text);
     if (mGoDot) {
-        const auto& composable = heroDotHooks().onCheckZbCombine;
+        const auto& composable = heroes::heroDotHooks().onCheckZbCombine;
         mGoDot->setActive(owned < mConsumeCount && composable && composable(mItemId));
     }
 }
@@ -157,7 +157,7 @@ void AwakeCombinePopup::onRefreshTitle() {
         }
     }
     engine::GameObject* root = mTitleRoot ? mTitleRoot->gameObject() : gameObject();
-    ItemCard* card = awakeSmallCard(*root, false);
+    items::ItemCard* card = awakeSmallCard(*root, false);
     if (!card) return;
     const int n = static_cast<int>(titleCards_.size());
     card->gameObject()->transform().setLocalPosition({m_distance * static_cast<float>(n), 0, 0});
@@ -239,7 +239,7 @@ void AwakeCombinePopup::onRefreshCenter() {
     for (size_t i = static_cast<size_t>(n); i < awakeItems_.size(); ++i)
         if (awakeItems_[i]) awakeItems_[i]->gameObject()->setActive(false);
     ui::setText(mLabelCost, core::LanguageUtil::Get("Common_Num", {num(recipe->mCostSilver)}));
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mSelectId) : nullptr;
     if (!item) {
         engine::Log::error("can not find item by itemId : " + num(mSelectId));
@@ -319,4 +319,4 @@ void registerAwakeCombine() {
     engine::ComponentTypes::add<AwakeCombinePopup>("AwakeCombinePopup");
 }
 
-}  // namespace features
+}  // namespace features::growth

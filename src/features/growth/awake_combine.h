@@ -23,9 +23,11 @@ class UILabel;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::growth {
+
 
 // One material of the compose popup: its card, "owned/needed" (red when short) and a dot when
 // short but itself composable.
@@ -49,7 +51,7 @@ public:
 private:
     int mItemId = -1;
     int mConsumeCount = 0;
-    engine::Ref<ItemCard> mCard;
+    engine::Ref<items::ItemCard> mCard;
     engine::Subscriptions m_subs;
 };
 
@@ -75,7 +77,7 @@ public:
     bool pending() const { return m_composeGuard.pending(); }
     // The item ids of the shown trail cards, in order.
     std::vector<int> trail() const;
-    const std::vector<engine::Ref<ItemCard>>& titleCards() const { return titleCards_; }
+    const std::vector<engine::Ref<items::ItemCard>>& titleCards() const { return titleCards_; }
     const std::vector<engine::Ref<AwakeCbItem>>& awakeItems() const { return awakeItems_; }
     int lineWidth() const;
 
@@ -95,9 +97,9 @@ private:
     int mMasteId = -1;
     int mSelectId = -1;
     std::vector<int> mStuffIds;
-    std::vector<engine::Ref<ItemCard>> titleCards_;
+    std::vector<engine::Ref<items::ItemCard>> titleCards_;
     std::vector<engine::Ref<AwakeCbItem>> awakeItems_;
-    engine::Ref<ItemCard> mSelectCard;
+    engine::Ref<items::ItemCard> mSelectCard;
     // The compose effect's template, looked up once.
     std::optional<std::string> mComposeEffect;
     // The pending compose: every click but back is ignored while it is closed.
@@ -112,4 +114,4 @@ private:
 
 void registerAwakeCombine();
 
-}  // namespace features
+}  // namespace features::growth

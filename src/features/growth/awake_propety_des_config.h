@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class AwakePropetyDesConfig : public config::TableLoader<db_configs::awake_propetydes_config> {
 public:
@@ -26,4 +26,4 @@ private:
     std::unordered_map<int, DataPtr> m_data;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 // One material of a recipe: the item and the count the compose needs.
 struct propsInfo {  // the compose screen's name
@@ -50,4 +50,4 @@ std::vector<propsInfo> getProps(const AwakeRecipeConfig::AwakeRecipeData& data);
 // The recipe of a piece from the registry's loader, or none.
 AwakeRecipeConfig::DataPtr awakeRecipe(int equipId);
 
-}  // namespace features
+}  // namespace features::growth

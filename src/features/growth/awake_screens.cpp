@@ -55,7 +55,7 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -71,13 +71,13 @@ void showObject(engine::GameObject* go, bool shown) {
     if (go) go->setActive(shown);
 }
 
-HeroAwakeConfig::DataPtr awakeRow(int series, int star, int level) {
-    auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
+app::hero_data::HeroAwakeConfig::DataPtr awakeRow(int series, int star, int level) {
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroAwakeConfig>();
     return table ? table->getHeroAwakeByParm(series, star, level) : nullptr;
 }
 
 int bagCount(int itemId) {
-    return itemId > 0 && PackData::isInstance() ? PackData::Instance().GetPropNumById(itemId, true) : 0;
+    return itemId > 0 && items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(itemId, true) : 0;
 }
 
 void openItemSource(int itemId, int max = 0) {
@@ -95,8 +95,8 @@ void openCompose(int itemId) {
 
 }  // namespace
 
-ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation) {
-    ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
+items::ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation) {
+    items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small);
     if (!card) return nullptr;
     card->gameObject()->setParent(&parent, false);
     card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
@@ -177,7 +177,7 @@ void AwakeStuffItem::refresh() {
         });
         return;
     }
-    auto item = itemRecordOf(mItemId);
+    auto item = items::itemRecordOf(mItemId);
     mSoul = item && (item->ItemType == kSoulType || item->ItemType == kPetSoulType);
     mOwned = mSoul ? player().getSoulNumBySoulId(mItemId) : bagCount(mItemId);
     if (mItemCard) mItemCard->setIsSoul(mSoul);
@@ -235,7 +235,7 @@ void HeroAwakePopup::bindWidgets() {
 
 namespace {
 // A team slot whose awakening view holds a dot.
-bool awakeDot(const TeamPosStatus& status) {
+bool awakeDot(const team::TeamPosStatus& status) {
     for (const auto& [position, on] : status.mDicAdvances)
         if (on) return true;
     return false;
@@ -291,7 +291,7 @@ void HeroAwakePopup::InitHeroInfo() {
 }
 
 void HeroAwakePopup::onReFreshHeroCard(int heroId, int level) {
-    HeroConfig::DataPtr row = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(heroId);
     if (!row) return;
     mSeriesId = row->seriesId;
     // The title escapes the player's own name before it is coloured.
@@ -323,7 +323,7 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
     engine::GameObject* equipRoot = _transEquipRoot ? _transEquipRoot->gameObject() : gameObject();
     while (_goEquipItem && static_cast<int>(mEquipItems.size()) < m_equipCount) {
         engine::GameObject* copy = engine::instantiate(*_goEquipItem, equipRoot);
-        auto* slot = copy ? copy->getComponent<TpTrainEquip>() : nullptr;
+        auto* slot = copy ? copy->getComponent<team::TpTrainEquip>() : nullptr;
         if (!slot) break;
         copy->setActive(true);
         copy->setName("Equip" + num(static_cast<long long>(mEquipItems.size()) + 1));
@@ -333,7 +333,7 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
     }
     const int star = waken.waken_star();
     const int level = waken.waken_level();
-    HeroAwakeConfig::DataPtr row = awakeRow(mSeriesId, star, level);
+    app::hero_data::HeroAwakeConfig::DataPtr row = awakeRow(mSeriesId, star, level);
     if (!row) {
         engine::Log::error("can not find HeroAwakeData, by   SeriesId : " + num(mSeriesId) + "   star :  " + num(star) +
                            "  level :  " + num(level));
@@ -373,7 +373,7 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
             mStuffItems[k]->onInitInfo(-1, 1, 0);
         }
     }
-    ui::setText(_labelCost, core::LanguageUtil::Get("Common_Num", {tenThousandAmount(row->mCostSilver)}));
+    ui::setText(_labelCost, core::LanguageUtil::Get("Common_Num", {items::tenThousandAmount(row->mCostSilver)}));
     showObject(starBar, true);
     if (_spriteFill) _spriteFill->setWidth(static_cast<int>(static_cast<float>(std::min(star, mMaxStar)) * mIconWidth));
     ui::setText(_labelCurStarLevel, core::LanguageUtil::Get("HeroAwakePopup_curStarLevel", {num(star), num(level)}));
@@ -508,7 +508,7 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
         mCanBack = true;
         return;
     }
-    HeroConfig::DataPtr cfg = heroRecord(h2->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr cfg = app::hero_data::heroRecord(h2->base_info().hero_id());
     if (!cfg) {
         engine::Log::error("the Hero Id is Error : " + num(h2->base_info().hero_id()));
         mCanBack = true;
@@ -516,19 +516,19 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
     }
     const int heroId = h2->base_info().hero_id();
     const int resId = heroPictureResId(heroId);
-    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(resId);
     if (!picture) {
         engine::Log::error(" the Hero resId is Error : " + num(resId));
         mCanBack = true;
         return;
     }
-    features::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+    features::items::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
         auto& popup = static_cast<HeroAwakeFinishPopup&>(owner);
-        showLoaded(popup._texHero.get(), popup.m_picture, std::move(texture));
+        items::showLoaded(popup._texHero.get(), popup.m_picture, std::move(texture));
     });
     const int star = h1->hero_waken().waken_star();
     const int level = h1->hero_waken().waken_level();
-    HeroAwakeConfig::DataPtr row = awakeRow(cfg->seriesId, star, level);
+    app::hero_data::HeroAwakeConfig::DataPtr row = awakeRow(cfg->seriesId, star, level);
     if (!row) {
         mCanBack = true;
         engine::Log::error("can not find HeroAwakeData by seriesId : " + num(cfg->seriesId) + " star :  " + num(star) +
@@ -616,7 +616,7 @@ void AwakeEquipPopup::initialize(const core::BundlePtr& bundle) {
     mEquiped = bundle->contains("equiped") && bundle->getValue<bool>("equiped");
     if (!mItemCard && mCardRoot) mItemCard = awakeSmallCard(*mCardRoot->gameObject(), false);
     if (mItemCard) mItemCard->setItemId(mItemId);
-    auto item = itemRecordOf(mItemId);
+    auto item = items::itemRecordOf(mItemId);
     if (!item) {
         engine::Log::error(" can not find item by item ID : " + num(mItemId));
         return;
@@ -767,7 +767,7 @@ void AwakeInfoPopup::initialize(const core::BundlePtr& bundle) {
     const int series = bundle ? bundle->getValue<int>("seriesId") : 0;
     const int star = bundle ? bundle->getValue<int>("star") : 0;
     const int level = bundle ? bundle->getValue<int>("level") : 0;
-    auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroAwakeConfig>();
     if (!table) {
         ui::PanelManager::Instance().ClosePopup(gameObject());
         return;
@@ -777,7 +777,7 @@ void AwakeInfoPopup::initialize(const core::BundlePtr& bundle) {
     engine::GameObject* root = mDragRoot ? mDragRoot->gameObject() : gameObject();
     engine::Ref<AwakeInfoPopup> self(this);
     for (int k = 0; k < m_maxCount; ++k) {
-        HeroAwakeConfig::DataPtr record = table->getHeroAwakeByParm(series, star, level + k);
+        app::hero_data::HeroAwakeConfig::DataPtr record = table->getHeroAwakeByParm(series, star, level + k);
         if (!record) break;
         engine::GameObject* copy = engine::instantiate(*mRowTemplate, root);
         auto* row = copy ? copy->getComponent<AwakeInfoItem>() : nullptr;
@@ -823,4 +823,4 @@ void registerAwakeScreens() {
     registerAttrChangeDisplays();
 }
 
-}  // namespace features
+}  // namespace features::growth

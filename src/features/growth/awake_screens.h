@@ -33,15 +33,19 @@ class PBHero;
 class PBClientHeroWakenInfo;
 }  // namespace module_hero
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::team {
 class TpTrainEquip;
+}  // namespace features::team
+namespace features::growth {
+
 
 // A small item card under `parent`, at its origin, scale 1, its widgets from base depth
 // kAwakeCardDepth up; `saturation` lets it turn grey.
 inline constexpr int kAwakeCardDepth = 10;
-ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation);
+items::ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation);
 
 // The awakening's description line: "HeroAwakePopup_nextDes" {star + 1} before the text when the
 // table has a row for the next star at the same level; empty without a description record.
@@ -76,7 +80,7 @@ private:
     int mHeroPos = 1;
     int mOwned = 0;
     bool mSoul = false;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     engine::Subscriptions m_subs;
 };
 
@@ -101,7 +105,7 @@ public:
     bool awaking() const { return mAwaking; }
     int resId() const { return m_portraits.resId(); }
     const net::PendingRequest& awakeGuard() const { return m_awakeGuard; }
-    const std::vector<engine::Ref<TpTrainEquip>>& equipItems() const { return mEquipItems; }
+    const std::vector<engine::Ref<team::TpTrainEquip>>& equipItems() const { return mEquipItems; }
     const std::vector<engine::Ref<AwakeStuffItem>>& stuffItems() const { return mStuffItems; }
     const std::vector<engine::Vec3>& equipPoses() const { return mEquipPoses; }
 
@@ -123,7 +127,7 @@ private:
     int mSeriesId = -1;
     int mMaxStar = 5;
     bool mAwaking = false;
-    std::vector<engine::Ref<TpTrainEquip>> mEquipItems;
+    std::vector<engine::Ref<team::TpTrainEquip>> mEquipItems;
     std::vector<engine::Ref<AwakeStuffItem>> mStuffItems;
     std::vector<engine::Vec3> mEquipPoses;
     // Taken at the click: a copy, so the hero notice that follows cannot change it.
@@ -202,7 +206,7 @@ private:
     bool mEquiped = false;
     bool mFilled = false;
     net::PendingRequest m_wearGuard;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     engine::Ref<gui::UIButton> mBtnBack, mBtnGet, mBtnEquip, mBtnCompose;
     engine::Ref<engine::Transform> mCardRoot;
     engine::Ref<gui::UILabel> mLabelName, mLabelCount, mLabelDes, mLabelProp1, mLabelProp2;
@@ -225,7 +229,7 @@ private:
     int mItemId = -1;
     int mItemCount = 0;
     std::function<void(int)> m_callback;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     engine::Subscriptions m_subs;
 };
 
@@ -270,4 +274,4 @@ private:
 
 void registerAwakeScreens();
 
-}  // namespace features
+}  // namespace features::growth

@@ -3,22 +3,22 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::growth {
 
 AwakeEquipServices& awakeEquipServices() {
     static AwakeEquipServices services;
     return services;
 }
 
-}  // namespace features
+}  // namespace features::growth
 
 namespace {
 [[maybe_unused]] const bool kAwakeEquipServicesDeclared =
-    core::SlotTable<features::AwakeEquipServices>("features::AwakeEquipServices", &features::awakeEquipServices)
-        .slot("hasEquipTeam", "features/equipment", &features::AwakeEquipServices::hasEquipTeam)
-        .slot("percentText", "features/equipment", &features::AwakeEquipServices::percentText)
+    core::SlotTable<features::growth::AwakeEquipServices>("features::AwakeEquipServices", &features::growth::awakeEquipServices)
+        .slot("hasEquipTeam", "features/equipment", &features::growth::AwakeEquipServices::hasEquipTeam)
+        .slot("percentText", "features/equipment", &features::growth::AwakeEquipServices::percentText)
         .declare();
-// Back to its defaults with the rest of the layer (features::services().reset()).
-[[maybe_unused]] const bool kFiled = features::services().onReset(
-    "features::AwakeEquipServices", [] { features::awakeEquipServices() = {}; });
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
+[[maybe_unused]] const bool kFiled = features::base::services().onReset(
+    "features::AwakeEquipServices", [] { features::growth::awakeEquipServices() = {}; });
 }  // namespace

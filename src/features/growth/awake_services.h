@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace features {
+namespace features::growth {
 
 struct AwakeEquipServices {
     std::function<bool()> hasEquipTeam;
@@ -15,4 +15,4 @@ struct AwakeEquipServices {
 
 AwakeEquipServices& awakeEquipServices();
 
-}  // namespace features
+}  // namespace features::growth

@@ -4,7 +4,7 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 
-namespace features {
+namespace features::growth {
 
 AwakeRecipeConfig::DataPtr AwakeRecipeConfig::getRecipeDataByEquipId(int equipId) {
     auto it = m_data.find(equipId);
@@ -55,4 +55,4 @@ AwakePropetyDesConfig::DataPtr AwakePropetyDesConfig::getAwakeData(int propetyDe
     return d;
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class ExpItemConfig : public config::TableLoader<db_configs::exp_item_config> {
 public:
     ExpItemConfig() : TableLoader(config::ConfigFile::exp_item_config) {}
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class GovernmentClassConfig : public config::TableLoader<db_configs::government_class_config> {
 public:
@@ -34,4 +34,4 @@ private:
     std::map<int, std::shared_ptr<const GovernmentClassConfigData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -23,7 +23,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/rounding.h"
 
-namespace features {
+namespace features::growth {
 
 // --- the rank block ---
 
@@ -188,4 +188,4 @@ void registerGovernmentScreens() {
     engine::ComponentTypes::add<GovernmentPopupListItem>("GovernmentPopupListItem");
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -23,7 +23,7 @@ namespace ui {
 class ExperienceBar;
 }
 
-namespace features {
+namespace features::growth {
 
 // One rank's bonuses and title; `exp` is the glamour that rank asks.
 class GovernmentClassAttr : public core::MonoBase {
@@ -118,4 +118,4 @@ private:
 
 void registerGovernmentScreens();
 
-}  // namespace features
+}  // namespace features::growth

@@ -14,7 +14,7 @@
 #include "gui/tweens.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::growth {
 
 void GovernmentUpPopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
@@ -47,7 +47,7 @@ void GovernmentUpPopup::start() {
 }
 
 void GovernmentUpPopup::refresh() {
-    const auto& salary = CachedTaskData::Instance().governmentClassSalary;
+    const auto& salary = tasks::CachedTaskData::Instance().governmentClassSalary;
     const int level = salary ? salary->government_class().lvl() : app::PlayerData::Instance().governmentLevel;
     if (engine::GameObject* go = gameObject()->findPath("Content/RoleName"))
         // The role name is the player's own text: drawn as text, never as colour markup.
@@ -106,4 +106,4 @@ void GovernmentUpPopup::close() {
     });
 }
 
-}  // namespace features
+}  // namespace features::growth

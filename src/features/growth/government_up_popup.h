@@ -7,7 +7,7 @@
 #include "engine/math.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::growth {
 
 class GovernmentUpPopup : public ui::PanelBase {
 public:
@@ -39,4 +39,4 @@ private:
     bool m_closing = false;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -15,7 +15,7 @@
 #include "features/growth/xinji_skill_config.h"
 #include "features/growth/xinji_unlock_config.h"
 
-namespace features {
+namespace features::growth {
 
 void registerGrowthConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -32,4 +32,4 @@ void registerGrowthConfigLoaders() {
     loaders.provide<AwakePropetyDesConfig>();
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -1,11 +1,11 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace features {
+namespace features::growth {
 
 // GovernmentClassConfig, ExpItemConfig, XinjiLevelConfig, XinjiSkillConfig, XinjiUnlockConfig,
 // LevelUpUnlockConfig, QinquConfig, QinquNodeConfig, QinquPoemConfig, AwakeRecipeConfig,
 // AwakePropetyDesConfig.
 void registerGrowthConfigLoaders();
 
-}  // namespace features
+}  // namespace features::growth

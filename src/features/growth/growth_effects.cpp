@@ -6,7 +6,7 @@
 #include "ui/widgets/render_queue_fixer.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::growth {
 
 engine::GameObject* playTimedUiEffect(int effectId, engine::GameObject* parent, double seconds) {
     engine::GameObject* effect = ui::placeUIEffect(effectId, parent, seconds);
@@ -29,4 +29,4 @@ engine::GameObject* showResultBackLight(engine::GameObject* parent) {
     return holder;
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -6,7 +6,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::growth {
 
 // A copy of the UI effect `effectId` under `parent` at its origin, scale 1, no rotation, destroyed
 // after `seconds` (0: kept). Null, with nothing placed, when the parent, the effect record or its
@@ -20,4 +20,4 @@ inline constexpr int kResultBackLightEffect = 3000005;
 // "BackLight(Clone)" child drawn at render-queue depth 1. Null without the effect.
 engine::GameObject* showResultBackLight(engine::GameObject* parent);
 
-}  // namespace features
+}  // namespace features::growth

@@ -23,7 +23,7 @@
 #include "protocol/module_xinji.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 void post(int32_t id, const core::BundlePtr& bundle) { core::MsgManager::Instance().SendMsg(id, bundle); }
@@ -56,7 +56,7 @@ bool GrowthRequests::HeroProtect(int heroPos, bool isProtect) {
     return true;
 }
 
-bool GrowthRequests::EnterHeroTrain(int teamIndex) { return HeroRequests::EnterHeroTrain(teamIndex); }
+bool GrowthRequests::EnterHeroTrain(int teamIndex) { return heroes::HeroRequests::EnterHeroTrain(teamIndex); }
 
 bool GrowthRequests::HeroTraining(int heroPos, int trainType, int trainTimes,
                                   net::PendingRequest& guard) {
@@ -93,7 +93,7 @@ bool GrowthRequests::HeroEvolution(int pos, net::PendingRequest& guard) {
 }
 
 bool GrowthRequests::SoulCombine(int pos, int composeType, net::PendingRequest& guard) {
-    return HeroRequests::SoulCombine(pos, composeType, guard);
+    return heroes::HeroRequests::SoulCombine(pos, composeType, guard);
 }
 
 void GrowthReceive::onHeroUpgrateInfo(protocol::MessageId,
@@ -142,7 +142,7 @@ void GrowthReceive::onEnterHeroTrain(protocol::MessageId,
                                      std::shared_ptr<module_hero::PBMsgHeroTrainingInfoRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     // Nothing is cached from this reply: one the player did not ask for changes no screen.
-    if (!HeroRequests::takeTrainEntry(res->client_param())) {
+    if (!heroes::HeroRequests::takeTrainEntry(res->client_param())) {
         engine::Log::info("training information for slot " + std::to_string(res->client_param()) +
                           " that nobody asked for: no screen opened");
         return;
@@ -253,4 +253,4 @@ void installGrowthHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -25,7 +25,7 @@ class PBMsgHeroWakenEquipComposeRes;
 class PBMsgHeroWakenReq;
 }  // namespace module_hero
 
-namespace features {
+namespace features::growth {
 
 // The time-out of the growth screens' request guards: never shorter than the network client's
 // wait for an awaited reply.
@@ -88,4 +88,4 @@ public:
 // Registers the growth replies for the next network manager built.
 void installGrowthHandlers();
 
-}  // namespace features
+}  // namespace features::growth

@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::growth {
 
 BookUse decideBookUse(const BookUseInput& in, int bookId, int count) {
     if (in.pending || bookId < 1) return BookUse::Ignore;
@@ -90,4 +90,4 @@ std::string unlockFrameName(int iconColor) {
     return std::string("textures/icons/item/frame/card_frame_") + kFrames[iconColor - 1] + "_s.png";
 }
 
-}  // namespace features
+}  // namespace features::growth

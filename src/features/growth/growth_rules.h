@@ -14,7 +14,7 @@ class PBHeroTrainAttr;
 class PBHeroTrainMethod;
 }  // namespace module_hero
 
-namespace features {
+namespace features::growth {
 
 // ---- level-up -------------------------------------------------------------------------------
 
@@ -99,4 +99,4 @@ int soulBackgroundWidth(int labelWidth);
 // The frame sprite of an unlock row's IconColor 1 to 6; empty outside (the fill stops).
 std::string unlockFrameName(int iconColor);
 
-}  // namespace features
+}  // namespace features::growth

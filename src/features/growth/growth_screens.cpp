@@ -57,7 +57,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -81,7 +81,7 @@ void openItemSource(int itemId, int max = 0) {
 }
 
 std::optional<std::int64_t> expOf(int level, bool role) {
-    auto table = config::ProtoManager::Instance().getProto<HeroExpConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroExpConfig>();
     auto row = table ? table->getExpConfigData(level) : nullptr;
     if (!row) return std::nullopt;
     return role ? row->roleExp : row->exp;
@@ -99,24 +99,24 @@ std::string of(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int)> onSelect) {
+team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int)> onSelect) {
     engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
-    auto* strip = go ? go->getComponent<TpTeamTopHeros>() : nullptr;
+    auto* strip = go ? go->getComponent<team::TpTeamTopHeros>() : nullptr;
     if (!strip) return nullptr;
     strip->OnChangeIndex(teamPos);
     strip->SelectItem = std::move(onSelect);
     return strip;
 }
 
-void showStripDots(ui::PanelBase& screen, const std::function<bool(const TeamPosStatus&)>& dot) {
+void showStripDots(ui::PanelBase& screen, const std::function<bool(const team::TeamPosStatus&)>& dot) {
     engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
-    auto* strip = go ? go->getComponent<TpTeamTopHeros>() : nullptr;
+    auto* strip = go ? go->getComponent<team::TpTeamTopHeros>() : nullptr;
     if (!strip) return;
-    for (int teamPos = 0; teamPos < 6; ++teamPos) strip->onSetRedDot(teamPos, dot(teamServices().statusByTeam(teamPos)));
+    for (int teamPos = 0; teamPos < 6; ++teamPos) strip->onSetRedDot(teamPos, dot(team::teamServices().statusByTeam(teamPos)));
 }
 
-std::function<bool(const TeamPosStatus&)> heroInfoDot(const std::string& key) {
-    return [key](const TeamPosStatus& status) {
+std::function<bool(const team::TeamPosStatus&)> heroInfoDot(const std::string& key) {
+    return [key](const team::TeamPosStatus& status) {
         auto it = status.mDicHeroInfos.find(key);
         return it != status.mDicHeroInfos.end() && it->second;
     };
@@ -134,14 +134,14 @@ void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, 
 }
 
 int heroPictureResId(int heroId) {
-    HeroConfig::DataPtr row = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(heroId);
     if (!row) return -1;
-    return CheckRole::checkRoleBySeriesId(row->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
+    return app::hero_data::CheckRole::checkRoleBySeriesId(row->seriesId) ? heroes::playerphoto::getTargetResId(heroId, player().fashionId)
                                                          : row->resId;
 }
 
 std::string heroTitle(int packPos, int heroId, int level) {
-    HeroConfig::DataPtr row = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(heroId);
     if (!row) return {};
     const bool role = packPos == kMainHeroPos;
     // The player's own name is typed by the player: plain text inside the coloured title.
@@ -160,7 +160,7 @@ void ItemExpBook::InitData(int id, int index) {
     if (engine::GameObject* exp = gameObject()->findChild("Exp"))
         if (auto* label = exp->getComponent<gui::UILabel>())
             label->setText(core::LanguageUtil::Get("ItemExp_" + std::to_string(id)));
-    setCount(PackData::isInstance() ? PackData::Instance().GetPropNumById(id, true) : 0);
+    setCount(items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true) : 0);
 }
 
 void ItemExpBook::setCount(int count) {
@@ -280,7 +280,7 @@ void HeroUpPopup::InitInfos(const core::BundlePtr& bundle) {
 void HeroUpPopup::refresh() {
     const module_hero::PBHero* h = hero();
     if (!h) return;
-    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(h->base_info().hero_id());
     if (!row) return;
     ui::setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
     m_portraits.refresh(*this, row->heroId);
@@ -311,7 +311,7 @@ void HeroUpPopup::refresh() {
 void HeroUpPopup::onRefreshStuff() {
     for (const engine::Ref<ItemExpBook>& book : m_books) {
         if (!book) continue;
-        book->setCount(PackData::isInstance() ? PackData::Instance().GetPropNumById(book->mItemId, true) : 0);
+        book->setCount(items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(book->mItemId, true) : 0);
         // At the cap every book is grey.
         if (isMax_) {
             if (auto* widget = book->gameObject()->getComponent<gui::UIWidget>()) widget->setSaturation(0);
@@ -519,15 +519,15 @@ void HeroEvolutionPopup::onEvoInfo(const core::BundlePtr& bundle) {
 void HeroEvolutionPopup::refresh() {
     const module_hero::PBHero* h = hero();
     if (!h) return;
-    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(h->base_info().hero_id());
     if (!row) return;
     ui::setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
     m_portraits.refresh(*this, row->heroId);
     ui::setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
-    HeroConfig::DataPtr next = row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next = row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
     ui::setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
     // A missing talent is shown as none; the cost and material lines below still follow.
-    auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+    auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
     auto talent = talents && row->talentId > 0 ? talents->getHeroTalentData(row->talentId) : nullptr;
     if (!talent) {
         engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(row->talentId));
@@ -560,7 +560,7 @@ void HeroEvolutionPopup::onClickEvo() {
         case EvolveCheck::Ready: break;
     }
     // The comparison is taken now: the hero notice may change the record before the reply.
-    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(h->base_info().hero_id());
     const auto& f = h->fight_info();
     mInfoData1 = std::make_shared<HeroDatas>();
     mInfoData1->mRole = mPackPos == kMainHeroPos;
@@ -573,7 +573,7 @@ void HeroEvolutionPopup::onClickEvo() {
     mInfoData1->mHerofDef = f.fashu_def();
     mInfoData1->mHeroPower = f.power();
     mInfoData2 = std::make_shared<HeroDatas>(*mInfoData1);
-    HeroConfig::DataPtr next = row && row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next = row && row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
     mInfoData2->mHeroId = next ? next->heroId : mInfoData1->mHeroId;
     mInfoData2->mHeroEvo = next ? next->evolution : mInfoData1->mHeroEvo + 1;
     if (mGains) {
@@ -666,7 +666,7 @@ void HeroEvoFinishPopup::fill(const HeroDatas& data, int side) {
         engine::GameObject* go = gameObject()->findPath("Center/Infos/" + name + s);
         return go ? go->getComponent<gui::UILabel>() : nullptr;
     };
-    HeroConfig::DataPtr row = heroRecord(data.mHeroId);
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(data.mHeroId);
     std::string name = data.mRole ? gui::escapeMarkup(player().roleName) : (row ? row->heroName : "");
     if (auto* l = label("Name")) l->setText(row ? core::ConstDefine::GetColoredString(name, row->color) : name);
     if (auto* l = label("Evo")) l->setText(data.mHeroEvo >= 1 ? "+" + num(data.mHeroEvo) : "");
@@ -690,7 +690,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
         mCanBack = true;
         return;
     }
-    HeroConfig::DataPtr cfg = heroRecord(d2->mHeroId);
+    app::hero_data::HeroConfig::DataPtr cfg = app::hero_data::heroRecord(d2->mHeroId);
     if (!cfg) {
         engine::Log::error("the Hero Id is Errow : " + num(d2->mHeroId));
         mCanBack = true;
@@ -699,7 +699,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     if (cfg->talentId < 1) {
         ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
     } else {
-        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
         auto talent = talents ? talents->getHeroTalentData(cfg->talentId) : nullptr;
         if (!talent) {
             engine::Log::error("can not find HeroTalent by talentId : " + num(cfg->talentId));
@@ -709,15 +709,15 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
         ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des2", {talent->talentName, talent->desc}));
     }
     const int resId = heroPictureResId(d2->mHeroId);
-    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(resId);
     if (!picture) {
         engine::Log::error(" the Hero resId is Errow : " + num(resId));
         mCanBack = true;
         return;
     }
-    features::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+    features::items::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
         auto& popup = static_cast<HeroEvoFinishPopup&>(owner);
-        showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
+        items::showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
         // The picture keeps its width and takes its height from its proportions.
         if (popup.mTexHero && popup.m_picture && popup.m_picture->width() > 0)
             popup.mTexHero->setHeight(popup.mTexHero->width() * popup.m_picture->height() / popup.m_picture->width());
@@ -877,8 +877,8 @@ void HeroTrainPopup::InitStuff() {
 }
 
 int HeroTrainPopup::stuffCount() const {
-    if (mCosts.stuffId < 1 || !PackData::isInstance()) return 0;
-    return PackData::Instance().GetPropNumById(mCosts.stuffId, true);
+    if (mCosts.stuffId < 1 || !items::PackData::isInstance()) return 0;
+    return items::PackData::Instance().GetPropNumById(mCosts.stuffId, true);
 }
 
 void HeroTrainPopup::onCheckTrainType(int index) {
@@ -978,7 +978,7 @@ void HeroTrainPopup::InitPropety(const module_hero::PBClientHeroTrain& train) {
     }
     const module_hero::PBHero* h = player().getHeroPkgInfoAt(mHeroPos);
     if (!h || !h->has_hero_train() || mTrainItems.size() < 4) return;
-    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(h->base_info().hero_id());
     const char* const captions[] = {"PPT_MAX_HP", "PPT_WULI_DEF",
                                     row && row->atkType == 1 ? "PPT_WULI_ATC" : "PPT_FASHU_ATC", "PPT_FASHU_DEF"};
     const TrainRowValues v = trainRowValues(train);
@@ -1027,7 +1027,7 @@ void registerGrowthScreens() {
     gui::addDumpDescriber(describeLevelUpResult);
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
-    ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
+    items::ItemEntries::set(items::entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
 }
 
-}  // namespace features
+}  // namespace features::growth

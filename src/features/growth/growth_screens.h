@@ -43,21 +43,23 @@ class PBHeroTrainTimes;
 class PBClientHeroTrain;
 }  // namespace module_hero
 
-namespace features {
-
+namespace features::team {
 class TpTeamTopHeros;
 struct TeamPosStatus;
+}  // namespace features::team
+namespace features::growth {
+
 
 // The team strip of a growth screen: the strip under "Center/Top" marks `teamPos` without
 // telling anyone, and a slot the player picks later goes to `onSelect`. Null without a strip.
-TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int teamPos)> onSelect);
+team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int teamPos)> onSelect);
 
 // The strip's dots on a growth screen: each team slot's dot from the dot engine's record of
 // that slot, read through `dot`; the screens draw them again on every HEROTEAM_REDDOT. Nothing
 // without a strip.
-void showStripDots(ui::PanelBase& screen, const std::function<bool(const TeamPosStatus&)>& dot);
+void showStripDots(ui::PanelBase& screen, const std::function<bool(const team::TeamPosStatus&)>& dot);
 // The dot of the team panel's information view under `key` ("canUp", "canEvo").
-std::function<bool(const TeamPosStatus&)> heroInfoDot(const std::string& key);
+std::function<bool(const team::TeamPosStatus&)> heroInfoDot(const std::string& key);
 
 // The growth screens' shared scrolling frame, made under the screen's "Center": its title from
 // `titleKey`, its close button running `onClose` and, where the tutorial points at it, the close
@@ -345,4 +347,4 @@ public:
 // The growth screens' component types, and the item screens' training entry.
 void registerGrowthScreens();
 
-}  // namespace features
+}  // namespace features::growth

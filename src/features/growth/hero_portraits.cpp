@@ -10,11 +10,11 @@
 #include "features/heroes/hero_card_tables.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::growth {
 
 struct HeroPortraits::State {
     engine::Ref<gui::UITexture> roleCard, background;
-    PictureCrossFade roleFade, backgroundFade;
+    team::PictureCrossFade roleFade, backgroundFade;
 };
 
 HeroPortraits::HeroPortraits(Reload reload) : m_reload(reload), m_state(std::make_shared<State>()) {}
@@ -34,7 +34,7 @@ void HeroPortraits::refresh(engine::Behaviour& owner, int heroId) {
     if (resId < 0) return;
     if (m_reload == Reload::ResChanged && resId == m_resId) return;
     m_resId = resId;
-    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(resId);
     const std::string battle = picture ? picture->battleImage : std::string();
     const std::string back = picture ? picture->backImage : std::string();
     auto empty = [](const std::string& path) { return path.empty() || path.back() == '/'; };
@@ -66,4 +66,4 @@ void HeroPortraits::release() {
     m_state->backgroundFade.release();
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -16,7 +16,7 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::growth {
 
 class HeroPortraits {
 public:
@@ -49,4 +49,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -37,12 +37,12 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_effect.h"
 
-namespace features {
+namespace features::growth {
 
 bool LevelUpResultPopup::CheckLevelUp(float delay1, float /*delay2*/) {
     app::PlayerData& player = app::PlayerData::Instance();
     // During an exam the mark stays: the quiz checks again when it closes.
-    if (QuestionPanel::IsInExam() || !player.isLevelUp) return false;
+    if (pvp::QuestionPanel::IsInExam() || !player.isLevelUp) return false;
     player.isLevelUp = false;
     ui::PanelManager& panels = ui::PanelManager::Instance();
     if (ui::PanelBase* open = panels.CheckPanelBase(kPath)) {
@@ -327,10 +327,10 @@ LevelUpUnlockConfig::Record LevelUpUnlockConfig::firstFrom(int level) {
 }
 
 void installLevelUpCheck() {
-    campaignServices().showLevelPopup = [](int unlockLevel) {
+    campaign::campaignServices().showLevelPopup = [](int unlockLevel) {
         UnlockLeveAlertPopup::ShowPopup(unlockLevel);
     };
-    itemsServices().checkLevelUp = [](float delay1, float delay2) {
+    items::itemsServices().checkLevelUp = [](float delay1, float delay2) {
         return LevelUpResultPopup::CheckLevelUp(delay1, delay2);
     };
     battle::resultServices().checkLevelUp = [](int32_t delay1, int32_t delay2) {
@@ -339,14 +339,14 @@ void installLevelUpCheck() {
     };
 }
 
-}  // namespace features
+}  // namespace features::growth
 
 namespace {
 [[maybe_unused]] const bool kGrowthServicesDeclared =
-    core::SlotTable<features::GrowthServices>("features::GrowthServices", &features::growthServices)
-        .slot("jumpToModule", "features/home", &features::GrowthServices::jumpToModule)
+    core::SlotTable<features::growth::GrowthServices>("features::GrowthServices", &features::growth::growthServices)
+        .slot("jumpToModule", "features/home", &features::growth::GrowthServices::jumpToModule)
         .declare();
-// Back to its defaults with the rest of the layer (features::services().reset()).
-[[maybe_unused]] const bool kFiledGrowthServices = features::services().onReset(
-    "features::GrowthServices", [] { features::growthServices() = {}; });
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
+[[maybe_unused]] const bool kFiledGrowthServices = features::base::services().onReset(
+    "features::GrowthServices", [] { features::growth::growthServices() = {}; });
 }  // namespace

@@ -19,7 +19,7 @@ class UIButton;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::growth {
 
 // What the result popup asks of the home above: the jump to an unlocked module by its key.
 struct GrowthServices {
@@ -128,4 +128,4 @@ std::optional<std::string> describeLevelUpResult(const engine::Component& compon
 // the campaign's level popup at UnlockLeveAlertPopup.
 void installLevelUpCheck();
 
-}  // namespace features
+}  // namespace features::growth

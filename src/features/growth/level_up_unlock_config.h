@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class LevelUpUnlockConfig : public config::TableLoader<db_configs::levelup_module_unlock_config> {
 public:
@@ -28,4 +28,4 @@ private:
     int maxLevel = kDefaultMaxLevel;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -18,7 +18,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::growth {
 
 std::shared_ptr<const GovernmentClassConfig::GovernmentClassConfigData>
 GovernmentClassConfig::getGovernmentConfigData(int level, bool) {
@@ -50,12 +50,12 @@ int OfficialRank::leadGender() {
     app::PlayerData& player = app::PlayerData::Instance();
     if (!player.heroTeam) return 0;
     const module_hero::PBHero* hero = player.getHeroPkgInfoAt(player.heroTeam->getHeroPosAtTeamIndex(0));
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
     return row ? row->gender : 0;
 }
 
-bool OfficialRank::GetGovernmentClassSalary() { return task_request::GetGovernmentClassSalary(); }
+bool OfficialRank::GetGovernmentClassSalary() { return tasks::task_request::GetGovernmentClassSalary(); }
 
 void OfficialRank::onGetGovernmentSalary(protocol::MessageId,
                                          std::shared_ptr<module_government::PBMsgGetGovermentClassSalaryRes> res) {
@@ -63,15 +63,15 @@ void OfficialRank::onGetGovernmentSalary(protocol::MessageId,
     const auto& props = res->goverment_salary_drop().props_list();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("props", std::vector<module_props::PBPropsInfo>(props.begin(), props.end()));
-    ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, bundle);
 }
 
 bool OfficialRank::checkGovernmentLevelUp() {
-    CachedTaskData& tasks = CachedTaskData::Instance();
+    tasks::CachedTaskData& tasks = tasks::CachedTaskData::Instance();
     if (!tasks.governmentUp) return false;
     tasks.governmentUp = false;
     ui::PanelManager::Instance().ShowPopup(kUpPopup);
     return true;
 }
 
-}  // namespace features
+}  // namespace features::growth

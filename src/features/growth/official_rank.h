@@ -11,7 +11,7 @@ namespace module_government {
 class PBMsgGetGovermentClassSalaryRes;
 }
 
-namespace features {
+namespace features::growth {
 
 class OfficialRank {
 public:
@@ -32,4 +32,4 @@ public:
     static bool checkGovernmentLevelUp();
 };
 
-}  // namespace features
+}  // namespace features::growth

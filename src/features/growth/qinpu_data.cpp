@@ -24,11 +24,11 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
-int held(int itemId) { return itemId == 0 ? 0 : PackData::Instance().GetPropNumById(itemId, true); }
+int held(int itemId) { return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true); }
 
 }  // namespace
 
@@ -209,7 +209,7 @@ void installQinpuData() {
         QinpuData::Instance().SetGuqinData(res.has_guqin_info() ? &res.guqin_info() : nullptr);
     };
     app::addLogoutHook("QinpuData", app::LogoutStage::Caches, [] { QinpuData::clearInstance(); });
-    ItemEntries::set(entry::MusicScore, [](core::BundlePtr) { QinpuRequests::ShowQinpuPanel(); });
+    items::ItemEntries::set(items::entry::MusicScore, [](core::BundlePtr) { QinpuRequests::ShowQinpuPanel(); });
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -17,7 +17,7 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
+namespace features::growth {
 
 class QinpuData : public core::Singleton<QinpuData> {
 public:
@@ -82,4 +82,4 @@ public:
 // music entry is registered.
 void installQinpuData();
 
-}  // namespace features
+}  // namespace features::growth

@@ -35,7 +35,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -58,7 +58,7 @@ std::string qinpuAttrValueText(int value, bool percentage) {
     return buffer;
 }
 
-int qinpuHeld(int itemId) { return itemId == 0 ? 0 : PackData::Instance().GetPropNumById(itemId, true); }
+int qinpuHeld(int itemId) { return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true); }
 
 std::string qinpuCountText(int gain, int need) {
     const std::string text = core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(gain), std::to_string(need)});
@@ -222,7 +222,7 @@ void QinpuBottomInfo::start() {
         if (!self || self->materialId() <= 0) return;
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", self->materialId());
-        ui::PanelManager::Instance().ShowPopup(ItemCollectPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(items::ItemCollectPopup::kPath, bundle);
     }, this);
 }
 
@@ -278,7 +278,7 @@ void QinpuBottomInfo::SetBottomStatus(ENodeStatus status) {
 
 void QinpuBottomInfo::SetMaterialIdNum(int itemId, int gain, int need) {
     if (!mItemCard && m_CardRoot) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(m_CardRoot.get(), false);
             card->gameObject()->transform().setLocalPosition({0, 0, 0});
             card->gameObject()->transform().setLocalScale({1, 1, 1});
@@ -474,4 +474,4 @@ bool QinpuPanel::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::growth

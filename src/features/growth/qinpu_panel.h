@@ -32,9 +32,11 @@ namespace ui {
 class UIDragableObject;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::growth {
+
 
 // The "+value" text of a paragraph's attribute: a percentage attribute counts hundredths and
 // shows no decimals for whole hundreds, one for whole tens, else two.
@@ -121,7 +123,7 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     ENodeStatus m_status = LOCKED;
     engine::Subscriptions m_subs;
 };
@@ -179,4 +181,4 @@ private:
 
 void registerQinpuScreens();
 
-}  // namespace features
+}  // namespace features::growth

@@ -29,12 +29,12 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_dragable_object.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
-ItemCard* smallCard(engine::GameObject* parent) {
-    ItemCard* card = parent ? ItemCard::createItemCard(ItemCard::CardSize::Small) : nullptr;
+items::ItemCard* smallCard(engine::GameObject* parent) {
+    items::ItemCard* card = parent ? items::ItemCard::createItemCard(items::ItemCard::CardSize::Small) : nullptr;
     if (!card) return nullptr;
     card->gameObject()->setParent(parent, false);
     card->gameObject()->transform().setLocalPosition({0, 0, 0});
@@ -138,7 +138,7 @@ void QinpuContentPopup::bindEvents() {
 
 void QinpuContentPopup::start() {
     if (m_ShareRoot && m_SkipButton) {
-        mShareButton = ShareButton::Create(*gameObject(), *m_ShareRoot, {m_SkipButton.get()});
+        mShareButton = social::ShareButton::Create(*gameObject(), *m_ShareRoot, {m_SkipButton.get()});
         if (mShareButton) ui::setShown(mShareButton->gameObject(), false);
     }
     if (m_TextParent) {
@@ -149,7 +149,7 @@ void QinpuContentPopup::start() {
     if (m_DragObject) m_DragObject->setEnabled(false);
     PanelBase::start();
     guide::GuideManager::Instance().SetWaitState(true);
-    BroadcastOnOff::Instance().Disable(BroadcastOnOff::QinPu, kModifyAll);
+    chat::BroadcastOnOff::Instance().Disable(chat::BroadcastOnOff::QinPu, kModifyAll);
 }
 
 void QinpuContentPopup::initialize(const core::BundlePtr& bundle) {
@@ -263,7 +263,7 @@ void QinpuContentPopup::close() {
 bool QinpuContentPopup::onBackKey() { return true; }
 
 void QinpuContentPopup::onDestroy() {
-    if (BroadcastOnOff::isInstance()) BroadcastOnOff::Instance().Enable(BroadcastOnOff::QinPu, kModifyAll);
+    if (chat::BroadcastOnOff::isInstance()) chat::BroadcastOnOff::Instance().Enable(chat::BroadcastOnOff::QinPu, kModifyAll);
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     if (guide::GuideManager::isInstance()) guide::GuideManager::Instance().SetWaitState(false);
     PanelBase::onDestroy();
@@ -390,7 +390,7 @@ void QinPuPracticePopup::SetCurrentNodeData(const std::shared_ptr<const db_confi
 void QinPuPracticePopup::SetItemInfo(int itemId, int gain, int need) {
     if (!mItemCard) mItemCard = smallCard(m_CardRoot.get());
     if (mItemCard) mItemCard->setItemId(itemId);
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     if (_itemTextName) {
         _itemTextName->setText(mItemCard ? mItemCard->CardName() : item ? item->ItemName : std::string());
@@ -428,7 +428,7 @@ void QinpuJumpPopup::bindEvents() {
 
 void QinpuJumpPopup::initialize(const core::BundlePtr& bundle) {
     const int id = bundle ? bundle->getValue<int>("itemId") : 0;
-    ItemCard* card = smallCard(m_CardRoot.get());
+    items::ItemCard* card = smallCard(m_CardRoot.get());
     if (!card) return;
     card->setItemId(id);
     ui::setText(m_Tips, core::LanguageUtil::Get("Qinpu_Jump_Tips", {card->CardName()}));
@@ -447,4 +447,4 @@ void registerQinpuScreens() {
     engine::ComponentTypes::add<QinpuJumpPopup>("QinpuJumpPopup");
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -29,11 +29,15 @@ namespace ui {
 class UIDragableObject;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
-class QinpuItem;
+}  // namespace features::items
+namespace features::social {
 class ShareButton;
+}  // namespace features::social
+namespace features::growth {
+
+class QinpuItem;
 
 // A poem's text as its columns: split at every "," with empty pieces kept.
 std::vector<std::string> qinpuPoemLines(const std::string& contents);
@@ -93,7 +97,7 @@ public:
     void onSkip();
     const std::vector<engine::Ref<QinpuContentItem>>& lines() const { return m_Items; }
     QinpuContentItem* currentItem() const { return m_CurrentItem.get(); }
-    ShareButton* shareButton() const { return mShareButton.get(); }
+    social::ShareButton* shareButton() const { return mShareButton.get(); }
     static void describe(engine::Fields& f);
 
 protected:
@@ -109,7 +113,7 @@ private:
     engine::Ref<ui::UIDragableObject> m_DragObject;
     engine::Ref<gui::UILabel> m_Summarize;
     engine::Ref<gui::UIPanel> m_ClipPanel;
-    engine::Ref<ShareButton> mShareButton;
+    engine::Ref<social::ShareButton> mShareButton;
     bool m_Complete = false;
     bool m_EnableDrag = false;
     bool m_closing = false;
@@ -176,7 +180,7 @@ private:
     engine::Ref<gui::UILabel> _itemTextName, _itemTextNum, _btnLabel, _itemDescription;
     ClickCallBack m_callback;
     engine::Ref<QinpuItem> _curSelectItem;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
 };
 
 class QinpuJumpPopup : public ui::PanelBase {
@@ -200,4 +204,4 @@ private:
 
 void registerQinpuScreens();
 
-}  // namespace features
+}  // namespace features::growth

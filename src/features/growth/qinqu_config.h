@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class QinquConfig : public config::TableLoader<db_configs::DBQinqu> {
 public:
@@ -31,4 +31,4 @@ private:
     config::TableLoader<db_configs::DBGemItem> m_gems{config::ConfigFile::gem_config};
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class QinquNodeConfig : public config::TableLoader<db_configs::DBQinquNode> {
 public:
@@ -22,4 +22,4 @@ private:
     std::map<std::pair<int, int>, std::shared_ptr<const db_configs::DBQinquNode>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::growth

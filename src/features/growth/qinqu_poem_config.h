@@ -6,7 +6,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class QinquPoemConfig : public config::TableLoader<db_configs::DBQinquPoem> {
 public:
@@ -16,4 +16,4 @@ public:
     std::shared_ptr<const db_configs::DBQinquPoem> GetQinquPoem(int key) { return getRecord(key); }
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -24,7 +24,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -102,14 +102,14 @@ void XinjiShowBase::draw(const XinjiRowData& data) {
     setActive(slotElement("XjLock"), !data.open);
     if (data.id != mItemId) {
         mItemId = data.id;
-        auto item = itemRecordOf(data.id);
+        auto item = items::itemRecordOf(data.id);
         if (!item) return;
         engine::GameObject* tex = gameObject()->findPath("Tex");
         engine::GameObject* second = slotElement("tex");
         m_icon.show(item->ItemRes, {tex ? tex->getComponent<gui::UITexture>() : nullptr,
                                     second ? second->getComponent<gui::UITexture>() : nullptr});
     }
-    auto item = itemRecordOf(data.id);
+    auto item = items::itemRecordOf(data.id);
     if (!item) {
         engine::Log::warning("can not find xinJi Data by Id : " + std::to_string(data.id));
         clearTexts();
@@ -238,9 +238,9 @@ void TpXinji::InitInfos(int teamPos) {
         if (mTpXinJis[i]) mTpXinJis[i]->onInitXinJi(teamPos, static_cast<int>(i) + 1);
 }
 
-void TpXinji::onRefreshStatus(const TeamPosStatus& status) { onRefreshStatus(&status); }
+void TpXinji::onRefreshStatus(const team::TeamPosStatus& status) { onRefreshStatus(&status); }
 
-void TpXinji::onRefreshStatus(const TeamPosStatus* status) {
+void TpXinji::onRefreshStatus(const team::TeamPosStatus* status) {
     if (!status) {
         engine::Log::warning(" the status is Null !");
         return;
@@ -262,7 +262,7 @@ void TpXinji::onClickXl() {
     openPopup(packPos, 1, XinjiTab::Change);
 }
 
-void TpXinji::onClickHg() { ItemEntries::run(entry::Palace, nullptr); }
+void TpXinji::onClickHg() { items::ItemEntries::run(items::entry::Palace, nullptr); }
 
 // --- another player's view ---
 
@@ -305,13 +305,13 @@ void registerGrowthTeamViews() {
 }
 
 void installGrowthTeamServices() {
-    teamServices().awakeRecipe = [](int itemId) -> std::optional<AwakeRecipeGain> {
+    team::teamServices().awakeRecipe = [](int itemId) -> std::optional<team::AwakeRecipeGain> {
         auto table = config::ProtoManager::Instance().getProto<AwakeRecipeConfig>();
         auto record = table ? table->getRecord(itemId) : nullptr;
         if (!record) return std::nullopt;
-        return AwakeRecipeGain{record->property1id(), record->property1count(), record->property2id(),
+        return team::AwakeRecipeGain{record->property1id(), record->property1count(), record->property2id(),
                                record->property2count()};
     };
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -14,7 +14,7 @@
 #include "features/team/user_views.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::growth {
 
 // What one scheme row shows, from either source.
 struct XinjiRowData {
@@ -64,7 +64,7 @@ public:
     void onInitXinjiInfo(const module_hero::PBHeroPropsInfo* info, int index);
 };
 
-class TpXinji : public HeroTeamBase {  // the component's template name
+class TpXinji : public team::HeroTeamBase {  // the component's template name
 public:
     static constexpr int mMaxCount = 4;
     static constexpr float mDistance = -105;
@@ -73,8 +73,8 @@ public:
     void setDepth(int mainDepth) override;
     void InitInfos(int teamPos) override;
     void onRefreshInfos() override {}
-    void onRefreshStatus(const TeamPosStatus& status) override;
-    void onRefreshStatus(const TeamPosStatus* status);
+    void onRefreshStatus(const team::TeamPosStatus& status) override;
+    void onRefreshStatus(const team::TeamPosStatus* status);
 
     void onClickUp();
     void onClickXl();
@@ -89,7 +89,7 @@ private:
 };
 
 // Another player's scheme view, filled once per detail record.
-class UserXinjis : public UserBase {  // the component's template name
+class UserXinjis : public team::UserBase {  // the component's template name
 public:
     static constexpr int mMaxCount = 4;
     static constexpr float mDistance = -105;
@@ -112,4 +112,4 @@ void installGrowthTeamServices();
 // Registers the growth feature's team views and rows as template component types.
 void registerGrowthTeamViews();
 
-}  // namespace features
+}  // namespace features::growth

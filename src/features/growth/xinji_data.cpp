@@ -22,7 +22,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_xinji.pb.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -246,7 +246,7 @@ void XinjiReceive::onXinjiChange(protocol::MessageId, std::shared_ptr<module_xin
 void XinjiReceive::onXinjiReplace(protocol::MessageId,
                                   std::shared_ptr<module_xinji::PBMsgXinjiXilianReplaceRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
-    if (res->has_drop_list()) showGainProps(nullptr, res->drop_list());
+    if (res->has_drop_list()) items::showGainProps(nullptr, res->drop_list());
     core::MsgManager::Instance().SendMsg(core::MsgID::XINJI_REPLACE_NOTIFY, nullptr);
 }
 
@@ -264,4 +264,4 @@ void XinjiReceive::OnChangeGlyphRes(protocol::MessageId, std::shared_ptr<module_
     core::MsgManager::Instance().SendMsg(core::MsgID::GLYPH_CHANGE_RES, bundle);
 }
 
-}  // namespace features
+}  // namespace features::growth

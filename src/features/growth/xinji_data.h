@@ -24,7 +24,7 @@ class PBMsgUpgradeGlyphRes;
 class PBMsgChangeGlyphRes;
 }  // namespace module_hero
 
-namespace features {
+namespace features::growth {
 
 using XinjiLevelData = XinjiLevelConfig::XinjiLevelData;
 
@@ -88,4 +88,4 @@ public:
     static void OnChangeGlyphRes(protocol::MessageId, std::shared_ptr<module_hero::PBMsgChangeGlyphRes> res);
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -12,7 +12,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class XinjiLevelConfig : public config::TableLoader<db_configs::xinji_level_config> {
 public:
@@ -48,4 +48,4 @@ private:
     std::map<std::pair<int, int>, std::shared_ptr<const XinjiLevelData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -28,7 +28,7 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::growth {
 
 namespace {
 
@@ -42,7 +42,7 @@ bool placeEffect(int effectId, engine::GameObject* parent, double life) {
     return ui::placeUIEffect(effectId, parent, life) != nullptr;
 }
 
-std::string colored(const std::shared_ptr<const ItemConfig::ItemConfigData>& item) {
+std::string colored(const std::shared_ptr<const items::ItemConfig::ItemConfigData>& item) {
     return core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor);
 }
 
@@ -56,7 +56,7 @@ void playSound(int audioId) {
 // --- the icon ---
 
 bool SchemeIcon::show(const std::string& itemRes, std::initializer_list<gui::UITexture*> textures) {
-    const std::optional<int32_t> avatar = ItemConfig::wholeNumber(itemRes);
+    const std::optional<int32_t> avatar = items::ItemConfig::wholeNumber(itemRes);
     if (avatar ? *avatar == m_resId : (!m_path.empty() && itemRes == m_path)) return true;
     release();
     if (!assets::IconAtlas::isInstance()) return false;
@@ -98,7 +98,7 @@ void XinjiNavigationItem::setStatus(int xinjiId, bool unlock, int index, OnXinji
     auto* img = imgGo ? imgGo->getComponent<gui::UITexture>() : nullptr;
     if (xinjiId != mXinjiId) {
         mXinjiId = xinjiId;
-        auto item = itemRecordOf(xinjiId);
+        auto item = items::itemRecordOf(xinjiId);
         if (!item) return;
         m_icon.show(item->ItemRes, {img});
     }
@@ -134,7 +134,7 @@ void XinjiUpgradePanel::setData(int xinjiId, int currentLevel, int index) {
     mXinjiLvl = currentLevel;
     mXinjiIndex = index;
     mXinjiId = xinjiId;
-    auto item = itemRecordOf(xinjiId);
+    auto item = items::itemRecordOf(xinjiId);
     if (!item) return;
     text("Description", item->ItemDescription());
     engine::GameObject* tex = part("Tex");
@@ -185,7 +185,7 @@ void XinjiUpgradePanel::setData(int xinjiId, int currentLevel, int index) {
         }
     }
     mConsume = next ? next->XinjiExp - now->XinjiExp : 0;
-    if (auto exp = itemRecordOf(xinji::kXinjiExpItem)) text("ConsumeName", exp->ItemName);
+    if (auto exp = items::itemRecordOf(xinji::kXinjiExpItem)) text("ConsumeName", exp->ItemName);
     const int have = app::PlayerData::Instance().xinjiExp;
     text("Consume", core::LanguageUtil::Get("XinjiPopup_UpgradeConsume",
                                             {have < mConsume ? "ff0000" : "00980b", std::to_string(have),
@@ -208,13 +208,13 @@ bool XinjiChangePanel::playEffect(const char* under) { return placeEffect(kEffec
 
 void XinjiChangePanel::setData(int xinjiId, int level, int targetId, int index) {
     for (auto [path, stone] : {std::pair{"StoneCount", mXinjiStoneID}, {"SStoneCount", mSXinjiStoneID}}) {
-        const int count = PackData::Instance().GetPropNumById(stone, true);
+        const int count = items::PackData::Instance().GetPropNumById(stone, true);
         text(path, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(count), "1"}),
              count < 1 ? core::ConstDefine::_COLOR_RED : engine::Color::black());
     }
     mTargetId = targetId;
     mXinjiId = xinjiId;
-    auto item = itemRecordOf(xinjiId);
+    auto item = items::itemRecordOf(xinjiId);
     if (!item) return;
     engine::GameObject* tex = part("CurrentTex");
     m_current.show(item->ItemRes, {tex ? tex->getComponent<gui::UITexture>() : nullptr});
@@ -232,7 +232,7 @@ void XinjiChangePanel::setData(int xinjiId, int level, int targetId, int index) 
         play();
         return;
     }
-    auto target = itemRecordOf(targetId);
+    auto target = items::itemRecordOf(targetId);
     if (!target) return;
     text("HasTarget/TargetName", target->ItemName, core::ConstDefine::GetColor(target->ItemColor));
     engine::GameObject* targetTex = part("HasTarget/TargetTex");
@@ -477,7 +477,7 @@ void XinjiPopup::onUpgrade() {
 void XinjiPopup::onChange(int type) {
     if (!btnStatus() || !_changePanel) return;
     const int shown = _changePanel->TargetXinjiId();
-    auto item = shown > 0 ? itemRecordOf(shown) : nullptr;
+    auto item = shown > 0 ? items::itemRecordOf(shown) : nullptr;
     if (!item || item->ItemColor <= core::ConstDefine::COLOR_PURPLE) {
         XinjiRequests::XinjiChange(mHeroPos, mXinjiIndex, type, m_guard);
         return;
@@ -495,8 +495,8 @@ void XinjiPopup::onChange(int type) {
 
 void XinjiPopup::onReplace() {
     if (!btnStatus() || !_changePanel || _changePanel->XinJiId() <= 0 || _changePanel->TargetXinjiId() <= 0) return;
-    auto now = itemRecordOf(_changePanel->XinJiId());
-    auto target = itemRecordOf(_changePanel->TargetXinjiId());
+    auto now = items::itemRecordOf(_changePanel->XinJiId());
+    auto target = items::itemRecordOf(_changePanel->TargetXinjiId());
     if (!now || !target) return;
     auto alert = std::make_shared<ui::AlertData>(
         "", core::LanguageUtil::Get("XinjiPopup_ChangePanel_ReTip", {colored(now), colored(target)}), true);
@@ -547,4 +547,4 @@ void registerXinjiScreens() {
     engine::ComponentTypes::add<XinjiChangePanel>("XinjiChangePanel");
 }
 
-}  // namespace features
+}  // namespace features::growth

@@ -27,7 +27,7 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace features {
+namespace features::growth {
 
 // One scheme icon taken from the icon atlas and held until replaced or released: an item
 // picture by path, or a hero avatar when the picture is a whole number.
@@ -186,4 +186,4 @@ private:
 
 void registerXinjiScreens();
 
-}  // namespace features
+}  // namespace features::growth

@@ -6,7 +6,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class XinjiSkillConfig : public config::TableLoader<db_configs::xinji_skill_config> {
 public:
@@ -18,4 +18,4 @@ public:
     }
 };
 
-}  // namespace features
+}  // namespace features::growth

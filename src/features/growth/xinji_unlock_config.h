@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::growth {
 
 class XinjiUnlockConfig : public config::TableLoader<db_configs::xinji_unlock_config> {
 public:
@@ -21,4 +21,4 @@ private:
     std::map<int, int> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::growth

@@ -11,7 +11,7 @@
 #include "script/tweener_base.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -135,4 +135,4 @@ void registerAssistantComponents() {
     engine::ComponentTypes::add<AssistantCreator>("AssistantCreator");
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -13,7 +13,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 
-namespace guide {
+namespace features::guide {
 
 class Assistant : public core::MonoBase {
 public:
@@ -78,4 +78,4 @@ private:
 
 void registerAssistantComponents();
 
-}  // namespace guide
+}  // namespace features::guide

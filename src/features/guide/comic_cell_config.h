@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class ComicCellConfig : public config::TableLoader<db_configs::DBComicCell> {
 public:
     ComicCellConfig() : TableLoader(config::ConfigFile::comic_cell) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class ComicNodeConfig : public config::TableLoader<db_configs::DBComicNode> {
 public:
     ComicNodeConfig() : TableLoader(config::ConfigFile::comic_node) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -17,7 +17,7 @@
 #include "gui/tweens.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -316,4 +316,4 @@ void registerComicComponents() {
     engine::ComponentTypes::add<ComicNode>("ComicNode");
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -22,7 +22,7 @@ class UILabel;
 class UITexture;
 }  // namespace gui
 
-namespace guide {
+namespace features::guide {
 
 class ComicNode : public core::MonoBase {
 public:
@@ -135,4 +135,4 @@ ComicTPL* addComicLayout(engine::GameObject& holder, int tplType);
 
 void registerComicComponents();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -4,11 +4,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class ComicTplConfig : public config::TableLoader<db_configs::DBComicTpl> {
 public:
     ComicTplConfig() : TableLoader(config::ConfigFile::comic_TPL) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class ComicTriggerConfig : public config::TableLoader<db_configs::DBComicTrigger> {
 public:
@@ -25,4 +25,4 @@ private:
     std::map<int, List> mDict;
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -15,7 +15,7 @@
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -77,4 +77,4 @@ void FirstSkipMnager::ClearFirstBattle() {
 
 void FirstSkipMnager::Clear() { SetSkipVisible(false); }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -7,7 +7,7 @@
 #include "engine/fields.h"
 #include "engine/subscription.h"
 
-namespace guide {
+namespace features::guide {
 
 class FirstSkipMnager : public core::MonoBase {
 public:
@@ -36,4 +36,4 @@ private:
     bool m_bound = false;
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class GuideActionConfig : public config::TableLoader<db_configs::DBGuideAction> {
 public:
@@ -33,4 +33,4 @@ public:
     std::vector<ActionData> GetActionsList(const std::vector<int>& ids);
 };
 
-}  // namespace guide
+}  // namespace features::guide

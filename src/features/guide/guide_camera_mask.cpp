@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 constexpr const char* kBlockerNames[4] = {"GuideMaskTL", "GuideMaskTR", "GuideMaskBR", "GuideMaskBL"};
@@ -80,4 +80,4 @@ void GuideCamera3DMask::clear() {
         if (engine::BoxCollider* box = blocker(i)) box->setEnabled(false);
 }
 
-}  // namespace guide
+}  // namespace features::guide

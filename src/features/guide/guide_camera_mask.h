@@ -15,7 +15,7 @@ class BoxCollider;
 class Camera;
 }  // namespace engine
 
-namespace guide {
+namespace features::guide {
 
 class GuideCamera3DMask : public core::MonoBase {
 public:
@@ -53,4 +53,4 @@ private:
     std::array<engine::Ref<engine::GameObject>, 4> mBlockers;
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class GuideConfig : public config::TableLoader<db_configs::DBGuideTrigger> {
 public:
@@ -46,4 +46,4 @@ private:
     std::map<int, std::vector<std::shared_ptr<const GuideData>>> m_byTrigger;
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -15,7 +15,7 @@
 #include "features/guide/story_reiview_config.h"
 #include "features/guide/talk_node_config.h"
 
-namespace guide {
+namespace features::guide {
 
 void registerConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -32,9 +32,9 @@ void registerConfigLoaders() {
     loaders.provide<StoryReiviewConfig>();
 }
 
-}  // namespace guide
+}  // namespace features::guide
 
-namespace guide {
+namespace features::guide {
 
 GuideConfig::GuideConfig()
     : TableLoader(config::ConfigFile::guide_config, config::TableRead::WholeAtCreation) {
@@ -98,9 +98,9 @@ std::vector<GuideActionConfig::ActionData> GuideActionConfig::GetActionsList(
     return actions;
 }
 
-}  // namespace guide
+}  // namespace features::guide
 
-namespace guide {
+namespace features::guide {
 
 StoryConfig::StoryConfig()
     : TableLoader(config::ConfigFile::talk_config, config::TableRead::WholeAtCreation) {
@@ -142,4 +142,4 @@ std::shared_ptr<const db_configs::DBComicTrigger> ComicTriggerConfig::GetComicTr
     return nullptr;
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -1,11 +1,11 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace guide {
+namespace features::guide {
 
 // GuideTalkNodeConfig, GuideActionConfig, TalkNodeConfig, StoryConfig, GuideConfig,
 // GuideLinkPanelConfig, ComicTriggerConfig, ComicTplConfig, ComicCellConfig, ComicNodeConfig,
 // StoryReiviewConfig.
 void registerConfigLoaders();
 
-}  // namespace guide
+}  // namespace features::guide

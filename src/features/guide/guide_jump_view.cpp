@@ -24,7 +24,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
-namespace guide {
+namespace features::guide {
 
 GuideJumpView* GuideJumpView::CreateGuideJumpView(engine::Transform* parent) {
     engine::GameObject* go =
@@ -220,4 +220,4 @@ void openJumpTarget(const std::string& path, const std::string& panelParam) {
     }
 }
 
-}  // namespace guide
+}  // namespace features::guide

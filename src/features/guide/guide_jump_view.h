@@ -18,7 +18,7 @@ namespace ui {
 class UITextureSpecify;
 }
 
-namespace guide {
+namespace features::guide {
 
 class GuideJumpView : public core::MonoBase {
 public:
@@ -88,4 +88,4 @@ JumpAction jumpActionFor(const std::string& path, const std::string& panelParam)
 // through the guide's services.
 void openJumpTarget(const std::string& path, const std::string& panelParam);
 
-}  // namespace guide
+}  // namespace features::guide

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class GuideLinkPanelConfig : public config::TableLoader<db_configs::DBGuideLinkPanel> {
 public:
     GuideLinkPanelConfig() : TableLoader(config::ConfigFile::guide_link_panel_config) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -30,7 +30,7 @@
 #include "ui/widgets/guide_key_listener.h"
 #include "ui/widgets/tab_base.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -641,4 +641,4 @@ void installGuideRecords() {
     GuideManager::Instance().Start();
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -25,7 +25,7 @@ namespace ui {
 class PanelData;
 }
 
-namespace guide {
+namespace features::guide {
 
 class GuideView;
 class GuideJumpView;
@@ -185,4 +185,4 @@ private:
 // table to the guide and starts it; logout clears the guide and drops the story singleton.
 void installGuideRecords();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -15,7 +15,7 @@ class Camera;
 class GameObject;
 }
 
-namespace guide {
+namespace features::guide {
 
 // The feature entries a jump hint enters, by the names the features register them under.
 namespace guide_entry {
@@ -89,4 +89,4 @@ struct GuideServices {
 GuideServices& guideServices();
 void resetGuideServices();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class GuideTalkNodeConfig : public config::TableLoader<db_configs::guide_talk_node_config> {
 public:
     GuideTalkNodeConfig() : TableLoader(config::ConfigFile::guide_talk_node_config) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

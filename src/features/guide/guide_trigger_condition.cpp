@@ -13,7 +13,7 @@
 #include "features/guide/guide_services.h"
 #include "protocol/module_hero.pb.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -349,4 +349,4 @@ GuideTriggerCondition::GetAvailableXinwuJingLianData() {
     return std::nullopt;
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -8,7 +8,7 @@
 
 #include "core/bundle.h"
 
-namespace guide {
+namespace features::guide {
 
 // Spelled as the guide table's trigger types are named.
 enum class eGuideTrigger : int {
@@ -103,4 +103,4 @@ public:
     static std::optional<EquipedTokenData> GetAvailableXinwuJingLianData();
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -36,7 +36,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "gui/widget.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -542,4 +542,4 @@ void registerGuideComponents() {
     engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");
 }
 
-}  // namespace guide
+}  // namespace features::guide

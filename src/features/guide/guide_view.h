@@ -28,7 +28,7 @@ namespace ui {
 class UITextureSpecify;
 }
 
-namespace guide {
+namespace features::guide {
 
 class GuideJumpView;
 
@@ -154,4 +154,4 @@ public:
 
 void registerGuideComponents();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -1,10 +1,10 @@
 #include "features/guide/layer_services.h"
 
-namespace guide {
+namespace features::guide {
 
 engine::Services& services() {
     static auto* layer = new engine::Services("guide", 80);
     return *layer;
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -3,7 +3,7 @@
 
 #include "core/layer_services.h"
 
-namespace guide {
+namespace features::guide {
 
 engine::Services& services();
 
@@ -13,4 +13,4 @@ engine::Services& layerServices(core::LayerOf<T>) {
     return services();
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class StoryConfig : public config::TableLoader<db_configs::talk_config> {
 public:
@@ -34,4 +34,4 @@ private:
     std::map<int, List> m_dict;
 };
 
-}  // namespace guide
+}  // namespace features::guide

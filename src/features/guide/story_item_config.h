@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class StoryItemConfig : public config::TableLoader<db_configs::story_review_item_config> {
 public:
     StoryItemConfig() : TableLoader(config::ConfigFile::story_review_item_config) {}
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -14,7 +14,7 @@
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
 
-namespace guide {
+namespace features::guide {
 
 bool StoryManager::TryToTrigger(StoryTrigger trigger) {
     if (m_pending) {
@@ -121,4 +121,4 @@ void installStoryManager() {
     };
 }
 
-}  // namespace guide
+}  // namespace features::guide

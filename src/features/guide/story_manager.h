@@ -12,7 +12,7 @@
 #include "core/singleton.h"
 #include "protocol/module_core.pb.h"
 
-namespace guide {
+namespace features::guide {
 
 class StoryConfig;
 class ComicTriggerConfig;
@@ -97,4 +97,4 @@ private:
 // Clears the story when the server ends the session.
 void installStoryManager();
 
-}  // namespace guide
+}  // namespace features::guide

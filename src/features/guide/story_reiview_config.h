@@ -5,7 +5,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class StoryReiviewConfig : public config::TableLoader<db_configs::story_review_config> {
 public:
@@ -14,4 +14,4 @@ public:
     }
 };
 
-}  // namespace guide
+}  // namespace features::guide

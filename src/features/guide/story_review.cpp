@@ -29,7 +29,7 @@
 #include "gui/texture_widget.h"
 #include "ui/framework/panel_manager.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -443,4 +443,4 @@ void registerStoryReviewComponents() {
     engine::ComponentTypes::add<StoryChapterIcon>("StoryChapterIcon");
 }
 
-}  // namespace guide
+}  // namespace features::guide

@@ -22,7 +22,7 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace guide {
+namespace features::guide {
 
 // One review item of the item table.
 struct StoryItemData {
@@ -200,4 +200,4 @@ private:
 
 void registerStoryReviewComponents();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -33,7 +33,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
-namespace guide {
+namespace features::guide {
 
 namespace {
 
@@ -489,7 +489,7 @@ void TalkBody::SetData(int resId, int style, engine::Vec3 pos) {
     m_go->transform().setLocalPosition(pos);
     auto* widget = m_go->getComponent<gui::UITexture>();
     if (widget) widget->setMainTexture(nullptr);
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto record = pictures ? pictures->getHeroResConfigData(resId) : nullptr;
     if (!record) {
         engine::Log::error("Can not find hero res id : " + std::to_string(resId));
@@ -568,4 +568,4 @@ void registerStoryComponents() {
     registerStoryReviewComponents();
 }
 
-}  // namespace guide
+}  // namespace features::guide

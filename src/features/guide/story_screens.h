@@ -20,7 +20,7 @@ class UIPanel;
 class UITexture;
 }
 
-namespace guide {
+namespace features::guide {
 
 class ComicTPL;
 
@@ -196,4 +196,4 @@ private:
 
 void registerStoryComponents();
 
-}  // namespace guide
+}  // namespace features::guide

@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace guide {
+namespace features::guide {
 
 class TalkNodeConfig : public config::TableLoader<db_configs::DBTalkNode> {
 public:
@@ -21,4 +21,4 @@ public:
     }
 };
 
-}  // namespace guide
+}  // namespace features::guide

@@ -2,11 +2,11 @@
 
 #include "engine/transform.h"
 
-namespace guide {
+namespace features::guide {
 
 void TalkPop::changePosition(float x, float y) {
     engine::Transform& t = *cachedTransform();
     t.setLocalPosition({x, y, t.localPosition().z});
 }
 
-}  // namespace guide
+}  // namespace features::guide

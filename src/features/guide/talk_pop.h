@@ -5,7 +5,7 @@
 
 #include "core/mono_base.h"
 
-namespace guide {
+namespace features::guide {
 
 class TalkPop : public core::MonoBase {
 public:
@@ -15,4 +15,4 @@ public:
     void changePosition(float x, float y);
 };
 
-}  // namespace guide
+}  // namespace features::guide

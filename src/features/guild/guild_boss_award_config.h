@@ -6,7 +6,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildBossAwardConfig : public config::TableLoader<db_configs::guild_boss_award_config> {
 public:
@@ -25,4 +25,4 @@ public:
     DataPtr getGuildBossConfigAwardData(int awardId);
 };
 
-}  // namespace features
+}  // namespace features::guild

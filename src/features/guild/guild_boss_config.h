@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildBossConfig : public config::TableLoader<db_configs::guild_boss_config> {
 public:
@@ -35,4 +35,4 @@ private:
     std::unordered_map<int, DataPtr> m_data;
 };
 
-}  // namespace features
+}  // namespace features::guild

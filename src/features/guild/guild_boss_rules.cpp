@@ -4,7 +4,7 @@
 
 #include "core/const_define.h"
 
-namespace features {
+namespace features::guild {
 
 GuildBossRules::HpView GuildBossRules::Hp(int remain, int max) {
     HpView v;
@@ -52,4 +52,4 @@ std::optional<engine::Color> GuildBossRules::RankColor(int rank, bool self) {
     }
 }
 
-}  // namespace features
+}  // namespace features::guild

@@ -10,7 +10,7 @@
 
 #include "engine/math.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildBossRules {
 public:
@@ -44,4 +44,4 @@ public:
     static std::optional<engine::Color> RankColor(int rank, bool self);
 };
 
-}  // namespace features
+}  // namespace features::guild

@@ -44,7 +44,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::guild {
 
 using namespace guild_kit;
 using core::LanguageUtil;
@@ -56,15 +56,15 @@ constexpr int kActivityBattle = 2;          // the battle information popup's ac
 constexpr int ACTIVE_GUILD_BOX_AWARD = 51;  // the boxes a member may still open
 
 // The boxes activity while it is open, else none; its red point counts the boxes left.
-const ActiveData::ActiveCell* openBoxActivity() {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
+const activities::ActiveData::ActiveCell* openBoxActivity() {
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
     return cell && cell->ActiveOpenData.open() > 0 ? cell : nullptr;
 }
 
 std::shared_ptr<GuildBossConfig> bossTable() { return config::ProtoManager::Instance().getProto<GuildBossConfig>(); }
 
 std::string itemName(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     return item ? item->ItemName : std::string();
 }
@@ -84,8 +84,8 @@ engine::Vec2 cellOf(engine::GameObject& tpl) {
 void GuildBossFight::StartFight(const module_fight::PBFightEndReport& fightEndReport, core::BundlePtr bundle) {
     if (!bundle) bundle = core::Bundle::create();
     bundle->setValue("isReplay", false);
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(fightEndReport)));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(fightEndReport)));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::GuildBoss));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
@@ -122,7 +122,7 @@ void GuildBossPopup::bindEvents() {
     onClick(m_rank.get(), [] { GuildRequests::GuildDamageRankReq(); });
     onClick(m_setBoss.get(), [this] { OpenBossList(); });
     onClick(m_bossList.get(), [this] { OpenBossList(); });
-    onClick(m_buy.get(), [] { vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_GUILD_BOSS_FIGHT_NUM, 0); });
+    onClick(m_buy.get(), [] { charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_GUILD_BOSS_FIGHT_NUM, 0); });
     onClick(m_awardPreview.get(), [this] {
         core::BundlePtr b = core::Bundle::create();
         b->setValue("awardIds", BossAwards);
@@ -169,7 +169,7 @@ void GuildBossPopup::start() {
     if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     // The box dot as the notification dots compute it, from the boxes activity; later changes
     // arrive as GUILD_BOSS_AWARD_DOT.
-    const ActiveData::ActiveCell* boxes = openBoxActivity();
+    const activities::ActiveData::ActiveCell* boxes = openBoxActivity();
     setShownByScale(child(m_award.get(), "Dot"), boxes && boxes->ActiveOpenData.red_point() > 0);
 }
 
@@ -465,14 +465,14 @@ void GuildBossAwardPopup::bindEvents() {
             }
     });
     subscribe(core::MsgID::GUILD_BOSS_AWARD_DOT, [this](int32_t, const core::BundlePtr&) {
-        if (const ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
+        if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
     });
 }
 
 void GuildBossAwardPopup::start() {
     ui::PanelBase::start();
     // The boxes left as the boxes activity counts them, when it is open.
-    if (const ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
+    if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
 }
 
 bool GuildBossAwardPopup::onBackKey() {
@@ -689,4 +689,4 @@ void registerGuildBossComponents() {
     engine::ComponentTypes::add<GuildBossRankPopup>("GuildBossRankPopup");
 }
 
-}  // namespace features
+}  // namespace features::guild

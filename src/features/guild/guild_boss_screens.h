@@ -29,7 +29,7 @@ class PBGuildDamageRank;
 class PBMsgGuildDamageRankRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 class GuildBossFight {
 public:
@@ -206,4 +206,4 @@ private:
 
 void registerGuildBossComponents();
 
-}  // namespace features
+}  // namespace features::guild

@@ -22,7 +22,7 @@
 #include "protocol/module_guild.pb.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::guild {
 
 using namespace guild_kit;
 using core::LanguageUtil;
@@ -175,7 +175,7 @@ void GuildStudyPopup::bindEvents() {
         if (!res || !mGuildStudy) return;
         mGuildStudy->set_cur_study_num(res->cur_study_num());
         refresh();
-        if (itemsServices().checkLevelUp) itemsServices().checkLevelUp(0, 0);
+        if (items::itemsServices().checkLevelUp) items::itemsServices().checkLevelUp(0, 0);
         toast(LanguageUtil::Get("Guild_Study_Role_Exp", {std::to_string(res->student_get_role_exp())}));
     });
     subscribe(core::MsgID::GUILD_GET_STUDY_AWARD_RES, [this](int32_t, const core::BundlePtr& b) {
@@ -222,4 +222,4 @@ void registerGuildBuildComponents() {
     engine::ComponentTypes::add<GuildStudyPopup>("GuildStudyPopup");
 }
 
-}  // namespace features
+}  // namespace features::guild

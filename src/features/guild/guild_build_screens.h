@@ -19,7 +19,7 @@ class PBMsgEnterGuildBuildRes;
 class PBMsgEnterGuildStudyRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 class GuildBuildPopup;
 
@@ -93,4 +93,4 @@ private:
 
 void registerGuildBuildComponents();
 
-}  // namespace features
+}  // namespace features::guild

@@ -8,7 +8,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 namespace {
 
@@ -188,4 +188,4 @@ void installGuildCache() {
                        [] { CachedGuildData::Instance().Clear(); });
 }
 
-}  // namespace features
+}  // namespace features::guild

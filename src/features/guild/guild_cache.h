@@ -18,7 +18,7 @@ class PBGuildMemberList;
 class PBGuildApplication;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 // The guild positions, numbered as the protocol numbers them.
 enum GuildMemberPosition : int32_t {
@@ -82,4 +82,4 @@ private:
 // Registers the cache's clearing at logout.
 void installGuildCache();
 
-}  // namespace features
+}  // namespace features::guild

@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildConfig : public config::TableLoader<db_configs::guild_config> {
 public:
@@ -23,4 +23,4 @@ public:
     std::optional<GuildData> GetGuildData(int level);
 };
 
-}  // namespace features
+}  // namespace features::guild

@@ -9,7 +9,7 @@
 #include "features/guild/guild_config.h"
 #include "features/guild/guild_log_config.h"
 
-namespace features {
+namespace features::guild {
 
 void registerGuildConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -79,4 +79,4 @@ GuildBossAwardConfig::DataPtr GuildBossAwardConfig::getGuildBossConfigAwardData(
     return data;
 }
 
-}  // namespace features
+}  // namespace features::guild

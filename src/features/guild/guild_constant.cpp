@@ -6,7 +6,7 @@
 #include "core/language_util.h"
 #include "gui/markup_escape.h"
 
-namespace features {
+namespace features::guild {
 
 std::string GuildConstant::GetServerNameByEratingId(uint32_t eratingId) {
     return core::LanguageUtil::Get("Server_Name", {std::to_string(eratingId % 1000u)});
@@ -44,4 +44,4 @@ std::string ServerQualifiedName(uint32_t eratingId, const std::string& name,
            gui::escapeMarkup(name);
 }
 
-}  // namespace features
+}  // namespace features::guild

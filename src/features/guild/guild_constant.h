@@ -8,7 +8,7 @@
 
 #include "engine/math.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildConstant {
 public:
@@ -51,4 +51,4 @@ std::string ColorToMarkup(const engine::Color& color);
 std::string ServerQualifiedName(uint32_t eratingId, const std::string& name,
                                 const std::string& separator = {});
 
-}  // namespace features
+}  // namespace features::guild

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::guild {
 
 GuildFaceTex::~GuildFaceTex() { release(); }
 
@@ -29,8 +29,8 @@ void GuildFaceTex::ClearTex() {
 }
 
 void GuildFaceTex::SetFaceId(int faceId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    app::hero_data::HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
     if (!hero) {
         engine::Log::error("Can not find the HeroConfigData, faceId : " + std::to_string(faceId));
         ClearTex();
@@ -51,4 +51,4 @@ void GuildFaceTex::SetFaceId(int faceId) {
     if (material) tex->setUvRect(uv);
 }
 
-}  // namespace features
+}  // namespace features::guild

@@ -9,7 +9,7 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::guild {
 
 class GuildFaceTex : public core::MonoBase {
 public:
@@ -27,4 +27,4 @@ private:
     engine::Ref<gui::UITexture> mTex;
 };
 
-}  // namespace features
+}  // namespace features::guild

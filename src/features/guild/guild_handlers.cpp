@@ -11,7 +11,7 @@
 #include "protocol/module_guild.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::guild {
 
 namespace {
 
@@ -148,4 +148,4 @@ void GuildReceive::OnGuildDamageRankRes(protocol::MessageId,
     ui::PanelManager::Instance().ShowPopup(guild::kBossRankPopup, bundle);
 }
 
-}  // namespace features
+}  // namespace features::guild

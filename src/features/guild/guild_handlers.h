@@ -13,7 +13,7 @@ class PBMsgImpeachGuildLeaderRes;
 class PBMsgGuildDamageRankRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 // Registers every guild reply of this module under its id.
 void installGuildHandlers();
@@ -34,4 +34,4 @@ public:
                                      std::shared_ptr<module_guild::PBMsgGuildDamageRankRes> res);
 };
 
-}  // namespace features
+}  // namespace features::guild

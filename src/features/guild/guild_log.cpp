@@ -6,7 +6,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 std::string FillTemplate(const std::string& pattern, const std::vector<std::string>& values) {
     std::string out;
@@ -121,4 +121,4 @@ GuildLogLine BuildGuildLogLine(const module_guild::PBGuildLog& log, const std::s
     }
 }
 
-}  // namespace features
+}  // namespace features::guild

@@ -11,7 +11,7 @@ namespace module_guild {
 class PBGuildLog;
 }
 
-namespace features {
+namespace features::guild {
 
 struct GuildLogLine {
     enum class Picture { None, Role1Face, Role2Face, GuildIcon };
@@ -45,4 +45,4 @@ struct GuildBossLogParam {
 };
 GuildBossLogParam UnpackGuildBossParam(int64_t param);
 
-}  // namespace features
+}  // namespace features::guild

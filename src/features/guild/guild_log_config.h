@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::guild {
 
 class GuildLogConfig : public config::TableLoader<db_configs::guild_log_config> {
 public:
@@ -21,4 +21,4 @@ public:
     std::optional<GuildLogData> GetGuildLogData(int logType);
 };
 
-}  // namespace features
+}  // namespace features::guild

@@ -9,7 +9,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 using core::LanguageUtil;
 namespace mg = module_guild;
@@ -117,4 +117,4 @@ int64_t GuildBuildRules::SilverAfterCollect(int64_t waiting, int64_t collected) 
     return left;
 }
 
-}  // namespace features
+}  // namespace features::guild

@@ -14,7 +14,7 @@ class PBGuildBuild;
 class PBMsgEnterGuildBuildRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 class GuildMemberRules {
 public:
@@ -94,4 +94,4 @@ public:
     static int64_t SilverAfterCollect(int64_t waiting, int64_t collected);
 };
 
-}  // namespace features
+}  // namespace features::guild

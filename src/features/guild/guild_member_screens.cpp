@@ -40,7 +40,7 @@
 #include "protocol/module_hyperlink.pb.h"
 #include "ui/widgets/ui_input_restrict.h"
 
-namespace features {
+namespace features::guild {
 
 using namespace guild_kit;
 using core::LanguageUtil;
@@ -84,12 +84,12 @@ ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const m
     return card;
 }
 
-PlayerNameInfo* showNamePlate(engine::GameObject* root, PlayerNameInfo* plate, const module_define::PBRoleDisplay& role) {
+social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate, const module_define::PBRoleDisplay& role) {
     if (plate != nullptr) {
         plate->setData(&role, kPlateColliderDepth, kPlateSpriteDepth, kPlateVipDepth, false);
         return plate;
     }
-    return root ? TitleManager::CreatNameInfo(&root->transform(), &role, kPlateColliderDepth, kPlateSpriteDepth,
+    return root ? social::TitleManager::CreatNameInfo(&root->transform(), &role, kPlateColliderDepth, kPlateSpriteDepth,
                                               kPlateVipDepth, false)
                 : nullptr;
 }
@@ -113,7 +113,7 @@ void GuildMemberManageItem::onFace() {
     if (roleId == myRoleId())
         panels().ShowPopup("panels/HeroTeamPopup");
     else
-        HeroRequests::RoleInfo(roleId);
+        heroes::HeroRequests::RoleInfo(roleId);
 }
 
 bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember> guildMember, int myPos) {
@@ -497,7 +497,7 @@ void GuildMemberManagePopup::onShare() {
     module_hyperlink::PBHyperLinkParam* param = link->add_link_param();
     param->set_key(100);
     param->set_value(brief->guild_name());
-    ChatPopup::SendMessage(content);
+    chat::ChatPopup::SendMessage(content);
 }
 
 void GuildMemberManagePopup::onSettings() {
@@ -718,4 +718,4 @@ void registerGuildMemberComponents() {
     engine::ComponentTypes::add<GuildAppointPopup>("GuildAppointPopup");
 }
 
-}  // namespace features
+}  // namespace features::guild

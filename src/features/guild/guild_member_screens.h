@@ -29,7 +29,7 @@ class PBGuildBriefInfo;
 namespace module_define {
 class PBRoleDisplay;
 }
-namespace features {
+namespace features::guild {
 
 class GuildMemberManagePopup;
 
@@ -40,7 +40,7 @@ ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const m
                            std::function<void()> onClick, engine::Subscriptions& subs, int depth = 12,
                            float scale = 1.0f);
 // A row's name plate under `root`, made the first time and refilled later; null without one.
-PlayerNameInfo* showNamePlate(engine::GameObject* root, PlayerNameInfo* plate, const module_define::PBRoleDisplay& role);
+social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate, const module_define::PBRoleDisplay& role);
 
 // One member of the member popup.
 class GuildMemberManageItem : public core::MonoBase {
@@ -61,7 +61,7 @@ private:
     std::shared_ptr<module_guild::PBGuildMember> m_member;
     int m_myPos = 0;
     engine::Ref<ui::CardBase> m_card;
-    engine::Ref<PlayerNameInfo> m_nameInfo;
+    engine::Ref<social::PlayerNameInfo> m_nameInfo;
     engine::Subscriptions m_subs;
 };
 
@@ -221,4 +221,4 @@ private:
 
 void registerGuildMemberComponents();
 
-}  // namespace features
+}  // namespace features::guild

@@ -30,7 +30,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 using namespace guild_kit;
 using core::LanguageUtil;
@@ -474,4 +474,4 @@ void registerGuildPageComponents() {
     engine::ComponentTypes::add<GuildBossChoosePopup>("GuildBossChoosePopup");
 }
 
-}  // namespace features
+}  // namespace features::guild

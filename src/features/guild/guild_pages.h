@@ -23,7 +23,7 @@ class PBGuildApplication;
 class PBMsgGetGuildApplicationRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 // The guild header: level digits, server and name, id, power, members and the experience bar.
 class GuildBriefInfo : public core::MonoBase {
@@ -205,4 +205,4 @@ protected:
 
 void registerGuildPageComponents();
 
-}  // namespace features
+}  // namespace features::guild

@@ -3,7 +3,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 namespace {
 
@@ -164,4 +164,4 @@ void GuildRequests::GuildBossAwardReq() {
     send(module_guild::ID_GUILD_BOSS_AWARD_REQ, module_guild::PBMsgGuildBossAwardReq());
 }
 
-}  // namespace features
+}  // namespace features::guild

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace features {
+namespace features::guild {
 
 class GuildRequests {
 public:
@@ -46,4 +46,4 @@ public:
     static void GuildBossAwardReq();                                      // 14121, no caller
 };
 
-}  // namespace features
+}  // namespace features::guild

@@ -12,7 +12,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_guild.pb.h"
 
-namespace features {
+namespace features::guild {
 
 namespace {
 
@@ -129,4 +129,4 @@ GuildExpBar GuildExpProgress(int level, uint32_t curExp) {
     return {cur - start, next->guildExp - start};
 }
 
-}  // namespace features
+}  // namespace features::guild

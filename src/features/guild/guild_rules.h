@@ -15,7 +15,7 @@ class PBGuildBriefInfo;
 class PBMsgGuildBroadcastNotify;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 class GuildSeekRules {
 public:
@@ -60,4 +60,4 @@ struct GuildExpBar {
 };
 GuildExpBar GuildExpProgress(int level, uint32_t curExp);
 
-}  // namespace features
+}  // namespace features::guild

@@ -12,7 +12,7 @@
 #include "protocol/module_define.pb.h"
 #include "ui/framework/dialogs/toast.h"
 
-namespace features::guild_kit {
+namespace features::guild::guild_kit {
 
 void toast(const std::string& text) { panels().ShowToast(ui::ToastData::ToastShort(text)); }
 
@@ -29,8 +29,8 @@ int myGuildRecordPosition() {
 }
 
 std::optional<engine::Color> faceColor(int faceId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    app::hero_data::HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
     if (!hero) return std::nullopt;
     return core::ConstDefine::GetColor(hero->color);
 }
@@ -68,4 +68,4 @@ void onChildClick(engine::GameObject* root, const char* path, engine::Subscripti
             [fn = std::move(fn)](engine::GameObject&) { fn(); }, root);
 }
 
-}  // namespace features::guild_kit
+}  // namespace features::guild::guild_kit

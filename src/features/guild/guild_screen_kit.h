@@ -19,7 +19,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features::guild_kit {
+namespace features::guild::guild_kit {
 
 inline ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
 
@@ -77,4 +77,4 @@ void showDigitSprites(engine::GameObject* group, int value);
 void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,
                   std::function<void()> fn);
 
-}  // namespace features::guild_kit
+}  // namespace features::guild::guild_kit

@@ -56,7 +56,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::guild {
 
 namespace {
 
@@ -106,7 +106,7 @@ void GuildBriefItem::onWithdraw() {
 }
 
 void GuildBriefItem::onLeaderFace() {
-    if (m_info) HeroRequests::RoleInfo(m_info->role_display().role_id());
+    if (m_info) heroes::HeroRequests::RoleInfo(m_info->role_display().role_id());
 }
 
 bool GuildBriefItem::SetGuildBriefInfo(std::shared_ptr<const mg::PBGuildBriefInfo> info) {
@@ -279,7 +279,7 @@ void GuildSeekPopup::onCreate() {
             data->labelOK = LanguageUtil::Get("Alert_Chongzhi");
             data->labelCancel = LanguageUtil::Get("Alert_toGet");
             data->focusOK = true;
-            data->okHandler = action([] { ItemEntries::run(entry::Charge, nullptr); });
+            data->okHandler = action([] { items::ItemEntries::run(items::entry::Charge, nullptr); });
             data->cancelHandler = action([] {
                 core::BundlePtr b = core::Bundle::create();
                 b->setValue("item_id", 3);
@@ -415,7 +415,7 @@ void GuildPanel::bindEvents() {
         b->setValue("notice", LanguageUtil::Get("Guild_Rule_Content"));
         panels().ShowPopup("panels/SevenDayNoticePopup", b);
     });
-    onClick(_shop.get(), [] { ItemEntries::run(entry::GuildShop, nullptr); });
+    onClick(_shop.get(), [] { items::ItemEntries::run(items::entry::GuildShop, nullptr); });
     onClick(_memberBtn.get(), [] { panels().ShowPopup(guild::kMemberManagePopup); });
     onClick(_log.get(), [] {
         if (inGuild()) GuildRequests::GetGuildLogReq();
@@ -781,7 +781,7 @@ void GuildInfoCardPopup::onLeaderFace() {
     if (leader == app::PlayerData::Instance().roleId)
         panels().ShowPopup("panels/HeroTeamPopup");
     else
-        HeroRequests::RoleInfo(leader);
+        heroes::HeroRequests::RoleInfo(leader);
 }
 
 bool GuildInfoCardPopup::applyShown() const { return _apply && _apply->activeSelf(); }
@@ -849,4 +849,4 @@ void registerGuildComponents() {
     registerGuildBossComponents();
 }
 
-}  // namespace features
+}  // namespace features::guild

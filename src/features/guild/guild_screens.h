@@ -28,7 +28,7 @@ class PBGuildLog;
 class PBMsgJoinGuildRes;
 }  // namespace module_guild
 
-namespace features {
+namespace features::guild {
 
 // One guild of the join list or the search result: a row of the seek popup.
 class GuildBriefItem : public core::MonoBase {
@@ -212,4 +212,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::guild

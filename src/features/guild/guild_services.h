@@ -10,7 +10,7 @@ namespace engine {
 class Transform;
 }
 
-namespace features {
+namespace features::guild {
 
 // Empty until the tournaments install them; the panel then hides the buttons.
 struct GuildServices {
@@ -35,4 +35,4 @@ void resetGuildServices();
 void installGuild();
 void registerGuildComponents();
 
-}  // namespace features
+}  // namespace features::guild

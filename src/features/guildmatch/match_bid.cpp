@@ -44,13 +44,13 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
 using core::LanguageUtil;
 using match_kit::itemIcon;
-using guild_kit::setText;
+using guild::guild_kit::setText;
 
 constexpr int kNumericalMaterials = 37;  // NUMERICAL_MATERIALS: the guild's total materials
 using match_kit::kOpenAudio;
@@ -111,7 +111,7 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
     const module_define::PBRoleDisplay& role = info->role_display();
     // The leader's name is another player's text: escaped before the colour wraps it.
     const std::string name = core::ConstDefine::GetColoredString(
-        GuildConstant::GetServerNameByEratingId(role.erating_id()) + gui::escapeMarkup(role.role_name()), *color);
+        guild::GuildConstant::GetServerNameByEratingId(role.erating_id()) + gui::escapeMarkup(role.role_name()), *color);
     setText(_name, LanguageUtil::Get("GuildMatch_BidListPopupItem_Name", {name, std::to_string(info->guild_cur_people_num())}));
     setText(_level, LanguageUtil::Get("GuildMatch_BidListPopupItem_Level", {std::to_string(role.role_lvl())}));
     setText(_power, LanguageUtil::Get("GuildMatch_BidListPopupItem_Power", {LanguageUtil::CompressNumber(role.power())}));
@@ -210,7 +210,7 @@ void GuildMatchBidRankPanel::RefreshData(const GuildMatchRankList& list) {
                              "', the countdown is not shown");
     }
     if (mMaterialIconName.empty()) mMaterialIconName = itemIcon(list.materialPropId);
-    if (guild_kit::inGuild()) {
+    if (guild::guild_kit::inGuild()) {
         setLabel();
         setText(_selfMaterial, LanguageUtil::Get("GuildMatch_BidListPopup_SelfMaterial", {std::to_string(list.bidGuildMaterials)}));
     } else {
@@ -401,7 +401,7 @@ void GuildMatchBidPopup::bindEvents() {
         core::BundlePtr gain = core::Bundle::create();
         gain->setValue("props", std::vector<module_props::PBPropsInfo>(res->drop_list().props_list().begin(),
                                                                       res->drop_list().props_list().end()));
-        ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, gain);
+        ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, gain);
     });
     engine::Ref<GuildMatchBidPopup> self(this);
     match_kit::loadNoticePicture(_picture, [self] { return !self || self->mDestroy; });
@@ -454,7 +454,7 @@ void GuildMatchBidPopup::onClickOk() {
             ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("GuildMatch_BidPopup_EmptyMaterialToast"), 1.0f));
             return;
         case GuildMatchBidRules::Ok::BuyMore:
-            vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(kVipGuildMaterialsBuy), 0);
+            charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kVipGuildMaterialsBuy), 0);
             return;
         case GuildMatchBidRules::Ok::Send: break;
     }
@@ -501,4 +501,4 @@ void registerMatchBidComponents() {
     ComponentTypes::add<GuildMatchBidItem>("GuildMatchBidItem");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

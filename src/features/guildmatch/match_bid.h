@@ -24,9 +24,11 @@ namespace ui {
 class UILabelCountDown;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroTextureSpecify;
+}  // namespace features::heroes
+namespace features::guildmatch {
+
 
 class GuildMatchBidRules {
 public:
@@ -58,7 +60,7 @@ public:
     engine::Ref<engine::Transform> _itemRoot;
     engine::Ref<gui::UILabel> _timer, _title, _tip, _rankLabel, _totalMaterial, _selfMaterial;
     engine::Ref<engine::GameObject> _totalMaterialRoot, _selfMaterialRoot;
-    engine::Ref<HeroTextureSpecify> _hero;
+    engine::Ref<heroes::HeroTextureSpecify> _hero;
     engine::Ref<engine::GameObject> _btnReadme, _btnBid, _btnBack, _btnRank, _btnRefresh;
 
     int mGuildMatchType = Normal;
@@ -152,4 +154,4 @@ private:
 
 void registerMatchBidComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

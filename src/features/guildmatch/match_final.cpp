@@ -26,14 +26,14 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
-using guild_kit::setText;
+using guild::guild_kit::setText;
 using GM = GuildMatchManager;
 using GGM = GuildGlobalMatchManager;
 using Rules = GuildMatchFinalRules;
@@ -62,7 +62,7 @@ void dropFace(engine::Ref<ui::CardBase>& face) {
 // colour of the leader's main hero when its record exists.
 template <typename Guild>
 std::string guildTitle(const Guild& guild, const char* separator) {
-    const std::string text = GuildConstant::GetServerNameByEratingId(guild.erating_id()) + separator +
+    const std::string text = guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) + separator +
                              gui::escapeMarkup(guild.guild_name());
     const std::optional<int> color = match_kit::heroColor(guild.role_display().main_hero_id());
     return color ? core::ConstDefine::GetColoredString(text, *color) : text;
@@ -372,7 +372,7 @@ template <typename Slot>
 void askGuildCardOnClick(Slot& slot) {
     engine::Ref<Slot> self(&slot);
     gui::UIEventListener::Get(*slot.gameObject())->setOnClick([self](engine::GameObject&) {
-        if (self && self->mGuildId != 0) GuildRequests::GuildInfoCard(static_cast<uint32_t>(self->mGuildId));
+        if (self && self->mGuildId != 0) guild::GuildRequests::GuildInfoCard(static_cast<uint32_t>(self->mGuildId));
     });
 }
 
@@ -545,4 +545,4 @@ void registerMatchFinalComponents() {
     ComponentTypes::add<GuildGlobalMatchFinalMatchChampion>("GuildGlobalMatchFinalMatchChampion");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -14,7 +14,7 @@ namespace gui {
 class UIWidget;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // The bracket's decisions, kept apart from the widgets so both panels and the tests share them.
 class GuildMatchFinalRules {
@@ -180,4 +180,4 @@ protected:
 
 void registerMatchFinalComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

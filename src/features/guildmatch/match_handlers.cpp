@@ -28,7 +28,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
@@ -302,9 +302,9 @@ void installGuildMatch() {
         GuildMatchReceive::RegisterGuildGlobalMatch(manager);
     });
     // The home's timed icons of the two tournaments open them from the PvP hub.
-    features::ItemEntries::set(features::entry::GuildMatch,
+    features::items::ItemEntries::set(features::items::entry::GuildMatch,
                                [](core::BundlePtr) { local().GuildMatchGetInfo("panels/PvpPanel"); });
-    features::ItemEntries::set(features::entry::GuildGlobalMatch,
+    features::items::ItemEntries::set(features::items::entry::GuildGlobalMatch,
                                [](core::BundlePtr) { global().GuildGlobalMatchGetInfo("panels/PvpPanel"); });
     // Every end of a match replay re-synchronises the tournament the battle served and shows
     // the result popup, whose close leaves the battle and clears the replay flag. Without a
@@ -322,7 +322,7 @@ void installGuildMatch() {
             global().Fighting = false;
             battle::postFightEndNow();
         });
-    GuildServices& guild = guildServices();
+    guild::GuildServices& guild = guild::guildServices();
     guild.enterMatch = [](const std::string& source) { local().GuildMatchGetInfo(source); };
     guild.enterGlobalMatch = [](const std::string& source) {
         global().GuildGlobalMatchGetInfo(source);
@@ -344,4 +344,4 @@ void registerGuildMatchComponents() {
     registerMatchReportComponents();
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -13,7 +13,7 @@ namespace module_rank {
 class PBS2CRankList;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // The bid rank panel's record under "RankList": the ranking, the guild's current and bid
 // materials and whether it may bid, the same for both tournaments.
@@ -39,4 +39,4 @@ void installGuildMatch();
 // The tournaments' screen and view component types.
 void registerGuildMatchComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

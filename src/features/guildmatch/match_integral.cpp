@@ -33,12 +33,12 @@
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
 using match_kit::myGuildId;
-using guild_kit::setText;
+using guild::guild_kit::setText;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -51,7 +51,7 @@ using match_kit::kOpenAudio;
 
 // Whether the activity exists with at least two parameters and its first is one of `stages`.
 bool activityStage(int activityId, int from, int to) {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(activityId);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activityId);
     if (cell == nullptr || cell->ActiveOpenData.param_size() < 2) return false;
     const int64_t stage = cell->ActiveOpenData.param(0);
     return stage >= from && stage <= to;
@@ -105,7 +105,7 @@ void GuildMatchIntegralSessionPlayer::fill(const Guild* guild, uint32_t myGuildI
     if (!color) return;
     // The guild's name is another player's text: escaped before the colour wraps it.
     setText(_guildName, core::ConstDefine::GetColoredString(
-                            GuildConstant::GetServerNameByEratingId(guild->erating_id()) + t.nameSeparator +
+                            guild::GuildConstant::GetServerNameByEratingId(guild->erating_id()) + t.nameSeparator +
                                 gui::escapeMarkup(guild->guild_name()),
                             *color));
     setText(_guildPower, LanguageUtil::Get("GuildMatch_GuildPower", {LanguageUtil::CompressNumber(guild->power())}));
@@ -318,4 +318,4 @@ void registerMatchIntegralComponents() {
     ComponentTypes::add<GuildGlobalMatchIntegralSessionPlayer>("GuildGlobalMatchIntegralSessionPlayer");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -15,7 +15,7 @@
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/pb_ggm.pb.h"
 
-namespace features {
+namespace features::guildmatch {
 
 class GuildMatchIntegralRules {
 public:
@@ -129,4 +129,4 @@ protected:
 
 void registerMatchIntegralComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -11,7 +11,7 @@
 #include "gui/tweens.h"
 #include "protocol/module_core.pb.h"
 
-namespace features::match_kit {
+namespace features::guildmatch::match_kit {
 
 namespace {
 constexpr const char* kNoticePicture = "textures/notice/quillette.png";
@@ -22,10 +22,10 @@ uint32_t myGuildId() {
     return base ? base->guild_id() : 0;
 }
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) { return ownItemRecordOf(id); }
+std::shared_ptr<const items::ItemConfig::ItemConfigData> itemRecord(int32_t id) { return items::ownItemRecordOf(id); }
 
 std::optional<int> heroColor(int32_t heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!hero) return std::nullopt;
     return hero->color;
@@ -60,4 +60,4 @@ void loadNoticePicture(engine::Ref<gui::UITexture> picture, std::function<bool()
         0);
 }
 
-}  // namespace features::match_kit
+}  // namespace features::guildmatch::match_kit

@@ -18,7 +18,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features::match_kit {
+namespace features::guildmatch::match_kit {
 
 // The sound a match popup plays as it opens.
 inline constexpr int kOpenAudio = 8004;
@@ -29,7 +29,7 @@ inline constexpr int kPropsInspire = 2;
 // The player's guild id, 0 without a guild.
 uint32_t myGuildId();
 // The item record of exactly this id (the table answers a missing id with a fallback record).
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id);
+std::shared_ptr<const items::ItemConfig::ItemConfigData> itemRecord(int32_t id);
 // The quality colour of a role's main hero, or none without a hero record.
 std::optional<int> heroColor(int32_t heroId);
 // The small icon of an item, empty without its record.
@@ -42,4 +42,4 @@ void turn(const engine::Ref<engine::GameObject>& go);
 // meanwhile, and then the picture is dropped at once, which releases it.
 void loadNoticePicture(engine::Ref<gui::UITexture> picture, std::function<bool()> gone);
 
-}  // namespace features::match_kit
+}  // namespace features::guildmatch::match_kit

@@ -22,7 +22,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::shared_ptr<MatchScreens>& screensSlot() {
 }
 
 const module_core::PBActiveOpen* activity(int id) {
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(id);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(id);
     return cell ? &cell->ActiveOpenData : nullptr;
 }
 
@@ -288,8 +288,8 @@ void MatchManagerBase::GuildEnterFight(int64_t reportId) {
         return;
     }
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(*report)));
+    bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(*report)));
     bundle->setValue("endReport", report);
     bundle->setValue("fightType", kGuildMatchFightType);
     bundle->setValue(kGuildMatchTypeKey, matchKind());
@@ -317,7 +317,7 @@ ui::CardBase* MatchManagerBase::CreateHeroFace(const module_define::PBRoleDispla
 
 void MatchManagerBase::Quit() {
     if (mSourceUIPath == match_paths::kGuildPanel) {
-        GuildRequests::EnterGuildReq();
+        guild::GuildRequests::EnterGuildReq();
     } else {
         matchScreens().changePanel(match_paths::kPvpPanel, nullptr);
     }
@@ -515,7 +515,7 @@ void GuildGlobalMatchManager::sendReportList() {
 
 void GuildGlobalMatchManager::onFaceClick(int32_t roleId, int32_t guildId, bool leader) {
     if (leader) {
-        GuildRequests::GuildInfoCard(static_cast<uint32_t>(guildId));
+        guild::GuildRequests::GuildInfoCard(static_cast<uint32_t>(guildId));
     } else {
         MatchNeighbourRequests::onRoleInfo(roleId);
     }
@@ -546,4 +546,4 @@ void GuildGlobalMatchManager::GuildGlobalMatchTimeChecker::Check(double delta) {
     }
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

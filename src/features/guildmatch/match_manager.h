@@ -25,7 +25,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // Which tournament a shared screen serves, under "GuildMatchType" in its bundle.
 enum GuildMatchType : int32_t { GuildMatchTypeNone = 0, Normal = 1, Global = 2 };
@@ -304,4 +304,4 @@ private:
 // Seconds to milliseconds, widened first: Unix seconds times 1000 exceed 32 bits.
 constexpr int64_t SecondsToMs(int64_t seconds) { return seconds * 1000; }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -33,11 +33,11 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
-using guild_kit::setText;
+using guild::guild_kit::setText;
 
 using core::LanguageUtil;
 
@@ -49,9 +49,9 @@ void toast(const std::string& key, float seconds, std::vector<std::string> args 
 }
 
 void confirm(const std::string& key, std::function<void()> onOk) {
-    auto data = guild_kit::alert(LanguageUtil::Get(key), true);
+    auto data = guild::guild_kit::alert(LanguageUtil::Get(key), true);
     data->title.clear();
-    data->okHandler = guild_kit::action(std::move(onOk));
+    data->okHandler = guild::guild_kit::action(std::move(onOk));
     ui::PanelManager::Instance().ShowAlert(data);
 }
 
@@ -115,15 +115,15 @@ void MemberItemBase::SetDate(const module_define::PBRoleDisplay& role, int id) {
     setText(_power, LanguageUtil::Get("Guildd_Member_Power", {std::to_string(role.power())}));
     setText(_level, std::to_string(role.role_lvl()));
     if (!mHeroCard && _cardRoot) {
-        if (HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Small)) {
+        if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
             card->transform().setParent(_cardRoot.get(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 1);
-            mHeroCard = engine::Ref<HeroCard>(card);
+            mHeroCard = engine::Ref<heroes::HeroCard>(card);
         }
     }
-    if (const std::optional<engine::Color> color = guild_kit::faceColor(role.main_hero_id()))
+    if (const std::optional<engine::Color> color = guild::guild_kit::faceColor(role.main_hero_id()))
         if (_name) _name->setColor(*color);
     if (mHeroCard) mHeroCard->SetHeroCardFace(&role);
     if (_cardRoot) {
@@ -168,10 +168,10 @@ void GuildMemberSelectItem::describe(engine::Fields& f) {
 void GuildMemberOrderItem::awake() {
     // The handle before the drag behaviour, so that a press is judged before the drag sees it.
     // A row cloned from the template already has the template's handle, in that order.
-    auto* handle = gameObject()->getOrAddComponent<SwapCardHandle>();
+    auto* handle = gameObject()->getOrAddComponent<campaign::SwapCardHandle>();
     handle->holder = this;
-    handle->onHolderPress = [this](SwapBoardHolder&, bool pressed) { return onPress && onPress(*this, pressed); };
-    handle->onHolderDrag = [this](SwapBoardHolder&) {
+    handle->onHolderPress = [this](campaign::SwapBoardHolder&, bool pressed) { return onPress && onPress(*this, pressed); };
+    handle->onHolderDrag = [this](campaign::SwapBoardHolder&) {
         if (onDrag) onDrag(*this);
     };
     if (!gameObject()->getComponent<ui::UICoreDragableObject>()) {
@@ -184,7 +184,7 @@ void GuildMemberOrderItem::awake() {
 void GuildMemberOrderItem::ProcessAfterSetID() { setText(_order, std::to_string(mID)); }
 
 void GuildMemberOrderItem::cardMoveTo(engine::Vec3 position, double duration) {
-    SwapBoard::cardMoveTo(transform(), position, duration);
+    campaign::SwapBoard::cardMoveTo(transform(), position, duration);
 }
 
 engine::Vec3 GuildMemberOrderItem::cardWorldPosition() const { return transform().position(); }
@@ -341,7 +341,7 @@ void GuildBattleOrderChangePopup::initialize(const core::BundlePtr& bundle) {
             itemName = record->ItemName;
             mMaterialIconName = record->ItemResSmall;
         }
-        currentNum = PackData::Instance().GetPropNumById(cost.props_info_id(), true);
+        currentNum = items::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
         needNum = cost.props_num();
         setText(_cost, LanguageUtil::Get("Guild_Battle_Order_Cost",
                                          {itemName, mMaterialIconName, std::to_string(currentNum), std::to_string(needNum)}));
@@ -369,7 +369,7 @@ void GuildBattleOrderChangePopup::CreateMemberList() {
     for (size_t i = 0; i < mRoleList.size(); ++i) anchors.push_back(points[i].get());
     mBoard.setFrame(&transform());
     mBoard.setAnchors(anchors);
-    SwapCommitPolicy policy;
+    campaign::SwapCommitPolicy policy;
     policy.commit = [this](int from, int to) {
         auto* a = dynamic_cast<GuildMemberOrderItem*>(mBoard.holderAt(from));
         auto* b = dynamic_cast<GuildMemberOrderItem*>(mBoard.holderAt(to));
@@ -469,9 +469,9 @@ void registerMatchMemberComponents() {
     ComponentTypes::add<GuildMemberSelectItem>("GuildMemberSelectItem");
     ComponentTypes::add<GuildMemberOrderItem>("GuildMemberOrderItem");
     // The rows are cloned from a template that already has its handle: registered, it is copied.
-    ComponentTypes::add<SwapCardHandle>("SwapCardHandle");
+    ComponentTypes::add<campaign::SwapCardHandle>("SwapCardHandle");
     ComponentTypes::add<GuildBattleArrayChangePopup>("GuildBattleArrayChangePopup");
     ComponentTypes::add<GuildBattleOrderChangePopup>("GuildBattleOrderChangePopup");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -29,9 +29,11 @@ namespace module_drop {
 class PBConsume;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::guildmatch {
+
 
 class GuildMemberRules {
 public:
@@ -62,7 +64,7 @@ protected:
     virtual void ProcessAfterSetID() {}
     int mID = -1;
     module_define::PBRoleDisplay mRole;
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
 };
 
 class GuildMemberSelectItem : public MemberItemBase {
@@ -81,7 +83,7 @@ private:
     bool mIsSelected = false;
 };
 
-class GuildMemberOrderItem : public MemberItemBase, public SwapBoardHolder {
+class GuildMemberOrderItem : public MemberItemBase, public campaign::SwapBoardHolder {
 public:
     using GuildMemberItemBoolDelegate = std::function<bool(GuildMemberOrderItem&, bool)>;
     using GuildMemberItemDelegate = std::function<void(GuildMemberOrderItem&)>;
@@ -168,14 +170,14 @@ public:
     bool onBackKey() override;
     // The role ids in slot order.
     std::vector<int32_t> order() const;
-    SwapBoard& board() { return mBoard; }
+    campaign::SwapBoard& board() { return mBoard; }
     static void describe(engine::Fields& f);
 
 protected:
     void bindWidgets() override;
 
 private:
-    SwapBoard mBoard;
+    campaign::SwapBoard mBoard;
     std::vector<int32_t> m_opening;
     ui::ScrollFrame* m_frame = nullptr;
     bool m_okBound = false;
@@ -183,4 +185,4 @@ private:
 
 void registerMatchMemberComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace features::match_paths {
+namespace features::guildmatch::match_paths {
 
 inline const std::string kBidRankPanel = "panels/guild_match/GuildMatchBidRankPanel";
 inline const std::string kIntegralPanel = "panels/guild_match/GuildMatchIntegralPanel";
@@ -31,4 +31,4 @@ inline const std::string kGuildPanel = "panels/guild/GuildPanel";
 // The growth screens' value banner, opened by path: growth sits above the tournaments.
 inline const std::string kValueUpPopup = "panels/ValueUpEffectPopup";
 
-}  // namespace features::match_paths
+}  // namespace features::guildmatch::match_paths

@@ -26,11 +26,11 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
-using guild_kit::setText;
+using guild::guild_kit::setText;
 using match_kit::turn;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -68,7 +68,7 @@ void GuildMatchReportItemBrief::setData(const module_define::PBRoleDisplay* role
 }
 
 void GuildMatchReportItemBrief::describe(engine::Fields& f) {
-    HeroItembase::describe(f);
+    heroes::HeroItembase::describe(f);
     f.ref("WinSpt", &GuildMatchReportItemBrief::WinSpt).ref("power", &GuildMatchReportItemBrief::power);
 }
 
@@ -312,4 +312,4 @@ void registerMatchReportComponents() {
     ComponentTypes::add<GuildMatchResultPopup>("GuildMatchResultPopup");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -12,10 +12,10 @@ namespace module_fight {
 class PBFightEndReport;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // One fighter of a report row: the role's card and name, its power and the winner mark.
-class GuildMatchReportItemBrief : public HeroItembase {
+class GuildMatchReportItemBrief : public heroes::HeroItembase {
 public:
     engine::Ref<engine::GameObject> WinSpt;
     engine::Ref<gui::UILabel> power;
@@ -123,4 +123,4 @@ private:
 
 void registerMatchReportComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

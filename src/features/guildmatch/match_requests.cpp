@@ -9,7 +9,7 @@
 #include "protocol/module_rank.pb.h"
 #include "protocol/pb_ggm.pb.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
@@ -172,4 +172,4 @@ void MatchNeighbourRequests::LoadFightReport(int64_t reportId, int battleType) {
     send(module_core::ID_C2S_LOAD_FIGHT_REPORT, req);
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

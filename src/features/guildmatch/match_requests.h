@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace features {
+namespace features::guildmatch {
 
 class GuildMatchRequests {
 public:
@@ -56,4 +56,4 @@ public:
     static void LoadFightReport(int64_t reportId, int battleType);
 };
 
-}  // namespace features
+}  // namespace features::guildmatch

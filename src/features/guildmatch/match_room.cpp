@@ -36,14 +36,14 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
 using match_kit::itemRecord;
 using match_kit::myGuildId;
-using guild_kit::setActive;
-using guild_kit::setText;
+using guild::guild_kit::setActive;
+using guild::guild_kit::setText;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -158,7 +158,7 @@ std::string matchConsumeLabel(const module_props::PBPropsInfo& consume) {
         if (!record) return {};
         icon = record->ItemResSmall;
         name = record->ItemName;
-        held = std::to_string(PackData::Instance().GetPropNumById(consume.props_info_id(), true));
+        held = std::to_string(items::PackData::Instance().GetPropNumById(consume.props_info_id(), true));
     }
     return LanguageUtil::Get("GuildMatch_Popup_Player_Inspire_Consume",
                              {icon, name, held, std::to_string(consume.props_num())});
@@ -577,7 +577,7 @@ void GuildMatchBrief::SetItem(const gm::PBGuildMatchBrief* brief) {
 }
 
 void GuildMatchBrief::describe(engine::Fields& f) {
-    HeroItembase::describe(f);
+    heroes::HeroItembase::describe(f);
     f.ref("remainNum", &GuildMatchBrief::remainNum);
 }
 
@@ -585,18 +585,18 @@ void GuildGlobalMatchBrief::SetItem(const ggm::PBCGuildFightInfo* brief) {
     if (brief == nullptr || !brief->has_role_display()) return;
     setText(remainNum, LanguageUtil::Get("GuildMatch_ReportPopup_LastTime",
                                          {std::to_string(brief->remain_num()), std::to_string(brief->member_num())}));
-    const std::optional<engine::Color> color = guild_kit::faceColor(brief->role_display().main_hero_id());
+    const std::optional<engine::Color> color = guild::guild_kit::faceColor(brief->role_display().main_hero_id());
     if (!color) return;
     if (guildName) {
         guildName->setColor(*color);
-        guildName->setText(GuildConstant::GetServerNameByEratingId(brief->erating_id()) +
+        guildName->setText(guild::GuildConstant::GetServerNameByEratingId(brief->erating_id()) +
                            gui::escapeMarkup(brief->guild_name()));
     }
     setCard(brief->role_display(), "");
 }
 
 void GuildGlobalMatchBrief::describe(engine::Fields& f) {
-    HeroItembase::describe(f);
+    heroes::HeroItembase::describe(f);
     f.ref("remainNum", &GuildGlobalMatchBrief::remainNum).ref("guildName", &GuildGlobalMatchBrief::guildName);
 }
 
@@ -609,4 +609,4 @@ void registerMatchRoomComponents() {
     ComponentTypes::add<GuildGlobalMatchBrief>("GuildGlobalMatchBrief");
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

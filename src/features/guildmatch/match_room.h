@@ -27,7 +27,7 @@ namespace module_props {
 class PBPropsInfo;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // The room's decisions, the same for every screen that shows them.
 struct MatchRoomButtons {
@@ -179,14 +179,14 @@ protected:
 };
 
 // A leader entry of the report popups.
-class GuildMatchBrief : public HeroItembase {
+class GuildMatchBrief : public heroes::HeroItembase {
 public:
     engine::Ref<gui::UILabel> remainNum;
     void SetItem(const module_guild_match::PBGuildMatchBrief* brief);
     static void describe(engine::Fields& f);
 };
 
-class GuildGlobalMatchBrief : public HeroItembase {
+class GuildGlobalMatchBrief : public heroes::HeroItembase {
 public:
     engine::Ref<gui::UILabel> remainNum;
     engine::Ref<gui::UILabel> guildName;
@@ -196,4 +196,4 @@ public:
 
 void registerMatchRoomComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

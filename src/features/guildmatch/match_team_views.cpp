@@ -34,11 +34,11 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::guildmatch {
 
 namespace {
 
-using guild_kit::setText;
+using guild::guild_kit::setText;
 using match_kit::heroColor;
 
 namespace gm = module_guild_match;
@@ -279,7 +279,7 @@ void GuildMatchPlayerGuild::fillCommon(int status, const Guild& guild, const cha
         _bar->setMax(guild.member_num());
         _bar->setValue(guild.remain_num());
     }
-    setText(_name, GuildConstant::GetServerNameByEratingId(guild.erating_id()) + twin().nameSeparator +
+    setText(_name, guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) + twin().nameSeparator +
                        gui::escapeMarkup(guild.guild_name()));
     if (_flag) _flag->setSpriteName(flagSprite);
 }
@@ -563,4 +563,4 @@ const MatchTwin* matchTwinOf(int type) {
     return nullptr;
 }
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -47,7 +47,7 @@ template <typename T>
 class RepeatedPtrField;
 }
 
-namespace features {
+namespace features::guildmatch {
 
 // A component that serves one tournament; the twin classes override `twin()`.
 class MatchTwinned {
@@ -255,4 +255,4 @@ VERMILION_GLOBAL_TWIN(GuildGlobalMatchMemberInfoPopup, GuildMatchMemberInfoPopup
 // The views', cards' and member lists' component types.
 void registerMatchTeamComponents();
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -6,7 +6,7 @@
 
 #include "features/guildmatch/match_manager.h"
 
-namespace features {
+namespace features::guildmatch {
 
 struct MatchTwin {
     GuildMatchType type;
@@ -31,4 +31,4 @@ const MatchTwin& globalMatchTwin();
 // The twin of a bundle's "GuildMatchType", or none for any other value.
 const MatchTwin* matchTwinOf(int type);
 
-}  // namespace features
+}  // namespace features::guildmatch

@@ -6,7 +6,7 @@
 
 #include "core/bundle.h"
 
-namespace features {
+namespace features::heroes {
 
 template <typename E>
 E bundleEnum(const core::Bundle& bundle, const char* key, E absent) {
@@ -16,4 +16,4 @@ E bundleEnum(const core::Bundle& bundle, const char* key, E absent) {
     return static_cast<E>(bundle.getValue<int>(key));
 }
 
-}  // namespace features
+}  // namespace features::heroes

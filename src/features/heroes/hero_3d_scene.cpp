@@ -18,7 +18,7 @@
 #include "gui/tweens.h"
 #include "script/ui_tweens.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -231,4 +231,4 @@ void Hero3DScene::describe(engine::Fields& f) {
         .value("mFocus", &Hero3DScene::mFocus);
 }
 
-}  // namespace features
+}  // namespace features::heroes

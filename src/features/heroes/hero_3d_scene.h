@@ -24,7 +24,7 @@ namespace assets {
 class Image3D;
 }
 
-namespace features {
+namespace features::heroes {
 
 class Hero3DScene : public engine::Behaviour {  // the component's template name
 public:
@@ -86,4 +86,4 @@ private:
     int mTag2 = 0;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -25,7 +25,7 @@
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "protocol/module_define.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -53,9 +53,9 @@ CardPool& cardPool() {
     return pool;
 }
 
-// Back to no pool with the rest of the layer (features::services().reset()).
+// Back to no pool with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiledCardPool =
-    services().onReset("features::HeroCard card pool", [] { cardPool() = CardPool{}; });
+    base::services().onReset("features::HeroCard card pool", [] { cardPool() = CardPool{}; });
 
 // The first live card of the queue, made ready to show: out of the pool's root, active, its
 // widgets out of the panel they were registered with and re-based to depth 0.
@@ -492,4 +492,4 @@ void HeroCard::describe(engine::Fields& f) {
     f.value("size", &HeroCard::size).value("showDefault", &HeroCard::showDefault);
 }
 
-}  // namespace features
+}  // namespace features::heroes

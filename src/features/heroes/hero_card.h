@@ -26,7 +26,7 @@ namespace module_define {
 class PBRoleDisplay;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard : public ui::CardBase {
 public:
@@ -143,4 +143,4 @@ private:
     uint64_t m_generation = 0;
 };
 
-}  // namespace features
+}  // namespace features::heroes

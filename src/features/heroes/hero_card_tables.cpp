@@ -11,7 +11,7 @@
 #include "app/hero_data/hero_res_config.h"
 #include "app/fashion_data/fashion_manager.h"
 
-namespace features::herotables {
+namespace features::heroes::herotables {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::shared_ptr<Loader> loader() {
 
 std::optional<HeroCardInfo> hero(int32_t heroId) {
     if (heroId < 0) return std::nullopt;
-    auto heroes = loader<HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto r = heroes ? heroes->getRecord(heroId) : nullptr;
     if (!r) return std::nullopt;
     return HeroCardInfo{r->heroid(), r->heroname(), r->color(), r->resid(), r->orientationid()};
@@ -41,13 +41,13 @@ std::optional<HeroCardInfo> npc(int32_t npcId) {
 }
 
 std::string orientationDetail(int32_t orientationId) {
-    auto orientations = loader<HeroOrientationConfig>();
+    auto orientations = loader<app::hero_data::HeroOrientationConfig>();
     auto r = orientations ? orientations->getRecord(orientationId) : nullptr;
     return r ? r->orientationdetail() : std::string();
 }
 
 std::optional<HeroPicture> picture(int32_t resId) {
-    auto pictures = loader<HeroResConfig>();
+    auto pictures = loader<app::hero_data::HeroResConfig>();
     auto r = pictures ? pictures->findHeroResConfigData(resId, app::GameStatus::IsAppStoreShielding)
                       : nullptr;
     if (!r) return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<HeroPicture> picture(int32_t resId) {
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {
-    return FashionManager::GetFashionResId(fashionId);
+    return app::fashion_data::FashionManager::GetFashionResId(fashionId);
 }
 
-}  // namespace features::herotables
+}  // namespace features::heroes::herotables

@@ -9,7 +9,7 @@
 
 #include "engine/math.h"
 
-namespace features {
+namespace features::heroes {
 
 // The parts of a hero or non-player hero record that a card shows.
 struct HeroCardInfo {
@@ -46,4 +46,4 @@ std::optional<int32_t> fashionResId(int32_t fashionId);
 
 }  // namespace herotables
 
-}  // namespace features
+}  // namespace features::heroes

@@ -30,7 +30,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -126,7 +126,7 @@ bool HeroDetailInfoPopup::resolve() {
         if (!owned) return false;
         mHeroId = owned->base_info().hero_id();
     }
-    auto heroes = tableOf<HeroConfig>();
+    auto heroes = tableOf<app::hero_data::HeroConfig>();
     auto record = heroes ? heroes->getRecord(mHeroId) : nullptr;
     if (!record) return false;
     m_soulId = record->soulid();
@@ -147,7 +147,7 @@ void HeroDetailInfoPopup::refresh() {
 void HeroDetailInfoPopup::fill() {
     app::PlayerData& player = app::PlayerData::Instance();
     const module_hero::PBHero* owned = IsSoul ? nullptr : player.getHeroPkgInfoAt(mPackPos);
-    auto heroes = tableOf<HeroConfig>();
+    auto heroes = tableOf<app::hero_data::HeroConfig>();
     auto record = heroes ? heroes->getRecord(mHeroId) : nullptr;
     if (!record || (!IsSoul && !owned)) return;
 
@@ -200,7 +200,7 @@ void HeroDetailInfoPopup::fill() {
     if (mTeamTalent) mTeamTalent->SetTalentDetails(record->seriesid(), record->evolution());
     if (record->skillids_size() > 0) fillSkill(record->skillids(0), 0);
     if (record->skillids_size() > 1) fillSkill(record->skillids(1), 1);
-    auto series = tableOf<HeroSeriesConfig>();
+    auto series = tableOf<app::hero_data::HeroSeriesConfig>();
     auto seriesRecord = series ? series->getRecord(record->seriesid()) : nullptr;
     set(mLabelIntroduce, seriesRecord ? seriesRecord->herointro() : std::string());
 }
@@ -234,7 +234,7 @@ void HeroDetailInfoPopup::loadPicture(const engine::Ref<gui::UITexture>& widget,
 }
 
 void HeroDetailInfoPopup::fillSkill(int skillId, int index) {
-    auto skills = tableOf<SkillDescConfig>();
+    auto skills = tableOf<app::hero_data::SkillDescConfig>();
     auto skill = skills ? skills->getRecord(skillId) : nullptr;
     if (!skill) return;
     std::string prefix;
@@ -337,4 +337,4 @@ void HeroDetailInfoPopup::onDestroy() {
     }
 }
 
-}  // namespace features
+}  // namespace features::heroes

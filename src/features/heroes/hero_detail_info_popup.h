@@ -25,7 +25,7 @@ class ScrollFrame;
 class UIRadioButton;
 }  // namespace ui
 
-namespace features {
+namespace features::heroes {
 
 class HeroOrientation;
 class TpDetailJoins;
@@ -99,4 +99,4 @@ private:
     engine::Ref<ui::ScrollFrame> m_frame;
 };
 
-}  // namespace features
+}  // namespace features::heroes

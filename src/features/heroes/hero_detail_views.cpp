@@ -18,7 +18,7 @@
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 // ---- TpDetailJoins ----
 
@@ -106,12 +106,12 @@ void TpTeamTalent::describe(engine::Fields& f) {
 }
 
 float TpTeamTalent::SetTalentDetails(int seriesId, int evo) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto records = heroes ? heroes->getHerosDataBySeriesId(seriesId) : std::nullopt;
     if (!records || records->empty()) return 0;  // nothing changes
-    auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+    auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
     std::vector<ItemDataCom> rows;
-    for (const HeroConfig::DataPtr& hero : *records) {
+    for (const app::hero_data::HeroConfig::DataPtr& hero : *records) {
         if (!hero || hero->talentId == 0) continue;
         auto talent = talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
         if (!talent) continue;
@@ -158,4 +158,4 @@ float TpTeamTalent::SetContent(const std::vector<ItemDataCom>& datas) {
     return 45 + kBarStep * static_cast<float>(rows);
 }
 
-}  // namespace features
+}  // namespace features::heroes

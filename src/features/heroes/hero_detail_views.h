@@ -24,7 +24,7 @@ class UILabel;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
+namespace features::heroes {
 
 class TpDetailJoins : public JoinListBase {  // the component's template name
 public:
@@ -65,7 +65,7 @@ public:
 };
 
 // Also the talent list of the pet detail screen's talent tab.
-class TpTeamTalent : public engine::Behaviour, public IPetTalentView {  // the component's template name
+class TpTeamTalent : public engine::Behaviour, public wardrobe::IPetTalentView {  // the component's template name
 public:
     struct ItemDataCom {
         std::string name;
@@ -92,4 +92,4 @@ private:
     std::vector<engine::Ref<TpTeamTalentBar>> mListTalents;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -2,7 +2,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::heroes {
 
 HeroDotHooks& heroDotHooks() {
     static HeroDotHooks hooks;
@@ -13,25 +13,25 @@ void resetHeroDotHooks() {
     heroDotHooks() = HeroDotHooks{};
 }
 
-}  // namespace features
+}  // namespace features::heroes
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledHeroDotHooks0 =
-    features::services().onReset("features::HeroDotHooks", [] { features::resetHeroDotHooks(); });
+    features::base::services().onReset("features::HeroDotHooks", [] { features::heroes::resetHeroDotHooks(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kHeroDotHooksDeclared =
-    core::SlotTable<features::HeroDotHooks>("features::HeroDotHooks", &features::heroDotHooks)
-        .slot("onRefreshInfo", "features/home", &features::HeroDotHooks::onRefreshInfo)
-        .slot("onRefreshXinji", "features/home", &features::HeroDotHooks::onRefreshXinji)
+    core::SlotTable<features::heroes::HeroDotHooks>("features::HeroDotHooks", &features::heroes::heroDotHooks)
+        .slot("onRefreshInfo", "features/home", &features::heroes::HeroDotHooks::onRefreshInfo)
+        .slot("onRefreshXinji", "features/home", &features::heroes::HeroDotHooks::onRefreshXinji)
         .slot("onEquipChangeRefresh", "features/home",
-              &features::HeroDotHooks::onEquipChangeRefresh)
-        .slot("onRefreshAll", "features/home", &features::HeroDotHooks::onRefreshAll)
-        .slot("setSoulCombine", "features/home", &features::HeroDotHooks::setSoulCombine)
-        .slot("getSoulCombineState", "features/home", &features::HeroDotHooks::getSoulCombineState)
-        .slot("onCheckZbCombine", "features/home", &features::HeroDotHooks::onCheckZbCombine)
+              &features::heroes::HeroDotHooks::onEquipChangeRefresh)
+        .slot("onRefreshAll", "features/home", &features::heroes::HeroDotHooks::onRefreshAll)
+        .slot("setSoulCombine", "features/home", &features::heroes::HeroDotHooks::setSoulCombine)
+        .slot("getSoulCombineState", "features/home", &features::heroes::HeroDotHooks::getSoulCombineState)
+        .slot("onCheckZbCombine", "features/home", &features::heroes::HeroDotHooks::onCheckZbCombine)
         .declare();
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace features {
+namespace features::heroes {
 
 struct HeroDotHooks {
     std::function<void()> onRefreshInfo;
@@ -23,4 +23,4 @@ struct HeroDotHooks {
 HeroDotHooks& heroDotHooks();
 void resetHeroDotHooks();
 
-}  // namespace features
+}  // namespace features::heroes

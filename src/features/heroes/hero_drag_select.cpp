@@ -6,7 +6,7 @@
 #include "gui/tweens.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -92,4 +92,4 @@ void HeroSelectedComponent::describe(engine::Fields& f) {
         .value("remove_tip_delay", &HeroSelectedComponent::remove_tip_delay);
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -18,7 +18,7 @@
 #include "ui/widgets/collision_detection.h"
 #include "ui/widgets/drag_component.h"
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 
@@ -152,4 +152,4 @@ private:
     int mToBeReplaceByPos = -1;
 };
 
-}  // namespace features
+}  // namespace features::heroes

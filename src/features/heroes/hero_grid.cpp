@@ -14,7 +14,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::heroes {
 
 engine::Vec2 heroTouchPosition(const engine::Component& at, engine::Ref<ui::UIConfig>& cached,
                                bool& looked) {
@@ -177,4 +177,4 @@ double HeroGridList::clear(bool fromRight) {
     return latest;
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -21,7 +21,7 @@ namespace ui {
 class UIConfig;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 class HeroGridItem;
@@ -103,4 +103,4 @@ private:
     std::vector<engine::Ref<HeroGridItem>> mCurItems;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -9,7 +9,7 @@
 #include "protocol/message_id.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 // Registers the handlers of 2050, 2054, 2059, 2052, 2061 and 2055 for the next network manager
 // built, and points the hero tables at the store-review switch.
@@ -34,4 +34,4 @@ public:
                              std::shared_ptr<module_hero::PBMsgHeroNotify> notify);
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -21,7 +21,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -177,4 +177,4 @@ void HeroItembase::describe(engine::Fields& f) {
     f.ref("_iconRoot", &HeroItembase::_iconRoot).ref("_playerNameLb", &HeroItembase::_playerNameLb);
 }
 
-}  // namespace features
+}  // namespace features::heroes

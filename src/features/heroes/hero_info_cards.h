@@ -27,7 +27,7 @@ class PBHeroSimpleInfo;
 class PBHeroSimpleInfoList;
 }  // namespace module_hero
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 
@@ -101,4 +101,4 @@ private:
     engine::Ref<HeroCard> mHeroCard;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -14,7 +14,7 @@
 #include "app/hero_data/hero_join_config.h"
 #include "app/hero_data/hero_series_config.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::shared_ptr<T> loader() {
 }
 
 std::shared_ptr<const db_configs::hero_series_config> rawSeries(int seriesId) {
-    auto series = loader<HeroSeriesConfig>();
+    auto series = loader<app::hero_data::HeroSeriesConfig>();
     return series ? series->GetHeroJoinSeriesDataNew(seriesId) : nullptr;
 }
 
@@ -36,9 +36,9 @@ const module_hero::PBHero* packageHero(int packPos) {
 }
 
 // The hero record of the owned hero at the position, or null.
-HeroConfig::DataPtr recordAt(int packPos) {
+app::hero_data::HeroConfig::DataPtr recordAt(int packPos) {
     const module_hero::PBHero* hero = packageHero(packPos);
-    return hero ? heroRecord(hero->base_info().hero_id()) : nullptr;
+    return hero ? app::hero_data::heroRecord(hero->base_info().hero_id()) : nullptr;
 }
 
 const int* findSeries(const SeriesHeroes& map, int series) {
@@ -87,11 +87,11 @@ std::vector<HeroTeamJoinData> HeroJoinCalc::GetHeroTeamJoinDatas() const {
     std::vector<HeroTeamJoinData> result;
     const app::PlayerData& player = app::PlayerData::Instance();
     if (!player.heroTeam) return result;
-    for (int slot = 0; slot < HeroTeam::team_heros; ++slot) {
+    for (int slot = 0; slot < app::hero_data::HeroTeam::team_heros; ++slot) {
         const module_hero::PBHero* hero = packageHero(player.heroTeam->getHeroPosAtTeamIndex(slot));
         if (hero == nullptr) continue;
         HeroTeamJoinData data(hero->pack_pos(), hero->base_info().hero_id());
-        HeroConfig::DataPtr record = heroRecord(data.heroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(data.heroId);
         if (!record) continue;
         if (hero->luck_info().card_luck_size() > 0) {
             for (const module_card_luck::PBCardLuck& luck : hero->luck_info().card_luck()) {
@@ -130,12 +130,12 @@ SeriesHeroes HeroJoinCalc::GetTeamHerosDict(int teamIndex) const {
     SeriesHeroes map;
     const app::PlayerData& player = app::PlayerData::Instance();
     if (!player.heroTeam) return map;
-    for (int slot = 0; slot < HeroTeam::team_heros; ++slot) {
+    for (int slot = 0; slot < app::hero_data::HeroTeam::team_heros; ++slot) {
         if (slot == teamIndex) continue;
         const int packPos = player.heroTeam->getHeroPosAtTeamIndex(slot);
         const module_hero::PBHero* hero = packageHero(packPos);
         if (hero == nullptr) continue;
-        HeroConfig::DataPtr record = heroRecord(hero->base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero->base_info().hero_id());
         if (!record) continue;
         if (packPos == kMainHeroinePackPos) {
             for (int series : kMainHeroineSeries) addOnce(map, series, record->heroId);
@@ -149,7 +149,7 @@ SeriesHeroes HeroJoinCalc::GetTeamHerosDict(int teamIndex) const {
 SeriesHeroes HeroJoinCalc::GetPackHerosDict() const {
     SeriesHeroes map;
     for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) {
-        if (HeroConfig::DataPtr record = heroRecord(hero.base_info().hero_id()))
+        if (app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id()))
             addOnce(map, record->seriesId, record->heroId);
     }
     return map;
@@ -160,7 +160,7 @@ SeriesHeroes HeroJoinCalc::GetSupportHerosDict() const {
     const app::PlayerData& player = app::PlayerData::Instance();
     if (!player.heroSupportTeam) return map;
     for (int packPos : player.heroSupportTeam->GetSupportHeroTeamPoses()) {
-        if (HeroConfig::DataPtr record = recordAt(packPos))
+        if (app::hero_data::HeroConfig::DataPtr record = recordAt(packPos))
             addOnce(map, record->seriesId, record->heroId);
     }
     return map;
@@ -170,7 +170,7 @@ std::vector<HeroJoinAdviceData> HeroJoinCalc::GetHeroJoinAdviceDatas(int teamInd
     const SeriesHeroes members = GetTeamHerosDict(teamIndex);
     // Missing series -> the members that want it, in first-seen order.
     std::vector<std::pair<int, std::vector<int>>> missing;
-    auto joinSeries = loader<HeroJoinSeriesConfig>();
+    auto joinSeries = loader<app::hero_data::HeroJoinSeriesConfig>();
     for (const auto& [series, heroId] : members) {
         auto record = rawSeries(series);
         if (!record || record->herojoins_size() == 0 || !joinSeries) continue;
@@ -222,14 +222,14 @@ bool HeroJoinCalc::canSupport() const {
     std::vector<int> idleSeries;
     for (const HeroJoinAdviceData& advice : GetHeroJoinAdviceDatas(-1)) {
         if (advice.status != HeroStatus::Idle) continue;
-        HeroConfig::DataPtr record = heroRecord(advice.heroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(advice.heroId);
         if (record && std::find(idleSeries.begin(), idleSeries.end(), record->seriesId) ==
                           idleSeries.end()) {
             idleSeries.push_back(record->seriesId);
         }
     }
     for (const auto& [packPos, hero] : player.heroPackage) {
-        HeroConfig::DataPtr record = heroRecord(hero.base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id());
         if (record && std::find(idleSeries.begin(), idleSeries.end(), record->seriesId) !=
                           idleSeries.end()) {
             return true;
@@ -238,4 +238,4 @@ bool HeroJoinCalc::canSupport() const {
     return false;
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -13,7 +13,7 @@
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 // Where a hero stands (the values the bond rows use).
 enum class HeroStatus : int { NotGain = -1, Idle = 0, Team = 1, SupportTeam = 2 };
@@ -68,4 +68,4 @@ private:
     HeroJoinCalc() = default;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -24,7 +24,7 @@
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -249,7 +249,7 @@ float HeroJoinInfos::SetContent(int teamPos) {
     }
     if (m_built) return 0;
     const int heroId = hero->base_info().hero_id();
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) {
         engine::Log::error("can not find heroId : " + std::to_string(heroId));
         return 0;
@@ -304,12 +304,12 @@ void HeroJoinInfos::RefresContent(int teamPos) {
         return;
     }
     const int heroId = hero->base_info().hero_id();
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) {
         engine::Log::error("can not find heroId : " + std::to_string(heroId));
         return;
     }
-    HeroSeriesConfig::DataPtr series = seriesOfHero(heroId);
+    app::hero_data::HeroSeriesConfig::DataPtr series = app::hero_data::seriesOfHero(heroId);
     if (!series) {
         engine::Log::error("can not find seriesId : " + std::to_string(record->seriesId));
         return;
@@ -329,4 +329,4 @@ void HeroJoinInfos::RefresContent(int teamPos) {
     }
 }
 
-}  // namespace features
+}  // namespace features::heroes

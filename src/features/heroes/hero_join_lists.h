@@ -33,7 +33,7 @@ namespace module_hero {
 class PBHeroDetailInfo;
 }
 
-namespace features {
+namespace features::heroes {
 
 // The bar of one bond: title, text, ornaments and the member cards at (i - n) x 70.
 class JoinBarBase : public engine::Behaviour {
@@ -173,4 +173,4 @@ private:
     bool m_built = false;
 };
 
-}  // namespace features
+}  // namespace features::heroes

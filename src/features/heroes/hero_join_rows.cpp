@@ -28,15 +28,15 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
 constexpr float kCardScale = 0.92f;
 constexpr int kCardDepth = 6;
 
-HeroSeriesConfig::DataPtr seriesRecord(int seriesId) {
-    auto table = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
+app::hero_data::HeroSeriesConfig::DataPtr seriesRecord(int seriesId) {
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroSeriesConfig>();
     return table ? table->getHeroSeriesConfigData(seriesId) : nullptr;
 }
 
@@ -70,7 +70,7 @@ std::set<int> activeSetOf(const module_hero::PBJoinList* list) {
 std::vector<int> getHeroIds(const std::vector<int>& seriesIds) {
     std::vector<int> heroes;
     for (int seriesId : seriesIds) {
-        HeroSeriesConfig::DataPtr series = seriesRecord(seriesId);
+        app::hero_data::HeroSeriesConfig::DataPtr series = seriesRecord(seriesId);
         if (series && !series->heroIds.empty()) heroes.push_back(series->heroIds.front());
     }
     return heroes;
@@ -81,16 +81,16 @@ std::vector<int> getEquips(int equipId) {
 }
 
 int ownSeriesFirstHero(int heroId) {
-    HeroSeriesConfig::DataPtr series = seriesOfHero(heroId);
+    app::hero_data::HeroSeriesConfig::DataPtr series = app::hero_data::seriesOfHero(heroId);
     if (!series || series->heroIds.empty()) return heroId;
     return series->heroIds.front();
 }
 
 std::optional<std::vector<JoinDetailData>> tableRows(int heroId, const std::set<int>& active) {
-    HeroSeriesConfig::DataPtr series = seriesOfHero(heroId);
+    app::hero_data::HeroSeriesConfig::DataPtr series = app::hero_data::seriesOfHero(heroId);
     if (!series) return std::nullopt;
     std::vector<JoinDetailData> rows;
-    auto bonds = config::ProtoManager::Instance().getProto<HeroJoinSeriesConfig>();
+    auto bonds = config::ProtoManager::Instance().getProto<app::hero_data::HeroJoinSeriesConfig>();
     for (int id : series->heroJoins) {
         JoinDetailData row;
         row.IsHeros = true;
@@ -140,7 +140,7 @@ std::vector<JoinDetailData> luckRows(const module_card_luck::PBCardLuckInfo& inf
 bool memberInColour(bool isHero, bool bondActive, int memberId,
                     const std::vector<int>* teamSeries) {
     if (!isHero || bondActive) return bondActive;
-    HeroConfig::DataPtr member = heroRecord(memberId);
+    app::hero_data::HeroConfig::DataPtr member = app::hero_data::heroRecord(memberId);
     if (!member) return false;
     if (teamSeries != nullptr) return contains(*teamSeries, member->seriesId);
     const app::PlayerData& player = app::PlayerData::Instance();
@@ -193,7 +193,7 @@ void HeroJoinCard::SetHeroData(int heroId) {
 
 void HeroJoinCard::SetEquipId(int equipId) {
     if (!mCardBase) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             placeCard(*card, transform());
             mCardBase = card;
         }
@@ -208,7 +208,7 @@ void HeroJoinCard::SetValidStatus(bool flag) {
     // The kind was fixed by the first use; a later id of the other kind only changes mId.
     if (auto* hero = dynamic_cast<HeroCard*>(card)) {
         hero->heroId(mId);
-    } else if (auto* item = dynamic_cast<ItemCard*>(card)) {
+    } else if (auto* item = dynamic_cast<items::ItemCard*>(card)) {
         item->setItemId(mId);
     }
     if (_heroName) {
@@ -222,7 +222,7 @@ void HeroJoinCard::SetValidStatus(bool flag) {
 void HeroJoinCard::OnClick() {
     int itemId = mId;
     if (mHero) {
-        HeroConfig::DataPtr record = heroRecord(mId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(mId);
         if (!record) {
             engine::Log::error(" can not find heroId : " + std::to_string(mId));
             return;
@@ -234,4 +234,4 @@ void HeroJoinCard::OnClick() {
     core::callIfSet(heroJoinServices().showPopup, kItemCollectPopup, bundle);
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -29,7 +29,7 @@ namespace module_hero {
 class PBJoinList;
 }
 
-namespace features {
+namespace features::heroes {
 
 // One shown bond. The field names are the ones every list's rows use.
 struct JoinDetailData {
@@ -93,4 +93,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -29,7 +29,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -135,11 +135,11 @@ void HeroJoinSimple::setArrowExpanded(bool expanded) {
 
 void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
     app::PlayerData& player = app::PlayerData::Instance();
-    HeroConfig::DataPtr record = heroRecord(data.heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(data.heroId);
     const HeroJoinServices& services = heroJoinServices();
     const bool heroine = data.heroPos == 1;
     if (m_cardParent && services.makeSmallCard) {
-        const bool inFashion = heroine && record && CheckRole::checkRoleBySeriesId(record->seriesId);
+        const bool inFashion = heroine && record && app::hero_data::CheckRole::checkRoleBySeriesId(record->seriesId);
         services.makeSmallCard(*m_cardParent, data.heroId, inFashion ? player.fashionId : 0);
     }
     ui::setText(m_nameLabel, heroine ? player.roleName : (record ? record->heroName : std::string()));
@@ -177,7 +177,7 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
                               {luck.luck_name(), getPropertyDes(luck.attr_type(), luck.attr_value())}));
         }
     } else {
-        auto bonds = config::ProtoManager::Instance().getProto<HeroJoinSeriesConfig>();
+        auto bonds = config::ProtoManager::Instance().getProto<app::hero_data::HeroJoinSeriesConfig>();
         for (const module_hero::PBJoin& join : data.joinList) {
             const bool gained = join.join_id_size() > 0;
             std::string name, desc;
@@ -320,7 +320,7 @@ void HeroJoinAdvice::start() {
 
 void HeroJoinAdvice::SetData(const HeroJoinAdviceData& data) {
     mData = data;
-    HeroConfig::DataPtr record = heroRecord(data.heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(data.heroId);
     const HeroJoinServices& services = heroJoinServices();
     if (m_cardParent && services.makeSmallCard) services.makeSmallCard(*m_cardParent, data.heroId, 0);
     ui::setText(m_nameLabel, record ? record->heroName : std::string());
@@ -335,7 +335,7 @@ void HeroJoinAdvice::SetData(const HeroJoinAdviceData& data) {
     }
     std::string members;
     for (size_t i = 0; i < data.heroIds.size(); ++i) {
-        HeroConfig::DataPtr member = heroRecord(data.heroIds[i]);
+        app::hero_data::HeroConfig::DataPtr member = app::hero_data::heroRecord(data.heroIds[i]);
         if (!member) continue;
         members += core::ConstDefine::GetColoredString(member->heroName, member->color);
         if (i + 1 < data.heroIds.size()) members += text("Common_Cn_Comma");
@@ -356,8 +356,8 @@ void HeroJoinAdvice::heroStatus(HeroStatus status) {
         case HeroStatus::NotGain: {
             if (m_btnGet) m_btnGet->setActive(true);
             ui::setText(m_btnLabel, text("Hero_No_Gain"));
-            HeroConfig::DataPtr record = heroRecord(mData.heroId);
-            auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
+            app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(mData.heroId);
+            auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
             auto soul = record && souls ? souls->getSoulConfigDataBySoulId(record->SoulID) : nullptr;
             if (soul) {
                 ui::setShown(m_progressLabel, true);
@@ -385,7 +385,7 @@ void HeroJoinAdvice::onClickButton() {
             return;
         }
         case HeroStatus::NotGain: {
-            HeroConfig::DataPtr record = heroRecord(mData.heroId);
+            app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(mData.heroId);
             if (!record) {
                 engine::Log::error(" can not find heroId : " + std::to_string(mData.heroId));
                 return;
@@ -406,21 +406,21 @@ void registerHeroJoinComponents() {
     engine::ComponentTypes::add<HeroLotAdvice>("HeroLotAdvice");
 }
 
-}  // namespace features
+}  // namespace features::heroes
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::services().onReset(
-    "features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
+[[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::base::services().onReset(
+    "features::HeroJoinServices", [] { features::heroes::resetHeroJoinServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kHeroJoinServicesDeclared =
-    core::SlotTable<features::HeroJoinServices>("features::HeroJoinServices",
-                                                &features::heroJoinServices)
-        .slot("makeSmallCard", "features/heroes", &features::HeroJoinServices::makeSmallCard)
-        .slot("equipJoinText", "features/team", &features::HeroJoinServices::equipJoinText)
+    core::SlotTable<features::heroes::HeroJoinServices>("features::HeroJoinServices",
+                                                &features::heroes::heroJoinServices)
+        .slot("makeSmallCard", "features/heroes", &features::heroes::HeroJoinServices::makeSmallCard)
+        .slot("equipJoinText", "features/team", &features::heroes::HeroJoinServices::equipJoinText)
         .builtIn("showPopup")
         .builtIn("closePopup")
         .builtIn("changePanel")

@@ -27,7 +27,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
+namespace features::heroes {
 
 // The popup a bond's missing item opens (heroJoinServices().showPopup's path).
 inline constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
@@ -147,4 +147,4 @@ class HeroLotAdvice : public engine::Behaviour {};
 // Registers the bond rows with the template loader.
 void registerHeroJoinComponents();
 
-}  // namespace features
+}  // namespace features::heroes

@@ -8,7 +8,7 @@
 #include "features/heroes/hero_card_tables.h"
 #include "gui/sprite.h"
 
-namespace features {
+namespace features::heroes {
 
 const char* HeroOrientation::ringSprite(int color) {
     static constexpr std::array<const char*, 7> kRings{
@@ -34,4 +34,4 @@ void HeroOrientation::describe(engine::Fields& f) {
         .ref("m_spriteSlot", &HeroOrientation::m_spriteSlot);
 }
 
-}  // namespace features
+}  // namespace features::heroes

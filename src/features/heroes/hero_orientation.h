@@ -12,7 +12,7 @@ namespace gui {
 class UISprite;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroOrientation : public engine::Behaviour {  // the component's template name
 public:
@@ -27,4 +27,4 @@ public:
     static void describe(engine::Fields& f);
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -15,7 +15,7 @@
 #include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace playerphoto {
 
@@ -119,4 +119,4 @@ bool HeroPhotoLoad::acceptablePhoto(const engine::Texture2D& tex) {
            tex.height() <= kMaxPhotoEdge;
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -12,7 +12,7 @@ namespace engine {
 class Texture2D;
 }
 
-namespace features {
+namespace features::heroes {
 
 // What the player state answers about face photos and pictures.
 namespace playerphoto {
@@ -56,4 +56,4 @@ public:
     static bool acceptablePhoto(const engine::Texture2D& tex);
 };
 
-}  // namespace features
+}  // namespace features::heroes

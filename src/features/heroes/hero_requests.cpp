@@ -11,7 +11,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -120,10 +120,10 @@ bool HeroRequests::RoleInfo(int32_t roleId) {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::heroes
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTrainEntries = features::services().onReset(
-    "features::HeroRequests::trainEntries", [] { features::trainEntries().clear(); });
+[[maybe_unused]] const bool kFiledTrainEntries = features::base::services().onReset(
+    "features::HeroRequests::trainEntries", [] { features::heroes::trainEntries().clear(); });
 }  // namespace

@@ -11,7 +11,7 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroRequests {
 public:
@@ -42,4 +42,4 @@ public:
     static bool RoleInfo(int32_t roleId);
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -21,7 +21,7 @@
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -36,7 +36,7 @@ HeroSelectPopup::~HeroSelectPopup() = default;
 
 void HeroSelectPopup::bindWidgets() {
     if (heroGridItem && cardsParent)
-        mHeroList = std::make_unique<ItemList<ItemListHero, ItemListHero::ItemData>>(
+        mHeroList = std::make_unique<items::ItemList<items::ItemListHero, items::ItemListHero::ItemData>>(
             *heroGridItem, cardsParent.get(), engine::Vec3{0, 0, -4}, itemC.x, itemC.y, 5);
 }
 
@@ -108,7 +108,7 @@ void HeroSelectPopup::heroSortByTab(std::vector<module_hero::PBHero>& heroes) co
     // Team, support, others; inside each: colour high, level high, obtained early, then the
     // pack position (a hero without a record counts as the lowest colour).
     auto key = [&group](const module_hero::PBHero& h) {
-        auto record = heroRecord(h.base_info().hero_id());
+        auto record = app::hero_data::heroRecord(h.base_info().hero_id());
         return std::make_tuple(-group(h), record ? record->color : -1, h.base_info().hero_level(),
                                -static_cast<int64_t>(h.base_info().get_time()), -h.pack_pos());
     };
@@ -138,19 +138,19 @@ void HeroSelectPopup::drawHeros(bool fromRight) {
     if (pageCount) pageCount->setText(std::to_string(mCurrentPage + 1) + "/" + std::to_string(std::max(pages, 1)));
     if (ItemCount) ItemCount->setText(core::LanguageUtil::Get("HeroSelect_Count", {std::to_string(n)}));
 
-    std::vector<ItemListHero::ItemData> datas;
+    std::vector<items::ItemListHero::ItemData> datas;
     for (int i = mCurrentPage * amount_per_page; i < n && i < (mCurrentPage + 1) * amount_per_page; ++i)
         datas.push_back(cardData(mHeros[static_cast<size_t>(i)]));
     mShown.clear();
     if (!mHeroList) return;
-    for (const engine::Ref<ItemListHero>& card : mHeroList->draw(datas, fromRight))
-        if (ItemListHero* shown = card.get()) mShown.push_back(shown);
+    for (const engine::Ref<items::ItemListHero>& card : mHeroList->draw(datas, fromRight))
+        if (items::ItemListHero* shown = card.get()) mShown.push_back(shown);
 }
 
-ItemListHero::ItemData HeroSelectPopup::cardData(const module_hero::PBHero& hero) {
+items::ItemListHero::ItemData HeroSelectPopup::cardData(const module_hero::PBHero& hero) {
     const app::PlayerData& player = app::PlayerData::Instance();
     const int pos = hero.pack_pos();
-    ItemListHero::ItemData data;
+    items::ItemListHero::ItemData data;
     data.heroId = hero.base_info().hero_id();
     data.heroPos = pos;
     data.heroLevel = hero.base_info().hero_level();
@@ -161,10 +161,10 @@ ItemListHero::ItemData HeroSelectPopup::cardData(const module_hero::PBHero& hero
     // A chosen hero's card shows its cover, also after paging, tab changes and sorting.
     data.isEnabled = !holds(mSelected, pos);
     engine::Ref<HeroSelectPopup> self(this);
-    data.onSlide = [self](ItemListHero& item, engine::Vec2 delta) {
+    data.onSlide = [self](items::ItemListHero& item, engine::Vec2 delta) {
         if (self) self->onGridHeroSlide(item, delta);
     };
-    data.onClick = [self](ItemListHero& item, engine::Vec2) {
+    data.onClick = [self](items::ItemListHero& item, engine::Vec2) {
         if (self) self->onHeroSelect(item);
     };
     return data;
@@ -196,7 +196,7 @@ void HeroSelectPopup::onPageLast() {
     refresh();
 }
 
-void HeroSelectPopup::onGridHeroSlide(ItemListHero&, engine::Vec2 delta) {
+void HeroSelectPopup::onGridHeroSlide(items::ItemListHero&, engine::Vec2 delta) {
     if (std::abs(delta.y) > std::abs(delta.x)) return;
     if (delta.x > 0) {
         onPrevious();
@@ -212,7 +212,7 @@ void HeroSelectPopup::onCardsRootSlide(int direction) {
 
 bool HeroSelectPopup::mayChoose(int packPos) const { return holds(OptionalPos, packPos) == mChoice; }
 
-void HeroSelectPopup::onHeroSelect(ItemListHero& item) {
+void HeroSelectPopup::onHeroSelect(items::ItemListHero& item) {
     if (mSelectCount == 1) {
         onHeroSelectSingle(item);
     } else if (mSelectCount > 1) {
@@ -220,7 +220,7 @@ void HeroSelectPopup::onHeroSelect(ItemListHero& item) {
     }
 }
 
-void HeroSelectPopup::onHeroSelectSingle(ItemListHero& item) {
+void HeroSelectPopup::onHeroSelectSingle(items::ItemListHero& item) {
     if (!mCallBack) {
         onClose();
         return;
@@ -234,7 +234,7 @@ void HeroSelectPopup::onHeroSelectSingle(ItemListHero& item) {
     onClose();
 }
 
-void HeroSelectPopup::onHeroSelectMulti(ItemListHero& item) {
+void HeroSelectPopup::onHeroSelectMulti(items::ItemListHero& item) {
     const int pos = item.heroPos();
     if (auto it = std::find(mSelected.begin(), mSelected.end(), pos); it != mSelected.end()) {
         item.setIsEnabled(true);
@@ -250,7 +250,7 @@ void HeroSelectPopup::onHeroSelectMulti(ItemListHero& item) {
     mSelected.push_back(pos);
 }
 
-void HeroSelectPopup::heroSort(HeroSortType sorttype, HeroSortOrder sortorder) {
+void HeroSelectPopup::heroSort(app::hero_data::HeroSortType sorttype, app::hero_data::HeroSortOrder sortorder) {
     mHeros = getHerosPkgInfo(sorttype, sortorder);
     removeRole();
     app::PlayerData& player = app::PlayerData::Instance();
@@ -265,7 +265,7 @@ void HeroSelectPopup::onSortClick() {
     engine::Ref<HeroSelectPopup> self(this);
     auto bundle = core::Bundle::create();
     bundle->setValue("on_sort", std::make_shared<HeroSortPopup::HeroSortDelegate>(
-                                    [self](HeroSortType type, HeroSortOrder order) {
+                                    [self](app::hero_data::HeroSortType type, app::hero_data::HeroSortOrder order) {
                                         if (self) self->heroSort(type, order);
                                     }));
     const app::PlayerData& player = app::PlayerData::Instance();
@@ -306,4 +306,4 @@ void HeroSelectPopup::describe(engine::Fields& f) {
         .value("itemC", &HeroSelectPopup::itemC);
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -26,7 +26,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroSelectPopup : public ui::PanelBase {  // the component's template name
 public:
@@ -35,7 +35,7 @@ public:
     using CallBack = std::function<void(const std::vector<int>&)>;
     enum class TabIndex : int { None = -1, All = 0, Balance = 1, Attack = 2, Defense = 3, Assist = 4 };
 
-    engine::Ref<ItemListHero> heroGridItem;
+    engine::Ref<items::ItemListHero> heroGridItem;
     engine::Ref<engine::Transform> cardsParent;
     engine::Ref<engine::GameObject> buttonPrevious, buttonNext, buttonPageFirst, buttonPageLast, buttonSort,
         buttonClose;
@@ -53,22 +53,22 @@ public:
 
     void SetTabIndex(TabIndex index);
     // The sort popup's answer: every hero of the package in that order, whatever the tab.
-    void heroSort(HeroSortType sorttype, HeroSortOrder sortorder);
+    void heroSort(app::hero_data::HeroSortType sorttype, app::hero_data::HeroSortOrder sortorder);
     void drawHeros(bool fromRight);
     void onPrevious();
     void onNext();
     void onPageFirst();
     void onPageLast();
-    void onGridHeroSlide(ItemListHero& item, engine::Vec2 delta);
+    void onGridHeroSlide(items::ItemListHero& item, engine::Vec2 delta);
     void onCardsRootSlide(int direction);
-    void onHeroSelect(ItemListHero& item);
+    void onHeroSelect(items::ItemListHero& item);
     void onClose();
     void onSortClick();
 
     TabIndex tabIndex() const { return mTabIndex; }
     int currentPage() const { return mCurrentPage; }
     const std::vector<module_hero::PBHero>& heros() const { return mHeros; }
-    const std::vector<ItemListHero*>& shownCards() const { return mShown; }
+    const std::vector<items::ItemListHero*>& shownCards() const { return mShown; }
     // The chosen pack positions in choosing order.
     const std::vector<int>& selected() const { return mSelected; }
 
@@ -87,15 +87,15 @@ private:
     void removeRole();
     void checkTab();
     bool mayChoose(int packPos) const;
-    void onHeroSelectSingle(ItemListHero& item);
-    void onHeroSelectMulti(ItemListHero& item);
+    void onHeroSelectSingle(items::ItemListHero& item);
+    void onHeroSelectMulti(items::ItemListHero& item);
     // The card of one hero: level, team and lock marks, its cover when chosen, its gestures.
-    ItemListHero::ItemData cardData(const module_hero::PBHero& hero);
+    items::ItemListHero::ItemData cardData(const module_hero::PBHero& hero);
     void close();
 
-    std::unique_ptr<ItemList<ItemListHero, ItemListHero::ItemData>> mHeroList;
+    std::unique_ptr<items::ItemList<items::ItemListHero, items::ItemListHero::ItemData>> mHeroList;
     std::vector<module_hero::PBHero> mHeros;
-    std::vector<ItemListHero*> mShown;
+    std::vector<items::ItemListHero*> mShown;
     std::vector<int> mSelected;
     int mCurrentPage = 0;
     int mSelectCount = 1;
@@ -107,4 +107,4 @@ private:
     bool m_fromRight = true;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -13,21 +13,21 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, HeroSortType>, 7> kSortIds{{
-    {"level", HeroSortType::Level},
-    {"attack", HeroSortType::Attack},
-    {"defence", HeroSortType::Defence},
-    {"hp", HeroSortType::HP},
-    {"upgrade", HeroSortType::Upgrade},
-    {"time", HeroSortType::TimeGot},
-    {"aptitude", HeroSortType::Aptitude},
+constexpr std::array<std::pair<std::string_view, app::hero_data::HeroSortType>, 7> kSortIds{{
+    {"level", app::hero_data::HeroSortType::Level},
+    {"attack", app::hero_data::HeroSortType::Attack},
+    {"defence", app::hero_data::HeroSortType::Defence},
+    {"hp", app::hero_data::HeroSortType::HP},
+    {"upgrade", app::hero_data::HeroSortType::Upgrade},
+    {"time", app::hero_data::HeroSortType::TimeGot},
+    {"aptitude", app::hero_data::HeroSortType::Aptitude},
 }};
 
-std::string_view idOf(HeroSortType type) {
+std::string_view idOf(app::hero_data::HeroSortType type) {
     for (auto [id, t] : kSortIds)
         if (t == type) return id;
     return {};
@@ -56,8 +56,8 @@ void HeroSortPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle) {
         if (auto cb = bundle->getValue<std::shared_ptr<HeroSortDelegate>>("on_sort")) onHeroSort = *cb;
         if (auto cb = bundle->getValue<std::shared_ptr<HeroSortedDelegate>>("on_sorted")) onHeroSorted = *cb;
-        m_sortBy = bundleEnum(*bundle, "sort_by", HeroSortType::Level);
-        m_order = bundleEnum(*bundle, "sort_order", HeroSortOrder::Decrease);
+        m_sortBy = bundleEnum(*bundle, "sort_by", app::hero_data::HeroSortType::Level);
+        m_order = bundleEnum(*bundle, "sort_order", app::hero_data::HeroSortOrder::Decrease);
     }
     engine::Log::debug("sort by button : " + nameOf(getSortByButton(m_sortBy)) + "    sort by : " +
                        std::to_string(static_cast<int>(m_sortBy)));
@@ -75,7 +75,7 @@ void HeroSortPopup::refresh() {
     check(sortOrderButtons, getSortOrderButton(m_order));
 }
 
-ui::UIRadioButton* HeroSortPopup::getSortByButton(HeroSortType sortBy) const {
+ui::UIRadioButton* HeroSortPopup::getSortByButton(app::hero_data::HeroSortType sortBy) const {
     const std::string_view id = idOf(sortBy);
     if (id.empty()) return nullptr;
     for (const auto& button : sortByButtons)
@@ -83,9 +83,9 @@ ui::UIRadioButton* HeroSortPopup::getSortByButton(HeroSortType sortBy) const {
     return nullptr;
 }
 
-ui::UIRadioButton* HeroSortPopup::getSortOrderButton(HeroSortOrder order) const {
-    const std::string_view id = order == HeroSortOrder::Decrease   ? "decrease"
-                                : order == HeroSortOrder::Increase ? "increase"
+ui::UIRadioButton* HeroSortPopup::getSortOrderButton(app::hero_data::HeroSortOrder order) const {
+    const std::string_view id = order == app::hero_data::HeroSortOrder::Decrease   ? "decrease"
+                                : order == app::hero_data::HeroSortOrder::Increase ? "increase"
                                                                    : "";
     if (id.empty()) return nullptr;
     for (const auto& button : sortOrderButtons)
@@ -93,25 +93,25 @@ ui::UIRadioButton* HeroSortPopup::getSortOrderButton(HeroSortOrder order) const 
     return nullptr;
 }
 
-HeroSortType HeroSortPopup::getButtonSortBy(const ui::UIRadioButton& button) {
+app::hero_data::HeroSortType HeroSortPopup::getButtonSortBy(const ui::UIRadioButton& button) {
     for (auto [id, type] : kSortIds)
         if (buttonId(button) == id) return type;
-    return HeroSortType::Default;
+    return app::hero_data::HeroSortType::Default;
 }
 
-HeroSortOrder HeroSortPopup::getButtonSortOrder(const ui::UIRadioButton& button) {
-    return buttonId(button) == "increase" ? HeroSortOrder::Increase : HeroSortOrder::Decrease;
+app::hero_data::HeroSortOrder HeroSortPopup::getButtonSortOrder(const ui::UIRadioButton& button) {
+    return buttonId(button) == "increase" ? app::hero_data::HeroSortOrder::Increase : app::hero_data::HeroSortOrder::Decrease;
 }
 
 void HeroSortPopup::dispatch() {
-    HeroSortType sortBy = HeroSortType::Default;
+    app::hero_data::HeroSortType sortBy = app::hero_data::HeroSortType::Default;
     for (const auto& button : sortByButtons) {
         if (button && button->isChecked()) {
             sortBy = getButtonSortBy(*button);
             break;
         }
     }
-    HeroSortOrder order = HeroSortOrder::Decrease;
+    app::hero_data::HeroSortOrder order = app::hero_data::HeroSortOrder::Decrease;
     for (const auto& button : sortOrderButtons)
         if (button && button->isChecked()) order = getButtonSortOrder(*button);
     // The popup keeps no choice of its own: the caller remembers what its callback is given.
@@ -138,4 +138,4 @@ void HeroSortPopup::describe(engine::Fields& f) {
         .ref("buttonBack", &HeroSortPopup::buttonBack);
 }
 
-}  // namespace features
+}  // namespace features::heroes

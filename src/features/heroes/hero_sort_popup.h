@@ -18,12 +18,12 @@ namespace ui {
 class UIRadioButton;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroSortPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroSortPopup";
-    using HeroSortDelegate = std::function<void(HeroSortType, HeroSortOrder)>;
+    using HeroSortDelegate = std::function<void(app::hero_data::HeroSortType, app::hero_data::HeroSortOrder)>;
     using HeroSortedDelegate = std::function<void(const std::vector<module_hero::PBHero>&)>;
 
     // The buttons' ids are their object names ("level", "attack", ..., "increase", "decrease").
@@ -35,10 +35,10 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
-    ui::UIRadioButton* getSortByButton(HeroSortType sortBy) const;
-    ui::UIRadioButton* getSortOrderButton(HeroSortOrder order) const;
-    static HeroSortType getButtonSortBy(const ui::UIRadioButton& button);
-    static HeroSortOrder getButtonSortOrder(const ui::UIRadioButton& button);
+    ui::UIRadioButton* getSortByButton(app::hero_data::HeroSortType sortBy) const;
+    ui::UIRadioButton* getSortOrderButton(app::hero_data::HeroSortOrder order) const;
+    static app::hero_data::HeroSortType getButtonSortBy(const ui::UIRadioButton& button);
+    static app::hero_data::HeroSortOrder getButtonSortOrder(const ui::UIRadioButton& button);
     void dispatch();
     void onDirty(engine::GameObject& go);
     void onBack(engine::GameObject& go);
@@ -52,11 +52,11 @@ protected:
     void refresh() override;
 
 private:
-    HeroSortType m_sortBy = HeroSortType::Level;
-    HeroSortOrder m_order = HeroSortOrder::Decrease;
+    app::hero_data::HeroSortType m_sortBy = app::hero_data::HeroSortType::Level;
+    app::hero_data::HeroSortOrder m_order = app::hero_data::HeroSortOrder::Decrease;
     HeroSortDelegate onHeroSort;
     HeroSortedDelegate onHeroSorted;
     bool mIsDirty = false;
 };
 
-}  // namespace features
+}  // namespace features::heroes

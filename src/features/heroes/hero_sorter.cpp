@@ -9,7 +9,7 @@
 #include "config/proto_manager.h"
 #include "app/hero_data/hero_config.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -17,15 +17,15 @@ int compare(long long a, long long b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-HeroConfig::DataPtr recordOf(const module_hero::PBHero& hero) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+app::hero_data::HeroConfig::DataPtr recordOf(const module_hero::PBHero& hero) {
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     return heroes ? heroes->getHeroConfigData(hero.base_info().hero_id()) : nullptr;
 }
 
-bool isKnown(HeroSortType sort) {
+bool isKnown(app::hero_data::HeroSortType sort) {
     const int value = static_cast<int>(sort);
-    return value >= static_cast<int>(HeroSortType::Default) &&
-           value <= static_cast<int>(HeroSortType::Aptitude);
+    return value >= static_cast<int>(app::hero_data::HeroSortType::Default) &&
+           value <= static_cast<int>(app::hero_data::HeroSortType::Aptitude);
 }
 
 }  // namespace
@@ -80,26 +80,26 @@ int HeroSorter::heroSortByTimeGot(const module_hero::PBHero& a, const module_her
     return compare(a.base_info().get_time(), b.base_info().get_time());
 }
 
-HeroSorter::Comparison HeroSorter::comparisonOf(HeroSortType sort) {
+HeroSorter::Comparison HeroSorter::comparisonOf(app::hero_data::HeroSortType sort) {
     switch (sort) {
-        case HeroSortType::Default:
-        case HeroSortType::Aptitude:
+        case app::hero_data::HeroSortType::Default:
+        case app::hero_data::HeroSortType::Aptitude:
             return &heroSortByAptitude;
-        case HeroSortType::Cost:
+        case app::hero_data::HeroSortType::Cost:
             return &heroSortByCost;
-        case HeroSortType::Protect:
+        case app::hero_data::HeroSortType::Protect:
             return &heroSortByProtect;
-        case HeroSortType::Level:
+        case app::hero_data::HeroSortType::Level:
             return &heroSortByLevel;
-        case HeroSortType::Attack:
+        case app::hero_data::HeroSortType::Attack:
             return &heroSrotByAttack;
-        case HeroSortType::Defence:
+        case app::hero_data::HeroSortType::Defence:
             return &heroSortByDefence;
-        case HeroSortType::HP:
+        case app::hero_data::HeroSortType::HP:
             return &heroSortByHp;
-        case HeroSortType::Upgrade:
+        case app::hero_data::HeroSortType::Upgrade:
             return &heroSortByUpgrade;
-        case HeroSortType::TimeGot:
+        case app::hero_data::HeroSortType::TimeGot:
             return &heroSortByTimeGot;
         default:
             return &heroSortByDefault;
@@ -107,7 +107,7 @@ HeroSorter::Comparison HeroSorter::comparisonOf(HeroSortType sort) {
 }
 
 std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> heroes,
-                                            HeroSortType sort, HeroSortOrder order) {
+                                            app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order) {
     const HeroSorter::Comparison key = HeroSorter::comparisonOf(sort);
     std::sort(heroes.begin(), heroes.end(),
               [key](const module_hero::PBHero& a, const module_hero::PBHero& b) {
@@ -115,14 +115,14 @@ std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> her
                   if (byKey != 0) return byKey < 0;
                   return a.pack_pos() < b.pack_pos();
               });
-    if (isKnown(sort) && order == HeroSortOrder::Decrease) std::reverse(heroes.begin(), heroes.end());
+    if (isKnown(sort) && order == app::hero_data::HeroSortOrder::Decrease) std::reverse(heroes.begin(), heroes.end());
     return heroes;
 }
 
-std::vector<module_hero::PBHero> getHerosPkgInfo(HeroSortType sort, HeroSortOrder order) {
+std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order) {
     std::vector<module_hero::PBHero> heroes;
     for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) heroes.push_back(hero);
     return sortHeroes(std::move(heroes), sort, order);
 }
 
-}  // namespace features
+}  // namespace features::heroes

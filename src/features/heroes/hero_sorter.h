@@ -9,7 +9,7 @@
 #include "app/hero_data/hero_sort_type.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 class HeroSorter {
 public:
@@ -30,7 +30,7 @@ public:
     using Comparison = int (*)(const module_hero::PBHero&, const module_hero::PBHero&);
     // The comparison of a sort key: Default and Aptitude by aptitude, None and unknown keys by
     // pack position.
-    static Comparison comparisonOf(HeroSortType sort);
+    static Comparison comparisonOf(app::hero_data::HeroSortType sort);
 
     // Aptitude and evolution of the hero's table record; the lowest int without a record.
     static int aptitudeOf(const module_hero::PBHero& hero);
@@ -40,8 +40,8 @@ public:
 // The heroes of `heroes` sorted by the key, ties in ascending pack position, the whole list
 // reversed for Decrease. None and unknown keys sort by pack position and ignore the order.
 std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> heroes,
-                                            HeroSortType sort, HeroSortOrder order);
+                                            app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order);
 // A new list of every hero of the player's package, sorted as sortHeroes does.
-std::vector<module_hero::PBHero> getHerosPkgInfo(HeroSortType sort, HeroSortOrder order);
+std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order);
 
-}  // namespace features
+}  // namespace features::heroes

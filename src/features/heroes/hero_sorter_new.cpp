@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "features/heroes/hero_sorter.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -91,4 +91,4 @@ void HeroSorterNew::Sort(std::vector<module_hero::PBHero>& heros) const {
               });
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -7,7 +7,7 @@
 
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::heroes {
 
 class HeroSorterNew {
 public:
@@ -42,4 +42,4 @@ private:
     bool m_InitSuccess = false;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -7,7 +7,7 @@
 #include "app/hero_data/hero_team.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features::heroslots {
+namespace features::heroes::heroslots {
 
 int teamSlotOf(int packPos) {
     if (packPos <= 0 || !app::PlayerData::isInstance()) return -1;
@@ -25,10 +25,10 @@ int heroineIdFor(int heroId) {
     if (heroId != kMaleHeroine && heroId != kFemaleHeroine) return heroId;
     if (!app::PlayerData::isInstance()) return heroId;
     const module_hero::PBHero* own = app::PlayerData::Instance().getHeroPkgInfoAt(1);
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto record = own && heroes ? heroes->getRecord(own->base_info().hero_id()) : nullptr;
     if (!record) return heroId;
     return record->sex() == 1 ? kMaleHeroine : kFemaleHeroine;
 }
 
-}  // namespace features::heroslots
+}  // namespace features::heroes::heroslots

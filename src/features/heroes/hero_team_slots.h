@@ -2,7 +2,7 @@
 // of a pack position, and which of the two main-heroine ids the player's own heroine is.
 #pragma once
 
-namespace features {
+namespace features::heroes {
 
 namespace heroslots {
 
@@ -20,4 +20,4 @@ int heroineIdFor(int heroId);
 
 }  // namespace heroslots
 
-}  // namespace features
+}  // namespace features::heroes

@@ -6,7 +6,7 @@
 #include "features/heroes/hero_card_tables.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::heroes {
 
 gui::UITexture* HeroTextureSpecify::Tex() {
     if (!mTexLooked) {
@@ -94,4 +94,4 @@ void HeroTextureSpecify::describe(engine::Fields& f) {
         .value("m_AutoDestroy", &HeroTextureSpecify::m_AutoDestroy);
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -16,7 +16,7 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::heroes {
 
 enum class HeroTextureType : int { Battle = 1, Body = 2 };
 
@@ -48,4 +48,4 @@ private:
     bool mDestroy = false;
 };
 
-}  // namespace features
+}  // namespace features::heroes

@@ -26,7 +26,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -98,9 +98,9 @@ void installHeroCardServices() {
     });
 }
 
-}  // namespace features
+}  // namespace features::heroes
 
-namespace features {
+namespace features::heroes {
 
 void installHeroJoinServices() {
     heroJoinServices().makeSmallCard = [](engine::Transform& parent, int heroId, int fashionId) {
@@ -115,4 +115,4 @@ void installHeroJoinServices() {
     };
 }
 
-}  // namespace features
+}  // namespace features::heroes

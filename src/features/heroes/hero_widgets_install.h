@@ -2,7 +2,7 @@
 // the shared card factory, and the hero avatar lookup of the icon atlas.
 #pragma once
 
-namespace features {
+namespace features::heroes {
 
 // Registers the hero widgets, the hero 3D scene and the roster with its pages (the bond page and
 // its rows included) as template component types.
@@ -13,4 +13,4 @@ void installHeroCardServices();
 // Installs the bond rows' small hero card (the hero card maker of this feature).
 void installHeroJoinServices();
 
-}  // namespace features
+}  // namespace features::heroes

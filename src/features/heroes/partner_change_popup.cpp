@@ -32,7 +32,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -50,7 +50,7 @@ engine::GameObject* listOf(engine::Component& row) {
 void PartnerChangeItem::SetHero(const module_hero::PBHero& hero, int JoinCount) {
     mHero = hero;
     mHasHero = true;
-    auto record = heroRecord(hero.base_info().hero_id());
+    auto record = app::hero_data::heroRecord(hero.base_info().hero_id());
     if (!record) return;
     if (!mHeroCard && m_itemParent) mHeroCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(*m_itemParent, 10));
     if (mHeroCard) mHeroCard->heroId(record->heroId);
@@ -167,7 +167,7 @@ int PartnerChangePopup::joinsOf(const module_hero::PBHero& hero) const {
 
 bool PartnerChangePopup::heroBefore(const module_hero::PBHero& a, const module_hero::PBHero& b) const {
     auto keyOf = [this](const module_hero::PBHero& h) {
-        auto record = heroRecord(h.base_info().hero_id());
+        auto record = app::hero_data::heroRecord(h.base_info().hero_id());
         // Larger is better for every key but the time obtained and the pack position.
         return std::make_tuple(joinsOf(h), record ? record->aptitude : -1, h.base_info().hero_level(),
                                record ? record->evolution : -1, -static_cast<int64_t>(h.base_info().get_time()),
@@ -212,7 +212,7 @@ void PartnerChangePopup::OnClickItem(PartnerChangeItem& item) {
         // No slot to fill: nothing is sent, and the popup has nothing left to offer.
         engine::Log::error("PartnerChangePopup: team slot " + std::to_string(mTeamIndex) +
                            " is outside the team; nothing is sent");
-        sendGuideTrigger(GuideTrigger::hero_support_avilabe);
+        items::sendGuideTrigger(items::GuideTrigger::hero_support_avilabe);
         onBackKey();
         return;
     }
@@ -223,7 +223,7 @@ void PartnerChangePopup::OnClickItem(PartnerChangeItem& item) {
     } else {
         engine::Log::error("Only can set hero to team or support team.");
     }
-    sendGuideTrigger(GuideTrigger::hero_support_avilabe);
+    items::sendGuideTrigger(items::GuideTrigger::hero_support_avilabe);
 }
 
 void PartnerChangePopup::HandleMessage(int msgID) {
@@ -247,4 +247,4 @@ void PartnerChangePopup::describe(engine::Fields& f) {
         .ref("_bottomClick", &PartnerChangePopup::_bottomClick);
 }
 
-}  // namespace features
+}  // namespace features::heroes

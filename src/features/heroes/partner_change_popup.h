@@ -28,7 +28,7 @@ namespace ui {
 class RectFrame;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 class HeroOrientation;
@@ -115,4 +115,4 @@ public:
     PartnerChangePopup();
 };
 
-}  // namespace features
+}  // namespace features::heroes

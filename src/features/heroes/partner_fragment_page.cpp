@@ -32,14 +32,14 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/experience_bar.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
 constexpr int kHeroineSoul = 40010;
 
 std::shared_ptr<const db_configs::soul_config> soulRecord(int soulId) {
-    auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     return souls ? souls->getRecord(soulId) : nullptr;
 }
 
@@ -68,9 +68,9 @@ void PFragItem::SetPBPropsGrid2(const module_props::PBPropsGrid2& props) {
     mProps = props;
     auto soul = soulRecord(infoIdOf(props));
     const module_hero::PBHero* heroine = app::PlayerData::Instance().getHeroPkgInfoAt(1);
-    if (!soul || !heroine || !heroTableRow(heroine->base_info().hero_id())) return;
+    if (!soul || !heroine || !app::hero_data::heroTableRow(heroine->base_info().hero_id())) return;
     const int heroId = soulHeroId(infoIdOf(props), *soul);
-    auto hero = heroTableRow(heroId);
+    auto hero = app::hero_data::heroTableRow(heroId);
     if (!hero) return;
     mHeroData = hero;
     m_heroId = heroId;
@@ -161,20 +161,20 @@ void PartnerFragmentPage::SetAllSoul() {
     mTeamHeroSeriesId.clear();
     if (mFragType == FragType::Hero) {
         for (const auto& [pos, hero] : player.heroPackage)
-            if (auto record = heroTableRow(hero.base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+            if (auto record = app::hero_data::heroTableRow(hero.base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots && player.heroTeam; ++slot) {
             const int pos = player.heroTeam->GetPackPos(slot);
             const module_hero::PBHero* hero = pos >= 1 ? player.getHeroPkgInfoAt(pos) : nullptr;
-            auto record = hero ? heroTableRow(hero->base_info().hero_id()) : nullptr;
+            auto record = hero ? app::hero_data::heroTableRow(hero->base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     } else {
         // The pet kind: the pets' heroes, and the pets standing at team positions 0 to 5.
-        for (const auto& [pos, pet] : Pets::GetPetInfos())
-            if (auto record = heroTableRow(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+        for (const auto& [pos, pet] : wardrobe::Pets::GetPetInfos())
+            if (auto record = app::hero_data::heroTableRow(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots; ++slot) {
-            const module_pet::PBPet* pet = Pets::getPetHeroByTeamPos(slot);
-            auto record = pet ? heroTableRow(pet->hero().base_info().hero_id()) : nullptr;
+            const module_pet::PBPet* pet = wardrobe::Pets::getPetHeroByTeamPos(slot);
+            auto record = pet ? app::hero_data::heroTableRow(pet->hero().base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     }
@@ -192,7 +192,7 @@ void PartnerFragmentPage::sortSouls() {
         auto soul = soulRecord(infoIdOf(g));
         if (soul) {
             k.finished = countOf(g) >= soul->combinecount() ? 1 : 0;
-            if (auto hero = heroTableRow(soulHeroId(infoIdOf(g), *soul))) {
+            if (auto hero = app::hero_data::heroTableRow(soulHeroId(infoIdOf(g), *soul))) {
                 k.notOwned = mHeroDataDict.count(hero->seriesid()) ? 0 : 1;
                 k.aptitude = hero->aptitude();
             }
@@ -357,4 +357,4 @@ void PartnerFragmentPage::describe(engine::Fields& f) {
         .value("mFragType", &PartnerFragmentPage::mFragType);
 }
 
-}  // namespace features
+}  // namespace features::heroes

@@ -28,7 +28,7 @@ namespace ui {
 class ExperienceBar;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 class HeroOrientation;
@@ -122,4 +122,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::heroes

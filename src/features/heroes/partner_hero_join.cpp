@@ -20,7 +20,7 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -31,7 +31,7 @@ void setScale(const engine::Ref<engine::Transform>& t, float s) {
 }
 
 int aptitudeOf(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     return record ? record->aptitude : std::numeric_limits<int>::min();
 }
@@ -190,4 +190,4 @@ void registerPartnerHeroJoin() {
     engine::ComponentTypes::add<PartnerHeroJoin>("PartnerHeroJoin");
 }
 
-}  // namespace features
+}  // namespace features::heroes

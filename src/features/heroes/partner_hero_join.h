@@ -21,7 +21,7 @@ namespace ui {
 class UIRadioButton;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroJoinSimple;
 
@@ -84,4 +84,4 @@ private:
 // Registers the bond page with the template loader.
 void registerPartnerHeroJoin();
 
-}  // namespace features
+}  // namespace features::heroes

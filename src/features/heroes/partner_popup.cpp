@@ -37,7 +37,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::heroes {
 
 namespace {
 
@@ -119,7 +119,7 @@ void PartnerItem::SetHero(const module_hero::PBHero* hero) {
     mHeroPos = hero->pack_pos();
     ui::setShown(m_emptyGo, false);
     ui::setShown(m_filledGo, true);
-    auto record = heroRecord(hero->base_info().hero_id());
+    auto record = app::hero_data::heroRecord(hero->base_info().hero_id());
     if (!record) return;
     if (m_heroOrt)
         m_heroOrt->SetData(HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
@@ -232,7 +232,7 @@ void PagePartner::InitPage() { RefreshData(); }
 
 bool PagePartner::idleBefore(const module_hero::PBHero& a, const module_hero::PBHero& b) {
     auto keyOf = [](const module_hero::PBHero& h) {
-        auto record = heroRecord(h.base_info().hero_id());
+        auto record = app::hero_data::heroRecord(h.base_info().hero_id());
         // Larger is first for every key.
         return std::make_tuple(record ? record->color : -1, h.base_info().hero_level(),
                                -static_cast<int64_t>(h.base_info().get_time()), -h.pack_pos());
@@ -516,22 +516,22 @@ void PartnerPopup::describe(engine::Fields& f) {
         .ref("m_partnerSet", &PartnerPopup::m_partnerSet);
 }
 
-}  // namespace features
+}  // namespace features::heroes
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPartnerPopup0 = features::services().onReset(
-    "features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
+[[maybe_unused]] const bool kFiledPartnerPopup0 = features::base::services().onReset(
+    "features::PartnerPopupServices", [] { features::heroes::resetPartnerPopupServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kPartnerPopupServicesDeclared =
-    core::SlotTable<features::PartnerPopupServices>("features::PartnerPopupServices",
-                                                    &features::partnerPopupServices)
+    core::SlotTable<features::heroes::PartnerPopupServices>("features::PartnerPopupServices",
+                                                    &features::heroes::partnerPopupServices)
         .slot("showObtainCardAnim", "features/shop",
-              &features::PartnerPopupServices::showObtainCardAnim)
+              &features::heroes::PartnerPopupServices::showObtainCardAnim)
         .slot("setSmithMeltHero", "features/shop",
-              &features::PartnerPopupServices::setSmithMeltHero)
+              &features::heroes::PartnerPopupServices::setSmithMeltHero)
         .declare();
 }  // namespace

@@ -30,7 +30,7 @@ namespace ui {
 class UIRadioButton;
 }
 
-namespace features {
+namespace features::heroes {
 
 class HeroCard;
 class HeroOrientation;
@@ -215,4 +215,4 @@ private:
     bool mClosing = false;
 };
 
-}  // namespace features
+}  // namespace features::heroes

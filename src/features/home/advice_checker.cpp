@@ -4,7 +4,7 @@
 
 #include "features/home/red_dot_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 constexpr int kStrongColour = 3;  // a hero record's colour above this is a strong hero
@@ -109,4 +109,4 @@ AdviceChecker::EAdviceItem AdviceChecker::AdviceToGemInlay() {
     return EAdviceItem::None;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

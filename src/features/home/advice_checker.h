@@ -9,7 +9,7 @@
 #include "core/singleton.h"
 #include "features/home/layer_services.h"
 
-namespace ui::home {
+namespace features::home {
 
 class AdviceChecker : public core::Singleton<AdviceChecker> {
 public:
@@ -58,4 +58,4 @@ private:
     Params m_params;
 };
 
-}  // namespace ui::home
+}  // namespace features::home

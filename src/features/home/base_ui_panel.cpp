@@ -35,7 +35,7 @@
 #include "ui/widgets/ui_sprites.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -97,12 +97,12 @@ void BaseUIPanel::awake() {
     // bundle and opens its gates now: the screens that make it post their show messages in the
     // same frame, before its start.
     setBundle(nullptr);
-    PanelBase::start();
+    ui::PanelBase::start();
 }
 
 bool BaseUIPanel::placedByPanelManager() const {
     const engine::Transform* parent = transform().parent();
-    const PanelManager& panels = PanelManager::Instance();
+    const ui::PanelManager& panels = ui::PanelManager::Instance();
     return parent != nullptr && (parent == panels.sceneRoot() || parent == panels.popupRoot());
 }
 
@@ -268,7 +268,7 @@ void BaseUIPanel::updateRoleBaseInfo() {
     updateVipPoint();
     registerEnergyTimer(gameObject());
     if (spriteExp) {
-        auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroExpConfig>();
         auto record = table ? table->getRecord(p.level) : nullptr;
         spriteExp->setFillAmount(record ? expFill(p.exp, record->roleexp(), p.upgradeExp) : 0.0f);
     }
@@ -291,12 +291,12 @@ void BaseUIPanel::onSetAttrPower(int power) {
     if (old > 0 && power == old) return;
     if (old > 0) {
         engine::GameObject* parent = nullptr;
-        if (PanelManager::isInstance()) {
-            if (engine::Transform* root = PanelManager::Instance().alertRoot())
+        if (ui::PanelManager::isInstance()) {
+            if (engine::Transform* root = ui::PanelManager::Instance().alertRoot())
                 parent = root->gameObject();
         }
         engine::GameObject* go = engine::Templates::instantiate("panels/AttrChangeCommon", parent);
-        auto* item = go ? go->getComponent<AttrChangeCommon>() : nullptr;
+        auto* item = go ? go->getComponent<ui::AttrChangeCommon>() : nullptr;
         if (!item) {
             // The float is left out and the HUD keeps every registration; the old value stays.
             engine::Log::error("cannot find AttrPrefab prefab");
@@ -304,8 +304,8 @@ void BaseUIPanel::onSetAttrPower(int power) {
             return;
         }
         setSceneDepth(*go, attr_depth);
-        item->InitData(AttrData(power - old, power > old ? 1.2f : 0.8f));
-        ToastManager::Instance().ShowAttrChange(item);
+        item->InitData(ui::AttrData(power - old, power > old ? 1.2f : 0.8f));
+        ui::ToastManager::Instance().ShowAttrChange(item);
     }
     p.mAttrPower = power;
 }
@@ -313,19 +313,19 @@ void BaseUIPanel::onSetAttrPower(int power) {
 void BaseUIPanel::onSetJoinAndResonate(const std::string& content) {
     if (content.empty()) return;
     engine::GameObject* parent = nullptr;
-    if (PanelManager::isInstance()) {
-        if (engine::Transform* root = PanelManager::Instance().alertRoot()) parent = root->gameObject();
+    if (ui::PanelManager::isInstance()) {
+        if (engine::Transform* root = ui::PanelManager::Instance().alertRoot()) parent = root->gameObject();
     }
     engine::GameObject* go = engine::Templates::instantiate("panels/JoinAndResonateCommon", parent);
-    auto* item = go ? go->getComponent<JoinAndResonateCommon>() : nullptr;
+    auto* item = go ? go->getComponent<ui::JoinAndResonateCommon>() : nullptr;
     if (!item) {
         engine::Log::error("cannot find JoinAndResonate prefab");
         if (go) engine::destroy(go);
         return;
     }
     setSceneDepth(*go, Join_depth);
-    item->InitData(JoinAndResonateData(content, 2.4f));
-    ToastManager::Instance().ShowJoinAndResonate(item);
+    item->InitData(ui::JoinAndResonateData(content, 2.4f));
+    ui::ToastManager::Instance().ShowJoinAndResonate(item);
 }
 
 void BaseUIPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
@@ -390,7 +390,7 @@ void BaseUIPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
 }
 
 void BaseUIPanel::describe(engine::Fields& f) {
-    PanelBase::describe(f);
+    ui::PanelBase::describe(f);
     f.ref("top", &BaseUIPanel::top);
     f.ref("bottom", &BaseUIPanel::bottom);
     f.ref("topOffset", &BaseUIPanel::topOffset);
@@ -474,10 +474,10 @@ void BaseTopPopup::describe(engine::Fields& f) {
     f.ref("textNextTili", &BaseTopPopup::textNextTili);
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to its default with the rest of the layer (ui::home::services().reset()).
+// Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledBaseUIPanel0 =
-    ui::home::services().onReset("ui::home::BaseUIPanel hud", [] { ui::home::liveHud() = {}; });
+    features::home::services().onReset("ui::home::BaseUIPanel hud", [] { features::home::liveHud() = {}; });
 }  // namespace

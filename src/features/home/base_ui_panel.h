@@ -33,11 +33,11 @@ class UISprites;
 class UITexturePolygonClip;
 }
 
-namespace features {
+namespace features::tasks {
 class TaskIcon;
-}
+}  // namespace features::tasks
 
-namespace ui::home {
+namespace features::home {
 
 class BaseUIBottomButton : public core::MonoBase {
 public:
@@ -51,7 +51,7 @@ public:
     static void describe(engine::Fields& f);
 };
 
-class BaseUIPanel : public PanelBase {
+class BaseUIPanel : public ui::PanelBase {
 public:
     // The component's named-message handler stays visible beside the local-message one below.
     using engine::Component::onMessage;
@@ -65,12 +65,12 @@ public:
     float topHeight = 120;
     float bottomHeight = 110;
     engine::Ref<engine::GameObject> playerInfoTouchArea;
-    engine::Ref<UITexturePolygonClip> heroImage;
+    engine::Ref<ui::UITexturePolygonClip> heroImage;
     // The hero resource id whose avatar the portrait holds from the icon atlas; -1 = none.
     int32_t mResId = -1;
     engine::Ref<gui::UILabel> textPlayerName, textPlayerLevel;
     engine::Ref<gui::UISprite> spriteExp;
-    engine::Ref<UISprites> m_SpritesVipLevel, spritesPower;
+    engine::Ref<ui::UISprites> m_SpritesVipLevel, spritesPower;
     engine::Ref<engine::GameObject> buttonVip, vipPoint, mMonthCard;
     engine::Ref<gui::UILabel> textPlayerTili;
     engine::Ref<engine::GameObject> buttonNextTili, mTiliTip, buttonEnergy;
@@ -79,7 +79,7 @@ public:
     engine::Ref<BaseUIBottomButton> buttonTeam, buttonBag, buttonShop, buttonArena, buttonActivity,
         buttonDrawCard;
     // The task button of the bottom bar and its badge; it opens the tasks.
-    engine::Ref<features::TaskIcon> bottomTaskIcon;
+    engine::Ref<features::tasks::TaskIcon> bottomTaskIcon;
 
     // The live HUD, or null.
     static BaseUIPanel* Instance();
@@ -177,4 +177,4 @@ void pressTili(engine::GameObject* tip, gui::UILabel* text, bool pressed);
 // Registers the stamina refresh timer "RefreshEnergy" at the refresh time + 1 s, bound to `go`.
 void registerEnergyTimer(engine::GameObject* go);
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -9,7 +9,7 @@
 #include "core/msg_manager.h"
 #include "features/home/red_dot_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 constexpr int kItemTypeGem = 14;
@@ -252,4 +252,4 @@ void RedDotManager::onSendMessageStatude(int teamPos, int packPos, int equipPos,
     core::MsgManager::Instance().SendMsg(kMessages[kind], bundle);
 }
 
-}  // namespace ui::home
+}  // namespace features::home

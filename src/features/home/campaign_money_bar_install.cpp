@@ -11,7 +11,7 @@
 #include "features/shop/shop_services.h"
 #include "features/team/team_services.h"
 
-namespace ui::home {
+namespace features::home {
 
 std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells) {
     NewMoneyBar* bar = NewMoneyBar::Create(parent);
@@ -41,18 +41,18 @@ void setMoneyBarCellUnder(engine::Transform* parent, int index, int kind, int it
 }
 
 void installCampaignMoneyBar() {
-    features::campaignServices().makeMoneyBar = [](engine::Transform* parent,
+    features::campaign::campaignServices().makeMoneyBar = [](engine::Transform* parent,
                                                    std::array<int, 3> cells) {
-        return features::CampaignServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+        return features::campaign::CampaignServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
-    QM_PalaceStruggle::palaceServices().makeMoneyBar = [](engine::Transform* parent,
+    features::palace::palaceServices().makeMoneyBar = [](engine::Transform* parent,
                                                           std::array<int, 3> cells) {
-        return QM_PalaceStruggle::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+        return features::palace::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
-    features::guildServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
-        return features::GuildServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    features::guild::guildServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+        return features::guild::GuildServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
-    features::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+    features::team::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
         return makeMoneyBarUnder(parent, cells);
     };
     shop::shopServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
@@ -61,7 +61,7 @@ void installCampaignMoneyBar() {
     shop::shopServices().setMoneyBarCell = [](engine::Transform* parent, int index, int kind, int itemId) {
         setMoneyBarCellUnder(parent, index, kind, itemId);
     };
-    QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
+    features::palace::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -9,7 +9,7 @@ namespace engine {
 class Transform;
 }
 
-namespace ui::home {
+namespace features::home {
 
 // A NewMoneyBar under `parent` with the three cells (NewMoneyBar::MCType values), shown; the
 // answer refreshes the values, and does nothing once the bar is gone. Empty without the template.
@@ -23,4 +23,4 @@ void setMoneyBarCellUnder(engine::Transform* parent, int index, int kind, int it
 // makeMoneyBarUnder (and gives the palace the guide's running state).
 void installCampaignMoneyBar();
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -6,7 +6,7 @@
 #include "features/guild/guild_services.h"
 #include "features/home/red_dot_manager.h"
 
-namespace ui::home::dots {
+namespace features::home::dots {
 
 void afterRoleBase() {
     RedDotManager::Instance().calcPvpDotStatus();
@@ -103,17 +103,17 @@ void installSessionDotSlots() {
     slots.refreshNumericalDots = [] { afterNumericalNotify(); };
     // The activity lists' handlers sit below the dots.
     // The guild panel's boss button asks for its two dots when it opens.
-    features::guildServices().computeBossDots = [] {
+    features::guild::guildServices().computeBossDots = [] {
         RedDotManager::Instance().calcGuildBossAwardDotStatus();
         RedDotManager::Instance().calcGuildBossFightNumDotStatus();
     };
-    features::ActivityDotHooks& activities = features::activityDotHooks();
+    features::activities::ActivityDotHooks& activities = features::activities::activityDotHooks();
     activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };
     activities.afterActiveListNotify = [] { afterActiveListNotify(); };
-    features::eventDotHooks().afterLuckyCatOffer = [] {
+    features::events::eventDotHooks().afterLuckyCatOffer = [] {
         RedDotManager::Instance().onRefreshEquip();
         RedDotManager::Instance().calcActiveBattleDotStatus();
     };
 }
 
-}  // namespace ui::home::dots
+}  // namespace features::home::dots

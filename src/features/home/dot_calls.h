@@ -3,7 +3,7 @@
 // calls its entry point after it has updated its cache.
 #pragma once
 
-namespace ui::home::dots {
+namespace features::home::dots {
 
 // The role base at login, after the player state is filled.
 void afterRoleBase();
@@ -44,4 +44,4 @@ void homeDataSetUp();
 // Fills the role base's dot slots (login and numerical notices) of the session handlers.
 void installSessionDotSlots();
 
-}  // namespace ui::home::dots
+}  // namespace features::home::dots

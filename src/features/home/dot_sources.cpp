@@ -1,6 +1,6 @@
 #include "features/home/dot_sources.h"
 
-namespace ui::home {
+namespace features::home {
 
 std::optional<DotGrid> DotSources::bagGrid(int) const { return std::nullopt; }
 std::vector<DotGrid> DotSources::equipGridsForPos(int) const { return {}; }
@@ -35,4 +35,4 @@ bool DotSources::holidayLayoutOpen() const { return false; }
 bool DotSources::holidayPropInBag() const { return false; }
 bool DotSources::holidayFinished(int) const { return false; }
 
-}  // namespace ui::home
+}  // namespace features::home

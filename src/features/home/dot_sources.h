@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace ui::home {
+namespace features::home {
 
 // The fields of one owned hero the dot rules read.
 struct DotHero {
@@ -225,4 +225,4 @@ public:
 // answers them.
 std::shared_ptr<DotSources> makeLiveDotSources();
 
-}  // namespace ui::home
+}  // namespace features::home

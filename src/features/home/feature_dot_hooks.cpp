@@ -14,17 +14,17 @@
 #include "features/home/team_dot_source.h"
 #include "features/wardrobe/pets.h"
 
-namespace ui::home {
+namespace features::home {
 
 
 void installFeatureDotHooks() {
     // The pet button: the hero id of the pet the shown team position carries.
     petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
-        const module_pet::PBPet* pet = features::Pets::getPetHeroByTeamPos(teamPos);
+        const module_pet::PBPet* pet = features::wardrobe::Pets::getPetHeroByTeamPos(teamPos);
         if (pet == nullptr) return std::nullopt;
         return pet->hero().base_info().hero_id();
     };
-    features::HeroDotHooks& heroes = features::heroDotHooks();
+    features::heroes::HeroDotHooks& heroes = features::heroes::heroDotHooks();
     heroes.onRefreshInfo = [] { RedDotManager::Instance().onRefreshInfo(); };
     heroes.onRefreshXinji = [] { RedDotManager::Instance().onRefreshXinji(); };
     heroes.onEquipChangeRefresh = [](bool sameMemberCount) {
@@ -35,7 +35,7 @@ void installFeatureDotHooks() {
     heroes.getSoulCombineState = [] { return RedDotManager::Instance().getSoulCombineState(); };
     heroes.onCheckZbCombine = [](int itemId) { return RedDotManager::Instance().onCheckZbCombine(itemId); };
 
-    features::BagDotHooks& bag = features::itemsServices().dots;
+    features::items::BagDotHooks& bag = features::items::itemsServices().dots;
     bag.calcBagDotStatus = [] { RedDotManager::Instance().calcBagDotStatus(); };
     bag.calExpBook = [] { RedDotManager::Instance().calExpBook(); };
     bag.onRefreshAll = [](bool force) { RedDotManager::Instance().onRefreshAll(force); };
@@ -46,43 +46,43 @@ void installFeatureDotHooks() {
 
     // Worn items count: the home's cells and dots ask what the player owns.
     bagItemCount() = [](int itemId) {
-        return features::PackData::Instance().GetPropNumById(itemId, true);
+        return features::items::PackData::Instance().GetPropNumById(itemId, true);
     };
     installTeamDotSource();
     // The top icons: the seven-day event and the award hub's red points.
     MenuIconSources& icons = menuIconSources();
-    icons.sevenDayOpen = [] { return features::SevenDayInfo::Instance().IsOpen(); };
-    icons.sevenDayDot = [] { return features::SevenDayInfo::Instance().isDot(); };
+    icons.sevenDayOpen = [] { return features::activities::SevenDayInfo::Instance().IsOpen(); };
+    icons.sevenDayDot = [] { return features::activities::SevenDayInfo::Instance().isDot(); };
     icons.awardRedPoints = [] {
-        const features::ActiveData& actives = features::ActiveData::Instance();
+        const features::activities::ActiveData& actives = features::activities::ActiveData::Instance();
         int red = 0;
         for (int id : actives.getAllAward()) red += actives.getActiveRedPoint(id);
         return red;
     };
     // The timed activity icon under the top row's icon node.
-    icons.createActivityIcon = [](engine::GameObject* root) { features::ActiveIconChecker::Instance().CreateIcon(root); };
+    icons.createActivityIcon = [](engine::GameObject* root) { features::activities::ActiveIconChecker::Instance().CreateIcon(root); };
     // The equipment's wear reply: equipment dots, then the bag dots.
-    features::equipmentDotHooks().afterWearEquip = [] {
+    features::equipment::equipmentDotHooks().afterWearEquip = [] {
         RedDotManager::Instance().onRefreshEquip();
         RedDotManager::Instance().onBagChangeRefresh();
     };
     // The jewel replies' dots and the jewel page's "can be filled" hint.
-    features::jewelTeamHooks().onRefreshJewel = [] { RedDotManager::Instance().onRefreshJewel(); };
+    features::jewels::jewelTeamHooks().onRefreshJewel = [] { RedDotManager::Instance().onRefreshJewel(); };
     // The keepsake wear reply: equipment dots, then the keepsake suggestions.
-    features::jewelTeamHooks().afterWearKeepsake = [] {
+    features::jewels::jewelTeamHooks().afterWearKeepsake = [] {
         RedDotManager::Instance().onRefreshEquip();
         RedDotManager::Instance().onBagChangeRefershToken();
     };
-    features::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
+    features::jewels::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
         return RedDotManager::Instance().CalcJewelInlayByTeamPos(teamPos);
     };
     // The keepsake screen's tab dots.
-    features::jewelTeamHooks().tokenUpgradeDot = [](int teamPos, int slot) {
+    features::jewels::jewelTeamHooks().tokenUpgradeDot = [](int teamPos, int slot) {
         return RedDotManager::Instance().checkTokenUpgrade(teamPos, slot);
     };
-    features::jewelTeamHooks().tokenRefineDot = [](int teamPos, int slot) {
+    features::jewels::jewelTeamHooks().tokenRefineDot = [](int teamPos, int slot) {
         return RedDotManager::Instance().checkTokenRefine(teamPos, slot);
     };
 }
 
-}  // namespace ui::home
+}  // namespace features::home

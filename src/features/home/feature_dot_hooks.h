@@ -3,9 +3,9 @@
 // (money cells, experience-book dots) read the bag.
 #pragma once
 
-namespace ui::home {
+namespace features::home {
 
-// Fills features::heroDotHooks(), features::itemsServices().dots and bagItemCount().
+// Fills features::heroes::heroDotHooks(), features::items::itemsServices().dots and bagItemCount().
 void installFeatureDotHooks();
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -9,7 +9,7 @@
 #include "features/home/jump_to_module.h"
 #include "features/home/red_dot_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -222,4 +222,4 @@ bool RedDotManager::diamondDrawAvailable() {
     return gatedRedPoint(sources(), ACTIVE_DIAMOND_CARD_FREE_TIME) >= 1;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -22,7 +22,7 @@
 #include "features/tasks/task_icon.h"
 #include "ui/framework/panel_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 void registerHomeComponents() {
     engine::ComponentTypes::add<BaseUIPanel>("BaseUIPanel");
@@ -34,11 +34,11 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
     engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
-    engine::ComponentTypes::add<features::SevenDayMainIcon>("SevenDayMainIcon");
+    engine::ComponentTypes::add<features::activities::SevenDayMainIcon>("SevenDayMainIcon");
     engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
-    features::registerTaskComponents();
+    features::tasks::registerTaskComponents();
     // The top icons carry the online gift's countdown.
-    features::registerOnlineGiftComponents();
+    features::activities::registerOnlineGiftComponents();
 }
 
 void installHome(HomeInstallOptions options) {
@@ -46,7 +46,7 @@ void installHome(HomeInstallOptions options) {
     menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
-    features::installEquipTeam();
+    features::equipment::installEquipTeam();
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     installCampaignMoneyBar();
@@ -54,9 +54,9 @@ void installHome(HomeInstallOptions options) {
     if (options.wearKeepsakeReplyLeastForm) installWearKeepsakeReplyLeastForm();
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 void setHudState(bool shown) {
@@ -79,4 +79,4 @@ void installHomeBattleServices() {
     };
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -3,7 +3,7 @@
 // screen after login).
 #pragma once
 
-namespace ui::home {
+namespace features::home {
 
 // The HUD, its bottom buttons, the popups' top bar, the dot button and the home screen.
 void registerHomeComponents();
@@ -24,4 +24,4 @@ void installHome(HomeInstallOptions options = {});
 // for a battle and for a full-screen panel, and the defeat screen's advice from the advice checker.
 void installHomeBattleServices();
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -7,7 +7,7 @@
 #include "gui/sprite.h"
 #include "features/home/money_cells.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -31,9 +31,9 @@ void refreshItemMoneyCell(engine::GameObject& cell, int valueType) {
 }
 
 void installHomeItemServices() {
-    features::ItemsServices& services = features::itemsServices();
+    features::items::ItemsServices& services = features::items::itemsServices();
     services.currencyIcon = [](int valueType) { return ConsumeIcon::getIconName(valueType); };
     services.refreshMoneyCell = refreshItemMoneyCell;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -6,14 +6,14 @@ namespace engine {
 class GameObject;
 }
 
-namespace ui::home {
+namespace features::home {
 
 // Binds a screen's cell object to a player value (2 silver, 3 gold) and shows it: the cell's
 // MoneyCell when it has one, else one added over its "Num" label and "Icon" sprite.
 void refreshItemMoneyCell(engine::GameObject& cell, int valueType);
 
-// Fills features::itemsServices().currencyIcon and refreshMoneyCell; the jigsaw slots stay
+// Fills features::items::itemsServices().currencyIcon and refreshMoneyCell; the jigsaw slots stay
 // empty (the challenge modes are not in this build).
 void installHomeItemServices();
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -13,7 +13,7 @@
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -44,24 +44,24 @@ void installWorldInfoLeastForm() {
             [](protocol::MessageId, std::shared_ptr<module_battle::PBMsgWorldInfo> info) {
                 if (!net::NetGameReceive::DataNullChecker(info)) return;
                 const bool picker = app::PlayerData::Instance().level < gameEntryMenuLevel();
-                PanelManager::Instance().ChangePanel(picker ? "panels/HeDengPanel"
+                ui::PanelManager::Instance().ChangePanel(picker ? "panels/HeDengPanel"
                                                             : "panels/MainMenuPanel");
             });
     });
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 std::function<bool()>& isGuiding() {
     static std::function<bool()> guiding = notGuiding;
     return guiding;
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 std::function<std::optional<int>(int)>& petHeroByTeamPos() {
     static std::function<std::optional<int>(int)> pets;
@@ -73,16 +73,16 @@ std::function<int()>& poemStatusCount() {
     return count;
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to their defaults with the rest of the layer (ui::home::services().reset()).
+// Back to their defaults with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHomeLeastForms0 = ui::home::services().onReset(
-    "ui::home::bagItemCount", [] { ui::home::bagItemCount() = ui::home::noBagItems; });
-[[maybe_unused]] const bool kFiledHomeLeastForms1 = ui::home::services().onReset(
-    "ui::home::isGuiding", [] { ui::home::isGuiding() = ui::home::notGuiding; });
-[[maybe_unused]] const bool kFiledHomeLeastForms2 = ui::home::services().onReset(
-    "ui::home::petHeroByTeamPos", [] { ui::home::petHeroByTeamPos() = nullptr; });
-[[maybe_unused]] const bool kFiledHomeLeastForms3 = ui::home::services().onReset(
-    "ui::home::poemStatusCount", [] { ui::home::poemStatusCount() = ui::home::noPoems; });
+[[maybe_unused]] const bool kFiledHomeLeastForms0 = features::home::services().onReset(
+    "ui::home::bagItemCount", [] { features::home::bagItemCount() = features::home::noBagItems; });
+[[maybe_unused]] const bool kFiledHomeLeastForms1 = features::home::services().onReset(
+    "ui::home::isGuiding", [] { features::home::isGuiding() = features::home::notGuiding; });
+[[maybe_unused]] const bool kFiledHomeLeastForms2 = features::home::services().onReset(
+    "ui::home::petHeroByTeamPos", [] { features::home::petHeroByTeamPos() = nullptr; });
+[[maybe_unused]] const bool kFiledHomeLeastForms3 = features::home::services().onReset(
+    "ui::home::poemStatusCount", [] { features::home::poemStatusCount() = features::home::noPoems; });
 }  // namespace

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace ui::home {
+namespace features::home {
 
 // Items of an id owned, worn ones included. Until the bag installs its count, 0.
 std::function<int(int itemId)>& bagItemCount();
@@ -20,24 +20,24 @@ std::function<int(int itemId)>& bagItemCount();
 // "panels/MainMenuPanel". The campaign's own handler, once installed first, wins over it.
 void installWorldInfoLeastForm();
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 // Whether a tutorial guide is running; false until the guide installs its own answer.
 std::function<bool()>& isGuiding();
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 // Whether the month card runs (the month-card activity's expiry after server now, with VIP
 // open); false until the charge feature installs its answer.
 std::function<bool()>& monthCardUsed();
 
-}  // namespace ui::home
+}  // namespace features::home
 
-namespace ui::home {
+namespace features::home {
 
 // The hero id of the pet at a team position, none when that position has no pet. An empty
 // function means the player has no pet data at all (the pet button is hidden); the pets
@@ -48,14 +48,10 @@ std::function<std::optional<int>(int teamPos)>& petHeroByTeamPos();
 // score feature assigns it.
 std::function<int()>& poemStatusCount();
 
-}  // namespace ui::home
-
-namespace ui::home {
+}  // namespace features::home
 
 
-}  // namespace ui::home
-
-namespace ui::home {
+namespace features::home {
 
 // Registers, for the next network manager built, the equipment and keepsake wear replies (2085,
 // 2121): the equipment team takes each slot's new entry, then the item dots and the suggestions
@@ -63,4 +59,4 @@ namespace ui::home {
 void installWearEquipReplyLeastForm();
 void installWearKeepsakeReplyLeastForm();
 
-}  // namespace ui::home
+}  // namespace features::home

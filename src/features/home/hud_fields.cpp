@@ -25,9 +25,9 @@
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
 
-namespace ui::home {
+namespace features::home {
 
-namespace playerphoto = features::playerphoto;
+namespace playerphoto = features::heroes::playerphoto;
 
 namespace {
 
@@ -76,10 +76,10 @@ void pressTili(engine::GameObject* tip, gui::UILabel* text, bool pressed) {
     const app::PlayerData& p = app::PlayerData::Instance();
     if (p.energy < p.energyMax) {
         const std::int64_t secs = std::max<std::int64_t>(0, core::TimeUtil::getTimeDeltaSec(p.energyRefreshTime));
-        UILabelCountDown::Set(*text->gameObject(), static_cast<int32_t>(secs),
+        ui::UILabelCountDown::Set(*text->gameObject(), static_cast<int32_t>(secs),
                               core::LanguageUtil::Get("Common_NextTili"));
     } else {
-        UILabelCountDown::Stop(*text->gameObject());
+        ui::UILabelCountDown::Stop(*text->gameObject());
         text->setText(core::LanguageUtil::Get("Common_TiLiFull"));
     }
 }
@@ -130,7 +130,7 @@ void BaseUIPanel::updateRoleAvatar() {
         return;
     }
     const std::string namePath = playerphoto::getPhotoName(*server, p.roleId, p.Face_Version);
-    const std::string local = features::HeroPhotoLoad::getTextureSavePath(namePath);
+    const std::string local = features::heroes::HeroPhotoLoad::getTextureSavePath(namePath);
     if (engine::FileSystem::isFile(local)) {
         loadPhoto(engine::FileSystem::toFileUrl(local), namePath, true);
         return;
@@ -160,13 +160,13 @@ void BaseUIPanel::loadPhoto(const std::string& url, const std::string& namePath,
 
 void BaseUIPanel::onPhoto(std::shared_ptr<engine::Texture2D> tex, const std::string& namePath,
                           bool fromFile) {
-    if (tex && !features::HeroPhotoLoad::acceptablePhoto(*tex)) {
+    if (tex && !features::heroes::HeroPhotoLoad::acceptablePhoto(*tex)) {
         engine::Log::error("HUD portrait: photo refused, size " + std::to_string(tex->width()) + "x" +
                            std::to_string(tex->height()));
         engine::destroy(tex.get());
         tex.reset();
     }
-    if (!fromFile) features::HeroPhotoLoad::AddRoleFace(tex, namePath);
+    if (!fromFile) features::heroes::HeroPhotoLoad::AddRoleFace(tex, namePath);
     if (!tex || !heroImage) {
         onOriPhoto();
         return;
@@ -206,4 +206,4 @@ void BaseUIPanel::onOriPhoto() {
     heroImage->setUvRect(uv);
 }
 
-}  // namespace ui::home
+}  // namespace features::home

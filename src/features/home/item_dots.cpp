@@ -10,7 +10,7 @@
 #include "features/jewels/token_refine_config.h"
 #include "features/home/red_dot_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 constexpr int kItemTypeToken = 13;
@@ -138,7 +138,7 @@ bool RedDotManager::checkTokenRefine(int teamPos, int slot) {
         src.tokenRefineMaterials(worn->itemId, worn->refineDegree + 1);
     if (!materials) return false;
     for (const module_props::PBPropsInfo& m :
-         features::TokenRefineConfig::getMaterialsByConfigString(*materials)) {
+         features::jewels::TokenRefineConfig::getMaterialsByConfigString(*materials)) {
         if (src.itemCountNotWorn(m.props_id()) < m.props_num()) return false;
     }
     return true;
@@ -209,4 +209,4 @@ std::map<int, bool> RedDotManager::refreshXinjis(int p) {
     return dots;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -23,7 +23,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -37,18 +37,18 @@ constexpr const char* kLuckyCatPanel = "panels/LuckyCatPanel";
 NavigationActions defaultActions() {
     NavigationActions a;
     a.showPopup = [](const std::string& path, core::BundlePtr bundle) {
-        PanelManager::Instance().ShowPopup(path, std::move(bundle));
+        ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
     };
     a.changePanel = [](const std::string& path, core::BundlePtr bundle) {
-        PanelManager::Instance().ChangePanel(path, std::move(bundle));
+        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle));
     };
     a.showToast = [](const std::string& text, float seconds) {
-        PanelManager::Instance().ShowToast(ToastData(text, seconds));
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(text, seconds));
     };
     a.sendRequest = [](int id, const google::protobuf::Message& message) {
         net::NetManager::Instance().SendPbNetMessage(static_cast<protocol::MessageId>(id), message);
     };
-    a.currentScenePath = [] { return PanelManager::Instance().GetCurrentScenePath(); };
+    a.currentScenePath = [] { return ui::PanelManager::Instance().GetCurrentScenePath(); };
     a.screenExists = [](const std::string& path) {
         return engine::Resources::isTemplate(path);
     };
@@ -90,7 +90,7 @@ void openSoon() {
 }
 
 void toastShort(const std::string& text) {
-    navigationActions().showToast(text, ToastData::ToastShort(text).duration);
+    navigationActions().showToast(text, ui::ToastData::ToastShort(text).duration);
 }
 
 void activeBattle(int activeId) {
@@ -343,21 +343,21 @@ void JumpToModuleClass::WhereGo(core::BundlePtr) {
     activeBattle(24);
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to its defaults with the rest of the layer (ui::home::services().reset()).
+// Back to its defaults with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledJumpToModule0 = ui::home::services().onReset(
-    "ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
-[[maybe_unused]] const bool kFiledJumpToModule1 = ui::home::services().onReset(
-    "ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
+[[maybe_unused]] const bool kFiledJumpToModule0 = features::home::services().onReset(
+    "ui::home::NavigationActions", [] { features::home::resetNavigationActions(); });
+[[maybe_unused]] const bool kFiledJumpToModule1 = features::home::services().onReset(
+    "ui::home::ModuleEntries", [] { features::home::ModuleEntries::clear(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kNavigationActionsDeclared =
-    core::SlotTable<ui::home::NavigationActions>("ui::home::NavigationActions",
-                                                 &ui::home::navigationActions)
+    core::SlotTable<features::home::NavigationActions>("ui::home::NavigationActions",
+                                                 &features::home::navigationActions)
         .builtIn("showPopup")
         .builtIn("changePanel")
         .builtIn("showToast")

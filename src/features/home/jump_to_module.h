@@ -19,7 +19,7 @@ namespace google::protobuf {
 class Message;
 }
 
-namespace ui::home {
+namespace features::home {
 
 // What the handlers do to the world; the default acts through the panel manager, the network
 // client and the module entry registry, and tests record instead.
@@ -92,4 +92,4 @@ public:
     static void WhereGo(core::BundlePtr bundle);
 };
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -1,10 +1,10 @@
 #include "features/home/layer_services.h"
 
-namespace ui::home {
+namespace features::home {
 
 engine::Services& services() {
     static auto* layer = new engine::Services("ui/home", 80);
     return *layer;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -3,7 +3,7 @@
 
 #include "core/layer_services.h"
 
-namespace ui::home {
+namespace features::home {
 
 engine::Services& services();
 
@@ -13,4 +13,4 @@ engine::Services& layerServices(core::LayerOf<T>) {
     return services();
 }
 
-}  // namespace ui::home
+}  // namespace features::home

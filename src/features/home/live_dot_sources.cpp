@@ -34,7 +34,7 @@
 #include "features/home/dot_sources.h"
 #include "features/home/home_least_forms.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -63,7 +63,7 @@ public:
         return static_cast<int>(player().heroPackage.size());
     }
     std::optional<DotHeroRecord> heroRecord(int heroId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         auto record = table ? table->getRecord(heroId) : nullptr;
         if (!record) return std::nullopt;
         return DotHeroRecord{record->nextheroid(), record->soulid(), record->soulnum(),
@@ -71,7 +71,7 @@ public:
                              record->color(), record->atktype()};
     }
     std::optional<std::int64_t> heroLevelExp(int level) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroExpConfig>();
         auto record = table ? table->getRecord(level) : nullptr;
         if (!record) return std::nullopt;
         return record->exp();
@@ -98,7 +98,7 @@ public:
         return out;
     }
     std::optional<DotAwakeRecord> awakeRecord(int seriesId, int star, int level) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::HeroAwakeConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroAwakeConfig>();
         auto r = table ? table->getRecord(seriesId, star, level) : nullptr;
         if (!r) return std::nullopt;
         return DotAwakeRecord{r->costsilver(), r->stuff1id(), r->stuff1num(), r->stuff2id(),
@@ -107,7 +107,7 @@ public:
                                {4, r->equipid4()}}};
     }
     std::optional<DotRecipe> awakeRecipe(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::AwakeRecipeConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::growth::AwakeRecipeConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return DotRecipe{r->needcombine() != 0,
@@ -115,11 +115,11 @@ public:
                           {r->equip3id(), r->equip3num()}, {r->equip4id(), r->equip4num()}}};
     }
     bool isSoulItem(int itemId) const override {
-        auto r = features::itemRecordOf(itemId);
+        auto r = features::items::itemRecordOf(itemId);
         return r && (r->ItemType == kItemTypeSoul || r->ItemType == kItemTypePetSoul);
     }
     bool isPetSoul(int itemId) const override {
-        auto r = features::itemRecordOf(itemId);
+        auto r = features::items::itemRecordOf(itemId);
         return r && r->ItemType == kItemTypePetSoul;
     }
     std::vector<std::pair<int, int>> ownedHeroes() const override {
@@ -131,9 +131,9 @@ public:
     int openTeamSlots() const override { return player().UnlockArmCount(); }
     std::vector<int> bagItemGridIds() const override {
         std::vector<int> ids;
-        if (!features::PackData::isInstance()) return ids;
-        for (const features::GridPtr& grid :
-             features::PackData::Instance().GetPropsByType(features::ItemType::Item, false)) {
+        if (!features::items::PackData::isInstance()) return ids;
+        for (const features::items::GridPtr& grid :
+             features::items::PackData::Instance().GetPropsByType(features::items::ItemType::Item, false)) {
             if (grid) ids.push_back(grid->props().props_info().props_id());
         }
         return ids;
@@ -146,8 +146,8 @@ public:
     }
     // The activity registry as the activity list notices filled it.
     std::optional<DotActive> active(int activeId) const override {
-        const features::ActiveData::ActiveCell* cell =
-            features::ActiveData::Instance().getActive(activeId);
+        const features::activities::ActiveData::ActiveCell* cell =
+            features::activities::ActiveData::Instance().getActive(activeId);
         if (!cell) return std::nullopt;
         return DotActive{cell->ActiveOpenData.open(), cell->ActiveOpenData.red_point(),
                          cell->getRedPoint(), cell->ActiveOpenData.start_time(),
@@ -155,19 +155,19 @@ public:
     }
     std::vector<int> activeBattleIds() const override {
         std::vector<int> ids;
-        for (const auto* cell : features::ActiveData::Instance().getAllActiveBattle())
+        for (const auto* cell : features::activities::ActiveData::Instance().getAllActiveBattle())
             ids.push_back(cell->ActiveId);
         return ids;
     }
     std::optional<DotBattleRecommend> activeBattleRecommend(int activeId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::ActiveBattleListConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::activities::ActiveBattleListConfig>();
         auto r = table ? table->getRecord(activeId) : nullptr;
         if (!r) return std::nullopt;
         return DotBattleRecommend{r->battle1recommendtype(), r->battle1recommendvalue()};
     }
     int playerMaxPower() const override { return player().maxPower; }
     std::optional<int> luckyCatMaxTimes() const override {
-        const features::LuckyCatInfo& info = features::LuckyCatInfo::Instance();
+        const features::events::LuckyCatInfo& info = features::events::LuckyCatInfo::Instance();
         if (!info.IsInit) return std::nullopt;
         return info.maxLuckyTimes;
     }
@@ -184,7 +184,7 @@ public:
         return stacks;
     }
     std::optional<DotSoulRecord> soulRecord(int soulId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto table = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         auto r = table ? table->getRecord(soulId) : nullptr;
         if (!r) return std::nullopt;
         return DotSoulRecord{r->heroid(), r->combinecount()};
@@ -192,48 +192,48 @@ public:
 
 
     std::optional<DotGrid> bagGrid(int packPos) const override {
-        if (!features::PackData::isInstance()) return std::nullopt;
-        features::GridPtr grid = features::PackData::Instance().GetPropByPos(packPos);
+        if (!features::items::PackData::isInstance()) return std::nullopt;
+        features::items::GridPtr grid = features::items::PackData::Instance().GetPropByPos(packPos);
         if (!grid) return std::nullopt;
         return toGrid(*grid);
     }
     std::vector<DotGrid> equipGridsForPos(int wearPos) const override {
-        if (!features::PackData::isInstance()) return {};
-        return toGrids(features::PackData::Instance().getEquippkgInfoByPos(wearPos));
+        if (!features::items::PackData::isInstance()) return {};
+        return toGrids(features::items::PackData::Instance().getEquippkgInfoByPos(wearPos));
     }
     std::vector<DotGrid> tokenGridsForSlot(int slot) const override {
-        if (!features::PackData::isInstance()) return {};
-        return toGrids(features::PackData::Instance().getTokenpkgInfoByPos(slot));
+        if (!features::items::PackData::isInstance()) return {};
+        return toGrids(features::items::PackData::Instance().getTokenpkgInfoByPos(slot));
     }
     std::optional<std::vector<DotGrid>> bagGridsOfType(int itemType) const override {
-        if (!features::PackData::isInstance()) return std::nullopt;
-        features::GridList grids = features::PackData::Instance().GetPropsByType(itemType, false);
+        if (!features::items::PackData::isInstance()) return std::nullopt;
+        features::items::GridList grids = features::items::PackData::Instance().GetPropsByType(itemType, false);
         if (grids.empty()) return std::nullopt;
         return toGrids(grids);
     }
     int itemCountNotWorn(int itemId) const override {
-        return features::PackData::isInstance()
-                   ? features::PackData::Instance().GetPropNumById(itemId, false)
+        return features::items::PackData::isInstance()
+                   ? features::items::PackData::Instance().GetPropNumById(itemId, false)
                    : 0;
     }
     int equipPackPosAtTeamPos(int teamPos, int wearPos) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getEquipPackPosAtTeamPos(teamPos, wearPos) : -1;
     }
     int equipTeamPosAtPackPos(int packPos) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getEquipTeamPosAtPackPos(packPos) : -1;
     }
     int tokenPackPosAtTeamPos(int teamPos, int slot) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getTokenPackPosAtTeamPos(teamPos, slot) : -1;
     }
     int tokenTeamPosAtPackPos(int packPos) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getTokenTeamPosAtPackPos(packPos) : -1;
     }
     std::optional<std::vector<std::pair<int, int>>> tokenPosList(int teamPos) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         const module_hero::PBHeroPropsPosList* list =
             team ? team->getTokenPosAtTeamIndex(teamPos) : nullptr;
         if (!list) return std::nullopt;
@@ -243,11 +243,11 @@ public:
         return entries;
     }
     int jewelPackPosAtTeamPos(int teamPos, int slot) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getJewelPackPosAtTeamPos(teamPos, slot) : -1;
     }
     std::vector<int> jewelWearTypes(int teamPos) const override {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team ? team->getJewelWearTypes(teamPos) : std::vector<int>{};
     }
     std::optional<DotGrid> jewelGrid(int jewelPos) const override {
@@ -256,15 +256,15 @@ public:
         if (it == jewels.end()) return std::nullopt;
         return toGrid(it->second);
     }
-    std::int64_t refineExp() const override { return features::EquipTeam::getExpJl(); }
+    std::int64_t refineExp() const override { return features::equipment::EquipTeam::getExpJl(); }
     std::optional<DotEquipRecord> equipRecord(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::EquipConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::equipment::EquipConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return DotEquipRecord{r->equipquality(), r->maxstars(), r->qualitylevel()};
     }
     int upgradeCostSilver(int wearPos, int level, int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::EquipUpgradeCostConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::equipment::EquipUpgradeCostConfig>();
         auto r = table ? table->getRecord(wearPos, level) : nullptr;
         if (!r) {
             engine::Log::warningf("equipment upgrade cost: no row for position {} level {} (item {})",
@@ -274,33 +274,33 @@ public:
         return r->costsilver();
     }
     int equipEvoStatus(int itemId) const override {
-        return features::EquipConfigDataTool::GetEquipEvoStatus(itemId);
+        return features::equipment::EquipConfigDataTool::GetEquipEvoStatus(itemId);
     }
     std::optional<DotTokenLevel> tokenLevel(int itemId, int level) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::TokenConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::jewels::TokenConfig>();
         auto r = table ? table->getRecord(itemId, level) : nullptr;
         if (!r) return std::nullopt;
         return DotTokenLevel{r->upgradeexp(), {r->heroseriesids().begin(), r->heroseriesids().end()}};
     }
     std::optional<std::string> tokenRefineMaterials(int keepsakeId, int degree) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::TokenRefineConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::jewels::TokenRefineConfig>();
         auto r = table ? table->getRecord(keepsakeId, degree) : nullptr;
         if (!r) return std::nullopt;
         return r->materials();
     }
     std::optional<int> tokenPropertyType(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::TokenDefineConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::jewels::TokenDefineConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return r->tokenpropertytype();
     }
     std::optional<int> itemColor(int itemId) const override {
-        auto r = features::itemRecordOf(itemId);
+        auto r = features::items::itemRecordOf(itemId);
         if (!r) return std::nullopt;
         return r->ItemColor;
     }
     std::optional<DotGem> gemRecord(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::GemConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::jewels::GemConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return DotGem{r->gemtype(), r->level(), r->nextgemid()};
@@ -312,26 +312,26 @@ public:
                 schemes.push_back({x.xinji_id(), x.xinji_lvl()});
         return schemes;
     }
-    int xinjiUnlockLevel(int slot) const override { return features::xinji::unlockLevel(slot); }
+    int xinjiUnlockLevel(int slot) const override { return features::growth::xinji::unlockLevel(slot); }
     std::optional<int> xinjiLevelExp(int xinjiId, int level) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::XinjiLevelConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::growth::XinjiLevelConfig>();
         auto r = table ? table->getXinjiLevelConfig(xinjiId, level) : nullptr;
         if (!r) return std::nullopt;
         return r->XinjiExp;
     }
     std::int64_t playerXinjiExp() const override { return player().xinjiExp; }
     void setHolidayTimes(int activeId, int startTime, int endTime) override {
-        features::HolidayActiveData& d = activeId == kActiveMakeDumpling
-                                             ? features::dumplingActiveData()
-                                             : features::snowManActiveData();
+        features::events::HolidayActiveData& d = activeId == kActiveMakeDumpling
+                                             ? features::events::dumplingActiveData()
+                                             : features::events::snowManActiveData();
         d.StartTime = startTime;
         d.EndTime = endTime;
     }
-    bool holidayLayoutOpen() const override { return active::proto::ActiveConfigs::HasOpenActiveConfig(); }
-    bool holidayPropInBag() const override { return active::proto::ActiveConfigs::CalActiveRedDot(); }
+    bool holidayLayoutOpen() const override { return activities::active::proto::ActiveConfigs::HasOpenActiveConfig(); }
+    bool holidayPropInBag() const override { return activities::active::proto::ActiveConfigs::CalActiveRedDot(); }
     bool holidayFinished(int activeId) const override {
-        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish()
-                                               : features::snowManActiveData().IsFinish();
+        return activeId == kActiveMakeDumpling ? features::events::dumplingActiveData().IsFinish()
+                                               : features::events::snowManActiveData().IsFinish();
     }
 
 private:
@@ -342,9 +342,9 @@ private:
         return DotGrid{grid.pos(), info.props_info_id(), info.props_num(), info.props_param1(),
                        info.props_param2(), equip.refine_degree(), equip.max_refine_degree()};
     }
-    static std::vector<DotGrid> toGrids(const features::GridList& grids) {
+    static std::vector<DotGrid> toGrids(const features::items::GridList& grids) {
         std::vector<DotGrid> out;
-        for (const features::GridPtr& grid : grids)
+        for (const features::items::GridPtr& grid : grids)
             if (grid) out.push_back(toGrid(*grid));
         return out;
     }
@@ -356,4 +356,4 @@ std::shared_ptr<DotSources> makeLiveDotSources() {
     return std::make_shared<LiveDotSources>();
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -46,7 +46,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -74,8 +74,8 @@ void setScaleOne(engine::GameObject* go, bool one) {
 BaseUIPanel* ensureHud() {
     if (BaseUIPanel* hud = BaseUIPanel::Instance()) return hud;
     engine::GameObject* parent = nullptr;
-    if (PanelManager::isInstance()) {
-        if (engine::Transform* scene = PanelManager::Instance().sceneRoot())
+    if (ui::PanelManager::isInstance()) {
+        if (engine::Transform* scene = ui::PanelManager::Instance().sceneRoot())
             parent = scene->parent() ? scene->parent()->gameObject() : scene->gameObject();
     }
     engine::GameObject* go = engine::Templates::instantiate(BaseUIPanel::kPath, parent);
@@ -111,7 +111,7 @@ void MainMenuPanel::start() {
     ensureHud();
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_BASE_UI_TOP);
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_BASE_UI_BOTTOM);
-    PanelBase::start();
+    ui::PanelBase::start();
 }
 
 void MainMenuPanel::bindWidgets() {
@@ -195,7 +195,7 @@ void MainMenuPanel::onClickGuild() {
     auto entry = errors ? errors->getErrorConfigData(ERR_GUILD_NOT_OPEN) : nullptr;
     if (entry) {
         const std::string text = entry->content;
-        navigationActions().showToast(text, ToastData::ToastShort(text).duration);
+        navigationActions().showToast(text, ui::ToastData::ToastShort(text).duration);
     }
 }
 
@@ -253,7 +253,7 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
     core::MsgManager::Instance().SendMsg(core::MsgID::MENU_TOP_INI);
     app::PlayerData& player = app::PlayerData::Instance();
     if (player.isShowActiveDisplay && !isGuiding()() &&
-        features::ActiveData::Instance().getActive(features::ACTIVE_SHOW_SWITCH) != nullptr &&
+        features::activities::ActiveData::Instance().getActive(features::activities::ACTIVE_SHOW_SWITCH) != nullptr &&
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }
@@ -271,7 +271,7 @@ void MainMenuPanel::refresh() {
     refreshMusicDot();
     refreshCollectiveDot();
     // A rank raised by a task notice is announced when the player is back at home.
-    features::OfficialRank::checkGovernmentLevelUp();
+    features::growth::OfficialRank::checkGovernmentLevelUp();
     if (m_initialized) return;
     m_initialized = true;
     if (auto& told = onInitialized()) told(*this);
@@ -420,7 +420,7 @@ void MainMenuPanel::InitHeroCounts() {
         // The main heroine wears the player's fashion; before one is known, her default dress.
         const int worn = pack != kMainHeroinePack ? 0
                          : player.fashionId != 0 ? player.fashionId
-                                                 : features::FashionManager::GetPlayerDefaultFashionId(heroId);
+                                                 : app::fashion_data::FashionManager::GetPlayerDefaultFashionId(heroId);
         if (!shown || shown->heroId != heroId) {
             if (pack == kMainHeroinePack) mFashionId = worn;
             item->SetUseData(HomeSceneHero{heroId, worn});
@@ -519,7 +519,7 @@ void MainMenuPanel::onDestroy() {
 }
 
 void MainMenuPanel::describe(engine::Fields& f) {
-    PanelBase::describe(f);
+    ui::PanelBase::describe(f);
     f.ref("_btnHero", &MainMenuPanel::_btnHero);
     f.ref("_btnFight", &MainMenuPanel::_btnFight);
     f.ref("_btnGuild", &MainMenuPanel::_btnGuild);
@@ -540,10 +540,10 @@ void MainMenuPanel::describe(engine::Fields& f) {
     f.ref("_scene", &MainMenuPanel::_scene);
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to its default with the rest of the layer (ui::home::services().reset()).
+// Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledMainMenuPanel0 = ui::home::services().onReset(
-    "ui::home::MainMenuPanel::onInitialized", [] { ui::home::MainMenuPanel::onInitialized() = nullptr; });
+[[maybe_unused]] const bool kFiledMainMenuPanel0 = features::home::services().onReset(
+    "ui::home::MainMenuPanel::onInitialized", [] { features::home::MainMenuPanel::onInitialized() = nullptr; });
 }  // namespace

@@ -24,7 +24,7 @@ class MainSceneManager;
 class ScenePickUpItem;
 }  // namespace assets
 
-namespace ui::home {
+namespace features::home {
 
 // What a hero item of the home scene shows: the hero id, and the fashion it was drawn in.
 struct HomeSceneHero {
@@ -32,7 +32,7 @@ struct HomeSceneHero {
     int fashionId = 0;
 };
 
-class MainMenuPanel : public PanelBase, public assets::ISceneInput {
+class MainMenuPanel : public ui::PanelBase, public assets::ISceneInput {
 public:
     // The component's named-message handler stays visible beside the local-message one below.
     using engine::Component::onMessage;
@@ -125,4 +125,4 @@ std::string describeHome(MainMenuPanel& home);
 class BaseUIPanel;
 BaseUIPanel* ensureHud();
 
-}  // namespace ui::home
+}  // namespace features::home

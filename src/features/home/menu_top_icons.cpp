@@ -33,7 +33,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -88,7 +88,7 @@ void MenuTopIcons::awake() {
     if (!clone) return;
     clone->transform().setLocalScale({1, 1, 1});
     clone->transform().setLocalEulerAngles({0, 0, 0});
-    ButtonBase::Creat(clone, kStageAwardKey);
+    ui::ButtonBase::Creat(clone, kStageAwardKey);
     if (engine::GameObject* text = clone->findPath("Text"))
         setText(text->getComponent<gui::UILabel>(), "MainMenu_Top_UnGetAward");
     _unGetStageAwardItem = clone;
@@ -117,7 +117,7 @@ void MenuTopIcons::bindClicks() {
     bind(_levelAward.get(), [this] { onClickLevelAward(); });
     bind(_sevenDay.get(), [] { openPopup("panels/SevenDayPopup"); });
     // The reply opens the online-gift screen: 0 asks for it to be opened.
-    bind(_onlineGift.get(), [] { features::active_request::ReqOnlineGiftInfo(0); });
+    bind(_onlineGift.get(), [] { features::activities::active_request::ReqOnlineGiftInfo(0); });
     bind(_ranks.get(), [] { JumpToModuleClass::JumpTo("MODULE_RANK", nullptr); });
     bind(_whatIdo.get(), [] { JumpToModuleClass::JumpTo("MODULE_TASK", nullptr); });
     bind(_firstCharge.get(), [this] {
@@ -135,16 +135,16 @@ void MenuTopIcons::bindClicks() {
         openPopup("panels/HeroTeamPopup", bundle);
     });
     bind(_unGetStageAwardItem.get(), [] {
-        const int stage = features::playerFbData().unGetAwardStageId;
-        if (stage > 0) features::campaign_request::GetStagesInfo({stage}, true);
+        const int stage = features::campaign::playerFbData().unGetAwardStageId;
+        if (stage > 0) features::campaign::campaign_request::GetStagesInfo({stage}, true);
     });
     bind(_btnChangeEquip.get(), [this] { onChangeEquip(); });
     // The open event layout says which holiday event the icon stands for.
     bind(_snoman.get(), [] {
-        if (active::proto::ActiveConfigs::IsSnowActive())
-            features::event_request::GetSnowInfoReq();
-        else if (active::proto::ActiveConfigs::isDumplingActive())
-            features::event_request::GetDumplingInfoReq();
+        if (activities::active::proto::ActiveConfigs::IsSnowActive())
+            features::events::event_request::GetSnowInfoReq();
+        else if (activities::active::proto::ActiveConfigs::isDumplingActive())
+            features::events::event_request::GetDumplingInfoReq();
     });
 }
 
@@ -224,15 +224,15 @@ void MenuTopIcons::updateNoticeItemsPos() {
 void MenuTopIcons::refreshSevenDay() {
     setActive(_sevenDay.get(), menuIconSources().sevenDayOpen());
     if (!_sevenDay) return;
-    if (auto* icon = _sevenDay->getComponent<features::SevenDayMainIcon>())
+    if (auto* icon = _sevenDay->getComponent<features::activities::SevenDayMainIcon>())
         icon->showTakeNofify(menuIconSources().sevenDayDot());
     else
         setActive(_sevenDay->findPath("Dot"), menuIconSources().sevenDayDot());
 }
 
 void MenuTopIcons::refreshOnlineGift() {
-    const features::ActiveData::ActiveCell* cell =
-        features::ActiveData::Instance().getActive(ACTIVE_ONLINE_AWARD);
+    const features::activities::ActiveData::ActiveCell* cell =
+        features::activities::ActiveData::Instance().getActive(ACTIVE_ONLINE_AWARD);
     setActive(_onlineGift.get(), cell && cell->ActiveOpenData.param_size() > 0 &&
                                      cell->ActiveOpenData.param(0) != 0);
 }
@@ -251,12 +251,12 @@ void MenuTopIcons::refreshTaskNotice() {
 }
 
 void MenuTopIcons::refreshStageAward() {
-    setActive(_unGetStageAwardItem.get(), features::playerFbData().unGetAwardStageId > 0);
+    setActive(_unGetStageAwardItem.get(), features::campaign::playerFbData().unGetAwardStageId > 0);
 }
 
 void MenuTopIcons::firstChargeTextShow() {
     const bool present =
-        features::ActiveData::Instance().getActive(ACTIVE_FIRST_CHARGE_GIFT) != nullptr;
+        features::activities::ActiveData::Instance().getActive(ACTIVE_FIRST_CHARGE_GIFT) != nullptr;
     mFirstChargeOpensAward = present;
     if (!present) {
         setText(fristChargeLb.get(), "Alert_Chongzhi");
@@ -326,8 +326,8 @@ void MenuTopIcons::onSuggestion(int32_t msgID, const core::BundlePtr& bundle) {
 }
 
 void MenuTopIcons::updataNoticeEquipTip() {
-    features::GridPtr grid = mPackPos >= 1 && mJumpTeamPos >= 0 && features::PackData::isInstance()
-                                 ? features::PackData::Instance().GetPropByPos(mPackPos)
+    features::items::GridPtr grid = mPackPos >= 1 && mJumpTeamPos >= 0 && features::items::PackData::isInstance()
+                                 ? features::items::PackData::Instance().GetPropByPos(mPackPos)
                                  : nullptr;
     if (!grid) {
         setActive(_equipNotiRoot.get(), false);
@@ -341,13 +341,13 @@ void MenuTopIcons::updataNoticeEquipTip() {
             setActive(mEquipEffect.get(), true);
         }
         if (!mItemCard) {
-            mItemCard = features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+            mItemCard = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
             if (mItemCard) {
                 engine::GameObject* card = mItemCard->gameObject();
                 card->transform().setParent(&_equipNotiRoot->transform(), false);
                 card->transform().setLocalPosition({0, 0, 0});
                 card->transform().setLocalScale({1, 1, 1});
-                UIWidgetDepthFixer::setBaseDepth(*card, 5);
+                ui::UIWidgetDepthFixer::setBaseDepth(*card, 5);
             }
         }
     }
@@ -363,7 +363,7 @@ void MenuTopIcons::onChangeEquip() {
         entry.set_props_index(mEquipPos);
         entry.set_props_pos(mPackPos);
         net.sendRequest(module_hero::ID_WEAR_EQUIP_REQ,
-                        features::EquipRequests::makeWearEquip(mJumpTeamPos, {entry}));
+                        features::equipment::EquipRequests::makeWearEquip(mJumpTeamPos, {entry}));
     } else if (dots.tokenNotify()) {
         module_hero::PBMsgWearKeepsakeReq request;
         request.set_team_pos(mJumpTeamPos);
@@ -441,30 +441,30 @@ void MenuTopIcons::describe(engine::Fields& f) {
     f.value("_noticeItemOffsetY", &MenuTopIcons::_noticeItemOffsetY);
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to their defaults with the rest of the layer (ui::home::services().reset()).
+// Back to their defaults with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledMenuTopIcons0 = ui::home::services().onReset(
-    "ui::home::MenuIconSources", [] { ui::home::menuIconSources() = {}; });
-[[maybe_unused]] const bool kFiledMenuTopIcons1 = ui::home::services().onReset(
-    "ui::home::MenuTopIcons award opened", [] { ui::home::MenuTopIcons::awardOpened() = false; });
+[[maybe_unused]] const bool kFiledMenuTopIcons0 = features::home::services().onReset(
+    "ui::home::MenuIconSources", [] { features::home::menuIconSources() = {}; });
+[[maybe_unused]] const bool kFiledMenuTopIcons1 = features::home::services().onReset(
+    "ui::home::MenuTopIcons award opened", [] { features::home::MenuTopIcons::awardOpened() = false; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kMenuIconSourcesDeclared =
-    core::SlotTable<ui::home::MenuIconSources>("ui::home::MenuIconSources",
-                                               &ui::home::menuIconSources)
+    core::SlotTable<features::home::MenuIconSources>("ui::home::MenuIconSources",
+                                               &features::home::menuIconSources)
         .slot("sevenDayOpen", "features/activities (the seven-day award)",
-              &ui::home::MenuIconSources::sevenDayOpen)
+              &features::home::MenuIconSources::sevenDayOpen)
         .slot("sevenDayDot", "features/activities (the seven-day award)",
-              &ui::home::MenuIconSources::sevenDayDot)
+              &features::home::MenuIconSources::sevenDayDot)
         .slot("awardRedPoints", "features/activities (the award activities)",
-              &ui::home::MenuIconSources::awardRedPoints)
+              &features::home::MenuIconSources::awardRedPoints)
         .slot("createActivityIcon", "features/activities (the timed activities)",
-              &ui::home::MenuIconSources::createActivityIcon)
+              &features::home::MenuIconSources::createActivityIcon)
         .slot("redPacketDot", "features/chat (red packets)",
-              &ui::home::MenuIconSources::redPacketDot)
+              &features::home::MenuIconSources::redPacketDot)
         .declare();
 }  // namespace

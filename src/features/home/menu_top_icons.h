@@ -23,11 +23,11 @@ class GameObject;
 namespace gui {
 class UILabel;
 }
-namespace features {
+namespace features::items {
 class ItemCard;
-}
+}  // namespace features::items
 
-namespace ui::home {
+namespace features::home {
 
 // What the icons read of features that are not built yet; each answers "nothing to show" until
 // its feature assigns it.
@@ -81,7 +81,7 @@ public:
     engine::GameObject* unGetStageAwardItem() const { return _unGetStageAwardItem.get(); }
     engine::GameObject* equipEffect() const { return mEquipEffect.get(); }
     engine::GameObject* firstChargeEffect() const { return mFirstChargeEffect.get(); }
-    features::ItemCard* itemCard() const { return mItemCard.get(); }
+    features::items::ItemCard* itemCard() const { return mItemCard.get(); }
     const std::vector<engine::Ref<engine::GameObject>>& icons() const { return mIcons; }
     const std::vector<engine::Ref<engine::GameObject>>& secondIcons() const { return mSecondIcons; }
     const std::vector<engine::Ref<engine::GameObject>>& notices() const { return noticeItems; }
@@ -107,7 +107,7 @@ private:
     engine::Ref<engine::GameObject> _unGetStageAwardItem;
     std::vector<engine::Ref<engine::GameObject>> mIcons, mSecondIcons, noticeItems;
     engine::Ref<engine::GameObject> mEquipEffect, mFirstChargeEffect;
-    engine::Ref<features::ItemCard> mItemCard;
+    engine::Ref<features::items::ItemCard> mItemCard;
     bool mFirstChargeOpensAward = false;
     engine::Subscriptions m_subs;
 };
@@ -132,4 +132,4 @@ private:
 // One line of what the top icons show: the visible icons of both rows and the notices.
 std::string describeTopIcons(const MenuTopIcons& icons);
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -2,10 +2,10 @@
 // for every entry whose owner is in the build.
 #pragma once
 
-namespace ui::home {
+namespace features::home {
 
 // Registers with `ModuleEntries`: "energy.add" (the buy-stamina flow straight to the VIP stamina
 // purchase, as the HUD's and the stamina cell's buttons ask).
 void installModuleEntries();
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -18,7 +18,7 @@
 #include "features/home/jump_to_module.h"
 #include "protocol/module_core.pb.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -30,7 +30,7 @@ void setScale(engine::GameObject* go, bool one) {
 
 }  // namespace
 
-std::string ConsumeIcon::getIconNameByItem(int itemId) { return features::itemSmallIcon(itemId); }
+std::string ConsumeIcon::getIconNameByItem(int itemId) { return features::items::itemSmallIcon(itemId); }
 
 std::string ConsumeIcon::getIconName(int type) {
     return getIconNameByItem(type);
@@ -292,4 +292,4 @@ void NumericalValueBar::describe(engine::Fields& f) {
     f.ref("m_textValue", &NumericalValueBar::m_textValue);
 }
 
-}  // namespace ui::home
+}  // namespace features::home

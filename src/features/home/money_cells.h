@@ -24,7 +24,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace ui::home {
+namespace features::home {
 
 // The protocol's currency types, and the ones the cells treat.
 using ENumericalValueType = module_props::ENumericalValueType;
@@ -139,4 +139,4 @@ public:
     static void describe(engine::Fields& f);
 };
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -2,7 +2,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/layer_services.h"
 
-namespace ui::home {
+namespace features::home {
 
 // The slot's default: no month card used.
 bool noMonthCardUsed() { return false; }
@@ -12,10 +12,10 @@ std::function<bool()>& monthCardUsed() {
     return used;
 }
 
-}  // namespace ui::home
+}  // namespace features::home
 
-// Back to its default with the rest of the layer (ui::home::services().reset()).
+// Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledMonthCardSlot0 = ui::home::services().onReset(
-    "ui::home::monthCardUsed", [] { ui::home::monthCardUsed() = ui::home::noMonthCardUsed; });
+[[maybe_unused]] const bool kFiledMonthCardSlot0 = features::home::services().onReset(
+    "ui::home::monthCardUsed", [] { features::home::monthCardUsed() = features::home::noMonthCardUsed; });
 }  // namespace

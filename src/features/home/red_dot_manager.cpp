@@ -12,7 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
@@ -357,4 +357,4 @@ void RedDotButtonBase::describe(engine::Fields& f) {
     f.ref("m_RedDot", &RedDotButtonBase::m_RedDot);
 }
 
-}  // namespace ui::home
+}  // namespace features::home

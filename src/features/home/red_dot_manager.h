@@ -31,7 +31,7 @@ namespace app {
 class PlayerData;
 }
 
-namespace ui::home {
+namespace features::home {
 
 // The tabs of the hero team popup (its HeroTeamType values).
 enum class HeroTeamType : int { Infos = 1, Equip = 2, Jewel = 3, Token = 4, Advance = 5, XiLian = 6 };
@@ -52,7 +52,7 @@ public:
     };
 
     // The dot record of one team position (the team popup's views read it as it is).
-    using TeamPosStatus = features::TeamPosStatus;
+    using TeamPosStatus = features::team::TeamPosStatus;
 
     static constexpr std::array<int32_t, 4> expBooKIds{21401, 21402, 21403, 21404};
     static constexpr std::array<int32_t, 4> expCounts{500, 2000, 10000, 50000};
@@ -231,4 +231,4 @@ public:
     static int32_t RefreshRedDotStatus();
 };
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -11,21 +11,21 @@
 #include "features/home/main_menu_panel.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
 // The hero's picture, or the picture of the fashion she wears when it has one.
 std::string heroPicture(const assets::SceneCardInfo& item) {
-    const auto hero = features::herotables::hero(item.id);
+    const auto hero = features::heroes::herotables::hero(item.id);
     if (!hero) return {};
     if (item.fashionId != 0) {
-        if (const auto res = features::herotables::fashionResId(item.fashionId)) {
-            const auto dressed = features::herotables::picture(*res);
+        if (const auto res = features::heroes::herotables::fashionResId(item.fashionId)) {
+            const auto dressed = features::heroes::herotables::picture(*res);
             if (dressed && !dressed->imageName.empty()) return dressed->imageName;
         }
     }
-    const auto picture = features::herotables::picture(hero->resId);
+    const auto picture = features::heroes::herotables::picture(hero->resId);
     return picture ? picture->imageName : std::string();
 }
 
@@ -44,7 +44,7 @@ const char* menuItemName(assets::Menu3DItem::eType type) {
 }
 
 void bindMenuGestures(engine::GameObject& target, assets::Menu3D& menu, bool isItem) {
-    UIGesture* gesture = UIGesture::Get(target);
+    ui::UIGesture* gesture = ui::UIGesture::Get(target);
     if (!gesture) return;
     engine::Ref<assets::Menu3D> self(&menu);
     gesture->onPress_ = [self](engine::GameObject&, bool pressed) {
@@ -53,7 +53,7 @@ void bindMenuGestures(engine::GameObject& target, assets::Menu3D& menu, bool isI
     gesture->onDrag_ = [self](engine::GameObject&, engine::Vec2 delta) {
         if (self) self->OnDrag(delta.x);
     };
-    gesture->onSlide = [self](engine::GameObject&, UIGesture::Directions, engine::Vec2 speed) {
+    gesture->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions, engine::Vec2 speed) {
         if (self) self->OnSlide(speed.x);
     };
     if (isItem) {
@@ -109,4 +109,4 @@ std::string describeMenu3D() {
     return out;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

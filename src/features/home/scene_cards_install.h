@@ -11,7 +11,7 @@ namespace assets {
 class ScenePickUpItem;
 }
 
-namespace ui::home {
+namespace features::home {
 
 struct HomeSceneHero;
 
@@ -25,4 +25,4 @@ std::string describeSceneHeroes(const std::vector<engine::Ref<assets::ScenePickU
 // on|off" of the live rotating menu, or "home: no 3D menu".
 std::string describeMenu3D();
 
-}  // namespace ui::home
+}  // namespace features::home

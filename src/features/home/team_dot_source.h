@@ -2,8 +2,8 @@
 // guide least form.
 #pragma once
 
-namespace ui::home {
+namespace features::home {
 
 void installTeamDotSource();
 
-}  // namespace ui::home
+}  // namespace features::home

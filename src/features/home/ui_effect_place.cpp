@@ -8,10 +8,10 @@
 #include "engine/transform.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace ui::home {
+namespace features::home {
 
 engine::GameObject* placeUIEffect(int effectId, engine::GameObject* parent) {
-    auto effects = config::ProtoManager::Instance().getProto<UIEffectConfig>();
+    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
     auto record = effects ? effects->getEffect(effectId) : nullptr;
     if (!record || !engine::Resources::isTemplate(record->effecturl())) return nullptr;
     engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), parent);
@@ -23,4 +23,4 @@ engine::GameObject* placeUIEffect(int effectId, engine::GameObject* parent) {
     return effect;
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -5,9 +5,9 @@ namespace engine {
 class GameObject;
 }
 
-namespace ui::home {
+namespace features::home {
 
 // Null when the effect has no record or its template is missing.
 engine::GameObject* placeUIEffect(int effectId, engine::GameObject* parent);
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -9,13 +9,13 @@
 #include "features/home/dot_calls.h"
 #include "features/home/home_least_forms.h"
 
-namespace ui::home {
+namespace features::home {
 
 namespace {
 
 template <typename Reply>
-void applyWorn(const Reply& reply, features::EquipTeam::Kind kind) {
-    features::EquipTeam* team = features::currentEquipTeam();
+void applyWorn(const Reply& reply, features::equipment::EquipTeam::Kind kind) {
+    features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
     if (!team) return;
     for (const module_hero::PBTeamProps& props : reply.team_props_list())
         team->setWorn(props.team_pos(), kind, props.hero_props());
@@ -28,7 +28,7 @@ void installWearEquipReplyLeastForm() {
             module_hero::ID_WEAR_EQUIP_RES,
             [](protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearEquipRes> reply) {
                 if (!net::NetGameReceive::DataNullChecker(reply)) return;
-                applyWorn(*reply, features::EquipTeam::Kind::Equip);
+                applyWorn(*reply, features::equipment::EquipTeam::Kind::Equip);
                 dots::afterWearEquip();
             });
     });
@@ -40,10 +40,10 @@ void installWearKeepsakeReplyLeastForm() {
             module_hero::ID_WEAR_KEEPSAKE_RES,
             [](protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearKeepsakeRes> reply) {
                 if (!net::NetGameReceive::DataNullChecker(reply)) return;
-                applyWorn(*reply, features::EquipTeam::Kind::Token);
+                applyWorn(*reply, features::equipment::EquipTeam::Kind::Token);
                 dots::afterWearKeepsake();
             });
     });
 }
 
-}  // namespace ui::home
+}  // namespace features::home

@@ -1,6 +1,6 @@
 #include "features/items/amount_data.h"
 
-namespace features {
+namespace features::items {
 
 void AmountCounter::countCtrl() {
     if (mRealCount < mCurrentCount) mCurrentCount = mRealCount;
@@ -36,4 +36,4 @@ void AmountCounter::onCountSubTen() {
     }
 }
 
-}  // namespace features
+}  // namespace features::items

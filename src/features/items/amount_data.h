@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace features {
+namespace features::items {
 
 struct AmountData {
     int realNum = 0;
@@ -45,4 +45,4 @@ private:
     int mMaxNum;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -33,7 +33,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 void AwardHeropopup::bindEvents() {
     onClick(mBtnBack.get(), [this] { onBack(); });
@@ -79,7 +79,7 @@ void AwardHeropopup::compareLists() {
 }
 
 void AwardHeropopup::playOpening() {
-    HeroConfig::DataPtr hero = heroRecord(mHeroId);
+    app::hero_data::HeroConfig::DataPtr hero = app::hero_data::heroRecord(mHeroId);
     if (!hero) {
         engine::Log::error("the Hero Id is Error : " + std::to_string(mHeroId));
         mCanBack = true;
@@ -96,7 +96,7 @@ void AwardHeropopup::playOpening() {
             audio->PlayTalkSound(voices[pick(random)]);
         }
     }
-    HeroResConfig::DataPtr picture = pictureRecord(hero->resId);
+    app::hero_data::HeroResConfig::DataPtr picture = pictureRecord(hero->resId);
     if (!picture) {
         engine::Log::error(" the Hero resId is Error : " + std::to_string(hero->resId));
         mCanBack = true;
@@ -109,7 +109,7 @@ void AwardHeropopup::playOpening() {
 }
 
 void AwardHeropopup::refresh() {
-    HeroConfig::DataPtr hero = heroRecord(mHeroId);
+    app::hero_data::HeroConfig::DataPtr hero = app::hero_data::heroRecord(mHeroId);
     if (!hero) return;
     if (gui::UILabel* name = mLabelHeroName.get()) {
         name->setText(core::ConstDefine::GetColoredString(
@@ -191,4 +191,4 @@ void AwardHeropopup::describe(engine::Fields& f) {
         .ref("mLabelChangeTip", &AwardHeropopup::mLabelChangeTip);
 }
 
-}  // namespace features
+}  // namespace features::items

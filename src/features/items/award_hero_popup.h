@@ -24,7 +24,7 @@ class UIPanel;
 class UIWidget;
 }
 
-namespace features {
+namespace features::items {
 
 class AwardHeropopup : public ui::PanelBase {
 public:
@@ -74,4 +74,4 @@ private:
     std::shared_ptr<engine::Texture2D> mLoaded;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -9,7 +9,7 @@
 #include "gui/button.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::items {
 
 void CheckDetailPopup::bindEvents() {
     onClick(_buttonOK.get(), [this] { close(); });
@@ -59,4 +59,4 @@ void CheckDetailPopup::describe(engine::Fields& f) {
         .ref("_buttonCancel", &CheckDetailPopup::_buttonCancel);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -10,7 +10,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 class ItemCtrlBase;
 
@@ -41,4 +41,4 @@ private:
     engine::Ref<ItemCtrlBase> mControl;
 };
 
-}  // namespace features
+}  // namespace features::items

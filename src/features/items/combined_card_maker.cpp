@@ -2,7 +2,7 @@
 
 #include "features/items/item_card_maker.h"
 
-namespace features {
+namespace features::items {
 
 CombinedCardMaker::CombinedCardMaker(std::shared_ptr<ui::ICardMaker> heroes,
                                      std::shared_ptr<ui::ICardMaker> items)
@@ -38,4 +38,4 @@ void installCombinedCardMaker() {
         ui::CardCreater::installed(), std::make_shared<ItemCardMaker>()));
 }
 
-}  // namespace features
+}  // namespace features::items

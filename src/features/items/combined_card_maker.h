@@ -6,7 +6,7 @@
 
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::items {
 
 class CombinedCardMaker : public ui::ICardMaker {
 public:
@@ -30,4 +30,4 @@ private:
 // combined maker whose hero half it is and whose item half is ItemCardMaker.
 void installCombinedCardMaker();
 
-}  // namespace features
+}  // namespace features::items

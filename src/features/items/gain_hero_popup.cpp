@@ -32,14 +32,14 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
 // The record of the heroine at a pack position, null when none is there.
-HeroConfig::DataPtr shownHero(int heroPos) {
+app::hero_data::HeroConfig::DataPtr shownHero(int heroPos) {
     const module_hero::PBHero* owned = app::PlayerData::Instance().getHeroPkgInfoAt(heroPos);
-    return owned ? heroRecord(owned->base_info().hero_id()) : nullptr;
+    return owned ? app::hero_data::heroRecord(owned->base_info().hero_id()) : nullptr;
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ void GainHeroPopup::bindEvents() {
 void GainHeroPopup::initialize(const core::BundlePtr& bundle) {
     mHeroPos = bundle && bundle->contains("heroPos") ? bundle->getValue<int>("heroPos") : 0;
     // The picture is loaded once, at opening.
-    HeroConfig::DataPtr hero = shownHero(mHeroPos);
-    HeroResConfig::DataPtr picture = hero ? pictureRecord(hero->resId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr hero = shownHero(mHeroPos);
+    app::hero_data::HeroResConfig::DataPtr picture = hero ? pictureRecord(hero->resId) : nullptr;
     if (!picture) return;
     loadPicture(*this, picture->imageName, [](engine::Behaviour& self, auto texture) {
         auto& popup = static_cast<GainHeroPopup&>(self);
@@ -62,13 +62,13 @@ void GainHeroPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void GainHeroPopup::refresh() {
-    HeroConfig::DataPtr hero = shownHero(mHeroPos);
+    app::hero_data::HeroConfig::DataPtr hero = shownHero(mHeroPos);
     if (!hero || !pictureRecord(hero->resId)) return;
     if (gui::UILabel* name = m_heroName.get()) {
         name->setText(core::ConstDefine::GetColoredString(hero->heroName, hero->color));
     }
     if (gui::UILabel* type = m_heroType.get()) {
-        auto orientations = loader<HeroOrientationConfig>();
+        auto orientations = loader<app::hero_data::HeroOrientationConfig>();
         auto orientation =
             orientations ? orientations->getHeroOrientationConfigData(hero->orientationId) : nullptr;
         type->setText(orientation ? orientation->orientationName : std::string());
@@ -102,4 +102,4 @@ void GainHeroPopup::describe(engine::Fields& f) {
         .ref("m_mask", &GainHeroPopup::m_mask);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -20,7 +20,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 class GainHeroPopup : public ui::PanelBase {
 public:
@@ -49,4 +49,4 @@ private:
     std::shared_ptr<engine::Texture2D> mLoaded;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -8,7 +8,7 @@
 #include "features/items/items_services.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::items {
 
 GainPropsList::GainPropsList(const std::vector<module_props::PBPropsInfo>* propsList,
                              std::string title_, std::string subTitle_, engine::Vec3 pos)
@@ -145,4 +145,4 @@ void GainPropManager::describe(engine::Fields& f) {
         .value("m_MoveDutation", &GainPropManager::m_MoveDutation);
 }
 
-}  // namespace features
+}  // namespace features::items

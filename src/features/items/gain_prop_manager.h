@@ -15,7 +15,7 @@
 #include "features/items/item_toast.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::items {
 
 class GainPropsList {
 public:
@@ -72,4 +72,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -17,7 +17,7 @@
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -162,4 +162,4 @@ void GainPropPopup::describe(engine::Fields& f) {
         .value("m_ItemDistance", &GainPropPopup::m_ItemDistance);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -12,7 +12,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::items {
 
 class GainPropPopup : public ui::PanelBase {
 public:
@@ -58,4 +58,4 @@ private:
     bool m_left = false;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -4,7 +4,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 
-namespace features {
+namespace features::items {
 
 void sendGuideTrigger(int trigger, int heroId) {
     core::BundlePtr bundle = core::Bundle::create();
@@ -13,4 +13,4 @@ void sendGuideTrigger(int trigger, int heroId) {
     core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, bundle);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -2,7 +2,7 @@
 // message GUIDE_TRIGGER with the trigger under "trigger" (and a hero under "heroId").
 #pragma once
 
-namespace features {
+namespace features::items {
 
 struct GuideTrigger {
     static constexpr int JEWEL_ENABLE = 35;
@@ -18,4 +18,4 @@ struct GuideTrigger {
 // heroId 0: no hero in the bundle.
 void sendGuideTrigger(int trigger, int heroId = 0);
 
-}  // namespace features
+}  // namespace features::items

@@ -8,10 +8,10 @@
 #include "features/items/table_loader_of.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::items {
 
-HeroResConfig::DataPtr pictureRecord(int resId) {
-    auto pictures = loader<HeroResConfig>();
+app::hero_data::HeroResConfig::DataPtr pictureRecord(int resId) {
+    auto pictures = loader<app::hero_data::HeroResConfig>();
     return pictures ? pictures->getHeroResConfigData(resId) : nullptr;
 }
 
@@ -38,4 +38,4 @@ void showLoaded(gui::UITexture* widget, std::shared_ptr<engine::Texture2D>& held
     if (widget) widget->setMainTexture(std::move(texture));
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -17,9 +17,9 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::items {
 
-HeroResConfig::DataPtr pictureRecord(int resId);
+app::hero_data::HeroResConfig::DataPtr pictureRecord(int resId);
 
 // Loads a picture by name for `owner`; a picture arriving after its popup went is given back
 // unseen.
@@ -30,4 +30,4 @@ void loadPicture(engine::Behaviour& owner, const std::string& name,
 void showLoaded(gui::UITexture* widget, std::shared_ptr<engine::Texture2D>& held,
                 std::shared_ptr<engine::Texture2D> texture);
 
-}  // namespace features
+}  // namespace features::items

@@ -4,7 +4,7 @@
 
 #include "core/language_util.h"
 
-namespace features {
+namespace features::items {
 
 std::string tenThousandAmount(int64_t amount) {
     if (amount < 10000) return std::to_string(amount);
@@ -27,4 +27,4 @@ std::string getProperity(float h, int value) {
     return fmt::format("{:.2f}", h);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace features {
+namespace features::items {
 
 std::string tenThousandAmount(int64_t amount);
 
@@ -14,4 +14,4 @@ std::string tenThousandAmount(int64_t amount);
 // else 2 (attribute rows).
 std::string getProperity(float h, int value);
 
-}  // namespace features
+}  // namespace features::items

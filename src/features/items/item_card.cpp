@@ -19,7 +19,7 @@
 #include "gui/texture_widget.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -90,7 +90,7 @@ void ItemCard::setItemId(int value) {
 
     if (value == mRoleSoulId) {
         const module_hero::PBHero* lead = app::PlayerData::Instance().heroAtTeamIndex(0);
-        auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+        auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         auto hero = lead && heroes ? heroes->getRecord(lead->base_info().hero_id()) : nullptr;
         if (hero) setResId(hero->sex() == 1 ? mRoleResMan : mRoleResWomam);
     } else {
@@ -288,4 +288,4 @@ void ItemCard::describe(engine::Fields& f) {
     f.ref("_token", &ItemCard::_token).value("checkFragment", &ItemCard::checkFragment);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -17,7 +17,7 @@ class Material;
 class Texture2D;
 }  // namespace engine
 
-namespace features {
+namespace features::items {
 
 class ItemCard : public ui::CardBase {
 public:
@@ -116,4 +116,4 @@ private:
     std::shared_ptr<const ItemConfig::ItemConfigData> mConfigData;
 };
 
-}  // namespace features
+}  // namespace features::items

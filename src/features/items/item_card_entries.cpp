@@ -21,7 +21,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -152,14 +152,14 @@ void ItemCardSoul::setData(const module_props::PBPropsGrid2& soul, bool selected
     mListNum = index;
     // The soul entry reads the grid's props_id as the soul id.
     mSoulId = soul.props().props_info().props_id();
-    auto souls = loader<SoulConfig>();
+    auto souls = loader<app::hero_data::SoulConfig>();
     auto record = souls ? souls->getSoulConfigDataBySoulId(mSoulId) : nullptr;
     if (!record) return;
     mHeroId = record->HeroId;
     if (ui::CardBase* card = mCard.get()) setHeroCardId(*card, mHeroId, false);
     const int needed = record->Count;
     const int held = soul.has_props() ? soul.props().props_info().props_num() : 0;
-    auto heroes = loader<HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
     if (!hero) return;
     if (gui::UILabel* name = heroName.get()) {
@@ -233,4 +233,4 @@ void ItemCardSoul::describe(engine::Fields& f) {
         .ref("soulCount", &ItemCardSoul::soulCount);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -13,7 +13,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace features {
+namespace features::items {
 
 // The four touch callbacks of an entry E.
 template <typename E>
@@ -100,4 +100,4 @@ private:
     bool m_bound = false;
 };
 
-}  // namespace features
+}  // namespace features::items

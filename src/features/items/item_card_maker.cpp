@@ -4,7 +4,7 @@
 
 #include "features/items/item_card.h"
 
-namespace features {
+namespace features::items {
 
 ui::CardBase* ItemCardMaker::newSmallItemCard() {
     return ItemCard::createItemCard(ItemCard::CardSize::Small);
@@ -27,4 +27,4 @@ void setHeroCardId(ui::CardBase& card, int32_t id, bool npc) {
     }
 }
 
-}  // namespace features
+}  // namespace features::items

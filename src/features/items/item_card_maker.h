@@ -4,7 +4,7 @@
 
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::items {
 
 class ItemCardMaker : public ui::ICardMaker {
 public:
@@ -20,4 +20,4 @@ public:
 // Shows another hero (or non-player hero) on a hero card through the installed card maker.
 void setHeroCardId(ui::CardBase& card, int32_t id, bool npc);
 
-}  // namespace features
+}  // namespace features::items

@@ -6,7 +6,7 @@
 
 #include "protocol/module_define.pb.h"
 
-namespace features {
+namespace features::items {
 
 struct ItemChangeData {
     ItemChangeData(module_define::E_NOTIFY_TYPE type, int32_t pos, int32_t itemId)
@@ -17,4 +17,4 @@ struct ItemChangeData {
     int32_t ItemPos;
 };
 
-}  // namespace features
+}  // namespace features::items

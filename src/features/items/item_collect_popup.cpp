@@ -31,7 +31,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -529,4 +529,4 @@ void ItemCollectPopup::describe(engine::Fields& f) {
         .ref("_bottomClose", &ItemCollectPopup::_bottomClose);
 }
 
-}  // namespace features
+}  // namespace features::items

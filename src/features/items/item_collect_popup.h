@@ -29,7 +29,7 @@ class UIPanel;
 class UIWidget;
 }
 
-namespace features {
+namespace features::items {
 
 class ItemCard;
 class ItemCollectItem;
@@ -166,4 +166,4 @@ private:
     int roleLevel = -1;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -9,7 +9,7 @@
 #include "engine/decimal.h"
 #include "engine/log.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string itemSmallIcon(int32_t itemId) {
     return record ? record->ItemResSmall : std::string();
 }
 
-}  // namespace features
+}  // namespace features::items

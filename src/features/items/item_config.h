@@ -16,7 +16,7 @@
 #include "config/item_data_base.h"
 #include "core/hash_string.h"
 
-namespace features {
+namespace features::items {
 
 class ItemConfig : public config::BaseProtoData {
 public:
@@ -76,4 +76,4 @@ std::shared_ptr<const ItemConfig::ItemConfigData> ownItemRecordOf(int32_t itemId
 // The small icon of an item (its record as itemRecordOf gives it); empty without one.
 std::string itemSmallIcon(int32_t itemId);
 
-}  // namespace features
+}  // namespace features::items

@@ -24,7 +24,7 @@
 #include "ui/widgets/drag_component.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -109,7 +109,7 @@ void ItemCtrlBase::setBundleTipsMinMaxXPos(int minLeft, int maxRight) {
 
 std::string ItemCtrlBase::getItemName() const {
     if (isHero()) {
-        auto hero = heroTableRow(_itemId);
+        auto hero = app::hero_data::heroTableRow(_itemId);
         return hero ? hero->heroname() : std::string();
     }
     auto item = itemRecordOf(_itemId);
@@ -118,7 +118,7 @@ std::string ItemCtrlBase::getItemName() const {
 
 engine::Color ItemCtrlBase::getItemColor() const {
     if (isHero()) {
-        auto hero = heroTableRow(_itemId);
+        auto hero = app::hero_data::heroTableRow(_itemId);
         return hero ? core::ConstDefine::GetColor(hero->color()) : engine::Color::white();
     }
     auto item = itemRecordOf(_itemId);
@@ -127,8 +127,8 @@ engine::Color ItemCtrlBase::getItemColor() const {
 
 std::string ItemCtrlBase::getItemDescription() const {
     if (isHero()) {
-        auto hero = heroTableRow(_itemId);
-        auto orientations = loader<HeroOrientationConfig>();
+        auto hero = app::hero_data::heroTableRow(_itemId);
+        auto orientations = loader<app::hero_data::HeroOrientationConfig>();
         auto orientation =
             hero && orientations ? orientations->getRecord(hero->orientationid()) : nullptr;
         return orientation ? orientation->orientationdetail() : std::string();
@@ -142,7 +142,7 @@ void ItemCtrlBase::showDetialPopup() {
     if (_type == kSoulType || _type == kHeroType) {
         int heroId = _itemId;
         if (_type == kSoulType) {
-            auto souls = loader<SoulConfig>();
+            auto souls = loader<app::hero_data::SoulConfig>();
             auto soul = souls ? souls->getRecord(_itemId) : nullptr;
             if (!soul) {
                 engine::Log::error("not found soul ID:" + std::to_string(_itemId));
@@ -421,4 +421,4 @@ void RewardCtrl::describe(engine::Fields& f) {
         .ref("_panel", &RewardCtrl::_panel);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -23,7 +23,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 class ItemCtrlBaseTips;
 
@@ -172,4 +172,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -3,7 +3,7 @@
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 
-namespace features {
+namespace features::items {
 
 std::shared_ptr<ItemDropConfig::ItemDropConfigData> ItemDropConfig::transitionClass(
     const db_configs::item_drop_config& r) {
@@ -36,4 +36,4 @@ std::shared_ptr<const ItemDropConfig::ItemDropConfigData> ItemDropConfig::getIte
     return data;
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -10,7 +10,7 @@
 #include "config/base_proto_data.h"
 #include "config/db_configs_fwd.h"
 
-namespace features {
+namespace features::items {
 
 // Kinds of item source (as the drop tables spell them, misspellings included).
 enum class DropItemType : int32_t {
@@ -57,4 +57,4 @@ private:
     std::unordered_map<int32_t, std::shared_ptr<const ItemDropConfigData>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -24,7 +24,7 @@
 #include "net/net_manager.h"
 #include "net/net_services.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -194,4 +194,4 @@ void ItemReceive::onPackSizeChange(protocol::MessageId,
     post(core::MsgID::REFRESH_PACK_LIMIT);
 }
 
-}  // namespace features
+}  // namespace features::items

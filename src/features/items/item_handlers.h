@@ -9,7 +9,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::items {
 
 // Registers the handlers for the next network manager built, assigns the role base's bag fill
 // and registers the bag's logout clearing.
@@ -33,4 +33,4 @@ public:
                                  std::shared_ptr<module_hero::PBMsgPackSizeNotify> res);
 };
 
-}  // namespace features
+}  // namespace features::items

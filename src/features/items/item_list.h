@@ -25,7 +25,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 template <typename T, typename B>
 class ItemListItemBase : public engine::Behaviour {
@@ -275,4 +275,4 @@ private:
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
-}  // namespace features
+}  // namespace features::items

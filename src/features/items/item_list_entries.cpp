@@ -16,7 +16,7 @@
 #include "gui/event_listener.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -78,7 +78,7 @@ void ItemListHero::setData(const ItemData& data) {
     OnClick = data.onClick;
     if (data.onStarted) data.onStarted(*this, engine::Vec2{0, 0});
     if (engine::GameObject* name = heroName.get()) name->setActive(true);
-    auto heroes = loader<HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(data.heroId) : nullptr;
     if (!hero) return;
 
@@ -262,4 +262,4 @@ void ItemCollision::setEnable(bool value) {
 
 void ItemCollision::describe(engine::Fields&) {}
 
-}  // namespace features
+}  // namespace features::items

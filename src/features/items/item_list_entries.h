@@ -21,7 +21,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 class ItemCard;
 class ItemCtrlBase;
@@ -151,4 +151,4 @@ private:
     engine::Ref<engine::BoxCollider> mCollider;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -8,7 +8,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -72,12 +72,12 @@ void navEnter(const std::string& name, core::BundlePtr bundle) {
     core::callIfSet(itemNavigation().enter, name, std::move(bundle));
 }
 
-}  // namespace features
+}  // namespace features::items
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledItemNavigation0 = features::services().onReset(
-    "features::ItemNavigation", [] { features::resetItemNavigation(); });
+[[maybe_unused]] const bool kFiledItemNavigation0 = features::base::services().onReset(
+    "features::ItemNavigation", [] { features::items::resetItemNavigation(); });
 [[maybe_unused]] const bool kFiledItemNavigation1 =
-    features::services().onReset("features::ItemEntries", [] { features::ItemEntries::clear(); });
+    features::base::services().onReset("features::ItemEntries", [] { features::items::ItemEntries::clear(); });
 }  // namespace

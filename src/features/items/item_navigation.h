@@ -10,7 +10,7 @@
 
 #include "core/bundle.h"
 
-namespace features {
+namespace features::items {
 
 struct ItemNavigation {
     std::function<void(const std::string& path, core::BundlePtr)> showPopup;
@@ -76,4 +76,4 @@ void navChangePanel(const std::string& path, core::BundlePtr bundle = nullptr);
 void navToast(const std::string& text, float seconds);
 void navEnter(const std::string& name, core::BundlePtr bundle = nullptr);
 
-}  // namespace features
+}  // namespace features::items

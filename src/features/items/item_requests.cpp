@@ -14,7 +14,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features {
+namespace features::items {
 
 bool ItemRequests::ItemUse(int Pos, int count) {
     if (!RequestGuard::Instance().begin(RequestGuard::kItemUse)) return false;
@@ -89,4 +89,4 @@ bool ItemRequests::BagBuy(int type) {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace features {
+namespace features::items {
 
 class ItemRequests {
 public:
@@ -20,4 +20,4 @@ public:
     static bool BagBuy(int type);
 };
 
-}  // namespace features
+}  // namespace features::items

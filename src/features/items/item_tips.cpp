@@ -29,7 +29,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/rounding.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -50,13 +50,13 @@ void openHeroDetail(int heroId) {
     ui::PanelManager::Instance().ShowPopup(kHeroDetailPopup, bundle);
 }
 
-SoulConfig::DataPtr soulOf(int soulItemId) {
-    auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
+app::hero_data::SoulConfig::DataPtr soulOf(int soulItemId) {
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     return souls ? souls->getSoulConfigDataBySoulId(soulItemId) : nullptr;
 }
 
-HeroConfig::DataPtr heroOf(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+app::hero_data::HeroConfig::DataPtr heroOf(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
 }
 
@@ -351,4 +351,4 @@ void installItemTips() {
         [](engine::Transform* alertRoot) { TipManager::Instance().InitTrans(alertRoot); });
 }
 
-}  // namespace features
+}  // namespace features::items

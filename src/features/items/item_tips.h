@@ -32,7 +32,7 @@ class TweenAlpha;
 class UIPanel;
 }  // namespace gui
 
-namespace features {
+namespace features::items {
 
 // The tip view: a card, its name, count, description and aptitude, and a background whose size
 // and pivot decide where the view goes.
@@ -129,4 +129,4 @@ void registerItemTipsComponents();
 // configuration's tip root.
 void installItemTips();
 
-}  // namespace features
+}  // namespace features::items

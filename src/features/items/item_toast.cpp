@@ -22,7 +22,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -234,4 +234,4 @@ bool ChooseBattleNpcInfo::setNpc(int npcId, const std::string& des) {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -15,7 +15,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/widgets/card_base.h"
 
-namespace features {
+namespace features::items {
 
 class ItemCard;
 
@@ -102,4 +102,4 @@ public:
     ui::CardBase* card() const { return mCard.get(); }
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -5,7 +5,7 @@
 #include "config/proto_manager.h"
 #include "features/items/item_config.h"
 
-namespace features {
+namespace features::items {
 
 ItemType ItemTypeIDs::getItemType(int32_t id) {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
@@ -74,4 +74,4 @@ std::string itemTypeLabel(ItemType type) {
     return *name ? std::string(name) : std::to_string(static_cast<int>(type));
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -6,7 +6,7 @@
 
 #include "config/other_config.h"
 
-namespace features {
+namespace features::items {
 
 // Names as the item tables spell them, `equipFragment` in its lower-case spelling included.
 enum class ItemType : int32_t {
@@ -38,4 +38,4 @@ const char* otherTypeName(config::OtherConfig::OtherType type);
 // The name, or the number for a value without one.
 std::string itemTypeLabel(ItemType type);
 
-}  // namespace features
+}  // namespace features::items

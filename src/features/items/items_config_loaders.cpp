@@ -10,7 +10,7 @@
 #include "features/items/material_config.h"
 #include "features/items/pack_tab_config.h"
 
-namespace features {
+namespace features::items {
 
 void registerItemsConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -32,4 +32,4 @@ void registerItemsConfigLoaders() {
         });
 }
 
-}  // namespace features
+}  // namespace features::items

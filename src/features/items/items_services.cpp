@@ -2,7 +2,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 ItemsServices& storage() {
@@ -19,56 +19,56 @@ void resetItemsServices() {
     storage() = ItemsServices{};
 }
 
-}  // namespace features
+}  // namespace features::items
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledItemsServices0 =
-    features::services().onReset("features::ItemsServices", [] { features::resetItemsServices(); });
+    features::base::services().onReset("features::ItemsServices", [] { features::items::resetItemsServices(); });
 }  // namespace
 
 // The slots of this file's structs, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared0 =
-    core::SlotTable<features::BagDotHooks>(
+    core::SlotTable<features::items::BagDotHooks>(
         "features::BagDotHooks",
-        []() -> const features::BagDotHooks& { return features::itemsServices().dots; })
-        .slot("calcBagDotStatus", "features/home", &features::BagDotHooks::calcBagDotStatus)
-        .slot("calExpBook", "features/home", &features::BagDotHooks::calExpBook)
-        .slot("onRefreshAll", "features/home", &features::BagDotHooks::onRefreshAll)
-        .slot("setSoulCombine", "features/home", &features::BagDotHooks::setSoulCombine)
-        .slot("onBagChangeRefresh", "features/home", &features::BagDotHooks::onBagChangeRefresh)
+        []() -> const features::items::BagDotHooks& { return features::items::itemsServices().dots; })
+        .slot("calcBagDotStatus", "features/home", &features::items::BagDotHooks::calcBagDotStatus)
+        .slot("calExpBook", "features/home", &features::items::BagDotHooks::calExpBook)
+        .slot("onRefreshAll", "features/home", &features::items::BagDotHooks::onRefreshAll)
+        .slot("setSoulCombine", "features/home", &features::items::BagDotHooks::setSoulCombine)
+        .slot("onBagChangeRefresh", "features/home", &features::items::BagDotHooks::onBagChangeRefresh)
         .slot("onBagChangeRefershToken", "features/home",
-              &features::BagDotHooks::onBagChangeRefershToken)
+              &features::items::BagDotHooks::onBagChangeRefershToken)
         .slot("onBagChangeRefreshJewel", "features/home",
-              &features::BagDotHooks::onBagChangeRefreshJewel)
+              &features::items::BagDotHooks::onBagChangeRefreshJewel)
         .declare();
 [[maybe_unused]] const bool kSlotsDeclared1 =
-    core::SlotTable<features::ItemsServices>("features::ItemsServices", &features::itemsServices)
+    core::SlotTable<features::items::ItemsServices>("features::ItemsServices", &features::items::itemsServices)
         .notSlot("dots")
         .slot("equipTeamPosAtPackPos", "features/equipment",
-              &features::ItemsServices::equipTeamPosAtPackPos)
+              &features::items::ItemsServices::equipTeamPosAtPackPos)
         .slot("tokenTeamPosAtPackPos", "features/equipment",
-              &features::ItemsServices::tokenTeamPosAtPackPos)
-        .slot("equipPosOf", "features/equipment", &features::ItemsServices::equipPosOf)
-        .slot("tokenDefineOf", "features/equipment", &features::ItemsServices::tokenDefineOf)
-        .slot("registerTipEvent", "features/items", &features::ItemsServices::registerTipEvent)
+              &features::items::ItemsServices::tokenTeamPosAtPackPos)
+        .slot("equipPosOf", "features/equipment", &features::items::ItemsServices::equipPosOf)
+        .slot("tokenDefineOf", "features/equipment", &features::items::ItemsServices::tokenDefineOf)
+        .slot("registerTipEvent", "features/items", &features::items::ItemsServices::registerTipEvent)
         .notSlot("tipsNode")
-        .slot("shopGetInfo", "features/shop", &features::ItemsServices::shopGetInfo)
+        .slot("shopGetInfo", "features/shop", &features::items::ItemsServices::shopGetInfo)
         .slot("shopGoodsInfoByInfoId", "features/shop",
-              &features::ItemsServices::shopGoodsInfoByInfoId)
+              &features::items::ItemsServices::shopGoodsInfoByInfoId)
         .slot("openHolidayActivity", "features/events",
-              &features::ItemsServices::openHolidayActivity)
-        .slot("currencyIcon", "features/home", &features::ItemsServices::currencyIcon)
-        .slot("battleStatus", "features/campaign", &features::ItemsServices::battleStatus)
+              &features::items::ItemsServices::openHolidayActivity)
+        .slot("currencyIcon", "features/home", &features::items::ItemsServices::currencyIcon)
+        .slot("battleStatus", "features/campaign", &features::items::ItemsServices::battleStatus)
         .slot("requestBattleStatus", "features/campaign",
-              &features::ItemsServices::requestBattleStatus)
-        .slot("stageKnown", "features/campaign", &features::ItemsServices::stageKnown)
-        .slot("activityExists", "features/activities", &features::ItemsServices::activityExists)
-        .slot("activityOpen", "features/activities", &features::ItemsServices::activityOpen)
-        .slot("refreshMoneyCell", "features/home", &features::ItemsServices::refreshMoneyCell)
+              &features::items::ItemsServices::requestBattleStatus)
+        .slot("stageKnown", "features/campaign", &features::items::ItemsServices::stageKnown)
+        .slot("activityExists", "features/activities", &features::items::ItemsServices::activityExists)
+        .slot("activityOpen", "features/activities", &features::items::ItemsServices::activityOpen)
+        .slot("refreshMoneyCell", "features/home", &features::items::ItemsServices::refreshMoneyCell)
         .notSlot("jigsaw")
-        .slot("checkLevelUp", "features/growth", &features::ItemsServices::checkLevelUp)
+        .slot("checkLevelUp", "features/growth", &features::items::ItemsServices::checkLevelUp)
         .notSlot("toastQueue")
         .declare();
 }  // namespace

@@ -18,7 +18,7 @@ namespace engine {
 class Texture;
 }
 
-namespace features {
+namespace features::items {
 
 // What the bag and the cards read of a keepsake's definition.
 struct TokenDefine {
@@ -100,4 +100,4 @@ void callItemsSlot(const F& slot, Args&&... args) {
     if (slot) slot(std::forward<Args>(args)...);
 }
 
-}  // namespace features
+}  // namespace features::items

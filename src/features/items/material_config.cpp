@@ -3,7 +3,7 @@
 #include "config/db_configs.pb.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::items {
 
 MaterialConfig::MaterialConfig() {
     auto records = config::readWholeTable<db_configs::material_config>(
@@ -26,4 +26,4 @@ std::shared_ptr<const MaterialConfig::MaterialConfigData> MaterialConfig::getMat
     return it == mConfigs.end() ? nullptr : it->second;
 }
 
-}  // namespace features
+}  // namespace features::items

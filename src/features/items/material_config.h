@@ -10,7 +10,7 @@
 #include "config/base_proto_data.h"
 #include "config/item_data_base.h"
 
-namespace features {
+namespace features::items {
 
 class MaterialConfig : public config::BaseProtoData {
 public:
@@ -37,4 +37,4 @@ private:
     std::vector<int32_t> mJLMaterials;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -13,7 +13,7 @@
 #include "features/items/items_services.h"
 #include "features/items/material_config.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -308,4 +308,4 @@ void PackData::postChanges(std::vector<ItemChangeData> changes) {
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE, bundle);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -17,7 +17,7 @@
 #include "features/items/item_type.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::items {
 
 class ItemConfig;
 
@@ -105,4 +105,4 @@ private:
     bool m_filled = false;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -24,7 +24,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -455,4 +455,4 @@ void PackDetailPopup::describe(engine::Fields& f) {
         .ref("_notForSale", &PackDetailPopup::_notForSale);
 }
 
-}  // namespace features
+}  // namespace features::items

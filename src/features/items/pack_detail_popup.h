@@ -23,7 +23,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 // Shows the grid's card, name and count and the attribute rows of the detail.
 class PackDetailItem : public PackItemBase {
@@ -105,4 +105,4 @@ private:
     std::function<void()> mBtnLeftCustomCallback;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -38,7 +38,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -528,4 +528,4 @@ void PackPopup::describe(engine::Fields& f) {
         .ref("_image", &PackPopup::_image);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -28,7 +28,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 // One bag grid shown as a small card with name and count.
 class PackItemBase : public engine::Behaviour {
@@ -172,4 +172,4 @@ private:
     bool m_inert = true;
 };
 
-}  // namespace features
+}  // namespace features::items

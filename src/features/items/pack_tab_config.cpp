@@ -4,7 +4,7 @@
 
 #include "config/db_configs.pb.h"
 
-namespace features {
+namespace features::items {
 
 PackTabConfig::PackTabConfig()
     : TableLoader(config::ConfigFile::pack_tab_config, config::TableRead::WholeAtCreation),
@@ -33,4 +33,4 @@ int PackTabConfig::checkItemPack(int itemType) const {
     return -1;
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -10,7 +10,7 @@
 #include "config/table_loader.h"
 #include "features/items/item_type.h"
 
-namespace features {
+namespace features::items {
 
 class PackTabConfig : public config::TableLoader<db_configs::pack_tab_config> {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<Row> mTabs;
 };
 
-}  // namespace features
+}  // namespace features::items

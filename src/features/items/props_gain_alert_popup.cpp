@@ -31,7 +31,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 void PropsGainAlertPopup::bindEvents() {
     onClick(_ButtonOK.get(), [this] { onOk(); });
@@ -96,4 +96,4 @@ void PropsGainAlertPopup::describe(engine::Fields& f) {
         .value("size", &PropsGainAlertPopup::size);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -21,7 +21,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 class ItemIcon;
 
@@ -62,4 +62,4 @@ private:
     std::vector<engine::Ref<ItemIcon>> m_icons;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -20,7 +20,7 @@
 #include "features/items/selectable_item.h"
 #include "features/items/sell_popup.h"
 
-namespace features {
+namespace features::items {
 
 void registerItemsComponents() {
     engine::ComponentTypes::add<ItemCard>("ItemCard");
@@ -62,4 +62,4 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<ItemCardSoul>("ItemCardSoul");
 }
 
-}  // namespace features
+}  // namespace features::items

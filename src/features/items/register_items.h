@@ -1,8 +1,8 @@
 // Registers the item widgets' component types with the engine, so their templates load.
 #pragma once
 
-namespace features {
+namespace features::items {
 
 void registerItemsComponents();
 
-}  // namespace features
+}  // namespace features::items

@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 
-namespace features {
+namespace features::items {
 
 bool RequestGuard::begin(std::string_view key, std::vector<int32_t> releasedBy) {
     if (pending(key)) {
@@ -29,4 +29,4 @@ void RequestGuard::releaseAll() {
     for (auto& [key, guard] : m_guards) guard->release();
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -16,7 +16,7 @@
 #include "features/base/layer_services.h"
 #include "net/pending_request.h"
 
-namespace features {
+namespace features::items {
 
 class RequestGuard : public core::Singleton<RequestGuard> {
 public:
@@ -39,4 +39,4 @@ private:
     std::map<std::string, std::unique_ptr<net::PendingRequest>, std::less<>> m_guards;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -8,7 +8,7 @@
 #include "features/items/item_controls.h"
 #include "gui/texture_widget.h"
 
-namespace features {
+namespace features::items {
 
 namespace {
 
@@ -48,4 +48,4 @@ engine::GameObject* createSceneItemCard(const assets::SceneCardInfo& item,
 
 void installSceneItemCards() { assets::SceneItem3D::sources().createItemCard = createSceneItemCard; }
 
-}  // namespace features
+}  // namespace features::items

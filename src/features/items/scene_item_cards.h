@@ -10,7 +10,7 @@ namespace assets {
 struct SceneCardInfo;
 }
 
-namespace features {
+namespace features::items {
 
 // A copy of the card template under the parent at its origin, carrying an `ItemCtrlBase` set to
 // the item's type, id and count; none when the copy cannot be made.
@@ -21,4 +21,4 @@ engine::GameObject* createSceneItemCard(const assets::SceneCardInfo& item,
 // Points `assets::SceneItem3D::sources().createItemCard` at createSceneItemCard.
 void installSceneItemCards();
 
-}  // namespace features
+}  // namespace features::items

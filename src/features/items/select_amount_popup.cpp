@@ -8,7 +8,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::items {
 
 std::string UseItem::setData(int id, int infoId, int type, int num) {
     if (ui::CardBase* old = m_card.get()) engine::destroyNow(old->gameObject());
@@ -114,4 +114,4 @@ void SelectAmountPopup::describe(engine::Fields& f) {
         .ref("_btnPlusTen", &SelectAmountPopup::_btnPlusTen);
 }
 
-}  // namespace features
+}  // namespace features::items

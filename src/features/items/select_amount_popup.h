@@ -15,7 +15,7 @@ namespace gui {
 class UIButton;
 }
 
-namespace features {
+namespace features::items {
 
 // The entry of one item in the amount picker: its card, name and count.
 class UseItem : public engine::Behaviour {
@@ -72,4 +72,4 @@ private:
     std::function<void(int)> mSelected;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -16,7 +16,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::items {
 
 // ---- the smithy entry ----
 
@@ -71,7 +71,7 @@ void SelectableItem::showName(const ui::CardBase& card) {
 void SelectableItem::showAptitude(int heroId) {
     gui::UILabel* label = _aptitude.get();
     if (label == nullptr) return;
-    auto heroes = loader<HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     // Without the hero's record the line keeps no stale number.
     label->setText(hero ? core::LanguageUtil::Get("PartnerPopup_SmithZiZhi",
@@ -144,7 +144,7 @@ void SelectableItem::InitSoulData(const module_props::PBPropsGrid2* grid, int ty
     if (grid == nullptr) return;
     ItemCard* card = itemCardOf(*grid, true);
     mPropPos = grid->pos();
-    auto souls = loader<SoulConfig>();
+    auto souls = loader<app::hero_data::SoulConfig>();
     auto soul = souls ? souls->getRecord(grid->props().props_info().props_info_id()) : nullptr;
     const int heroId = soul ? soul->heroid() : -1;
     showAptitude(heroId);
@@ -238,4 +238,4 @@ void ItemResolve::describe(engine::Fields& f) {
         .ref("_frame", &ItemResolve::_frame);
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -13,7 +13,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/widgets/card_base.h"
 
-namespace features {
+namespace features::items {
 
 class ItemCard;
 
@@ -125,4 +125,4 @@ private:
     HeroGridItemDelegate OnDragOver;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -16,7 +16,7 @@
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::items {
 
 // ---- entries ----
 
@@ -188,4 +188,4 @@ void SellPopup::describe(engine::Fields& f) {
         .ref("_btnClose", &SellPopup::_btnClose);
 }
 
-}  // namespace features
+}  // namespace features::items

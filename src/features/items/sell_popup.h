@@ -12,7 +12,7 @@
 #include "gui/label.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::items {
 
 class SellItem : public PackItemBase {
 public:
@@ -77,4 +77,4 @@ private:
     GridList mList;
 };
 
-}  // namespace features
+}  // namespace features::items

@@ -12,7 +12,7 @@
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::items {
 
 int32_t SellRules::CheckPrice(const module_props::PBPropsGrid2& grid) {
     const int32_t itemId = grid.props().props_info().props_info_id();
@@ -65,4 +65,4 @@ bool SellRules::CheckSellItem(int tabIndex, GridList& list) {
     return false;
 }
 
-}  // namespace features
+}  // namespace features::items

@@ -6,7 +6,7 @@
 
 #include "features/items/pack_data.h"
 
-namespace features {
+namespace features::items {
 
 class SellRules {
 public:
@@ -20,4 +20,4 @@ public:
     static int64_t gridPrice(const module_props::PBPropsGrid2& grid);
 };
 
-}  // namespace features
+}  // namespace features::items

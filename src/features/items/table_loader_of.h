@@ -3,8 +3,8 @@
 
 #include "config/loader_of.h"
 
-namespace features {
+namespace features::items {
 
 using config::loader;
 
-}  // namespace features
+}  // namespace features::items

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace features {
+namespace features::jewels {
 
 class GemConfig : public config::TableLoader<db_configs::DBGemItem> {
 public:
@@ -17,7 +17,7 @@ public:
     // The row of a jewel id, or none (a miss asks the store again next time).
     std::shared_ptr<const db_configs::DBGemItem> GetGemItem(int gemID) { return getRecord(gemID); }
     // The jewel's one bonus (AttrType, AttrValue), whatever the value; empty without a row.
-    std::vector<AttrPair> getAttrPairs(int gemID);
+    std::vector<base::AttrPair> getAttrPairs(int gemID);
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -30,7 +30,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -65,7 +65,7 @@ void showJewelCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, 
     ui::setScale(card->gameObject(), 1.f);
 }
 
-void JewelItem::SetPropsInfo(GridPtr props, bool viewCount) {
+void JewelItem::SetPropsInfo(items::GridPtr props, bool viewCount) {
     setCount(viewCount);
     mProps = std::move(props);
     if (!mProps) return;
@@ -113,8 +113,8 @@ void JewelItem::describe(engine::Fields& f) {
 
 // ---- the selection rule ----------------------------------------------------------------------
 
-int composeSelectionAfter(const GridList& grids, int selectedGemId) {
-    auto ready = [](const GridPtr& g) { return g && g->props().props_info().props_num() >= JewelComposePopup::COMPOSE_SRC; };
+int composeSelectionAfter(const items::GridList& grids, int selectedGemId) {
+    auto ready = [](const items::GridPtr& g) { return g && g->props().props_info().props_num() >= JewelComposePopup::COMPOSE_SRC; };
     for (std::size_t i = 0; i < grids.size(); ++i)
         if (ready(grids[i]) && grids[i]->props().props_info().props_info_id() == selectedGemId)
             return static_cast<int>(i);
@@ -148,7 +148,7 @@ void JewelComposePopup::refresh() {
 }
 
 void JewelComposePopup::fillPackItems() {
-    GridList grids = PackData::Instance().GetPropsByType(ItemType::Gem, true);
+    items::GridList grids = items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true);
     // Surplus cells go from the front; the rest are reused by list position.
     while (mPackItems.size() > grids.size()) {
         if (JewelItem* cell = mPackItems.front().get()) engine::destroyNow(cell->gameObject());
@@ -214,7 +214,7 @@ void JewelComposePopup::showCompose(JewelItem& cell) {
         result->SetGemItem(next, false);
         ui::setScale(result->gameObject(), 1.f);
         if (gui::UILabel* name = mNextJewelNameLabel.get()) {
-            auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+            auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
             auto data = items ? items->getItemConfigData(next->gemid()) : nullptr;
             name->setText(data ? data->ItemName : "");
             if (data) name->setColor(ui::GetCardColor::GetCardColorByIndex(data->ItemColor));
@@ -256,7 +256,7 @@ void JewelComposePopup::onComposeRes() {
     }
     const int selectedGem = mSrcProps ? mSrcProps->props().props_info().props_info_id() : 0;
     fillPackItems();
-    GridList grids;
+    items::GridList grids;
     for (const auto& cell : mPackItems) grids.push_back(cell ? cell->props() : nullptr);
     const int keep = composeSelectionAfter(grids, selectedGem);
     if (keep < 0 || !mPackItems[keep]) {
@@ -305,4 +305,4 @@ void registerJewelScreens() {
     registerTokenParts();
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -29,7 +29,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::jewels {
 
 class GemConfig;
 
@@ -44,7 +44,7 @@ public:
 
     // A bag grid; the count holder shows with `viewCount`. A jewel without a gem_config row
     // leaves the card and texts as they were (and no row held).
-    void SetPropsInfo(GridPtr props, bool viewCount);
+    void SetPropsInfo(items::GridPtr props, bool viewCount);
     // A table row without a bag grid (the record held stays).
     void SetGemItem(std::shared_ptr<const db_configs::DBGemItem> item, bool viewCount);
     void SetCallback(std::function<void(JewelItem&)> callback) { mCallback = std::move(callback); }
@@ -54,7 +54,7 @@ public:
     int JewelNum() const;
     int JewelPos() const;
     int getItemId() const;
-    const GridPtr& props() const { return mProps; }
+    const items::GridPtr& props() const { return mProps; }
     const std::shared_ptr<const db_configs::DBGemItem>& gemItem() const { return mGemItem; }
 
     void onClick() override;
@@ -68,14 +68,14 @@ private:
     std::function<void(JewelItem&)> mCallback;
     engine::Ref<ui::CardBase> mItemCard;
     engine::Ref<gui::UIScrollView> mDragObject;
-    GridPtr mProps;
+    items::GridPtr mProps;
     std::shared_ptr<const db_configs::DBGemItem> mGemItem;
 };
 
 // Which bag stack stays selected after a compose: the stack of the jewel that was selected
 // when it still holds 3 or more, else the last stack in list order that does, else none (-1).
 // Kept by jewel id, so a refilled list whose positions moved cannot select another jewel.
-int composeSelectionAfter(const GridList& grids, int selectedGemId);
+int composeSelectionAfter(const items::GridList& grids, int selectedGemId);
 
 class JewelComposePopup : public ui::PanelBase {
 public:
@@ -105,7 +105,7 @@ public:
 
     const std::vector<engine::Ref<JewelItem>>& packItems() const { return mPackItems; }
     const std::vector<engine::Ref<JewelItem>>& composeItems() const { return mComposeItems; }
-    const GridPtr& selected() const { return mSrcProps; }
+    const items::GridPtr& selected() const { return mSrcProps; }
     bool ready() const { return mSrcProp != nullptr; }
     const net::PendingRequest& guard() const { return m_guard; }
     static void describe(engine::Fields& f);
@@ -127,8 +127,8 @@ private:
     std::vector<engine::Ref<JewelItem>> mPackItems;
     std::vector<engine::Ref<JewelItem>> mComposeItems;
     engine::Ref<gui::UILabel> mNextJewelNameLabel;
-    GridPtr mSrcProps;  // the selected stack
-    GridPtr mSrcProp;   // the same when it holds 3 or more
+    items::GridPtr mSrcProps;  // the selected stack
+    items::GridPtr mSrcProp;   // the same when it holds 3 or more
     // Compose is one request at a time: released by the reply's message, any refusal, a
     // reconnect offer or the time-out.
     net::PendingRequest m_guard{{core::MsgID::JEWEL_COMPOSE_RES}, kComposeTimeout, "jewel compose"};
@@ -137,4 +137,4 @@ private:
 // The jewel screens' component types.
 void registerJewelScreens();
 
-}  // namespace features
+}  // namespace features::jewels

@@ -31,7 +31,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -100,7 +100,7 @@ void TpJewelShow::onRefresh() {
 void TpJewelShow::onClick() {
     if (mIndex < 1 || mCurLevel < limitLevel) return;
     ui::PanelManager& panels = ui::PanelManager::Instance();
-    if (mStateNull && PackData::Instance().GetPropsByType(ItemType::Gem, false).empty()) {
+    if (mStateNull && items::PackData::Instance().GetPropsByType(items::ItemType::Gem, false).empty()) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", 404);
         panels.ShowPopup("panels/ItemCollectPopup", bundle);
@@ -139,7 +139,7 @@ void JewelInlayItem::start() {
         }, this);
 }
 
-void JewelInlayItem::SetData(int pos, int slot, GridPtr record, bool remove, bool canDrag,
+void JewelInlayItem::SetData(int pos, int slot, items::GridPtr record, bool remove, bool canDrag,
                              gui::UIScrollView* scroll) {
     teampos = pos;
     index = slot;
@@ -162,7 +162,7 @@ void JewelInlayItem::show() {
     if (!mGrid) return;
     const module_props::PBPropsInfo& info = mGrid->props().props_info();
     showJewelCard(mCard, mIconRoot.get(), info.props_info_id());
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
@@ -227,7 +227,7 @@ void JewelInlayPopup::refresh() {
     for (const auto& row : mRows)
         if (row) engine::destroyNow(row->gameObject());
     mRows.clear();
-    GridList records = PackData::Instance().GetPropsByType(ItemType::Gem, true);
+    items::GridList records = items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true);
     // Counted before the slot's own jewel goes first.
     mScrolls = static_cast<int>(records.size()) > kRowsShown;
     engine::GameObject* scrollGo = mItemRoot->parent();
@@ -261,4 +261,4 @@ void JewelInlayPopup::describe(engine::Fields& f) {
         .ref("mItemRoot", &JewelInlayPopup::mItemRoot);
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -28,7 +28,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::jewels {
 
 // The player level a jewel slot (1 to 4) opens at: the module-unlock row "JEWEL_UNLOCK_POS" + slot
 // (100 for a missing row, so the slot stays locked).
@@ -73,13 +73,13 @@ public:
     engine::Ref<gui::UILabel> mJewelLevel, mJewelCount, mName, mAttLabel, mAttText;
     engine::Ref<engine::GameObject> mBtnInlay;  // with a child sprite "bg" and a label "Label"
 
-    void SetData(int teampos, int index, GridPtr record, bool isRemove, bool canDrag,
+    void SetData(int teampos, int index, items::GridPtr record, bool isRemove, bool canDrag,
                  gui::UIScrollView* scroll);
     // The remove row sends the removal, any other the inlay of its record; then the screen closes.
     void onClickButton();
 
     bool isRemove() const { return mIsRemove; }
-    const GridPtr& record() const { return mGrid; }
+    const items::GridPtr& record() const { return mGrid; }
     static void describe(engine::Fields& f);
 
     void start() override;
@@ -89,7 +89,7 @@ private:
 
     bool mIsRemove = false;
     bool isCanDrag = false;
-    GridPtr mGrid;
+    items::GridPtr mGrid;
     int teampos = -1;
     int index = -1;
     engine::Ref<gui::UIScrollView> mScroll;
@@ -128,4 +128,4 @@ private:
     std::vector<engine::Ref<JewelInlayItem>> mRows;
 };
 
-}  // namespace features
+}  // namespace features::jewels

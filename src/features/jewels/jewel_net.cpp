@@ -26,7 +26,7 @@
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -152,7 +152,7 @@ void JewelReceive::ResolveJewelData(const module_jewel::PBJewelPackNotify* notif
         core::callIfSet(hooks.onSetJewel, notify->team_pos(), slot);
     }
     post(core::MsgID::JEWEL_CHANGE_REFRESH);
-    callItemsSlot(itemsServices().dots.onBagChangeRefreshJewel);
+    items::callItemsSlot(items::itemsServices().dots.onBagChangeRefreshJewel);
 }
 
 void JewelReceive::onInlayJewel(protocol::MessageId, std::shared_ptr<module_jewel::PBMsgInlayJewelRes> res) {
@@ -228,37 +228,37 @@ void installJewels() {
         manager.Register<module_hero::PBMsgReplaceXiLianAttrRes>(module_hero::ID_REPLACE_XI_LIAN_ATTR_RES,
                                                                 &XiLianReceive::onReplaceXiLianAttrEquip);
     });
-    ItemEntries::set(entry::GemShop, [](core::BundlePtr) {
-        callItemsSlot(itemsServices().shopGetInfo, kCommonShop, kJewelTab);
+    items::ItemEntries::set(items::entry::GemShop, [](core::BundlePtr) {
+        items::callItemsSlot(items::itemsServices().shopGetInfo, kCommonShop, kJewelTab);
     });
 }
 
-}  // namespace features
+}  // namespace features::jewels
 
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::JewelTeamHooks>("features::JewelTeamHooks", &features::jewelTeamHooks)
-        .slot("onSetJewel", "features/equipment", &features::JewelTeamHooks::onSetJewel)
+    core::SlotTable<features::jewels::JewelTeamHooks>("features::JewelTeamHooks", &features::jewels::jewelTeamHooks)
+        .slot("onSetJewel", "features/equipment", &features::jewels::JewelTeamHooks::onSetJewel)
         .slot("onUpdateJewelResonate", "features/equipment",
-              &features::JewelTeamHooks::onUpdateJewelResonate)
+              &features::jewels::JewelTeamHooks::onUpdateJewelResonate)
         .slot("jewelPackPosAtTeamPos", "features/equipment",
-              &features::JewelTeamHooks::jewelPackPosAtTeamPos)
+              &features::jewels::JewelTeamHooks::jewelPackPosAtTeamPos)
         .slot("jewelCountAtTeamPos", "features/equipment",
-              &features::JewelTeamHooks::jewelCountAtTeamPos)
+              &features::jewels::JewelTeamHooks::jewelCountAtTeamPos)
         .slot("jewelEntriesAtTeamPos", "features/equipment",
-              &features::JewelTeamHooks::jewelEntriesAtTeamPos)
-        .slot("onRefreshJewel", "features/home", &features::JewelTeamHooks::onRefreshJewel)
-        .slot("canInlayAtTeamPos", "features/home", &features::JewelTeamHooks::canInlayAtTeamPos)
-        .slot("onSetToken", "features/equipment", &features::JewelTeamHooks::onSetToken)
-        .slot("afterWearKeepsake", "features/home", &features::JewelTeamHooks::afterWearKeepsake)
+              &features::jewels::JewelTeamHooks::jewelEntriesAtTeamPos)
+        .slot("onRefreshJewel", "features/home", &features::jewels::JewelTeamHooks::onRefreshJewel)
+        .slot("canInlayAtTeamPos", "features/home", &features::jewels::JewelTeamHooks::canInlayAtTeamPos)
+        .slot("onSetToken", "features/equipment", &features::jewels::JewelTeamHooks::onSetToken)
+        .slot("afterWearKeepsake", "features/home", &features::jewels::JewelTeamHooks::afterWearKeepsake)
         .slot("equipPackPosAtTeamPos", "features/equipment",
-              &features::JewelTeamHooks::equipPackPosAtTeamPos)
+              &features::jewels::JewelTeamHooks::equipPackPosAtTeamPos)
         .slot("tokenPackPosAtTeamPos", "features/equipment",
-              &features::JewelTeamHooks::tokenPackPosAtTeamPos)
-        .slot("tokenUpgradeDot", "features/home", &features::JewelTeamHooks::tokenUpgradeDot)
-        .slot("tokenRefineDot", "features/home", &features::JewelTeamHooks::tokenRefineDot)
+              &features::jewels::JewelTeamHooks::tokenPackPosAtTeamPos)
+        .slot("tokenUpgradeDot", "features/home", &features::jewels::JewelTeamHooks::tokenUpgradeDot)
+        .slot("tokenRefineDot", "features/home", &features::jewels::JewelTeamHooks::tokenRefineDot)
         .declare();
-// Back to its defaults with the rest of the layer (features::services().reset()).
-[[maybe_unused]] const bool kFiledHooks = features::services().onReset(
-    "features::JewelTeamHooks", [] { features::jewelTeamHooks() = {}; });
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
+[[maybe_unused]] const bool kFiledHooks = features::base::services().onReset(
+    "features::JewelTeamHooks", [] { features::jewels::jewelTeamHooks() = {}; });
 }  // namespace

@@ -28,7 +28,7 @@ class PBMsgJewelBuyRes;
 class PBMsgJewelConvertRes;
 }  // namespace module_jewel
 
-namespace features {
+namespace features::jewels {
 
 // What the jewel replies and pages need of the modules above: the equipment team's jewel slots
 // and resonance check, and the home's jewel dots.
@@ -103,4 +103,4 @@ public:
 // built.
 void installJewels();
 
-}  // namespace features
+}  // namespace features::jewels

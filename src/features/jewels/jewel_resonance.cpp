@@ -16,7 +16,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::jewels {
 
 std::string jewelPercentText(int value) {
     const int decimals = value % 10 != 0 ? 2 : value % 100 != 0 ? 1 : 0;
@@ -99,4 +99,4 @@ bool JewelResonanceGlow::shown() const {
                        [](const engine::Ref<engine::GameObject>& e) { return e && e->activeSelf(); });
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::jewels {
 
 // An attribute value in hundredths as a percentage: two decimals unless the value is a multiple
 // of 10, one unless it is a multiple of 100, then "%" (1234 "12.34%", 1230 "12.3%", 1200 "12%").
@@ -52,4 +52,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> mEffects;
 };
 
-}  // namespace features
+}  // namespace features::jewels

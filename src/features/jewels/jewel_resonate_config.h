@@ -9,7 +9,7 @@
 
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::jewels {
 
 class JewelResonateConfig : public config::TableLoader<db_configs::jewel_resonate_config> {
 public:
@@ -43,4 +43,4 @@ private:
     std::vector<std::shared_ptr<const JewelResonateData>> eData;
 };
 
-}  // namespace features
+}  // namespace features::jewels

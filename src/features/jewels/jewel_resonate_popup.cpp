@@ -17,7 +17,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool JewelResonatePopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::jewels

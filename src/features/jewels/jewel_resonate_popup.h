@@ -17,7 +17,7 @@ namespace gui {
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::jewels {
 
 class JewelResonateConfig;
 
@@ -88,4 +88,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> mValues;
 };
 
-}  // namespace features
+}  // namespace features::jewels

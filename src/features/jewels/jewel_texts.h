@@ -7,7 +7,7 @@
 #include "engine/object.h"
 #include "gui/label.h"
 
-namespace features {
+namespace features::jewels {
 
 inline void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
@@ -18,4 +18,4 @@ std::string jewelItemName(int itemId);
 // How long the refining screens' toasts stay.
 inline constexpr float kXiLianToastSeconds = 0.8f;
 
-}  // namespace features
+}  // namespace features::jewels

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace features {
+namespace features::jewels {
 
 class JewelTransformConfig : public config::TableLoader<db_configs::jewel_transform_config> {
 public:
@@ -19,4 +19,4 @@ public:
     }
 };
 
-}  // namespace features
+}  // namespace features::jewels

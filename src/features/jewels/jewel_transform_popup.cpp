@@ -27,7 +27,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -38,7 +38,7 @@ void toastText(const std::string& text) {
 }  // namespace
 
 std::string jewelItemName(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     return item ? item->ItemName : std::string();
 }
@@ -94,8 +94,8 @@ void JewelTransformPopup::refresh() {
 }
 
 void JewelTransformPopup::fillPackItems() {
-    GridList grids;
-    for (const GridPtr& grid : PackData::Instance().GetPropsByType(ItemType::Gem, true))
+    items::GridList grids;
+    for (const items::GridPtr& grid : items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true))
         if (transformRow(grid->props().props_info().props_info_id())) grids.push_back(grid);
     for (const auto& cell : mPackItems)
         if (cell) engine::destroyNow(cell->gameObject());
@@ -124,7 +124,7 @@ void JewelTransformPopup::clearSelection() {
 }
 
 void JewelTransformPopup::onSelect(JewelItem& cell) {
-    const GridPtr& grid = cell.props();
+    const items::GridPtr& grid = cell.props();
     if (!grid) return;
     const int id = grid->props().props_info().props_info_id();
     // The jewel already chosen changes nothing, even from another stack.
@@ -146,7 +146,7 @@ void JewelTransformPopup::onChooseTarget(int gemId) {
 JewelTransformCount JewelTransformPopup::countRules() const {
     JewelTransformCount rules;
     if (!mSrcProps) return rules;
-    rules.held = PackData::Instance().GetPropNumById(mSrcProps->props().props_info().props_info_id(), true);
+    rules.held = items::PackData::Instance().GetPropNumById(mSrcProps->props().props_info().props_info_id(), true);
     rules.silver = app::PlayerData::Instance().silver;
     rules.perItemPrice = perItemPrice;
     return rules;
@@ -285,4 +285,4 @@ void JewelTransformSelectPopup::describe(engine::Fields& f) {
         .ref("mBtnClose", &JewelTransformSelectPopup::mBtnClose);
 }
 
-}  // namespace features
+}  // namespace features::jewels

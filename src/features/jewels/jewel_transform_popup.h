@@ -23,7 +23,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::jewels {
 
 class JewelItem;
 
@@ -50,7 +50,7 @@ public:
 
     int count() const { return mCurValue; }
     int targetId() const { return mTargetId; }
-    const GridPtr& source() const { return mSrcProps; }
+    const items::GridPtr& source() const { return mSrcProps; }
     const std::vector<engine::Ref<JewelItem>>& packItems() const { return mPackItems; }
     JewelTransformCount countRules() const;
     const net::PendingRequest& guard() const { return m_guard; }
@@ -69,7 +69,7 @@ private:
     void onTransformRes(int code);
 
     std::vector<engine::Ref<JewelItem>> mPackItems;
-    GridPtr mSrcProps;
+    items::GridPtr mSrcProps;
     int mTargetId = 0;
     int mCurValue = 1;
     std::int64_t perItemPrice = 0;
@@ -121,4 +121,4 @@ private:
     std::vector<engine::Ref<JewelTransformItem>> mRows;
 };
 
-}  // namespace features
+}  // namespace features::jewels

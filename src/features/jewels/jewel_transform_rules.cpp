@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace features {
+namespace features::jewels {
 
 std::int64_t JewelTransformCount::affordable() const {
     if (perItemPrice <= 0) return std::numeric_limits<std::int64_t>::max();
@@ -31,4 +31,4 @@ std::optional<std::string> jewelTransformRefusal(int targetId, int count, int st
     return std::nullopt;
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace features {
+namespace features::jewels {
 
 struct JewelTransformCount {
     static constexpr int kMaxCount = 99;
@@ -31,4 +31,4 @@ struct JewelTransformCount {
 std::optional<std::string> jewelTransformRefusal(int targetId, int count, int stackCount,
                                                  const JewelTransformCount& rules);
 
-}  // namespace features
+}  // namespace features::jewels

@@ -11,7 +11,7 @@
 #include "features/jewels/token_refine_config.h"
 #include "features/jewels/xi_lian_prefix_config.h"
 
-namespace features {
+namespace features::jewels {
 
 void registerJewelsConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -24,12 +24,12 @@ void registerJewelsConfigLoaders() {
     loaders.provide<XiLianPrefixConfig>();
 }
 
-}  // namespace features
+}  // namespace features::jewels
 
-namespace features {
+namespace features::jewels {
 
-std::vector<AttrPair> TokenConfig::getPropety(int tokenId, int tokenLevel) {
-    std::vector<AttrPair> pairs;
+std::vector<base::AttrPair> TokenConfig::getPropety(int tokenId, int tokenLevel) {
+    std::vector<base::AttrPair> pairs;
     auto row = getRecord(tokenId, tokenLevel);
     if (!row) return pairs;
     if (row->value1() > 0) pairs.emplace_back(row->type1(), row->value1());
@@ -37,8 +37,8 @@ std::vector<AttrPair> TokenConfig::getPropety(int tokenId, int tokenLevel) {
     return pairs;
 }
 
-std::vector<AttrPair> TokenRefineConfig::getPropety(int tokenId, int degree) {
-    std::vector<AttrPair> pairs;
+std::vector<base::AttrPair> TokenRefineConfig::getPropety(int tokenId, int degree) {
+    std::vector<base::AttrPair> pairs;
     auto row = getRecord(tokenId, degree);
     if (row && row->value() > 0) pairs.emplace_back(row->type(), row->value());
     return pairs;
@@ -53,8 +53,8 @@ std::shared_ptr<const JewelResonateConfig::JewelResonateData> resonateData(
 }
 }  // namespace
 
-std::vector<AttrPair> GemConfig::getAttrPairs(int gemID) {
-    std::vector<AttrPair> pairs;
+std::vector<base::AttrPair> GemConfig::getAttrPairs(int gemID) {
+    std::vector<base::AttrPair> pairs;
     if (auto row = GetGemItem(gemID)) pairs.emplace_back(row->attrtype(), row->attrvalue());
     return pairs;
 }
@@ -97,4 +97,4 @@ int JewelResonateConfig::getMinResonateLevel() {
     return rows.empty() ? 0 : rows.front()->resonateLevel;
 }
 
-}  // namespace features
+}  // namespace features::jewels

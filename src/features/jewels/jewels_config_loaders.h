@@ -1,10 +1,10 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace features {
+namespace features::jewels {
 
 // TokenConfig, GemConfig, JewelTransformConfig, JewelResonateConfig, TokenDefineConfig,
 // TokenRefineConfig, XiLianPrefixConfig.
 void registerJewelsConfigLoaders();
 
-}  // namespace features
+}  // namespace features::jewels

@@ -6,7 +6,7 @@
 #include "engine/transform.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 constexpr float kValueRowPitch = -30.f;
@@ -47,4 +47,4 @@ void attachResonateFrame(engine::GameObject& popup, const std::string& titleKey,
     frame->ResizeHeight(height);
 }
 
-}  // namespace features
+}  // namespace features::jewels

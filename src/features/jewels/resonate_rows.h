@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::jewels {
 
 // What a worn-item row shows and what a click on it does.
 enum class resonateType : int { None = 0, Equip = 1, Jewel = 2 };
@@ -56,4 +56,4 @@ IResonateValues* resonateValueRow(std::vector<engine::Ref<engine::GameObject>>& 
 void attachResonateFrame(engine::GameObject& popup, const std::string& titleKey, std::function<void()> onClose,
                          int height);
 
-}  // namespace features
+}  // namespace features::jewels

@@ -22,7 +22,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -47,7 +47,7 @@ const module_hero::PBHero* heroAt(int teamPos, int& packPos) {
 std::string suitHeroName(int teamPos) {
     int packPos = -1;
     const module_hero::PBHero* hero = heroAt(teamPos, packPos);
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
     if (!row) return {};
     return packPos == kLeadPackPos ? app::PlayerData::Instance().roleName : row->heroName;
@@ -71,14 +71,14 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
     for (std::size_t k = 0; k < mCards.size() && k < ids.size(); ++k) {
         engine::GameObject* anchor = mCards[k].get();
         if (!anchor) continue;
-        ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
+        items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small);
         if (!card) continue;
         card->gameObject()->setParent(anchor, false);
         card->gameObject()->transform().setLocalPosition(engine::Vec3(1, 1, 1));
         card->gameObject()->transform().setLocalScale(engine::Vec3::one());
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
         // A suit piece by its bag record; a position outside the suit shows its empty slot.
-        GridPtr piece = ids[k] > 0 ? PackData::Instance().GetPropByPos(ids[k]) : nullptr;
+        items::GridPtr piece = ids[k] > 0 ? items::PackData::Instance().GetPropByPos(ids[k]) : nullptr;
         card->setItemId(piece ? piece->props().props_info().props_info_id()
                               : -static_cast<int>(k + 2));
         mItemCards.emplace_back(card);
@@ -143,4 +143,4 @@ void SuitInfoPopup::describe(engine::Fields& f) {
         .ref("mItemRoot", &SuitInfoPopup::mItemRoot);
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -17,9 +17,11 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::jewels {
+
 
 // The name the suit screen gives a team position's hero: the role name for the lead (bag
 // position 1), else the hero's name; empty without a hero or its row.
@@ -39,7 +41,7 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    std::vector<engine::Ref<ItemCard>> mItemCards;
+    std::vector<engine::Ref<items::ItemCard>> mItemCards;
 };
 
 class SuitInfoPopup : public ui::PanelBase {
@@ -70,4 +72,4 @@ private:
     engine::Ref<ui::ScrollFrame> m_frame;
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -7,7 +7,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::jewels {
 
 class TokenDefineConfig : public config::TableLoader<db_configs::token_define_config> {
 public:
@@ -17,4 +17,4 @@ public:
     }
 };
 
-}  // namespace features
+}  // namespace features::jewels

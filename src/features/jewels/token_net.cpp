@@ -9,7 +9,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 // The kind of a team-props entry that is a keepsake (1 is equipment).
@@ -76,4 +76,4 @@ void TokenReceive::onTokenWear(protocol::MessageId, std::shared_ptr<module_hero:
     core::callIfSet(hooks.afterWearKeepsake);
 }
 
-}  // namespace features
+}  // namespace features::jewels

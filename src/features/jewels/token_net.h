@@ -16,7 +16,7 @@ class PBMsgKeepsakeUpgradeRes;
 class PBMsgKeepsakeRefineRes;
 }  // namespace module_hero
 
-namespace features {
+namespace features::jewels {
 
 class TokenRequests {
 public:
@@ -41,4 +41,4 @@ public:
     static void onTokenRefine(protocol::MessageId, std::shared_ptr<module_hero::PBMsgKeepsakeRefineRes> res);
 };
 
-}  // namespace features
+}  // namespace features::jewels

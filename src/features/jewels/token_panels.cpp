@@ -41,7 +41,7 @@
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -212,11 +212,11 @@ void TokenUpgradeItem::setTokenPos(int pos) {
     }
     ui::setShown(mPlus, false);
     ui::setShown(mFilled, true);
-    GridPtr grid = PackData::Instance().GetPropByPos(pos);
+    items::GridPtr grid = items::PackData::Instance().GetPropByPos(pos);
     if (!grid) return;
     mTokenId = grid->props().props_info().props_info_id();
     mExp = grid->props().props_info().props_param2();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     if (!items || !items->getItemConfigData(mTokenId)) return;
     const bool made = bool(mCard);
     showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), mTokenId, 5);
@@ -361,7 +361,7 @@ void TokenUpgradePanel::CalcUpgradeExp() {
     }
     mCost = tokenUpgradeCost(consumes);
     std::string cost;
-    const auto& icon = itemsServices().currencyIcon;
+    const auto& icon = items::itemsServices().currencyIcon;
     for (auto [currency, amount] : mCost) {
         if (amount <= 0) continue;
         if (!cost.empty()) cost += " ";
@@ -465,8 +465,8 @@ void TokenUpgradePanel::onAutoAdd() {
     }
     std::vector<TokenCandidate> bag;
     auto defines = config::ProtoManager::Instance().getProto<TokenDefineConfig>();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    for (const GridPtr& grid : freeTokenGrids(-1)) {
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
+    for (const items::GridPtr& grid : freeTokenGrids(-1)) {
         const module_props::PBPropsInfo& info = grid->props().props_info();
         auto define = defines ? defines->getTokenDefineConfig(info.props_info_id()) : nullptr;
         auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
@@ -509,15 +509,15 @@ void TokenRefineMaterialIcon::SetData(int id, int type, int num) {
     setItem(id, id, type, num, 0);
     mNeeded = num;
     // A keepsake counts only the copies nobody wears; the bag's count would take worn ones too.
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(id) : nullptr;
-    if (item && item->ItemType == static_cast<int>(ItemType::Token)) {
-        const GridList free = freeTokenGrids(-1);
-        mOwned = static_cast<int>(std::count_if(free.begin(), free.end(), [id](const GridPtr& grid) {
+    if (item && item->ItemType == static_cast<int>(items::ItemType::Token)) {
+        const items::GridList free = freeTokenGrids(-1);
+        mOwned = static_cast<int>(std::count_if(free.begin(), free.end(), [id](const items::GridPtr& grid) {
             return grid->props().props_info().props_info_id() == id;
         }));
     } else {
-        mOwned = PackData::isInstance() ? PackData::Instance().GetPropNumById(id, false) : 0;
+        mOwned = items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, false) : 0;
     }
     if (gui::UILabel* count = mLabelCount.get()) {
         if (engine::GameObject* holder = count->gameObject()->parent()) holder->setActive(num > 0);
@@ -535,7 +535,7 @@ void TokenRefineMaterialIcon::onClick() {
 }
 
 void TokenRefineMaterialIcon::describe(engine::Fields& f) {
-    PackItemBase::describe(f);
+    items::PackItemBase::describe(f);
     f.ref("mLabelCount", &TokenRefineMaterialIcon::mLabelCount);
 }
 
@@ -566,7 +566,7 @@ void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refine
     mAlert = false;
     showDegreeStars(mCurStars, degree);
     std::vector<TokenCopy> copies;
-    for (const GridPtr& grid : freeTokenGrids(-1))
+    for (const items::GridPtr& grid : freeTokenGrids(-1))
         if (grid->props().props_info().props_info_id() == tokenId)
             copies.push_back({grid->props().has_props_extend() ? grid->props().props_extend().equip().refine_degree() : 0,
                               grid->props().props_info().props_param1()});
@@ -613,7 +613,7 @@ void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refine
     }
     const auto cost = TokenRefineConfig::getMaterialsByConfigString(next->consume());
     if (!cost.empty()) {
-        const auto& icon = itemsServices().currencyIcon;
+        const auto& icon = items::itemsServices().currencyIcon;
         const int currency = cost.front().props_id();
         setLabelText(mLabelCost, "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
                                      std::to_string(cost.front().props_num()));
@@ -672,7 +672,7 @@ void TpTokenShow::onRefresh() {
     ui::setShown(mGoLock, locked);
     const auto& packPosAt = jewelTeamHooks().tokenPackPosAtTeamPos;
     const int packPos = packPosAt ? packPosAt(mTeamPos, mIndex) : -1;
-    GridPtr grid = packPos > 0 && PackData::isInstance() ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+    items::GridPtr grid = packPos > 0 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
     mIsEmpty = !grid;
     showDegreeStars(mStars, grid ? grid->props().props_extend().equip().refine_degree() : 0);
     const int emptyId = -(mIndex + 5);
@@ -686,7 +686,7 @@ void TpTokenShow::onRefresh() {
         setLabelText(mLabelUnlock, core::LanguageUtil::Get("Common_Unlock", {std::to_string(mUnlockLevel)}));
         mCardId = emptyId;
     } else if (mIsEmpty) {
-        const bool free = PackData::isInstance() && !PackData::Instance().getTokenpkgInfoByPos(mIndex).empty();
+        const bool free = items::PackData::isInstance() && !items::PackData::Instance().getTokenpkgInfoByPos(mIndex).empty();
         mState = free ? State::EmptyFree : State::EmptyNone;
         ui::setShown(mBackground, false);
         if (mLabelName) mLabelName->gameObject()->setActive(false);
@@ -749,4 +749,4 @@ void registerTokenParts() {
     engine::ComponentTypes::add<TokenSelectItem>("TokenSelectItem");
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -28,7 +28,7 @@ class CardBase;
 class ExperienceBar;
 }  // namespace ui
 
-namespace features {
+namespace features::jewels {
 
 // The icons of a refine degree: one sun per five degrees, then one star per remaining degree;
 // none below 1.
@@ -188,7 +188,7 @@ private:
 
 // One refine material: its card, and what the bag holds of it against the need, red when short.
 // A click opens the item's source.
-class TokenRefineMaterialIcon : public PackItemBase {  // the component's template name
+class TokenRefineMaterialIcon : public items::PackItemBase {  // the component's template name
 public:
     engine::Ref<gui::UILabel> mLabelCount;
 
@@ -277,4 +277,4 @@ private:
 // Registers the keepsake screen's parts and its choice screen.
 void registerTokenParts();
 
-}  // namespace features
+}  // namespace features::jewels

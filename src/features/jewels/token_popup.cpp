@@ -39,7 +39,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -154,7 +154,7 @@ std::shared_ptr<T> table() {
 }
 
 bool isWornKeepsake(int packPos) {
-    const auto& at = itemsServices().tokenTeamPosAtPackPos;
+    const auto& at = items::itemsServices().tokenTeamPosAtPackPos;
     return at && at(packPos) >= 0;
 }
 
@@ -172,10 +172,10 @@ int tokenUpgradeExpOf(int tokenId, int level) {
     return row ? row->upgradeexp() : -1;
 }
 
-GridList freeTokenGrids(int exceptPos) {
-    GridList out;
-    if (!PackData::isInstance()) return out;
-    for (const GridPtr& grid : PackData::Instance().GetPropsByType(ItemType::Token, false))
+items::GridList freeTokenGrids(int exceptPos) {
+    items::GridList out;
+    if (!items::PackData::isInstance()) return out;
+    for (const items::GridPtr& grid : items::PackData::Instance().GetPropsByType(items::ItemType::Token, false))
         if (grid->pos() != exceptPos && !isWornKeepsake(grid->pos())) out.push_back(grid);
     return out;
 }
@@ -288,7 +288,7 @@ void TokenPopup::setNavigation() {
         if (!nav) continue;
         const int slot = static_cast<int>(i) + 1;
         const int packPos = packPosOf(mTeamPos, slot);
-        GridPtr grid = packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+        items::GridPtr grid = packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
         if (grid)
             nav->SetData(slot, grid->props().props_info().props_info_id(),
                          grid->props().props_extend().equip().refine_degree(), TokenNavigationItem::Status::None);
@@ -322,7 +322,7 @@ bool TokenPopup::getTokenInfo() {
     const app::PlayerData& player = app::PlayerData::Instance();
     const int heroPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(mTeamPos) : -1;
     const module_hero::PBHero* hero = heroPos > 0 ? player.getHeroPkgInfoAt(heroPos) : nullptr;
-    auto heroes = table<HeroConfig>();
+    auto heroes = table<app::hero_data::HeroConfig>();
     auto heroRow = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
     if (!heroRow) return false;
     setLabelText(mWearer, heroPos == kLeadPackPos ? player.roleName : heroRow->heroName);
@@ -334,11 +334,11 @@ bool TokenPopup::getTokenInfo() {
     if (mBtnLeft) mBtnLeft->gameObject()->setActive(entries > 1);
     if (mBtnRight) mBtnRight->gameObject()->setActive(entries > 1);
     const int packPos = std::max(packPosOf(mTeamPos, mTokenIndex), 0);
-    mRecord = packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+    mRecord = packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
     if (!mRecord) return false;
     const module_props::PBPropsInfo& info = mRecord->props().props_info();
     auto tokens = table<TokenConfig>();
-    auto items = table<ItemConfig>();
+    auto items = table<items::ItemConfig>();
     if (!tokens || !tokens->getTokenConfig(info.props_info_id(), info.props_param1())) return false;
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return false;
@@ -384,7 +384,7 @@ void TokenPopup::refill(CallType type) {
         mRefineType = refineRow->type();
         mRefineValue = refineRow->value();
     }
-    auto items = table<ItemConfig>();
+    auto items = table<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mTokenId) : nullptr;
     if (mInfoPanel)
         mInfoPanel->SetData(mTeamPos, mTokenIndex, mLevel, mDegree,
@@ -460,4 +460,4 @@ void TokenPopup::describe(engine::Fields& f) {
         .ref("mTokenTexture", &TokenPopup::mTokenTexture);
 }
 
-}  // namespace features
+}  // namespace features::jewels

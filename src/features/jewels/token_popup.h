@@ -27,7 +27,7 @@ namespace ui {
 class UITextureSpecify;
 }
 
-namespace features {
+namespace features::jewels {
 
 class TokenInfoPanel;
 class TokenNavigationItem;
@@ -106,7 +106,7 @@ private:
     int mTeamPos = 0;
     int mTokenIndex = 1;
     TabIndex mTab = TabIndex::Info;
-    GridPtr mRecord;
+    items::GridPtr mRecord;
     int mTokenId = 0, mLevel = 0, mExpTotal = 0, mDegree = 0;
     int mShownPicture = 0;  // the keepsake whose picture is loaded
     int mBaseType = 0, mBaseValue = 0, mRefineType = 0, mRefineValue = 0;
@@ -119,7 +119,7 @@ private:
 // The cumulative UpgradeExp of a keepsake's level row, -1 without a row.
 int tokenUpgradeExpOf(int tokenId, int level);
 // The bag's keepsakes nobody wears, in bag order, but the one at `exceptPos`.
-GridList freeTokenGrids(int exceptPos);
+items::GridList freeTokenGrids(int exceptPos);
 
 // A keepsake's experience within its level from its total `exp`, and what the next level needs
 // (-1 at the last level). `upgradeExp(level)` is the level row's cumulative UpgradeExp, -1 when
@@ -168,4 +168,4 @@ struct TokenCopy {
 // fresh (degree 0 and level below 2), so a raised copy would be used up.
 bool tokenRefineAlert(int needed, const std::vector<TokenCopy>& freeCopies);
 
-}  // namespace features
+}  // namespace features::jewels

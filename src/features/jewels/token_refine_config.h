@@ -11,14 +11,14 @@
 #include "features/base/attr_pair.h"
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::jewels {
 
 class TokenRefineConfig : public config::TableLoader<db_configs::token_refine_config> {
 public:
     TokenRefineConfig() : TableLoader(config::ConfigFile::token_refine_config) {}
     // The keepsake's refine attribute at a refine degree when the row exists and its value is
     // above 0, else empty.
-    std::vector<AttrPair> getPropety(int tokenId, int degree);
+    std::vector<base::AttrPair> getPropety(int tokenId, int degree);
     // The refine row of a keepsake at a refine degree (cached by the (id, degree) pair), or none.
     std::shared_ptr<const db_configs::token_refine_config> getTokenDefineConfig(int tokenId, int degree) {
         return getRecord(tokenId, degree);
@@ -29,4 +29,4 @@ public:
     static std::vector<module_props::PBPropsInfo> getMaterialsByConfigString(std::string_view text);
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -3,7 +3,7 @@
 #include "engine/decimal.h"
 #include "features/jewels/token_refine_config.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 // The comma-separated integers of a group; a part that is not a whole integer ends the list.
@@ -46,4 +46,4 @@ std::vector<module_props::PBPropsInfo> TokenRefineConfig::getMaterialsByConfigSt
     return materials;
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -17,9 +17,9 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::jewels {
 
-void TokenSelectItem::SetData(const GridPtr& grid, bool selected) {
+void TokenSelectItem::SetData(const items::GridPtr& grid, bool selected) {
     if (!grid) return;
     setItem(*grid);
     mExp = grid->props().props_info().props_param2();
@@ -51,7 +51,7 @@ void TokenSelectItem::onDrag(engine::Vec2 delta) {
 }
 
 void TokenSelectItem::describe(engine::Fields& f) {
-    PackItemBase::describe(f);
+    items::PackItemBase::describe(f);
     f.ref("mSelect", &TokenSelectItem::mSelect).ref("mLabelExp", &TokenSelectItem::mLabelExp);
 }
 
@@ -79,7 +79,7 @@ void TokenSelectPopup::refresh() {
     }
     if (mRowProto && mRowRoot) {
         engine::Ref<TokenSelectPopup> self(this);
-        for (const GridPtr& grid : freeTokenGrids(-1)) {
+        for (const items::GridPtr& grid : freeTokenGrids(-1)) {
             engine::GameObject* copy = engine::instantiate(*mRowProto->gameObject(), mRowRoot.get());
             auto* row = copy ? copy->getComponent<TokenSelectItem>() : nullptr;
             if (!row) continue;
@@ -144,4 +144,4 @@ void TokenSelectPopup::describe(engine::Fields& f) {
         .ref("mLabelExp", &TokenSelectPopup::mLabelExp);
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -17,17 +17,17 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::jewels {
 
 // One row: the bag keepsake's card, its experience and the selection mark. Presses and drags go
 // to the object two parents up, so that the list scrolls from a row.
-class TokenSelectItem : public PackItemBase {  // the component's template name
+class TokenSelectItem : public items::PackItemBase {  // the component's template name
 public:
     engine::Ref<engine::GameObject> mSelect;
     engine::Ref<gui::UILabel> mLabelExp;
     std::function<void(TokenSelectItem&)> mCallback;
 
-    void SetData(const GridPtr& grid, bool selected);
+    void SetData(const items::GridPtr& grid, bool selected);
     void SetSelected(bool selected);
     bool selected() const { return mSelected; }
     int exp() const { return mExp; }
@@ -80,4 +80,4 @@ private:
     bool mScrolls = false;
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -27,7 +27,7 @@
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::jewels {
 
 void TpJewel::applyReviewShielding() {
     if (app::GameStatus::JewelTranslateOpen()) return;
@@ -75,7 +75,7 @@ void TpJewel::makeRows() {
     proto->setActive(true);
     for (std::size_t i = 0; i < mJewels.size(); ++i) {
         engine::GameObject* copy = engine::instantiate(*proto, mTransRoot ? mTransRoot.get() : gameObject());
-        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        auto* row = copy ? copy->getComponent<team::TpEquipDragItem>() : nullptr;
         if (!row) continue;
         copy->setName("Row" + std::to_string(i + 1));
         copy->transform().setLocalScale(engine::Vec3::one());
@@ -102,15 +102,15 @@ void TpJewel::onRefresh() {
         icons.push_back(show->gameObject());
     }
     for (std::size_t k = 0; k < mDragItems.size(); ++k)
-        if (TpEquipDragItem* row = mDragItems[k].get())
-            row->onInitEquip(TpEquipDragItem::EquipType::Jewel, mTeamPos, static_cast<int>(k) + 1);
+        if (team::TpEquipDragItem* row = mDragItems[k].get())
+            row->onInitEquip(team::TpEquipDragItem::EquipType::Jewel, mTeamPos, static_cast<int>(k) + 1);
     if (lowest < 0)
         mGlow.hide();
     else
         mGlow.onCheckResonateEffect(level, icons);
 }
 
-void TpJewel::onRefreshStatus(const TeamPosStatus& status) {
+void TpJewel::onRefreshStatus(const team::TeamPosStatus& status) {
     for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
         auto it = status.mDicJewels.find(static_cast<int>(k));
         if (mGoRedDots[k]) mGoRedDots[k]->setActive(it != status.mDicJewels.end() && it->second);
@@ -122,7 +122,7 @@ void TpJewel::onClickCombine() {
 }
 
 void TpJewel::onClickShop() {
-    ItemEntries::run(entry::GemShop, nullptr);
+    items::ItemEntries::run(items::entry::GemShop, nullptr);
 }
 
 bool TpJewel::transformOpens(const std::string& status, bool hasEntry) {
@@ -150,7 +150,7 @@ void TpJewel::onClickResonate() {
 }
 
 void TpJewel::describe(engine::Fields& f) {
-    HeroTeamBase::describe(f);
+    team::HeroTeamBase::describe(f);
     f.ref("mBtnCombine", &TpJewel::mBtnCombine)
         .ref("mBtnShop", &TpJewel::mBtnShop)
         .ref("mBtnTransform", &TpJewel::mBtnTransform)
@@ -199,7 +199,7 @@ int UserJewels::onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& j
 }
 
 void UserJewels::describe(engine::Fields& f) {
-    UserBase::describe(f);
+    team::UserBase::describe(f);
     f.refs("mShows", &UserJewels::mShows).ref("mLabelResonateTip", &UserJewels::mLabelResonateTip);
 }
 
@@ -214,4 +214,4 @@ void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpTokenShow>("TpTokenShow");
 }
 
-}  // namespace features
+}  // namespace features::jewels

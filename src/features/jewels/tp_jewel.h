@@ -19,11 +19,11 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::jewels {
 
 class TpJewelShow;
 
-class TpJewel : public HeroTeamBase {  // the component's template name
+class TpJewel : public team::HeroTeamBase {  // the component's template name
 public:
     TpJewel() { mType = tpType::tPJewel; }
 
@@ -33,7 +33,7 @@ public:
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
     engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
-    engine::Ref<TpEquipDragItem> mEquipProto;                // the slot row template
+    engine::Ref<team::TpEquipDragItem> mEquipProto;                // the slot row template
     engine::Ref<engine::GameObject> mTransRoot;              // the slot rows' parent
     static constexpr float kRowPitch = -105.f;
 
@@ -41,7 +41,7 @@ public:
     void InitInfos(int teamPos) override;
     void onRefreshInfos() override {}
     // Dot k shows when the record's jewel entry k (slot k + 1) is set.
-    void onRefreshStatus(const TeamPosStatus& status) override;
+    void onRefreshStatus(const team::TeamPosStatus& status) override;
     int teamPos() const { return mTeamPos; }
     void start() override;
     // Opens the compose screen.
@@ -58,7 +58,7 @@ public:
     // The resonance screen with all four slots filled, else a toast.
     void onClickResonate();
     const JewelResonanceGlow& glow() const { return mGlow; }
-    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
+    const std::vector<engine::Ref<team::TpEquipDragItem>>& rows() const { return mDragItems; }
     static void describe(engine::Fields& f);
 
 private:
@@ -67,7 +67,7 @@ private:
 
     int mTeamPos = -1;
     bool isFirst = true;
-    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
+    std::vector<engine::Ref<team::TpEquipDragItem>> mDragItems;
     JewelResonanceGlow mGlow;
     engine::Subscriptions m_subs;
 };
@@ -75,7 +75,7 @@ private:
 class TpXiLianMysticalEquipItem;
 
 // The refining-stone view: a row per worn position and the suit button.
-class TpXiLian : public HeroTeamBase {  // the component's template name
+class TpXiLian : public team::HeroTeamBase {  // the component's template name
 public:
     TpXiLian() { mType = tpType::tPXiLian; }
 
@@ -88,7 +88,7 @@ public:
     void InitInfos(int teamPos) override;
     void onRefreshInfos() override { onRefresh(); }
     // Row k's dot shows when the record's equipment entry k is set.
-    void onRefreshStatus(const TeamPosStatus& status) override;
+    void onRefreshStatus(const team::TeamPosStatus& status) override;
     // The suit screen when any position holds a stone, else a toast.
     void onClickSuit();
     const std::vector<engine::Ref<TpXiLianMysticalEquipItem>>& rows() const { return mRows; }
@@ -105,7 +105,7 @@ private:
 
 // Another player's jewel view, read-only: the jewels by slot kind (a later entry of a kind
 // replaces an earlier one) and the resonance summary of their lowest level.
-class UserJewels : public UserBase {  // the component's template name
+class UserJewels : public team::UserBase {  // the component's template name
 public:
     UserJewels() { mType = userType::UserDetailJewels; }
 
@@ -127,4 +127,4 @@ private:
 // Registers the jewel feature's team views and their slot icons as template component types.
 void registerJewelTeamViews();
 
-}  // namespace features
+}  // namespace features::jewels

@@ -33,7 +33,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -41,10 +41,10 @@ constexpr float kRowPitch = 115.f;
 // The kind of the change screen's list: equipment (keepsakes are 2).
 constexpr int kChangeEquipment = 1;
 
-GridPtr wornPiece(int teamPos, int equipPos) {
+items::GridPtr wornPiece(int teamPos, int equipPos) {
     const auto& packPosAt = jewelTeamHooks().equipPackPosAtTeamPos;
     const int packPos = packPosAt ? packPosAt(teamPos, equipPos) : -1;
-    return packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+    return packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
 }
 
 bool heroAt(int teamPos) {
@@ -129,7 +129,7 @@ void XiLianStoneTipPanel::update() {
 }
 
 void XiLianStoneTipPanel::describe(engine::Fields& f) {
-    TipBase::describe(f);
+    items::TipBase::describe(f);
     f.ref("mName", &XiLianStoneTipPanel::mName)
         .ref("mAttrs", &XiLianStoneTipPanel::mAttrs)
         .ref("mSuit", &XiLianStoneTipPanel::mSuit);
@@ -186,8 +186,8 @@ void TpXiLianMysticalEquipItem::setData(int teamPos, int equipPos) {
     const int unlockLevel = unlocks ? unlocks->GetModuleUnlockLevel("EQUIP_UNLOCK")
                                     : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
     const bool unlocked = app::PlayerData::Instance().level >= unlockLevel;
-    GridPtr piece = wornPiece(teamPos, equipPos);
-    const bool freePiece = !piece && !PackData::Instance().getEquippkgInfoByPos(equipPos).empty();
+    items::GridPtr piece = wornPiece(teamPos, equipPos);
+    const bool freePiece = !piece && !items::PackData::Instance().getEquippkgInfoByPos(equipPos).empty();
     const auto stone = inlayStoneAt(teamPos, equipPos);
     const int attrs = hasStone(stone) ? stone->stone_attr_list().stone_attr_size() : 0;
     mRowState = xiLianRowState(true, unlocked, piece != nullptr, freePiece, hasStone(stone), attrs);
@@ -313,7 +313,7 @@ void TpXiLian::onRefresh() {
         if (TpXiLianMysticalEquipItem* row = mRows[i].get()) row->setData(mTeamPos, static_cast<int>(i) + 1);
 }
 
-void TpXiLian::onRefreshStatus(const TeamPosStatus& status) {
+void TpXiLian::onRefreshStatus(const team::TeamPosStatus& status) {
     for (std::size_t i = 0; i < mRows.size(); ++i) {
         TpXiLianMysticalEquipItem* row = mRows[i].get();
         if (!row || !row->mDot) continue;
@@ -335,7 +335,7 @@ void TpXiLian::onClickSuit() {
 }
 
 void TpXiLian::describe(engine::Fields& f) {
-    HeroTeamBase::describe(f);
+    team::HeroTeamBase::describe(f);
     f.ref("mRowProto", &TpXiLian::mRowProto)
         .ref("mRowRoot", &TpXiLian::mRowRoot)
         .ref("mBtnSuit", &TpXiLian::mBtnSuit)
@@ -343,4 +343,4 @@ void TpXiLian::describe(engine::Fields& f) {
         .ref("mTipsParent", &TpXiLian::mTipsParent);
 }
 
-}  // namespace features
+}  // namespace features::jewels

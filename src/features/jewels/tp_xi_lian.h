@@ -14,7 +14,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::jewels {
 
 // What a row of the refining-stone view shows.
 enum class XiLianRowState {
@@ -32,7 +32,7 @@ XiLianRowState xiLianRowState(bool hero, bool unlocked, bool piece, bool freePie
 int xiLianItemSource(int equipPos);
 
 // The stone tip ("tips/StoneTipsNode"): the stone's name, attributes and suit.
-class XiLianStoneTipPanel : public TipBase {  // the component's template name
+class XiLianStoneTipPanel : public items::TipBase {  // the component's template name
 public:
     static constexpr const char* kTemplate = "tips/StoneTipsNode";
     static constexpr int kDepth = 900;
@@ -103,4 +103,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::jewels

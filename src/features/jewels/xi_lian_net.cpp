@@ -11,7 +11,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -91,7 +91,7 @@ std::optional<module_props::PBInlayStoneInfo> inlayStoneAt(int teamPos, int equi
     const auto& find = jewelTeamHooks().equipPackPosAtTeamPos;
     const int packPos = find ? find(teamPos, equipPos) : -1;
     if (packPos < 1) return std::nullopt;
-    GridPtr grid = PackData::Instance().GetPropByPos(packPos);
+    items::GridPtr grid = items::PackData::Instance().GetPropByPos(packPos);
     if (!grid) return std::nullopt;
     return grid->props().props_extend().equip().inlay_stone_info();
 }
@@ -110,4 +110,4 @@ int getSuitCount(int teamPos, int prefixId) {
     return count;
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -21,7 +21,7 @@ class PBMsgXiLianEquipRes;
 class PBMsgReplaceXiLianAttrRes;
 }  // namespace module_hero
 
-namespace features {
+namespace features::jewels {
 
 // The worn positions that hold a refining stone (EquipPos 1 to 4).
 enum class EquipPos { Eeapon = 1, Hat = 2, Clothes = 3, Shoes = 4 };
@@ -63,4 +63,4 @@ bool hasStone(const std::optional<module_props::PBInlayStoneInfo>& stone);
 // below is no suit and never counts.
 int getSuitCount(int teamPos, int prefixId);
 
-}  // namespace features
+}  // namespace features::jewels

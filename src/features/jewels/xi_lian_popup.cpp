@@ -35,7 +35,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::jewels {
 
 namespace {
 
@@ -61,9 +61,9 @@ engine::Subscription onTap(engine::GameObject* go, std::function<void()> fn,
 
 
 // A small item card under `parent` at its origin, scale 1 and the base depth.
-ItemCard* smallCardUnder(engine::GameObject* parent, int depth) {
+items::ItemCard* smallCardUnder(engine::GameObject* parent, int depth) {
     if (!parent) return nullptr;
-    ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
+    items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small);
     if (!card) return nullptr;
     card->gameObject()->setParent(parent, false);
     card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
@@ -72,10 +72,10 @@ ItemCard* smallCardUnder(engine::GameObject* parent, int depth) {
     return card;
 }
 
-GridPtr pieceAt(int teamPos, int pos) {
+items::GridPtr pieceAt(int teamPos, int pos) {
     const auto& packPosAt = jewelTeamHooks().equipPackPosAtTeamPos;
     const int packPos = packPosAt ? packPosAt(teamPos, pos) : -1;
-    return packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+    return packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
 }
 
 std::string valueRange(const module_props::PBInlayStoneAttr& attr) {
@@ -267,7 +267,7 @@ void XiLianChangePanel::start() {
     if (mItemProto) mItemProto->gameObject()->setActive(false);
 }
 
-ItemCard* XiLianChangePanel::stoneCard() const {
+items::ItemCard* XiLianChangePanel::stoneCard() const {
     return mCard.get();
 }
 
@@ -286,15 +286,15 @@ void XiLianChangePanel::refreshItems() {
     if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>();
         box && box->size().x > 0)
         spacing = box->size().x;
-    const GridList grids = PackData::Instance().GetPropsByType(ItemType::FixSky, true);
+    const items::GridList grids = items::PackData::Instance().GetPropsByType(items::ItemType::FixSky, true);
     engine::Ref<XiLianChangePanel> self(this);
     for (std::size_t k = 0; k < grids.size(); ++k) {
         engine::GameObject* copy = engine::instantiate(*mItemProto->gameObject(), mItemRoot.get());
-        auto* item = copy ? copy->getComponent<PackItem>() : nullptr;
+        auto* item = copy ? copy->getComponent<items::PackItem>() : nullptr;
         if (!item) continue;
         copy->setActive(true);
         copy->transform().setLocalPosition(engine::Vec3(spacing * static_cast<float>(k), 0, 0));
-        item->setData(grids[k], false, [self](PackItem& clicked) {
+        item->setData(grids[k], false, [self](items::PackItem& clicked) {
             if (self) self->onItemClick(clicked);
         });
         ui::setScale(copy, kItemScale);
@@ -314,8 +314,8 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
         setLabelText(mLabelSuit4, "");
         return;
     }
-    if (!mCard) mCard = engine::Ref<ItemCard>(smallCardUnder(mCardRoot.get(), kCardDepth));
-    if (ItemCard* card = mCard.get()) {
+    if (!mCard) mCard = engine::Ref<items::ItemCard>(smallCardUnder(mCardRoot.get(), kCardDepth));
+    if (items::ItemCard* card = mCard.get()) {
         ui::setScale(card->gameObject(), 1.f);
         card->setItemId(info.stone_props_info_id());
     }
@@ -340,7 +340,7 @@ void XiLianChangePanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& 
                                          {"icon_yinding", std::to_string(info.silver_inlay())}));
 }
 
-void XiLianChangePanel::onItemClick(PackItem& item) {
+void XiLianChangePanel::onItemClick(items::PackItem& item) {
     if (engine::GameObject* marker = mMarker.get()) {
         marker->transform().setParent(&item.gameObject()->transform(), false);
         marker->transform().setLocalPosition(engine::Vec3(1, 1, 1));
@@ -458,7 +458,7 @@ void XiLianPopup::SetIndex(TabIndex tab) {
     setData();
 }
 
-ItemCard* XiLianPopup::navCard(int pos) const {
+items::ItemCard* XiLianPopup::navCard(int pos) const {
     const std::size_t at = static_cast<std::size_t>(pos - 1);
     return pos >= 1 && at < mNavCards.size() ? mNavCards[at].get() : nullptr;
 }
@@ -472,10 +472,10 @@ void XiLianPopup::setNavigation() {
         if (!mNavCards[i]) {
             engine::GameObject* anchor = nav->findChild("Card");
             mNavCards[i] =
-                engine::Ref<ItemCard>(smallCardUnder(anchor ? anchor : nav, kNavCardDepth));
+                engine::Ref<items::ItemCard>(smallCardUnder(anchor ? anchor : nav, kNavCardDepth));
         }
-        if (ItemCard* card = mNavCards[i].get()) {
-            GridPtr piece = pieceAt(mTeamPos, pos);
+        if (items::ItemCard* card = mNavCards[i].get()) {
+            items::GridPtr piece = pieceAt(mTeamPos, pos);
             // An empty position shows its slot picture: -2 weapon, -3 hat, -4 clothes, -5 shoes.
             card->setItemId(piece ? piece->props().props_info().props_info_id() : -(pos + 1));
         }
@@ -496,7 +496,7 @@ void XiLianPopup::onNavClick(int pos) {
 }
 
 void XiLianPopup::setData() {
-    GridPtr piece = pieceAt(mTeamPos, mIndex);
+    items::GridPtr piece = pieceAt(mTeamPos, mIndex);
     if (!piece) return;
     if (!mSeparatorRead) {
         mSeparator = core::LanguageUtil::Get("Common_Equip_Separator");
@@ -514,7 +514,7 @@ void XiLianPopup::setData() {
         SetIndex(TabIndex::Change);
         return;
     }
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item =
         items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
     if (!item) return;
@@ -577,4 +577,4 @@ void XiLianPopup::describe(engine::Fields& f) {
         .ref("mEffectRoot", &XiLianPopup::mEffectRoot);
 }
 
-}  // namespace features
+}  // namespace features::jewels

@@ -34,10 +34,12 @@ namespace ui {
 class UITextureSpecify;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCard;
 class PackItem;
+}  // namespace features::items
+namespace features::jewels {
+
 
 // How long a stone request may stay unanswered before its buttons open again.
 inline constexpr double kStoneRequestTimeout = 10.0;
@@ -112,20 +114,20 @@ public:
     engine::Ref<gui::UILabel> mLabelSuitName, mLabelSuit2, mLabelSuit4, mLabelCost;
     engine::Ref<engine::GameObject> mBtnInlay;
     engine::Ref<engine::GameObject> mItemRoot;
-    engine::Ref<PackItem> mItemProto;         // a bag stone
+    engine::Ref<items::PackItem> mItemProto;         // a bag stone
     engine::Ref<engine::GameObject> mMarker;  // sits on the chosen stone
 
     void SetData(int teamPos, int pos, const module_props::PBInlayStoneInfo& info);
     void setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info);
     // Rebuilds the stone list from the bag in bag order and drops the selection.
     void refreshItems();
-    void onItemClick(PackItem& item);
+    void onItemClick(items::PackItem& item);
     // Inlays the chosen stone; without one a toast and nothing sent.
     void onChnageClick();
 
     int selectedPos() const { return mSelectedPos; }
-    const std::vector<engine::Ref<PackItem>>& stones() const { return mItems; }
-    ItemCard* stoneCard() const;
+    const std::vector<engine::Ref<items::PackItem>>& stones() const { return mItems; }
+    items::ItemCard* stoneCard() const;
     net::PendingRequest& guard() { return mBtnStatus; }
     void start() override;
     static void describe(engine::Fields& f);
@@ -134,8 +136,8 @@ private:
     int mTeamPos = -1;
     int mIndex = -1;
     int mSelectedPos = -1;
-    engine::Ref<ItemCard> mCard;
-    std::vector<engine::Ref<PackItem>> mItems;
+    engine::Ref<items::ItemCard> mCard;
+    std::vector<engine::Ref<items::PackItem>> mItems;
     net::PendingRequest mBtnStatus{{core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
                                     core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR},
                                    kStoneRequestTimeout,
@@ -171,7 +173,7 @@ public:
     int index() const { return mIndex; }
     ui::ScrollFrame* frame() const { return m_frame.get(); }
     const std::string& picturePath() const { return mHeldPath; }
-    ItemCard* navCard(int pos) const;
+    items::ItemCard* navCard(int pos) const;
     bool onBackKey() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
@@ -196,8 +198,8 @@ private:
     std::string mHeldPath;
     std::string mSeparator;
     bool mSeparatorRead = false;
-    std::vector<engine::Ref<ItemCard>> mNavCards;
+    std::vector<engine::Ref<items::ItemCard>> mNavCards;
     engine::Ref<ui::ScrollFrame> m_frame;
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::jewels {
 
 class XiLianPrefixConfig : public config::TableLoader<db_configs::xilian_prefix_config> {
 public:
@@ -27,4 +27,4 @@ private:
     std::unordered_map<int, std::shared_ptr<const db_configs::xilian_prefix_config>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::jewels

@@ -8,7 +8,7 @@
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/xi_lian_net.h"
 
-namespace features {
+namespace features::jewels {
 
 std::vector<bool> xiLianUpFlags(const module_props::PBInlayStoneAttrList& current,
                                 const module_props::PBInlayStoneAttrList& pending) {
@@ -52,4 +52,4 @@ std::vector<int> suitCardIds(const SuitGroup& group) {
     return ids;
 }
 
-}  // namespace features
+}  // namespace features::jewels

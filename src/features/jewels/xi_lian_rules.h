@@ -9,7 +9,7 @@
 
 #include "protocol/module_props.pb.h"
 
-namespace features {
+namespace features::jewels {
 
 // The up mark of each pending (rerolled) attribute line: it starts set and is worked out again
 // only where pending attribute i has the kind of current attribute i (set when the value is no
@@ -33,4 +33,4 @@ std::vector<SuitGroup> suitGroups(int teamPos);
 // else the empty-slot id -(k + 2) of position k + 1.
 std::vector<int> suitCardIds(const SuitGroup& group);
 
-}  // namespace features
+}  // namespace features::jewels

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class ConcubineConfig : public config::TableLoader<db_configs::concubine_config> {
 public:
     ConcubineConfig() : TableLoader(config::ConfigFile::concubine_config) {}
 };
 
-}  // namespace features
+}  // namespace features::palace

@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class ConcubineEventConfig : public config::TableLoader<db_configs::concubine_event_config> {
 public:
     ConcubineEventConfig() : TableLoader(config::ConfigFile::concubine_event_config) {}
 };
 
-}  // namespace features
+}  // namespace features::palace

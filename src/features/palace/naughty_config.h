@@ -4,7 +4,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class NaughtyConfig : public config::TableLoader<db_configs::naughty_config> {
 public:
@@ -14,4 +14,4 @@ public:
     std::shared_ptr<const db_configs::naughty_config> getNaughtyConfig(int naughtyId);
 };
 
-}  // namespace features
+}  // namespace features::palace

@@ -12,7 +12,7 @@
 #include "features/palace/qing_an_gift_config.h"
 #include "features/palace/qingan_special_config.h"
 
-namespace features {
+namespace features::palace {
 
 std::shared_ptr<const db_configs::DBPalaceItem> PalaceNewConfig::GetPalaceItem(int palaceID) {
     return getRecord(palaceID);
@@ -116,4 +116,4 @@ void registerPalaceConfigLoaders() {
     loaders.provide<NaughtyConfig>();
 }
 
-}  // namespace features
+}  // namespace features::palace

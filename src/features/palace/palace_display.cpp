@@ -23,7 +23,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_palace.pb.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 ProduceBeans produceBeans(double elapsed, double total, int periods, int robbed) {
     ProduceBeans beans;
@@ -55,8 +55,8 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
                             const std::string& prefix, int count) {
     std::stable_sort(log.begin(), log.end(),
                      [](const auto& a, const auto& b) { return a.time() > b.time(); });
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     std::string text;
     const int shown = std::min<int>(count, static_cast<int>(log.size()));
     for (int i = 0; i < shown; ++i) {
@@ -105,7 +105,7 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
 }
 
 void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name,
-                        features::TitleSpt* title) {
+                        features::social::TitleSpt* title) {
     if (!m_on) return;
     ++m_frame;
     if (m_frame >= m_first && m_frame <= m_last && row) {
@@ -123,15 +123,15 @@ void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::G
     }
 }
 
-features::TitleSpt* showTargetTitle(engine::Ref<features::TitleSpt>& kept, engine::GameObject* holder,
+features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept, engine::GameObject* holder,
                                     gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role) {
     const module_define::PBTitleDisplay* title = role.has_title_display() ? &role.title_display() : nullptr;
-    if (features::TitleSpt* spt = kept.get()) {
+    if (features::social::TitleSpt* spt = kept.get()) {
         spt->Refresh(title, false);
         return spt;
     }
     if (holder == nullptr) return nullptr;
-    features::TitleSpt* spt = features::TitleManager::Creattitle(&holder->transform(), -2,
+    features::social::TitleSpt* spt = features::social::TitleManager::Creattitle(&holder->transform(), -2,
                                                                  vipRow ? vipRow->depth() : 0, title, false);
     if (spt == nullptr) return nullptr;
     // The title follows the VIP row, a little to its right.
@@ -141,9 +141,9 @@ features::TitleSpt* showTargetTitle(engine::Ref<features::TitleSpt>& kept, engin
 }
 
 bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto res = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
     if (!look) return false;
     return showTexture(widget, portrait ? look->imageName : look->battleImage);
@@ -167,4 +167,4 @@ void playTalk(int id) {
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(id);
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

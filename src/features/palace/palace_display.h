@@ -25,11 +25,11 @@ namespace gui {
 class UITexture;
 class UIWidget;
 }
-namespace features {
+namespace features::social {
 class TitleSpt;
-}
+}  // namespace features::social
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // The five beans of one production run and the robbed marks over them.
 struct ProduceBeans {
@@ -69,7 +69,7 @@ public:
     bool pending() const { return m_on; }
     // Counts one frame and anchors when the frame is in range.
     void step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name,
-              features::TitleSpt* title = nullptr);
+              features::social::TitleSpt* title = nullptr);
 
 private:
     int m_first, m_last, m_titleFrame;
@@ -80,7 +80,7 @@ private:
 // The visited player's title widget under `holder`: made on the first call (its press area at
 // depth -2, its picture at the VIP row's depth, never the player's own), refreshed afterwards,
 // and laid after the VIP row. Returns the widget (null without a holder or template).
-features::TitleSpt* showTargetTitle(engine::Ref<features::TitleSpt>& kept, engine::GameObject* holder,
+features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept, engine::GameObject* holder,
                                     gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role);
 
 // Another player's role name or guild name, safe to put into a markup label.
@@ -103,4 +103,4 @@ inline constexpr const char* kConfirmPopup = "panels/palace/PalaceConfirmPopup";
 // Plays a heroine's talk sound; nothing without the audio manager.
 void playTalk(int id);
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -12,7 +12,7 @@
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 void PalaceFight::StartFight(const core::BundlePtr& bundle) {
     auto report = bundle ? bundle->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("Report")
@@ -22,8 +22,8 @@ void PalaceFight::StartFight(const core::BundlePtr& bundle) {
         palaceModel().releaseHolds();
         return;
     }
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(*report)));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(*report)));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::PalaceFight));
     bundle->setValue("isReplay", false);
     bundle->setValue("mapId", kBattleMap);
@@ -58,4 +58,4 @@ void PalaceFight::installEndRoute() {
         });
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -5,7 +5,7 @@
 #include "core/bundle.h"
 
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class PalaceFight {
 public:
@@ -24,4 +24,4 @@ public:
     static void installEndRoute();
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -5,7 +5,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class PalaceGoldStorageConfig : public config::TableLoader<db_configs::DBPalaceGoldStorage> {
 public:
@@ -15,4 +15,4 @@ public:
     const std::vector<std::shared_ptr<const db_configs::DBPalaceGoldStorage>>& GetGoldStoreageList();
 };
 
-}  // namespace features
+}  // namespace features::palace

@@ -20,7 +20,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -369,11 +369,11 @@ void installPalace() {
     // The model goes at logout with its bus registration; the next read makes a fresh one.
     app::addLogoutHook("palace", app::LogoutStage::Always,
                        [] { CPalaceStruggleManager::clearInstance(); });
-    features::ItemEntries::set(features::entry::Palace,
+    features::items::ItemEntries::set(features::items::entry::Palace,
                                [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle)); });
     // A friend's palace from the friend list ("RoleId"); the palace checks the player's level.
-    features::ItemEntries::set(features::entry::FriendPalace,
+    features::items::ItemEntries::set(features::items::entry::FriendPalace,
                                [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(4, std::move(bundle)); });
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -11,7 +11,7 @@ namespace net {
 class NetManager;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // The palace handlers on the network manager being built.
 void RegisterPalace(net::NetManager& manager);
@@ -22,4 +22,4 @@ void RegisterShiqin(net::NetManager& manager);
 // release of the holds, the model's clearing at logout and the item screens' way in.
 void installPalace();
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -22,7 +22,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::int64_t serverSeconds() { return core::TimeUtil::getUTCTimeNow() / 1000; }
 
 std::shared_ptr<const db_configs::DBPalaceItem> palaceRecord(int heroId) {
     if (heroId == 0) return nullptr;
-    auto table = config::ProtoManager::Instance().getProto<features::PalaceNewConfig>();
+    auto table = config::ProtoManager::Instance().getProto<features::palace::PalaceNewConfig>();
     return table ? table->GetPalaceItem(heroId) : nullptr;
 }
 
@@ -534,4 +534,4 @@ bool CPalaceStruggleManager::holdBroadcast(int key, int value3, const std::strin
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

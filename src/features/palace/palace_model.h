@@ -24,7 +24,7 @@ namespace module_fight {
 class PBFightEndReport;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 using module_palace::EPalaceTargetType;
 
@@ -276,4 +276,4 @@ private:
 // The palace model's instance (short form).
 inline CPalaceStruggleManager& palaceModel() { return CPalaceStruggleManager::Instance(); }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -46,7 +46,7 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -99,14 +99,14 @@ void PalaceBuyPopup::initialize(const core::BundlePtr& bundle) {
 void PalaceBuyPopup::refresh() {
     if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
     const module_props::PBPropsInfo& price = NotifyInfo->consume().props_list(0);
-    if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::itemSmallIcon(price.props_info_id()));
+    if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::items::itemSmallIcon(price.props_info_id()));
     ui::setText(_consume, std::to_string(price.props_num()));
     setNum();
 }
 
 void PalaceBuyPopup::setNum() {
     if (!NotifyInfo || NotifyInfo->drop_list().props_list_size() == 0) return;
-    const int held = features::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
+    const int held = features::items::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
     ui::setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
 }
 
@@ -192,13 +192,13 @@ void PalaceCfmPlunderPlayer::update() {
 
 void PalaceCfmPlunderPlayer::showCurse(int naughtyId) {
     palaceModel().TargetPlayer().NaughtyId = naughtyId;
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     auto record = curses ? curses->getNaughtyConfig(naughtyId) : nullptr;
     if (!record) return;
     if (gui::UILabel* buff = _buffLabel.get())
         if (engine::Transform* holder = buff->transform().parent()) holder->gameObject()->setActive(true);
     ui::setText(_buffLabel, record->usedtitle());
-    if (gui::UISprite* icon = _buffIcon.get()) icon->setSpriteName(features::itemSmallIcon(record->naughtyitem()));
+    if (gui::UISprite* icon = _buffIcon.get()) icon->setSpriteName(features::items::itemSmallIcon(record->naughtyitem()));
 }
 
 void PalaceCfmPlunderPlayer::onPlunder() {
@@ -290,7 +290,7 @@ void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick 
     NaughtyConsumeEmptyItem = method.alternative_consume();
     NaughtyId = method.buff_id();
     if (mConsume.props_list_size() == 0) return;
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     auto record = curses ? curses->getNaughtyConfig(NaughtyId) : nullptr;
     if (!record) return;
     ui::setText(_title, record->normaltitle());
@@ -327,7 +327,7 @@ void PalaceNaughtyItem::RefreshNum() {
     const int64_t held =
         cost.props_info_id() == app::NUMERICAL_GOLD
             ? app::PlayerData::Instance().gold
-            : features::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
+            : features::items::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
     ui::setText(_num, core::LanguageUtil::Get("Common_Num1OfNum2",
                                           {core::LanguageUtil::CompressNumber(held),
                                            core::LanguageUtil::CompressNumber(cost.props_num())}));
@@ -433,7 +433,7 @@ void PalaceNaughtyShowPopup::bindEvents() {
 
 void PalaceNaughtyShowPopup::initialize(const core::BundlePtr& bundle) {
     const int id = bundle && bundle->contains("NaughtyId") ? bundle->getValue<int>("NaughtyId") : 0;
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     auto record = curses ? curses->getNaughtyConfig(id) : nullptr;
     if (!record) {
         engine::Log::warning("curse picture for an unknown curse " + std::to_string(id));
@@ -538,7 +538,7 @@ void PalaceGoldStoragePopup::bindWidgets() {
     engine::GameObject* center = bindObject("Center");
     m_frame = ui::ScrollFrame::Create(center ? &center->transform() : &transform());
     if (m_frame) m_frame->SetTitleKey("Palace_Gold_Storage_Title");
-    auto table = config::ProtoManager::Instance().getProto<features::PalaceGoldStorageConfig>();
+    auto table = config::ProtoManager::Instance().getProto<features::palace::PalaceGoldStorageConfig>();
     if (table) m_Configs = table->GetGoldStoreageList();
     if (m_Configs.empty()) {
         engine::Log::error("PalaceGoldSotrageConfig error.");
@@ -638,4 +638,4 @@ bool PalaceGoldStoragePopup::onBackKey() {
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

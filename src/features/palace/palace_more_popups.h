@@ -37,7 +37,7 @@ namespace module_shop {
 class PBMsgPalaceGoodsInfoNotify;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // The palace shop's offer of one item: its card, name and description, its price and how many
 // the bag holds; buying takes one.
@@ -276,4 +276,4 @@ private:
     ui::ScrollFrame* m_frame = nullptr;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

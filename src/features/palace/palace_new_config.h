@@ -4,7 +4,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class PalaceNewConfig : public config::TableLoader<db_configs::DBPalaceItem> {
 public:
@@ -15,4 +15,4 @@ public:
     std::shared_ptr<const db_configs::DBPalaceItem> GetPalaceItem(int palaceID);
 };
 
-}  // namespace features
+}  // namespace features::palace

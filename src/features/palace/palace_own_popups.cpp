@@ -46,7 +46,7 @@
 #include "ui/widgets/ui_sprites.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -85,7 +85,7 @@ void HaremPopup::describe(engine::Fields& f) {
 void HaremPopup::setData(int heroId, int index) {
     m_iHaremID = heroId;
     m_index = index;
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     ui::setText(_name, hero ? hero->heroName : std::to_string(heroId));
     if (m_pictureOf != heroId && showHeroPicture(_haremPict.get(), heroId, true)) m_pictureOf = heroId;
@@ -179,7 +179,7 @@ void PanelAssignHaremPopup::onConfirm() {
     }
     C_PSHost::OpenOnePalace(m_palaceId, m_chosen);
     ui::PanelManager::Instance().ClosePopup(kPath);
-    features::sendGuideTrigger(kPlaceSelectTrigger);
+    features::items::sendGuideTrigger(kPlaceSelectTrigger);
 }
 
 bool PanelAssignHaremPopup::onBackKey() {
@@ -255,17 +255,17 @@ void PalaceServePopup::onHeroTap() {
 void PalaceServePopup::drawShieldCount() {
     const auto& shield = palaceModel().HostPlayer().AvoidConsume;
     if (!shield) return;
-    if (gui::UISprite* icon = _avoidItem.get()) icon->setSpriteName(features::itemSmallIcon(shield->props_info_id()));
+    if (gui::UISprite* icon = _avoidItem.get()) icon->setSpriteName(features::items::itemSmallIcon(shield->props_info_id()));
     ui::setText(_labelShieldLeftNum,
             core::LanguageUtil::Get("Palace_LeftShieldNum",
-                                    {std::to_string(features::PackData::Instance().GetPropNumById(
+                                    {std::to_string(features::items::PackData::Instance().GetPropNumById(
                                         shield->props_info_id(), true))}));
 }
 
 void PalaceServePopup::drawAwardTip(const C_IdentityAndProduceInfoOfPalace& info) {
     if (!info.m_iProduceAward || info.m_iProduceAward->props_list_size() == 0) return;
     const module_props::PBPropsInfo& first = info.m_iProduceAward->props_list(0);
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     auto item = items ? items->getItemConfigData(first.props_info_id()) : nullptr;
     if (item == nullptr) return;
     const int done = doneRuns(info.m_iProduceMaxNum, info.m_iTotalXinjiStoneNum, info.m_bInProduceProcess);
@@ -417,12 +417,12 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
     gui::UILabel* naughty = _naughty.get();
     if (naughty) naughty->gameObject()->setActive(data.curse_debuff_id() > 0);
     if (data.curse_debuff_id() > 0) {
-        auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+        auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
         auto curse = curses ? curses->getNaughtyConfig(data.curse_debuff_id()) : nullptr;
         if (curse == nullptr) return;  // the rest of the row stays as the template has it
         if (naughty)
             naughty->setText(core::LanguageUtil::Get(
-                "Palace_Log_NaughtyType", {features::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
+                "Palace_Log_NaughtyType", {features::items::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
     }
     ui::setText(_text, rowText(data));
     m_linkId = data.link_id();
@@ -512,4 +512,4 @@ bool PanelLogPopup::onBackKey() {
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -29,7 +29,7 @@ namespace module_define {
 class PBRoleDisplay;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class RoomInfo;
 
@@ -212,4 +212,4 @@ private:
     std::vector<engine::Ref<LogRankItem>> m_rows;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

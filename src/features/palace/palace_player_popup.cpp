@@ -43,7 +43,7 @@
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -253,7 +253,7 @@ void PanelPalacePlayerPopup::bindEvents() {
     });
     // The day's reset: the palaces' runs and counters start again.
     subscribe(MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& bundle) {
-        if (features::ActiveData::RefreshIdsContains(bundle, features::ACTIVE_ALL_REFRESH_TIME))
+        if (features::activities::ActiveData::RefreshIdsContains(bundle, features::activities::ACTIVE_ALL_REFRESH_TIME))
             PalaceGameRequest::GetHostPlayerInfo();
     });
     subscribe(MsgID::PALACE_PLUNDERPLAYER_WIN, [this](int32_t, const core::BundlePtr&) {
@@ -597,8 +597,8 @@ void PanelPalacePlayerPopup::onXinji() {
 }
 
 bool PanelPalacePlayerPopup::onSecret() {
-    if (features::ActiveData::Instance().getActive(kSecretActivity) == nullptr) return false;
-    auto battles = config::ProtoManager::Instance().getProto<features::ActiveBattleListConfig>();
+    if (features::activities::ActiveData::Instance().getActive(kSecretActivity) == nullptr) return false;
+    auto battles = config::ProtoManager::Instance().getProto<features::activities::ActiveBattleListConfig>();
     auto record = battles ? battles->getRecord(kSecretActivity) : nullptr;
     if (record == nullptr) return false;
     core::BundlePtr bundle = core::Bundle::create();
@@ -609,7 +609,7 @@ bool PanelPalacePlayerPopup::onSecret() {
     key->set_props_num(1);
     bundle->setValue("BattleConsume", key);
     bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(
-                                      [](int32_t battleId) { features::active_request::ActiveEnterBattle(battleId); }));
+                                      [](int32_t battleId) { features::activities::active_request::ActiveEnterBattle(battleId); }));
     ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
     return true;
 }
@@ -652,4 +652,4 @@ bool PanelPalacePlayerPopup::onBackKey() {
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

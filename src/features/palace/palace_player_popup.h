@@ -23,11 +23,11 @@ namespace ui {
 class UILabelCountDown;
 class UISprites;
 }
-namespace features {
+namespace features::social {
 class TitleSpt;
-}
+}  // namespace features::social
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class RoomInfo;
 class TargetPlayerHead;
@@ -122,7 +122,7 @@ public:
     static void describe(engine::Fields& f);
 
     EPalaceTargetType mode() const { return bFlagFrom; }
-    features::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
+    features::social::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
     bool searchPending() const { return m_search.pending(); }
     // Host mode: the palace buttons' tap; target mode: the target palace's tap.
     void onPalaceTap(int palaceId);
@@ -167,9 +167,9 @@ private:
     // The VIP row is laid beside the month-card mark or the name in the third and fourth frame
     // after a fill.
     VipRowAnchor m_vipAnchor{3, 4, 5};
-    engine::Ref<features::TitleSpt> mTargetTitle;
+    engine::Ref<features::social::TitleSpt> mTargetTitle;
     // The searches are awaited replies: no second one until 15183/15202 or a refusal.
     net::PendingRequest m_search;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -4,7 +4,7 @@
 #include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -217,4 +217,4 @@ bool PalaceGameRequest::GetShiqinAwardReq() {
     return send(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ, ms::PBMsgShiqinObtainAwardReq());
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

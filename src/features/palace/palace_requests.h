@@ -7,7 +7,7 @@
 
 #include "protocol/module_palace.pb.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class PalaceGameRequest {
 public:
@@ -52,4 +52,4 @@ public:
     static bool GetShiqinAwardReq();            // 17497
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

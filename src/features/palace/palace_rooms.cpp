@@ -25,7 +25,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -119,7 +119,7 @@ void RoomInfoBase::drawProduction(const CPalace& palace, bool withTime) {
 
 void RoomInfoBase::drawFace(const CPalace& palace) {
     show(_faceRoot, true);
-    auto table = config::ProtoManager::Instance().getProto<features::PalaceNewConfig>();
+    auto table = config::ProtoManager::Instance().getProto<features::palace::PalaceNewConfig>();
     auto record = table ? table->GetPalaceItem(palace.IdentityAndProduceInfo().m_iHaremID) : nullptr;
     if (gui::UISprite* icon = _faceIcon.get(); icon && record && !record->ifaceiconname().empty())
         icon->setSpriteName(record->ifaceiconname());
@@ -187,10 +187,10 @@ std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace
         if (gold->props_list_size() == 0) return std::nullopt;
         const module_props::PBPropsInfo& first = gold->props_list(0);
         return LanguageUtil::Get(robbedByMe ? "Palace_HasBeenRobed" : "Palace_CouldRobGold",
-                                 {features::itemSmallIcon(first.props_info_id()), std::to_string(first.props_num())});
+                                 {features::items::itemSmallIcon(first.props_info_id()), std::to_string(first.props_num())});
     }
     if (robbedByMe)
-        return LanguageUtil::Get("Palace_HasBeenRobed", {features::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
+        return LanguageUtil::Get("Palace_HasBeenRobed", {features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
                                                          std::to_string(target.PlayerInfo().m_iPlunderedGain)});
     if (palace.m_bUseShield) return LanguageUtil::Get("Palace_TargetAvoid");
     if (info.m_iCurrCouldBeenRobXinjiValue < 1 || target.OnePalaceHasBeenRobed())
@@ -247,11 +247,11 @@ void TargetRoomInfo::drawInteraction(const CPalace& palace) {
     gui::UISprite* cursed = _cursedIcon.get();
     if (cursed) cursed->gameObject()->setActive(curse > 0);
     if (curse <= 0) return;
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     auto record = curses ? curses->getNaughtyConfig(curse) : nullptr;
     if (record == nullptr) return;
     if (cursed) {
-        const std::string icon = features::itemSmallIcon(record->naughtyitem());
+        const std::string icon = features::items::itemSmallIcon(record->naughtyitem());
         if (!icon.empty()) cursed->setSpriteName(icon);
     }
     show(_naughtyRoot, true);
@@ -302,7 +302,7 @@ void TargetPlayerHead::onPress() {
         return;
     }
     // Its reply opens the role's information screen.
-    if (m_RoleId > 0) features::HeroRequests::RoleInfo(m_RoleId);
+    if (m_RoleId > 0) features::heroes::HeroRequests::RoleInfo(m_RoleId);
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

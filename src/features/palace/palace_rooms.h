@@ -22,7 +22,7 @@ class UILabel;
 class UISprite;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class RoomInfoBase : public engine::Behaviour {
 public:
@@ -131,4 +131,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -9,7 +9,7 @@
 #include "gui/tweens.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 void Palace3D::describe(engine::Fields& f) {
     f.ref("_camera", &Palace3D::_camera)
@@ -150,4 +150,4 @@ void Palace3D::update() {
     mSpeed = (slowed > 0) == (mSpeed > 0) ? slowed : 0;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -13,7 +13,7 @@ class Fields;
 class GameObject;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class Palace3D : public engine::Behaviour {
 public:
@@ -72,4 +72,4 @@ private:
     Version mActiveVersion = Version::Half;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

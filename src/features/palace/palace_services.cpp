@@ -3,7 +3,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -18,17 +18,17 @@ PalaceServices& palaceServices() {
     return storage();
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace
 
 namespace {
-[[maybe_unused]] const bool kFiledPalaceServices = features::services().onReset(
-    "QM_PalaceStruggle::PalaceServices", [] { QM_PalaceStruggle::palaceServices() = {}; });
+[[maybe_unused]] const bool kFiledPalaceServices = features::base::services().onReset(
+    "QM_PalaceStruggle::PalaceServices", [] { features::palace::palaceServices() = {}; });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<QM_PalaceStruggle::PalaceServices>("QM_PalaceStruggle::PalaceServices",
-                                                       &QM_PalaceStruggle::palaceServices)
+    core::SlotTable<features::palace::PalaceServices>("QM_PalaceStruggle::PalaceServices",
+                                                       &features::palace::palaceServices)
         .slot("calcPalaceShiqinDotStatus", "features/home",
-              &QM_PalaceStruggle::PalaceServices::calcPalaceShiqinDotStatus)
-        .slot("makeMoneyBar", "features/home", &QM_PalaceStruggle::PalaceServices::makeMoneyBar)
-        .slot("isGuiding", "features/home", &QM_PalaceStruggle::PalaceServices::isGuiding)
+              &features::palace::PalaceServices::calcPalaceShiqinDotStatus)
+        .slot("makeMoneyBar", "features/home", &features::palace::PalaceServices::makeMoneyBar)
+        .slot("isGuiding", "features/home", &features::palace::PalaceServices::isGuiding)
         .declare();
 }  // namespace

@@ -9,7 +9,7 @@ namespace engine {
 class Transform;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 struct PalaceServices {
     // Recomputes the attending dot after a claim; the home's dot engine answers it.
@@ -24,4 +24,4 @@ struct PalaceServices {
 };
 PalaceServices& palaceServices();
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -41,13 +41,13 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
 namespace ms = module_shiqin;
 using core::MsgID;
-using features::HeroConfig;
+using app::hero_data::HeroConfig;
 
 constexpr const char* kPartnerPopup = "panels/palace/ShiqinPartnerPopup";
 constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
@@ -216,14 +216,14 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
                          const engine::Ref<gui::UILabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        ui::setText(label, core::LanguageUtil::Get(key, {features::itemSmallIcon(item.props_info_id()),
+        ui::setText(label, core::LanguageUtil::Get(key, {features::items::itemSmallIcon(item.props_info_id()),
                                                      std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
     priceLabel(info.consume_rand_servant(), mFeiChangecost, "Palace_ShiQin_Cost2");
     if (info.consume_shiqin().props_list_size() > 0) {
         const module_props::PBPropsInfo& price = info.consume_shiqin().props_list(0);
-        auto item = features::itemRecordOf(price.props_info_id());
+        auto item = features::items::itemRecordOf(price.props_info_id());
         if (!item) {
             engine::Log::error("can not fine the propo which id is :" +
                                std::to_string(price.props_info_id()));
@@ -231,16 +231,16 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         }
         start_consume_id = price.props_info_id();
         start_need_num = price.props_num();
-        start_consume_num = features::PackData::Instance().GetPropNumById(start_consume_id, true);
+        start_consume_num = features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
         ui::setText(mStartChangecost,
                 core::LanguageUtil::Get(
                     "Palace_ShiQin_Cost3",
-                    {item->ItemName, features::itemSmallIcon(start_consume_id), std::to_string(start_consume_num),
+                    {item->ItemName, features::items::itemSmallIcon(start_consume_id), std::to_string(start_consume_num),
                      std::to_string(start_need_num), item->ItemName}));
     }
     if (mCurrentHero != previous) {
         if (HeroConfig::DataPtr hero = firstHeroOf(mCurrentHero)) {
-            auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+            auto res = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
             if (auto look = res ? res->getHeroResConfigData(hero->resId) : nullptr)
                 showTexture(mKingTex.get(), look->battleImage);
         }
@@ -336,7 +336,7 @@ void PreStartPage::OnClickStart() {
     }
     // The bag as it is now: too few items leads to where they are found, and nothing is sent
     // that the server would refuse.
-    start_consume_num = features::PackData::Instance().GetPropNumById(start_consume_id, true);
+    start_consume_num = features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
     if (start_consume_num < start_need_num) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", start_consume_id);
@@ -546,4 +546,4 @@ bool PalaceShiQinPopup::onBackKey() {
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -28,7 +28,7 @@ class ExperienceBar;
 class ScrollFrame;
 }  // namespace ui
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // One drawn servant: it flips over in 0.8 s and only then shows the servant and can be chosen.
 class PaiziItem : public core::MonoBase {
@@ -178,4 +178,4 @@ private:
     ui::ScrollFrame* m_frame = nullptr;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

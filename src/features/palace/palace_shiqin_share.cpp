@@ -41,14 +41,14 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
-using features::HeroConfig;
+using app::hero_data::HeroConfig;
 
 bool isPlayerRole(int series) {
-    return features::CheckRole::checkRoleBySeriesId(series);
+    return app::hero_data::CheckRole::checkRoleBySeriesId(series);
 }
 
 }  // namespace
@@ -237,10 +237,10 @@ bool ShiqinPartnerPopup::onBackKey() {
 
 // ---------------------------------------------------------------- share button
 
-void ShiqinShareButton::describe(engine::Fields& f) { features::describeShareParts<ShiqinShareButton>(f); }
+void ShiqinShareButton::describe(engine::Fields& f) { features::social::describeShareParts<ShiqinShareButton>(f); }
 
 ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
-    return features::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);
+    return features::social::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);
 }
 
 void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 buttonPos) {
@@ -249,13 +249,13 @@ void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 butt
     if (gui::UIButton* toggle = _shareButton.get())
         m_subs += toggle->onClicked.subscribe([this] { Toggle(); }, gameObject());
     if (!m_fan.build(kinds, _shareItem.get(), _itemRoot.get(), hideY,
-                     [this](features::ShareItem& entry) { OnItemClick(entry); }))
+                     [this](features::social::ShareItem& entry) { OnItemClick(entry); }))
         engine::destroyNow(gameObject());
 }
 
 void ShiqinShareButton::Toggle() { m_fan.setOpen(!m_fan.open(), _background.get()); }
 
-void ShiqinShareButton::OnItemClick(features::ShareItem& item) {
+void ShiqinShareButton::OnItemClick(features::social::ShareItem& item) {
     mShareId = item.ShareItemId;
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ShareId", mShareId);
@@ -348,7 +348,7 @@ void ShiqinResultShowPopup::update() {
 void ShiqinResultShowPopup::Capture() {
     m_captured = true;
     mPath = engine::FileSystem::dataFolder() / kFileName;
-    m_written = features::captureCanvasPng(_camera.get(), mRenderTextureFinal, mPath);
+    m_written = features::social::captureCanvasPng(_camera.get(), mRenderTextureFinal, mPath);
     if (!m_written) engine::Log::error("the attending share picture could not be written");
     for (gui::UIButton* b : {_btnShare.get(), _btnCancel.get()})
         if (b) b->transform().setLocalScale({1, 1, 1});
@@ -381,4 +381,4 @@ void ShiqinResultShowPopup::onDestroy() {
     PanelBase::onDestroy();
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -31,14 +31,14 @@ class UITexture;
 namespace ui {
 class RectFrame;
 }
-namespace features {
+namespace features::social {
 class ShareItem;
-}
+}  // namespace features::social
 namespace module_hero {
 class PBHero;
 }
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // A hero the customer list offers: the first of its series in the hero package, or the default
 // customer's placeholder at level 1.
@@ -128,14 +128,14 @@ public:
     void SetContentImagePath(const std::string& path) { contentPath = path; }
     void Toggle();
     bool shown() const { return m_fan.open(); }
-    const std::vector<engine::Ref<features::ShareItem>>& items() const { return m_fan.items(); }
+    const std::vector<engine::Ref<features::social::ShareItem>>& items() const { return m_fan.items(); }
     float itemHeight() const { return m_fan.itemHeight(); }
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
 private:
-    void OnItemClick(features::ShareItem& item);
-    features::ShareFan m_fan;
+    void OnItemClick(features::social::ShareItem& item);
+    features::social::ShareFan m_fan;
     engine::Subscriptions m_subs;
 };
 
@@ -200,4 +200,4 @@ private:
     std::shared_ptr<engine::RenderTexture> mRenderTextureFinal;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

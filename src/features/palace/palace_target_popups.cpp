@@ -48,7 +48,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
@@ -121,11 +121,11 @@ TargetSection refusal(const char* title, std::string upper, const char* toastKey
 // The bless count: the bag's count of the blessing's price item, red when none is held.
 std::optional<std::string> blessCount(const C_PSHost& host) {
     if (!host.BlessConsume) return std::nullopt;
-    const int n = features::PackData::Instance().GetPropNumById(host.BlessConsume->props_info_id(), true);
+    const int n = features::items::PackData::Instance().GetPropNumById(host.BlessConsume->props_info_id(), true);
     return core::LanguageUtil::Get(n != 0 ? "Palace_Consume" : "Palace_ConsumeRed", {std::to_string(n)});
 }
 
-std::string xinjiIcon() { return features::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP); }
+std::string xinjiIcon() { return features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP); }
 
 TargetSection blessSection(EPalaceTargetType from, const C_PSTarget& target, const C_PSHost& host,
                            const CPalace& palace, bool gold) {
@@ -153,7 +153,7 @@ TargetSection curseSection(EPalaceTargetType from, const C_PSTarget& target, con
     s.action = Action::Curse;
     const int laid = palace.PalaceIfTnteractedByme().m_bCursedId;
     if (laid > 0) {
-        auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+        auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
         auto record = curses ? curses->getNaughtyConfig(laid) : nullptr;
         if (!record) return s;
         s.upperHolder = true;
@@ -186,7 +186,7 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
         const auto& drop = palace.IdentityAndProduceInfo().m_goldPalaceDrop;
         if (!drop || drop->props_list_size() == 0) return s;
         const module_props::PBPropsInfo& prize = drop->props_list(0);
-        const std::string icon = features::itemSmallIcon(prize.props_info_id());
+        const std::string icon = features::items::itemSmallIcon(prize.props_info_id());
         if (mine.m_bIfRobedByMe) {
             s.lower = kEmptyLower;
             s.upper = core::LanguageUtil::Get("Palace_HasBeenRobed", {icon, std::to_string(prize.props_num())});
@@ -380,7 +380,7 @@ void PanelTargetPopup::refresh() {
 }
 
 void PanelTargetPopup::showCurseIcon(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     auto record = items ? items->getItemConfigData(itemId) : nullptr;
     if (!record || record->ItemId != itemId || !assets::IconAtlas::isInstance()) return;
     assets::IconAtlas& atlas = assets::IconAtlas::Instance();
@@ -437,7 +437,7 @@ void PanelTargetPopup::onBlessClick() {
     const auto& price = palaceModel().HostPlayer().BlessConsume;
     if (!price) return;
     // Without the blessing's item in the bag (worn items count) the palace shop offers it.
-    if (features::PackData::Instance().GetPropNumById(price->props_info_id(), true) < 1) {
+    if (features::items::PackData::Instance().GetPropNumById(price->props_info_id(), true) < 1) {
         PalaceGameRequest::SendGetGoodsConsume(price->props_info_id());
         return;
     }
@@ -496,7 +496,7 @@ std::optional<int> targetQuality(const C_PSPlayerInfo& target) {
         if (!hero) return std::nullopt;
         return hero->color;
     }
-    auto heroes = protos.getProto<features::HeroConfig>();
+    auto heroes = protos.getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(role->main_hero_id()) : nullptr;
     if (!hero) return std::nullopt;
     return hero->color;
@@ -510,10 +510,10 @@ const module_props::PBPropsInfo* first(const module_drop::PBConsume* list) {
 const module_props::PBPropsInfo* first(const module_drop::PBDropList* list) {
     return list && list->props_list_size() > 0 ? &list->props_list(0) : nullptr;
 }
-std::string icon(int itemId) { return features::itemSmallIcon(itemId); }
+std::string icon(int itemId) { return features::items::itemSmallIcon(itemId); }
 std::string count(int64_t n) { return std::to_string(n); }
 std::shared_ptr<const db_configs::naughty_config> curseRecord(int id) {
-    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
     return curses ? curses->getNaughtyConfig(id) : nullptr;
 }
 // The visited player's colour tag and escaped name; nothing without a display.
@@ -749,7 +749,7 @@ void PalaceAttackRltPopup::bindEvents() {
 }
 
 void PalaceAttackRltPopup::initialize(const core::BundlePtr& bundle) {
-    core::callIfSet(features::itemsServices().checkLevelUp, 0.f, 0.f);
+    core::callIfSet(features::items::itemsServices().checkLevelUp, 0.f, 0.f);
     auto report = bundle && bundle->contains("Report")
                       ? bundle->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("Report")
                       : nullptr;
@@ -776,7 +776,7 @@ void PalaceAttackRltPopup::initialize(const core::BundlePtr& bundle) {
             go->transform().setLocalScale({1, 1, 1});
             go->setActive(true);
             const module_props::PBPropsInfo& entry = drop->props_list(i);
-            if (auto* item = go->getComponent<features::PackItemBase>())
+            if (auto* item = go->getComponent<features::items::PackItemBase>())
                 item->setItem(entry.props_info_id(), entry.props_info_id(), entry.props_type(), entry.props_num(), 0);
         }
         m_drops = n;
@@ -795,4 +795,4 @@ bool PalaceAttackRltPopup::onBackKey() {
     return true;
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

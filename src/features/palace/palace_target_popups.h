@@ -26,11 +26,11 @@ namespace ui {
 class UISprites;
 class UILabelCountDown;
 }
-namespace features {
+namespace features::social {
 class TitleSpt;
-}
+}  // namespace features::social
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 class TargetPlayerHead;
 
@@ -104,7 +104,7 @@ public:
     engine::Ref<engine::GameObject> _targetTitle;
 
     PanelTargetPopup();
-    features::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
+    features::social::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
     const TargetSections& sections() const { return m_sections; }
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -129,7 +129,7 @@ private:
     void showCurseIcon(int itemId);
     bool m_pictureTried = false;
     VipRowAnchor m_vipAnchor{3, 4, 5};
-    engine::Ref<features::TitleSpt> mTargetTitle;
+    engine::Ref<features::social::TitleSpt> mTargetTitle;
     int m_palaceId = 0;
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_NONE;
     engine::Ref<ui::UILabelCountDown> mCD;
@@ -215,4 +215,4 @@ private:
     int m_drops = 0;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

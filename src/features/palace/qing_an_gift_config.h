@@ -9,7 +9,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class QingAnGiftConfig : public config::TableLoader<db_configs::qingan_gift_config> {
 public:
@@ -39,4 +39,4 @@ private:
     bool m_built = false;
 };
 
-}  // namespace features
+}  // namespace features::palace

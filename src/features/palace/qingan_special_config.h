@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::palace {
 
 class QinganSpecialConfig : public config::TableLoader<db_configs::qingan_special_config> {
 public:
@@ -35,4 +35,4 @@ private:
     bool m_built = false;
 };
 
-}  // namespace features
+}  // namespace features::palace

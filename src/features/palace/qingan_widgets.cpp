@@ -21,19 +21,19 @@
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 namespace {
 
 std::optional<int> targetOf(int itemId) {
-    auto specials = config::ProtoManager::Instance().getProto<features::QinganSpecialConfig>();
+    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
     auto record = specials ? specials->getGiftData(itemId) : std::nullopt;
     if (!record) return std::nullopt;
     return record->targetId;
 }
 
 int colourOf(int itemId) {
-    auto record = features::itemRecordOf(itemId);
+    auto record = features::items::itemRecordOf(itemId);
     return record ? record->ItemColor : 0;
 }
 
@@ -44,9 +44,9 @@ void byColour(std::vector<module_props::PBPropsGrid2>& gifts) {
     });
 }
 
-features::ItemCard* smallCard(int itemId, engine::Transform* root, float scale) {
-    features::ItemCard* card =
-        features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+features::items::ItemCard* smallCard(int itemId, engine::Transform* root, float scale) {
+    features::items::ItemCard* card =
+        features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
     if (!card) return nullptr;
     card->setItemId(itemId);
     engine::Transform& t = card->transform();
@@ -96,9 +96,9 @@ void QingAnSpecialGiftItem::ItemId(int id) {
     itemId = id;
     if (!mCard) {
         mCard = smallCard(id, _iconRoot.get(), 1);
-        if (features::ItemCard* card = mCard.get()) card->transform().setLocalPosition({0, 0, 0});
+        if (features::items::ItemCard* card = mCard.get()) card->transform().setLocalPosition({0, 0, 0});
     }
-    features::ItemCard* card = mCard.get();
+    features::items::ItemCard* card = mCard.get();
     if (!card) return;
     card->setItemId(id);
     if (gui::UILabel* name = _giftName.get()) name->setText(card->CardName());
@@ -195,17 +195,17 @@ void QingAnSpecialHopeBox::describe(engine::Fields& f) {
 }
 
 void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
-    auto specials = config::ProtoManager::Instance().getProto<features::QinganSpecialConfig>();
-    std::vector<features::QinganSpecialConfig::QinganSpecialData> hoped =
+    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
+    std::vector<features::palace::QinganSpecialConfig::QinganSpecialData> hoped =
         specials ? specials->getGiftDatasById(targetId)
-                 : std::vector<features::QinganSpecialConfig::QinganSpecialData>{};
+                 : std::vector<features::palace::QinganSpecialConfig::QinganSpecialData>{};
     std::stable_sort(hoped.begin(), hoped.end(), [](const auto& a, const auto& b) {
         return colourOf(a.itemId) > colourOf(b.itemId);
     });
     // A recipient with another number of hoped-for gifts than the cards made so far gets cards
     // made or hidden to fit, never read past either list.
     for (size_t i = 0; i < hoped.size(); ++i) {
-        features::ItemCard* card = i < mHopeList.size() ? mHopeList[i].get() : nullptr;
+        features::items::ItemCard* card = i < mHopeList.size() ? mHopeList[i].get() : nullptr;
         if (!card) {
             card = smallCard(hoped[i].itemId, _hopeRoot.get(), 0.9f);
             if (!card) break;
@@ -219,7 +219,7 @@ void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
         card->setItemId(hoped[i].itemId);
     }
     for (size_t i = hoped.size(); i < mHopeList.size(); ++i)
-        if (features::ItemCard* card = mHopeList[i].get()) card->gameObject()->setActive(false);
+        if (features::items::ItemCard* card = mHopeList[i].get()) card->gameObject()->setActive(false);
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -15,11 +15,11 @@ namespace gui {
 class UILabel;
 class UISprite;
 }  // namespace gui
-namespace features {
+namespace features::items {
 class ItemCard;
-}
+}  // namespace features::items
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 // The gifts in greeting order for recipient `target`: its own gifts, then those of the first
 // other recipient met, then the rest, each group by item colour, highest first (equal colours
@@ -50,7 +50,7 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    engine::Ref<features::ItemCard> mCard;
+    engine::Ref<features::items::ItemCard> mCard;
     int itemId = 0;
     int itemNum = 0;
     bool isSelect = false;
@@ -83,11 +83,11 @@ public:
     engine::Ref<engine::Transform> _hopeRoot;
 
     void setSpecialHopeData(int targetId);
-    const std::vector<engine::Ref<features::ItemCard>>& cards() const { return mHopeList; }
+    const std::vector<engine::Ref<features::items::ItemCard>>& cards() const { return mHopeList; }
     static void describe(engine::Fields& f);
 
 private:
-    std::vector<engine::Ref<features::ItemCard>> mHopeList;
+    std::vector<engine::Ref<features::items::ItemCard>> mHopeList;
 };
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

@@ -11,7 +11,7 @@
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/qingan_widgets.h"
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 void registerPalaceComponents() {
     engine::ComponentTypes::add<PanelPalacePlayerPopup>("PanelPalacePlayerPopup");
@@ -51,4 +51,4 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<QingAnSpecialHopeBox>("QingAnSpecialHopeBox");
 }
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

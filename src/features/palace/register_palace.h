@@ -1,8 +1,8 @@
 // Start-up of the palace screens: their component types for templates.
 #pragma once
 
-namespace QM_PalaceStruggle {
+namespace features::palace {
 
 void registerPalaceComponents();
 
-}  // namespace QM_PalaceStruggle
+}  // namespace features::palace

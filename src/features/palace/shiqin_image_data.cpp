@@ -6,7 +6,7 @@
 #include "engine/resources.h"
 #include "features/activities/active_proto_parse.h"
 
-namespace shiqin::Image {
+namespace features::palace::shiqin::Image {
 
 std::optional<ShiQinImages> ShiQinImages::FromXml(const pugi::xml_document& doc) {
     ShiQinImages images;
@@ -27,7 +27,7 @@ ShiQinImageData::ShiQinImageData() {
         text = std::string();
     }
     if (text->empty()) return;
-    mImages = features::ActiveProtoParse::XmlToObject<ShiQinImages>(*text);
+    mImages = features::activities::ActiveProtoParse::XmlToObject<ShiQinImages>(*text);
     InitData();
 }
 
@@ -66,4 +66,4 @@ std::string pairKey(int customer, int servant) {
     return std::to_string(customer) + "_" + std::to_string(servant);
 }
 
-}  // namespace shiqin::Image
+}  // namespace features::palace::shiqin::Image

@@ -15,7 +15,7 @@ namespace pugi {
 class xml_document;
 }
 
-namespace shiqin::Image {
+namespace features::palace::shiqin::Image {
 
 // One picture definition; the names are the XML file's attributes.
 struct imageItem {
@@ -56,4 +56,4 @@ std::string genderKey(int first, int second);
 // The key of a customer and servant pair: both series ids joined by "_".
 std::string pairKey(int customer, int servant);
 
-}  // namespace shiqin::Image
+}  // namespace features::palace::shiqin::Image

@@ -7,11 +7,11 @@
 #include "config/proto_manager.h"
 #include "features/items/item_config.h"
 
-namespace features {
+namespace features::pvp {
 
 FragmentConfig::FragmentConfig()
     : TableLoader(config::ConfigFile::fragment_config, config::TableRead::WholeAtCreation) {
-    std::shared_ptr<ItemConfig> items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    std::shared_ptr<items::ItemConfig> items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     if (!items) throw std::logic_error("FragmentConfig needs ItemConfig, which is not registered");
     for (const auto& record : getAllRecords()) {
         FragmentData data;
@@ -29,4 +29,4 @@ const FragmentConfig::FragmentData* FragmentConfig::getFragmentData(int32_t frag
     return it == m_byId.end() ? nullptr : &m_fragments[it->second];
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -11,7 +11,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::pvp {
 
 class FragmentConfig : public config::TableLoader<db_configs::fragment_config> {
 public:
@@ -33,4 +33,4 @@ private:
     std::unordered_map<int32_t, size_t> m_byId;
 };
 
-}  // namespace features
+}  // namespace features::pvp

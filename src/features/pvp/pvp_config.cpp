@@ -4,7 +4,7 @@
 
 #include "config/db_configs.pb.h"
 
-namespace features {
+namespace features::pvp {
 
 void PvpConfig::load() {
     if (m_loaded) return;
@@ -33,4 +33,4 @@ std::shared_ptr<const db_configs::pvp_config> PvpConfig::getPvpConfig(int type) 
     return it == mConfigs.end() ? nullptr : it->second;
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::pvp {
 
 class PvpConfig : public config::TableLoader<db_configs::pvp_config> {
 public:
@@ -41,4 +41,4 @@ private:
     std::vector<int> m_filed;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -6,7 +6,7 @@
 #include "features/pvp/fragment_config.h"
 #include "features/pvp/pvp_config.h"
 
-namespace features {
+namespace features::pvp {
 
 void registerPvpConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -14,4 +14,4 @@ void registerPvpConfigLoaders() {
     loaders.provide<PvpConfig>();
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -36,7 +36,7 @@
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr const char* kPvpPanelPath = "panels/PvpPanel";
 constexpr float kRowPitch = -107;
 
 bool& inExam() {
-    static bool& flag = services().own<bool>("features::QuestionPanel::IsInExam");
+    static bool& flag = base::services().own<bool>("features::QuestionPanel::IsInExam");
     return flag;
 }
 
@@ -602,4 +602,4 @@ bool QuestionResultPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::pvp

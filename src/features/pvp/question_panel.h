@@ -31,7 +31,7 @@ class PBMsgOptionCommitRes;
 class PBMsgAnswerAwardNotify;
 }  // namespace module_arts_exam
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kQuestionPanel = "panels/question/QuestionPanel";
 inline constexpr const char* kQuestionResultPopup = "panels/question/QuestionResultPopup";
@@ -174,4 +174,4 @@ private:
     engine::Ref<engine::GameObject> mMask;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -25,7 +25,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
 
-namespace features {
+namespace features::pvp {
 
 void registerPvpComponents() {
     engine::ComponentTypes::add<PvpPanel>("PvpPanel");
@@ -73,16 +73,16 @@ void installPvp() {
     installPlunderEndRoute();
     installGsaHandlers();
     installGsaEndRoute();
-    ItemEntries::set(entry::Plunder, [](core::BundlePtr bundle) {
+    items::ItemEntries::set(items::entry::Plunder, [](core::BundlePtr bundle) {
         const bool hasItem = bundle && bundle->contains("item");
         PlunderRequest::PlunderEnter(hasItem ? bundle->getValue<int>("item") : 0);
     });
-    ItemEntries::set(entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
-    ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
-    ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
+    items::ItemEntries::set(items::entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
+    items::ItemEntries::set(items::entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
+    items::ItemEntries::set(items::entry::ArenaShop, [](core::BundlePtr) {
         shop::ShopRequests::ArenaShopGoodsReq();
     });
-    ItemEntries::set(entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
+    items::ItemEntries::set(items::entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
 }
 
-}  // namespace features
+}  // namespace features::pvp

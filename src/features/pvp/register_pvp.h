@@ -2,10 +2,10 @@
 // entries other screens reach it by.
 #pragma once
 
-namespace features {
+namespace features::pvp {
 
 void registerPvpComponents();
 // The arena's replies and battle end, and the item screens' arena, arena-shop and quiz entries.
 void installPvp();
 
-}  // namespace features
+}  // namespace features::pvp

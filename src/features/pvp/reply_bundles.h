@@ -8,7 +8,7 @@
 #include "core/bundle.h"
 #include "core/msg_manager.h"
 
-namespace features::pvp_replies {
+namespace features::pvp::pvp_replies {
 
 template <typename T>
 core::BundlePtr bundleWith(const char* key, std::shared_ptr<T> value) {
@@ -21,4 +21,4 @@ inline void post(int32_t id, core::BundlePtr bundle = nullptr) {
     core::MsgManager::Instance().SendMsg(id, std::move(bundle));
 }
 
-}  // namespace features::pvp_replies
+}  // namespace features::pvp::pvp_replies

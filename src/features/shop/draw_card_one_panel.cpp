@@ -37,7 +37,7 @@
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 constexpr const char* kMainMenuPanel = "panels/MainMenuPanel";
@@ -64,7 +64,7 @@ void DrawCardOnePanel::bindWidgets() {
     m_soulNotify = bindObject("SoulNotify");
     _backGroundWnd = bindObject("Background");
     _buttonMask = bindObject("Mask");
-    _itemSoul = engine::Ref<features::ItemCtrlBase>(bind<features::ItemCtrlBase>("ItemSoul"));
+    _itemSoul = engine::Ref<features::items::ItemCtrlBase>(bind<features::items::ItemCtrlBase>("ItemSoul"));
     _chengkaEffect = bindObject("ChengkaEffect");
     m_cardName = engine::Ref<DrawCardNameShow>(bind<DrawCardNameShow>("Name"));
     setDrawButton(m_btnAgain.get());
@@ -115,7 +115,7 @@ void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
     const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
     // A diamond draw of a soul shows its hero, which then lands in the slot as the soul.
     if (diamond && drawn.itemType == 5) {
-        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         if (auto soul = souls ? souls->getSoulConfigDataBySoulId(drawn.itemId) : nullptr) mHeroId = soul->HeroId;
     }
     _cardChangeToSoul = diamond && drawn.itemType != 4 && drawn.itemType != 17;
@@ -212,7 +212,7 @@ void DrawCardOnePanel::onDetial() {
     }
     int heroId = id;
     if (type == 5) {
-        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         auto soul = souls ? souls->getSoulConfigDataBySoulId(id) : nullptr;
         if (!soul) {
             engine::Log::error("not found soul ID:" + std::to_string(id));
@@ -240,8 +240,8 @@ void DrawCardOnePanel::onReturnControl() {
     }
     if (_isPlayAnim) return;
     if (m_drawn.itemType == 4) {
-        features::sendGuideTrigger(features::GuideTrigger::hero_to_team_index, m_drawn.itemId);
-        features::sendGuideTrigger(features::GuideTrigger::hero_support_avilabe);
+        features::items::sendGuideTrigger(features::items::GuideTrigger::hero_to_team_index, m_drawn.itemId);
+        features::items::sendGuideTrigger(features::items::GuideTrigger::hero_support_avilabe);
     }
     onReturn();
 }
@@ -300,7 +300,7 @@ void DrawCardOnePanel::refresh() {
     // Pets have no card of their own here: only heroes are drawn.
     if (mIsPet || !m_cardParent) return;
     if (!mCard) {
-        mCard = engine::Ref<features::HeroCard>(features::HeroCard::createHeroCard(features::HeroCard::CardSize::Large));
+        mCard = engine::Ref<features::heroes::HeroCard>(features::heroes::HeroCard::createHeroCard(features::heroes::HeroCard::CardSize::Large));
         if (mCard) {
             engine::Transform& t = mCard->transform();
             t.setParent(m_cardParent.get(), false);
@@ -310,7 +310,7 @@ void DrawCardOnePanel::refresh() {
     }
     if (mCard) mCard->heroId(mHeroId);
     if (isDrawResult()) return;
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto record = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
     if (record && m_nameLabel) {
         m_nameLabel->setText(record->heroName);
@@ -359,26 +359,26 @@ void registerDrawCardOnePanel() {
     registerDrawCardScene();
 }
 
-}  // namespace shop
+}  // namespace features::shop
 
-namespace shop {
+namespace features::shop {
 
 void installPartnerPopupServices() {
-    features::partnerPopupServices().showObtainCardAnim = DrawCardOnePanel::showObtainCardAnim;
-    features::partnerPopupServices().setSmithMeltHero = [] {
+    features::heroes::partnerPopupServices().showObtainCardAnim = DrawCardOnePanel::showObtainCardAnim;
+    features::heroes::partnerPopupServices().setSmithMeltHero = [] {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltHero);
     };
     // Pets deleted by a pet notice leave the smithy's melting lists.
-    features::petHooks().setSmithMeltPet = [] {
+    features::wardrobe::petHooks().setSmithMeltPet = [] {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltPet);
     };
-    features::petHooks().showObtainPet = [](int heroId, int packPos, std::function<void()> call) {
+    features::wardrobe::petHooks().showObtainPet = [](int heroId, int packPos, std::function<void()> call) {
         DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), packPos, true);
     };
-    features::petHooks().refreshSmithy = [] {
+    features::wardrobe::petHooks().refreshSmithy = [] {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().refreshData();
     };
-    features::petHooks().openPetShop = [] { ShopRequests::PetShopReq(); };
+    features::wardrobe::petHooks().openPetShop = [] { ShopRequests::PetShopReq(); };
 }
 
-}  // namespace shop
+}  // namespace features::shop

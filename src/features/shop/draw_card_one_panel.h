@@ -24,12 +24,14 @@ namespace gui {
 class UILabel;
 class UISprite;
 }  // namespace gui
-namespace features {
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::items {
 class ItemCtrlBase;
-}  // namespace features
+}  // namespace features::items
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardOnePanel : public DrawCardResultPanel {  // the component's template name
 public:
@@ -71,7 +73,7 @@ public:
     // The controls away while the sequence plays (the bottom bar slid down) or back with the
     // price of another draw, the slot, the orange effect and the notice.
     void ShowWindow(bool show) override;
-    features::HeroCard* card() const { return mCard.get(); }
+    features::heroes::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
 
@@ -100,7 +102,7 @@ private:
         _labelDrawNotify, _buttom, _backGroundWnd, _buttonMask, _chengkaEffect;
     engine::Ref<gui::UILabel> _laberCost;
     engine::Ref<gui::UISprite> _spriteCostIcon;
-    engine::Ref<features::ItemCtrlBase> _itemSoul;
+    engine::Ref<features::items::ItemCtrlBase> _itemSoul;
     engine::Vec3 m_bottomPos{0, 0, 0};
     bool _cardChangeToSoul = false;
     bool m_showButton = true;  // false on an obtain display: no draw again, no price
@@ -112,7 +114,7 @@ private:
     // already owned), and whether the reply named what was granted.
     CommonItem m_drawn, m_granted;
     bool m_hasGranted = false;
-    engine::Ref<features::HeroCard> mCard;
+    engine::Ref<features::heroes::HeroCard> mCard;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 };
 
@@ -122,4 +124,4 @@ void registerDrawCardOnePanel();
 // smithy's hero melting.
 void installPartnerPopupServices();
 
-}  // namespace shop
+}  // namespace features::shop

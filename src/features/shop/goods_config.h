@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::shop {
 
 class GoodsConfig : public config::TableLoader<db_configs::goods_config> {
 public:
@@ -28,4 +28,4 @@ private:
     std::unordered_map<int, std::vector<Tier>> mDicDrops;
 };
 
-}  // namespace features
+}  // namespace features::shop

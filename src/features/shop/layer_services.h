@@ -4,11 +4,11 @@
 
 #include "features/base/layer_services.h"
 
-namespace shop {
+namespace features::shop {
 
 template <typename T>
 engine::Services& layerServices(core::LayerOf<T>) {
-    return features::services();
+    return features::base::services();
 }
 
-}  // namespace shop
+}  // namespace features::shop

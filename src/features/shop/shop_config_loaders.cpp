@@ -8,7 +8,7 @@
 #include "features/shop/goods_config.h"
 #include "features/shop/shop_sort_config.h"
 
-namespace features {
+namespace features::shop {
 
 const ShopSortConfig::ShopSortData* ShopSortConfig::getSortData(int itemId) {
     auto it = mConfigs.find(itemId);
@@ -45,4 +45,4 @@ void registerShopConfigLoaders() {
     loaders.provide<GoodsConfig>();
 }
 
-}  // namespace features
+}  // namespace features::shop

@@ -16,7 +16,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -85,4 +85,4 @@ void installShopHandlers() {
     });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -14,7 +14,7 @@ class PBMsgShopBuyCardRes;
 class PBMsgShopCardsInfoRes;
 }  // namespace module_shop
 
-namespace shop {
+namespace features::shop {
 
 inline constexpr const char* kShopPopup = "panels/ShopPopup";
 
@@ -31,4 +31,4 @@ struct ShopReceive {
 // Registers 2562, 2564, 2566, 2568 and 2581 under the shop owner.
 void installShopHandlers();
 
-}  // namespace shop
+}  // namespace features::shop

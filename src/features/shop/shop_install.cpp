@@ -14,7 +14,7 @@
 #include "features/shop/shops/shop_entry.h"
 #include "features/shop/smithy/cache_smith_data.h"
 
-namespace shop {
+namespace features::shop {
 
 void installShop() {
     installShopHandlers();
@@ -30,8 +30,8 @@ void installShop() {
         CacheSmithData::clearInstance();
     });
     auto goods = [](int shopType, int page) { ShopRequests::shopGetInfo(shopType, page); };
-    features::itemsServices().shopGetInfo = goods;
-    features::itemsServices().shopGoodsInfoByInfoId = [](int infoId, int shopType) {
+    features::items::itemsServices().shopGetInfo = goods;
+    features::items::itemsServices().shopGoodsInfoByInfoId = [](int infoId, int shopType) {
         ShopRequests::ShopGetGoodsInfoByInfoId(infoId, shopType);
     };
     app::battleServices().shopGetInfo = goods;
@@ -40,4 +40,4 @@ void installShop() {
     };
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -3,9 +3,9 @@
 // goods request, the home menu's free-draw tag).
 #pragma once
 
-namespace shop {
+namespace features::shop {
 
 void registerShopComponents();
 void installShop();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -7,7 +7,7 @@
 #include "protocol/module_jewel.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -93,4 +93,4 @@ bool ShopRequests::ShopBuyGoodsInPack(int goodsId, int num) {
     return ShopPurchase::Instance().guard().send([&] { net::sendRequest(ms::ID_PROPS_GOODS_BUY_REQ, request); });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -4,7 +4,7 @@
 // reply opens them.
 #pragma once
 
-namespace shop {
+namespace features::shop {
 
 enum class ShopType : int;
 
@@ -62,4 +62,4 @@ private:
     static constexpr int kArena = 3, kGuild = 4, kKungfu = 8, kGem = 9, kPet = 10;
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -3,7 +3,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -18,14 +18,14 @@ ShopServices& shopServices() { return storage(); }
 
 void resetShopServices() { storage() = ShopServices{}; }
 
-}  // namespace shop
+}  // namespace features::shop
 
 namespace {
 [[maybe_unused]] const bool kFiledShopServices =
-    features::services().onReset("shop::ShopServices", [] { shop::resetShopServices(); });
+    features::base::services().onReset("shop::ShopServices", [] { features::shop::resetShopServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<shop::ShopServices>("shop::ShopServices", &shop::shopServices)
-        .slot("makeMoneyBar", "features/home", &shop::ShopServices::makeMoneyBar)
-        .slot("setMoneyBarCell", "features/home", &shop::ShopServices::setMoneyBarCell)
+    core::SlotTable<features::shop::ShopServices>("shop::ShopServices", &features::shop::shopServices)
+        .slot("makeMoneyBar", "features/home", &features::shop::ShopServices::makeMoneyBar)
+        .slot("setMoneyBarCell", "features/home", &features::shop::ShopServices::setMoneyBarCell)
         .declare();
 }  // namespace

@@ -8,7 +8,7 @@ namespace engine {
 class Transform;
 }
 
-namespace shop {
+namespace features::shop {
 
 struct ShopServices {
     using MoneyBarRedraw = std::function<void()>;
@@ -23,4 +23,4 @@ struct ShopServices {
 ShopServices& shopServices();
 void resetShopServices();
 
-}  // namespace shop
+}  // namespace features::shop

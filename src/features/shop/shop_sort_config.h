@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::shop {
 
 class ShopSortConfig : public config::TableLoader<db_configs::shop_sort_config> {
 public:
@@ -27,4 +27,4 @@ private:
     std::unordered_map<int, ShopSortData> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::shop

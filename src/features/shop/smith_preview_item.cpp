@@ -14,7 +14,7 @@
 #include "gui/sprite.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 constexpr int kCurrencyDrop = 1;
@@ -22,7 +22,7 @@ constexpr int kSoul = 5;
 constexpr int kPetSoul = 105;
 }  // namespace
 
-std::string SmithPreviewItem::countText(int64_t count) { return features::tenThousandAmount(count); }
+std::string SmithPreviewItem::countText(int64_t count) { return features::items::tenThousandAmount(count); }
 
 void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
     if (!info) return;
@@ -30,13 +30,13 @@ void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
     std::string name;
     int quality = 1;
     if (info->props_id() == kCurrencyDrop) {
-        auto record = features::itemRecordOf(info->props_info_id());
+        auto record = features::items::itemRecordOf(info->props_info_id());
         if (record) {
             name = record->ItemName;
             quality = record->ItemColor;
         }
         if (m_iconSmall) {
-            const auto& icon = features::itemsServices().currencyIcon;
+            const auto& icon = features::items::itemsServices().currencyIcon;
             const std::string sprite = icon ? icon(info->props_info_id()) : std::string();
             if (!sprite.empty()) m_iconSmall->setSpriteName(sprite);
             ui::setShown(m_iconSmall, true);
@@ -44,12 +44,12 @@ void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
         if (card) ui::setShown(card->gameObject(), false);
     } else {
         if (!card && cardRoot) {
-            features::ItemCard* made = features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+            features::items::ItemCard* made = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
             if (made) {
                 made->transform().setParent(cardRoot.get(), false);
                 made->transform().setLocalPosition({0, 0, 0});
                 made->transform().setLocalScale({1, 1, 1});
-                card = engine::Ref<features::ItemCard>(made);
+                card = engine::Ref<features::items::ItemCard>(made);
             }
         }
         if (card) {
@@ -79,4 +79,4 @@ void registerSmithPreviewItem() {
     engine::ComponentTypes::add<SmithPreviewItem>("SmithPreviewItem");
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -19,11 +19,11 @@ namespace gui {
 class UILabel;
 class UISprite;
 }  // namespace gui
-namespace features {
+namespace features::items {
 class ItemCard;
-}
+}  // namespace features::items
 
-namespace shop {
+namespace features::shop {
 
 class SmithPreviewItem final : public engine::Behaviour, public script::IRollEffectItem {
 public:
@@ -45,11 +45,11 @@ public:
 
 private:
     std::optional<module_props::PBPropsInfo> mShown;
-    engine::Ref<features::ItemCard> card;
+    engine::Ref<features::items::ItemCard> card;
 };
 
 // Registers SmithPreviewItem with the component types (item templates carry it, and the roll
 // effect's copies need it copied); safe to call again.
 void registerSmithPreviewItem();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -9,7 +9,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 void AddFriendPopup::bindEvents() {
     onClick(m_btnOk.get(), [this] { onOk(); });
@@ -45,4 +45,4 @@ void AddFriendPopup::describe(engine::Fields& f) {
         .ref("m_btnClose", &AddFriendPopup::m_btnClose);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -10,7 +10,7 @@ namespace gui {
 class UIInput;
 }
 
-namespace features {
+namespace features::social {
 
 class AddFriendPopup : public ui::PanelBase {
 public:
@@ -31,4 +31,4 @@ private:
     void close();
 };
 
-}  // namespace features
+}  // namespace features::social

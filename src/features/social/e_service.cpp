@@ -31,7 +31,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 namespace {
 
 using engine::Log;
@@ -610,4 +610,4 @@ void E_MyQuestionPage::describe(engine::Fields& f) {
         .ref("mDragRoot", &E_MyQuestionPage::mDragRoot);
 }
 
-}  // namespace features
+}  // namespace features::social

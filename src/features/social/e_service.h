@@ -32,7 +32,7 @@ class UISprite;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
+namespace features::social {
 
 // The service settings, read once per process from "gameconfig/serviceConfig.txt" in the
 // persistent folder (the data folder's "assets/", where the first start copies the shipped
@@ -176,4 +176,4 @@ private:
     int m_tab = Default;
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -27,7 +27,7 @@
 #include "protocol/module_friend.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 namespace mf = module_friend;
 constexpr const char* kRoleCardPath = "panels/friends/RoleCardInfoPopup";
@@ -46,8 +46,8 @@ void onFriendFightRes(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CFriendFig
     auto bundle = core::Bundle::create();
     bundle->setValue("res", FightRes(res));
     bundle->setValue("isReplay", false);
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(res->end_report())));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Friend));
     ui::PanelManager& panels = ui::PanelManager::Instance();
     if (panels.CheckPanelBase(kRoleCardPath)) panels.ClosePopup(kRoleCardPath);
@@ -82,7 +82,7 @@ void FriendFrightResultPopup::initialize(const core::BundlePtr& bundle) {
 
 void FriendFrightResultPopup::setRoleinfo(const module_fight::PBFightEndReport& report) {
     const auto& src = report.src_client();
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     const bool mine = src.name() == app::PlayerData::Instance().roleName && heroes &&
                       heroes->getHeroConfigData(src.face_id()) != nullptr;
     const auto& winner = mine ? report.role_display1() : report.role_display2();
@@ -133,4 +133,4 @@ void installFriendFight() {
         });
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -20,7 +20,7 @@ namespace module_fight {
 class PBFightEndReport;
 }
 
-namespace features {
+namespace features::social {
 
 // The win title's picture by the star grade of the battle.
 std::string friendFightTitleSprite(int star);
@@ -57,4 +57,4 @@ protected:
 // Registers the reply 3101 and the friend battle's end route.
 void installFriendFight();
 
-}  // namespace features
+}  // namespace features::social

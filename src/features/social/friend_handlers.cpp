@@ -15,7 +15,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 namespace mf = module_friend;
 
@@ -67,7 +67,7 @@ template <typename T, int32_t Msg, int32_t Activity>
 void posterRefreshing(protocol::MessageId id, std::shared_ptr<T> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     post(Msg, std::move(res));
-    active_request::RefreshActive(Activity);
+    activities::active_request::RefreshActive(Activity);
 }
 
 void onFriends(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CQueryListRes> res) {
@@ -99,7 +99,7 @@ void onAgree(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CAgreeFriendRes> re
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     ++app::PlayerData::Instance().FriendNum;
     post(core::MsgID::FRIEND_AGREE, std::move(res));
-    active_request::RefreshActive(kActiveApplyList);
+    activities::active_request::RefreshActive(kActiveApplyList);
 }
 
 void ignored(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CRefuseFriendNotify>) {}
@@ -137,4 +137,4 @@ void installFriendHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace features {
+namespace features::social {
 
 // The friends' list order: energy status ascending, online first, then level, power and role id
 // descending (the role id makes it a strict order).
@@ -23,4 +23,4 @@ std::string GetLogOutTime(int64_t logoutSeconds, int64_t nowMs);
 
 void installFriendHandlers();
 
-}  // namespace features
+}  // namespace features::social

@@ -16,7 +16,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 namespace {
 
 using engine::Log;
@@ -275,4 +275,4 @@ engine::Routine FriendInviteHelper::commit(std::string url, std::string label,
     if (callback) callback(body);
 }
 
-}  // namespace features
+}  // namespace features::social

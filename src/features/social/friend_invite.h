@@ -15,7 +15,7 @@
 #include "core/mono_base.h"
 #include "engine/routine.h"
 
-namespace features {
+namespace features::social {
 
 // Answers of the service; every member as the service sent it, as text (the names are the
 // service's own spelling).
@@ -90,4 +90,4 @@ private:
     engine::Routine commit(std::string url, std::string label, JsonCallback callback);
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -5,7 +5,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::social {
 
 class FriendInviteAwardConfig : public config::TableLoader<db_configs::friend_invite_config> {
 public:
@@ -14,4 +14,4 @@ public:
                       config::TableRead::WholeAtCreation) {}
 };
 
-}  // namespace features
+}  // namespace features::social

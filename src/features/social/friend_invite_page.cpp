@@ -23,7 +23,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 namespace {
 
 using engine::Log;
@@ -253,4 +253,4 @@ void FriendInviteAwardPage::describe(engine::Fields& f) {
         .ref("m_itemRoot", &FriendInviteAwardPage::m_itemRoot);
 }
 
-}  // namespace features
+}  // namespace features::social

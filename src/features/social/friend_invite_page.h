@@ -23,11 +23,13 @@ namespace db_configs {
 class friend_invite_config;
 }
 
-namespace features {
+namespace features::items {
+class ItemCtrlBase;
+}  // namespace features::items
+namespace features::social {
 
 class FriendInviteHelper;
 class FriendInviteAwardPage;
-class ItemCtrlBase;
 
 class FriendGeneralize : public core::MonoBase {
 public:
@@ -78,7 +80,7 @@ protected:
 
 class FriendInviteAwardItem : public core::MonoBase {
 public:
-    engine::Ref<ItemCtrlBase> m_card;
+    engine::Ref<items::ItemCtrlBase> m_card;
     engine::Ref<gui::UILabel> m_itemName, m_content, m_count;
     engine::Ref<engine::GameObject> m_reached;
     int ItemId = 0;
@@ -103,4 +105,4 @@ public:
     static void describe(engine::Fields& f);
 };
 
-}  // namespace features
+}  // namespace features::social

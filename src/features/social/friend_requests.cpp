@@ -7,7 +7,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_friend.pb.h"
 
-namespace features {
+namespace features::social {
 
 namespace mf = module_friend;
 
@@ -90,4 +90,4 @@ std::optional<int32_t> FriendRequests::parseRoleId(std::string_view text) {
     return value;
 }
 
-}  // namespace features
+}  // namespace features::social

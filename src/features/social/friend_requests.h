@@ -11,7 +11,7 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
+namespace features::social {
 
 struct FriendRequests {
     static bool FriendsReq();                                           // 3073
@@ -28,4 +28,4 @@ struct FriendRequests {
     static std::optional<int32_t> parseRoleId(std::string_view text);
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -25,7 +25,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::social {
 namespace {
 
 void toastKey(const std::string& key) {
@@ -192,4 +192,4 @@ void FriendShareShowPopup::describe(engine::Fields& f) {
         .ref("m_code", &P::m_code);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -26,7 +26,7 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::social {
 
 class FriendShareButton : public core::MonoBase {
 public:
@@ -94,4 +94,4 @@ private:
     bool m_written = false;
 };
 
-}  // namespace features
+}  // namespace features::social

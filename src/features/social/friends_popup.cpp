@@ -32,7 +32,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 
 namespace mf = module_friend;
 
@@ -90,7 +90,7 @@ void FriendsItem::setItem(const mf::PBFriend& f, int rowType) {
     if (rowType == 1) refreshItem();
     // The role's face; the name takes the card's quality colour.
     if (m_cardParent) {
-        if (!mHeroCard) mHeroCard = HeroCard::attachSmallCard(m_cardParent->transform(), kCardBaseDepth);
+        if (!mHeroCard) mHeroCard = heroes::HeroCard::attachSmallCard(m_cardParent->transform(), kCardBaseDepth);
         if (mHeroCard) {
             mHeroCard->SetHeroCardFace(&role);
             if (m_name && mHeroCard->CardColor() > 0)
@@ -111,7 +111,7 @@ void FriendsItem::onPalace() {
     }
     auto bundle = core::Bundle::create();
     bundle->setValue("RoleId", roleId());
-    ItemEntries::run(entry::FriendPalace, bundle);
+    items::ItemEntries::run(items::entry::FriendPalace, bundle);
 }
 
 void FriendsItem::refreshItem() {
@@ -169,7 +169,7 @@ void FriendsPopup::bindEvents() {
         if (r->drop_list().props_list_size() > 0) {
             auto bundle = core::Bundle::create();
             bundle->setValue("props", std::shared_ptr<const module_drop::PBDropList>(r, &r->drop_list()));
-            ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, bundle);
+            ui::PanelManager::Instance().ShowPopup(items::GainPropPopup::kPath, bundle);
         }
         if (r->remain_times() < 1) {
             FriendRequests::FriendsReq();
@@ -380,4 +380,4 @@ void FriendsPopup::describe(engine::Fields& f) {
         .ref("m_btnRecommend", &FriendsPopup::m_btnRecommend);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -21,10 +21,12 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::heroes {
+class HeroCard;
+}  // namespace features::heroes
+namespace features::social {
 
 class FriendsPopup;
-class HeroCard;
 class PlayerNameInfo;
 
 // One row: a friend (type 1) or an application (type 2).
@@ -34,7 +36,7 @@ public:
     engine::Ref<engine::GameObject> m_friendBtns, m_applyBtns, m_btnGet, m_btnGive, m_btnPalace,
         m_btnAgree, m_btnRefuse, m_btnDetail, m_cardParent, m_namePlateParent;
     // The role's face, made on the first bind.
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
     static constexpr int kCardBaseDepth = 10;
     // The role's name plate (name, month card, VIP and title), made on the first bind.
     engine::Ref<PlayerNameInfo> playerNameInfo;
@@ -96,4 +98,4 @@ private:
     net::PendingRequest m_energy{{core::MsgID::FRIEND_GET, core::MsgID::FRIEND_GIVE}, 10, "friend energy"};
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -15,7 +15,7 @@
 #include "protocol/module_mail.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 namespace mm = module_mail;
 
@@ -67,7 +67,7 @@ void MailReceive::OnMailGetAwards(protocol::MessageId, AwardRes res) {
         auto bundle = core::Bundle::create();
         bundle->setValue("props", std::shared_ptr<const module_drop::PBDropList>(
                                       res, &res->drop_list()));
-        panels.ShowPopup(GainPropPopup::kPath, bundle);
+        panels.ShowPopup(items::GainPropPopup::kPath, bundle);
     }
 }
 
@@ -106,4 +106,4 @@ void installMailHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -20,7 +20,7 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
+namespace features::social {
 
 inline constexpr const char* kMailPopup = "panels/MailPopup";
 inline constexpr const char* kMailContentPopup = "panels/MailContentPopup";
@@ -53,4 +53,4 @@ struct MailReceive {
 
 void installMailHandlers();
 
-}  // namespace features
+}  // namespace features::social

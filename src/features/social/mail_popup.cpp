@@ -24,7 +24,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace features {
+namespace features::social {
 
 namespace {
 
@@ -282,7 +282,7 @@ void MailContentPopup::initialize(const core::BundlePtr&) {
         copy->setActive(true);
         copy->transform().setLocalScale({0.8f, 0.8f, 0.8f});
         copy->transform().setLocalPosition({i * spaceX - 150, 0, 0});
-        auto* control = copy->getComponent<ItemCtrlBase>();
+        auto* control = copy->getComponent<items::ItemCtrlBase>();
         control->setType(items[i].props_type());
         control->setItemId(items[i].props_info_id());
         control->setItemNum(items[i].props_num());
@@ -344,4 +344,4 @@ void MailContentPopup::describe(engine::Fields& f) {
         .ref("background", &MailContentPopup::background);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -28,9 +28,11 @@ namespace ui {
 class UITextureSpecify;
 }
 
-namespace features {
-
+namespace features::items {
 class ItemCtrlBase;
+}  // namespace features::items
+namespace features::social {
+
 
 // One row of the mailbox; the template's drag forwarder passes drags to the list.
 class MailListItem : public core::MonoBase {
@@ -98,9 +100,9 @@ public:
     engine::Ref<gui::UILabel> mTittleLabel, mContentLabel;
     engine::Ref<ui::UITextureSpecify> BG_Girl;
     engine::Ref<engine::GameObject> mGetBtn, mBack, mLeft, mRight, background, DropItemPanel;
-    engine::Ref<ItemCtrlBase> _proto;
+    engine::Ref<items::ItemCtrlBase> _proto;
     engine::Ref<engine::Transform> ItemRoot;
-    std::vector<engine::Ref<ItemCtrlBase>> _comItemArray;
+    std::vector<engine::Ref<items::ItemCtrlBase>> _comItemArray;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -122,4 +124,4 @@ private:
     net::PendingRequest m_claim{{core::MsgID::MAIL_DELETE}, 10, "mail claim"};
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -12,7 +12,7 @@
 #include "gui/markup_escape.h"
 #include "protocol/module_mail.pb.h"
 
-namespace features {
+namespace features::social {
 
 namespace {
 
@@ -74,20 +74,20 @@ std::string plunderBody(const std::string& key, const std::string& content) {
         engine::Log::warning("mail: a plunder mail whose content is not an item id");
         return {};
     }
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     if (!item) return {};
     return MailTextBuilder::Format(key, {item->ItemName, MailTextBuilder::qualityTag(item->ItemColor)});
 }
 
 std::string taskDescription(int32_t id) {
-    auto loader = config::ProtoManager::Instance().getProto<TaskConfig>();
+    auto loader = config::ProtoManager::Instance().getProto<activities::TaskConfig>();
     auto row = loader ? loader->getRecord(id) : nullptr;
     return row ? row->desc() : std::string();
 }
 
 std::string consumeTitle(int32_t id) {
-    auto loader = config::ProtoManager::Instance().getProto<AwardConsumeActiveConfig>();
+    auto loader = config::ProtoManager::Instance().getProto<events::AwardConsumeActiveConfig>();
     auto row = loader ? loader->getRecord(id) : nullptr;
     return row ? row->explaintitle() : std::string();
 }
@@ -238,4 +238,4 @@ MailTexts MailTextBuilder::texts(const module_mail::PBMailInfo& mail) {
             orText(content, "MailDefault_Content" + s)};
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -13,7 +13,7 @@ namespace module_mail {
 class PBMailInfo;
 }
 
-namespace features {
+namespace features::social {
 
 struct MailTexts {
     std::string listTitle, listSender, popupTitle, popupBody;
@@ -64,4 +64,4 @@ public:
     static std::string age(std::uint64_t sendTimeMs, std::int64_t nowMs);
 };
 
-}  // namespace features
+}  // namespace features::social

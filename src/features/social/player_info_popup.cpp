@@ -49,7 +49,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::social {
 
 using core::LanguageUtil;
 
@@ -143,13 +143,13 @@ void PlayerInfoPopup::start() {
 namespace {
 
 // The leading hero's record (team position 0), when the player has one.
-features::HeroConfig::DataPtr leaderRecord(int* heroId) {
+app::hero_data::HeroConfig::DataPtr leaderRecord(int* heroId) {
     const app::PlayerData& p = app::PlayerData::Instance();
     if (!p.heroTeam) return nullptr;
     const module_hero::PBHero* hero = p.getHeroPkgInfoAt(p.heroTeam->getHeroPosAtTeamIndex(0));
     if (!hero) return nullptr;
     if (heroId) *heroId = hero->base_info().hero_id();
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     return heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
 }
 
@@ -161,7 +161,7 @@ void PlayerInfoPopup::updateRoleAvatar() {
     int heroId = 0;
     leaderRecord(&heroId);
     if (!m_heroImage) {
-        m_heroImage = HeroCard::attachSmallCard(m_face->transform(), m_HeroCardBaseDepth);
+        m_heroImage = heroes::HeroCard::attachSmallCard(m_face->transform(), m_HeroCardBaseDepth);
         // The card covers the holder: a tap on it is a tap on the avatar.
         if (m_heroImage) onClick(m_heroImage->gameObject(), [this] { onChangePhoto(); });
     }
@@ -210,7 +210,7 @@ void PlayerInfoPopup::refresh() {
     }
     ShowVIP();
 
-    auto exps = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
+    auto exps = config::ProtoManager::Instance().getProto<app::hero_data::HeroExpConfig>();
     if (auto row = exps ? exps->getExpConfigData(p.level) : nullptr) {
         if (m_textExperience) m_textExperience->setText(ProfileLines::experienceText(p.exp, p.upgradeExp, row->roleExp));
         if (m_experienceBar) m_experienceBar->setValue(ProfileLines::experienceFill(p.exp, p.upgradeExp, row->roleExp));
@@ -250,7 +250,7 @@ void PlayerInfoPopup::ShowVIP() {
     app::PlayerData& p = app::PlayerData::Instance();
     const engine::Vec3 nameEnd =
         m_labName->transform().localPosition() + engine::Vec3{m_labName->printedSize().x, 2, 0};
-    const bool monthCard = monthCardUsed();
+    const bool monthCard = charge::monthCardUsed();
     m_mouthCard->gameObject()->setActive(monthCard);
     if (monthCard) m_mouthCard->transform().setLocalPosition(nameEnd);
     // The profile always shows the real level; a player without VIP shows no badge.
@@ -293,7 +293,7 @@ void PlayerInfoPopup::onVip() {
     net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_ROLE_VIP_REQ, request);
 }
 
-void PlayerInfoPopup::onChangeFace() { FaceRequests::GetFaceData(); }
+void PlayerInfoPopup::onChangeFace() { wardrobe::FaceRequests::GetFaceData(); }
 
 void PlayerInfoPopup::onCharge() { net::NetManager::Instance().GameRequest().EnterChargePage(); }
 
@@ -332,7 +332,7 @@ void PlayerInfoPopup::onLogout() {
 
 void PlayerInfoPopup::onChangePhoto() {
     if (!app::PlayerData::Instance().isPhotoDataOpen) return;
-    FaceRequests::onEnterFacePanel();
+    wardrobe::FaceRequests::onEnterFacePanel();
 }
 
 void PlayerInfoPopup::onClose() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
@@ -348,4 +348,4 @@ void registerProfileComponents() {
     engine::ComponentTypes::add<PlayerSettingPopup>("PlayerSettingPopup");
 }
 
-}  // namespace features
+}  // namespace features::social

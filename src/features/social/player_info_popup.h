@@ -28,9 +28,11 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::social {
+
 
 // The lines of the profile that follow from numbers alone.
 struct ProfileLines {
@@ -91,7 +93,7 @@ public:
     engine::Ref<engine::GameObject> m_btnRename, m_btnClose, m_btnTitle, m_btnSetting, m_vipPoint, m_btnLogout,
         m_btnNotice, m_changePhoto, m_face;
     std::array<engine::Ref<gui::UILabel>, 6> m_moneyArray;
-    engine::Ref<HeroCard> m_heroImage;
+    engine::Ref<heroes::HeroCard> m_heroImage;
     engine::Ref<ui::ScrollFrame> m_frame;
     engine::Ref<gui::UISprite> m_titleSprite, m_buttonVip, m_mouthCard;
     engine::Ref<gui::UILabel> mSpritesVipLevel;
@@ -118,4 +120,4 @@ private:
 // Registers the profile's component types with the engine's templates.
 void registerProfileComponents();
 
-}  // namespace features
+}  // namespace features::social

@@ -26,7 +26,7 @@
 #include "ui/widgets/sprites_name_tool.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::social {
 
 PlayerNameInfo::PlayerNameInfo() : _titleDisplay(std::make_unique<module_define::PBTitleDisplay>()) {}
 PlayerNameInfo::~PlayerNameInfo() = default;
@@ -44,8 +44,8 @@ namespace {
 // The name's colour from the quality of the hero's record; a hero without one keeps the colour.
 void colourByHero(gui::UILabel* name, int heroId) {
     if (name == nullptr) return;
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    if (HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr)
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    if (app::hero_data::HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr)
         name->setColor(core::ConstDefine::GetColor(hero->color));
 }
 
@@ -68,7 +68,7 @@ void PlayerNameInfo::setData(const module_define::PBRoleDisplay* display, int bo
         // The badge always shows the title the player wears (the title widget reads it).
         const app::PlayerData& player = app::PlayerData::Instance();
         _playerName = player.roleName;
-        _isMonthCard = monthCardUsed();
+        _isMonthCard = charge::monthCardUsed();
         // With the show-VIP setting off others see a badge without digits; a player without VIP
         // has no badge to show.
         _vipLevel = player.vipLevel == 0 ? 0 : assets::SwitchMnager::Instance().IsShowVIP() ? player.vipLevel : -1;
@@ -220,4 +220,4 @@ PlayerNameInfo* TitleManager::CreatNameInfo(engine::Transform* parent,
     return info;
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -24,7 +24,7 @@ class PBRoleDisplay;
 class PBTitleDisplay;
 }
 
-namespace features {
+namespace features::social {
 
 class TitleSpt;
 
@@ -89,4 +89,4 @@ private:
     bool m_lifted = false;
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -13,7 +13,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 
 namespace {
 
@@ -168,4 +168,4 @@ bool PlayerSettingPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::social

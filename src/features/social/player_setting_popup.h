@@ -19,7 +19,7 @@ namespace ui {
 class RectFrame;
 }
 
-namespace features {
+namespace features::social {
 
 class PlayerSettingPopup : public ui::PanelBase {
 public:
@@ -57,4 +57,4 @@ private:
     static bool isFanPagePlatform();
 };
 
-}  // namespace features
+}  // namespace features::social

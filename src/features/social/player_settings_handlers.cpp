@@ -11,7 +11,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
 
-namespace features {
+namespace features::social {
 
 namespace {
 
@@ -49,4 +49,4 @@ void installPlayerSettingsHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::social

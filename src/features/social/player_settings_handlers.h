@@ -2,9 +2,9 @@
 // other players see the player's VIP level or title, mirrored into the user's switches.
 #pragma once
 
-namespace features {
+namespace features::social {
 
 // Registers the reply's handler for the network client (before its first manager is made).
 void installPlayerSettingsHandlers();
 
-}  // namespace features
+}  // namespace features::social

@@ -17,7 +17,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 
-namespace features {
+namespace features::social {
 
 namespace mf = module_friend;
 
@@ -149,4 +149,4 @@ void RecommendFriendPopup::describe(engine::Fields& f) {
         .ref("m_btnClose", &RecommendFriendPopup::m_btnClose);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -15,7 +15,7 @@ namespace engine {
 class Transform;
 }
 
-namespace features {
+namespace features::social {
 
 // One suggestion: the friend row with an add button; `del` is 1 while it shows a player.
 class FriendRecommeItem : public FriendsItem {
@@ -55,4 +55,4 @@ private:
     void SetPos();
 };
 
-}  // namespace features
+}  // namespace features::social

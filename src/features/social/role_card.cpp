@@ -4,7 +4,7 @@
 #include "protocol/module_chat.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 void openRoleCard(std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes> record) {
     if (!record) return;
@@ -13,4 +13,4 @@ void openRoleCard(std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes> recor
     ui::PanelManager::Instance().ShowPopup(kRoleCardInfoPopup, bundle);
 }
 
-}  // namespace features
+}  // namespace features::social

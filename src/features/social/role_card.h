@@ -8,7 +8,7 @@ namespace module_chat {
 class PBMsgChatRoleInfoRes;
 }
 
-namespace features {
+namespace features::social {
 
 inline constexpr const char* kRoleCardInfoPopup = "panels/friends/RoleCardInfoPopup";
 inline constexpr const char* kPvpPanel = "panels/PvpPanel";
@@ -16,4 +16,4 @@ inline constexpr const char* kPvpPanel = "panels/PvpPanel";
 // Opens the role card over the screen; nothing for a missing record.
 void openRoleCard(std::shared_ptr<const module_chat::PBMsgChatRoleInfoRes> record);
 
-}  // namespace features
+}  // namespace features::social

@@ -5,15 +5,11 @@
 #include "features/social/role_card.h"
 #include "protocol/module_chat.pb.h"
 
-namespace features {
-
-namespace social {
+namespace features::social {
 
 void openRoleCard(const module_chat::PBMsgChatRoleInfoRes& res) {
-    features::openRoleCard(std::make_shared<const module_chat::PBMsgChatRoleInfoRes>(res));
+    features::social::openRoleCard(std::make_shared<const module_chat::PBMsgChatRoleInfoRes>(res));
 }
-
-}  // namespace social
 
 bool ChatShieldList::toggle(int32_t roleId) {
     if (m_roles.erase(roleId) != 0) return false;
@@ -21,4 +17,4 @@ bool ChatShieldList::toggle(int32_t roleId) {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -12,13 +12,10 @@ namespace module_chat {
 class PBMsgChatRoleInfoRes;
 }
 
-namespace features {
-namespace social {
+namespace features::social {
 
 // Opens the role card over the screen with a copy of the record.
 void openRoleCard(const module_chat::PBMsgChatRoleInfoRes& res);
-
-}  // namespace social
 
 // The players whose chat lines are hidden, by role id (a rename keeps them hidden); kept until
 // logout and never sent to the server. The chat asks it before it shows a line.
@@ -35,4 +32,4 @@ private:
     std::set<int32_t> m_roles;
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -20,7 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 
 namespace {
 
@@ -227,4 +227,4 @@ void RoleCardInfoPopup::describe(engine::Fields& f) {
         .ref("m_title_sprite", &RoleCardInfoPopup::m_title_sprite);
 }
 
-}  // namespace features
+}  // namespace features::social

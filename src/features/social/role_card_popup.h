@@ -21,7 +21,7 @@ namespace module_chat {
 class PBMsgChatRoleInfoRes;
 }
 
-namespace features {
+namespace features::social {
 
 class RoleCardInfoPopup : public ui::PanelBase {
 public:
@@ -66,4 +66,4 @@ private:
     net::PendingRequest m_fight{{core::MsgID::FIGHT_START}, 10, "friend fight"};
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -21,7 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::social {
 
 std::function<void(const char*, bool)>& ShareButton::miniChatHold() {
     static std::function<void(const char*, bool)> hold = [](const char*, bool) {};
@@ -180,4 +180,4 @@ void ShareShowPopup::describe(engine::Fields& f) {
         .ref("m_btnCancel", &ShareShowPopup::m_btnCancel);
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -31,7 +31,7 @@ class UISprite;
 class UITexture;
 }
 
-namespace features {
+namespace features::social {
 
 class ShareButton : public core::MonoBase {
 public:
@@ -108,4 +108,4 @@ protected:
     void bindEvents() override;
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -4,7 +4,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::social {
 
 class ShareConfig : public config::TableLoader<db_configs::share_config> {
 public:
@@ -16,4 +16,4 @@ public:
     }
 };
 
-}  // namespace features
+}  // namespace features::social

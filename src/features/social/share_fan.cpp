@@ -19,7 +19,7 @@
 #include "platform/plat_form_interface.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::social {
 
 bool captureCanvasPng(engine::Camera* camera, std::shared_ptr<engine::RenderTexture>& target,
                       const std::filesystem::path& path) {
@@ -105,4 +105,4 @@ void ShareFan::setOpen(bool open, gui::UISprite* background, double extraHeight)
         });
 }
 
-}  // namespace features
+}  // namespace features::social

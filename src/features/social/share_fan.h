@@ -26,7 +26,7 @@ class Camera;
 class RenderTexture;
 }
 
-namespace features {
+namespace features::social {
 
 // Renders `camera` at the UI canvas's size (640 x 960 without a UI configuration) into a new
 // target kept in `target`, and writes what it drew to `path` as a PNG; false when the file
@@ -98,4 +98,4 @@ private:
     engine::Subscription m_fold;
 };
 
-}  // namespace features
+}  // namespace features::social

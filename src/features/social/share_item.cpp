@@ -7,7 +7,7 @@
 #include "gui/sprite.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::social {
 
 void ShareItem::describe(engine::Fields& f) {
     f.ref("_icon", &ShareItem::_icon)
@@ -41,4 +41,4 @@ void ShareItem::onClick() {
     if (m_click) m_click(*this);
 }
 
-}  // namespace features
+}  // namespace features::social

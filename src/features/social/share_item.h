@@ -15,7 +15,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
+namespace features::social {
 
 class ShareItem : public core::MonoBase {
 public:
@@ -40,4 +40,4 @@ private:
     float m_lineY = 0;
 };
 
-}  // namespace features
+}  // namespace features::social

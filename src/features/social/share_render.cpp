@@ -11,7 +11,7 @@
 #include "ui/framework/screen_shot.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::social {
 
 void ShareRender::RenderShareTexture(Rendered onRendered) {
     engine::GameObject* go = engine::GameObject::create("ShareRenderer");
@@ -112,4 +112,4 @@ void ShareRender::onDestroy() {
     }
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -14,7 +14,7 @@ namespace engine {
 class Texture2D;
 }
 
-namespace features {
+namespace features::social {
 
 class ShareRender : public engine::Behaviour {
 public:
@@ -38,4 +38,4 @@ private:
     bool m_delivered = false;
 };
 
-}  // namespace features
+}  // namespace features::social

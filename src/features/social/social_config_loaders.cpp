@@ -8,7 +8,7 @@
 #include "features/social/title_config.h"
 #include "features/social/title_tab_config.h"
 
-namespace features {
+namespace features::social {
 
 void registerSocialConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -18,4 +18,4 @@ void registerSocialConfigLoaders() {
     loaders.provide<FriendInviteAwardConfig>();
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -23,7 +23,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 
-namespace features {
+namespace features::social {
 
 void registerSocialComponents() {
     registerProfileComponents();
@@ -77,4 +77,4 @@ void installSocial() {
     app::addLogoutHook("invite page", app::LogoutStage::Caches, [] { FriendGeneralize::resetShared(); });
 }
 
-}  // namespace features
+}  // namespace features::social

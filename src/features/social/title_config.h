@@ -5,11 +5,11 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::social {
 
 class TitleConfig : public config::TableLoader<db_configs::title_config> {
 public:
     TitleConfig() : TableLoader(config::ConfigFile::title_config) {}
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -41,7 +41,7 @@
 #include "protocol/module_define.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::social {
 
 std::string TitleManager::GetTitle(int titleId) {
     if (titleId == 0) return {};
@@ -93,7 +93,7 @@ void linkGuild() {
         if (auto record = core::callIfSet(net::netServices().errorRecord, -11043)) toastShort(record->content);
         return;
     }
-    ItemEntries::run(entry::Guild, nullptr);
+    items::ItemEntries::run(items::entry::Guild, nullptr);
 }
 
 // Row `param` of the module table of links of type 2; rows without a feature do nothing.
@@ -103,31 +103,31 @@ bool linkModule(int param) {
     switch (param) {
         case 1: panels.ChangePanel("panels/HeDengPanel", intBundle({{"battleType", 0}})); return true;
         case 2: panels.ChangePanel("panels/HeDengPanel", intBundle({{"battleType", 1}})); return true;
-        case 3: ItemEntries::run(entry::Arena, nullptr); return true;
+        case 3: items::ItemEntries::run(items::entry::Arena, nullptr); return true;
         case 4: panels.ChangePanel("panels/SmithyPanel"); return true;
         case 5: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 1}})); return true;
-        case 6: ItemEntries::run(entry::LuckyCatBuy, intBundle({{"value", 1}})); return true;
+        case 6: items::ItemEntries::run(items::entry::LuckyCatBuy, intBundle({{"value", 1}})); return true;
         case 7:
             // The common shop on its draw-card page.
-            if (auto& shop = itemsServices().shopGetInfo) shop(module_shop::SHOP_TYPE_COMMON, 7);
+            if (auto& shop = items::itemsServices().shopGetInfo) shop(module_shop::SHOP_TYPE_COMMON, 7);
             return true;
-        case 8: ItemEntries::run(entry::Plunder, intBundle({{"item", 0}})); return true;
-        case 9: ItemEntries::run(entry::Kungfu, nullptr); return true;
-        case 12: ItemEntries::run(entry::FaceChange, nullptr); return true;
-        case 13: ItemEntries::run(entry::Charge, nullptr); return true;
+        case 8: items::ItemEntries::run(items::entry::Plunder, intBundle({{"item", 0}})); return true;
+        case 9: items::ItemEntries::run(items::entry::Kungfu, nullptr); return true;
+        case 12: items::ItemEntries::run(items::entry::FaceChange, nullptr); return true;
+        case 13: items::ItemEntries::run(items::entry::Charge, nullptr); return true;
         case 14: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 4}})); return true;
         case 15: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"type", 3}})); return true;
-        case 20: ItemEntries::run(entry::Palace, nullptr); return true;
+        case 20: items::ItemEntries::run(items::entry::Palace, nullptr); return true;
         case 30: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 3}})); return true;
         case 31: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 4}})); return true;
         case 32: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 24}})); return true;
         case 35: linkGuild(); return true;
-        case 36: ItemEntries::run(entry::Quiz, nullptr); return true;
-        case 37: ItemEntries::run(entry::SnowMan, nullptr); return true;
+        case 36: items::ItemEntries::run(items::entry::Quiz, nullptr); return true;
+        case 37: items::ItemEntries::run(items::entry::SnowMan, nullptr); return true;
         case 38: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 59}})); return true;
         case 39: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 64}})); return true;
-        case 40: ItemEntries::run(entry::SingleArena, nullptr); return true;
-        case 41: ItemEntries::run(entry::Dumpling, nullptr); return true;
+        case 40: items::ItemEntries::run(items::entry::SingleArena, nullptr); return true;
+        case 41: items::ItemEntries::run(items::entry::Dumpling, nullptr); return true;
         default:
             engine::Log::debug("title link: module " + std::to_string(param) + " opens nothing");
             return false;
@@ -140,18 +140,18 @@ bool TitleManager::Link(int linkType, int param) {
     ui::PanelManager& panels = ui::PanelManager::Instance();
     bool linked = true;
     switch (linkType) {
-        case 1: ItemEntries::run(entry::CampaignBattleInfo, intBundle({{"battleId", param}, {"clientParam", 1}})); break;
+        case 1: items::ItemEntries::run(items::entry::CampaignBattleInfo, intBundle({{"battleId", param}, {"clientParam", 1}})); break;
         case 2: linked = linkModule(param); break;
         case 3:
             // A stage the campaign knows opens at that stage; any other opens the stage picker.
-            if (auto& status = itemsServices().battleStatus; status && status(param)) {
+            if (auto& status = items::itemsServices().battleStatus; status && status(param)) {
                 panels.ChangePanel("panels/HeDengPanel", intBundle({{"stage_id", param}}));
             } else {
                 panels.ChangePanel("panels/HeDengPanel");
             }
             break;
         case 4: panels.ChangePanel("panels/HeDengPanel"); break;
-        case 5: active_request::ActiveEnterPanel(param); break;
+        case 5: activities::active_request::ActiveEnterPanel(param); break;
         case 6: panels.ShowPopup("panels/AwardPopup", intBundle({{"AwardId", param}})); break;
         default: linked = false; break;
     }
@@ -162,7 +162,7 @@ bool TitleManager::Link(int linkType, int param) {
 // ---- the title tip ----
 
 void TitleTipManager::InitTrans(engine::Transform* trans) {
-    if (engine::Transform* parent = TipManager::tipsParentOf(trans)) mTipsParent = parent;
+    if (engine::Transform* parent = items::TipManager::tipsParentOf(trans)) mTipsParent = parent;
 }
 
 TitleTips* TitleTipManager::Tips() {
@@ -431,16 +431,16 @@ void TitleSpt::UpdateAnchors() {
 }
 
 void installTitleServices() {
-    TeamServices& team = teamServices();
+    team::TeamServices& team = team::teamServices();
     team.titleSprite = [](int titleId) { return TitleManager::GetTitle(titleId); };
     team.registerTitleTip = [](engine::GameObject& go, const module_define::PBTitleDisplay& title,
                                bool self) { TitleTipManager::RegisterTipEvent(go, title, self); };
     // The activity board's go buttons jump through the feature links.
-    ActiveDisplayLinks& board = activeDisplayLinks();
+    activities::ActiveDisplayLinks& board = activities::activeDisplayLinks();
     board.isLinkType = [](int linkType) { return TitleManager::IsLinkType(linkType); };
     board.link = [](int linkType, int param) { return TitleManager::Link(linkType, param); };
     ui::UIConfig::setTipRootHook("title tips",
                                  [](engine::Transform* alert) { TitleTipManager::Instance().InitTrans(alert); });
 }
 
-}  // namespace features
+}  // namespace features::social

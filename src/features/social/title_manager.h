@@ -34,7 +34,7 @@ namespace module_title {
 class PBTitleProcess;
 }
 
-namespace features {
+namespace features::social {
 
 class TitleSpt;
 class PlayerNameInfo;
@@ -111,7 +111,7 @@ private:
 // Fills the title slots other features call (the team screens' title picture and tip).
 void installTitleServices();
 
-}  // namespace features
+}  // namespace features::social
 
 #include "engine/object.h"
 #include "ui/framework/panel_base.h"
@@ -120,7 +120,7 @@ namespace gui {
 class UIWidget;
 }
 
-namespace features {
+namespace features::social {
 
 // The title widget beside a role's name: the title's picture, whose press shows the title's
 // tip. The root's widget carries the press area and the anchors a screen lays it out by.
@@ -209,4 +209,4 @@ private:
     void place();
 };
 
-}  // namespace features
+}  // namespace features::social

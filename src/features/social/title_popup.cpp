@@ -37,7 +37,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::social {
 
 namespace mt = module_title;
 
@@ -517,4 +517,4 @@ void TitlePopup::describe(engine::Fields& f) {
         .ref("_talk", &TitlePopup::_talk);
 }
 
-}  // namespace features
+}  // namespace features::social

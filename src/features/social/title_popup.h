@@ -33,7 +33,7 @@ namespace db_configs {
 class title_tab_config;
 }
 
-namespace features {
+namespace features::social {
 
 struct TitleRequests {
     // 16641, the title list; its answer opens the title screen.
@@ -177,4 +177,4 @@ protected:
     void bindEvents() override;
 };
 
-}  // namespace features
+}  // namespace features::social

@@ -3,7 +3,7 @@
 #include "config/db_configs.pb.h"
 #include "engine/log.h"
 
-namespace features {
+namespace features::social {
 
 std::shared_ptr<const db_configs::title_tab_config> TitleTabConfig::keep(const db_configs::title_tab_config& record) {
     auto it = mConfigs.find(record.titletabid());
@@ -30,4 +30,4 @@ std::vector<std::shared_ptr<const db_configs::title_tab_config>> TitleTabConfig:
     return out;
 }
 
-}  // namespace features
+}  // namespace features::social

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::social {
 
 class TitleTabConfig : public config::TableLoader<db_configs::title_tab_config> {
 public:
@@ -27,4 +27,4 @@ private:
     std::map<int, std::shared_ptr<const db_configs::title_tab_config>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::social

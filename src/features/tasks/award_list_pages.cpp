@@ -22,7 +22,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::tasks {
 
 namespace {
 
@@ -64,7 +64,7 @@ int32_t awardListProgress(const core::Bundle* ext, int32_t awardId, const module
 // ---- the award list page ----
 
 void AwardTemplateList::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_itemRoot", &AwardTemplateList::_itemRoot)
         .ref("_awardItem", &AwardTemplateList::_awardItem)
         .ref("_emptyLabel", &AwardTemplateList::_emptyLabel)
@@ -77,7 +77,7 @@ void AwardTemplateList::setPanelDepth(int mainDepth) {
     if (_Panel) _Panel->setDepth(mainDepth - 2);
 }
 
-void AwardTemplateList::setData(const AwardPopup::AwardClass& info) {
+void AwardTemplateList::setData(const activities::AwardPopup::AwardClass& info) {
     mAwardId = info.awardId;
     mRequirement = info.awardRequirement;
     ui::setShown(_awardItem, false);
@@ -214,7 +214,7 @@ void AwardHalfSoulItem::start() {
 }
 
 void AwardTemplateHalfSoulExchange::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_itemRoot", &AwardTemplateHalfSoulExchange::_itemRoot)
         .ref("_goodsItem", &AwardTemplateHalfSoulExchange::_goodsItem)
         .ref("_Panel", &AwardTemplateHalfSoulExchange::_Panel)
@@ -226,7 +226,7 @@ void AwardTemplateHalfSoulExchange::setPanelDepth(int mainDepth) {
     if (_Panel) _Panel->setDepth(mainDepth - 2);
 }
 
-void AwardTemplateHalfSoulExchange::setData(const AwardPopup::AwardClass& info) {
+void AwardTemplateHalfSoulExchange::setData(const activities::AwardPopup::AwardClass& info) {
     (void)info;
     ui::setShown(_goodsItem, false);
     if (m_subs.empty()) {
@@ -309,16 +309,16 @@ void registerAwardListPages() {
     engine::ComponentTypes::add<AwardHalfSoulItem>("AwardHalfSoulItem");
 }
 
-}  // namespace features
+}  // namespace features::tasks
 
 namespace {
 [[maybe_unused]] const bool kFiledAwardListServices =
-    features::services().onReset("features::AwardListServices", [] { features::resetAwardListServices(); });
+    features::base::services().onReset("features::AwardListServices", [] { features::tasks::resetAwardListServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::AwardListServices>("features::AwardListServices", &features::awardListServices)
-        .slot("enter", "main/install", &features::AwardListServices::enter)
-        .slot("take", "main/install", &features::AwardListServices::take)
-        .slot("halfSoulEnter", "main/install", &features::AwardListServices::halfSoulEnter)
-        .slot("halfSoulExchange", "main/install", &features::AwardListServices::halfSoulExchange)
+    core::SlotTable<features::tasks::AwardListServices>("features::AwardListServices", &features::tasks::awardListServices)
+        .slot("enter", "main/install", &features::tasks::AwardListServices::enter)
+        .slot("take", "main/install", &features::tasks::AwardListServices::take)
+        .slot("halfSoulEnter", "main/install", &features::tasks::AwardListServices::halfSoulEnter)
+        .slot("halfSoulExchange", "main/install", &features::tasks::AwardListServices::halfSoulExchange)
         .declare();
 }  // namespace

@@ -27,7 +27,7 @@ class UILabel;
 class UIPanel;
 }  // namespace gui
 
-namespace features {
+namespace features::tasks {
 
 class AwardTemplateListItem;
 
@@ -51,7 +51,7 @@ int32_t awardListRowState(int32_t obtainFlag);
 int32_t awardListProgress(const core::Bundle* ext, int32_t awardId, const module_active::PBAwardItem& award,
                           std::size_t row);
 
-class AwardTemplateList : public AwardTemplateBase {
+class AwardTemplateList : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateList";
     static constexpr float kRowStep = 200;
@@ -61,7 +61,7 @@ public:
     engine::Ref<gui::UIPanel> _Panel;
     engine::Ref<gui::UIPanel> _contentPanel;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPanelDepth(int mainDepth) override;
     const std::vector<engine::Ref<AwardTemplateListItem>>& rows() const { return perGo; }
     bool claimPending() const { return m_claimGuard.pending(); }
@@ -100,7 +100,7 @@ private:
     engine::Subscriptions m_clicks;
 };
 
-class AwardTemplateHalfSoulExchange : public AwardTemplateBase {
+class AwardTemplateHalfSoulExchange : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateHalfSoulExchange";
     static constexpr float kRowStep = 160;
@@ -109,7 +109,7 @@ public:
     engine::Ref<gui::UIPanel> _Panel;
     engine::Ref<gui::UIPanel> _contentPanel;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPanelDepth(int mainDepth) override;
     const std::vector<engine::Ref<AwardHalfSoulItem>>& rows() const { return perGo; }
     bool exchangePending() const { return m_exchangeGuard.pending(); }
@@ -124,4 +124,4 @@ private:
 
 void registerAwardListPages();
 
-}  // namespace features
+}  // namespace features::tasks

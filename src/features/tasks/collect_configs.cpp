@@ -2,11 +2,11 @@
 
 #include "config/db_configs.pb.h"
 
-namespace features {
+namespace features::tasks {
 
 CollectConfig::CollectConfig() : TableLoader(config::ConfigFile::collect_config, config::TableRead::WholeAtCreation) {}
 
 CollectTaskConfig::CollectTaskConfig()
     : TableLoader(config::ConfigFile::collect_task_config, config::TableRead::WholeAtCreation) {}
 
-}  // namespace features
+}  // namespace features::tasks

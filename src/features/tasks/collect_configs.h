@@ -6,7 +6,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::tasks {
 
 class CollectConfig : public config::TableLoader<db_configs::collect_config> {
 public:
@@ -18,4 +18,4 @@ public:
     CollectTaskConfig();
 };
 
-}  // namespace features
+}  // namespace features::tasks

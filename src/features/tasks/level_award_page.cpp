@@ -30,7 +30,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::tasks {
 
 namespace {
 constexpr std::size_t kMaxRows = 7;
@@ -42,7 +42,7 @@ int& btbase() {
     return counter;
 }
 [[maybe_unused]] const bool kFiledBtbase =
-    services().onReset("features::AwardTemplateListItem btbase", [] { btbase() = 0; });
+    base::services().onReset("features::AwardTemplateListItem btbase", [] { btbase() = 0; });
 bool guiding() { return guide::GuideManager::Instance().IsGuiding(); }
 }  // namespace
 
@@ -172,7 +172,7 @@ void AwardTemplateListItem::getAward() {
 // ---- the page ----
 
 void AwardTemplateLevel::describe(engine::Fields& f) {
-    HubPage::describe(f);
+    activities::HubPage::describe(f);
     f.ref("_embellish", &AwardTemplateLevel::_embellish)
         .ref("_itemRoot", &AwardTemplateLevel::_itemRoot)
         .ref("_awardItem", &AwardTemplateLevel::_awardItem)
@@ -185,7 +185,7 @@ void AwardTemplateLevel::setPanelDepth(int mainDepth) {
     if (_Panel) _Panel->setDepth(mainDepth - 2);
 }
 
-void AwardTemplateLevel::setData(const AwardPopup::AwardClass& info) {
+void AwardTemplateLevel::setData(const activities::AwardPopup::AwardClass& info) {
     engine::Ref<AwardTemplateLevel> self(this);
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::TASK_LIST_REFRESH,
@@ -208,7 +208,7 @@ void AwardTemplateLevel::setData(const AwardPopup::AwardClass& info) {
         0);
     mAwardRequirement = info.awardRequirement;
     ui::setShown(_awardItem, false);
-    const ActiveData::LevelTasks* tasks = ActiveData::Instance().getLevelTaskInfo();
+    const activities::ActiveData::LevelTasks* tasks = activities::ActiveData::Instance().getLevelTaskInfo();
     if (!tasks) return;
     for (const module_task::PBTaskInfo& task : levelAwardRows(*tasks)) createItem(task);
     if (!perGo.empty()) calcPosition();
@@ -251,7 +251,7 @@ void AwardTemplateLevel::onGetAward(AwardTemplateListItem& row) {
 
 void AwardTemplateLevel::onTaskRefresh() {
     if (perGo.empty()) return;
-    const ActiveData::LevelTasks* levels = ActiveData::Instance().getLevelTaskInfo();
+    const activities::ActiveData::LevelTasks* levels = activities::ActiveData::Instance().getLevelTaskInfo();
     if (!levels) return;
     const CachedTaskData& cache = CachedTaskData::Instance();
     for (auto it = perGo.begin(); it != perGo.end(); ++it) {
@@ -279,7 +279,7 @@ void AwardTemplateLevel::onTaskRefresh() {
 }
 
 void AwardTemplateLevel::onDestroy() {
-    HubPage::onDestroy();
+    activities::HubPage::onDestroy();
     if (mEmbellish) assets::TextureLoader::Unload(mEmbellish);
     mEmbellish = nullptr;
 }
@@ -332,4 +332,4 @@ void registerLevelAwardComponents() {
     engine::ComponentTypes::add<AwardTemplateFixPanelClippingSize>("AwardTemplateFixPanelClippingSize");
 }
 
-}  // namespace features
+}  // namespace features::tasks

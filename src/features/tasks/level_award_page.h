@@ -30,7 +30,7 @@ class UITexture;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
+namespace features::tasks {
 
 // The rows the page starts with: open tasks by level, at most seven.
 std::vector<module_task::PBTaskInfo> levelAwardRows(std::vector<module_task::PBTaskInfo> tasks);
@@ -75,7 +75,7 @@ private:
     engine::Subscriptions m_clicks;
 };
 
-class AwardTemplateLevel : public AwardTemplateBase {
+class AwardTemplateLevel : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kEmbellish = "textures/award/icon_kflb.png";
     static constexpr float kRowStep = 200;
@@ -85,7 +85,7 @@ public:
     engine::Ref<gui::UIPanel> _Panel;
     engine::Ref<gui::UIPanel> _contentPanel;
 
-    void setData(const AwardPopup::AwardClass& info) override;
+    void setData(const activities::AwardPopup::AwardClass& info) override;
     void setPanelDepth(int mainDepth) override;
     void onDestroy() override;
     const std::vector<engine::Ref<AwardTemplateListItem>>& rows() const { return perGo; }
@@ -123,4 +123,4 @@ public:
 
 void registerLevelAwardComponents();
 
-}  // namespace features
+}  // namespace features::tasks

@@ -22,10 +22,10 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::tasks {
 
 namespace {
-using RowStatus = UIMatrixListItemData::Status;
+using RowStatus = activities::UIMatrixListItemData::Status;
 
 // The hero team popup's tabs ("type") that the event's tasks lead to.
 constexpr const char* kHeroTeamPopup = "panels/HeroTeamPopup";
@@ -48,8 +48,8 @@ void SevenDayPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
 void SevenDayPopup::bindWidgets() {
     for (int i = 0; i < kDays; ++i) m_days[static_cast<std::size_t>(i)] = bindObject("Offset/Days/Day" + std::to_string(i + 1));
     for (int t = 0; t < kTabs; ++t) m_tabObjects[static_cast<std::size_t>(t)] = bindObject("Offset/Tabs/Tab" + std::to_string(t));
-    m_list = bind<MatrixItemTemplate>("Offset/List/Rows");
-    m_talk = bind<ExplainTalk>("Offset/Talk");
+    m_list = bind<activities::MatrixItemTemplate>("Offset/List/Rows");
+    m_talk = bind<activities::ExplainTalk>("Offset/Talk");
     m_back = bind<gui::UIButton>("Offset/BtnBack");
 }
 
@@ -63,7 +63,7 @@ void SevenDayPopup::bindEvents() {
     });
     if (m_list) {
         engine::Ref<SevenDayPopup> self(this);
-        m_list->_callback = [self](const UIMatrixListItemData& row) {
+        m_list->_callback = [self](const activities::UIMatrixListItemData& row) {
             if (self) self->onClickListItem(row);
         };
     }
@@ -73,7 +73,7 @@ void SevenDayPopup::bindEvents() {
 }
 
 void SevenDayPopup::initialize(const core::BundlePtr&) {
-    const SevenDayInfo& info = SevenDayInfo::Instance();
+    const activities::SevenDayInfo& info = activities::SevenDayInfo::Instance();
     if (m_talk) {
         m_talk->setSpeakText(core::LanguageUtil::Get("SevenDay_Notice"));
         m_talk->setTimeText(core::LanguageUtil::Get("SevenDay_BeginEndTime", {date(info.beginTime), date(info.endTime - 1)}));
@@ -88,8 +88,8 @@ void SevenDayPopup::initialize(const core::BundlePtr&) {
 void SevenDayPopup::refresh() {}
 
 void SevenDayPopup::refreshData(bool init) {
-    const SevenDayInfo& info = SevenDayInfo::Instance();
-    mTabs = mDay > 0 ? info.getTabData(mDay) : std::vector<UITabItem>{};
+    const activities::SevenDayInfo& info = activities::SevenDayInfo::Instance();
+    mTabs = mDay > 0 ? info.getTabData(mDay) : std::vector<activities::UITabItem>{};
     if (init || mTab >= static_cast<int>(mTabs.size())) mTab = mDay > 0 ? info.getActiveTabIndex(mDay) : -1;
     for (int t = 0; t < kTabs; ++t) {
         engine::GameObject* tab = m_tabObjects[static_cast<std::size_t>(t)].get();
@@ -101,16 +101,16 @@ void SevenDayPopup::refreshData(bool init) {
         ui::setChildShown(tab, "Selected", t == mTab);
     }
     refreshItem(init);
-    const std::vector<UIIconChangeData> days = info.getTaskDayData();
+    const std::vector<activities::UIIconChangeData> days = info.getTaskDayData();
     for (int i = 0; i < kDays; ++i) {
         engine::GameObject* d = m_days[static_cast<std::size_t>(i)].get();
         const bool shown = i < static_cast<int>(days.size());
         ui::setShown(d, shown);
         if (!shown) continue;
-        const UIIconChangeData& data = days[static_cast<std::size_t>(i)];
+        const activities::UIIconChangeData& data = days[static_cast<std::size_t>(i)];
         if (gui::UILabel* l = labelAt(d, "Label")) l->setText(data.name);
-        ui::setChildShown(d, "Dot", data.status == UIIconChangeData::Status::Dot);
-        ui::setChildShown(d, "Done", data.status == UIIconChangeData::Status::Finished);
+        ui::setChildShown(d, "Dot", data.status == activities::UIIconChangeData::Status::Dot);
+        ui::setChildShown(d, "Done", data.status == activities::UIIconChangeData::Status::Finished);
         ui::setChildShown(d, "Locked", !data.enable);
         ui::setChildShown(d, "Selected", i + 1 == mDay);
     }
@@ -119,7 +119,7 @@ void SevenDayPopup::refreshData(bool init) {
 void SevenDayPopup::refreshItem(bool init) {
     mRows.clear();
     if (mTab >= 0 && mTab < static_cast<int>(mTabs.size()))
-        mRows = SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
+        mRows = activities::SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
     if (!m_list) return;
     // The first fill comes row by row; later ones at once, from the top of the list.
     if (init) {
@@ -132,12 +132,12 @@ void SevenDayPopup::refreshItem(bool init) {
 
 engine::GameObject* SevenDayPopup::rowObject(int index) const {
     if (!m_list || index < 0 || index >= static_cast<int>(m_list->_comItemArray.size())) return nullptr;
-    MatrixItemListItem* row = m_list->_comItemArray[static_cast<std::size_t>(index)].get();
+    activities::MatrixItemListItem* row = m_list->_comItemArray[static_cast<std::size_t>(index)].get();
     return row && row->gameObject()->activeSelf() ? row->gameObject() : nullptr;
 }
 
 void SevenDayPopup::onChangeActive(int index) {
-    if (index + 1 > SevenDayInfo::Instance().CurDay || index + 1 > SevenDayInfo::Instance().getMaxDayNum()) return;
+    if (index + 1 > activities::SevenDayInfo::Instance().CurDay || index + 1 > activities::SevenDayInfo::Instance().getMaxDayNum()) return;
     mDay = index + 1;
     // The new day opens on the same tab number when it has one.
     refreshData(false);
@@ -149,7 +149,7 @@ void SevenDayPopup::onChangeTab(int index) {
     refreshData(false);
 }
 
-void SevenDayPopup::onClickListItem(const UIMatrixListItemData& data) {
+void SevenDayPopup::onClickListItem(const activities::UIMatrixListItemData& data) {
     if (data.status == RowStatus::Goto) {
         handleTask(data.useData);
     } else if (data.status == RowStatus::CanTake) {
@@ -161,7 +161,7 @@ void SevenDayPopup::onClickListItem(const UIMatrixListItemData& data) {
 void runSevenDayLink(int linkType, int param) {
     // A stage the player has not reached has nothing to show: the map opens on its own.
     if (linkType == 3) {
-        const auto& known = itemsServices().stageKnown;
+        const auto& known = items::itemsServices().stageKnown;
         runTaskLink(known && known(param) ? 3 : 4, param);
         return;
     }
@@ -171,19 +171,19 @@ void runSevenDayLink(int linkType, int param) {
     }
     switch (param) {
         case 13:
-            navEnter(entry::Charge);
+            items::navEnter(items::entry::Charge);
             break;
         case 14: {
             auto bundle = core::Bundle::create();
             bundle->setValue("teamPos", 0);
             bundle->setValue("type", kHeroTeamToken);
-            navShowPopup(kHeroTeamPopup, bundle);
+            items::navShowPopup(kHeroTeamPopup, bundle);
             break;
         }
         case 15: {
             auto bundle = core::Bundle::create();
             bundle->setValue("type", kHeroTeamJewel);
-            navShowPopup(kHeroTeamPopup, bundle);
+            items::navShowPopup(kHeroTeamPopup, bundle);
             break;
         }
         case 21:
@@ -203,7 +203,7 @@ void runSevenDayLink(int linkType, int param) {
 }
 
 void SevenDayPopup::handleTask(int taskId) {
-    const auto row = SevenDayInfo::Instance().tables.task ? SevenDayInfo::Instance().tables.task(taskId) : nullptr;
+    const auto row = activities::SevenDayInfo::Instance().tables.task ? activities::SevenDayInfo::Instance().tables.task(taskId) : nullptr;
     if (!row) return;
     // Every way ends with the task popup closed; this popup stays open behind what opens.
     runSevenDayLink(row->linktype(), row->param());
@@ -218,4 +218,4 @@ bool SevenDayPopup::onBackKey() {
 
 void registerSevenDayComponents() { engine::ComponentTypes::add<SevenDayPopup>("SevenDayPopup"); }
 
-}  // namespace features
+}  // namespace features::tasks

@@ -19,7 +19,7 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
-namespace features {
+namespace features::tasks {
 
 class SevenDayPopup : public ui::PanelBase {
 public:
@@ -31,13 +31,13 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     int selectedDay() const { return mDay; }  // from 1; 0 for none
     int selectedTab() const { return mTab; }  // -1 for none
-    const std::vector<UITabItem>& tabs() const { return mTabs; }
-    const std::vector<UIMatrixListItemData>& rows() const { return mRows; }
+    const std::vector<activities::UITabItem>& tabs() const { return mTabs; }
+    const std::vector<activities::UIMatrixListItemData>& rows() const { return mRows; }
     engine::GameObject* rowObject(int index) const;
     bool claimPending() const { return m_claimGuard.pending(); }
     void onChangeActive(int index);
     void onChangeTab(int index);
-    void onClickListItem(const UIMatrixListItemData& data);
+    void onClickListItem(const activities::UIMatrixListItemData& data);
     // The go action of a task, by its table row's link type and parameter.
     static void handleTask(int taskId);
     static void describe(engine::Fields& f);
@@ -54,11 +54,11 @@ private:
 
     std::array<engine::Ref<engine::GameObject>, kDays> m_days;
     std::array<engine::Ref<engine::GameObject>, kTabs> m_tabObjects;
-    engine::Ref<MatrixItemTemplate> m_list;
-    engine::Ref<ExplainTalk> m_talk;
+    engine::Ref<activities::MatrixItemTemplate> m_list;
+    engine::Ref<activities::ExplainTalk> m_talk;
     engine::Ref<gui::UIButton> m_back;
-    std::vector<UITabItem> mTabs;
-    std::vector<UIMatrixListItemData> mRows;
+    std::vector<activities::UITabItem> mTabs;
+    std::vector<activities::UIMatrixListItemData> mRows;
     int mDay = 0;
     int mTab = -1;
     net::PendingRequest m_claimGuard{{core::MsgID::TASK_COMPLETE}, 10, "seven-day claim"};
@@ -71,4 +71,4 @@ void runSevenDayLink(int linkType, int param);
 
 void registerSevenDayComponents();
 
-}  // namespace features
+}  // namespace features::tasks

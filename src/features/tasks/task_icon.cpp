@@ -11,7 +11,7 @@
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
 
-namespace features {
+namespace features::tasks {
 
 namespace {
 // By default the badge follows the task cache.
@@ -46,11 +46,11 @@ void registerTaskComponents() {
     registerSevenDayComponents();
 }
 
-}  // namespace features
+}  // namespace features::tasks
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTaskIcon0 = features::services().onReset(
+[[maybe_unused]] const bool kFiledTaskIcon0 = features::base::services().onReset(
     "features::TaskIcon::hasCompleteTask",
-    [] { features::TaskIcon::hasCompleteTask() = features::cachedTaskComplete; });
+    [] { features::tasks::TaskIcon::hasCompleteTask() = features::tasks::cachedTaskComplete; });
 }  // namespace

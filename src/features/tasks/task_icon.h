@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace features {
+namespace features::tasks {
 
 class TaskIcon : public engine::Behaviour {
 public:
@@ -29,4 +29,4 @@ public:
 // Registers TaskIcon under its template name.
 void registerTaskComponents();
 
-}  // namespace features
+}  // namespace features::tasks

@@ -17,7 +17,7 @@
 #include "features/tasks/task_popup.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::tasks {
 
 void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* tasks) {
     if (tasks && tasks->is_cover() > 0) {
@@ -26,8 +26,8 @@ void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* task
     }
     if (!tasks || tasks->task_info_size() == 0) return;
     for (const module_task::PBTaskInfo& info : tasks->task_info()) ModifyTaskInfo(info);
-    ActiveData& actives = ActiveData::Instance();
-    const ActiveData::LevelTasks levelTasks = levelAwardTasks();
+    activities::ActiveData& actives = activities::ActiveData::Instance();
+    const activities::ActiveData::LevelTasks levelTasks = levelAwardTasks();
     const bool anyOpen = std::any_of(levelTasks.begin(), levelTasks.end(), [](const auto& task) {
         return task.task_statu() != module_task::TASK_END;
     });
@@ -40,7 +40,7 @@ void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* task
     } else {
         actives.setLevelTaskInfo(levelTasks);
     }
-    ActiveData::levelRefresh();
+    activities::ActiveData::levelRefresh();
 }
 
 std::vector<module_task::PBTaskInfo> CachedTaskData::levelAwardTasks() const {
@@ -115,16 +115,16 @@ void CachedTaskData::InitTaskList(const module_task::PBRoleTaskList& tasks) {
         }
         file(info, true);
     }
-    ActiveData& actives = ActiveData::Instance();
+    activities::ActiveData& actives = activities::ActiveData::Instance();
     if (m_levelAwards.empty()) {
         actives.clearLevelTaskInfo();
     } else {
         actives.InitLevelTaskActive(levelAwardTasks());
     }
-    ActiveData::levelRefresh();
+    activities::ActiveData::levelRefresh();
     std::vector<module_task::PBTaskInfo> sevenDay;
     for (int id : m_sevenDayTasks) sevenDay.push_back(m_tasks.at(id));
-    SevenDayInfo::Instance().InitDataList(sevenDay);
+    activities::SevenDayInfo::Instance().InitDataList(sevenDay);
 }
 
 void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
@@ -133,7 +133,7 @@ void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
         it->second.set_task_statu(info.task_statu());
         it->second.set_cur_value(info.cur_value());
         // The seven-day store holds its own copy of the record: it follows the change.
-        SevenDayInfo::Instance().RefreshData(it->second);
+        activities::SevenDayInfo::Instance().RefreshData(it->second);
         return;
     }
     file(info, false);
@@ -161,7 +161,7 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
         case module_task::DAILY_CHARGE_TASK:
         case module_task::GUIDE_TASK:
             m_sevenDayTasks.push_back(id);
-            if (!rebuild) SevenDayInfo::Instance().RefreshData(info);
+            if (!rebuild) activities::SevenDayInfo::Instance().RefreshData(info);
             break;
         default:
             break;  // kept in the dictionary only
@@ -178,7 +178,7 @@ namespace {
 void onTaskInfoNotify(protocol::MessageId,
                       std::shared_ptr<module_task::PBMsgTaskInfoNotify> notice) {
     if (!net::NetGameReceive::DataNullChecker(notice)) return;
-    SevenDayInfo& seven = SevenDayInfo::Instance();
+    activities::SevenDayInfo& seven = activities::SevenDayInfo::Instance();
     if (notice->has_login_day()) seven.CurDay = notice->login_day();
     if (notice->has_seven_remain_time()) seven.leftTime = notice->seven_remain_time();
     if (notice->has_seven_begin_time()) seven.beginTime = notice->seven_begin_time();
@@ -205,7 +205,7 @@ void onTaskCompleteRes(protocol::MessageId, std::shared_ptr<module_task::PBMsgCo
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     CachedTaskData& cache = CachedTaskData::Instance();
     const module_task::PBTaskInfo* task = cache.findTask(res->task_id());
-    if (!task) task = SevenDayInfo::Instance().getTaskInfoById(res->task_id());
+    if (!task) task = activities::SevenDayInfo::Instance().getTaskInfoById(res->task_id());
     if (task && task->reward().props_list_size() > 0) showGain(task->reward());
     core::MsgManager& bus = core::MsgManager::Instance();
     if (cache.taskActiveAwardInfo &&
@@ -269,7 +269,7 @@ void installTaskList() {
         if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
     };
     // The item screens' and the home's way to the task popup, on the tab asked for.
-    ItemEntries::set(entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });
+    items::ItemEntries::set(items::entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });
     app::addLogoutHook("CachedTaskData", app::LogoutStage::Caches,
                        [] { CachedTaskData::clearInstance(); });
 }
@@ -305,4 +305,4 @@ bool TaskObtainActiveAwardReq(uint32_t activeNum) {
 
 }  // namespace task_request
 
-}  // namespace features
+}  // namespace features::tasks

@@ -14,7 +14,7 @@
 #include "protocol/module_government.pb.h"
 #include "protocol/module_task.pb.h"
 
-namespace features {
+namespace features::tasks {
 
 class CachedTaskData : public core::Singleton<CachedTaskData> {
 public:
@@ -86,4 +86,4 @@ bool GetGovernmentClassSalary();
 // into it and refresh the task list and the task badge; logout drops it.
 void installTaskList();
 
-}  // namespace features
+}  // namespace features::tasks

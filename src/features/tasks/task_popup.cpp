@@ -34,7 +34,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::tasks {
 
 namespace {
 
@@ -69,53 +69,53 @@ core::BundlePtr bundleWith(const char* key, int value) {
 void guildEntry(const char* entryName) {
     const int level = openLevelOf("GUILD_OPEN");
     if (app::PlayerData::Instance().level < level) {
-        navToast(core::LanguageUtil::Get("Common_Unlock", {std::to_string(level),
+        items::navToast(core::LanguageUtil::Get("Common_Unlock", {std::to_string(level),
                                                           core::LanguageUtil::Get("Module_Name_Guild")}),
                  1.5f);
         return;
     }
-    navEnter(entryName);
+    items::navEnter(entryName);
 }
 
 // The features of link type 2, by parameter.
 void openFeature(int param) {
     switch (param) {
         case 1:
-            navChangePanel("panels/HeDengPanel", bundleWith("battleType", 0));
+            items::navChangePanel("panels/HeDengPanel", bundleWith("battleType", 0));
             break;
         case 2:
-            navChangePanel("panels/HeDengPanel", bundleWith("battleType", 1));
+            items::navChangePanel("panels/HeDengPanel", bundleWith("battleType", 1));
             break;
         case 3:
-            navEnter(entry::Arena);
+            items::navEnter(items::entry::Arena);
             break;
         case 4:
         case 21:
-            navChangePanel("panels/SmithyPanel");
+            items::navChangePanel("panels/SmithyPanel");
             break;
         case 5: {
             auto bundle = bundleWith("teamPos", 0);
             bundle->setValue("type", 1);
-            navShowPopup("panels/HeroTeamPopup", bundle);
+            items::navShowPopup("panels/HeroTeamPopup", bundle);
             break;
         }
         case 6:
             net::NetManager::Instance().GameRequest().RequestBuyMoneyInfo(1);
             break;
         case 7:
-            if (const auto& shop = itemsServices().shopGetInfo) shop(1, 7);
+            if (const auto& shop = items::itemsServices().shopGetInfo) shop(1, 7);
             break;
         case 8:
-            navEnter(entry::Plunder, bundleWith("item", 0));
+            items::navEnter(items::entry::Plunder, bundleWith("item", 0));
             break;
         case 9:
-            navEnter(entry::Kungfu);
+            items::navEnter(items::entry::Kungfu);
             break;
         case 12:
-            navEnter(entry::FaceChange);
+            items::navEnter(items::entry::FaceChange);
             break;
         case 20:
-            navEnter(entry::Palace);
+            items::navEnter(items::entry::Palace);
             break;
         case 30:
         case 31:
@@ -123,17 +123,17 @@ void openFeature(int param) {
         case 38: {
             static constexpr std::array<int, 4> kActivities = {3, 4, 24, 59};
             const int index = param == 38 ? 3 : param - 30;
-            navShowPopup("panels/ActiveBattlePopup", bundleWith("ActiveId", kActivities[index]));
+            items::navShowPopup("panels/ActiveBattlePopup", bundleWith("ActiveId", kActivities[index]));
             break;
         }
         case 33:
-            navShowPopup("panels/friends/FriendsPopup");
+            items::navShowPopup("panels/friends/FriendsPopup");
             break;
         case 34:
-            guildEntry(entry::GuildBuild);
+            guildEntry(items::entry::GuildBuild);
             break;
         case 35:
-            guildEntry(entry::Guild);
+            guildEntry(items::entry::Guild);
             break;
         default:
             break;
@@ -206,20 +206,20 @@ void runTaskLink(int linkType, int param) {
         {
             auto bundle = bundleWith("battleId", param);
             bundle->setValue("clientParam", 1);  // the reply opens the battle information popup
-            navEnter(entry::CampaignBattleInfo, bundle);
+            items::navEnter(items::entry::CampaignBattleInfo, bundle);
         }
             break;
         case 2:
             openFeature(param);
             break;
         case 3:
-            navChangePanel("panels/HeDengPanel", bundleWith("stage_id", param));
+            items::navChangePanel("panels/HeDengPanel", bundleWith("stage_id", param));
             break;
         case 4:
-            navChangePanel("panels/HeDengPanel");
+            items::navChangePanel("panels/HeDengPanel");
             break;
         case 5:
-            active_request::ActiveEnterPanel(param);
+            activities::active_request::ActiveEnterPanel(param);
             break;
         default:
             break;
@@ -373,7 +373,7 @@ void TaskPopup::refresh() {
 }
 
 void TaskPopup::RefreshContent() {
-    auto table = config::ProtoManager::Instance().getProto<TaskConfig>();
+    auto table = config::ProtoManager::Instance().getProto<activities::TaskConfig>();
     mLists = TaskLists::PrepareData(
         CachedTaskData::Instance(),
         [&table](int id) { return table ? table->getTaskConfigData(id) : nullptr; },
@@ -591,4 +591,4 @@ void TaskActiveAwardPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
 }
 
-}  // namespace features
+}  // namespace features::tasks

@@ -27,7 +27,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace features {
+namespace features::tasks {
 
 class CachedTaskData;
 
@@ -184,4 +184,4 @@ private:
     bool mBuilt = false;
 };
 
-}  // namespace features
+}  // namespace features::tasks

@@ -25,7 +25,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -79,11 +79,11 @@ void CreateJoinFinishPopup::bindEvents() {
 
 void CreateJoinFinishPopup::showSide(int heroId, const engine::Ref<gui::UISprite>& frame,
                                      const engine::Ref<gui::UILabel>& name, bool master) {
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     if (frame) frame->setSpriteName(frameOf(record->color));
     if (name) name->setText(record->heroName);
-    const std::optional<HeroPicture> picture = herotables::picture(record->resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(record->resId);
     if (!picture) return;
     engine::Ref<CreateJoinFinishPopup> self(this);
     assets::TextureLoader::Load<int>(
@@ -128,7 +128,7 @@ void CreateJoinFinishPopup::initialize(const core::BundlePtr& bundle) {
         return;
     }
     showSide(hero->base_info().hero_id(), _spriteMasterFrame, _labelMasterName, true);
-    auto series = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
+    auto series = config::ProtoManager::Instance().getProto<app::hero_data::HeroSeriesConfig>();
     auto heroes = series ? series->getHeroIdsBySeriesId(seriesId) : std::nullopt;
     if (heroes && !heroes->empty()) showSide(heroes->front(), _spriteJoinFrame, _labelJoinName, false);
     for (const module_card_luck::PBCardLuck& luck : hero->luck_info().card_luck()) {
@@ -181,4 +181,4 @@ void CreateJoinFinishPopup::onClickBack() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::team

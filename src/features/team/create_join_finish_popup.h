@@ -24,7 +24,7 @@ namespace module_hero {
 class PBHero;
 }
 
-namespace features {
+namespace features::team {
 
 // The clip region (centre x, centre y, width, height) of the panel on the object, as a tween.
 class TweenPanelClip : public gui::ValueTween<TweenPanelClip, engine::Vec4> {
@@ -82,4 +82,4 @@ private:
     std::shared_ptr<engine::Texture2D> m_masterTex, m_joinTex;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -26,7 +26,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -68,15 +68,15 @@ void DefineJoinMasterCard::setHeroInfo(int heroPos) {
 void DefineJoinMasterCard::HeroId(int heroId) {
     if (heroId < 0 || heroId == mHeroId) return;
     mHeroId = heroId;
-    HeroConfig::DataPtr record = heroRecord(heroId);
-    const int first = record ? firstHeroOfSeries(record->seriesId) : -1;
-    HeroConfig::DataPtr firstRecord = first > 0 ? heroRecord(first) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
+    const int first = record ? app::hero_data::firstHeroOfSeries(record->seriesId) : -1;
+    app::hero_data::HeroConfig::DataPtr firstRecord = first > 0 ? app::hero_data::heroRecord(first) : nullptr;
     mSoulId = firstRecord ? firstRecord->SoulID : 0;
     refresh();
 }
 
 void DefineJoinMasterCard::refresh() {
-    HeroConfig::DataPtr record = heroRecord(mHeroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(mHeroId);
     if (!record) {
         engine::Log::error(" can not find hero data by heroId :  " + std::to_string(mHeroId));
         return;
@@ -87,7 +87,7 @@ void DefineJoinMasterCard::refresh() {
     }
     if (mFrame) mFrame->setSpriteName(record->color == 5 ? "card_frame_orange" : "card_frame_red");
     ui::setText(mLabelName, record->heroName);
-    const std::optional<HeroPicture> picture = herotables::picture(record->resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(record->resId);
     if (!picture) {
         engine::Log::error(" can not find resData by resId :  " + std::to_string(record->resId));
         return;
@@ -145,7 +145,7 @@ void DefineJoinCards::setHeroInfo(int heroId, int index) {
     if (heroId == mHeroId) return;
     mHeroId = heroId;
     if (!mCard && mRoot) {
-        if (HeroCard* card = HeroCard::attachSmallCard(*mRoot, kCardDepth)) mCard = engine::Ref<HeroCard>(card);
+        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*mRoot, kCardDepth)) mCard = engine::Ref<heroes::HeroCard>(card);
     }
     if (!mCard) return;
     mCard->heroId(heroId);
@@ -178,7 +178,7 @@ void DefineItemCards::setItemInfo(int itemId, bool isSoul, int needCount) {
         mLabelCount->gameObject()->setActive(needCount >= 1);
         if (needCount >= 1) {
             const int owned = isSoul ? app::PlayerData::Instance().getSoulNumBySoulId(itemId)
-                                     : PackData::Instance().GetPropNumById(itemId, true);
+                                     : items::PackData::Instance().GetPropNumById(itemId, true);
             mLabelCount->setText(core::LanguageUtil::Get("Common_Num1OfNum2",
                                                          {std::to_string(owned), std::to_string(needCount)}));
             mLabelCount->setColor(owned < needCount ? kShort : kEnough);
@@ -215,7 +215,7 @@ void DefineJoinTips::describe(engine::Fields& f) {
 
 void DefineJoinTips::setHeroJoinInfo(int heroId, const std::string& title, const std::string& desc) {
     if (!mCard && mRoot) {
-        if (HeroCard* card = HeroCard::attachSmallCard(*mRoot, DefineJoinCards::kCardDepth)) mCard = engine::Ref<HeroCard>(card);
+        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*mRoot, DefineJoinCards::kCardDepth)) mCard = engine::Ref<heroes::HeroCard>(card);
     }
     if (mCard) mCard->heroId(heroId);
     ui::setText(mLabelName, title);
@@ -231,4 +231,4 @@ std::string joinValueText(int value, bool percentage) {
     return core::LanguageUtil::Get("EquipProps_PropsValue0", {buffer});
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -24,9 +24,11 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::team {
+
 
 class DefineJoinMasterCard : public core::MonoBase {  // the component's template name
 public:
@@ -71,14 +73,14 @@ public:
     void setHeroInfo(int heroId, int index);
     int HeroId() const { return mHeroId; }
     int JoinIndex() const { return mIndex; }
-    HeroCard* card() const { return mCard.get(); }
+    heroes::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
 
 private:
     int mHeroId = -1;
     int mIndex = -1;
-    engine::Ref<HeroCard> mCard;
+    engine::Ref<heroes::HeroCard> mCard;
 };
 
 class DefineItemCards : public core::MonoBase {  // the component's template name
@@ -111,16 +113,16 @@ public:
     engine::Ref<gui::UILabel> mLabelDesc;
 
     void setHeroJoinInfo(int heroId, const std::string& title, const std::string& desc);
-    HeroCard* card() const { return mCard.get(); }
+    heroes::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
 
 private:
-    engine::Ref<HeroCard> mCard;
+    engine::Ref<heroes::HeroCard> mCard;
 };
 
 // A bond value as the join screens write it: the number, or with `percentage` the hundredths
 // with up to two decimals in the "EquipProps_PropsValue0" pattern.
 std::string joinValueText(int value, bool percentage);
 
-}  // namespace features
+}  // namespace features::team

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::team {
 
 // The cost of a bond with one soul: `consumeNum` of item `consumeId`.
 struct DefineJoinData {
@@ -28,4 +28,4 @@ private:
     std::map<int, DefineJoinData> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -40,7 +40,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -49,17 +49,17 @@ void setText(gui::UILabel* label, const std::string& text) {
 }
 
 std::string heroName(int heroId) {
-    HeroConfig::DataPtr record = heroId > 0 ? heroRecord(heroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record = heroId > 0 ? app::hero_data::heroRecord(heroId) : nullptr;
     return record ? record->heroName : std::string();
 }
 
 int aptitudeOf(int heroId) {
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     return record ? record->aptitude : 0;
 }
 
 bool isPet(int heroId) {
-    auto pets = config::ProtoManager::Instance().getProto<PetConfig>();
+    auto pets = config::ProtoManager::Instance().getProto<wardrobe::PetConfig>();
     if (!pets) return false;
     // The pet table has no key: its records are read whole.
     const auto& records = pets->getAllRecords();
@@ -142,11 +142,11 @@ void DefineJoinPanel::showMaster(int heroPos) {
     const int heroId = hero->base_info().hero_id();
     if (heroId >= 0 && heroId != mMasterHeroId) {
         mMasterHeroId = heroId;
-        HeroConfig::DataPtr record = heroRecord(heroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
         mMasterSoulId = 0;
         if (record) {
-            const int first = firstHeroOfSeries(record->seriesId);
-            HeroConfig::DataPtr firstRecord = first > 0 ? heroRecord(first) : nullptr;
+            const int first = app::hero_data::firstHeroOfSeries(record->seriesId);
+            app::hero_data::HeroConfig::DataPtr firstRecord = first > 0 ? app::hero_data::heroRecord(first) : nullptr;
             mMasterSoulId = firstRecord ? firstRecord->SoulID : 0;
             if (!mMasterCard) setText(m_masterName, record->heroName);
         } else {
@@ -164,7 +164,7 @@ void DefineJoinPanel::showSlots() {
         for (const module_card_luck::PBCardLuck& luck : mCardInfos->card_luck()) {
             const int slot = luck.index() - 1;
             if (slot < 0 || slot > 3) continue;
-            const int first = firstHeroOfSeries(luck.hero_series_id());
+            const int first = app::hero_data::firstHeroOfSeries(luck.hero_series_id());
             mSlotHeroes[slot] = first;
             mJoinActives[slot] = first >= 0;
             // The slot card names its hero; the bond's own name shows in the tips while held.
@@ -175,8 +175,8 @@ void DefineJoinPanel::showSlots() {
         if (pendingReplace) {
             const module_card_luck::PBCardLuck& pending = mCardInfos->luck_replace_info().card_luck();
             mIndex = mCardInfos->luck_replace_info().index();
-            if (mChangeLeft) mChangeLeft->setHeroInfo(current ? firstHeroOfSeries(current->hero_series_id()) : -1, -1);
-            if (mChangeRight) mChangeRight->setHeroInfo(firstHeroOfSeries(pending.hero_series_id()), -1);
+            if (mChangeLeft) mChangeLeft->setHeroInfo(current ? app::hero_data::firstHeroOfSeries(current->hero_series_id()) : -1, -1);
+            if (mChangeRight) mChangeRight->setHeroInfo(app::hero_data::firstHeroOfSeries(pending.hero_series_id()), -1);
             setText(m_leftProperty, current ? propertyText(*current, true)
                                             : core::LanguageUtil::Get("DefineJoinPopup_CurrentProperty"));
             setText(m_rightProperty, propertyText(pending, true));
@@ -198,7 +198,7 @@ std::vector<module_hero::PBHero> DefineJoinPanel::masterCandidates() const {
     std::vector<module_hero::PBHero> list;
     for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) {
         if (!hero.has_luck_info()) continue;
-        HeroConfig::DataPtr record = heroRecord(hero.base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id());
         if (!record || isPet(record->heroId) ||
             record->aptitude < app::programConfig().DefineJoinMasterCardApt)
             continue;
@@ -211,13 +211,13 @@ std::vector<module_hero::PBHero> DefineJoinPanel::masterCandidates() const {
 }
 
 std::vector<module_props::PBPropsGrid2> DefineJoinPanel::soulCandidates() const {
-    auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     std::vector<module_props::PBPropsGrid2> list;
     for (const module_props::PBPropsGrid2& grid : app::PlayerData::Instance().getSoulPkgInfo()) {
         auto soul = souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id()) : nullptr;
         if (!soul || soul->HeroId == mMasterHeroId) continue;
-        HeroConfig::DataPtr record = heroRecord(soul->HeroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(soul->HeroId);
         if (!record || isPet(soul->HeroId) || soul->SoulId == mMasterSoulId ||
             record->aptitude < app::programConfig().DefineJoinSoulCardApt)
             continue;
@@ -279,7 +279,7 @@ void DefineJoinPanel::onClickSoul() {
 }
 
 void DefineJoinPanel::onSoulChosen(int soulId) {
-    auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     auto soul = souls ? souls->getSoulConfigDataBySoulId(soulId) : nullptr;
     if (!soul) return;
     mSoulId = soulId;
@@ -294,14 +294,14 @@ void DefineJoinPanel::onSoulChosen(int soulId) {
 }
 
 void DefineJoinPanel::showSoul() {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = mSoulId > 0 && items ? items->getItemConfigData(mSoulId) : nullptr;
     setText(m_soulName, item ? item->ItemName : "");
     if (mSoulCard) mSoulCard->setItemInfo(mSoulId > 0 ? mSoulId : -1, true, mSoulId > 0 ? mSoulNeed : 0);
 }
 
 void DefineJoinPanel::showCost() {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = mCostItem > 0 && items ? items->getItemConfigData(mCostItem) : nullptr;
     setText(m_costName, item ? item->ItemName : "");
     if (mCostCard) mCostCard->setItemInfo(mCostItem, false, mCostNum);
@@ -385,7 +385,7 @@ std::string DefineJoinPanel::propertyText(const module_card_luck::PBCardLuck& lu
 }
 
 std::string DefineJoinPanel::heroNameText(const module_card_luck::PBCardLuck& luck) {
-    HeroConfig::DataPtr record = heroRecord(firstHeroOfSeries(luck.hero_series_id()));
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(app::hero_data::firstHeroOfSeries(luck.hero_series_id()));
     if (!record) return {};
     return core::ConstDefine::GetColoredString(
         core::LanguageUtil::Get("DefineJoinPopup_HeroNameInCenter", {record->heroName}), record->color);
@@ -404,7 +404,7 @@ void DefineJoinPanel::onPressSlot(int slot, bool pressed) {
     for (const module_card_luck::PBCardLuck& luck : mCardInfos->card_luck()) {
         if (luck.index() != index) continue;
         // Bond names come from players: drawn as plain text.
-        mTips->setHeroJoinInfo(firstHeroOfSeries(luck.hero_series_id()), gui::escapeMarkup(luck.luck_name()),
+        mTips->setHeroJoinInfo(app::hero_data::firstHeroOfSeries(luck.hero_series_id()), gui::escapeMarkup(luck.luck_name()),
                                propertyText(luck, true));
         return;
     }
@@ -522,10 +522,10 @@ void DefineHeroSeletPopup::setItem(Row& row, int itemId, int parm) {
     if (mType == Soul) {
         ui::setChildShown(go, "Level", false);
         setText(label("Num"), std::to_string(parm));
-        auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+        auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
         auto item = items ? items->getItemConfigData(itemId) : nullptr;
         setText(label("Name"), item ? item->ItemName : "");
-        auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
+        auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         auto soul = souls ? souls->getSoulConfigDataBySoulId(itemId) : nullptr;
         if (!soul) return;
         aptitudeHero = soul->HeroId;
@@ -538,7 +538,7 @@ void DefineHeroSeletPopup::setItem(Row& row, int itemId, int parm) {
     } else {
         return;
     }
-    HeroConfig::DataPtr record = heroRecord(aptitudeHero);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(aptitudeHero);
     if (!record) {
         engine::Log::warning("can not find Herodata by heroId :  " + std::to_string(aptitudeHero));
         return;
@@ -555,4 +555,4 @@ void DefineHeroSeletPopup::select(size_t row) {
     onBackKey();
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -21,7 +21,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace features {
+namespace features::team {
 
 class DefineItemCards;
 class DefineJoinCards;
@@ -145,4 +145,4 @@ private:
     engine::GameObject* m_close = nullptr;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::team {
 
 class EquipJoinConfig : public config::TableLoader<db_configs::equip_join_config> {
 public:
@@ -21,4 +21,4 @@ private:
     std::unordered_map<int, std::shared_ptr<const db_configs::equip_join_config>> mConfigs;
 };
 
-}  // namespace features
+}  // namespace features::team

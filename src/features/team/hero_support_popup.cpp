@@ -32,7 +32,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 
 // ---- MyTeamProto ----
@@ -93,7 +93,7 @@ void MyTeamProto::onSetHeroCard(int index, ProtoType type) {
             return;
         }
         if (!mHeroCard) {
-            if (HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Small)) {
+            if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
                 card->transform().setParent(&transform(), false);
                 card->transform().setLocalScale({kCardScale, kCardScale, kCardScale});
                 card->transform().setLocalPosition({0, 0, 0});
@@ -163,7 +163,7 @@ void HeroSupportPopup::initialize(const core::BundlePtr&) {
         float y = -30;
         for (int t = 0; t < teams; ++t) {
             engine::GameObject* copy = engine::instantiate(*mProtoInfos, mTransRoot->gameObject());
-            auto* section = copy ? copy->getComponent<HeroJoinInfos>() : nullptr;
+            auto* section = copy ? copy->getComponent<heroes::HeroJoinInfos>() : nullptr;
             if (section == nullptr) continue;
             copy->transform().setLocalScale({1, 1, 1});
             copy->transform().setLocalPosition({0, y, 0});
@@ -243,4 +243,4 @@ void HeroSupportPopup::onClickBack() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::team

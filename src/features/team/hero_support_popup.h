@@ -23,10 +23,12 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
 class HeroJoinInfos;
+}  // namespace features::heroes
+namespace features::team {
+
 
 // One slot card of the popup's rows.
 class MyTeamProto : public engine::Behaviour {  // the component's template name
@@ -45,7 +47,7 @@ public:
     ItemDeleteClick itemClick;
     int mIndex = -1;
     bool mLock = false;
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
 
     void start() override;
     void onSetHeroCard(int index, ProtoType type);
@@ -71,7 +73,7 @@ public:
     engine::Ref<engine::Transform> mTransSupRoot;
     engine::Ref<gui::UIWidget> mWidgetFrame;
     engine::Ref<engine::GameObject> mGoSelect;
-    std::vector<engine::Ref<HeroJoinInfos>> mJoinInfos;
+    std::vector<engine::Ref<heroes::HeroJoinInfos>> mJoinInfos;
     std::vector<engine::Ref<MyTeamProto>> mTeams;
     std::vector<engine::Ref<MyTeamProto>> mSupports;
     std::map<int, float> mDicIndexPosese;  // spelled as the screen's code spells it
@@ -94,4 +96,4 @@ private:
     engine::Ref<ui::ScrollFrame> m_frame;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -39,7 +39,7 @@
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_radio_button.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -91,7 +91,7 @@ void HeroTeamPopup::bindWidgets() {
     mSpriteCh = bind<gui::UISprite>("Adapt/tpCenter/NamePart/Title");
     mLabelPower = bind<gui::UILabel>("Adapt/tpCenter/Infos/Power");
     mLabelZiZhi = bind<gui::UILabel>("Adapt/tpCenter/Infos/ZiZhi");
-    mHeroType = bind<HeroOrientation>("Adapt/tpCenter/Infos/Orientation");
+    mHeroType = bind<heroes::HeroOrientation>("Adapt/tpCenter/Infos/Orientation");
     mTopHeros = bind<TpTeamTopHeros>("Adapt/tpTop/Top");
     mTpmanager = bind<TpManager>("Adapt/tpBottom/Views");
     _BottomDrag = bindObject("Adapt/tpBottom/Tabs");
@@ -210,7 +210,7 @@ void HeroTeamPopup::onRefershHero(bool force) {
     onSetTabDot(status);
     if (mTpmanager) mTpmanager->onRefreshStatus(status);
 
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) {
         ui::setText(mLabelZiZhi, " - ");
         if (!hero) {
@@ -223,7 +223,7 @@ void HeroTeamPopup::onRefershHero(bool force) {
     }
     ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mHeroType)
-        mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color,
+        mHeroType->SetData(heroes::HeroCardInfo{record->heroId, record->heroName, record->color,
                                         record->resId, record->orientationId});
     setNameLabel(heroId, level);
     refreshTitleAndPower(hero);
@@ -258,7 +258,7 @@ void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
 }
 
 void HeroTeamPopup::setNameLabel(int heroId, int level) {
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record || !mLabelName) return;
     const app::PlayerData& player = app::PlayerData::Instance();
     const bool role = mPackPos == 1;
@@ -275,14 +275,14 @@ void HeroTeamPopup::setNameLabel(int heroId, int level) {
 }
 
 void HeroTeamPopup::onReFreshHeroCard(int heroId, int level) {
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     setNameLabel(heroId, level);
     const app::PlayerData& player = app::PlayerData::Instance();
-    mResId = CheckRole::checkRoleBySeriesId(record->seriesId)
-                 ? playerphoto::getTargetResId(heroId, player.fashionId)
+    mResId = app::hero_data::CheckRole::checkRoleBySeriesId(record->seriesId)
+                 ? heroes::playerphoto::getTargetResId(heroId, player.fashionId)
                  : record->resId;
-    const std::optional<HeroPicture> picture = herotables::picture(mResId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(mResId);
     const std::string battle = picture ? picture->battleImage : std::string();
     const std::string back = picture ? picture->backImage : std::string();
     const std::string missing =
@@ -395,7 +395,7 @@ void HeroTeamPopup::onRefreshRedDot() {
         const TeamPosStatus status = teamServices().statusByTeam(p);
         onSetTabDot();
         if (p == mCurTeamPos && mTpmanager) mTpmanager->onRefreshStatus(status);
-        sendGuideTrigger(GuideTrigger::EQUIP_ENABLE);
+        items::sendGuideTrigger(items::GuideTrigger::EQUIP_ENABLE);
     }
 }
 
@@ -506,4 +506,4 @@ void HeroTeamPositionPoint::describe(engine::Fields& f) {
     f.ref("mGoPosPoint", &HeroTeamPositionPoint::mGoPosPoint);
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -33,9 +33,11 @@ namespace ui {
 class UIRadioButton;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroOrientation;
+}  // namespace features::heroes
+namespace features::team {
+
 
 class HeroTeamPopup : public ui::PanelBase {  // the component's template name
 public:
@@ -90,7 +92,7 @@ public:
     // Bound widgets (inspection).
     engine::Ref<gui::UITexture> mTexRoleCard, mTexBg;
     engine::Ref<gui::UILabel> mLabelName, mLabelPower, mLabelZiZhi;
-    engine::Ref<HeroOrientation> mHeroType;
+    engine::Ref<heroes::HeroOrientation> mHeroType;
     engine::Ref<gui::UISprite> mSpriteCh;
     engine::Ref<engine::Transform> mTransNamePart, mTransRoot;
     std::vector<engine::Ref<engine::GameObject>> mRedDots;
@@ -151,4 +153,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> mTeamPoses;
 };
 
-}  // namespace features
+}  // namespace features::team

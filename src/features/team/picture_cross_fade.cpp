@@ -12,7 +12,7 @@
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 
-namespace features {
+namespace features::team {
 
 void PictureCrossFade::show(engine::Ref<gui::UITexture>& widget, std::shared_ptr<engine::Texture2D> texture) {
     if (!widget) {
@@ -59,4 +59,4 @@ void PictureCrossFade::release() {
     m_fading->clear();
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -15,7 +15,7 @@ namespace gui {
 class UITexture;
 }
 
-namespace features {
+namespace features::team {
 
 class PictureCrossFade {
 public:
@@ -34,4 +34,4 @@ private:
         std::make_shared<std::vector<std::shared_ptr<engine::Texture2D>>>();
 };
 
-}  // namespace features
+}  // namespace features::team

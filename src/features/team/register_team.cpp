@@ -16,7 +16,7 @@
 #include "features/team/user_team_popup.h"
 #include "features/team/user_views.h"
 
-namespace features {
+namespace features::team {
 
 void registerTeamComponents() {
     engine::ComponentTypes::add<HeroTeamBase>("HeroTeamBase");
@@ -53,17 +53,17 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<SupportCard>("SupportCard");
 }
 
-}  // namespace features
+}  // namespace features::team
 
-namespace features {
+namespace features::team {
 
 void installTeamJoinTexts() {
-    heroJoinServices().equipJoinText = [](int id) -> std::optional<EquipJoinText> {
+    heroes::heroJoinServices().equipJoinText = [](int id) -> std::optional<heroes::EquipJoinText> {
         auto table = config::ProtoManager::Instance().getProto<EquipJoinConfig>();
         auto record = table ? table->getEquipJoinConfigData(id) : nullptr;
         if (!record) return std::nullopt;
-        return EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
+        return heroes::EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
     };
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -19,7 +19,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::team {
 
 
 // ---- TpDetailInfosBar ----
@@ -44,11 +44,11 @@ void TpDetailInfoTalent::describe(engine::Fields& f) {
 
 float TpDetailInfoTalent::SetTalentDetails(int seriesId, int evo) {
     std::vector<ItemDataCom> rows;
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto records = heroes ? heroes->getHerosDataBySeriesId(seriesId) : std::nullopt;
     if (records) {
-        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
-        for (const HeroConfig::DataPtr& hero : *records) {
+        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
+        for (const app::hero_data::HeroConfig::DataPtr& hero : *records) {
             if (!hero || hero->talentId == 0) continue;
             auto talent = talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
             if (!talent) continue;
@@ -125,7 +125,7 @@ void SupportCard::Index(int value) {
     const int heroId = hero->base_info().hero_id();
     // One card per slot card, refilled in place, so refills do not pile cards up.
     if (!m_card) {
-        if (HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Embattle)) {
+        if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Embattle)) {
             card->transform().setParent(mCardRoot ? mCardRoot.get() : &transform(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});
@@ -141,7 +141,7 @@ void SupportCard::Index(int value) {
         if (mHeroPos == 1) {
             mHeroName->setText(gui::escapeMarkup(player.roleName));
         } else {
-            auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+            auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
             auto record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
             mHeroName->setText(record ? record->heroName : std::string());
         }
@@ -150,4 +150,4 @@ void SupportCard::Index(int value) {
     ui::setShown(mLock, false);
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -20,9 +20,11 @@ class UILabel;
 class UIWidget;
 }  // namespace gui
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::team {
+
 
 class TpDetailInfosBar : public engine::Behaviour {  // the component's template name
 public:
@@ -76,13 +78,13 @@ public:
     int Index() const { return mIndex; }
     void Index(int value);
 
-    HeroCard* heroCard() const { return m_card.get(); }
+    heroes::HeroCard* heroCard() const { return m_card.get(); }
 
     static void describe(engine::Fields& f);
 
 private:
     int mIndex = -1;
-    engine::Ref<HeroCard> m_card;
+    engine::Ref<heroes::HeroCard> m_card;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -6,7 +6,7 @@
 #include "features/team/define_join_consume.h"
 #include "features/team/equip_join_config.h"
 
-namespace features {
+namespace features::team {
 
 void registerTeamConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
@@ -14,9 +14,9 @@ void registerTeamConfigLoaders() {
     loaders.provide<DefineJoinConsume>();
 }
 
-}  // namespace features
+}  // namespace features::team
 
-namespace features {
+namespace features::team {
 
 std::shared_ptr<const db_configs::equip_join_config> EquipJoinConfig::getEquipJoinConfigData(
     int joinId) {
@@ -29,9 +29,9 @@ std::shared_ptr<const db_configs::equip_join_config> EquipJoinConfig::getEquipJo
     return record;
 }
 
-}  // namespace features
+}  // namespace features::team
 
-namespace features {
+namespace features::team {
 
 std::optional<DefineJoinData> DefineJoinConsume::getJoinConsume(int soulId) {
     auto cached = mConfigs.find(soulId);
@@ -43,4 +43,4 @@ std::optional<DefineJoinData> DefineJoinConsume::getJoinConsume(int soulId) {
     return data;
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -22,7 +22,7 @@
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -52,7 +52,7 @@ void TeamReceive::onHeroJoinNotify(protocol::MessageId,
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     app::PlayerData& player = app::PlayerData::Instance();
     if (player.heroTeam) {
-        HeroTeam::JoinLists lists = player.heroTeam->JoinList();
+        app::hero_data::HeroTeam::JoinLists lists = player.heroTeam->JoinList();
         for (const module_hero::PBJoinNotifyInfo& entry : res->join_notify()) {
             const int slot = entry.team_pos();
             if (slot < 0 || slot >= static_cast<int>(lists.size())) continue;
@@ -70,7 +70,7 @@ std::vector<std::string> TeamReceive::onJoinNotifyShow(
     const google::protobuf::RepeatedPtrField<module_hero::PBJoinNotifyInfo>& list) {
     std::vector<std::string> texts;
     app::PlayerData& player = app::PlayerData::Instance();
-    auto bonds = config::ProtoManager::Instance().getProto<HeroJoinSeriesConfig>();
+    auto bonds = config::ProtoManager::Instance().getProto<app::hero_data::HeroJoinSeriesConfig>();
     auto equips = config::ProtoManager::Instance().getProto<EquipJoinConfig>();
     for (const module_hero::PBJoinNotifyInfo& entry : list) {
         if (entry.hero_pos() <= 0 || !entry.has_show_join()) continue;
@@ -81,7 +81,7 @@ std::vector<std::string> TeamReceive::onJoinNotifyShow(
             continue;
         }
         const int heroId = hero->base_info().hero_id();
-        HeroConfig::DataPtr record = heroRecord(heroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
         if (!record) {
             engine::Log::error("can not find heroId , heroId : " + std::to_string(heroId));
             continue;
@@ -111,7 +111,7 @@ std::vector<std::string> TeamReceive::onJoinNotifyShow(
         }
         for (const module_card_luck::PBCardLuck& luck : entry.show_join().luck_list()) {
             texts.push_back(joinTip(name, gui::escapeMarkup(luck.luck_name()),
-                                    getPropertyDes(luck.attr_type(), luck.attr_value())));
+                                    heroes::getPropertyDes(luck.attr_type(), luck.attr_value())));
         }
     }
     return texts;
@@ -150,4 +150,4 @@ void TeamReceive::onShowActiveJoins(const std::vector<std::string>& texts) {
     }
 }
 
-}  // namespace features
+}  // namespace features::team

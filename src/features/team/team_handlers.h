@@ -22,7 +22,7 @@ class PBMsgLuckCreateRes;
 class PBMsgLuckReplaceRes;
 }  // namespace module_card_luck
 
-namespace features {
+namespace features::team {
 
 // Registers the team module's handlers for the next network manager built.
 void installTeamHandlers();
@@ -50,4 +50,4 @@ public:
     static void onShowActiveJoins(const std::vector<std::string>& texts);
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -10,7 +10,7 @@
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
-namespace features {
+namespace features::team {
 
 bool TeamRequests::HeroSetSquare(const std::vector<int>& heroposes,
                                  const std::vector<int>& squareposes) {
@@ -30,7 +30,7 @@ bool TeamRequests::HeroSetSquare(const std::vector<int>& heroposes,
     return true;
 }
 
-FormationArrays TeamRequests::formationArrays(const HeroTeam& team,
+FormationArrays TeamRequests::formationArrays(const app::hero_data::HeroTeam& team,
                                               const std::array<int, 6>& packPosOnSquare) {
     std::array<int, 6> teamPosOnSquare;
     teamPosOnSquare.fill(-1);
@@ -80,4 +80,4 @@ bool TeamRequests::ReplaceJoin(int heroPos, int index, net::PendingRequest& guar
     });
 }
 
-}  // namespace features
+}  // namespace features::team

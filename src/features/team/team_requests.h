@@ -11,9 +11,11 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
-
+namespace app::hero_data {
 class HeroTeam;
+}  // namespace app::hero_data
+namespace features::team {
+
 
 // Two arrays indexed by team position: the pack position of the hero on that position and the
 // formation square (0 to 5) it stands on; -1 in both for a position that holds nobody.
@@ -40,8 +42,8 @@ public:
     // Each hero goes to its team position in `team`; the arrays are as long as the larger of the
     // team's entry count and the highest occupied position + 1, and a hero the team does not
     // hold is left out with a log line.
-    static FormationArrays formationArrays(const HeroTeam& team,
+    static FormationArrays formationArrays(const app::hero_data::HeroTeam& team,
                                            const std::array<int, 6>& packPosOnSquare);
 };
 
-}  // namespace features
+}  // namespace features::team

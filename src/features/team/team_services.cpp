@@ -10,7 +10,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -56,34 +56,34 @@ void resetTeamServices() {
     storage() = makeDefaults();
 }
 
-}  // namespace features
+}  // namespace features::team
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledTeamServices0 =
-    features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
+    features::base::services().onReset("features::TeamServices", [] { features::team::resetTeamServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::TeamServices>("features::TeamServices", &features::teamServices)
-        .slot("statusByTeam", "features/home", &features::TeamServices::statusByTeam)
-        .slot("tabRedDot", "features/home", &features::TeamServices::tabRedDot)
-        .slot("equipIndexData", "features/home", &features::TeamServices::equipIndexData)
-        .slot("equipRowInfo", "features/equipment", &features::TeamServices::equipRowInfo)
-        .slot("isGuiding", "features/home", &features::TeamServices::isGuiding)
-        .slot("makeMoneyBar", "features/home", &features::TeamServices::makeMoneyBar)
+    core::SlotTable<features::team::TeamServices>("features::TeamServices", &features::team::teamServices)
+        .slot("statusByTeam", "features/home", &features::team::TeamServices::statusByTeam)
+        .slot("tabRedDot", "features/home", &features::team::TeamServices::tabRedDot)
+        .slot("equipIndexData", "features/home", &features::team::TeamServices::equipIndexData)
+        .slot("equipRowInfo", "features/equipment", &features::team::TeamServices::equipRowInfo)
+        .slot("isGuiding", "features/home", &features::team::TeamServices::isGuiding)
+        .slot("makeMoneyBar", "features/home", &features::team::TeamServices::makeMoneyBar)
         .slot("heroTeamPanelData", "features/guide (the guide view)",
-              &features::TeamServices::heroTeamPanelData)
-        .slot("teamState", "features/guide (the guide view)", &features::TeamServices::teamState)
-        .slot("titleSprite", "features/social (titles)", &features::TeamServices::titleSprite)
+              &features::team::TeamServices::heroTeamPanelData)
+        .slot("teamState", "features/guide (the guide view)", &features::team::TeamServices::teamState)
+        .slot("titleSprite", "features/social (titles)", &features::team::TeamServices::titleSprite)
         .slot("registerTitleTip", "features/social (titles)",
-              &features::TeamServices::registerTitleTip)
-        .slot("playTalkSound", "features/team", &features::TeamServices::playTalkSound)
+              &features::team::TeamServices::registerTitleTip)
+        .slot("playTalkSound", "features/team", &features::team::TeamServices::playTalkSound)
         .builtIn("randomIndex")
-        .slot("wornEquipment", "features/equipment", &features::TeamServices::wornEquipment)
-        .slot("awakeRecipe", "features/growth", &features::TeamServices::awakeRecipe)
+        .slot("wornEquipment", "features/equipment", &features::team::TeamServices::wornEquipment)
+        .slot("awakeRecipe", "features/growth", &features::team::TeamServices::awakeRecipe)
         .builtIn("showPopup")
         .builtIn("changePanel")
         .builtIn("showToast")

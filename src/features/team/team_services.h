@@ -29,7 +29,7 @@ namespace ui {
 class AlertData;
 }
 
-namespace features {
+namespace features::team {
 
 // The dots of one team position, one dictionary per tab of the team popup, as the dot engine
 // keeps them. `mStatus` is set when the record is built and not updated afterwards.
@@ -72,7 +72,7 @@ struct EquipPartDots {
 // worn bag grid (jewels pass it to the inlay popup).
 struct EquipRowInfo {
     int itemId = 0;
-    std::vector<AttrPair> attrs;
+    std::vector<base::AttrPair> attrs;
     bool canWear = false;
     std::shared_ptr<const module_props::PBPropsGrid2> grid;
 };
@@ -138,4 +138,4 @@ struct TeamServices {
 TeamServices& teamServices();
 void resetTeamServices();
 
-}  // namespace features
+}  // namespace features::team

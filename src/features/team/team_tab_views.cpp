@@ -44,7 +44,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -110,7 +110,7 @@ void TpInfoPet::onRefreshPetInfo(int teamPos) {
         onDelayForLoadTex();
         return;
     }
-    if (HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Small)) {
+    if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
         engine::Transform* parent = mTransform ? mTransform.get() : &transform();
         card->transform().setParent(parent, false);
         card->transform().setLocalPosition({0, 0, 0});
@@ -128,7 +128,7 @@ void TpInfoPet::onRefreshPetInfo(int teamPos) {
 void TpInfoPet::onDelayForLoadTex() {
     if (mPetCard) mPetCard->transform().setLocalScale({1, 1, 1});
     if (mAdd) mAdd->setActive(false);
-    mPet = Pets::getPetHeroByTeamPos(mTeamPos);
+    mPet = wardrobe::Pets::getPetHeroByTeamPos(mTeamPos);
     const int playerLevel = app::PlayerData::Instance().level;
     if (mPet != nullptr) {
         if (mLabelUnLockLevel) mLabelUnLockLevel->gameObject()->setActive(false);
@@ -167,7 +167,7 @@ void TpInfoPet::onClickPet() {
         toast(core::LanguageUtil::Get("PetChangeTip_HaveNull"), kLongToast);
         return;
     }
-    if (Pets::GetPetInfos().empty()) {
+    if (wardrobe::Pets::GetPetInfos().empty()) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("tabIndex", kTaskMainTab);
         show("panels/TaskPopup", bundle);
@@ -276,7 +276,7 @@ void TpInfos::onDetailInfos() {
     const module_hero::PBHero* hero = app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);
     if (hero == nullptr) return;
     const int heroId = hero->base_info().hero_id();
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     const module_hero::PBHeroFightInfo& fight = hero->fight_info();
     ui::setText(mLabelBattle, std::to_string(fight.power()));
@@ -316,7 +316,7 @@ void TpInfos::SetSkillContent(int skillId, int index) {
 void showSkillPart(int skillId, bool second, const engine::Ref<gui::UILabel>& title,
                    const engine::Ref<gui::UILabel>& desc, const engine::Ref<gui::UITexture>& icon,
                    std::string& heldIcon) {
-    auto skills = config::ProtoManager::Instance().getProto<SkillDescConfig>();
+    auto skills = config::ProtoManager::Instance().getProto<app::hero_data::SkillDescConfig>();
     auto skill = skills ? skills->getSkill(skillId) : nullptr;
     if (!skill) return;
     std::string suffix;
@@ -389,7 +389,7 @@ void TpInfos::onClickTrain() {
               kLongToast);
         return;
     }
-    HeroRequests::EnterHeroTrain(mTeamPos);
+    heroes::HeroRequests::EnterHeroTrain(mTeamPos);
 }
 
 void TpInfos::onClickFashion() {
@@ -402,7 +402,7 @@ int TpInfos::onCheckCanUp() const {
     if (worn.empty()) return -1;
     const int playerLevel = app::PlayerData::Instance().level;
     for (int bagPos : worn) {
-        GridPtr grid = PackData::Instance().GetPropByPos(bagPos);
+        items::GridPtr grid = items::PackData::Instance().GetPropByPos(bagPos);
         if (grid && grid->props().props_info().props_param1() < playerLevel) return 1;
     }
     return 0;
@@ -411,7 +411,7 @@ int TpInfos::onCheckCanUp() const {
 void TpInfos::onClickUp() {
     const int check = onCheckCanUp();
     if (check > 0) {
-        HeroRequests::EquipUpAll(mTeamPos, m_upGuard);
+        heroes::HeroRequests::EquipUpAll(mTeamPos, m_upGuard);
         return;
     }
     toast(core::LanguageUtil::Get(check < 0 ? "Equip_Have_Null" : "Equip_Up_Top"), kShortToast);
@@ -483,7 +483,7 @@ void TpTrainEquip::setCardSaturation(float saturation) {
 void TpTrainEquip::refresh() {
     const bool created = !mItemCard;
     if (created) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(gameObject(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
@@ -509,7 +509,7 @@ void TpTrainEquip::refresh() {
         showObject(mGoLock, true);
         return;
     }
-    const int count = mItemId > 0 ? PackData::Instance().GetPropNumById(mItemId, true) : 0;
+    const int count = mItemId > 0 ? items::PackData::Instance().GetPropNumById(mItemId, true) : 0;
     if (mEquiped >= 1) {
         showObject(mGoPlus, false);
         showObject(mGoCompose, false);
@@ -518,7 +518,7 @@ void TpTrainEquip::refresh() {
         showObject(mGoCompose, false);
     } else {
         showObject(mGoPlus, false);
-        const auto& composable = heroDotHooks().onCheckZbCombine;
+        const auto& composable = heroes::heroDotHooks().onCheckZbCombine;
         showObject(mGoCompose, mItemId > 0 && composable && composable(mItemId));
     }
     showObject(mGoLock, false);
@@ -621,7 +621,7 @@ void TpTrain::InitInfos(int teamPos) {
         engine::Log::error(" can not find the hero, heroPos :  " + std::to_string(mPackPos));
         return;
     }
-    HeroConfig::DataPtr record = heroRecord(hero->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero->base_info().hero_id());
     if (!record) {
         engine::Log::error(" can not find heroData , heroId :  " +
                            std::to_string(hero->base_info().hero_id()));
@@ -659,7 +659,7 @@ void TpTrain::InitEquips() {
         return;
     }
     if (_transStarRoot) _transStarRoot->gameObject()->setActive(true);
-    auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroAwakeConfig>();
     auto awake = table ? table->getHeroAwakeByParm(mSeriesId, waken.waken_star(), waken.waken_level()) : nullptr;
     if (!awake) {
         engine::Log::error("can not find HeroAwakeData, by   SeriesId : " + std::to_string(mSeriesId) +
@@ -716,11 +716,11 @@ void TpTrain::onClickEquips() {
         if (!slot || slot->Equiped() >= 1) continue;
         allWorn = false;
         // Counted with worn items included: the server decides which bag item goes where.
-        if (PackData::Instance().GetPropNumById(slot->itemId(), true) > 0)
+        if (items::PackData::Instance().GetPropNumById(slot->itemId(), true) > 0)
             pieces.emplace_back(slot->index(), slot->itemId());
     }
     if (!pieces.empty()) {
-        HeroRequests::AwakenWearAllEquip(mPackPos, pieces, m_wearGuard);
+        heroes::HeroRequests::AwakenWearAllEquip(mPackPos, pieces, m_wearGuard);
         return;
     }
     toast(core::LanguageUtil::Get(allWorn ? "HeroTeamPopup_Advance_Equipfull"
@@ -746,4 +746,4 @@ void TpTrain::onClickCheck() {
     show("panels/AwakeInfosPopup", bundle);
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -28,12 +28,16 @@ namespace module_pet {
 class PBPet;
 }
 
-namespace features {
-
+namespace features::heroes {
 class TpTeamTalent;
 class TpTeamJoins;
 class HeroCard;
+}  // namespace features::heroes
+namespace features::items {
 class ItemCard;
+}  // namespace features::items
+namespace features::team {
+
 
 // The pet slot of a team position: the carried pet, a grey placeholder with its unlock level,
 // or the add sign once pets are open.
@@ -45,7 +49,7 @@ public:
     int mTeamPos = 0;
     int unLockLevel = 0;
     bool mCanSelectPet = false;
-    engine::Ref<HeroCard> mPetCard;
+    engine::Ref<heroes::HeroCard> mPetCard;
     engine::Ref<engine::Transform> mTransLevelBg;
     engine::Ref<gui::UILabel> mLabelLevel;
     engine::Ref<gui::UILabel> mLabelUnLockLevel;
@@ -103,8 +107,8 @@ public:
     std::string mIconPath1;
     std::string mIconPath2;
     engine::Ref<engine::Transform> mTransTalent;
-    engine::Ref<TpTeamTalent> mTeamTalent;
-    engine::Ref<TpTeamJoins> mTeamJoins;
+    engine::Ref<heroes::TpTeamTalent> mTeamTalent;
+    engine::Ref<heroes::TpTeamJoins> mTeamJoins;
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;
     engine::Ref<TpInfoPet> mPetInfo;
     engine::Ref<engine::GameObject> mFashionRoot;
@@ -180,7 +184,7 @@ public:
     // The item the card shows (the locked picture while locked), -1 before the first draw.
     int cardItemId() const;
     // The slot's item card, null before the first draw.
-    ItemCard* card() const { return mItemCard.get(); }
+    items::ItemCard* card() const { return mItemCard.get(); }
     void onClick() override;
 
     void start() override;
@@ -196,7 +200,7 @@ protected:
     int mPackPos = -1;
     int mLockLevel = -1;
     bool mLocked = false;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     engine::Subscriptions m_subs;
 };
 
@@ -225,7 +229,7 @@ public:
     // "+"-less value text: a percentage in hundredths with no, one or two decimals and "%".
     static std::string calcValue(bool isPercent, int value);
     // An attribute's property name and its "+" value text; no name without a property record.
-    static std::pair<std::string, std::string> attrText(const AttrPair& pair);
+    static std::pair<std::string, std::string> attrText(const base::AttrPair& pair);
     // The where-to-get item of an empty equipment part (0 for any other).
     static int onGetItemIdByIndex(int index);
 
@@ -242,7 +246,7 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
-    void showAttrs(const std::vector<AttrPair>& attrs, bool keepFirstWhenMissing);
+    void showAttrs(const std::vector<base::AttrPair>& attrs, bool keepFirstWhenMissing);
     void showCard(int itemId);
     void hideCard();
 
@@ -252,7 +256,7 @@ protected:
     int limitLevel = 0;
     int currentLevel = 0;
     bool mCanWear = false;
-    engine::Ref<ItemCard> mItemCard;
+    engine::Ref<items::ItemCard> mItemCard;
     int mItemId = -1;  // the worn item, or the awakening equipment's id
     int mIsWear = 0;   // mEquiped of an awakening row
 };
@@ -317,4 +321,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -22,7 +22,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -159,10 +159,10 @@ void TpHeroItem::onRefreshData(int teamPos) {
     }
     mPosLock = false;
     if (!mHeroCard) {
-        HeroCard* card = HeroCard::attachSmallCard(*cachedTransform(), 5);
+        heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*cachedTransform(), 5);
         if (card) {
             setScale(card->transform(), 0.85f);
-            mHeroCard = engine::Ref<HeroCard>(card);
+            mHeroCard = engine::Ref<heroes::HeroCard>(card);
         }
     }
     const module_hero::PBHero* hero = player.getHeroPkgInfoAt(heroPos);
@@ -361,10 +361,10 @@ void tpPanelAdapt::describe(engine::Fields& f) {
 
 void TpJoinBtn::InitCard() {
     if (mHeroCard || !_transRoot) return;
-    HeroCard* card = HeroCard::attachSmallCard(*_transRoot, 6);
+    heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*_transRoot, 6);
     if (!card) return;
     card->setCardFrameColor(6);
-    mHeroCard = engine::Ref<HeroCard>(card);
+    mHeroCard = engine::Ref<heroes::HeroCard>(card);
 }
 
 void TpJoinBtn::onPress(bool pressed) {
@@ -379,4 +379,4 @@ void TpJoinBtn::describe(engine::Fields& f) {
     f.ref("_dragPanel", &TpJoinBtn::_dragPanel).ref("_transRoot", &TpJoinBtn::_transRoot);
 }
 
-}  // namespace features
+}  // namespace features::team

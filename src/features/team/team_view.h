@@ -23,9 +23,11 @@ class UILabel;
 class UIPanel;
 }  // namespace gui
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
+}  // namespace features::heroes
+namespace features::team {
+
 
 // The base of the team popup's tab views.
 class HeroTeamBase : public core::MonoBase {  // the component's template name
@@ -112,7 +114,7 @@ public:
     bool posEmpty() const { return mPosEmpty; }
     bool posLock() const { return mPosLock; }
     bool support() const { return mSupport; }
-    HeroCard* card() const { return mHeroCard.get(); }
+    heroes::HeroCard* card() const { return mHeroCard.get(); }
 
     void onClick() override;
     // Presses and drags scroll the row, except on the role's entry.
@@ -127,7 +129,7 @@ private:
     bool mPosLock = true;
     bool mSupport = false;
     bool mStateSelect = false;
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
 };
 
 // The strip of team heroes: the role's fixed entry, a scrolling row of positions 1 to 5 and the
@@ -203,12 +205,12 @@ public:
     void InitCard();
     void onPress(bool pressed) override;
     void onDrag(engine::Vec2 delta) override;
-    HeroCard* card() const { return mHeroCard.get(); }
+    heroes::HeroCard* card() const { return mHeroCard.get(); }
 
     static void describe(engine::Fields& f);
 
 private:
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
 };
 
-}  // namespace features
+}  // namespace features::team

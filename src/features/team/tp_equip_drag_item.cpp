@@ -20,7 +20,7 @@
 #include "gui/label.h"
 #include "ui/framework/widget_ops.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string TpEquipDragItem::calcValue(bool isPercent, int value) {
     return buffer;
 }
 
-std::pair<std::string, std::string> TpEquipDragItem::attrText(const AttrPair& pair) {
+std::pair<std::string, std::string> TpEquipDragItem::attrText(const base::AttrPair& pair) {
     auto property = propertyOf(pair.type);
     return {property ? property->properityName : std::string(),
             "+" + calcValue(property && property->properityPercentage != 0, pair.value)};
@@ -90,17 +90,17 @@ void TpEquipDragItem::hideCard() {
 
 void TpEquipDragItem::showCard(int itemId) {
     if (!mItemCard && mTranItem) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(mTranItem.get(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             mItemCard = card;
         }
     }
-    if (ItemCard* card = mItemCard.get()) {
+    if (items::ItemCard* card = mItemCard.get()) {
         card->gameObject()->transform().setLocalScale({0.5f, 0.5f, 0.5f});
         card->setItemId(itemId);
     }
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     if (gui::UILabel* name = mLabelName.get()) {
         name->setText(item ? item->ItemName : std::string());
@@ -108,8 +108,8 @@ void TpEquipDragItem::showCard(int itemId) {
     }
 }
 
-void TpEquipDragItem::showAttrs(const std::vector<AttrPair>& attrs, bool keepFirstWhenMissing) {
-    auto line = [](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
+void TpEquipDragItem::showAttrs(const std::vector<base::AttrPair>& attrs, bool keepFirstWhenMissing) {
+    auto line = [](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
         const auto [n, v] = attrText(pair);
         ui::setText(name, n);
         ui::setText(value, v);
@@ -232,7 +232,7 @@ void TpEquipDragItem::onSetNullInfo(bool unLock, bool canWear) {
                 click = canWear ? "HeroTeamPopup_Jewel_ToJewel" : "HeroTeamPopup_Common_ToGet";
                 break;
             case EquipType::Advance: {
-                const bool owned = PackData::isInstance() && PackData::Instance().GetPropNumById(mItemId, true) >= 1;
+                const bool owned = items::PackData::isInstance() && items::PackData::Instance().GetPropNumById(mItemId, true) >= 1;
                 tip = owned ? "HeroTeamPopup_Advance_CanWear" : "HeroTeamPopup_Advance_EquipNone";
                 click = owned ? "HeroTeamPopup_Advance_EquipToWear" : "HeroTeamPopup_Advance_EquipToget";
                 break;
@@ -323,4 +323,4 @@ void TpEquipDragItem::onDrag(engine::Vec2 delta) {
     if (mGoDrag) engine::deliver(*mGoDrag, engine::Message::drag(delta));
 }
 
-}  // namespace features
+}  // namespace features::team

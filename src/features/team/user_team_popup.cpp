@@ -45,7 +45,7 @@
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -105,9 +105,9 @@ void UserHeroItem::onRefreshData(int teamPos, const module_hero::PBHeroDetailInf
         return;
     }
     if (!mHeroCard) {
-        if (HeroCard* card = HeroCard::attachSmallCard(*cachedTransform(), kItemDepth)) {
+        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*cachedTransform(), kItemDepth)) {
             card->transform().setLocalScale({kItemCardScale, kItemCardScale, kItemCardScale});
-            mHeroCard = engine::Ref<HeroCard>(card);
+            mHeroCard = engine::Ref<heroes::HeroCard>(card);
         }
     }
     const int heroId = info->simple_info().hero_id();
@@ -205,7 +205,7 @@ void UserTeamPopup::bindWidgets() {
     mSpriteCh = bind<gui::UISprite>("Center/Title");
     mLabelPower = bind<gui::UILabel>("Center/Power");
     mLabelZiZhi = bind<gui::UILabel>("Center/ZiZhi");
-    mHeroType = bind<HeroOrientation>("Center/Orientation");
+    mHeroType = bind<heroes::HeroOrientation>("Center/Orientation");
     mLabelRoleName = bind<gui::UILabel>("Top/Role/Name");
     mLabelRoleId = bind<gui::UILabel>("Top/Role/Id");
     mLabelTotlePower = bind<gui::UILabel>("Top/Role/Power");
@@ -272,7 +272,7 @@ void UserTeamPopup::initialize(const core::BundlePtr& bundle) {
 
     mHeroSeries.clear();
     auto addSeries = [this](int heroId) {
-        HeroConfig::DataPtr record = heroRecord(heroId);
+        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
         if (!record) return;
         if (std::find(mHeroSeries.begin(), mHeroSeries.end(), record->seriesId) == mHeroSeries.end())
             mHeroSeries.push_back(record->seriesId);
@@ -314,7 +314,7 @@ void UserTeamPopup::initialize(const core::BundlePtr& bundle) {
     if (mGoMonthCard) mGoMonthCard->setActive(monthCard);
     showVip(role.vip_lvl(), monthCard);
     if (mLabelRoleName) {
-        if (HeroConfig::DataPtr main = heroRecord(role.main_hero_id()))
+        if (app::hero_data::HeroConfig::DataPtr main = app::hero_data::heroRecord(role.main_hero_id()))
             mLabelRoleName->setColor(core::ConstDefine::GetColor(main->color));
     }
     onSelectHero(0);
@@ -395,10 +395,10 @@ void UserTeamPopup::onSelectTab(int index) {
 }
 
 void UserTeamPopup::onReFreshHeroCard(int heroId, int level) {
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     if (mHeroType)
-        mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
+        mHeroType->SetData(heroes::HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
                                         record->orientationId});
     ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mLabelName) {
@@ -411,10 +411,10 @@ void UserTeamPopup::onReFreshHeroCard(int heroId, int level) {
                                                   : name + "+" + std::to_string(record->evolution) + levelText);
         mLabelName->setColor(core::ConstDefine::GetColor(record->color));
     }
-    const int resId = CheckRole::checkRoleBySeriesId(record->seriesId)
-                          ? playerphoto::getTargetResId(heroId, mFashionId)
+    const int resId = app::hero_data::CheckRole::checkRoleBySeriesId(record->seriesId)
+                          ? heroes::playerphoto::getTargetResId(heroId, mFashionId)
                           : record->resId;
-    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    const std::optional<heroes::HeroPicture> picture = heroes::herotables::picture(resId);
     const std::string battle = picture ? picture->battleImage : std::string();
     const std::string back = picture ? picture->backImage : std::string();
     const std::string missing = "Can not find the background texture by id : " + std::to_string(heroId);
@@ -485,4 +485,4 @@ void UserTeamPopup::onDestroy() {
     PanelBase::onDestroy();
 }
 
-}  // namespace features
+}  // namespace features::team

@@ -35,10 +35,12 @@ namespace module_hero {
 class PBHeroDetailInfo;
 }
 
-namespace features {
-
+namespace features::heroes {
 class HeroCard;
 class HeroOrientation;
+}  // namespace features::heroes
+namespace features::team {
+
 class UserBase;
 
 // Opens another player's team from a role-information reply (1073): the one door every screen
@@ -63,7 +65,7 @@ public:
     bool StateSelect() const { return mStateSelect; }
     int teamPos() const { return mTeamPos; }
     bool posEmpty() const { return mPosEmpty; }
-    HeroCard* card() const { return mHeroCard.get(); }
+    heroes::HeroCard* card() const { return mHeroCard.get(); }
 
     void onClick() override;
     void onPress(bool pressed) override;
@@ -75,7 +77,7 @@ private:
     int mTeamPos = -1;
     bool mPosEmpty = true;
     bool mStateSelect = false;
-    engine::Ref<HeroCard> mHeroCard;
+    engine::Ref<heroes::HeroCard> mHeroCard;
 };
 
 // The strip: the role's item and the items of team positions 1 to 5, always six.
@@ -139,7 +141,7 @@ public:
     engine::Ref<engine::GameObject> mBtnCard, mBtnBack, mDragBottom, mGoMonthCard, mVipHolder;
     engine::Ref<UserTeamHerosTop> mUserHeros;
     engine::Ref<gui::UITexture> mTexBg, mTexRoleCard;
-    engine::Ref<HeroOrientation> mHeroType;
+    engine::Ref<heroes::HeroOrientation> mHeroType;
     engine::Ref<gui::UILabel> mLabelName, mLabelPower, mLabelZiZhi, mLabelRoleName, mLabelRoleId,
         mLabelTotlePower;
     std::vector<engine::Ref<gui::UISprite>> mSpritesVipLevel;
@@ -171,4 +173,4 @@ private:
     PictureCrossFade m_heroFade, m_bgFade;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -33,7 +33,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::team {
 
 namespace {
 
@@ -97,7 +97,7 @@ void UserInfos::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
         if (mTransDragRoot) mTransDragRoot->setLocalPosition(mStartPos);
         resetScroll(mTpDragPanel.get());
     }
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     const module_hero::PBHeroFightInfo& fight = Info.fight_info();
     ui::setText(mLabelBlood, std::to_string(fight.hp()));
@@ -192,7 +192,7 @@ void UserAdvanceItem::setItemInfo(bool locked, int itemId, bool have) {
     }
     if (mCard) mCard->gameObject()->setActive(true);
     if (_AdvanceType != AdvanceItemType::Bar) return;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     if (auto item = items ? items->getItemConfigData(itemId) : nullptr) {
         ui::setText(_labelItemName, item->ItemName);
         if (_labelItemName) _labelItemName->setColor(core::ConstDefine::GetColor(item->ItemColor));
@@ -270,7 +270,7 @@ void UserAdvances::lockAll() {
 
 void UserAdvances::fill(const module_hero::PBHeroDetailInfo& info) {
     const int heroId = info.simple_info().hero_id();
-    HeroConfig::DataPtr record = heroRecord(heroId);
+    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) {
         engine::Log::error(" can not find heroData by heroId :  " + std::to_string(heroId));
         return;
@@ -286,7 +286,7 @@ void UserAdvances::fill(const module_hero::PBHeroDetailInfo& info) {
         if (_spriteFill) _spriteFill->setWidth(0);
         return;
     }
-    auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroAwakeConfig>();
     auto awake = table ? table->getHeroAwakeByParm(record->seriesId, waken.waken_star(), waken.waken_level())
                        : nullptr;
     if (!awake) {
@@ -314,4 +314,4 @@ void UserAdvances::fill(const module_hero::PBHeroDetailInfo& info) {
     }
 }
 
-}  // namespace features
+}  // namespace features::team

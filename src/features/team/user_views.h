@@ -30,10 +30,12 @@ namespace module_hero {
 class PBHeroDetailInfo;
 }
 
-namespace features {
-
+namespace features::heroes {
 class TpTeamTalent;
 class UserJoins;
+}  // namespace features::heroes
+namespace features::team {
+
 
 class UserBase : public core::MonoBase {  // the component's template name
 public:
@@ -77,8 +79,8 @@ public:
     engine::Ref<gui::UITexture> mTexCommon;
     engine::Ref<gui::UITexture> mTexSpecil;
     engine::Ref<engine::Transform> mTransTalent;
-    engine::Ref<TpTeamTalent> mTeamTalent;
-    engine::Ref<UserJoins> mUserJoins;
+    engine::Ref<heroes::TpTeamTalent> mTeamTalent;
+    engine::Ref<heroes::UserJoins> mUserJoins;
     std::string mIconPath1;
     std::string mIconPath2;
 
@@ -165,4 +167,4 @@ private:
     bool isFirst = true;
 };
 
-}  // namespace features
+}  // namespace features::team

@@ -33,7 +33,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
@@ -181,7 +181,7 @@ void ChangeFacePanel::refresh() {
 }
 
 void ChangeFacePanel::setSelectPartShow() {
-    auto table = config::ProtoManager::Instance().getProto<HeroFaceConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroFaceConfig>();
     const std::vector<int> faceIds = table ? table->getFaceIds() : std::vector<int>{};
     mHeroId = leadHeroId();
     if (!mProtoPhotoItem || !mTransPhotoRoot) return;
@@ -383,18 +383,18 @@ bool ChangeFacePanel::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::wardrobe
 
 namespace {
-[[maybe_unused]] const bool kFiledPortraitHooks = features::services().onReset(
-    "features::portraitHooks", [] { features::portraitHooks() = features::PortraitHooks{}; });
+[[maybe_unused]] const bool kFiledPortraitHooks = features::base::services().onReset(
+    "features::portraitHooks", [] { features::wardrobe::portraitHooks() = features::wardrobe::PortraitHooks{}; });
 [[maybe_unused]] const bool kDeclaredPortraitHooks =
-    core::SlotTable<features::PortraitHooks>("features::PortraitHooks", &features::portraitHooks)
-        .slot("pickPhoto", "features/wardrobe", &features::PortraitHooks::pickPhoto)
-        .slot("sign", "features/wardrobe", &features::PortraitHooks::sign)
-        .slot("upload", "features/wardrobe", &features::PortraitHooks::upload)
-        .slot("changeVersion", "features/heroes", &features::PortraitHooks::changeVersion)
-        .slot("faceCard", "features/heroes", &features::PortraitHooks::faceCard)
-        .slot("ownPortrait", "features/heroes", &features::PortraitHooks::ownPortrait)
+    core::SlotTable<features::wardrobe::PortraitHooks>("features::PortraitHooks", &features::wardrobe::portraitHooks)
+        .slot("pickPhoto", "features/wardrobe", &features::wardrobe::PortraitHooks::pickPhoto)
+        .slot("sign", "features/wardrobe", &features::wardrobe::PortraitHooks::sign)
+        .slot("upload", "features/wardrobe", &features::wardrobe::PortraitHooks::upload)
+        .slot("changeVersion", "features/heroes", &features::wardrobe::PortraitHooks::changeVersion)
+        .slot("faceCard", "features/heroes", &features::wardrobe::PortraitHooks::faceCard)
+        .slot("ownPortrait", "features/heroes", &features::wardrobe::PortraitHooks::ownPortrait)
         .declare();
 }  // namespace

@@ -26,7 +26,7 @@ class CardBase;
 class ScrollFrame;
 }  // namespace ui
 
-namespace features {
+namespace features::wardrobe {
 
 // What the post and the cards need of the platform and the hero cards, replaceable in tests.
 struct PortraitHooks {
@@ -133,4 +133,4 @@ private:
 // The platform's picker, the signing service with the login ticket and the cloud upload.
 void installPortraitHooks();
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -23,7 +23,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace mci = module_change_info;
 
@@ -177,7 +177,7 @@ void FaceChangePopup::makeIcon(const Pending& p) {
     m_icons.emplace_back(go);
     ui::setShown(go->transform().find("Icon") ? go->transform().find("Icon")->gameObject() : nullptr, false);
     ui::setShown(go->transform().find("IconBg") ? go->transform().find("IconBg")->gameObject() : nullptr, false);
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     if (!heroes || !heroes->getHeroConfigData(static_cast<int>(p.face.face_id()))) {
         // No such heroine: the icon stays empty and takes no click.
         engine::Log::warning("face popup: no hero record for face " + std::to_string(p.face.face_id()));
@@ -192,7 +192,7 @@ void FaceChangePopup::makeIcon(const Pending& p) {
 }
 
 void FaceChangePopup::showAvatar(engine::GameObject& icon, int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     engine::Transform* iconAt = icon.transform().find("Icon");
     auto* texture = iconAt ? iconAt->gameObject()->getComponent<gui::UITexture>() : nullptr;
@@ -252,4 +252,4 @@ void FaceChangePopup::close() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

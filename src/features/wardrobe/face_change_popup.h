@@ -16,7 +16,7 @@
 #include "gui/label.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::wardrobe {
 
 class FaceChangeRules {
 public:
@@ -104,4 +104,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_icons;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

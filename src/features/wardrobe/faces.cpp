@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::wardrobe {
 
 std::vector<module_change_info::PBFace>* Faces::listOf(unsigned kind) {
     switch (kind) {
@@ -29,9 +29,9 @@ Faces& playerFaces() {
     return faces;
 }
 
-}  // namespace features
+}  // namespace features::wardrobe
 
 namespace {
 [[maybe_unused]] const bool kFiledFaces0 =
-    features::services().onReset("features::playerFaces", [] { features::playerFaces().clear(); });
+    features::base::services().onReset("features::playerFaces", [] { features::wardrobe::playerFaces().clear(); });
 }  // namespace

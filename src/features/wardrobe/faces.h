@@ -7,7 +7,7 @@
 
 #include "protocol/module_change_info.pb.h"
 
-namespace features {
+namespace features::wardrobe {
 
 struct Faces {
     static constexpr const char* kPopupPath = "panels/FaceChangePopup";
@@ -27,4 +27,4 @@ struct Faces {
 
 Faces& playerFaces();
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -15,7 +15,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
@@ -64,14 +64,14 @@ void FashionInfoPopup::initialize(const core::BundlePtr& bundle) {
     }
     if (bundle->contains("fashionId")) {
         mFashionId = bundle->getValue<int>("fashionId");
-        auto fashions = table<FashionConfig>();
-        FashionConfig::DataPtr def = fashions ? fashions->getDataById(mFashionId) : nullptr;
+        auto fashions = table<app::fashion_data::FashionConfig>();
+        app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(mFashionId) : nullptr;
         if (def) {
             SetPropertiesLabe(*def);
             if (bundle->contains("myfashions")) {
-                myFashionList = bundle->getValue<FashionList>("myfashions");
-                auto suits = table<FashionSuitConfig>();
-                FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
+                myFashionList = bundle->getValue<app::fashion_data::FashionList>("myfashions");
+                auto suits = table<app::fashion_data::FashionSuitConfig>();
+                app::fashion_data::FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
                 if (suit) {
                     CreatFashionCard(suit->Fashions);
                 } else {
@@ -103,7 +103,7 @@ std::string FashionInfoPopup::propertyText(int type, int value) {
     return core::LanguageUtil::Get("Fashion_Proper_Lab", {name, std::to_string(value)});
 }
 
-void FashionInfoPopup::SetPropertiesLabe(const FashionConfig::FashionConfigData& cfgData) {
+void FashionInfoPopup::SetPropertiesLabe(const app::fashion_data::FashionConfig::FashionConfigData& cfgData) {
     const auto pairs = cfgData.bonuses();
     if (noFasProper) noFasProper->setActive(pairs.empty());
     const int n = static_cast<int>(pairs.size());
@@ -120,7 +120,7 @@ void FashionInfoPopup::SetPropertiesLabe(const FashionConfig::FashionConfigData&
 }
 
 void FashionInfoPopup::CreatFashionCard(const std::vector<int>& fashions) {
-    const FashionList& player = app::PlayerData::Instance().fashionList;
+    const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
     for (int i = 0; i < kSlots; ++i) {
         const bool used = i < static_cast<int>(fashions.size());
         if (_iconRoots[i] && _iconRoots[i]->transform().parent())
@@ -133,7 +133,7 @@ void FashionInfoPopup::CreatFashionCard(const std::vector<int>& fashions) {
             card->gameObject()->transform().setLocalScale({0.8f, 0.8f, 0.8f});
             if (_names[i]) _names[i]->setText(card->CardName());
         }
-        const FashionMine::FashionStatus s = id == mFashionId ? state : FashionManager::GetFashionStatus(id, player);
+        const FashionMine::FashionStatus s = id == mFashionId ? state : app::fashion_data::FashionManager::GetFashionStatus(id, player);
         const int v = static_cast<int>(s);
         if (_masks[i]) _masks[i]->setActive(!(v >= 1 && v <= 3));
     }
@@ -152,7 +152,7 @@ void FashionInfoPopup::SetSuitPropsLabel(const std::vector<PropertiesData>& list
 }
 
 bool FashionInfoPopup::CheckFashionIsMine(int fashionId) const {
-    return FashionManager::CheckFashionIsMine(fashionId, myFashionList);
+    return app::fashion_data::FashionManager::CheckFashionIsMine(fashionId, myFashionList);
 }
 
 int FashionInfoPopup::piecesShown() const {
@@ -175,4 +175,4 @@ void FashionInfoPopup::close() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -14,7 +14,7 @@
 #include "gui/label.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::wardrobe {
 
 class FashionInfoPopup : public ui::PanelBase {
 public:
@@ -27,7 +27,7 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void SetPropertiesLabe(const FashionConfig::FashionConfigData& cfgData);
+    void SetPropertiesLabe(const app::fashion_data::FashionConfig::FashionConfigData& cfgData);
     void CreatFashionCard(const std::vector<int>& fashions);
     void SetSuitPropsLabel(const std::vector<PropertiesData>& list);
     bool CheckFashionIsMine(int fashionId) const;
@@ -47,7 +47,7 @@ private:
 
     int mFashionId = 0;
     FashionMine::FashionStatus state = FashionMine::FashionStatus::Other;
-    FashionList myFashionList;
+    app::fashion_data::FashionList myFashionList;
     engine::GameObject* btnGet = nullptr;
     engine::GameObject* btnClose = nullptr;
     gui::UILabel* _name = nullptr;
@@ -62,4 +62,4 @@ private:
     engine::GameObject* noSuitProProper = nullptr;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -30,7 +30,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
@@ -63,14 +63,14 @@ std::string cardName(int fashionId) {
 void FashionHeroItem::SetData(int id, bool asDefault) {
     fashionId = id;
     isDefault = asDefault;
-    auto fashions = table<FashionConfig>();
+    auto fashions = table<app::fashion_data::FashionConfig>();
     def = fashions ? fashions->getDataById(id) : nullptr;
     UpdateFashionStatus();
 }
 
 void FashionHeroItem::UpdateFashionStatus() {
     status = isDefault ? FashionStatus::MyFashion
-                       : FashionManager::GetFashionStatus(fashionId, app::PlayerData::Instance().fashionList);
+                       : app::fashion_data::FashionManager::GetFashionStatus(fashionId, app::PlayerData::Instance().fashionList);
 }
 
 std::vector<std::pair<int, int>> FashionHeroItem::getProperList() const {
@@ -79,8 +79,8 @@ std::vector<std::pair<int, int>> FashionHeroItem::getProperList() const {
 
 std::vector<std::pair<int, int>> FashionHeroItem::getSuitProperList() const {
     if (!def) return {};
-    auto suits = table<FashionSuitConfig>();
-    FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
+    auto suits = table<app::fashion_data::FashionSuitConfig>();
+    app::fashion_data::FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
     return suit ? suit->bonuses() : std::vector<std::pair<int, int>>{};
 }
 
@@ -100,8 +100,8 @@ FashionButton fashionButtonFor(FashionStatus status, bool worn) {
 }
 
 std::string fashionTimeText(const FashionHeroItem& item) {
-    const FashionList& player = app::PlayerData::Instance().fashionList;
-    const module_fashion::PBFashionInfo* entry = FashionManager::FindFashionById(item.fashionId, player);
+    const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
+    const module_fashion::PBFashionInfo* entry = app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
     switch (item.status) {
         case FashionStatus::MyFashion:
             return core::LanguageUtil::Get("Fashion_Forever");
@@ -136,8 +136,8 @@ void FashionCardHeroItem::SetData(int index, const FashionHeroItem& item) {
     if (m_time) {
         m_time->setText(fashionTimeText(item));
         engine::GameObject& label = *m_time->gameObject();
-        const FashionList& player = app::PlayerData::Instance().fashionList;
-        const module_fashion::PBFashionInfo* entry = FashionManager::FindFashionById(item.fashionId, player);
+        const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
+        const module_fashion::PBFashionInfo* entry = app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
         const int64_t left = item.status == FashionStatus::InCountDown && entry
                                  ? static_cast<int64_t>(entry->deadline()) * 1000 - core::TimeUtil::getUTCTimeNow()
                                  : 0;
@@ -303,10 +303,10 @@ void FashionMine::onClickUseBtn() {
     switch (button()) {
         case FashionButton::Wear:
             // The server takes 0 as the lead's default dress.
-            FashionRequests::ChangeFashionReq(item->isDefault ? 0 : item->fashionId);
+            app::fashion_data::FashionRequests::ChangeFashionReq(item->isDefault ? 0 : item->fashionId);
             break;
         case FashionButton::Renew:
-            FashionRequests::RenewFashionInfoReq(item->fashionId);
+            app::fashion_data::FashionRequests::RenewFashionInfoReq(item->fashionId);
             break;
         case FashionButton::WhereToGet: {
             core::BundlePtr bundle = core::Bundle::create();
@@ -491,4 +491,4 @@ void FashionIconPanel::PreviousIcon() {
     if (size() > 0) SetNowIconSelect((m_now - 1 + size()) % size());
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -25,9 +25,9 @@ class UILabel;
 class UITexture;
 }
 
-namespace features {
+namespace features::wardrobe {
 
-using FashionStatus = FashionMineStatus::FashionStatus;
+using FashionStatus = app::fashion_data::FashionMineStatus::FashionStatus;
 
 // One fashion as the pages show it: its definition and its status against the player's entries.
 class FashionHeroItem {
@@ -41,7 +41,7 @@ public:
     int fashionId = 0;
     bool isDefault = false;
     FashionStatus status = FashionStatus::Other;
-    FashionConfig::DataPtr def;
+    app::fashion_data::FashionConfig::DataPtr def;
 };
 
 // What the button under the centre card does.
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };
 
-class FashionMine : public FashionMineStatus {
+class FashionMine : public app::fashion_data::FashionMineStatus {
 public:
     static constexpr float spacing = 640;
     static constexpr float leftX = -320;
@@ -192,4 +192,4 @@ private:
     std::vector<FashionHeroItem> m_items;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

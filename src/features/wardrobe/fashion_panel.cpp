@@ -31,7 +31,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_gesture.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace mf = module_fashion;
 
@@ -58,7 +58,7 @@ engine::GameObject* cloneOf(engine::GameObject* prototype, engine::GameObject* p
 }
 
 // Replaces the entry with the same id when the list holds one; true when it did.
-bool replaceEntry(const mf::PBFashionInfo& entry, FashionList& list) {
+bool replaceEntry(const mf::PBFashionInfo& entry, app::fashion_data::FashionList& list) {
     for (mf::PBFashionInfo& e : list) {
         if (e.fashion_id() != entry.fashion_id()) continue;
         e = entry;
@@ -95,7 +95,7 @@ void FashionSingle::SetMaskActive(bool active) {
 
 // ---- FashionSuitItem ----
 
-void FashionSuitItem::setData(engine::GameObject* row, FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece) {
+void FashionSuitItem::setData(engine::GameObject* row, app::fashion_data::FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece) {
     m_go = row;
     m_suit = std::move(suit);
     m_onPiece = std::move(onPiece);
@@ -142,20 +142,20 @@ void FashionSuitItem::UpdateSuitStatus(bool active) {
 }
 
 void FashionSuitItem::UpdateFashionItemStatus() {
-    const FashionList& player = app::PlayerData::Instance().fashionList;
+    const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
     for (FashionSingle& piece : m_pieces) {
-        const int s = static_cast<int>(FashionManager::GetFashionStatus(piece.fashionId, player));
+        const int s = static_cast<int>(app::fashion_data::FashionManager::GetFashionStatus(piece.fashionId, player));
         piece.SetMaskActive(!(s >= 1 && s <= 3));
     }
 }
 
-bool FashionSuitItem::CheakFashion(const FashionList& entries) const {
+bool FashionSuitItem::CheakFashion(const app::fashion_data::FashionList& entries) const {
     if (!m_suit) return false;
-    const FashionList& player = app::PlayerData::Instance().fashionList;
+    const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
     for (int id : m_suit->Fashions) {
         if (id == 0) continue;
-        if (!FashionManager::CheckFashionIsMine(id, entries)) return false;
-        const FashionStatus s = FashionManager::GetFashionStatus(id, player);
+        if (!app::fashion_data::FashionManager::CheckFashionIsMine(id, entries)) return false;
+        const FashionStatus s = app::fashion_data::FashionManager::GetFashionStatus(id, player);
         if (s != FashionStatus::MyFashion && s != FashionStatus::InCountDown) return false;
     }
     return true;
@@ -171,10 +171,10 @@ void FashionShow::CreateItems(engine::GameObject* content, std::function<void(in
     for (FashionSuitItem& row : m_rows)
         if (row.go()) engine::destroyNow(row.go());
     m_rows.clear();
-    auto suits = table<FashionSuitConfig>();
+    auto suits = table<app::fashion_data::FashionSuitConfig>();
     if (!content || !suits) return;
     // One row per suit id (the first row carrying it), highest Sort first.
-    std::vector<FashionSuitConfig::DataPtr> list;
+    std::vector<app::fashion_data::FashionSuitConfig::DataPtr> list;
     for (const auto& s : suits->getAllConfigData()) {
         if (!s || s->SuitId == 0) continue;
         if (std::none_of(list.begin(), list.end(), [&](const auto& o) { return o->SuitId == s->SuitId; }))
@@ -192,17 +192,17 @@ void FashionShow::CreateItems(engine::GameObject* content, std::function<void(in
 }
 
 int FashionShow::nowActiveSuit(int wornId) const {
-    auto fashions = table<FashionConfig>();
-    FashionConfig::DataPtr def = fashions ? fashions->getDataById(wornId) : nullptr;
+    auto fashions = table<app::fashion_data::FashionConfig>();
+    app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(wornId) : nullptr;
     return def ? def->SuitId : 0;
 }
 
-void FashionShow::CheakAllSuit(int wornId, const FashionList& entries) {
+void FashionShow::CheakAllSuit(int wornId, const app::fashion_data::FashionList& entries) {
     const int active = nowActiveSuit(wornId);
     for (FashionSuitItem& row : m_rows) row.UpdateSuitStatus(active != 0 && row.suitId() == active && row.CheakFashion(entries));
 }
 
-void FashionShow::refreshActiveSuit(int wornId, const FashionList& entries) {
+void FashionShow::refreshActiveSuit(int wornId, const app::fashion_data::FashionList& entries) {
     for (FashionSuitItem& row : m_rows) row.UpdateFashionItemStatus();
     CheakAllSuit(wornId, entries);
 }
@@ -280,12 +280,12 @@ void FashionPanel::initialize(const core::BundlePtr&) {
         picture->loadImageById(kBackground);
     }
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic("audio/music/ui");
-    FashionRequests::EnterFashionReq();
+    app::fashion_data::FashionRequests::EnterFashionReq();
 }
 
-void FashionPanel::SortFashionByStatus(std::vector<FashionHeroItem>& items, const FashionList& entries) {
+void FashionPanel::SortFashionByStatus(std::vector<FashionHeroItem>& items, const app::fashion_data::FashionList& entries) {
     std::stable_partition(items.begin(), items.end(), [&](const FashionHeroItem& item) {
-        return FashionManager::CheckFashionIsMine(item.fashionId, entries);
+        return app::fashion_data::FashionManager::CheckFashionIsMine(item.fashionId, entries);
     });
 }
 
@@ -299,12 +299,12 @@ void FashionPanel::onEnter(const mf::PBMsgEnterFashionRes& res) {
     app::PlayerData& player = app::PlayerData::Instance();
     m_entries.assign(res.fashion_list().fashion_info().begin(), res.fashion_list().fashion_info().end());
     const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
-    const int leadDefault = lead ? FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
-    m_defaultId = leadDefault == FashionManager::kMaleDefaultFashion ? FashionManager::kMaleDefaultFashion
-                                                                      : FashionManager::kFemaleDefaultFashion;
+    const int leadDefault = lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
+    m_defaultId = leadDefault == app::fashion_data::FashionManager::kMaleDefaultFashion ? app::fashion_data::FashionManager::kMaleDefaultFashion
+                                                                      : app::fashion_data::FashionManager::kFemaleDefaultFashion;
     mf::PBFashionInfo dress;
     dress.set_fashion_id(m_defaultId);
-    FashionManager::AddFashionToPlayer(dress, m_entries);
+    app::fashion_data::FashionManager::AddFashionToPlayer(dress, m_entries);
     m_wornId = player.fashionId != 0 ? player.fashionId : m_defaultId;
     m_Inited = true;
     rebuildList();
@@ -313,10 +313,10 @@ void FashionPanel::onEnter(const mf::PBMsgEnterFashionRes& res) {
 }
 
 void FashionPanel::rebuildList() {
-    const int other = m_defaultId == FashionManager::kMaleDefaultFashion ? FashionManager::kFemaleDefaultFashion
-                                                                          : FashionManager::kMaleDefaultFashion;
+    const int other = m_defaultId == app::fashion_data::FashionManager::kMaleDefaultFashion ? app::fashion_data::FashionManager::kFemaleDefaultFashion
+                                                                          : app::fashion_data::FashionManager::kMaleDefaultFashion;
     std::vector<FashionHeroItem> items;
-    auto fashions = table<FashionConfig>();
+    auto fashions = table<app::fashion_data::FashionConfig>();
     if (fashions) {
         for (const auto& def : fashions->getAllAwardData()) {
             if (!def || def->FashionId == other) continue;
@@ -364,8 +364,8 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
         case core::MsgID::Fashion_Change: {
             m_wornId = player.fashionId != 0 ? player.fashionId : m_defaultId;
             restatus();
-            auto fashions = table<FashionConfig>();
-            FashionConfig::DataPtr def = fashions ? fashions->getDataById(m_wornId) : nullptr;
+            auto fashions = table<app::fashion_data::FashionConfig>();
+            app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(m_wornId) : nullptr;
             if (def && def->Sound > 0)
                 if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayAudio(def->Sound);
             refresh();
@@ -374,7 +374,7 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
         }
         case core::MsgID::Fashion_Update:
             // A fashion gained meanwhile is owned on the pages too.
-            FashionManager::AddFashionsToPlayer(player.fashionList, m_entries);
+            app::fashion_data::FashionManager::AddFashionsToPlayer(player.fashionList, m_entries);
             rebuildList();
             createFashionTime();
             break;
@@ -405,9 +405,9 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
                 engine::Log::warning("FashionPanel: synchronise reply missing");
                 return;
             }
-            const FashionList got(res->fashion_info().begin(), res->fashion_info().end());
-            FashionManager::AddFashionsToPlayer(got, m_entries);
-            FashionManager::AddFashionsToPlayer(got, player.fashionList);
+            const app::fashion_data::FashionList got(res->fashion_info().begin(), res->fashion_info().end());
+            app::fashion_data::FashionManager::AddFashionsToPlayer(got, m_entries);
+            app::fashion_data::FashionManager::AddFashionsToPlayer(got, player.fashionList);
             restatus();
             m_mine.UpdateFashionList(m_mine.list(), 0);
             m_icons.ClickFirstIcon();
@@ -421,7 +421,7 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
 
 void FashionPanel::createFashionTime() {
     app::PlayerData& player = app::PlayerData::Instance();
-    FashionManager::CreateFashionTime(player.fashionId, &player.fashionList);
+    app::fashion_data::FashionManager::CreateFashionTime(player.fashionId, &player.fashionList);
 }
 
 void FashionPanel::update() {
@@ -449,7 +449,7 @@ void FashionPanel::scanExpired() {
         ids.push_back(e.fashion_id());
     }
     if (ids.empty()) return;
-    FashionRequests::SynHeroFashionReq(ids);
+    app::fashion_data::FashionRequests::SynHeroFashionReq(ids);
     synchronized.insert(ids.begin(), ids.end());
 }
 
@@ -511,4 +511,4 @@ void FashionPanel::PreDestroy() {
     ui::PanelBase::PreDestroy();
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -21,7 +21,7 @@ namespace module_fashion {
 class PBMsgEnterFashionRes;
 }
 
-namespace features {
+namespace features::wardrobe {
 
 // One piece of a suit row.
 class FashionSingle {
@@ -44,13 +44,13 @@ public:
     // The x of bonus label i of n.
     static int labelX(int i, int n) { return -230 + 460 * (i + 1) / (n + 1); }
 
-    void setData(engine::GameObject* row, FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece);
+    void setData(engine::GameObject* row, app::fashion_data::FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece);
     // The active mark, from the screen's entries (ownership) and the player's (status).
     void UpdateSuitStatus(bool active);
     // The pieces' masks: held pieces (status 1 to 3) show unmasked.
     void UpdateFashionItemStatus();
     // Whether every piece has an entry among `entries` and is owned for ever or still counting.
-    bool CheakFashion(const FashionList& entries) const;
+    bool CheakFashion(const app::fashion_data::FashionList& entries) const;
     void OnClickSingleItem(int fashionId);
     int suitId() const { return m_suit ? m_suit->SuitId : 0; }
     bool activeMark() const { return m_active && m_active->activeSelf(); }
@@ -60,7 +60,7 @@ public:
 private:
     engine::Ref<engine::GameObject> m_go;
     engine::Ref<engine::GameObject> m_active;
-    FashionSuitConfig::DataPtr m_suit;
+    app::fashion_data::FashionSuitConfig::DataPtr m_suit;
     std::vector<FashionSingle> m_pieces;
     std::function<void(int)> m_onPiece;
 };
@@ -75,8 +75,8 @@ public:
     void CreateItems(engine::GameObject* content, std::function<void(int)> onPiece);
     // The suit of the worn fashion, 0 for none.
     int nowActiveSuit(int wornId) const;
-    void CheakAllSuit(int wornId, const FashionList& entries);
-    void refreshActiveSuit(int wornId, const FashionList& entries);
+    void CheakAllSuit(int wornId, const app::fashion_data::FashionList& entries);
+    void refreshActiveSuit(int wornId, const app::fashion_data::FashionList& entries);
     const std::vector<FashionSuitItem>& rows() const { return m_rows; }
 
 private:
@@ -95,7 +95,7 @@ public:
     void PreDestroy() override;
 
     // Owned fashions first (an entry among the screen's entries), each part kept in its order.
-    static void SortFashionByStatus(std::vector<FashionHeroItem>& items, const FashionList& entries);
+    static void SortFashionByStatus(std::vector<FashionHeroItem>& items, const app::fashion_data::FashionList& entries);
     // By the definitions' Sort, highest first; equal values keep their order.
     static void sortData(std::vector<FashionHeroItem>& items);
 
@@ -105,7 +105,7 @@ public:
     bool inited() const { return m_Inited; }
     bool showingSuits() const { return m_showPage; }
     int wornId() const { return m_wornId; }
-    const FashionList& entries() const { return m_entries; }
+    const app::fashion_data::FashionList& entries() const { return m_entries; }
     FashionMine& mine() { return m_mine; }
     FashionIconPanel& icons() { return m_icons; }
     const FashionShow& show() const { return m_show; }
@@ -129,7 +129,7 @@ private:
     double m_scanTime = 0;
     int m_wornId = 0;
     int m_defaultId = 0;
-    FashionList m_entries;
+    app::fashion_data::FashionList m_entries;
     std::set<int> synchronized;
     FashionMine m_mine;
     FashionIconPanel m_icons;
@@ -151,4 +151,4 @@ private:
     float m_clipWidth = 560;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -17,7 +17,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 using wardrobe::kSmallItemCard;
@@ -34,7 +34,7 @@ void FashionRenewItem::SetData(const module_props::PBPropsInfo& material,
         if (auto* label = content->gameObject()->getComponent<gui::UILabel>()) {
             // The material's small icon drawn inline before its count; an unknown item shows
             // the count alone.
-            auto record = features::ownItemRecordOf(material.props_info_id());
+            auto record = features::items::ownItemRecordOf(material.props_info_id());
             label->setText(core::LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
                                                    {record ? record->ItemResSmall : std::string(),
                                                     std::to_string(material.props_num())}));
@@ -116,7 +116,7 @@ void FashionRenewPopup::onClickOk() {
             ui::ToastData(core::LanguageUtil::Get("Fashion_renewPopup_EmptyToast"), 1.0f), 0);
         return;
     }
-    FashionRequests::RenewFashionReq(m_fashionId, m_index);
+    app::fashion_data::FashionRequests::RenewFashionReq(m_fashionId, m_index);
     close();
 }
 
@@ -148,4 +148,4 @@ void GainFashionPopup::initialize(const core::BundlePtr& bundle) {
     ui::PanelManager::Instance().ClosePopup(gameObject(), kLifetime, this);
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

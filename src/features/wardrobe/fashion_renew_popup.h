@@ -19,7 +19,7 @@ namespace module_props {
 class PBPropsInfo;
 }
 
-namespace features {
+namespace features::wardrobe {
 
 class FashionRenewItem : public engine::Behaviour {
 public:
@@ -82,4 +82,4 @@ private:
     gui::UILabel* m_tips = nullptr;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -25,13 +25,13 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
-HeroConfig::DataPtr heroRow(int heroId) {
+app::hero_data::HeroConfig::DataPtr heroRow(int heroId) {
     if (!config::ProtoManager::isInstance()) return nullptr;
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
 }
 
@@ -41,7 +41,7 @@ std::string userOf(const Pets& pets, int packPos) {
     const app::PlayerData& player = app::PlayerData::Instance();
     const module_hero::PBHero* hero = player.heroAtTeamIndex(teamPos);
     if (hero == nullptr) return {};
-    HeroConfig::DataPtr row = heroRow(hero->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr row = heroRow(hero->base_info().hero_id());
     // The lead is the player: the role name (from the server) as plain text.
     const std::string name = teamPos == 0 ? gui::escapeMarkup(player.roleName) : (row ? row->heroName : "");
     return core::ConstDefine::GetColoredString(name, row ? row->color : 0);
@@ -66,7 +66,7 @@ std::vector<PetRow> PetListPage::rowsFor(int teamPos) {
         row.petId = pet.hero().base_info().hero_id();
         row.level = pet.hero().base_info().hero_level();
         row.user = userOf(*pets, packPos);
-        HeroConfig::DataPtr hero = heroRow(row.petId);
+        app::hero_data::HeroConfig::DataPtr hero = heroRow(row.petId);
         if (hero) row.name = core::ConstDefine::GetColoredString(hero->heroName, hero->color);
         keyed.push_back({row, hero ? hero->color : 0});  // a missing record compares equal
     }
@@ -229,4 +229,4 @@ void PetChangePopup::close() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

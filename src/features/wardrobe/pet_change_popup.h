@@ -17,7 +17,7 @@ namespace module_pet {
 class PBPet;
 }
 
-namespace features {
+namespace features::wardrobe {
 
 enum class PetTabIndex : int { PetList = 1, Fragment = 2 };
 
@@ -78,4 +78,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_rows;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -3,7 +3,7 @@
 #include "config/db_configs.pb.h"
 #include "features/wardrobe/pet_exp_config.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 constexpr const char* kHeroTextures = "textures/heros/";
@@ -46,4 +46,4 @@ std::shared_ptr<const PetExpConfig::PetExpData> PetExpConfig::getPetExpByLevel(i
     return it == m_rows.end() ? nullptr : it->second;
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -10,7 +10,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::wardrobe {
 
 class PetConfig : public config::TableLoader<db_configs::pet_config> {
 public:
@@ -32,4 +32,4 @@ private:
     std::map<int, std::shared_ptr<const PetDetailData>> m_pets;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -46,7 +46,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_effect_config.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
@@ -316,8 +316,8 @@ void PetDetailPopup::SetTabIndex(PetTabType index, bool force) {
 void PetDetailPopup::drawTalent() {
     const module_pet::PBPet* shown = pet();
     if (!shown) return;
-    auto heroes = table<HeroConfig>();
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(shown->hero().base_info().hero_id()) : nullptr;
+    auto heroes = table<app::hero_data::HeroConfig>();
+    app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(shown->hero().base_info().hero_id()) : nullptr;
     if (!record) {
         engine::Log::error("pet talent: no hero record " + std::to_string(shown->hero().base_info().hero_id()));
         return;
@@ -378,8 +378,8 @@ void PetDetailPopup::drawValues(int petId, const module_pet::PBPet* shown) {
         values = {f.hp(), f.atk(), f.wuli_def(), f.fashu_def(), f.power()};
     } else {
         // A pet not owned shows its hero record's values.
-        auto heroes = table<HeroConfig>();
-        HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(petId) : nullptr;
+        auto heroes = table<app::hero_data::HeroConfig>();
+        app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(petId) : nullptr;
         if (!record) {
             engine::Log::error("pet " + std::to_string(petId) + ": no hero record for its values");
             return;
@@ -488,8 +488,8 @@ void PetDetailPopup::showAmount(int amount, bool critical) {
 }
 
 void PetDetailPopup::SetSkillContent(int skillId) {
-    auto skills = table<SkillDescConfig>();
-    SkillDescConfig::DataPtr skill = skills ? skills->getSkill(skillId) : nullptr;
+    auto skills = table<app::hero_data::SkillDescConfig>();
+    app::hero_data::SkillDescConfig::DataPtr skill = skills ? skills->getSkill(skillId) : nullptr;
     if (!skill) {
         engine::Log::error("can not find pet skill , skillId :  " + std::to_string(skillId));
         return;
@@ -662,4 +662,4 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<FashionPanel>("FashionPanel");
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

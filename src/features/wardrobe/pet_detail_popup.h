@@ -34,7 +34,7 @@ class PBPet;
 class PBMsgEnterPetXiLianRes;
 }  // namespace module_pet
 
-namespace features {
+namespace features::wardrobe {
 
 class PetEvoWidght;
 
@@ -206,4 +206,4 @@ private:
 
 void registerWardrobeComponents();
 
-}  // namespace features
+}  // namespace features::wardrobe

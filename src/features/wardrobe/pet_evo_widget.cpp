@@ -32,7 +32,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace {
 
@@ -49,10 +49,10 @@ void toast(const char* key) {
 constexpr std::array<const char*, 4> kValueNames = {"Atk", "WuliDef", "FashuDef", "Hp"};
 
 // The pet's hero record, or null with the log line.
-HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
+app::hero_data::HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
     const int heroId = pet.hero().base_info().hero_id();
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
+    app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!record) engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
     return record;
 }
@@ -87,8 +87,8 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         engine::Log::warning("pet evolution: no pet at " + std::to_string(mPetPos));
         return;
     }
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
-    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
+    app::hero_data::HeroConfig::DataPtr record = heroRecordOf(*pet);
     if (!record) return;
     const int level = pet->hero().base_info().hero_level();
     const int needLevel = bundle->getValue<int>("nLevel");
@@ -141,9 +141,9 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     for (std::size_t i = 0; i < kValueNames.size(); ++i)
         setText(std::string(kValueNames[i]) + "2", std::to_string(now[i] + gain[i]));
     // The next form's talent.
-    HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
     if (next && next->talentId > 0) {
-        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
         auto row = talents ? talents->getHeroTalentData(next->talentId) : nullptr;
         if (!row) {
             engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(next->talentId));
@@ -177,7 +177,7 @@ void PetEvoWidght::drawLevelLine(gui::UILabel* line, int level, int evoLevel) {
 void PetEvoWidght::RefreshLevel() {
     const module_pet::PBPet* pet = playerPets() ? playerPets()->getPetHero(mPetPos) : nullptr;
     if (pet == nullptr) return;
-    HeroConfig::DataPtr record = heroRecordOf(*pet);
+    app::hero_data::HeroConfig::DataPtr record = heroRecordOf(*pet);
     if (!record) return;
     gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
@@ -276,4 +276,4 @@ void PetEvoWidght::onEvolution(const core::BundlePtr& bundle) {
     };
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

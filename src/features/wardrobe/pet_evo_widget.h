@@ -25,7 +25,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::wardrobe {
 
 // The tests of the evolve button, in their order.
 enum class PetEvoCheck { LevelShort, MaterialShort, SilverShort, Send };
@@ -80,4 +80,4 @@ private:
     engine::Ref<ui::CardBase> m_card;  // the material's small card, made once
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -8,7 +8,7 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
-namespace features {
+namespace features::wardrobe {
 
 class PetExpConfig : public config::TableLoader<db_configs::pet_exp_config> {
 public:
@@ -23,4 +23,4 @@ private:
     std::map<int, std::shared_ptr<const PetExpData>> m_rows;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -8,7 +8,7 @@
 #include "protocol/module_pet.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace mp = module_pet;
 
@@ -87,4 +87,4 @@ bool FaceRequests::onClearPostCD() {
     return net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_CLEAR_CUSTOM_FACE_CD_REQ);
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -12,7 +12,7 @@ namespace net {
 class PendingRequest;
 }
 
-namespace features {
+namespace features::wardrobe {
 
 class PetRequests {
 public:
@@ -36,4 +36,4 @@ public:
     static bool onClearPostCD();     // 1089
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -3,7 +3,7 @@
 // screen finds it with getComponent.
 #pragma once
 
-namespace features {
+namespace features::wardrobe {
 
 class IPetTalentView {
 public:
@@ -12,4 +12,4 @@ public:
     virtual float SetTalentDetails(int seriesId, int evo) = 0;
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::wardrobe {
 
 Pets::Pets(const module_core::PBMsgRoleBaseInfoRes& res) {
     mTeamPetPackPoss.fill(-1);
@@ -144,19 +144,19 @@ void installPets() {
     app::addLogoutHook("Pets", app::LogoutStage::Caches, [] { playerPets().reset(); });
 }
 
-}  // namespace features
+}  // namespace features::wardrobe
 
-// Back to its defaults with the rest of the layer (features::services().reset()).
+// Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledPets0 =
-    features::services().onReset("features::playerPets", [] { features::playerPets().reset(); });
-[[maybe_unused]] const bool kFiledPets1 = features::services().onReset(
-    "features::petHooks", [] { features::petHooks() = features::PetHooks{}; });
+    features::base::services().onReset("features::playerPets", [] { features::wardrobe::playerPets().reset(); });
+[[maybe_unused]] const bool kFiledPets1 = features::base::services().onReset(
+    "features::petHooks", [] { features::wardrobe::petHooks() = features::wardrobe::PetHooks{}; });
 [[maybe_unused]] const bool kDeclaredPetHooks =
-    core::SlotTable<features::PetHooks>("features::PetHooks", &features::petHooks)
-        .slot("refreshSmithy", "features/shop", &features::PetHooks::refreshSmithy)
-        .slot("setSmithMeltPet", "features/shop", &features::PetHooks::setSmithMeltPet)
-        .slot("showObtainPet", "features/shop", &features::PetHooks::showObtainPet)
-        .slot("openPetShop", "features/shop", &features::PetHooks::openPetShop)
+    core::SlotTable<features::wardrobe::PetHooks>("features::PetHooks", &features::wardrobe::petHooks)
+        .slot("refreshSmithy", "features/shop", &features::wardrobe::PetHooks::refreshSmithy)
+        .slot("setSmithMeltPet", "features/shop", &features::wardrobe::PetHooks::setSmithMeltPet)
+        .slot("showObtainPet", "features/shop", &features::wardrobe::PetHooks::showObtainPet)
+        .slot("openPetShop", "features/shop", &features::wardrobe::PetHooks::openPetShop)
         .declare();
 }  // namespace

@@ -11,7 +11,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_pet.pb.h"
 
-namespace features {
+namespace features::wardrobe {
 
 class Pets {
 public:
@@ -87,4 +87,4 @@ bool petUnlocked();
 // The role base builds the pets, and logout drops them.
 void installPets();
 
-}  // namespace features
+}  // namespace features::wardrobe

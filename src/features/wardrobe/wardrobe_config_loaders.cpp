@@ -8,14 +8,14 @@
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_exp_config.h"
 
-namespace features {
+namespace features::wardrobe {
 
 void registerWardrobeConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
     loaders.provide<PetConfig>();
     loaders.provide<PetExpConfig>();
-    loaders.provide<FashionConfig>();
-    loaders.provide<FashionSuitConfig>();
+    loaders.provide<app::fashion_data::FashionConfig>();
+    loaders.provide<app::fashion_data::FashionSuitConfig>();
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -1,9 +1,9 @@
 // Provides this module's configuration-table loaders to the loader start-up.
 #pragma once
 
-namespace features {
+namespace features::wardrobe {
 
 // PetConfig, PetExpConfig, FashionConfig, FashionSuitConfig.
 void registerWardrobeConfigLoaders();
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -22,7 +22,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::wardrobe {
 
 namespace mp = module_pet;
 namespace mf = module_fashion;
@@ -51,7 +51,7 @@ void toast(const std::string& key, double seconds) {
 int leadDefaultFashion() {
     app::PlayerData& player = app::PlayerData::Instance();
     const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
-    return lead ? FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
+    return lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ void WardrobeReceive::ChangeFashionRes(protocol::MessageId,
             player.fashionId = leadDefaultFashion();
             entry.set_fashion_id(player.fashionId);
         }
-        FashionManager::AddFashionToPlayer(entry, player.fashionList);
+        app::fashion_data::FashionManager::AddFashionToPlayer(entry, player.fashionList);
     }
     post(core::MsgID::Fashion_Change);
 }
@@ -227,7 +227,7 @@ void WardrobeReceive::SynHeroFashionRes(protocol::MessageId,
 void WardrobeReceive::UpdatePlayerFashionsNotify(protocol::MessageId,
                                                  std::shared_ptr<mf::PBMsgHeroFashionNotify> res) {
     if (res && res->fashion_size() > 0) {
-        FashionManager::AddFashionsToPlayer(FashionList(res->fashion().begin(), res->fashion().end()),
+        app::fashion_data::FashionManager::AddFashionsToPlayer(app::fashion_data::FashionList(res->fashion().begin(), res->fashion().end()),
                                             app::PlayerData::Instance().fashionList);
     }
     post(core::MsgID::Fashion_Update);
@@ -295,4 +295,4 @@ void WardrobeReceive::onResetClearTime(protocol::MessageId,
     post(core::MsgID::LOCALPHOTO_TIMECLEAR, bundle);
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -37,7 +37,7 @@ class PBMsgEnterCustomFaceRes;
 class PBMsgChangeCustomFaceInfoNotify;
 }  // namespace module_core
 
-namespace features {
+namespace features::wardrobe {
 
 // Registers the wardrobe's handlers for the next network manager built.
 void installWardrobeHandlers();
@@ -91,4 +91,4 @@ public:
                                  std::shared_ptr<module_core::PBMsgChangeCustomFaceInfoNotify>);
 };
 
-}  // namespace features
+}  // namespace features::wardrobe

@@ -6,7 +6,7 @@
 #include "features/wardrobe/pets.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 
-namespace features {
+namespace features::wardrobe {
 
 void installWardrobe() {
     installPets();
@@ -15,4 +15,4 @@ void installWardrobe() {
     app::addLogoutHook("Faces", app::LogoutStage::Caches, [] { playerFaces().clear(); });
 }
 
-}  // namespace features
+}  // namespace features::wardrobe

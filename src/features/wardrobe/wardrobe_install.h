@@ -2,8 +2,8 @@
 // fashion and face replies.
 #pragma once
 
-namespace features {
+namespace features::wardrobe {
 
 void installWardrobe();
 
-}  // namespace features
+}  // namespace features::wardrobe

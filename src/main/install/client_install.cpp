@@ -143,54 +143,54 @@ void registerClientComponents() {
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
-    features::registerHeroesComponents();
-    features::registerHeroJoinComponents();
-    features::registerPartnerHeroJoin();
-    features::registerSocialComponents();
-    features::installHeroCardServices();
-    shop::registerShopComponents();
-    features::registerItemsComponents();
-    features::registerCampaignComponents();
-    guide::registerGuideComponents();
-    guide::registerStoryComponents();
-    battle::registerResultComponents();
-    ui::home::registerHomeComponents();
-    features::registerTeamComponents();
-    features::registerGrowthTeamViews();
-    features::registerGrowthScreens();
-    features::registerEquipmentTeamViews();
-    features::registerResonateRows();
-    features::registerJewelTeamViews();
-    features::registerJewelScreens();
-    features::registerGuildComponents();
-    features::registerGuildMatchComponents();
-    QM_PalaceStruggle::registerPalaceComponents();
-    features::registerChatComponents();
-    features::registerWardrobeComponents();
-    features::registerPvpComponents();
-    features::registerChallengesComponents();
-    features::registerActiveBattleHub();
-    features::registerAwardHub();
-    features::registerGiftCodePage();
-    features::registerLuckyWheelPage();
-    features::registerLuckyCatPanel();
-    features::registerChristmasPanel();
-    features::registerKitchenPage();
-    features::registerExchangeShopPage();
-    features::registerRankActivePage();
-    features::registerCornucopiaPage();
-    features::registerConsumePage();
-    features::registerFestivalLightPage();
-    features::registerLanternWidgets();
-    features::registerNoticeBoardPopup();
-    features::registerActiveBattlePanel();
-    features::registerAwardGainPopups();
-    features::registerActiveTemplateList();
-    features::registerCoolPlatformComponents();
-    features::installActiveIconChecker();
-    features::registerWelfareGiftComponents();
-    features::registerActiveTabWnd();
-    features::registerChargeComponents();
+    features::heroes::registerHeroesComponents();
+    features::heroes::registerHeroJoinComponents();
+    features::heroes::registerPartnerHeroJoin();
+    features::social::registerSocialComponents();
+    features::heroes::installHeroCardServices();
+    features::shop::registerShopComponents();
+    features::items::registerItemsComponents();
+    features::campaign::registerCampaignComponents();
+    features::guide::registerGuideComponents();
+    features::guide::registerStoryComponents();
+    features::battle::registerResultComponents();
+    features::home::registerHomeComponents();
+    features::team::registerTeamComponents();
+    features::growth::registerGrowthTeamViews();
+    features::growth::registerGrowthScreens();
+    features::equipment::registerEquipmentTeamViews();
+    features::equipment::registerResonateRows();
+    features::jewels::registerJewelTeamViews();
+    features::jewels::registerJewelScreens();
+    features::guild::registerGuildComponents();
+    features::guildmatch::registerGuildMatchComponents();
+    features::palace::registerPalaceComponents();
+    features::chat::registerChatComponents();
+    features::wardrobe::registerWardrobeComponents();
+    features::pvp::registerPvpComponents();
+    features::challenges::registerChallengesComponents();
+    features::activities::registerActiveBattleHub();
+    features::activities::registerAwardHub();
+    features::activities::registerGiftCodePage();
+    features::events::registerLuckyWheelPage();
+    features::events::registerLuckyCatPanel();
+    features::events::registerChristmasPanel();
+    features::events::registerKitchenPage();
+    features::events::registerExchangeShopPage();
+    features::events::registerRankActivePage();
+    features::events::registerCornucopiaPage();
+    features::events::registerConsumePage();
+    features::events::registerFestivalLightPage();
+    features::events::registerLanternWidgets();
+    features::activities::registerNoticeBoardPopup();
+    features::activities::registerActiveBattlePanel();
+    features::activities::registerAwardGainPopups();
+    features::activities::registerActiveTemplateList();
+    features::activities::registerCoolPlatformComponents();
+    features::activities::installActiveIconChecker();
+    features::activities::registerWelfareGiftComponents();
+    features::activities::registerActiveTabWnd();
+    features::charge::registerChargeComponents();
 }
 
 namespace {
@@ -198,8 +198,8 @@ namespace {
 // The award list page's activities and their requests: the open box (its award index), the
 // time-limited consume, the recruit reward (by its currency kind) and the lucky cat's list.
 void installAwardListRequests() {
-    namespace er = features::event_request;
-    features::AwardListServices& s = features::awardListServices();
+    namespace er = features::events::event_request;
+    features::tasks::AwardListServices& s = features::tasks::awardListServices();
     s.enter = [](int32_t awardId) {
         switch (awardId) {
             case 7: return er::OpenBoxEnter();
@@ -235,117 +235,117 @@ void installClient(engine::World& world, ClientObservers observers) {
     ui::installUIEffectUrl();
     assets::AudioManager::installGameCommonServices();
     // Heroes: replies, and the bond rows' small card and equipment bond texts.
-    features::installHeroHandlers();
-    features::installHeroJoinServices();
-    features::installTeamJoinTexts();
+    features::heroes::installHeroHandlers();
+    features::heroes::installHeroJoinServices();
+    features::team::installTeamJoinTexts();
     // Team: the bond notice.
-    features::installTeamHandlers();
+    features::team::installTeamHandlers();
     // Guild: its cache, replies and shop entry; the tournaments after it, which fill its entries.
-    features::installGuild();
-    features::installGuildMatch();
+    features::guild::installGuild();
+    features::guildmatch::installGuildMatch();
     // Palace: its replies, its battle end and the model's release at logout.
-    QM_PalaceStruggle::installPalace();
-    QM_PalaceStruggle::palaceServices().calcPalaceShiqinDotStatus = [] {
-        ui::home::dots::afterShiqinAward();
+    features::palace::installPalace();
+    features::palace::palaceServices().calcPalaceShiqinDotStatus = [] {
+        features::home::dots::afterShiqinAward();
     };
     // Challenge modes: the exam's replies and entry, and the modes' battle ends.
-    features::installChallenges();
+    features::challenges::installChallenges();
     // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
     // card from the home.
-    features::installPvp();
+    features::pvp::installPvp();
     // Charge and VIP: the charge page and its payment, the VIP page and its notices, the item
     // screens' entries and the HUD's month-card mark.
-    features::installCharge();
-    ui::home::monthCardUsed() = [] { return features::monthCardUsed(); };
+    features::charge::installCharge();
+    features::home::monthCardUsed() = [] { return features::charge::monthCardUsed(); };
     // The award hub's list and half-soul pages ask through the events' requests.
     installAwardListRequests();
-    features::pvpServices().monthCardActive = [] {
-        const auto& used = ui::home::monthCardUsed();
+    features::pvp::pvpServices().monthCardActive = [] {
+        const auto& used = features::home::monthCardUsed();
         return used && used();
     };
-    features::pvpServices().pvpDotStatus = [](int type) {
-        return ui::home::RedDotManager::Instance().pvpDotStatus(type);
+    features::pvp::pvpServices().pvpDotStatus = [](int type) {
+        return features::home::RedDotManager::Instance().pvpDotStatus(type);
     };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
-    shop::installPartnerPopupServices();
+    features::shop::installPartnerPopupServices();
     // Shop and card draw: the goods and draw replies, the draw state's logout clearing, the
     // item screens' and the battle end's goods request, and the home menu's free-draw tag.
-    shop::installShop();
+    features::shop::installShop();
     // Items: the bag's replies; one card maker makes hero and item cards.
-    features::installItemHandlers();
-    features::installCombinedCardMaker();
-    features::installItemTips();
+    features::items::installItemHandlers();
+    features::items::installCombinedCardMaker();
+    features::items::installItemTips();
     // Equipment: its replies (the wear reply moves the equipment team).
-    features::installEquipmentHandlers();
+    features::equipment::installEquipmentHandlers();
     // Jewels and keepsakes: their replies (the keepsake wear reply moves the equipment team) and
     // the jewel shop entry.
-    features::installJewels();
+    features::jewels::installJewels();
     // Growth: the level-up, training and evolution replies.
-    features::installGrowthHandlers();
+    features::growth::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.
-    features::installLevelUpCheck();
-    features::installGrowthTeamServices();
-    features::installBroadcastLanes();
+    features::growth::installLevelUpCheck();
+    features::growth::installGrowthTeamServices();
+    features::chat::installBroadcastLanes();
     // Chat: its store, replies, red packets and broadcasts.
-    features::installChat();
+    features::chat::installChat();
     app::installLoadingTipSource();
     // Campaign: its replies (the world information among them) and services.
-    features::installCampaignHandlers();
-    features::installPveHandlers();
-    features::installCampaignServices();
+    features::campaign::installCampaignHandlers();
+    features::campaign::installPveHandlers();
+    features::campaign::installCampaignServices();
     // The battle engine's inputs, the presentation, and the result screens' ways into the
     // campaign and the home.
-    battle::installBattleEnvironment();
-    battle::installBattlePresentation();
-    battle::installBattleAudio();
-    features::installCampaignResultServices();
-    features::installCampaignBattleEnd(std::move(observers.campaignBattleEnd));
+    features::battle::installBattleEnvironment();
+    features::battle::installBattlePresentation();
+    features::battle::installBattleAudio();
+    features::campaign::installCampaignResultServices();
+    features::campaign::installCampaignBattleEnd(std::move(observers.campaignBattleEnd));
     // The home: dots and bag counts from the features; the campaign answers the world
     // information itself; the HUD hidden for a battle.
-    ui::home::installFeatureDotHooks();
-    ui::home::installHome(
+    features::home::installFeatureDotHooks();
+    features::home::installHome(
         {.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false, .wearKeepsakeReplyLeastForm = false});
-    ui::home::installHomeBattleServices();
+    features::home::installHomeBattleServices();
     // The item screens' ways into the campaign (a battle's information, which battles are
     // open) and the home's currency cells on the bag screen.
-    features::installCampaignItemEntries();
-    ui::home::installHomeItemServices();
+    features::campaign::installCampaignItemEntries();
+    features::home::installHomeItemServices();
     // The caches the role base fills at login, each in its owner, and the stamina offer's ways
     // into the bag and the VIP purchase.
     app::installAppSlots();
-    features::installQinpuData();
-    features::installSevenDayInfo();
+    features::growth::installQinpuData();
+    features::activities::installSevenDayInfo();
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
-    features::installActiveHandlers();
+    features::activities::installActiveHandlers();
     // Holiday and operation events: their replies, entries and the lucky cat's offer.
-    features::installEventHandlers();
-    features::installActiveBattleEndRoutes();
-    features::installWelfareGiftHandlers();
-    features::installTaskList();
-    features::installWardrobe();
+    features::events::installEventHandlers();
+    features::activities::installActiveBattleEndRoutes();
+    features::activities::installWelfareGiftHandlers();
+    features::tasks::installTaskList();
+    features::wardrobe::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.
-    battle::BattleView::Instance().hooks.petUnlocked = [] { return features::petUnlocked(); };
-    features::installChatRoleBase();
-    guide::installGuideRecords();
+    features::battle::BattleView::Instance().hooks.petUnlocked = [] { return features::wardrobe::petUnlocked(); };
+    features::chat::installChatRoleBase();
+    features::guide::installGuideRecords();
     installGuideSlots();
-    features::installPlayerEnergySlots();
+    features::charge::installPlayerEnergySlots();
     // Built parts the player reaches through their owners: the alert and toast layers, the
     // platform's role records, switches and notification times, the assets layer's settings,
     // the battle's card tables, result sounds and campaign follow-ups, the home's module entries
     // and the scene's item cards.
     ui::installFrameworkNetServices();
     app::installPlatformSlots();
-    features::installActivityPlatformSlots();
-    features::installActivityItemServices();
-    features::installEquipmentItemServices();
-    features::installFeatureAssetsHooks();
+    features::activities::installActivityPlatformSlots();
+    features::activities::installActivityItemServices();
+    features::equipment::installEquipmentItemServices();
+    features::chat::installFeatureAssetsHooks();
     // Social: the mail, friend and title replies, and the player-settings reply.
-    features::installSocial();
-    battle::installCardTables();
-    battle::installResultServices();
-    features::installCampaignBattleServices();
-    ui::home::installModuleEntries();
-    features::installSceneItemCards();
+    features::social::installSocial();
+    features::battle::installCardTables();
+    features::battle::installResultServices();
+    features::campaign::installCampaignBattleServices();
+    features::home::installModuleEntries();
+    features::items::installSceneItemCards();
     // The start-up component's ways to the UI framework and to every module's table loaders.
     app::installLoginPanelSlot();
     app::AppServices& services = app::appServices();

@@ -19,7 +19,7 @@ void registerClientComponents();
 
 // What a run watches of the campaign's battle end (the headless shell prints it).
 struct ClientObservers {
-    features::CampaignBattleEndObserver campaignBattleEnd;
+    features::campaign::CampaignBattleEndObserver campaignBattleEnd;
 };
 
 // The features as the game runs them: their reply handlers and services, the battle presentation

@@ -40,7 +40,7 @@ namespace client {
 
 namespace {
 
-guide::GuideManager& guides() { return guide::GuideManager::Instance(); }
+features::guide::GuideManager& guides() { return features::guide::GuideManager::Instance(); }
 
 constexpr int kCommonShop = 1;
 
@@ -48,56 +48,56 @@ constexpr int kCommonShop = 1;
 bool holds(int packPos) { return packPos >= 1; }
 
 // What the guide's conditions read of the equipment, keepsakes and jewels of the team.
-void installTeamGearReads(guide::GuideServices& g) {
+void installTeamGearReads(features::guide::GuideServices& g) {
     g.teamJewelInlaid = [](int teamIndex) {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         if (!team) return false;
-        for (int slot = 1; slot <= features::EquipTeam::team_Jewel; ++slot)
+        for (int slot = 1; slot <= features::equipment::EquipTeam::team_Jewel; ++slot)
             if (holds(team->getJewelPackPosAtTeamPos(teamIndex, slot))) return true;
         return false;
     };
     g.equipSlotFilled = [](int teamIndex, int equipPos) {
-        const features::EquipTeam* team = features::currentEquipTeam();
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
         return team && holds(team->getEquipPackPosAtTeamPos(teamIndex, equipPos));
     };
     // Equipment for a slot is any piece of that wear position that no team position wears.
-    g.bagHasEquipFor = [](int, int equipPos) { return !features::TpEquip::freePieces(equipPos).empty(); };
+    g.bagHasEquipFor = [](int, int equipPos) { return !features::equipment::TpEquip::freePieces(equipPos).empty(); };
     g.freeKeepsakeOfKind = [](int slotKind) {
-        if (!features::PackData::isInstance()) return false;
-        for (const features::GridPtr& grid : features::PackData::Instance().getTokenpkgInfoByPos(slotKind))
-            if (grid && !features::PackData::isWorn(*grid)) return true;
+        if (!features::items::PackData::isInstance()) return false;
+        for (const features::items::GridPtr& grid : features::items::PackData::Instance().getTokenpkgInfoByPos(slotKind))
+            if (grid && !features::items::PackData::isWorn(*grid)) return true;
         return false;
     };
     g.wornKeepsakeColour = [](int teamIndex, int slot) -> std::optional<int> {
-        const features::EquipTeam* team = features::currentEquipTeam();
-        if (!team || !features::PackData::isInstance()) return std::nullopt;
+        const features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
+        if (!team || !features::items::PackData::isInstance()) return std::nullopt;
         const int packPos = team->getTokenPackPosAtTeamPos(teamIndex, slot);
         if (!holds(packPos)) return std::nullopt;
-        features::GridPtr grid = features::PackData::Instance().GetPropByPos(packPos);
+        features::items::GridPtr grid = features::items::PackData::Instance().GetPropByPos(packPos);
         if (!grid) return std::nullopt;
-        auto record = features::itemRecordOf(grid->props().props_info().props_info_id());
+        auto record = features::items::itemRecordOf(grid->props().props_info().props_info_id());
         if (!record) return std::nullopt;
         return record->ItemColor;
     };
     g.equipEvolutionStatus = [](int equipId) {
-        return features::EquipConfigDataTool::GetEquipEvoStatus(equipId);
+        return features::equipment::EquipConfigDataTool::GetEquipEvoStatus(equipId);
     };
 }
 
 // What they read of the draws, activities, heroes and music scores.
-void installProgressReads(guide::GuideServices& g) {
+void installProgressReads(features::guide::GuideServices& g) {
     g.activityNotifyCount = [](int activityType) {
-        return features::ActiveData::Instance().getActiveRedPoint(activityType);
+        return features::activities::ActiveData::Instance().getActiveRedPoint(activityType);
     };
     g.normalFreeDrawReady = [] {
-        const shop::DrawCardInfo& draw = shop::DrawCardInfo::Instance();
+        const features::shop::DrawCardInfo& draw = features::shop::DrawCardInfo::Instance();
         return draw._normalFreeTime <= 0 && draw._normalFreeTimes > 0;
     };
-    g.supportSlotAvailable = [] { return features::HeroJoinCalc::Instance().canSupport(); };
-    g.poemUnlockable = [](int poemId) { return features::QinpuData::Instance().CanUnlockPoem(poemId); };
+    g.supportSlotAvailable = [] { return features::heroes::HeroJoinCalc::Instance().canSupport(); };
+    g.poemUnlockable = [](int poemId) { return features::growth::QinpuData::Instance().CanUnlockPoem(poemId); };
     g.ownsHeroSeries = [](int seriesId) {
         for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) {
-            auto record = features::heroRecord(hero.base_info().hero_id());
+            auto record = app::hero_data::heroRecord(hero.base_info().hero_id());
             if (record && record->seriesId == seriesId) return true;
         }
         return false;
@@ -107,65 +107,65 @@ void installProgressReads(guide::GuideServices& g) {
 }  // namespace
 
 void installGuideSlots() {
-    guide::installStoryManager();
+    features::guide::installStoryManager();
     // What the guide's conditions read.
-    guide::GuideServices& g = guide::guideServices();
+    features::guide::GuideServices& g = features::guide::guideServices();
     g.bagItemCount = [](int itemId) {
-        return features::PackData::Instance().GetPropNumById(itemId, true);
+        return features::items::PackData::Instance().GetPropNumById(itemId, true);
     };
     g.bagHasItemType = [](int itemType) {
-        return !features::PackData::Instance().GetPropsByType(itemType, false).empty();
+        return !features::items::PackData::Instance().GetPropsByType(itemType, false).empty();
     };
-    g.soulCombineState = [] { return ui::home::RedDotManager::Instance().getSoulCombineState(); };
+    g.soulCombineState = [] { return features::home::RedDotManager::Instance().getSoulCombineState(); };
     installTeamGearReads(g);
     installProgressReads(g);
     // Where the jump hints lead.
     g.enterFeature = [](const std::string& name, core::BundlePtr bundle) {
-        features::ItemEntries::run(name, std::move(bundle));
+        features::items::ItemEntries::run(name, std::move(bundle));
     };
     g.commonShopInfo = [](int index) {
-        if (auto& info = features::itemsServices().shopGetInfo) info(kCommonShop, index);
+        if (auto& info = features::items::itemsServices().shopGetInfo) info(kCommonShop, index);
     };
     g.holdMiniChat = [](const char* key, bool hide) {
-        features::ChatMiniManager* chat = features::ChatMiniManager::Instance();
+        features::chat::ChatMiniManager* chat = features::chat::ChatMiniManager::Instance();
         if (!chat) return;
         if (hide) chat->CloseChatMini(key);
         else if (chat->isHeld(key)) chat->ShowChatMini(key);
     };
     g.createShareButton = [](engine::GameObject& panelRoot, engine::GameObject& anchor,
                              std::vector<engine::GameObject*> hideWhileSharing) -> engine::GameObject* {
-        features::ShareButton* button = features::ShareButton::Create(panelRoot, anchor, std::move(hideWhileSharing));
+        features::social::ShareButton* button = features::social::ShareButton::Create(panelRoot, anchor, std::move(hideWhileSharing));
         return button ? button->gameObject() : nullptr;
     };
     // The share's hold on the mini chat goes the same way as the guide's.
-    features::ShareButton::miniChatHold() = g.holdMiniChat;
-    g.focusBattleId = [] { return features::CampaignState::Instance().focusBattleID; };
+    features::social::ShareButton::miniChatHold() = g.holdMiniChat;
+    g.focusBattleId = [] { return features::campaign::CampaignState::Instance().focusBattleID; };
     g.lastNormalStageId = [] {
-        auto stages = features::playerFbData().getStageInfoList(features::BattleType::Normal);
-        const int id = features::HeDengPanel::getLastStageId(stages);
+        auto stages = features::campaign::playerFbData().getStageInfoList(features::campaign::BattleType::Normal);
+        const int id = features::campaign::HeDengPanel::getLastStageId(stages);
         return id > 0 ? id : -1;
     };
 
     // The guide's state, asked by the features.
-    features::CampaignServices& campaign = features::campaignServices();
+    features::campaign::CampaignServices& campaign = features::campaign::campaignServices();
     campaign.forcedPanel = [] {
         auto row = guides().EnterGameForceChangePanel();
-        if (!row) return std::optional<features::ForcedPanel>{};
-        return std::optional<features::ForcedPanel>{features::ForcedPanel{row->forceToPanel, row->param}};
+        if (!row) return std::optional<features::campaign::ForcedPanel>{};
+        return std::optional<features::campaign::ForcedPanel>{features::campaign::ForcedPanel{row->forceToPanel, row->param}};
     };
     campaign.guideRunning = [] { return guides().IsGuiding(); };
     campaign.guideJumping = [] { return guides().IsJumpping(); };
     campaign.guideTriggerType = [] { return guides().TriggerType(); };
-    features::TeamServices& team = features::teamServices();
+    features::team::TeamServices& team = features::team::teamServices();
     team.heroTeamPanelData = [] {
         auto target = guides().HeroTeamPanelData();
-        if (!target) return std::optional<features::HeroTeamPanelData>{};
-        return std::optional<features::HeroTeamPanelData>{
-            features::HeroTeamPanelData{target->teamindex, target->heroteamtype}};
+        if (!target) return std::optional<features::team::HeroTeamPanelData>{};
+        return std::optional<features::team::HeroTeamPanelData>{
+            features::team::HeroTeamPanelData{target->teamindex, target->heroteamtype}};
     };
     team.teamState = [] { return guides().TeamState(); };
-    ui::home::isGuiding() = [] { return guides().IsGuiding(); };
-    battle::BattleHooks& hooks = battle::BattleView::Instance().hooks;
+    features::home::isGuiding() = [] { return guides().IsGuiding(); };
+    features::battle::BattleHooks& hooks = features::battle::BattleView::Instance().hooks;
     hooks.instantGuide = [](int32_t guideId, const core::BundlePtr& bundle) {
         return guides().TryInstantGuide(guideId, bundle);
     };
@@ -173,23 +173,23 @@ void installGuideSlots() {
     hooks.guideRunning = [] { return guides().IsGuiding(); };
     hooks.storyTrigger = [](int32_t trigger, int32_t id, std::function<void(bool)> done) {
         auto shown = std::make_shared<bool>(false);
-        guide::StoryTrigger t;
-        t.triggerType = static_cast<guide::eStoryTrigger>(trigger);
+        features::guide::StoryTrigger t;
+        t.triggerType = static_cast<features::guide::eStoryTrigger>(trigger);
         t.triggerValue = id;
         t.callBack = [shown, done] {
             if (done) done(*shown);
         };
-        *shown = guide::StoryManager::Instance().TryToTrigger(std::move(t));
+        *shown = features::guide::StoryManager::Instance().TryToTrigger(std::move(t));
     };
-    battle::resultServices().guideRunning = [] { return guides().IsGuiding(); };
-    g.inBattle = [] { return battle::Battle3DRoot::Instance() != nullptr; };
+    features::battle::resultServices().guideRunning = [] { return guides().IsGuiding(); };
+    g.inBattle = [] { return features::battle::Battle3DRoot::Instance() != nullptr; };
     g.battleCamera = [] {
-        battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+        features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance();
         return root ? root->battleCamera.get() : nullptr;
     };
     app::battleServices().setSkipVisible = [](bool visible) {
-        if (!visible && !guide::FirstSkipMnager::existing()) return;
-        if (guide::FirstSkipMnager* skip = guide::FirstSkipMnager::Instance()) skip->SetSkipVisible(visible);
+        if (!visible && !features::guide::FirstSkipMnager::existing()) return;
+        if (features::guide::FirstSkipMnager* skip = features::guide::FirstSkipMnager::Instance()) skip->SetSkipVisible(visible);
     };
 }
 

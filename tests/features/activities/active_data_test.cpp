@@ -32,7 +32,7 @@
 
 namespace {
 
-using features::ActiveData;
+using features::activities::ActiveData;
 using Status = ActiveData::UnLockStatus;
 
 constexpr int64_t kNowMs = 1'700'000'000'000;
@@ -145,12 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ActiveDataTest, ACellWithoutAServerRecordIsNoneAndAMissingCellToo) {
-    features::SignInInfo::ReflashSignInGiftData({module_active::PBMsgSigninAward{}});
-    EXPECT_EQ(data().CheckActiveOpen(features::ACTIVE_SIGNIN_AWARD), Status::NONE);
-    EXPECT_EQ(data().getActiveRedPoint(features::ACTIVE_SIGNIN_AWARD), 0);
+    features::activities::SignInInfo::ReflashSignInGiftData({module_active::PBMsgSigninAward{}});
+    EXPECT_EQ(data().CheckActiveOpen(features::activities::ACTIVE_SIGNIN_AWARD), Status::NONE);
+    EXPECT_EQ(data().getActiveRedPoint(features::activities::ACTIVE_SIGNIN_AWARD), 0);
     EXPECT_EQ(data().CheckActiveOpen(41), Status::NONE);
     app::PlayerData::Instance().level = 3;
-    EXPECT_EQ(data().CheckActiveOpen(features::ACTIVE_SIGNIN_AWARD), Status::LEVEL)
+    EXPECT_EQ(data().CheckActiveOpen(features::activities::ACTIVE_SIGNIN_AWARD), Status::LEVEL)
         << "the level test comes first";
 }
 
@@ -185,7 +185,7 @@ TEST_F(ActiveDataTest, TheLoginListReplacesTheServersCellsButKeepsTheLevelAward)
     data().setLoginList(listOf({{42, 1, 0, 0, 1}}));
     EXPECT_EQ(data().getActive(40), nullptr);
     EXPECT_NE(data().getActive(42), nullptr);
-    EXPECT_NE(data().getActive(features::ACTIVE_LEVEL_AWARD), nullptr);
+    EXPECT_NE(data().getActive(features::activities::ACTIVE_LEVEL_AWARD), nullptr);
 }
 
 struct TimerCase {
@@ -202,7 +202,7 @@ TEST_P(DefaultTimer, ArmsAtTheStartWhileWaitingAndAtTheEndWhileRunning) {
     const TimerCase& c = GetParam();
     core::LanguageUtil::Init("Active_RefreshDelay = 2500\n");
     core::QMTime::RegisterEndTime("ACTIVE_ARENA", kNowMs + 1, [] {}, nullptr);  // an earlier one
-    data().RefreshData(listOf({{features::ACTIVE_ARENA, c.open, c.start, c.end}}));
+    data().RefreshData(listOf({{features::activities::ACTIVE_ARENA, c.open, c.start, c.end}}));
     const std::optional<int64_t> expected =
         c.target ? std::optional<int64_t>(*c.target + 2500) : std::nullopt;
     EXPECT_EQ(timer("ACTIVE_ARENA"), expected);
@@ -338,18 +338,18 @@ TEST_F(ActiveDataTest, RefreshIdsContainsReadsTheBundleSafely) {
     bundle->setValue("RefreshIds", std::vector<int>{3, 27});
     EXPECT_TRUE(ActiveData::RefreshIdsContains(bundle, 27));
     EXPECT_FALSE(ActiveData::RefreshIdsContains(bundle, 4));
-    EXPECT_EQ(features::activeTypeName(31), "ACTIVE_QING_LIANG_TAI");
-    EXPECT_EQ(features::activeTypeName(62), "ACITVE_MULTI_PVE");
-    EXPECT_EQ(features::activeTypeName(75), "75");
-    EXPECT_EQ(features::activeTypeName(5), "5");
+    EXPECT_EQ(features::activities::activeTypeName(31), "ACTIVE_QING_LIANG_TAI");
+    EXPECT_EQ(features::activities::activeTypeName(62), "ACITVE_MULTI_PVE");
+    EXPECT_EQ(features::activities::activeTypeName(75), "75");
+    EXPECT_EQ(features::activities::activeTypeName(5), "5");
 }
 
 // The item screens ask the registry: an activity the server listed exists; it is open while its
 // open flag is set.
 TEST_F(ActiveDataTest, TheItemScreensReadExistenceAndTheOpenFlag) {
-    features::installActivityItemServices();
+    features::activities::installActivityItemServices();
     data().setLoginList(listOf({{40, 1}, {41, 0}}));
-    const features::ItemsServices& s = features::itemsServices();
+    const features::items::ItemsServices& s = features::items::itemsServices();
     EXPECT_TRUE(s.activityExists(40));
     EXPECT_TRUE(s.activityExists(41));
     EXPECT_FALSE(s.activityExists(42));

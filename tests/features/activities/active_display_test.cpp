@@ -41,11 +41,11 @@
 
 namespace {
 
-using features::ActiveDisplayData;
-using features::ActiveDisplayDataItem;
-using features::ActiveDisplayDataPtr;
-using features::ActiveDisplayLoader;
-using features::ActiveDisplayPopup;
+using features::activities::ActiveDisplayData;
+using features::activities::ActiveDisplayDataItem;
+using features::activities::ActiveDisplayDataPtr;
+using features::activities::ActiveDisplayLoader;
+using features::activities::ActiveDisplayPopup;
 
 ActiveDisplayDataItem card(int id, int sort, const std::string& title) {
     ActiveDisplayDataItem c;
@@ -108,9 +108,9 @@ TEST(ActiveDisplayParse, FieldsDuplicatesAndBadNumbers) {
 }
 
 TEST(ActiveDisplayParse, TheServerDocumentIsSearchedFromItsLastRootAndItsLinksAreChecked) {
-    features::activeDisplayLinks().isLinkType = [](int t) { return t >= 1 && t <= 6; };
+    features::activities::activeDisplayLinks().isLinkType = [](int t) { return t >= 1 && t <= 6; };
     struct Reset {
-        ~Reset() { features::activeDisplayLinks() = {}; }
+        ~Reset() { features::activities::activeDisplayLinks() = {}; }
     } reset;
     const std::string doc = R"(<RootNotice><activedisplay><activeitem><activeId>1</activeId></activeitem></activedisplay></RootNotice>
 <RootNotice><activedisplay><activeitem><activeId>2</activeId><LinkType>6</LinkType><Param>3</Param></activeitem>
@@ -151,19 +151,19 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerWelfareGiftComponents();
+        features::items::registerItemsComponents();
+        features::activities::registerWelfareGiftComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, subs, "board");
-        features::activeDisplayLinks().isLinkType = [](int t) { return t >= 1 && t <= 6; };
-        features::activeDisplayLinks().link = [this](int t, int p) {
+        features::activities::activeDisplayLinks().isLinkType = [](int t) { return t >= 1 && t <= 6; };
+        features::activities::activeDisplayLinks().link = [this](int t, int p) {
             links.push_back({t, p});
             return true;
         };
     }
     ~ActiveDisplayBoard() override {
         subs.reset();
-        features::activeDisplayLinks() = {};
+        features::activities::activeDisplayLinks() = {};
         engine::WebRequests::clearFakes();
         engine::resetAllServices();
         engine::Resources::setRoot(m_root);
@@ -184,7 +184,7 @@ protected:
                 a->set_end_time(end);
             }
         }
-        features::ActiveData::Instance().RefreshData(list);
+        features::activities::ActiveData::Instance().RefreshData(list);
     }
     // Loads from the address and returns what the completion got (null: not called). Fake
     // answers run on the driven clock; `loopback` waits for the loopback service with frames of

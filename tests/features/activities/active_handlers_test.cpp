@@ -39,9 +39,9 @@ protected:
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
         app::PlayerData::Instance().level = 100;
-        features::installActiveHandlers();
-        features::activityDotHooks().afterActiveListOnLogin = [this] { journal.push_back("dots login"); };
-        features::activityDotHooks().afterActiveListNotify = [this] { journal.push_back("dots notify"); };
+        features::activities::installActiveHandlers();
+        features::activities::activityDotHooks().afterActiveListOnLogin = [this] { journal.push_back("dots login"); };
+        features::activities::activityDotHooks().afterActiveListNotify = [this] { journal.push_back("dots notify"); };
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -121,20 +121,20 @@ TEST_F(ActiveHandlers, TheLoginListThenItsSignInAwardsThenTheDotsAndALaterListTh
     login.mutable_sign_in()->add_signin_awards()->set_signin_index(2);
     EXPECT_EQ(deliver(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login, "dots login"),
               (std::vector<std::string>{"13000", "10003", "dots login"}));
-    ASSERT_NE(features::SignInInfo::getSignInGiftData(), nullptr);
-    EXPECT_EQ(features::SignInInfo::getSignInGiftData()->size(), 2u);
-    EXPECT_NE(features::ActiveData::Instance().getActive(40), nullptr);
+    ASSERT_NE(features::activities::SignInInfo::getSignInGiftData(), nullptr);
+    EXPECT_EQ(features::activities::SignInInfo::getSignInGiftData()->size(), 2u);
+    EXPECT_NE(features::activities::ActiveData::Instance().getActive(40), nullptr);
 
     module_core::PBMsgActiveListNotify later;
     later.add_active_list()->set_active_id(40);
     later.mutable_active_list(0)->set_open(-1);
     EXPECT_EQ(deliver(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, later, "dots notify"),
               (std::vector<std::string>{"13000", "dots notify"}));
-    EXPECT_EQ(features::ActiveData::Instance().getActive(40), nullptr);
+    EXPECT_EQ(features::activities::ActiveData::Instance().getActive(40), nullptr);
 
     // Logout drops the registry: the next account starts without the sign-in cell.
     app::runLogoutHooks(app::LogoutStage::Caches);
-    EXPECT_EQ(features::ActiveData::Instance().getActive(features::ACTIVE_SIGNIN_AWARD), nullptr);
+    EXPECT_EQ(features::activities::ActiveData::Instance().getActive(features::activities::ACTIVE_SIGNIN_AWARD), nullptr);
 }
 
 // The pass request: the plain battles carry only their id; the cool-platform battles carry the
@@ -145,9 +145,9 @@ TEST_F(ActiveHandlers, ThePassRequestCarriesTheBattlesResultNumber) {
     rounds->setValue("data", int32_t{7});
     auto damage = core::Bundle::create();
     damage->setValue("data", int64_t{5'000'000'000});
-    features::active_request::ActiveBattlePass(301, -1, rounds);
-    features::active_request::ActiveBattlePass(302, 31, rounds);
-    features::active_request::ActiveBattlePass(303, 32, damage);
+    features::activities::active_request::ActiveBattlePass(301, -1, rounds);
+    features::activities::active_request::ActiveBattlePass(302, 31, rounds);
+    features::activities::active_request::ActiveBattlePass(303, 32, damage);
     net::NetManager& net = net::NetManager::Instance();
     for (int i = 0; i < 40 && server.frameCount() < 3; ++i) net.Update(0.25);
     ASSERT_TRUE(server.waitForFrames(3));
@@ -165,9 +165,9 @@ TEST_F(ActiveHandlers, ThePassRequestCarriesTheBattlesResultNumber) {
 // logs; the cool-platform battles report after a loss too, with the battle's "data" (or, for
 // 31 without one, the round count).
 TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
-    features::installActiveBattleEndRoutes();
+    features::activities::installActiveBattleEndRoutes();
     engine::LogCapture log;
-    battle::FightData& fight = battle::FightData::Instance();
+    features::battle::FightData& fight = features::battle::FightData::Instance();
     auto end = [&](int32_t type, core::BundlePtr start, bool win) {
         fight.SetFightData(start, 0, type, false);
         fight.FightEnd(win, nullptr, 0, 0);
@@ -179,12 +179,12 @@ TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
         if (data) b->setValue("data", *data);
         return b;
     };
-    end(battle::FightData::Active, start(std::nullopt, 0, std::nullopt), true);
+    end(features::battle::FightData::Active, start(std::nullopt, 0, std::nullopt), true);
     EXPECT_TRUE(log.contains("is not contains battleId"));
-    end(battle::FightData::Active, start(401, 0, std::nullopt), true);
-    end(battle::FightData::ActiveQingliang, start(402, 32, 6'000'000'000), false);
+    end(features::battle::FightData::Active, start(401, 0, std::nullopt), true);
+    end(features::battle::FightData::ActiveQingliang, start(402, 32, 6'000'000'000), false);
     fight.loop = 9;
-    end(battle::FightData::ActiveQingliang, start(403, 31, std::nullopt), false);
+    end(features::battle::FightData::ActiveQingliang, start(403, 31, std::nullopt), false);
     net::NetManager& net = net::NetManager::Instance();
     for (int i = 0; i < 40 && server.frameCount() < 3; ++i) net.Update(0.25);
     ASSERT_TRUE(server.waitForFrames(3));
@@ -197,10 +197,10 @@ TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
     EXPECT_EQ(sent[1].tiao_zhan_moge_fight_req().damage(), 6'000'000'000);
     EXPECT_EQ(sent[2].qing_liang_tai_fight_req().survive_round(), 9);
     // No round count yet (no wave ran) reads as 0.
-    EXPECT_EQ(features::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)->getValue<int32_t>("data"), 0);
+    EXPECT_EQ(features::activities::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)->getValue<int32_t>("data"), 0);
     // Without a start value the challenge reports the damage dealt to the enemy side.
-    EXPECT_EQ(features::coolPlatformPassData(32, start(1, 32, std::nullopt), 4, 1234)->getValue<int64_t>("data"), 1234);
-    EXPECT_EQ(features::coolPlatformPassData(32, start(1, 32, 77), 4, 1234)->getValue<int64_t>("data"), 77);
+    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, std::nullopt), 4, 1234)->getValue<int64_t>("data"), 1234);
+    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, 77), 4, 1234)->getValue<int64_t>("data"), 77);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@
 
 namespace {
 
-using active::proto::ActiveConfig;
-using active::proto::ActiveConfigs;
-using features::ActiveProtoParse;
+using features::activities::active::proto::ActiveConfig;
+using features::activities::active::proto::ActiveConfigs;
+using features::activities::ActiveProtoParse;
 
 constexpr const char* kSample = R"(<?xml version="1.0" encoding="utf-8"?>
 <ActiveConfigs>
@@ -85,14 +85,14 @@ protected:
 
     // A registry holding only these cells, with these open values.
     static void openCells(std::vector<std::pair<int, int>> cells) {
-        features::ActiveData::clearInstance();
+        features::activities::ActiveData::clearInstance();
         module_core::PBMsgActiveListNotify list;
         for (auto [id, open] : cells) {
             module_core::PBActiveOpen* cell = list.add_active_list();
             cell->set_active_id(id);
             cell->set_open(open);
         }
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
 
     static int openId() {
@@ -119,9 +119,9 @@ TEST_F(ActiveProtoTest, ASampleFileReadsIntoTheRecords) {
     ASSERT_TRUE(d.PrimaryPanelData && d.PrimaryPanelData->CampSelectList && d.PrimaryPanelData->GainData);
     EXPECT_EQ(d.PrimaryPanelData->Describe, "Pick a kitchen");
     EXPECT_EQ(d.PrimaryPanelData->GainData->Name, "Extra");
-    const active::proto::CampSelect& camps = *d.PrimaryPanelData->CampSelectList;
+    const features::activities::active::proto::CampSelect& camps = *d.PrimaryPanelData->CampSelectList;
     ASSERT_EQ(camps.SelectItemList.size(), 3u);
-    const active::proto::SelectItem& east = camps.SelectItemList[0];
+    const features::activities::active::proto::SelectItem& east = camps.SelectItemList[0];
     EXPECT_EQ(east.Name, "East");
     EXPECT_EQ(east.ID, 1);
     ASSERT_EQ(east.FaceItemList.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(ActiveProtoTest, ASampleFileReadsIntoTheRecords) {
     EXPECT_EQ(camps.GetSelectItemById(3), nullptr);
 
     ASSERT_TRUE(d.SecondPanelData);
-    const active::proto::SecondPanel& second = *d.SecondPanelData;
+    const features::activities::active::proto::SecondPanel& second = *d.SecondPanelData;
     ASSERT_TRUE(second.TextData && second.ObjectData && second.RankListData && second.CampDataList &&
                 second.PropDataList);
     EXPECT_EQ(second.TextData->Session, "Round {0}");
@@ -175,7 +175,7 @@ TEST_F(ActiveProtoTest, PositionsAreTwoIntegers) {
         {"1,", std::nullopt},
         {"+-1,2", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(active::proto::parsePos(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(features::activities::active::proto::parsePos(text), expected) << text;
 }
 
 TEST_F(ActiveProtoTest, AValueThatDoesNotConvertVoidsTheFile) {
@@ -264,7 +264,7 @@ TEST_F(ActiveProtoTest, TheDotCountsTheOpenEventsPropsInTheBag) {
             grid->mutable_props()->mutable_props_info()->set_props_info_id(id);
             grid->mutable_props()->mutable_props_info()->set_props_num(num);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     };
     openCells({{71, 1}});
     bagWith({{10001, 3}});

@@ -27,7 +27,7 @@
 
 namespace {
 
-using features::gift_code::Route;
+using features::activities::gift_code::Route;
 
 TEST(GiftCodeRoute, IdeographsGoToTheGameServerAndOthersToTheService) {
     struct Case {
@@ -44,9 +44,9 @@ TEST(GiftCodeRoute, IdeographsGoToTheGameServerAndOthersToTheService) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(features::gift_code::route(c.code), c.route);
+        EXPECT_EQ(features::activities::gift_code::route(c.code), c.route);
     }
-    EXPECT_EQ(features::gift_code::withoutLineFeeds("AB\nCD\r\n E"), "ABCD\r E");
+    EXPECT_EQ(features::activities::gift_code::withoutLineFeeds("AB\nCD\r\n E"), "ABCD\r E");
 }
 
 class GiftCodePage : public ::testing::Test {
@@ -58,8 +58,8 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerAwardHub();
-        features::registerGiftCodePage();
+        features::activities::registerAwardHub();
+        features::activities::registerGiftCodePage();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -75,10 +75,10 @@ protected:
 };
 
 TEST_F(GiftCodePage, TheShippedPageCleansTheCodeAndSendsAPhraseToTheGameServer) {
-    engine::GameObject* go = engine::Templates::instantiate(features::AwardTemolateExchange::kPath);
+    engine::GameObject* go = engine::Templates::instantiate(features::activities::AwardTemolateExchange::kPath);
     ASSERT_NE(go, nullptr);
     world.runFrames(1, 0.05);
-    auto* page = go->getComponent<features::AwardTemolateExchange>();
+    auto* page = go->getComponent<features::activities::AwardTemolateExchange>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->_inputExchangeCode);
     EXPECT_EQ(page->onExchange(), Route::Nothing);  // empty: nothing is sent

@@ -67,17 +67,17 @@
 
 namespace {
 
-using features::ActiveBattlePopup;
-using features::AwardConfig;
-using features::AwardPopup;
-using features::HubIcon;
-using features::IconStripHub;
+using features::activities::ActiveBattlePopup;
+using features::activities::AwardConfig;
+using features::activities::AwardPopup;
+using features::activities::HubIcon;
+using features::activities::IconStripHub;
 
 constexpr int64_t kNowMs = 1'700'000'000'000LL;
 constexpr int32_t kNow = static_cast<int32_t>(kNowMs / 1000);
 
 // A page that counts its set-ups.
-class CountingAwardPage : public features::AwardTemplateBase {
+class CountingAwardPage : public features::activities::AwardTemplateBase {
 public:
     int setups = 0;
     int awardId = 0;
@@ -90,10 +90,10 @@ public:
     static void describe(engine::Fields& f) { HubPage::describe(f); }
 };
 
-class CountingActivePage : public features::ActiveTemplateBase {
+class CountingActivePage : public features::activities::ActiveTemplateBase {
 public:
     int setups = 0;
-    void setData(const features::ActiveClass&) override { ++setups; }
+    void setData(const features::activities::ActiveClass&) override { ++setups; }
     static void describe(engine::Fields& f) { HubPage::describe(f); }
 };
 
@@ -104,8 +104,8 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         testclient::buildUiRoot(world, m_subs, "hub test");
-        features::registerActiveBattleHub();
-        features::registerAwardHub();
+        features::activities::registerActiveBattleHub();
+        features::activities::registerAwardHub();
         engine::ComponentTypes::add<CountingAwardPage>("CountingAwardPage");
         engine::ComponentTypes::add<CountingActivePage>("CountingActivePage");
         // Pages for three award kinds and two activity kinds; the others have none.
@@ -118,7 +118,7 @@ protected:
         testclient::loadShippedTexts();
         auto& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<AwardConfig>(), true);
-        protos.setProto(std::make_shared<features::ActiveBattleConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::ActiveBattleConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         app::PlayerData::Instance().level = 100;
         ui::ScreenShot::setShotable(false);
@@ -153,7 +153,7 @@ protected:
             r->set_open(a.open);
             r->set_red_point(a.red);
         }
-        features::ActiveData::Instance().RefreshData(notify);
+        features::activities::ActiveData::Instance().RefreshData(notify);
     }
     void frames(int n = 4) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);
@@ -236,8 +236,8 @@ TEST(AwardConfigRows, ConvertTexturesAndBackgrounds) {
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::FairTemple), "");
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::LuckyWheel), "");
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::Cornucopia), "AwardTemplateCornucopia");
-    EXPECT_EQ(features::ActiveBattleConfig::getActiveTemplateName(32), "ActiveCoolPlatform");
-    EXPECT_EQ(features::ActiveBattleConfig::getActiveTemplateName(29), "");
+    EXPECT_EQ(features::activities::ActiveBattleConfig::getActiveTemplateName(32), "ActiveCoolPlatform");
+    EXPECT_EQ(features::activities::ActiveBattleConfig::getActiveTemplateName(29), "");
 }
 
 TEST(IconStripScroll, TargetsKeepTheChosenIconInView) {
@@ -450,7 +450,7 @@ namespace {
 using NoticePopup = HubTest;
 
 TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
-    features::registerNoticeBoardPopup();
+    features::activities::registerNoticeBoardPopup();
     const std::string root = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)";
     struct Case {
         const char* what;
@@ -472,11 +472,11 @@ TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
             if (c.notice) bundle->setValue("notice", std::string(c.notice));
             if (c.title) bundle->setValue("title", std::string(c.title));
         }
-        ui::PanelManager::Instance().ShowPopup(features::NoticeBoardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::NoticeBoardPopup::kPath, bundle);
         frames(6);
         engine::GameObject* go = engine::GameObject::find(root);
         ASSERT_NE(go, nullptr);
-        auto* popup = go->getComponent<features::NoticeBoardPopup>();
+        auto* popup = go->getComponent<features::activities::NoticeBoardPopup>();
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->frame(), nullptr);
         EXPECT_EQ(go->findPath("Center/NoticeText")->getComponent<gui::UILabel>()->text(),
@@ -510,9 +510,9 @@ TEST(ActiveBattleCount, TextByActivity) {
         const char* what;
         int32_t id;
         std::vector<int32_t> params;
-        std::optional<features::ActiveCountText> text;
+        std::optional<features::activities::ActiveCountText> text;
     };
-    using T = features::ActiveCountText;
+    using T = features::activities::ActiveCountText;
     const Case cases[] = {
         {"a plain battle", 3, {}, T{"ActiveBattlePanel_Count", {"2", "3"}}},
         {"the where-go map with its progress", 24, {4, 9}, T{"ActiveBattlePanel_Count_Where", {"4", "9", "2", "3"}}},
@@ -523,7 +523,7 @@ TEST(ActiveBattleCount, TextByActivity) {
         {"the tower without numbers", 59, {}, T{"ActiveBattlePanel_Count", {"2", "0"}}},
     };
     for (const Case& c : cases) {
-        const auto got = features::activeCountText(c.id, 2, 3, c.params, stage);
+        const auto got = features::activities::activeCountText(c.id, 2, 3, c.params, stage);
         ASSERT_EQ(got.has_value(), c.text.has_value()) << c.what;
         if (!got) continue;
         EXPECT_EQ(got->key, c.text->key) << c.what;
@@ -534,13 +534,13 @@ TEST(ActiveBattleCount, TextByActivity) {
 using ActiveBattlePanelTest = HubTest;
 
 TEST_F(ActiveBattlePanelTest, RowsInSortOrderOpenTheHubOrAnswerWithTheOpenLevel) {
-    features::registerActiveBattlePanel();
+    features::activities::registerActiveBattlePanel();
     list({{4, kNow - 100, kNow + 3600, 1, 2}, {3, kNow - 100, kNow + 3600, 1, 1}, {40}});
-    ui::PanelManager::Instance().ChangePanel(features::ActiveBattlePanel::kPath);
+    ui::PanelManager::Instance().ChangePanel(features::activities::ActiveBattlePanel::kPath);
     frames(20);
-    const auto panels = world.findObjectsOfType<features::ActiveBattlePanel>();
+    const auto panels = world.findObjectsOfType<features::activities::ActiveBattlePanel>();
     ASSERT_EQ(panels.size(), 1u);
-    features::ActiveBattlePanel* panel = panels.front();
+    features::activities::ActiveBattlePanel* panel = panels.front();
     ASSERT_EQ(panel->rows().size(), 2u) << "only battle activities get a row";
     EXPECT_EQ(panel->rows()[0]->activeId(), 3);
     EXPECT_EQ(panel->rows()[1]->activeId(), 4);
@@ -583,44 +583,44 @@ TEST(AwardGainGrid, CellsRowsLiftAndRowOffset) {
     };
     for (const Case& c : {Case{1, 1, 0, 195.f}, Case{2, 1, 0, 97.5f}, Case{3, 1, 0, 65.f}, Case{4, 1, 0, std::nullopt},
                           Case{9, 3, 100, std::nullopt}}) {
-        const features::GainGrid g = features::gainGrid(c.n);
+        const features::activities::GainGrid g = features::activities::gainGrid(c.n);
         EXPECT_EQ(g.rows, c.rows) << c.n;
         EXPECT_FLOAT_EQ(g.frameHeight, 150.f * c.rows) << c.n;
         EXPECT_FLOAT_EQ(g.lift, c.lift) << c.n;
         EXPECT_EQ(g.parentX, c.parentX) << c.n;
     }
-    const features::GainGrid nine = features::gainGrid(9);
+    const features::activities::GainGrid nine = features::activities::gainGrid(9);
     EXPECT_FLOAT_EQ(nine.cells[0].x, -195);
     EXPECT_FLOAT_EQ(nine.cells[3].x, 195);
     EXPECT_FLOAT_EQ(nine.cells[8].x, -195);
     EXPECT_FLOAT_EQ(nine.cells[8].y, -300);
-    EXPECT_FLOAT_EQ(features::selectCardX(1, 0), 180);
-    EXPECT_FLOAT_EQ(features::selectCardX(2, 1), 300);
-    EXPECT_FLOAT_EQ(features::selectCardX(3, 2), 360);
-    EXPECT_FLOAT_EQ(features::selectCardX(4, 3), 0);
+    EXPECT_FLOAT_EQ(features::activities::selectCardX(1, 0), 180);
+    EXPECT_FLOAT_EQ(features::activities::selectCardX(2, 1), 300);
+    EXPECT_FLOAT_EQ(features::activities::selectCardX(3, 2), 360);
+    EXPECT_FLOAT_EQ(features::activities::selectCardX(4, 3), 0);
 }
 
 using AwardGainPopups = HubTest;
 
 TEST_F(AwardGainPopups, TheGainPopupLeavesAGapForHeroExperienceAndRunsItsCallbackOnClose) {
-    features::registerItemsComponents();
-    features::registerAwardGainPopups();
+    features::items::registerItemsComponents();
+    features::activities::registerAwardGainPopups();
     std::vector<module_props::PBPropsInfo> props(5);
     for (int i = 0; i < 5; ++i) {
         props[i].set_props_type(2);
-        props[i].set_props_id(i == 1 ? features::AwardGainPropPopup::kHeroExpId : 3);
+        props[i].set_props_id(i == 1 ? features::activities::AwardGainPropPopup::kHeroExpId : 3);
         props[i].set_props_info_id(1001);
         props[i].set_props_num(i + 1);
     }
     int closed = 0;
     auto bundle = core::Bundle::create();
     bundle->setValue("props", props);
-    bundle->setValue("callback", features::AwardGainPropPopup::FCallBack([&] { ++closed; }));
-    ui::PanelManager::Instance().ShowPopup(features::AwardGainPropPopup::kPath, bundle);
+    bundle->setValue("callback", features::activities::AwardGainPropPopup::FCallBack([&] { ++closed; }));
+    ui::PanelManager::Instance().ShowPopup(features::activities::AwardGainPropPopup::kPath, bundle);
     frames(6);
     auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)");
     ASSERT_NE(go, nullptr);
-    auto* popup = go->getComponent<features::AwardGainPropPopup>();
+    auto* popup = go->getComponent<features::activities::AwardGainPropPopup>();
     EXPECT_EQ(go->findPath("Root/ItemParent/Item1"), nullptr) << "hero experience leaves its cell empty";
     ASSERT_NE(go->findPath("Root/ItemParent/Item4"), nullptr);
     EXPECT_FLOAT_EQ(go->findPath("Root/ItemParent/Item4")->transform().localPosition().y, -150);
@@ -633,8 +633,8 @@ TEST_F(AwardGainPopups, TheGainPopupLeavesAGapForHeroExperienceAndRunsItsCallbac
 }
 
 TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) {
-    features::registerItemsComponents();
-    features::registerAwardGainPopups();
+    features::items::registerItemsComponents();
+    features::activities::registerAwardGainPopups();
     module_drop::PBMultiDropList offer;
     for (int i = 0; i < 2; ++i) {
         auto* choice = offer.add_drop_list();
@@ -650,16 +650,16 @@ TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) 
     const std::string path = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
     auto bundle = core::Bundle::create();
     bundle->setValue("HeroList", offer);
-    bundle->setValue("callback", features::AwardSelectPopup::FCallBackInt([&](int index) {
+    bundle->setValue("callback", features::activities::AwardSelectPopup::FCallBackInt([&](int index) {
                          chosen.push_back(index);
                          openAtCallback = engine::GameObject::find(path) != nullptr &&
-                                          ui::PanelManager::Instance().CheckPanelBase(features::AwardSelectPopup::kPath);
+                                          ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardSelectPopup::kPath);
                      }));
-    ui::PanelManager::Instance().ShowPopup(features::AwardSelectPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::activities::AwardSelectPopup::kPath, bundle);
     frames(8);
     auto* go = engine::GameObject::find(path);
     ASSERT_NE(go, nullptr);
-    auto* popup = go->getComponent<features::AwardSelectPopup>();
+    auto* popup = go->getComponent<features::activities::AwardSelectPopup>();
     ASSERT_EQ(popup->cards().size(), 3u);
     EXPECT_FLOAT_EQ(popup->cards()[2]->transform().localPosition().x, 360);
     // Confirming first only shows the toast; the popup stays.
@@ -685,7 +685,7 @@ TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) 
 namespace {
 
 TEST(ActiveBattleList, UnlockRulesAndThePageHeight) {
-    using R = features::ListBattle::ReconmendType;
+    using R = features::activities::ListBattle::ReconmendType;
     struct Case {
         R type;
         int32_t value;
@@ -695,26 +695,26 @@ TEST(ActiveBattleList, UnlockRulesAndThePageHeight) {
     // The player: level 20, best power 800.
     for (const Case& c : {Case{R::Level, 20, false, true}, Case{R::Level, 21, true, false}, Case{R::Power, 800, false, true},
                           Case{R::Power, 801, false, false}, Case{R::None, 0, false, false}, Case{R::None, 0, true, true}}) {
-        features::ListBattle b{1, c.value, c.type, ""};
+        features::activities::ListBattle b{1, c.value, c.type, ""};
         EXPECT_EQ(b.unlocked(20, 800, c.wasOpen), c.open) << static_cast<int>(c.type) << " " << c.value;
     }
-    EXPECT_FLOAT_EQ(features::listContentY(960), -110);
-    EXPECT_FLOAT_EQ(features::listContentY(1048), -140);
-    EXPECT_FLOAT_EQ(features::listContentY(1300), -170);
+    EXPECT_FLOAT_EQ(features::activities::listContentY(960), -110);
+    EXPECT_FLOAT_EQ(features::activities::listContentY(1048), -140);
+    EXPECT_FLOAT_EQ(features::activities::listContentY(1300), -170);
 }
 
 using ActiveBattleListPage = HubTest;
 
 TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseThePurchase) {
-    features::registerActiveTemplateList();
+    features::activities::registerActiveTemplateList();
     engine::Templates::clearRegistered();  // the shipped list page instead of the counting one
     auto& protos = config::ProtoManager::Instance();
-    protos.setProto(std::make_shared<features::ActiveBattleListConfig>(), true);
-    protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+    protos.setProto(std::make_shared<features::activities::ActiveBattleListConfig>(), true);
+    protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
     engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
                                                                  {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
     std::vector<std::string> entered;
-    features::ItemEntries::set(features::entry::VipBuyInfo, [&](core::BundlePtr b) {
+    features::items::ItemEntries::set(features::items::entry::VipBuyInfo, [&](core::BundlePtr b) {
         entered.push_back(std::to_string(b->getValue<int>("type")) + "/" + std::to_string(b->getValue<int>("param")));
     });
     app::PlayerData::Instance().maxPower = 900;
@@ -722,7 +722,7 @@ TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseT
     list({{3, kNow - 100, kNow + 3600, 1, 2}});
     ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 3);
     ASSERT_NE(hub, nullptr);
-    auto* page = dynamic_cast<features::ActiveTemplateList*>(hub->page(3));
+    auto* page = dynamic_cast<features::activities::ActiveTemplateList*>(hub->page(3));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->num(), 2);
     EXPECT_EQ(page->gameObject()->findPath("Content/Num")->getComponent<gui::UILabel>()->text(),
@@ -776,14 +776,14 @@ TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseT
     frames();
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
     EXPECT_EQ(entered, (std::vector<std::string>{"40/3"}));
-    features::ItemEntries::clear();
+    features::items::ItemEntries::clear();
 }
 
 }  // namespace
 
 namespace {
 
-using Checker = features::ActiveIconChecker;
+using Checker = features::activities::ActiveIconChecker;
 
 TEST(ActiveIconRules, QuizWindowWholeDateAndSingleArena) {
     const int64_t start = kNowMs + 300000;
@@ -805,7 +805,7 @@ TEST(ActiveIconRules, QuizWindowWholeDateAndSingleArena) {
 using ActiveIcons = HubTest;
 
 TEST_F(ActiveIcons, TheFirstDueCheckWinsAndReplacesTheIcon) {
-    features::installActiveIconChecker();
+    features::activities::installActiveIconChecker();
     core::TimeUtil::init(kNowMs);
     engine::GameObject* root = engine::GameObject::create("IconRoot");
     Checker& checker = Checker::Instance();
@@ -823,7 +823,7 @@ TEST_F(ActiveIcons, TheFirstDueCheckWinsAndReplacesTheIcon) {
     match->set_open(1);
     match->add_param(3);
     match->add_param(kNow + 60);
-    features::ActiveData::Instance().RefreshData(notify);
+    features::activities::ActiveData::Instance().RefreshData(notify);
     EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::Exam);
     engine::GameObject* first = checker.iconObj();
     ASSERT_NE(first, nullptr);
@@ -846,7 +846,7 @@ namespace {
 using ActiveTabStrip = HubTest;
 
 TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
-    features::registerActiveTabWnd();
+    features::activities::registerActiveTabWnd();
     nlohmann::json tab = {{"name", "Tab"}, {"layer", 5},
                           {"components", {{{"type", "ActiveTabItem"}}, {{"type", "BoxCollider"}, {"size", {100, 100, 0}}}}},
                           {"children", {{{"name", "Select"}, {"layer", 5}, {"active", false}},
@@ -857,10 +857,10 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
                           {"children", {{{"name", "Panel"}, {"layer", 5}, {"children", {{{"name", "DragRoot"}, {"layer", 5}, {"children", {tab}}}}}}}}});
     engine::GameObject* go = engine::Templates::instantiate("test/TabStrip");
     ASSERT_NE(go, nullptr);
-    auto* strip = go->getComponent<features::ActiveTabWnd>();
+    auto* strip = go->getComponent<features::activities::ActiveTabWnd>();
     std::vector<int32_t> changes;
     strip->changeCallback = [&](int32_t i) { changes.push_back(i); };
-    using S = features::UIIconChangeData::Status;
+    using S = features::activities::UIIconChangeData::Status;
     strip->initData({{0, "Day 1", S::Finished, true}, {1, "Day 2", S::Dot, false}, {2, "Day 3", S::Dot, true}});
     ASSERT_EQ(strip->count(), 3u);
     EXPECT_EQ(strip->Index(), 0);
@@ -870,9 +870,9 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
     EXPECT_EQ(strip->Index(), 0) << "nothing left of the first";
     strip->selectItem(1);
     EXPECT_EQ(strip->Index(), 0) << "a disabled tab cannot be chosen";
-    go->findPath("Panel/DragRoot/Tab1")->getComponent<features::ActiveTabItem>()->onClick();
+    go->findPath("Panel/DragRoot/Tab1")->getComponent<features::activities::ActiveTabItem>()->onClick();
     EXPECT_EQ(strip->Index(), 0);
-    go->findPath("Panel/DragRoot/Tab2")->getComponent<features::ActiveTabItem>()->onClick();
+    go->findPath("Panel/DragRoot/Tab2")->getComponent<features::activities::ActiveTabItem>()->onClick();
     EXPECT_EQ(strip->Index(), 2);
     strip->selectItem(1);
     EXPECT_EQ(strip->Index(), 2) << "nothing right of the last";
@@ -880,9 +880,9 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
     EXPECT_TRUE(go->findPath("Panel/DragRoot/Tab2/Select")->activeSelf());
     EXPECT_FALSE(go->findPath("Panel/DragRoot/Tab0/Select")->activeSelf());
     // The scroll: a tab left of the view comes back, one past half the panel moves in.
-    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1), std::optional<float>(-100));
-    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 400, 1), std::nullopt);
-    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3), std::optional<float>(-150));
+    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1), std::optional<float>(-100));
+    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(0, 0, 100, 400, 1), std::nullopt);
+    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3), std::optional<float>(-150));
 }
 
 }  // namespace
@@ -898,7 +898,7 @@ public:
     static void describe(engine::Fields& f) { ui::CardBase::describe(f); }
 };
 
-class RowCardMaker : public features::ItemCardMaker {
+class RowCardMaker : public features::items::ItemCardMaker {
 public:
     ui::CardBase* newSmallHeroCard() override {
         return engine::GameObject::create("HeroCard")->addComponent<NamedHeroCard>();
@@ -911,34 +911,34 @@ public:
 class CoolPlatformPage : public HubTest {
 protected:
     CoolPlatformPage() {
-        features::registerCoolPlatformComponents();
-        features::registerItemsComponents();
+        features::activities::registerCoolPlatformComponents();
+        features::items::registerItemsComponents();
         engine::ComponentTypes::add<NamedHeroCard>("NamedHeroCard");
         ui::CardCreater::install(std::make_shared<RowCardMaker>());
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::ActiveCoolpltaformBattleConfig>(), true);
-        protos.setProto(std::make_shared<features::QltAwardDescriptionConfig>(), true);
-        protos.setProto(std::make_shared<features::ActiveChallengeAwardDescriptionConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::ActiveCoolpltaformBattleConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::QltAwardDescriptionConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::ActiveChallengeAwardDescriptionConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
         engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
                                                                      {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
     }
-    features::ActiveCoolPlatform* openPage(int id) {
+    features::activities::ActiveCoolPlatform* openPage(int id) {
         ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", id);
-        return hub ? dynamic_cast<features::ActiveCoolPlatform*>(hub->page(id)) : nullptr;
+        return hub ? dynamic_cast<features::activities::ActiveCoolPlatform*>(hub->page(id)) : nullptr;
     }
     static std::string text(const engine::Ref<gui::UILabel>& label) { return label ? label->text() : "<none>"; }
 };
 
 TEST_F(CoolPlatformPage, TheTablesAnswerByActivityAndKeepTheLadderInTableOrder) {
     auto& protos = config::ProtoManager::Instance();
-    auto battles = protos.getProto<features::ActiveCoolpltaformBattleConfig>();
+    auto battles = protos.getProto<features::activities::ActiveCoolpltaformBattleConfig>();
     ASSERT_TRUE(battles);
     EXPECT_EQ(battles->getBattleId(31), 3101);
     EXPECT_EQ(battles->getBattleId(32), 3201);
     EXPECT_EQ(battles->getBattleId(77), -1);
-    auto ladder = protos.getProto<features::QltAwardDescriptionConfig>()->getAllAwardData();
+    auto ladder = protos.getProto<features::activities::QltAwardDescriptionConfig>()->getAllAwardData();
     ASSERT_EQ(ladder.size(), 3u);
     EXPECT_EQ(ladder[0].RoundNum, "1-5");
     EXPECT_EQ(ladder[2].RoundNum, "11-20");
@@ -947,7 +947,7 @@ TEST_F(CoolPlatformPage, TheTablesAnswerByActivityAndKeepTheLadderInTableOrder) 
 TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAreLeft) {
     app::PlayerData::Instance().power = 4321;
     list({{31, kNow - 100, kNow + 3600, 1, 2}, {32, kNow - 100, kNow + 3600, 1, 0}});
-    features::ActiveCoolPlatform* page = openPage(31);
+    features::activities::ActiveCoolPlatform* page = openPage(31);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->battleId, 3101);
     EXPECT_EQ(text(page->_num), "Attempts: [ffce5f]2[-]/3");
@@ -983,7 +983,7 @@ TEST_F(CoolPlatformPage, TheStartGoesThroughTheBattleInformationWhileAttemptsAre
     // Without a battle for the activity nothing starts even with attempts left.
     list({{31, kNow - 100, kNow + 3600, 1, 3}});
     frames();
-    page->battleId = features::ActiveCoolPlatform::kNoBattle;
+    page->battleId = features::activities::ActiveCoolPlatform::kNoBattle;
     page->OnPromiseBtnClick();
     frames();
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
@@ -1005,7 +1005,7 @@ TEST_F(CoolPlatformPage, TwoPagesOfOneTemplateEachHaveAPathOfTheirOwn) {
 
 TEST_F(CoolPlatformPage, TheChallengeMovesItsShadowAndTheAwardButtonOpensItsLadder) {
     list({{31, kNow - 100, kNow + 3600, 1, 1}, {32, kNow - 100, kNow + 3600, 1, 1}});
-    features::ActiveCoolPlatform* page = openPage(32);
+    features::activities::ActiveCoolPlatform* page = openPage(32);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->_roleShadow->transform().localPosition().x, 30.f);
     EXPECT_EQ(page->_roleShadow->transform().localPosition().y, -254.f);
@@ -1015,7 +1015,7 @@ TEST_F(CoolPlatformPage, TheChallengeMovesItsShadowAndTheAwardButtonOpensItsLadd
     frames(6);
     auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardDescriptionPopup(Clone)");
     ASSERT_NE(go, nullptr);
-    auto* popup = go->getComponent<features::AwardDescriptionPopup>();
+    auto* popup = go->getComponent<features::activities::AwardDescriptionPopup>();
     ASSERT_EQ(popup->rows().size(), 1u);
     EXPECT_EQ(text(popup->rows()[0]->_round), "Damage 10000");
 }
@@ -1024,11 +1024,11 @@ TEST_F(CoolPlatformPage, LadderRowsKeepTableOrderAndShowEachAwardByItsType) {
     for (int id : {31, 77}) {
         auto bundle = core::Bundle::create();
         bundle->setValue("activeBattleId", id);
-        ui::PanelManager::Instance().ShowPopup(features::AwardDescriptionPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardDescriptionPopup::kPath, bundle);
         frames(6);
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardDescriptionPopup(Clone)");
         ASSERT_NE(go, nullptr);
-        auto* popup = go->getComponent<features::AwardDescriptionPopup>();
+        auto* popup = go->getComponent<features::activities::AwardDescriptionPopup>();
         if (id == 77) {
             EXPECT_TRUE(popup->rows().empty()) << "other ids show no rows";
             break;
@@ -1044,14 +1044,14 @@ TEST_F(CoolPlatformPage, LadderRowsKeepTableOrderAndShowEachAwardByItsType) {
         EXPECT_FALSE(rows[0]->_award2NameCount->gameObject()->activeSelf());
         EXPECT_FALSE(rows[0]->_award2IconRoot->gameObject()->activeSelf());
         EXPECT_FALSE(rows[0]->_award1IconSprite->gameObject()->activeSelf()) << "the card replaces the sprite";
-        EXPECT_EQ(rows[0]->_award1IconRoot->gameObject()->getComponent<features::ActiveQltAwardTip>()->getItemId(), 10001);
+        EXPECT_EQ(rows[0]->_award1IconRoot->gameObject()->getComponent<features::activities::ActiveQltAwardTip>()->getItemId(), 10001);
         // Row 2: the hero award is a hero card named by the hero, not by the item table.
         ASSERT_TRUE(rows[2]->card(2));
         EXPECT_NE(dynamic_cast<NamedHeroCard*>(rows[2]->card(2)), nullptr);
         EXPECT_EQ(text(rows[2]->_award2NameCount), "Hero 1001" "1");
         EXPECT_FLOAT_EQ(rows[2]->card(2)->transform().localScale().x, 0.5f);
         EXPECT_FALSE(popup->_awardItem->gameObject()->activeSelf()) << "the row template is hidden";
-        ui::PanelManager::Instance().ClosePopup(features::AwardDescriptionPopup::kPath);
+        ui::PanelManager::Instance().ClosePopup(features::activities::AwardDescriptionPopup::kPath);
         frames(4);
     }
 }
@@ -1063,7 +1063,7 @@ namespace {
 using ActiveDisplayTable = HubTest;
 
 TEST_F(ActiveDisplayTable, ARecordComesWithItsPicturePathAndAMissIsNotKept) {
-    auto table = std::make_shared<features::ActiveDisplayConfig>();
+    auto table = std::make_shared<features::activities::ActiveDisplayConfig>();
     auto row = table->getActiveDisplayConfigData(1);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->activetex(), "active/textures/act_sign");

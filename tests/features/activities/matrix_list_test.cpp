@@ -25,9 +25,9 @@
 
 namespace {
 
-using features::MatrixItemListItem;
-using features::MatrixItemTemplate;
-using features::UIMatrixListItemData;
+using features::activities::MatrixItemListItem;
+using features::activities::MatrixItemTemplate;
+using features::activities::UIMatrixListItemData;
 using Status = UIMatrixListItemData::Status;
 
 class MatrixList : public ::testing::Test {
@@ -36,8 +36,8 @@ protected:
         engine::resetAllServices();
         gui::registerComponents();
         ui::registerControlComponents();
-        features::registerItemsComponents();
-        features::registerMatrixListComponents();
+        features::items::registerItemsComponents();
+        features::activities::registerMatrixListComponents();
         engine::Templates::registerTemplate("test/MatrixList", nlohmann::json::parse(R"({
           "name": "MatrixList", "layer": 5,
           "components": [{"type": "BoxCollider", "size": [100, 100, 0]}, {"type": "UIDragableObject", "target": "@Rows"}],

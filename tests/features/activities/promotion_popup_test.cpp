@@ -30,7 +30,7 @@
 
 namespace {
 
-using features::PromotionPopup;
+using features::activities::PromotionPopup;
 
 class PromotionTest : public ::testing::Test {
 protected:
@@ -40,8 +40,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerItemsComponents();
-        features::registerWelfareGiftComponents();
+        features::items::registerItemsComponents();
+        features::activities::registerWelfareGiftComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, subs, "promotion");
     }
@@ -147,7 +147,7 @@ TEST_F(PromotionTest, TheGiftCheckShowsItsStateAndCentresItsCards) {
         steps(3);
         engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/CheckGiftPopup(Clone)");
         ASSERT_NE(go, nullptr);
-        auto* gift = go->getComponent<features::CheckGiftPopup>();
+        auto* gift = go->getComponent<features::activities::CheckGiftPopup>();
         EXPECT_EQ(gift->_OkBtn->gameObject()->activeSelf(), status != 2) << status;
         EXPECT_EQ(gift->_OkBtn->isEnabled(), status == 1) << status;
         EXPECT_EQ(gift->_spriteTaked->activeSelf(), status == 2) << status;

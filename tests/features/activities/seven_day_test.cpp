@@ -15,10 +15,10 @@
 
 namespace {
 
-using features::SevenDayInfo;
-using features::TaskDayConfig;
-using DayStatus = features::UIIconChangeData::Status;
-using RowStatus = features::UIMatrixListItemData::Status;
+using features::activities::SevenDayInfo;
+using features::activities::TaskDayConfig;
+using DayStatus = features::activities::UIIconChangeData::Status;
+using RowStatus = features::activities::UIMatrixListItemData::Status;
 using module_task::TASK_COMPLATE;
 using module_task::TASK_END;
 using module_task::TASK_ING;

@@ -56,8 +56,8 @@
 
 namespace {
 
-using features::OnlineGiftRules;
-using features::SignInInfo;
+using features::activities::OnlineGiftRules;
+using features::activities::SignInInfo;
 namespace ma = module_active;
 
 constexpr int64_t kNowMs = 1'700'000'000'000;
@@ -78,7 +78,7 @@ void cell(int id, std::vector<int32_t> params) {
     a->set_active_id(id);
     a->set_open(1);
     for (int32_t p : params) a->add_param(p);
-    features::ActiveData::Instance().updateList(list);
+    features::activities::ActiveData::Instance().updateList(list);
 }
 
 class WelfareRules : public ::testing::Test {
@@ -126,16 +126,16 @@ TEST_F(WelfareRules, ADayUpdateChangesOnlyADayInTheListAndRefreshesUpToOnePastIt
     subs += core::MsgManager::Instance().subscribe(
         core::MsgID::SIGN_IN_GIFT_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr, "test");
     SignInInfo& info = SignInInfo::Instance();
-    info.ReflashSignInGiftData(features::SignInReflashInfo{1, 0, 3});
+    info.ReflashSignInGiftData(features::activities::SignInReflashInfo{1, 0, 3});
     EXPECT_EQ(refreshes, 0) << "no list: nothing";
     SignInInfo::ReflashSignInGiftData({day(1, 2), day(2, 1)});
     EXPECT_TRUE(info.isCanSignin);
     refreshes = 0;
-    for (int32_t index : {0, 4}) info.ReflashSignInGiftData(features::SignInReflashInfo{index, 0, 3});
+    for (int32_t index : {0, 4}) info.ReflashSignInGiftData(features::activities::SignInReflashInfo{index, 0, 3});
     EXPECT_EQ(refreshes, 0) << "outside the list";
-    info.ReflashSignInGiftData(features::SignInReflashInfo{3, 0, 3});
+    info.ReflashSignInGiftData(features::activities::SignInReflashInfo{3, 0, 3});
     EXPECT_EQ(refreshes, 1) << "one past the end refreshes";
-    info.ReflashSignInGiftData(features::SignInReflashInfo{1, 0, 3});
+    info.ReflashSignInGiftData(features::activities::SignInReflashInfo{1, 0, 3});
     EXPECT_EQ(info.GetSigninData(0)->signin_flag(), 3u);
     EXPECT_EQ(info.GetSigninData(1)->signin_flag(), 1u);
     EXPECT_EQ(info.GetSigninData(2), nullptr);
@@ -175,7 +175,7 @@ ma::PBLoginAward2Client loginDay(uint32_t index, uint32_t flag) {
 }
 
 TEST_F(WelfareRules, LoginDaysAreRecountedAndAtMostSevenOpenDaysAreRows) {
-    features::GiftInfo& gift = features::GiftInfo::Instance();
+    features::activities::GiftInfo& gift = features::activities::GiftInfo::Instance();
     int posted = 0;
     engine::Subscriptions subs;
     subs += core::MsgManager::Instance().subscribe(
@@ -194,25 +194,25 @@ TEST_F(WelfareRules, LoginDaysAreRecountedAndAtMostSevenOpenDaysAreRows) {
     app::PlayerData::Instance().level = 5;
     EXPECT_TRUE(gift.isHaveNewHandGift());
     std::vector<uint32_t> rows;
-    for (const auto& d : features::GiftInfo::newHandRows(days)) rows.push_back(d.award_index());
+    for (const auto& d : features::activities::GiftInfo::newHandRows(days)) rows.push_back(d.award_index());
     EXPECT_EQ(rows, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8}));
 
     gift.ReflashNewHandGiftData({loginDay(1, 3), loginDay(2, 3)});
     EXPECT_FALSE(gift.isHaveNewhandGift);
     EXPECT_FALSE(gift.isCanObtainNewHandGift);
-    EXPECT_TRUE(features::GiftInfo::newHandRows(gift.newHandGift).empty());
+    EXPECT_TRUE(features::activities::GiftInfo::newHandRows(gift.newHandGift).empty());
     EXPECT_EQ(gift.GetOneNewHandGift(2), nullptr);
 
     // Day words (ten in the shipped table): none for day 0 or beyond the words.
     testclient::loadShippedTexts();
-    EXPECT_EQ(features::GiftInfo::dayLabel(0), std::nullopt);
-    EXPECT_EQ(features::GiftInfo::dayLabel(2), core::LanguageUtil::Get("Gift_Di") + "Two" +
+    EXPECT_EQ(features::activities::GiftInfo::dayLabel(0), std::nullopt);
+    EXPECT_EQ(features::activities::GiftInfo::dayLabel(2), core::LanguageUtil::Get("Gift_Di") + "Two" +
                                                    core::LanguageUtil::Get("Gift_Tian"));
-    EXPECT_EQ(features::GiftInfo::dayLabel(11), std::nullopt);
+    EXPECT_EQ(features::activities::GiftInfo::dayLabel(11), std::nullopt);
 }
 
 TEST_F(WelfareRules, TheTimeLimitedEventIsCopiedIntoTheCacheAndAClaimSetsItsDays) {
-    features::GiftInfo& gift = features::GiftInfo::Instance();
+    features::activities::GiftInfo& gift = features::activities::GiftInfo::Instance();
     ma::PBMsgConSigninEnterRes event;
     event.set_begin(100);
     event.set_end(200);
@@ -228,11 +228,11 @@ TEST_F(WelfareRules, TheTimeLimitedEventIsCopiedIntoTheCacheAndAClaimSetsItsDays
     EXPECT_EQ(gift.GetTimeLimitGift(), nullptr) << "a claim before the event changes nothing";
     gift.RefreshTimeLimitGiftData(event);
     std::vector<int> rows;
-    for (const auto& d : features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
     EXPECT_EQ(rows, (std::vector<int>{2, 3}));
     gift.RefreshTimeLimitGiftData(claim);
     rows.clear();
-    for (const auto& d : features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
     EXPECT_EQ(rows, (std::vector<int>{3}));
     event.set_end(300);
     gift.RefreshTimeLimitGiftData(event);
@@ -252,12 +252,12 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerWelfareGiftComponents();
+        features::items::registerItemsComponents();
+        features::activities::registerWelfareGiftComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "welfare road");
-        features::installWelfareGiftHandlers();
+        features::activities::installWelfareGiftHandlers();
         game = testserver::GameWorld::create(server);
         game->addAccount(testserver::sampleAccount("welfare", "Lan Xi", 6170));
         game->bindNextConnection("welfare");
@@ -286,9 +286,9 @@ protected:
         for (std::size_t i = from; i < all.size(); ++i) ids.push_back(all[i].id);
         return ids;
     }
-    features::OnLineGiftPopup* popup() const {
+    features::activities::OnLineGiftPopup* popup() const {
         engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)");
-        return go ? go->getComponent<features::OnLineGiftPopup>() : nullptr;
+        return go ? go->getComponent<features::activities::OnLineGiftPopup>() : nullptr;
     }
     static std::string dumpPopups() {
         std::string out;
@@ -318,7 +318,7 @@ protected:
 
 TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNothing) {
     SignInInfo& info = SignInInfo::Instance();
-    features::active_request::ReqSignInInfo();
+    features::activities::active_request::ReqSignInInfo();
     ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::PANELENTER_AWARD; }))
         << log.text();
     EXPECT_EQ(journal, (std::vector<int32_t>{core::MsgID::TASK_LIST_REFRESH, core::MsgID::SIGN_IN_GIFT_REFRESH,
@@ -328,7 +328,7 @@ TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNot
 
     // Day 3 is today's, with a multiple of 2 from VIP 2: the account's level.
     journal.clear();
-    features::active_request::ReqSignInGift();
+    features::activities::active_request::ReqSignInGift();
     ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::SIGN_IN_GIFT_REFRESH; }));
     EXPECT_EQ(info.curSigninIndex, 3);
     EXPECT_EQ(info.curMultiple, 2);
@@ -336,7 +336,7 @@ TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNot
 
     // Day 2's VIP extra of a multiple of 3: the gain shows the extra part, twice the count.
     journal.clear();
-    features::active_request::ReqSignInVipGift();
+    features::activities::active_request::ReqSignInVipGift();
     ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::SIGN_IN_GIFT_REFRESH; }));
     EXPECT_EQ(info.curSigninIndex, 2);
     EXPECT_EQ(info.curMultiple, 2);
@@ -346,7 +346,7 @@ TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNot
     // Nothing left to sign: the refusal leaves the days and the pending gain as they were.
     journal.clear();
     const std::size_t before = server.frameCount();
-    features::active_request::ReqSignInGift();
+    features::activities::active_request::ReqSignInGift();
     frames([&] { return server.frameCount() > before; });
     for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
     EXPECT_TRUE(journal.empty());
@@ -357,9 +357,9 @@ TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNot
 TEST_F(WelfareRoad, TheOnlineGiftPopupListsCountsDownAndClaimsOnceThroughItsButton) {
     cell(40, {kNowS + 3});
     std::size_t before = server.frameCount();
-    features::active_request::ReqOnlineGiftInfo(0);
+    features::activities::active_request::ReqOnlineGiftInfo(0);
     ASSERT_TRUE(frames([&] { return popup() != nullptr && !popup()->rows().empty(); })) << log.text();
-    features::OnLineGiftPopup* shown = popup();
+    features::activities::OnLineGiftPopup* shown = popup();
     std::vector<int> ids, minutes;
     for (const auto& row : shown->rows()) {
         ids.push_back(row->ItemId);
@@ -404,25 +404,25 @@ TEST_F(WelfareRoad, TheOnlineGiftPopupListsCountsDownAndClaimsOnceThroughItsButt
 }
 
 TEST_F(WelfareRoad, TheLoginDayIsClaimedWithTheChosenPackageAndTheLimitedDayShowsItsItems) {
-    features::GiftInfo& gift = features::GiftInfo::Instance();
-    features::active_request::GetNewHandGiftInfo();
+    features::activities::GiftInfo& gift = features::activities::GiftInfo::Instance();
+    features::activities::active_request::GetNewHandGiftInfo();
     ASSERT_TRUE(frames([&] { return !gift.newHandGift.empty(); })) << log.text();
     EXPECT_EQ(gift.GetCanObtainNumber(), 1);
     ASSERT_EQ(gift.GetOneNewHandGift(1)->multi_drop_list().drop_list_size(), 2);
     // A package the day does not offer is refused and changes nothing.
-    features::active_request::TakeNewHandGift(5);
+    features::activities::active_request::TakeNewHandGift(5);
     for (int i = 0; i < 15; ++i) world.step(1.0 / 30);
-    EXPECT_EQ(gift.GetOneNewHandGift(1)->obtain_flag(), features::GiftInfo::kCanTake);
-    features::active_request::TakeNewHandGift(1);
-    ASSERT_TRUE(frames([&] { return gift.GetOneNewHandGift(1)->obtain_flag() == features::GiftInfo::kTake; }));
+    EXPECT_EQ(gift.GetOneNewHandGift(1)->obtain_flag(), features::activities::GiftInfo::kCanTake);
+    features::activities::active_request::TakeNewHandGift(1);
+    ASSERT_TRUE(frames([&] { return gift.GetOneNewHandGift(1)->obtain_flag() == features::activities::GiftInfo::kTake; }));
     EXPECT_EQ(gift.GetCanObtainNumber(), 0);
     EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1"}));
 
-    features::active_request::EnterTimeLimitGiftReq();
+    features::activities::active_request::EnterTimeLimitGiftReq();
     ASSERT_TRUE(frames([&] { return gift.GetTimeLimitGift() != nullptr; }));
-    features::active_request::GetTimeLimitGiftReq(2);
+    features::activities::active_request::GetTimeLimitGiftReq(2);
     ASSERT_TRUE(frames([&] { return popups("GainPropPopup") == 1; })) << log.text() << dumpPopups();
-    EXPECT_EQ(features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()).size(), 1u);
+    EXPECT_EQ(features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()).size(), 1u);
     EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1", "limit 2"}));
 }
 
@@ -430,9 +430,9 @@ TEST_F(WelfareRoad, TheLoginDayIsClaimedWithTheChosenPackageAndTheLimitedDayShow
 class WelfarePages : public WelfareRoad {
 protected:
     WelfarePages() {
-        features::registerAwardHub();
+        features::activities::registerAwardHub();
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
         app::PlayerData::Instance().level = 100;
         app::PlayerData::Instance().isVipOpen = true;
     }
@@ -444,11 +444,11 @@ protected:
     Page* openOn(int awardId) {
         auto bundle = core::Bundle::create();
         bundle->setValue("AwardId", awardId);
-        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath, bundle);
         Page* page = nullptr;
         frames([&] {
             engine::GameObject* root = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
-            auto* hub = root ? root->getComponent<features::AwardPopup>() : nullptr;
+            auto* hub = root ? root->getComponent<features::activities::AwardPopup>() : nullptr;
             engine::GameObject* go = hub ? hub->pageObject(awardId) : nullptr;
             page = go ? go->getComponent<Page>() : nullptr;
             return page != nullptr;
@@ -465,7 +465,7 @@ TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
     for (uint32_t d = 1; d <= 20; ++d) days.push_back(day(d, d < 3 ? 3 : (d == 3 ? 2 : 1), 1, 1));
     SignInInfo::ReflashSignInGiftData(days);
     cell(8, {});
-    auto* page = openOn<features::SignInGiftPopup>(8);
+    auto* page = openOn<features::activities::SignInGiftPopup>(8);
     ASSERT_NE(page, nullptr) << log.text();
     // The page is made in the frame its award is chosen; its routine's first step builds 12.
     std::vector<std::size_t> counts;
@@ -478,7 +478,7 @@ TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
     EXPECT_EQ(counts.back(), 20u);
     EXPECT_TRUE(page->initialized());
     for (std::size_t i = 1; i + 1 < counts.size(); ++i) EXPECT_EQ(counts[i] - counts[i - 1], 4u) << i;
-    EXPECT_EQ(page->items()[5]->transform().localPosition(), features::SignInGiftPopup::cellPosition(5));
+    EXPECT_EQ(page->items()[5]->transform().localPosition(), features::activities::SignInGiftPopup::cellPosition(5));
     EXPECT_EQ(page->glow() ? page->glow()->parent() : nullptr, page->items()[2]->gameObject())
         << "the glow sits on the claimable day";
     // Signed and later days show their item's tip while pressed; the claimable day's tap claims.
@@ -490,9 +490,9 @@ TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
 
 TEST_F(WelfarePages, ADoubleTapSignsInOnceAndTheGainShowsTheMultipliedDay) {
     cell(8, {});
-    features::active_request::ReqSignInInfo();
+    features::activities::active_request::ReqSignInInfo();
     ASSERT_TRUE(frames([&] { return SignInInfo::Instance().dataArray.size() == 5; })) << log.text();
-    auto* page = openOn<features::SignInGiftPopup>(8);
+    auto* page = openOn<features::activities::SignInGiftPopup>(8);
     ASSERT_NE(page, nullptr) << log.text();
     ASSERT_TRUE(frames([&] { return page->initialized(); }));
     ASSERT_EQ(page->items().size(), 5u);
@@ -514,7 +514,7 @@ TEST_F(WelfarePages, ADoubleTapSignsInOnceAndTheGainShowsTheMultipliedDay) {
     engine::GameObject* gain = engine::GameObject::find("UIRoot/PopupCanvas/GainPropPopup(Clone)");
     ASSERT_NE(gain, nullptr);
     // Five of the day's item, doubled by the VIP multiple.
-    EXPECT_NE(gain->getComponent<features::GainPropPopup>(), nullptr);
+    EXPECT_NE(gain->getComponent<features::items::GainPropPopup>(), nullptr);
 
     // A later day is not signable: a toast, no request.
     const std::size_t after = server.frameCount();
@@ -526,28 +526,28 @@ TEST_F(WelfarePages, ADoubleTapSignsInOnceAndTheGainShowsTheMultipliedDay) {
 TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThroughTheirButtons) {
     cell(9, {});
     cell(66, {});
-    auto* newHand = openOn<features::NewHandGiftPopup>(9);
+    auto* newHand = openOn<features::activities::NewHandGiftPopup>(9);
     ASSERT_NE(newHand, nullptr) << log.text();
     ASSERT_TRUE(frames([&] { return !newHand->rows().empty(); })) << log.text();
     EXPECT_EQ(newHand->rows().size(), 7u) << "day 1 is claimed, at most seven rows";
     EXPECT_EQ(newHand->rows()[0]->Index(), 2);
-    EXPECT_EQ(newHand->rows()[0]->labelDay->text(), features::GiftInfo::dayLabel(2).value());
+    EXPECT_EQ(newHand->rows()[0]->labelDay->text(), features::activities::GiftInfo::dayLabel(2).value());
     EXPECT_FALSE(newHand->rows()[1]->btGet->isEnabled()) << "a later day";
     // Day 2 offers two packages: its claim waits for the choice and sends nothing yet.
     const std::size_t before = server.frameCount();
     ASSERT_TRUE(engine::tap(*newHand->rows()[0]->btGet->gameObject()));
     for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
     EXPECT_EQ(sentSince(before).size(), 0u);
-    features::active_request::TakeNewHandGift(0);
+    features::activities::active_request::TakeNewHandGift(0);
     ASSERT_TRUE(frames([&] { return newHand->rows().size() == 7u && newHand->rows()[0]->Index() == 3; })) << log.text();
 
-    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
     for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
-    auto* limited = openOn<features::TimeLimitGiftPopup>(66);
+    auto* limited = openOn<features::activities::TimeLimitGiftPopup>(66);
     ASSERT_NE(limited, nullptr) << log.text();
     ASSERT_TRUE(frames([&] { return limited->rows().size() == 2u; })) << log.text();
     EXPECT_EQ(limited->rows()[0]->Index(), 2);
-    EXPECT_EQ(limited->endTime->text(), features::TimeLimitGiftPopup::endLabel(1'700'006'400));
+    EXPECT_EQ(limited->endTime->text(), features::activities::TimeLimitGiftPopup::endLabel(1'700'006'400));
     const std::size_t claimFrom = server.frameCount();
     ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
     ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
@@ -555,10 +555,10 @@ TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThrough
     EXPECT_EQ(sentSince(claimFrom), (std::vector<protocol::MessageId>{ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ}));
     EXPECT_EQ(welfare->claims("welfare").back(), "limit 2");
     // A second opening uses the cache: no enter request.
-    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
     for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
     const std::size_t reopen = server.frameCount();
-    ASSERT_NE(openOn<features::TimeLimitGiftPopup>(66), nullptr);
+    ASSERT_NE(openOn<features::activities::TimeLimitGiftPopup>(66), nullptr);
     for (const auto id : sentSince(reopen)) EXPECT_NE(id, ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ);
 }
 
@@ -568,11 +568,11 @@ TEST_F(WelfareRoad, AnUnlockAtOrBeforeNowShowsCanGetAtOnceWithoutACountdown) {
     for (int32_t ago : {30, 0}) {
         SCOPED_TRACE("unlocked " + std::to_string(ago) + " s ago");
         cell(40, {kNowS - ago});
-        features::active_request::ReqOnlineGiftInfo(0);
+        features::activities::active_request::ReqOnlineGiftInfo(0);
         ASSERT_TRUE(frames([&] { return popup() != nullptr; })) << log.text();
         engine::GameObject* icon = engine::GameObject::create("OnlineGiftIcon");
         auto* iconLabel = engine::GameObject::create("Time", icon)->addComponent<gui::UILabel>();
-        icon->addComponent<features::OnLineGiftIcon>()->labelTime = engine::Ref<gui::UILabel>(iconLabel);
+        icon->addComponent<features::activities::OnLineGiftIcon>()->labelTime = engine::Ref<gui::UILabel>(iconLabel);
         world.step(1.0 / 30);
         engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/Center/LabelTime");
         ASSERT_NE(go, nullptr);
@@ -582,7 +582,7 @@ TEST_F(WelfareRoad, AnUnlockAtOrBeforeNowShowsCanGetAtOnceWithoutACountdown) {
         for (int i = 0; i < 90; ++i) world.step(1.0 / 30);
         EXPECT_EQ(server.frameCount(), before) << "no countdown, no refresh";
         EXPECT_EQ(go->getComponent<gui::UILabel>()->text(), core::LanguageUtil::Get("Online_Gift_CanGet1"));
-        ui::PanelManager::Instance().ClosePopup(features::OnLineGiftPopup::kPath);
+        ui::PanelManager::Instance().ClosePopup(features::activities::OnLineGiftPopup::kPath);
         engine::destroyNow(icon);
         world.step(1.0 / 30);
     }

@@ -19,8 +19,8 @@
 namespace viewtest {
 namespace {
 
-using battle::Fight;
-using battle::FightData;
+using features::battle::Fight;
+using features::battle::FightData;
 using kit::Hero;
 using kit::Square;
 
@@ -55,8 +55,8 @@ protected:
         net::netServices().isIconInited = [] { return true; };
         playing.random.setFallback(0);
         reference.random.setFallback(0);
-        battle::setLiveEngine(playing.manager.get());
-        battle::installBattlePresentation();
+        features::battle::setLiveEngine(playing.manager.get());
+        features::battle::installBattlePresentation();
         installCampaignRoute();
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_START, &handOver);
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
@@ -89,11 +89,11 @@ protected:
             pass.set_returncode(c.isWin ? 0 : -1);
             pass.set_result_star(c.star);
             if (c.report) *pass.mutable_report_list() = *c.report;
-            battle::liveEngine().GetFightVerifyPB(*pass.mutable_fight_verify());
+            features::battle::liveEngine().GetFightVerifyPB(*pass.mutable_fight_verify());
             net::NetManager::Instance().SendPbNetMessage(module_battle::ID_C2S_PASS_BATTLE, pass);
             results.push_back(c.isWin ? "win" : "loss");
             stars.push_back(c.star);
-            battle::postFightEndNow();
+            features::battle::postFightEndNow();
         });
     }
 
@@ -135,7 +135,7 @@ protected:
         server.send(module_core::ID_ROLE_FIGHT_WITH_NPC_DEBUG, res);
         if (!until) until = [] { return Fight::current() && Fight::current()->animation(); };
         ASSERT_TRUE(pumpUntil(until, 400, kDt, 10))
-            << "starts " << handOver.starts << " root " << (battle::Battle3DRoot::Instance() != nullptr)
+            << "starts " << handOver.starts << " root " << (features::battle::Battle3DRoot::Instance() != nullptr)
             << " level " << world.levels().currentLevel();
     }
     // The server checks the campaign result against its own computation.
@@ -187,7 +187,7 @@ TEST_F(BattleFlowTest, ALiveBattlePlaysFrameByFrameToItsEndAndReportsTheDigest) 
                             [](const std::string& l) { return l.rfind("loop", 0) == 0; }),
               10);
     // The hand-over tears the battle scene down.
-    ASSERT_TRUE(pumpUntil([] { return battle::Battle3DRoot::Instance() == nullptr; }, 100));
+    ASSERT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
     EXPECT_EQ(handOver.ends, 1);
     EXPECT_EQ(data().battleId, -1);
     ASSERT_TRUE(server.waitIdle());
@@ -202,7 +202,7 @@ TEST_F(BattleFlowTest, TheSameBattleSkippedEndsInTheSameFrameWithTheSameDigest) 
     ASSERT_NO_FATAL_FAILURE(startLive(report));
     expectPassBattle(verify, 0);
     ASSERT_TRUE(pumpUntil(
-        [] { return Fight::current()->animation()->phase() == battle::FAnimation::Phase::Sections; },
+        [] { return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::Sections; },
         2000));
     Fight::current()->setSkipFight(true);
     EXPECT_EQ(results, std::vector<std::string>{"win"});
@@ -224,7 +224,7 @@ TEST_F(BattleFlowTest, ASkipInThePauseAfterAWonWaveNeverStepsThatWaveAgain) {
     ASSERT_NO_FATAL_FAILURE(startLive(report));
     expectPassBattle(verify, 0);
     ASSERT_TRUE(pumpUntil([] {
-        return Fight::current()->animation()->phase() == battle::FAnimation::Phase::WaveWon;
+        return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::WaveWon;
     }));
     Fight::current()->setSkipFight(true);
     EXPECT_EQ(results, std::vector<std::string>{"win"});
@@ -269,14 +269,14 @@ TEST_F(BattleFlowTest, SpeedAndPause) {
         auto provider = std::make_shared<battle::FightReportReplayProvider>(ends.end_report(0));
         core::MsgManager::Instance().SendMsg(
             core::MsgID::FIGHT_START,
-            battle::startBundle(provider, -1, FightData::ServerFight, true));
+            features::battle::startBundle(provider, -1, FightData::ServerFight, true));
         EXPECT_TRUE(pumpUntil([] { return Fight::current() && Fight::current()->animation(); }, 400));
         core::TimeScaleManager::Instance()->ChangeFightSpeed(speed);
         const int before = handOver.ends;
         int count = 0;
         if (pauseFrames > 0) {
             EXPECT_TRUE(pumpUntil([] {
-                return Fight::current()->animation()->phase() == battle::FAnimation::Phase::Sections;
+                return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::Sections;
             }));
             const size_t seen = hud.size();
             core::TimeScaleManager::Instance()->ChangeTimeScale(0);
@@ -288,7 +288,7 @@ TEST_F(BattleFlowTest, SpeedAndPause) {
             ++count;
             return handOver.ends > before;
         }));
-        EXPECT_TRUE(pumpUntil([] { return battle::Battle3DRoot::Instance() == nullptr; }, 100));
+        EXPECT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
         return count;
     };
     const int normal = framesToEnd(1, 0);
@@ -302,16 +302,16 @@ TEST_F(BattleFlowTest, AutoReachesTheProviderAndArenaForcesIt) {
     auto provider = std::make_shared<battle::FightReportProvider>(report, std::nullopt,
                                                                   *playing.manager);
     data().fightType = FightData::Arena;
-    battle::createBattleScene();
+    features::battle::createBattleScene();
     frames(1);
     bool ready = false;
     Fight::current()->InitFightData(provider, [&ready] { ready = true; });
-    EXPECT_TRUE(battle::BattleView::Instance().autoFight);  // forced for the scripts
+    EXPECT_TRUE(features::battle::BattleView::Instance().autoFight);  // forced for the scripts
     EXPECT_FALSE(Fight::current()->getAuto());             // the player's choice stays
     Fight::current()->setAuto(true);
     EXPECT_TRUE(Fight::current()->getAuto());
     Fight::current()->setAuto(false);
-    EXPECT_FALSE(battle::BattleView::Instance().autoFight);
+    EXPECT_FALSE(features::battle::BattleView::Instance().autoFight);
     EXPECT_TRUE(ready);
 }
 
@@ -326,8 +326,8 @@ TEST_F(BattleFlowTest, RecordsThatCannotBePlayedEndAsFailures) {
 
     // Skipping one computes nothing and ends as a failure too.
     results.clear();
-    ASSERT_TRUE(pumpUntil([] { return battle::Battle3DRoot::Instance() == nullptr; }, 100));
-    battle::createBattleScene();
+    ASSERT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
+    features::battle::createBattleScene();
     frames(1);
     auto provider = std::make_shared<battle::FightReportProvider>(empty, std::nullopt,
                                                                   *playing.manager);

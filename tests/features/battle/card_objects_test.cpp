@@ -40,19 +40,19 @@
 namespace viewtest {
 namespace {
 
-using battle::BattleCardBase;
-using battle::BattleCardModel;
-using battle::EmbattleCard;
-using battle::EmptyCard;
+using features::battle::BattleCardBase;
+using features::battle::BattleCardModel;
+using features::battle::EmbattleCard;
+using features::battle::EmptyCard;
 using engine::Vec2;
 using engine::Vec3;
 
-static_assert(std::is_base_of_v<battle::BattleObjectBase, BattleCardBase>);
+static_assert(std::is_base_of_v<features::battle::BattleObjectBase, BattleCardBase>);
 static_assert(std::is_base_of_v<BattleCardBase, BattleCardModel>);
 static_assert(std::is_base_of_v<BattleCardBase, EmptyCard>);
 static_assert(!std::is_base_of_v<BattleCardModel, EmptyCard>);
 static_assert(std::is_base_of_v<BattleCardBase, EmbattleCard>);
-static_assert(std::is_base_of_v<BattleCardBase, battle::BattleCardDead>);
+static_assert(std::is_base_of_v<BattleCardBase, features::battle::BattleCardDead>);
 
 constexpr int32_t kResId = 5120;
 constexpr int32_t kOrientation = 3;
@@ -112,8 +112,8 @@ protected:
             return holder;
         };
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
     }
 
@@ -158,16 +158,16 @@ protected:
 
     // A card the resource manager builds for a fighter, once its picture is on it.
     BattleCardModel* loadedCard(int32_t heroId) {
-        battle::ResType res;
+        features::battle::ResType res;
         res.index = 1;
         res.heroId = heroId;
         res.resId = kResId;
         res.colorLevel = 5;
         res.orientationId = kOrientation;
         bool done = false;
-        battle::BattleResManager::Instance().Preload({res}, [&done] { done = true; });
+        features::battle::BattleResManager::Instance().Preload({res}, [&done] { done = true; });
         EXPECT_TRUE(runUntil([&done] { return done; }, 30));
-        return dynamic_cast<BattleCardModel*>(&battle::BattleResManager::Instance().getBattleCard(res));
+        return dynamic_cast<BattleCardModel*>(&features::battle::BattleResManager::Instance().getBattleCard(res));
     }
 
     // A card object of its own: the card renderer's material carries the frame texture.
@@ -235,11 +235,11 @@ TEST_F(CardObjectsTest, WritingTheHeroIdLoadsThePictureAtTheSizeOfItsKind) {
                                " in either hero configs and npc configs"),
                   c.missingRecord)
             << c.name;
-        battle::FCardTable::Clear();
-        battle::ResType res;
+        features::battle::FCardTable::Clear();
+        features::battle::ResType res;
         res.index = 1;
         res.heroId = c.heroId;
-        battle::BattleResManager::Instance().DestroyCard(res);
+        features::battle::BattleResManager::Instance().DestroyCard(res);
         frames(1);
     }
     EXPECT_FLOAT_EQ(BattleCardBase::BigCardScale, 1.35f);
@@ -333,7 +333,7 @@ TEST_F(CardObjectsTest, HidingACardStopsItsAngerAndADeathStandsInItsPlace) {
 
     engine::GameObject& deadObject = *engine::GameObject::create("Dead");
     deadObject.transform().setLocalPosition(Vec3(5, 5, 5));
-    auto* dead = deadObject.addComponent<battle::BattleCardDead>();
+    auto* dead = deadObject.addComponent<features::battle::BattleCardDead>();
     card.setCardDead(dead);
     EXPECT_EQ(deadObject.parent(), card.gameObject());
     EXPECT_EQ(deadObject.transform().localPosition(), Vec3(0, 0, 0));
@@ -425,10 +425,10 @@ TEST_F(CardObjectsTest, FullAngerShowsItsEffectOnceByTheFirstBattleRule) {
         int32_t ownIndexAtHead;  // 0: no own card at the queue's first point
         bool shown;
     };
-    const int32_t first = battle::FightData::FirstBattle;
-    const int32_t special = battle::BattleView::specialDecid;
+    const int32_t first = features::battle::FightData::FirstBattle;
+    const int32_t special = features::battle::BattleView::specialDecid;
     const Case cases[] = {
-        {"an ordinary battle", battle::FightData::Normal, special, false, false, 0, true},
+        {"an ordinary battle", features::battle::FightData::Normal, special, false, false, 0, true},
         {"the first battle of another stage", first, 7, false, false, 0, true},
         {"the first battle, lessons over", first, special, true, false, 0, true},
         {"the lesson, before its guide", first, special, false, false, 7, false},
@@ -438,14 +438,14 @@ TEST_F(CardObjectsTest, FullAngerShowsItsEffectOnceByTheFirstBattleRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        battle::FCardTable::Clear();
+        features::battle::FCardTable::Clear();
         if (c.ownIndexAtHead) {
             battle::FCard own = fighter(c.ownIndexAtHead, 1, 0);
-            ASSERT_TRUE(battle::FCardTable::addCardHero(own));
+            ASSERT_TRUE(features::battle::FCardTable::addCardHero(own));
         }
-        battle::FightData::Instance().fightType = c.fightType;
-        battle::FightData::Instance().decId = c.decId;
-        battle::BattleView& view = battle::BattleView::Instance();
+        features::battle::FightData::Instance().fightType = c.fightType;
+        features::battle::FightData::Instance().decId = c.decId;
+        features::battle::BattleView& view = features::battle::BattleView::Instance();
         view.firstBattleSkillQuene = c.queueEmpty ? std::vector<int32_t>{} : std::vector<int32_t>{0, 2};
         view.IsMoralReleaseGuide = c.releaseGuide;
         view.autoFight = true;  // the guide check itself stays quiet
@@ -466,7 +466,7 @@ TEST_F(CardObjectsTest, FullAngerShowsItsEffectOnceByTheFirstBattleRule) {
         EXPECT_EQ(shown.size(), 1u);
         engine::destroy(card.gameObject());
     }
-    battle::FightData::Instance().fightType = battle::FightData::Normal;
+    features::battle::FightData::Instance().fightType = features::battle::FightData::Normal;
 
     // A boss card asks for the big effect; without an effect the error is logged and the card
     // keeps asking.
@@ -582,7 +582,7 @@ TEST_F(CardObjectsTest, BuffAndStatusEffectsAreKeptByEffectIdAndFollowTheCard) {
 
 TEST_F(CardObjectsTest, EffectsFollowACardThatMovedOnTheNextFrame) {
     stage({fighter(1, 1, 0)});
-    BattleCardModel* card = modelOf(battle::FCardTable::getCardHeroByIndex(1));
+    BattleCardModel* card = modelOf(features::battle::FCardTable::getCardHeroByIndex(1));
     ASSERT_NE(card, nullptr);
     card->playStatusEffect(20002);
     engine::Transform* holder = card->StatusEffectsDict[20002].get();
@@ -689,7 +689,7 @@ TEST_F(CardObjectsTest, APositionReadAfterAMoveComesFromTheLocalPosition) {
     EXPECT_EQ(empty->position(), Vec3(0, 0, 0));
 
     stage({fighter(1, 1, 0)});
-    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance();
     ASSERT_NE(root, nullptr);
     for (BattleCardBase* card : {static_cast<BattleCardBase*>(&handMadeCard()),
                                  static_cast<BattleCardBase*>(
@@ -735,9 +735,9 @@ protected:
 };
 
 TEST_F(BattlePictureTest, TheFrameShowsTheBackgroundAndTheFighterWithItsLifeBar) {
-    engine::GameObject& scene = battle::createBattleScene();
+    engine::GameObject& scene = features::battle::createBattleScene();
     frames(1);
-    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
+    features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
     root.setBackground("battle/bg_test");
     BattleCardModel* card = loadedCard(10001);
     ASSERT_NE(card, nullptr);
@@ -750,9 +750,9 @@ TEST_F(BattlePictureTest, TheFrameShowsTheBackgroundAndTheFighterWithItsLifeBar)
     engine::GameObject* background = engine::GameObject::find("Battle3DRoot/Background");
     ASSERT_NE(background, nullptr);
     auto loaded = [&] {
-        auto* cardPicture = card->cardRenderer->getComponent<battle::BattleFlatPicture>();
+        auto* cardPicture = card->cardRenderer->getComponent<features::battle::BattleFlatPicture>();
         return cardPicture && cardPicture->picture() &&
-               background->getComponent<battle::BattleFlatPicture>()->picture();
+               background->getComponent<features::battle::BattleFlatPicture>()->picture();
     };
     ASSERT_TRUE(runUntil(loaded, 30)) << log.text();
     frames(1);  // the card's update hands its life to the bar
@@ -769,7 +769,7 @@ TEST_F(BattlePictureTest, TheFrameShowsTheBackgroundAndTheFighterWithItsLifeBar)
     EXPECT_LT(image->getPixel(38, 30).g, 0.3f);
 
     // Another background replaces the picture on the same object; the old one is given back.
-    const auto first = background->getComponent<battle::BattleFlatPicture>()->picture();
+    const auto first = background->getComponent<features::battle::BattleFlatPicture>()->picture();
     root.setBackground("battle/bg_missing");
     EXPECT_FALSE(background->getComponent<engine::FlatStandIn>()->picture());
     EXPECT_LE(assets::TextureLoader::refCount("battle/bg_test"), 0);

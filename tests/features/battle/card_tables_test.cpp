@@ -46,9 +46,9 @@ protected:
             ASSERT_TRUE(b.add(config::ConfigFile::fashion_config, fashion));
         });
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        battle::installCardTables();
+        features::battle::installCardTables();
     }
 };
 

@@ -21,7 +21,7 @@ module_props::PBPropsInfo drop(int32_t type, int32_t id, int32_t num, int32_t in
 }
 
 TEST(CardDropLine, DropsLieOnOneLine60ApartBelowTheFighter) {
-    const auto line = battle::cardDropLine({120, 80, 5}, 3, 2.0f);
+    const auto line = features::battle::cardDropLine({120, 80, 5}, 3, 2.0f);
     ASSERT_EQ(line.size(), 3u);
     const float xs[] = {0, 60, 120};
     for (size_t i = 0; i < 3; ++i) {
@@ -29,7 +29,7 @@ TEST(CardDropLine, DropsLieOnOneLine60ApartBelowTheFighter) {
         EXPECT_FLOAT_EQ(line[i].y, 0);
         EXPECT_FLOAT_EQ(line[i].z, 0);
     }
-    EXPECT_FLOAT_EQ(battle::cardDropLine({0, 0, 0}, 2, 1.0f)[0].x, -30);
+    EXPECT_FLOAT_EQ(features::battle::cardDropLine({0, 0, 0}, 2, 1.0f)[0].x, -30);
 }
 
 TEST(CardDropLine, AwardsCountItemsAndSilverOnly) {
@@ -43,7 +43,7 @@ TEST(CardDropLine, AwardsCountItemsAndSilverOnly) {
                         {drop(1, 3, 9, 3), 0, 0},
                         {drop(1, 1, 70, 1), 0, 0}};
     for (const Row& r : rows) {
-        const auto a = battle::dropAward(r.info);
+        const auto a = features::battle::dropAward(r.info);
         EXPECT_EQ(a.items, r.items) << r.info.ShortDebugString();
         EXPECT_EQ(a.silvers, r.silvers) << r.info.ShortDebugString();
     }
@@ -53,7 +53,7 @@ class DropEffects : public ViewTest {};
 
 TEST_F(DropEffects, AFallenFightersDropsPopUpReportTheirAwardsAndGoAway) {
     gui::registerComponents();
-    battle::registerResultComponents();
+    features::battle::registerResultComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     module_drop::PBDropList list;
     *list.add_props_list() = drop(2, 20805, 2, 20805);
@@ -64,11 +64,11 @@ TEST_F(DropEffects, AFallenFightersDropsPopUpReportTheirAwardsAndGoAway) {
         items += i;
         silvers += s;
     };
-    battle::CardDropItem::PlayDrop({0, 0, 0}, list);
+    features::battle::CardDropItem::PlayDrop({0, 0, 0}, list);
     EXPECT_EQ(items + silvers, 0);
     stage({});
-    engine::GameObject& root = battle::Battle3DRoot::Instance()->dropRoot();
-    battle::CardDropItem::PlayDrop({0, 100, 0}, list);
+    engine::GameObject& root = features::battle::Battle3DRoot::Instance()->dropRoot();
+    features::battle::CardDropItem::PlayDrop({0, 100, 0}, list);
     EXPECT_EQ(items, 2);
     EXPECT_EQ(silvers, 40);
     ASSERT_EQ(root.transform().childCount(), 2);

@@ -26,13 +26,13 @@
 namespace viewtest {
 namespace {
 
-using battle::FightData;
+using features::battle::FightData;
 
 class EndRoutes : public ScreenTest {
 protected:
     EndRoutes() {
-        battle::installBattlePresentation();
-        features::installChallengeEndRoutes();
+        features::battle::installBattlePresentation();
+        features::challenges::installChallengeEndRoutes();
     }
 
     void end(int32_t type, bool win, core::BundlePtr start = core::Bundle::create(),
@@ -53,7 +53,7 @@ protected:
     }
     static size_t queued() { return net::NetManager::Instance().queue().size(); }
     static core::BundlePtr winBundle() {
-        ui::PanelBase* win = ui::PanelManager::Instance().CheckPanelBase(battle::kWinPopup);
+        ui::PanelBase* win = ui::PanelManager::Instance().CheckPanelBase(features::battle::kWinPopup);
         return win ? win->bundle() : nullptr;
     }
 };
@@ -131,7 +131,7 @@ TEST_F(EndRoutes, TheMilitaryResultCarriesBothSidesFromTheReportAndTheCache) {
     addHero(info->mutable_player(), 12, 1, 400);  // stayed out of the fight
     addHero(info->mutable_enemy(), 21, 0, 900);
     info->mutable_enemy()->set_owner_id(3344);
-    features::MilitaryInfo::Instance().KungfuInfo = info;
+    features::challenges::MilitaryInfo::Instance().KungfuInfo = info;
 
     module_fight::PBFightEndReportList reports;
     end(FightData::Military, true, core::Bundle::create(), &reports);
@@ -183,7 +183,7 @@ TEST_F(EndRoutes, TheHuntSendsTheBattleOrTheBossResultWithItsDifficulty) {
     EXPECT_EQ(battleReq.difficulty(), 3);
 
     net::NetManager::Instance().Clear();
-    features::WhereGoInfo::Instance().IsBoss = true;
+    features::challenges::WhereGoInfo::Instance().IsBoss = true;
     end(FightData::WhereGo, false, start, &reports);
     module_find_emperor::PBEmperorFightBossResultReq bossReq;
     ASSERT_TRUE(sent(module_find_emperor::ID_EMPEROR_FIGHT_BOSS_RESULT_REQ, bossReq));

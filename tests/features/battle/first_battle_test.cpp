@@ -20,7 +20,7 @@
 namespace viewtest {
 namespace {
 
-using battle::FightData;
+using features::battle::FightData;
 
 constexpr double kDt = 1.0 / 30;
 constexpr const char* kRoleScreen = "panels/ChooseDefaultHeroPanel";
@@ -48,8 +48,8 @@ protected:
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         engine.random.setFallback(0);
-        battle::setLiveEngine(engine.manager.get());
-        battle::installBattlePresentation();
+        features::battle::setLiveEngine(engine.manager.get());
+        features::battle::installBattlePresentation();
         app::installRoleCreationHandlers();
         app::battleServices().setSkipVisible = [this](bool shown) { skipShown = shown; };
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_START, &handOver);
@@ -128,7 +128,7 @@ TEST_F(FirstBattleTest, AShownFirstBattleIsPlayedAndLeadsToTheRoleScreenWithItsE
 
     // The battle screens are up with the first battle's skip button.
     ASSERT_TRUE(pumpUntil([this] { return skipShown; }, 600));
-    ASSERT_NE(battle::Fight::current(), nullptr);
+    ASSERT_NE(features::battle::Fight::current(), nullptr);
     EXPECT_EQ(FightData::Instance().battleId, FightData::kFirstBattleId);
     EXPECT_EQ(FightData::Instance().fightType, FightData::FirstBattle);
 
@@ -143,7 +143,7 @@ TEST_F(FirstBattleTest, AShownFirstBattleIsPlayedAndLeadsToTheRoleScreenWithItsE
     EXPECT_NE(panels()[0].second.find("ani:true"), std::string::npos) << panels()[0].second;
     EXPECT_FALSE(skipShown);
     EXPECT_EQ(FightData::Instance().battleId, -1);
-    EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr);
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), nullptr);
     ASSERT_TRUE(server.waitIdle());
     EXPECT_TRUE(server.failures().empty()) << server.failures().front();
 }

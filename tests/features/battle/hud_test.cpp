@@ -37,10 +37,10 @@
 namespace viewtest {
 namespace {
 
-using battle::FightData;
-using battle::FightUIManager;
-using battle::FightUIPopup;
-using battle::NumberStyle;
+using features::battle::FightData;
+using features::battle::FightUIManager;
+using features::battle::FightUIPopup;
+using features::battle::NumberStyle;
 
 constexpr const char* kHud = "UIRoot/PopupCanvas/FightUIPopup(Clone)";
 constexpr const char* kSettings = "UIRoot/PopupCanvas/BattleSettingsPopup(Clone)";
@@ -109,14 +109,14 @@ protected:
             }
         });
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
-        features::registerItemsComponents();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
+        features::items::registerItemsComponents();
         core::LanguageUtil::Init(
             "Auto_Open = auto opens at level {0}\nFight_Skip_Delay = skip in {0} s\n"
             "QLT_Fight_Label = round {0}\nMoge_Fight_Label = damage {0}\n");
         engine::Preferences::deleteAll();
-        battle::resetHudServices();
+        features::battle::resetHudServices();
         app::PlayerData& player = app::PlayerData::Instance();
         player.roleId = kRole;
         player.level = 10;
@@ -130,7 +130,7 @@ protected:
         });
     }
     ~HudTest() override {
-        ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+        ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
         frames(1);
         engine::resetAllServices();
         engine::Preferences::deleteAll();
@@ -142,14 +142,14 @@ protected:
                        std::optional<module_fight::PBFightPlayerControl> skip = std::nullopt,
                        int32_t battleId = 10101) {
         // A HUD and a battle scene of an earlier battle go first.
-        ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+        ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
         frames(1);
-        if (battle::Battle3DRoot* root = battle::Battle3DRoot::Instance())
+        if (features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance())
             engine::destroyNow(root->gameObject());
         stage({fighter(0, 1, 1), fighter(1, -1, 1), fighter(2, 1, 6)});  // 2: an adviser
         FightData::Instance().SetFightData(core::Bundle::create(), battleId, type, replay);
-        battle::BattleView::Instance().reportProvider = std::make_shared<SkipProvider>(skip);
-        ui::PanelManager::Instance().ShowPopup(battle::kFightUiPopup, core::Bundle::create());
+        features::battle::BattleView::Instance().reportProvider = std::make_shared<SkipProvider>(skip);
+        ui::PanelManager::Instance().ShowPopup(features::battle::kFightUiPopup, core::Bundle::create());
         frames(2);
         hooks().setHudAlpha(1);  // as the battle's start does outside the first battle
         EXPECT_NE(FightUIPopup::Instance(), nullptr);
@@ -178,7 +178,7 @@ protected:
         std::vector<std::string> out;
         engine::GameObject* hud = findPath(kHud);
         if (!hud) return out;
-        for (auto* e : hud->getComponentsInChildren<battle::HudEffect>()) {
+        for (auto* e : hud->getComponentsInChildren<features::battle::HudEffect>()) {
             std::string glyphs;
             for (const auto& g : e->glyphs) glyphs += g;
             out.push_back(fmt::format("{}|{}@{}", glyphs, e->status,
@@ -187,11 +187,11 @@ protected:
         return out;
     }
     bool skipped() {
-        battle::Fight* fight = battle::Fight::current();
+        features::battle::Fight* fight = features::battle::Fight::current();
         return fight && fight->SkipFight();
     }
     int storedAuto() {
-        const std::string key = battle::autoPrefKey(kRole);
+        const std::string key = features::battle::autoPrefKey(kRole);
         return engine::Preferences::hasKey(key) ? engine::Preferences::getInt(key) : -1;
     }
 
@@ -228,7 +228,7 @@ TEST(HudRules, NumberLooksByStyle) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(fmt::format("style {} value {}", static_cast<int>(r.style), r.value));
-        const battle::NumberLook look = battle::numberLook(r.style, r.value);
+        const features::battle::NumberLook look = features::battle::numberLook(r.style, r.value);
         std::string glyphs;
         for (const auto& g : look.glyphs) glyphs += (glyphs.empty() ? "" : " ") + g;
         EXPECT_TRUE(look.shown);
@@ -238,12 +238,12 @@ TEST(HudRules, NumberLooksByStyle) {
         EXPECT_EQ(look.followUp ? static_cast<int>(*look.followUp) : -1, r.followUp);
         EXPECT_EQ(look.animation, r.animation);
     }
-    EXPECT_FALSE(battle::numberLook(static_cast<NumberStyle>(11), 5).shown);
-    EXPECT_FALSE(battle::numberLook(static_cast<NumberStyle>(-1), 5).shown);
-    EXPECT_EQ(battle::queuedOffset(0).y, 50);
-    EXPECT_EQ(battle::queuedOffset(2).y, 150);
-    EXPECT_EQ(battle::queuedOffset(3).y, 50);
-    EXPECT_EQ(battle::autoPrefKey(77), "77isAuto");
+    EXPECT_FALSE(features::battle::numberLook(static_cast<NumberStyle>(11), 5).shown);
+    EXPECT_FALSE(features::battle::numberLook(static_cast<NumberStyle>(-1), 5).shown);
+    EXPECT_EQ(features::battle::queuedOffset(0).y, 50);
+    EXPECT_EQ(features::battle::queuedOffset(2).y, 150);
+    EXPECT_EQ(features::battle::queuedOffset(3).y, 50);
+    EXPECT_EQ(features::battle::autoPrefKey(77), "77isAuto");
 }
 
 // ---- the auto rule ----
@@ -265,12 +265,12 @@ TEST_P(HudAuto, TheAutoRuleOnStart) {
     const AutoCase& c = GetParam();
     app::PlayerData::Instance().level = c.level;
     app::PlayerData::Instance().vipLevel = c.vip;
-    if (c.stored >= 0) engine::Preferences::setInt(battle::autoPrefKey(kRole), c.stored);
+    if (c.stored >= 0) engine::Preferences::setInt(features::battle::autoPrefKey(kRole), c.stored);
     FightUIPopup& hud = open(c.type);
     EXPECT_EQ(hud.isAuto, c.isAuto);
     EXPECT_EQ(hud.autoButtonShown(), c.buttonShown);
     EXPECT_EQ(storedAuto(), c.storedAfter);
-    EXPECT_EQ(battle::Fight::getAutoOfBattle(), c.isAuto && c.buttonShown);
+    EXPECT_EQ(features::battle::Fight::getAutoOfBattle(), c.isAuto && c.buttonShown);
     EXPECT_DOUBLE_EQ(speed(), 2.0);  // both default speeds are double speed
     EXPECT_TRUE(toasts().empty());   // no toast without a click
 }
@@ -293,7 +293,7 @@ TEST_F(HudTest, AutoClicksSwitchStoreAndRedrawAndBelowTheLevelAToastExplains) {
     EXPECT_TRUE(active(button + "/open"));
     run("tap " + button + "\n");
     EXPECT_FALSE(hud.isAuto);
-    EXPECT_FALSE(battle::Fight::getAutoOfBattle());
+    EXPECT_FALSE(features::battle::Fight::getAutoOfBattle());
     EXPECT_TRUE(active(button + "/close"));
     EXPECT_FALSE(active(button + "/open"));
     EXPECT_EQ(storedAuto(), 0);
@@ -315,16 +315,16 @@ TEST_F(HudTest, AutoClicksSwitchStoreAndRedrawAndBelowTheLevelAToastExplains) {
 TEST_F(HudTest, TheSkipButtonShowsByTheControlAndForReplays) {
     EXPECT_TRUE(open(FightData::Normal, false, control(1, 1, 0, 1)).gameObject() != nullptr);
     EXPECT_TRUE(active(std::string(kHud) + "/buttomSkip"));
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     EXPECT_EQ(FightUIManager::Instance().FightUIEffect.get(), nullptr);
     open(FightData::Normal, false, control(0, 1, 0, 1));
     EXPECT_FALSE(active(std::string(kHud) + "/buttomSkip"));
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     open(FightData::Normal, false, std::nullopt);
     EXPECT_FALSE(active(std::string(kHud) + "/buttomSkip"));
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     open(FightData::ServerFight, true, std::nullopt);
     EXPECT_TRUE(active(std::string(kHud) + "/buttomSkip"));
@@ -349,7 +349,7 @@ TEST_F(HudTest, WithoutSkipRightsThePressShowsTheRowsTipOrLogs) {
     run("tap " + std::string(kHud) + "/buttomSkip\nwaitidle UIRoot\n");
     EXPECT_EQ(toasts(), std::vector<std::string>{"tip 1"});
     EXPECT_FALSE(skipped());
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     // A type without a row: only the log.
     open(FightData::Normal, false, control(1, 0, 0, 9));
@@ -366,7 +366,7 @@ TEST_F(HudTest, AnAutoSkipRowQuitsACampaignBattleAsLostAndAnArenaBattleAsWon) {
     frames(2);
     ASSERT_EQ(ends.ids.size(), 1u);
     EXPECT_FALSE(ends.bundles[0]->getValue<bool>("win"));
-    EXPECT_TRUE(battle::Battle3DRoot::Instance()->IsQuitFight);
+    EXPECT_TRUE(features::battle::Battle3DRoot::Instance()->IsQuitFight);
     EXPECT_DOUBLE_EQ(speed(), 1.0);
     EXPECT_FALSE(skipped());
 
@@ -423,7 +423,7 @@ TEST_F(HudTest, ImmediateNumbersShowAtThePointWithTheirFollowUps) {
     EXPECT_EQ(effects(), std::vector<std::string>{"|gedang@300"});
     run("wait 0.35s\n");
     EXPECT_EQ(effects(), (std::vector<std::string>{"|gedang@300", "bao_-bao_7bao_0|baoji@300"}));
-    auto all = findPath(kHud)->getComponentsInChildren<battle::HudEffect>();
+    auto all = findPath(kHud)->getComponentsInChildren<features::battle::HudEffect>();
     EXPECT_EQ(all.back()->animation, "fight_crit");
 }
 
@@ -434,7 +434,7 @@ TEST_F(HudTest, BuffBannersShowTheRowsSpritesAndSkillBannersTheSkill) {
     hud->playBuffEffect({0, 0, 0}, {601});
     hud->playBuffEffect({0, 0, 0}, {999});  // no display row: nothing
     frames(1);
-    auto banners = findPath(kHud)->getComponentsInChildren<battle::HudEffect>();
+    auto banners = findPath(kHud)->getComponentsInChildren<features::battle::HudEffect>();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]->glyphs, (std::vector<std::string>{"txt_poison", "txt_slow"}));
     EXPECT_TRUE(banners[0]->grey);
@@ -453,10 +453,10 @@ TEST_F(HudTest, BuffBannersShowTheRowsSpritesAndSkillBannersTheSkill) {
     engine::GameObject* skill = findPath(std::string(kHud) + "/Parent/SkillEffect(Clone)");
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->transform().localPosition().y, 200);
-    EXPECT_EQ(skill->getComponent<battle::HudEffect>()->heroResId, 3001);
-    EXPECT_EQ(skill->getComponent<battle::HudEffect>()->skillSprite, "sprite_10000");
+    EXPECT_EQ(skill->getComponent<features::battle::HudEffect>()->heroResId, 3001);
+    EXPECT_EQ(skill->getComponent<features::battle::HudEffect>()->skillSprite, "sprite_10000");
     // The copy's banner component has the hero and the skill, and the template's two pictures.
-    auto* banner = skill->getComponent<battle::SkillUIEffect>();
+    auto* banner = skill->getComponent<features::battle::SkillUIEffect>();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->ResId, 3001);
     EXPECT_EQ(banner->SkillSpriteName, "sprite_10000");
@@ -497,7 +497,7 @@ TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     // Each flying icon shows the card of its own record, read from the item table.
     engine::GameObject* flying = findPath(std::string(kHud) + "/_proto(Clone)");
     ASSERT_NE(flying, nullptr);
-    auto* card = flying->getComponentInChildren<features::ItemCard>(true);
+    auto* card = flying->getComponentInChildren<features::items::ItemCard>(true);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->CardName(), "Tea leaves");
     run("wait 2.5s\n");  // the flights and the counter's roll, timed by the game
@@ -518,11 +518,11 @@ TEST_F(HudTest, TheActivityCountersShowRoundsOrRollTheDamageToTheGoal) {
     hooks().updateLoopData(4);
     EXPECT_TRUE(active(std::string(kHud) + "/LoopOrDamage"));
     EXPECT_EQ(text(std::string(kHud) + "/LoopOrDamage/LoopOrDamageLabel"), "round 4");
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
 
     int64_t dealt = 0;
-    battle::hudServices().enemyDamage = [&dealt] { return dealt; };
+    features::battle::hudServices().enemyDamage = [&dealt] { return dealt; };
     FightUIPopup& hud = open(FightData::Active, false, std::nullopt, kMogeBattle);
     hooks().updateLoopData(1);
     EXPECT_EQ(hud.maxValue, "5000");  // the last award row's damage
@@ -547,7 +547,7 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     EXPECT_EQ(app::PlayerData::Instance().BattleIsShowName(), 0);
     // An adviser's empty card has no name plate.
     int plates = 0;
-    for (const auto& card : battle::FCardTable::getAllCardHeros()) {
+    for (const auto& card : features::battle::FCardTable::getAllCardHeros()) {
         if (auto* model = modelOf(card)) {
             EXPECT_FALSE(model->nameShown());
             ++plates;
@@ -568,7 +568,7 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     EXPECT_FALSE(ends.bundles[0]->getValue<bool>("win"));
     EXPECT_EQ(ends.bundles[0]->getValue<int>("jump"), 6);
     EXPECT_DOUBLE_EQ(timeScale(), 1.0);
-    EXPECT_TRUE(battle::Battle3DRoot::Instance()->IsQuitFight);
+    EXPECT_TRUE(features::battle::Battle3DRoot::Instance()->IsQuitFight);
 }
 
 TEST_F(HudTest, TheHomeHudStaysHiddenUnderTheBattleHudUntilItCloses) {
@@ -588,7 +588,7 @@ TEST_F(HudTest, TheHomeHudStaysHiddenUnderTheBattleHudUntilItCloses) {
     EXPECT_EQ(findPath(kSettings), nullptr);
     EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
     // The battle HUD's own close brings them back.
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     ASSERT_FALSE(states.empty());
     EXPECT_TRUE(states.back());
@@ -612,12 +612,12 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
     const int before = app::PlayerData::Instance().BattleIsShowName();
     run("tap " + root + "/nameSwitch\n");
     EXPECT_NE(app::PlayerData::Instance().BattleIsShowName(), before);
-    for (const auto& card : battle::FCardTable::getAllCardHeros()) {
+    for (const auto& card : features::battle::FCardTable::getAllCardHeros()) {
         if (auto* model = modelOf(card)) {
             EXPECT_EQ(model->nameShown(), app::PlayerData::Instance().BattleIsShowName() == 1);
         }
     }
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
 
     // The first battle and self-playing battles never show the pause button.
@@ -627,7 +627,7 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
         FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
         EXPECT_FALSE(active(root + "/buttonSettings"));
         EXPECT_EQ(active(root + "/nameSwitch"), type != FightData::FirstBattle);
-        ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+        ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
         frames(1);
     }
 }
@@ -637,7 +637,7 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
 TEST_F(HudTest, AViewSwitchedBeforeTheHudIsBuiltShowsOnceItIs) {
     stage({fighter(0, 1, 1), fighter(1, -1, 1)});
     FightData::Instance().SetFightData(core::Bundle::create(), 10101, FightData::Normal, false);
-    ui::PanelManager::Instance().ShowPopup(battle::kFightUiPopup, core::Bundle::create());
+    ui::PanelManager::Instance().ShowPopup(features::battle::kFightUiPopup, core::Bundle::create());
     FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::WalkingUI);
     EXPECT_EQ(FightUIPopup::Instance()->initCount(), 1) << "not built yet";
     frames(2);
@@ -655,7 +655,7 @@ TEST_F(HudTest, ClosingTheHudRestoresSpeedAndHooksAndTheManagerDoesNothing) {
     open();
     hooks().updateLoopData(2);
     EXPECT_TRUE(hud.empty());  // the HUD took the hook
-    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightUiPopup);
     frames(1);
     EXPECT_EQ(FightUIPopup::Instance(), nullptr);
     EXPECT_EQ(FightUIManager::Instance().FightUIEffect.get(), nullptr);

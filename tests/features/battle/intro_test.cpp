@@ -35,8 +35,8 @@ protected:
         bundle->setValue("key", key);
         bundle->setValue("count", count);
         bundle->setValue("fontSize", 34);
-        bundle->setValue("callback", battle::WordEffectPopup::FCallBack([this] { ++done; }));
-        ui::PanelManager::Instance().ShowPopup(battle::kWordEffectPopup, bundle);
+        bundle->setValue("callback", features::battle::WordEffectPopup::FCallBack([this] { ++done; }));
+        ui::PanelManager::Instance().ShowPopup(features::battle::kWordEffectPopup, bundle);
         frames(1);
     }
     float alpha() {
@@ -96,7 +96,7 @@ TEST_F(WordEffectTest, TheFirstBattleSkipClosesWithoutTheCallbackAndNoTextEndsAt
 
 TEST_F(WordEffectTest, TheOpenFunctionShowsOnePageAndReportsItsEnd) {
     bool ended = false;
-    battle::showWordEffect("Story_", [&ended] { ended = true; });
+    features::battle::showWordEffect("Story_", [&ended] { ended = true; });
     frames(1);
     EXPECT_EQ(page(), "The gate opens.");
     run("tap " + std::string(kWord) + "/maskCollider\nwaitidle UIRoot\n");
@@ -123,14 +123,14 @@ protected:
             team(900, {9001, 9002, 9003});
         });
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
         ui::PanelManager::Instance().ChangePanel(kStartScreen);
         frames(2);
-        battle::resetIntroServices();
-        battle::introServices().battleRow = [](int32_t id) -> std::optional<battle::IntroBattleRow> {
+        features::battle::resetIntroServices();
+        features::battle::introServices().battleRow = [](int32_t id) -> std::optional<features::battle::IntroBattleRow> {
             if (id != 7001 && id != 7002) return std::nullopt;
-            battle::IntroBattleRow row;
+            features::battle::IntroBattleRow row;
             row.battleName = "The Bamboo Path";
             row.talk = "Bandits wait in the grove.";
             row.imageResId = 301;
@@ -139,17 +139,17 @@ protected:
             row.drops = {{2, 20805}, {2, 20806}};
             return row;
         };
-        battle::introServices().whereGoFight = [this](int32_t id) { fights.push_back(id); };
-        battle::introServices().makeFormationView = [this](engine::GameObject& parent) {
+        features::battle::introServices().whereGoFight = [this](int32_t id) { fights.push_back(id); };
+        features::battle::introServices().makeFormationView = [this](engine::GameObject& parent) {
             formationUnder = parent.name();
         };
     }
-    ~FightIntroTest() override { battle::resetIntroServices(); }
+    ~FightIntroTest() override { features::battle::resetIntroServices(); }
 
     void open(int32_t battleId) {
         auto bundle = core::Bundle::create();
         bundle->setValue("battleId", battleId);
-        ui::PanelManager::Instance().ShowPopup(battle::kFightIntroPopup, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::battle::kFightIntroPopup, bundle);
         frames(2);
     }
     std::vector<float> xs(const std::string& root) {
@@ -189,7 +189,7 @@ TEST_F(FightIntroTest, TheIntroShowsTheStageStoryDropsAndTheLastTeamsHeroes) {
 TEST_F(FightIntroTest, AnEmptyEnemyListReadsTeamZeroAndAMissingRowLeavesTheTemplate) {
     open(7002);
     EXPECT_EQ(xs("mNpcRoot"), std::vector<float>{0});  // team 0's one hero
-    ui::PanelManager::Instance().ClosePopup(battle::kFightIntroPopup);
+    ui::PanelManager::Instance().ClosePopup(features::battle::kFightIntroPopup);
     frames(1);
     open(4242);  // no battle row: nothing is filled, the buttons still work
     EXPECT_EQ(label("mSubTitle"), "");

@@ -33,11 +33,11 @@
 namespace viewtest {
 namespace {
 
-using battle::BattleCardDead;
-using battle::BattleCardDeadCurve;
-using battle::DeathType;
-using battle::FAnimation;
-using battle::FShake;
+using features::battle::BattleCardDead;
+using features::battle::BattleCardDeadCurve;
+using features::battle::DeathType;
+using features::battle::FAnimation;
+using features::battle::FShake;
 using engine::GameObject;
 using engine::Vec3;
 
@@ -139,7 +139,7 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
         double hidden;  // when the card is hidden (death) or shown again (revive)
     } cases[] = {{"Death", false, 0.6}, {"Revive", true, 0.24}};
     for (const auto& c : cases) {
-        if (auto* old = battle::Battle3DRoot::Instance()) {
+        if (auto* old = features::battle::Battle3DRoot::Instance()) {
             engine::destroy(old->gameObject());
             frames(1);
         }
@@ -148,11 +148,11 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
         battle::FSection s;
         s.loop = 1;
         s.addDeath(2, false, c.revive, 300);
-        auto tween = battle::FTween::create(std::vector<battle::FSection>{s});
+        auto tween = features::battle::FTween::create(std::vector<battle::FSection>{s});
         tween->play([] {});
-        auto card = battle::FCardTable::getCardHeroByIndex(2);
+        auto card = features::battle::FCardTable::getCardHeroByIndex(2);
         auto pieces = [] {
-            return battle::Battle3DRoot::Instance()
+            return features::battle::Battle3DRoot::Instance()
                 ->gameObject()
                 ->getComponentsInChildren<BattleCardDead>(true)
                 .size();
@@ -184,7 +184,7 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
 TEST_F(MotionTest, BreathingKeepsItsFirstStartAndReturnsToRest) {
     GameObject* go = GameObject::create("card");
     go->transform().setLocalPosition(Vec3(1, 2, 3));
-    auto* breath = go->addComponent<battle::FBreath>();
+    auto* breath = go->addComponent<features::battle::FBreath>();
     breath->StartBreath();
     const float delay = breath->startDelay();
     EXPECT_GE(delay, 0.0f);
@@ -197,7 +197,7 @@ TEST_F(MotionTest, BreathingKeepsItsFirstStartAndReturnsToRest) {
     world.runFrames(static_cast<int>((delay + 1.5f) / 0.05f) + 2, 0.05);
     EXPECT_NE(go->transform().localPosition(), Vec3(1, 2, 3));
     EXPECT_NEAR(go->transform().localPosition().z, 3.0f, 0.05f + 1e-4f);
-    battle::FBreath::Breath(go, false);
+    features::battle::FBreath::Breath(go, false);
     EXPECT_FALSE(breath->isBreathing());
     EXPECT_EQ(go->transform().localPosition(), Vec3(1, 2, 3));
     frames(60);
@@ -217,14 +217,14 @@ TEST_F(MotionTest, ATrailLeavesOnePieceAFrameOnceItsTimeHasPassed) {
     bullet->transform().setLocalPosition(Vec3(5, 6, 0));
     GameObject* effect = GameObject::create("effect", bullet);
 
-    auto* off = effect->addComponent<battle::FTailEffect>();
+    auto* off = effect->addComponent<features::battle::FTailEffect>();
     off->SetData("0");
     frames(5, 0.05);
     EXPECT_TRUE(pieces.empty()) << "an id of 0 makes no pieces";
     engine::destroy(off);
     frames(1);
 
-    auto* tail = effect->addComponent<battle::FTailEffect>();
+    auto* tail = effect->addComponent<features::battle::FTailEffect>();
     tail->SetData("5");
     EXPECT_TRUE(tail->ready());
     frames(1, 0.015);
@@ -237,7 +237,7 @@ TEST_F(MotionTest, ATrailLeavesOnePieceAFrameOnceItsTimeHasPassed) {
 
     // Without both named ancestors nothing is made.
     GameObject* loose = GameObject::create("loose");
-    auto* lost = loose->addComponent<battle::FTailEffect>();
+    auto* lost = loose->addComponent<features::battle::FTailEffect>();
     lost->SetData("5");
     EXPECT_FALSE(lost->ready());
     frames(3, 0.05);
@@ -245,19 +245,19 @@ TEST_F(MotionTest, ATrailLeavesOnePieceAFrameOnceItsTimeHasPassed) {
 }
 
 TEST_F(MotionTest, TheTrailFunctionAttachesToTheBulletsEffectHalfASecondLater) {
-    auto tween = battle::FTween::create(std::nullopt);
+    auto tween = features::battle::FTween::create(std::nullopt);
     GameObject* bullet = GameObject::create("bullet");
     GameObject* effect = GameObject::create("effect", bullet);
     effect->addComponent<assets::BaseEffect>()->_autoRemove = false;
     tween->playTailEffect(*bullet, "7");
     frames(14);  // 0.47 s
-    EXPECT_EQ(effect->getComponent<battle::FTailEffect>(), nullptr);
+    EXPECT_EQ(effect->getComponent<features::battle::FTailEffect>(), nullptr);
     frames(2);
-    ASSERT_NE(effect->getComponent<battle::FTailEffect>(), nullptr);
-    EXPECT_EQ(effect->getComponent<battle::FTailEffect>()->effectId(), 7);
+    ASSERT_NE(effect->getComponent<features::battle::FTailEffect>(), nullptr);
+    EXPECT_EQ(effect->getComponent<features::battle::FTailEffect>()->effectId(), 7);
     tween->playTailEffect(*bullet, "8");  // one trail is enough
     frames(20);
-    EXPECT_EQ(bullet->getComponentsInChildren<battle::FTailEffect>().size(), 1u);
+    EXPECT_EQ(bullet->getComponentsInChildren<features::battle::FTailEffect>().size(), 1u);
 
     GameObject* bare = GameObject::create("bare");
     tween->playTailEffect(*bare, "7");
@@ -341,26 +341,26 @@ TEST_F(MotionTest, ASecondShakeKeepsTheFirstRestAndTakesTheNewStrength) {
 
 // ---- entries ----
 
-battle::BattleCardPtr entryCard(int32_t index, bool boss, bool adviser) {
+features::battle::BattleCardPtr entryCard(int32_t index, bool boss, bool adviser) {
     battle::FCard card;
     card.hero_index = index;
     card.isBoss = boss;
     if (adviser) card.square_hero_type = module_fight::SQUARE_HERO_ADVISER;
-    return std::make_shared<battle::BattleCard>(card);
+    return std::make_shared<features::battle::BattleCard>(card);
 }
 
 TEST(CardEntries, BossesComeLastAndAdvisersPlayNothing) {
-    const battle::FEnemyShowIn enemies(
+    const features::battle::FEnemyShowIn enemies(
         {entryCard(1, true, false), entryCard(2, false, false), entryCard(3, false, false)});
     const auto plan = enemies.plan();
     ASSERT_EQ(plan.size(), 3u);
-    EXPECT_EQ(plan[0].script, battle::FEnemyShowIn::kBossScript);
+    EXPECT_EQ(plan[0].script, features::battle::FEnemyShowIn::kBossScript);
     EXPECT_NEAR(plan[0].delay, 0.15f, 1e-6);
-    EXPECT_EQ(plan[1].script, battle::FEnemyShowIn::kLineScript);
+    EXPECT_EQ(plan[1].script, features::battle::FEnemyShowIn::kLineScript);
     EXPECT_NEAR(plan[1].delay, 0.05f, 1e-6);
     EXPECT_NEAR(plan[2].delay, 0.10f, 1e-6);
 
-    const battle::FCardShowIn own({entryCard(1, false, false), entryCard(2, false, true),
+    const features::battle::FCardShowIn own({entryCard(1, false, false), entryCard(2, false, true),
                                    entryCard(3, false, false), entryCard(4, false, false)});
     const auto line = own.plan();
     ASSERT_EQ(line.size(), 4u);
@@ -375,7 +375,7 @@ TEST(CardEntries, RingPositionsStartAtTheTableAngle) {
         float startDegrees;
     } cases[] = {{1, 0}, {2, 180}, {3, 270}, {4, 270}, {5, 270}, {6, 180}, {8, 270}};
     for (const auto& k : cases) {
-        const auto ring = battle::FCardShowIn::getHeroInPositions(k.num, c, 120);
+        const auto ring = features::battle::FCardShowIn::getHeroInPositions(k.num, c, 120);
         ASSERT_EQ(ring.size(), static_cast<size_t>(k.num));
         for (int32_t i = 0; i < k.num; ++i) {
             const double a = (k.startDegrees + i * 360.0 / k.num) * M_PI / 180.0;
@@ -383,23 +383,23 @@ TEST(CardEntries, RingPositionsStartAtTheTableAngle) {
             EXPECT_NEAR(ring[i].y, 300 + 120 * std::sin(a), 1e-3) << k.num << "/" << i;
         }
     }
-    EXPECT_TRUE(battle::FCardShowIn::getHeroInPositions(0, c, 120).empty());
+    EXPECT_TRUE(features::battle::FCardShowIn::getHeroInPositions(0, c, 120).empty());
 }
 
 TEST_F(MotionTest, AnEntryCallsBackOnceWhenTheLastCardIsInPlace) {
     stage({fighter(1, 1, 1), fighter(2, 1, 2), fighter(3, 1, 6), fighter(4, 1, 3),
            fighter(5, -1, 1), fighter(6, -1, 2)});
-    battle::FCardTable::getCardHeroByIndex(5)->isBoss = true;
-    const Vec3 place = battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition();
+    features::battle::FCardTable::getCardHeroByIndex(5)->isBoss = true;
+    const Vec3 place = features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition();
     int own = 0;
     int enemies = 0;
-    battle::FCardShowIn().play([&] { ++own; });
+    features::battle::FCardShowIn().play([&] { ++own; });
     EXPECT_EQ(own, 0);
     const double t = timeUntil([&] { return own > 0; });
     // The fourth fighter waits 0.2 s, then moves for 0.25 s.
     EXPECT_NEAR(t, 0.45, 0.05);
-    EXPECT_EQ(battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition(), place);
-    battle::FEnemyShowIn().play([&] { ++enemies; });
+    EXPECT_EQ(features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition(), place);
+    features::battle::FEnemyShowIn().play([&] { ++enemies; });
     const double boss = timeUntil([&] { return enemies > 0; });
     // The boss waits (2 - 0) * 0.05 s and moves for 0.4 s (its jolt runs on by itself).
     EXPECT_NEAR(boss, 0.5, 0.05);
@@ -408,7 +408,7 @@ TEST_F(MotionTest, AnEntryCallsBackOnceWhenTheLastCardIsInPlace) {
     EXPECT_EQ(enemies, 1);
 
     // Cards without their script still arrive: the wave goes on.
-    battle::FCardShowIn({entryCard(9, false, false)}).play([&] { ++own; });
+    features::battle::FCardShowIn({entryCard(9, false, false)}).play([&] { ++own; });
     EXPECT_EQ(own, 2);
 }
 
@@ -417,27 +417,27 @@ TEST_F(MotionTest, AnEntryCallsBackOnceWhenTheLastCardIsInPlace) {
 class WalkTest : public MotionTest {
 protected:
     WalkTest() {
-        battle::createBattleScene();
+        features::battle::createBattleScene();
         frames(1);
     }
-    battle::FMoveControl& rig() { return *battle::FMoveControl::Instance(); }
-    engine::Camera& camera() { return *battle::Battle3DRoot::Instance()->battleCamera; }
+    features::battle::FMoveControl& rig() { return *features::battle::FMoveControl::Instance(); }
+    engine::Camera& camera() { return *features::battle::Battle3DRoot::Instance()->battleCamera; }
 };
 
 TEST_F(WalkTest, BackToTheWalkingViewUnderAFade) {
-    ASSERT_NE(battle::FMoveControl::Instance(), nullptr);
-    EXPECT_EQ(battle::FMoveControl::Instance(), &rig()) << "one rig per scene";
+    ASSERT_NE(features::battle::FMoveControl::Instance(), nullptr);
+    EXPECT_EQ(features::battle::FMoveControl::Instance(), &rig()) << "one rig per scene";
     // In the walking view already: only the delay.
     int done = 0;
-    battle::FWalk::play5(0, [&] { ++done; });
+    features::battle::FWalk::play5(0, [&] { ++done; });
     EXPECT_EQ(done, 1);
-    battle::FWalk::play5(0.3f, [&] { ++done; });
+    features::battle::FWalk::play5(0.3f, [&] { ++done; });
     EXPECT_NEAR(timeUntil([&] { return done == 2; }), 0.3, 0.015);
 
     // From the battle view: the camera turns back half way through the 1.5 s fade.
     rig().StartPlayCamera({});
     EXPECT_TRUE(rig().cameraDone());
-    battle::FWalk::play5(0.2f, [&] { ++done; });
+    features::battle::FWalk::play5(0.2f, [&] { ++done; });
     auto* black = camera().getComponent<assets::BlendColor>();
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->_maskTween, assets::BlendColor::OPEN_AND_CLOSE);
@@ -447,15 +447,15 @@ TEST_F(WalkTest, BackToTheWalkingViewUnderAFade) {
 }
 
 TEST_F(WalkTest, TheWalkToTheNextEnemyEndsInTheBattleViewWithTheViewBlack) {
-    const double clip = battle::FMoveControl::kWalkClipLength;
+    const double clip = features::battle::FMoveControl::kWalkClipLength;
     std::vector<bool> views;
     rig().onWalkBattleChange = [&](bool walk) { views.push_back(walk); };
     int done = 0;
     // No enemy to show (battle id below 1): the walk ends with its clip.
-    battle::FWalk::play4(0, 2, 5.0f, [&] { ++done; });
+    features::battle::FWalk::play4(0, 2, 5.0f, [&] { ++done; });
     EXPECT_EQ(rig().clipNameWalk, "walk2");
     const double t = timeUntil([&] { return done > 0; }, 0.01, 1000);
-    EXPECT_NEAR(t, clip + battle::FWalk::kArriveWait, 0.03);
+    EXPECT_NEAR(t, clip + features::battle::FWalk::kArriveWait, 0.03);
     EXPECT_TRUE(rig().cameraDone());
     EXPECT_EQ(views, std::vector<bool>{false});
     EXPECT_EQ(rig().buffWalkTime(), 0);
@@ -464,7 +464,7 @@ TEST_F(WalkTest, TheWalkToTheNextEnemyEndsInTheBattleViewWithTheViewBlack) {
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->_maskTween, assets::BlendColor::OPEN_MASK);
     EXPECT_NEAR(black->currentAlpha(), 1.0f, 1e-3) << "the view stays black";
-    battle::FWalk::clearBlack(0.5f);
+    features::battle::FWalk::clearBlack(0.5f);
     EXPECT_EQ(black->_maskTween, assets::BlendColor::CLOSE_MASK);
     frames(60);
     EXPECT_EQ(done, 1);
@@ -472,13 +472,13 @@ TEST_F(WalkTest, TheWalkToTheNextEnemyEndsInTheBattleViewWithTheViewBlack) {
 
 TEST_F(WalkTest, AnEnemyWithoutRecordsLetsTheWalkGoOnAtOnce) {
     int done = 0;
-    battle::FWalk::play2(9999, 1, 0, [&] { ++done; });
+    features::battle::FWalk::play2(9999, 1, 0, [&] { ++done; });
     const double t = timeUntil([&] { return done > 0; }, 0.01, 1000);
-    EXPECT_NEAR(t, battle::FMoveControl::kWalkClipLength, 0.03);
-    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<battle::MoveEnemyShow>(true).empty())
+    EXPECT_NEAR(t, features::battle::FMoveControl::kWalkClipLength, 0.03);
+    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true).empty())
         << "the portrait removed itself";
     // A portrait shown without a battle id logs and completes at once.
-    battle::MoveEnemyShow& portrait = battle::MoveEnemyShow::create(camera().gameObject());
+    features::battle::MoveEnemyShow& portrait = features::battle::MoveEnemyShow::create(camera().gameObject());
     portrait.callback = [&] { ++done; };
     portrait.EnemyShow();
     EXPECT_EQ(done, 2);
@@ -488,10 +488,10 @@ TEST_F(WalkTest, AnEnemyWithoutRecordsLetsTheWalkGoOnAtOnce) {
 TEST_F(WalkTest, TheAnimatedCameraTakesItsClipForwardAndSevenTenthsBack) {
     int done = 0;
     rig().playCamera(false, [&] { ++done; });
-    EXPECT_NEAR(timeUntil([&] { return done == 1; }), battle::FMoveControl::kCameraClipLength, 0.03);
+    EXPECT_NEAR(timeUntil([&] { return done == 1; }), features::battle::FMoveControl::kCameraClipLength, 0.03);
     EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, rig().cameraRootZ, 1e-4);
     rig().playCamera(true, [&] { ++done; });
-    EXPECT_NEAR(timeUntil([&] { return done == 2; }), 0.7 * battle::FMoveControl::kCameraClipLength,
+    EXPECT_NEAR(timeUntil([&] { return done == 2; }), 0.7 * features::battle::FMoveControl::kCameraClipLength,
                 0.03);
     EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, 0, 1e-4);
 }
@@ -501,13 +501,13 @@ TEST_F(WalkTest, TheSkyBoxAndTheRigWithoutAScene) {
     EXPECT_TRUE(rig().skyBoxEnabled());
     rig().IsInvalidSkyBox(true);
     EXPECT_FALSE(rig().skyBoxEnabled());
-    engine::destroy(battle::Battle3DRoot::Instance()->gameObject());
+    engine::destroy(features::battle::Battle3DRoot::Instance()->gameObject());
     frames(1);
-    EXPECT_EQ(battle::FMoveControl::Instance(), nullptr);
+    EXPECT_EQ(features::battle::FMoveControl::Instance(), nullptr);
     int done = 0;
-    battle::FWalk::play5(0, [&] { ++done; });
-    battle::FWalk::play4(1, 1, 0, [&] { ++done; });
-    battle::FFogMask::play(0.1f, [&] { ++done; });
+    features::battle::FWalk::play5(0, [&] { ++done; });
+    features::battle::FWalk::play4(1, 1, 0, [&] { ++done; });
+    features::battle::FFogMask::play(0.1f, [&] { ++done; });
     frames(30);
     EXPECT_EQ(done, 0) << "without the battle scene the steps do nothing";
 }
@@ -519,21 +519,21 @@ TEST_F(WalkTest, TheFogShowsItsEffectUnderTheCameraForItsTime) {
         return nullptr;
     };
     int done = 0;
-    battle::FFogMask::play(0.5f, [&] { ++done; });
-    EXPECT_EQ(effects, std::vector<int32_t>{battle::FFogMask::kEffectId});
+    features::battle::FFogMask::play(0.5f, [&] { ++done; });
+    EXPECT_EQ(effects, std::vector<int32_t>{features::battle::FFogMask::kEffectId});
     EXPECT_NEAR(timeUntil([&] { return done > 0; }), 0.5, 0.015);
     EXPECT_TRUE(log.contains(">>>>FFogMask"));
 }
 
 TEST_F(WalkTest, TheSteppingBobGoesDownAndBackWithItsSound) {
-    GameObject* card = GameObject::create("card", battle::Battle3DRoot::Instance()->gameObject());
+    GameObject* card = GameObject::create("card", features::battle::Battle3DRoot::Instance()->gameObject());
     card->transform().setLocalPosition(Vec3(3, 4, 0));
-    auto* bob = card->addComponent<battle::CradMoveEffect>();
+    auto* bob = card->addComponent<features::battle::CradMoveEffect>();
     bob->delayTime = 0.2f;
     frames(1, 0.01);
     EXPECT_EQ(bob->restPosition(), Vec3(3, 4, 0));
     // The first step starts after its delay and lasts down 0.25 s and up 0.25 s.
-    const double t = timeUntil([&] { return sounds(battle::CradMoveEffect::kSound) > 0; });
+    const double t = timeUntil([&] { return sounds(features::battle::CradMoveEffect::kSound) > 0; });
     EXPECT_NEAR(t, 0.7, 0.05);
     EXPECT_EQ(bob->steps(), 1);
     frames(12, 0.02);  // half way down the next step
@@ -582,7 +582,7 @@ public:
 };
 
 TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
-    battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, battle::FightData::Normal,
+    features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, features::battle::FightData::Normal,
                                                false);
     auto provider = std::make_shared<WalkingProvider>();
     auto animation = FAnimation::create(provider);
@@ -592,27 +592,27 @@ TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
     frames(30);
     EXPECT_EQ(animation->phase(), FAnimation::Phase::Entering);
     EXPECT_TRUE(rig().skyBoxEnabled());
-    EXPECT_TRUE(battle::FCardTable::getAllCardHeros().empty());
+    EXPECT_TRUE(features::battle::FCardTable::getAllCardHeros().empty());
     // The walk clip, the arrival, then both entries.
     // (The scripted steps take no time: the wave is won in the frame its sections start.)
     auto black = [&] { return camera().getComponent<assets::BlendColor>(); };
     const double dark = 1 + timeUntil([&] { return black() != nullptr; });
-    EXPECT_NEAR(dark, battle::FMoveControl::kWalkClipLength, 0.05) << "black at the walk's end";
+    EXPECT_NEAR(dark, features::battle::FMoveControl::kWalkClipLength, 0.05) << "black at the walk's end";
     const double sections =
         dark + timeUntil([&] { return animation->phase() != FAnimation::Phase::Entering; });
-    EXPECT_NEAR(sections, battle::FMoveControl::kWalkClipLength + battle::FWalk::kArriveWait + 0.6, 0.1);
+    EXPECT_NEAR(sections, features::battle::FMoveControl::kWalkClipLength + features::battle::FWalk::kArriveWait + 0.6, 0.1);
     EXPECT_FALSE(rig().skyBoxEnabled());
     EXPECT_TRUE(rig().cameraDone());
     EXPECT_EQ(black(), nullptr) << "the black faded away during the entries";
     // The next wave: the own card steps along while the background slides.
-    auto ownModel = [] { return battle::FCardTable::getCardHeroByIndex(1)->model; };
+    auto ownModel = [] { return features::battle::FCardTable::getCardHeroByIndex(1)->model; };
     ASSERT_TRUE(runUntil([&] {
-        return ownModel() && ownModel()->gameObject()->getComponent<battle::CradMoveEffect>();
+        return ownModel() && ownModel()->gameObject()->getComponent<features::battle::CradMoveEffect>();
     }, 300));
     ASSERT_TRUE(runUntil([&] { return !outcome.empty(); }, 600));
     EXPECT_EQ(outcome, std::vector<std::string>{"win"});
     EXPECT_EQ(provider->given, 2);
-    EXPECT_EQ(ownModel()->gameObject()->getComponent<battle::CradMoveEffect>(), nullptr);
+    EXPECT_EQ(ownModel()->gameObject()->getComponent<features::battle::CradMoveEffect>(), nullptr);
 }
 
 // ---- the enemy portrait and the skill banner, with their records ----
@@ -643,17 +643,17 @@ protected:
         config::ProtoManager& registry = config::ProtoManager::Instance();
         registry.setProto(std::make_shared<config::NPCConfig>(), true);
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroResConfig>(), true);
-        battle::FightData::Instance().decId = 601;
-        battle::FightData::Instance().mAudioId = 42;
+        registry.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        features::battle::FightData::Instance().decId = 601;
+        features::battle::FightData::Instance().mAudioId = 42;
         hooks().playMusic = [this](int32_t id) { hud.push_back("music " + std::to_string(id)); };
         hooks().storyTrigger = [this](int32_t trigger, int32_t id, std::function<void(bool)> done) {
             hud.push_back("story " + std::to_string(trigger) + " " + std::to_string(id));
             if (done) done(storyShows);
         };
     }
-    std::vector<battle::MoveEnemyShow*> portraits() {
-        return camera().gameObject()->getComponentsInChildren<battle::MoveEnemyShow>(true);
+    std::vector<features::battle::MoveEnemyShow*> portraits() {
+        return camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true);
     }
     bool storyShows = false;
 };
@@ -665,8 +665,8 @@ TEST_F(PortraitTest, TheEnemyShowsThenItsStoryDecidesWhenTheWalkGoesOn) {
         for (auto* p : portraits()) engine::destroy(p->gameObject());
         frames(1);
         int done = 0;
-        battle::FWalk::play2(601, 1, 0, [&] { ++done; });
-        frames(static_cast<int>(battle::FMoveControl::kWalkClipLength * 30) + 1);
+        features::battle::FWalk::play2(601, 1, 0, [&] { ++done; });
+        frames(static_cast<int>(features::battle::FMoveControl::kWalkClipLength * 30) + 1);
         auto shown = portraits();
         ASSERT_EQ(shown.size(), 1u) << story;
         EXPECT_EQ(shown[0]->shownName(), "Boss Lady");
@@ -675,7 +675,7 @@ TEST_F(PortraitTest, TheEnemyShowsThenItsStoryDecidesWhenTheWalkGoesOn) {
         EXPECT_TRUE(shown[0]->enemyNameGo->findChild("Sprite")->activeSelf());
         EXPECT_EQ(done, 0);
         frames(6);  // 0.2 s
-        EXPECT_EQ(sounds(battle::MoveEnemyShow::kSound), 1);
+        EXPECT_EQ(sounds(features::battle::MoveEnemyShow::kSound), 1);
         EXPECT_NEAR(shown[0]->enemyImage->alpha(), 1.0f, 0.35f);
         frames(30);  // the story check a second after the portrait showed
         EXPECT_EQ(done, 1) << story;
@@ -703,7 +703,7 @@ TEST_F(PortraitTest, TheSkillBannerShowsOnlyWithItsRecordAndPicture) {
         animation->setPlayAutomatically(false);
         auto clip = std::make_shared<engine::AnimationClip>("banner", 1.5);
         animation->setClip(clip);
-        auto* effect = banner->addComponent<battle::SkillUIEffect>();
+        auto* effect = banner->addComponent<features::battle::SkillUIEffect>();
         effect->ResId = c.resId;
         if (c.texture) {
             GameObject* hero = GameObject::create("TexHero", banner);
@@ -724,19 +724,19 @@ namespace {
 // The military exam's march walks with the battle's pieces: one fifth of its clip per step, and
 // the opponent's portrait under the battle camera, shown when the step ends.
 TEST_F(WalkTest, TheMilitaryMarchWalksOneFifthOfItsClipAndThenShowsTheOpponent) {
-    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(battle::MilitaryControlMove::Instance(), nullptr) << "a battle scene has no march";
+    EXPECT_EQ(features::battle::MilitaryControlMove::Instance(), nullptr) << "a battle scene has no march";
     engine::GameObject* marchGo = engine::GameObject::create("March", root->gameObject());
     auto* walk = marchGo->addComponent<engine::Animation>();
     walk->setPlayAutomatically(false);
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->setLength(5.0);
     walk->addClip(clip, "march");
-    auto* march = marchGo->addComponent<battle::MilitaryControlMove>();
+    auto* march = marchGo->addComponent<features::battle::MilitaryControlMove>();
     march->animWalk = engine::Ref<engine::Animation>(walk);
     march->clipNameShakeWalk = "march";
-    ASSERT_EQ(battle::MilitaryControlMove::Instance(), march);
+    ASSERT_EQ(features::battle::MilitaryControlMove::Instance(), march);
     EXPECT_DOUBLE_EQ(march->stepLength(), 1.0);
 
     march->InitStepPos(3);
@@ -757,7 +757,7 @@ TEST_F(WalkTest, TheMilitaryMarchWalksOneFifthOfItsClipAndThenShowsTheOpponent) 
     EXPECT_FALSE(march->walking());
     march->EnemyShowOff();
     frames(1);
-    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<battle::MoveEnemyShow>(true).empty());
+    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true).empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace viewtest {
 namespace {
 
-using battle::FAnimation;
+using features::battle::FAnimation;
 using battle::Ret;
 
 // Hands out scripted squares and step answers, and records what it was asked.
@@ -73,9 +73,9 @@ TEST(ExplorationPlan, OneBattleEventAndItsShare) {
 class PlaybackTest : public ViewTest {
 protected:
     PlaybackTest() {
-        battle::createBattleScene();
+        features::battle::createBattleScene();
         frames(1);
-        battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, battle::FightData::Normal,
+        features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, features::battle::FightData::Normal,
                                                    false);
     }
     // Starts the playback; the outcome lands in `outcome`.
@@ -165,10 +165,10 @@ TEST_F(PlaybackTest, AReadyOwnCardOpensTheManualWindowBeforeEveryStep) {
     auto animation = start();
     // The own card becomes ready once its card object exists.
     ASSERT_TRUE(runUntil([] {
-        auto card = battle::FCardTable::getCardHeroByIndex(1);
+        auto card = features::battle::FCardTable::getCardHeroByIndex(1);
         return card && card->model;
     }, 10));
-    battle::FCardTable::getCardHeroByIndex(1)->setMorale(100);
+    features::battle::FCardTable::getCardHeroByIndex(1)->setMorale(100);
     frames(1, 0.05);
     const size_t before = provider->calls.size();
     frames(4, 0.05);  // inside the 1 s pause before the first section
@@ -179,8 +179,8 @@ TEST_F(PlaybackTest, AReadyOwnCardOpensTheManualWindowBeforeEveryStep) {
 }
 
 TEST_F(PlaybackTest, TheFirstBattleShowsItsIntroAndLeavingStopsEverything) {
-    battle::FightData::Instance().SetFightData(core::Bundle::create(), 9999,
-                                               battle::FightData::FirstBattle, false);
+    features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 9999,
+                                               features::battle::FightData::FirstBattle, false);
     std::vector<std::string> words;
     std::function<void()> intro;
     hooks().wordEffect = [&](const std::string& key, std::function<void()> done) {
@@ -193,7 +193,7 @@ TEST_F(PlaybackTest, TheFirstBattleShowsItsIntroAndLeavingStopsEverything) {
     EXPECT_EQ(words, std::vector<std::string>{"FirstEnter_"});
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(provider->calls.empty());  // the wave waits for the intro
-    battle::Battle3DRoot::Instance()->IsQuitFight = true;
+    features::battle::Battle3DRoot::Instance()->IsQuitFight = true;
     intro();
     frames(100);
     EXPECT_TRUE(provider->calls.empty());

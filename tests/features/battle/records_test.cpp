@@ -9,7 +9,7 @@
 namespace viewtest {
 namespace {
 
-using battle::FightData;
+using features::battle::FightData;
 
 struct StarCase {
     const char* name;
@@ -105,7 +105,7 @@ TEST_F(BattleRecordTest, TheEndIsRoutedByBattleType) {
 }
 
 TEST_F(BattleRecordTest, TheFirstBattleLeadsToRoleCreation) {
-    battle::installBattlePresentation();
+    features::battle::installBattlePresentation();
     BusLog bus({core::MsgID::FIGHT_END});
     FightData& data = FightData::Instance();
     data.SetFightData(core::Bundle::create(), 9999, FightData::FirstBattle, false);
@@ -121,7 +121,7 @@ TEST_F(BattleRecordTest, TheFirstBattleLeadsToRoleCreation) {
 }
 
 TEST_F(BattleRecordTest, TableCachingRules) {
-    battle::BattleViewTables& tables = battle::BattleView::Instance().tables;
+    features::battle::BattleViewTables& tables = features::battle::BattleView::Instance().tables;
     EXPECT_EQ(tables.getSkillSprite(kBulletSkill), "textures/skill_name/sprite_10001");
     EXPECT_EQ(tables.getSkillSprite(4242), "");
     EXPECT_NE(tables.getActionScript(1000002).find("attack"), std::string::npos);

@@ -10,9 +10,9 @@
 namespace viewtest {
 namespace {
 
-using battle::BattleView;
-using battle::FCardTable;
-using battle::FightData;
+using features::battle::BattleView;
+using features::battle::FCardTable;
+using features::battle::FightData;
 
 class ReleaseTest : public ViewTest {
 protected:
@@ -67,10 +67,10 @@ TEST_F(ReleaseTest, TapRulesAndRefusals) {
         FightData::Instance().SetFightData(core::Bundle::create(), 1, c.type, c.replay);
         BattleView::Instance().autoFight = c.autoOn;
         provider->pushes.clear();
-        battle::tapCard(c.index);
+        features::battle::tapCard(c.index);
         EXPECT_EQ(provider->pushes.size(), c.released ? 1u : 0u) << c.name;
         EXPECT_EQ(FCardTable::getCardHeroByIndex(c.index)->isMoralPlaying, c.released) << c.name;
-        engine::destroy(battle::Battle3DRoot::Instance()->gameObject());
+        engine::destroy(features::battle::Battle3DRoot::Instance()->gameObject());
         frames(1);
     }
 }
@@ -81,8 +81,8 @@ TEST_F(ReleaseTest, AReleaseMarksGlowsAndIsNotRepeated) {
     stage({fighter(1, 1, 0, 100)});
     BusLog bus({core::MsgID::GUIDE_COMPLETE_FANGJINENG});
     hooks().guideRunning = [] { return true; };
-    battle::tapCard(1);
-    battle::tapCard(1);
+    features::battle::tapCard(1);
+    features::battle::tapCard(1);
     EXPECT_EQ(provider->pushes, std::vector<std::string>{"1 tap own"});
     EXPECT_EQ(bus.ids.size(), 2u);  // a running guide hears every tap
     auto card = FCardTable::getCardHeroByIndex(1);
@@ -101,21 +101,21 @@ TEST_F(ReleaseTest, AReleaseMarksGlowsAndIsNotRepeated) {
     // Releases are closed between waves.
     card->isMoralPlaying = false;
     BattleView::Instance().canIntegrateMoral = false;
-    battle::tapCard(1);
+    features::battle::tapCard(1);
     EXPECT_EQ(provider->pushes.size(), 1u);
 }
 
 TEST_F(ReleaseTest, AutomaticReleaseOrderAndTheOwnAdviser) {
     stage({fighter(1, 1, 4, 100), fighter(2, 1, 0, 100), fighter(3, 1, 6, 100),
            fighter(4, -1, 6, 100), fighter(5, -1, 2, 100)});
-    battle::ReleaseSuperSkill(false);  // auto off: enemies only, by square point
+    features::battle::ReleaseSuperSkill(false);  // auto off: enemies only, by square point
     EXPECT_EQ(provider->pushes, (std::vector<std::string>{"5 auto enemy", "4 auto enemy"}));
     provider->pushes.clear();
     BattleView::Instance().autoFight = true;
-    battle::ReleaseSuperSkill(true);  // own cards only; the own adviser never by itself
+    features::battle::ReleaseSuperSkill(true);  // own cards only; the own adviser never by itself
     EXPECT_EQ(provider->pushes, (std::vector<std::string>{"2 auto own", "1 auto own"}));
     EXPECT_FALSE(FCardTable::getCardHeroByIndex(3)->isMoralPlaying);
-    battle::tapCard(3);  // and no tap under auto either
+    features::battle::tapCard(3);  // and no tap under auto either
     EXPECT_FALSE(FCardTable::getCardHeroByIndex(3)->isMoralPlaying);
 }
 
@@ -126,21 +126,21 @@ TEST_F(ReleaseTest, TheFirstBattlesScriptedOrder) {
     data.SetFightData(core::Bundle::create(), 9999, FightData::FirstBattle, false);
     data.decId = BattleView::specialDecid;
     data.loop = 1;
-    battle::tapCard(1);
+    features::battle::tapCard(1);
     EXPECT_TRUE(provider->pushes.empty());  // round 1: nothing
     data.loop = 2;
-    battle::tapCard(2);  // point 2 is not first in the order
+    features::battle::tapCard(2);  // point 2 is not first in the order
     EXPECT_TRUE(provider->pushes.empty());
     FCardTable::getCardHeroByIndex(4)->setMorale(100);
-    battle::tapCard(1);  // an enemy is ready: wait
+    features::battle::tapCard(1);  // an enemy is ready: wait
     EXPECT_TRUE(provider->pushes.empty());
     FCardTable::getCardHeroByIndex(4)->setMorale(0);
-    battle::tapCard(1);
-    battle::tapCard(2);
+    features::battle::tapCard(1);
+    features::battle::tapCard(2);
     EXPECT_EQ(provider->pushes, (std::vector<std::string>{"1 tap own", "2 tap own"}));
     // Points 3, 4, 5, 6, 1 follow; 4 and 5 are missing and are dropped when reached.
     EXPECT_EQ(BattleView::Instance().firstBattleSkillQuene, (std::vector<int32_t>{3, 4, 5, 6, 1}));
-    battle::tapCard(3);
+    features::battle::tapCard(3);
     EXPECT_EQ(BattleView::Instance().firstBattleSkillQuene, (std::vector<int32_t>{4, 5, 6, 1}));
 }
 
@@ -154,15 +154,15 @@ TEST_F(ReleaseTest, TheGuideOffersTheBackRowFirstAndParksPlayback) {
     };
     FCardTable::GuideTrigger();
     EXPECT_EQ(offered, std::vector<int32_t>{10002});  // point 5 before point 0
-    EXPECT_TRUE(battle::FBattleControl::IsMoralReleaseGuide());
+    EXPECT_TRUE(features::battle::FBattleControl::IsMoralReleaseGuide());
     FCardTable::GuideTrigger();  // already showing
     EXPECT_EQ(offered.size(), 1u);
     int parked = 0;
-    battle::FBattleControl::park([&] { ++parked; });
-    battle::tapCard(2);
+    features::battle::FBattleControl::park([&] { ++parked; });
+    features::battle::tapCard(2);
     EXPECT_EQ(parked, 1);
-    EXPECT_FALSE(battle::FBattleControl::IsMoralReleaseGuide());
-    battle::FBattleControl::ReleaseSuperSkill();
+    EXPECT_FALSE(features::battle::FBattleControl::IsMoralReleaseGuide());
+    features::battle::FBattleControl::ReleaseSuperSkill();
     EXPECT_EQ(parked, 1);  // once
 
     // In the first battle's scripted wave nothing is offered before round 2.

@@ -35,7 +35,7 @@ public:
             int32_t own = 0, enemy = 0;
             if (provider) provider->RequestFightReport(list, own, enemy);
             const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
+            auto& data = features::battle::FightData::Instance();
             data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), isReplay);
             data.FightEnd(won, &list, own, enemy);
         });

@@ -19,8 +19,8 @@
 namespace viewtest {
 namespace {
 
-using battle::BattleResManager;
-using battle::ResType;
+using features::battle::BattleResManager;
+using features::battle::ResType;
 
 // A picture record whose battle picture is read through the texture loader, a frame or more on.
 constexpr int32_t kPictureResId = 5120;
@@ -45,7 +45,7 @@ protected:
             picture.set_battleimg("card_lady");
             ASSERT_TRUE(builder.add(config::ConfigFile::hero_res_config, picture));
         });
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
     }
     // The card objects the manager holds, by name, in order.
     std::vector<std::string> madeCards() {
@@ -80,7 +80,7 @@ TEST_F(ResourcesTest, ListsFinishInQueueOrderAndStoredCardsAreReused) {
 }
 
 TEST_F(ResourcesTest, ACardWhosePictureNeverArrivesTimesOutAndTheWaveGoesOn) {
-    battle::BattleView::Instance().cardBuildTimeout = 2.0f;
+    features::battle::BattleView::Instance().cardBuildTimeout = 2.0f;
     int done = 0;
     BattleResManager::Instance().Preload({res(1, 0, 11), res(2, 1, 12)}, [&] { ++done; });
     BattleResManager::Instance().Preload({res(3, 2, 13)}, [&] { ++done; });
@@ -98,11 +98,11 @@ TEST_F(ResourcesTest, ACardWhosePictureNeverArrivesTimesOutAndTheWaveGoesOn) {
 TEST_F(ResourcesTest, AdviserBars) {
     stage({fighter(1, 1, 6, 0, 1203), fighter(2, -1, 6, 0, 1104), fighter(3, 1, 0)});
     auto provider = std::make_shared<FakeProvider>();
-    battle::BattleView::Instance().reportProvider = provider;
-    for (int i : {1, 2}) battle::FCardTable::getCardHeroByIndex(i)->moral_max = 3;
-    battle::PetBars bars;
+    features::battle::BattleView::Instance().reportProvider = provider;
+    for (int i : {1, 2}) features::battle::FCardTable::getCardHeroByIndex(i)->moral_max = 3;
+    features::battle::PetBars bars;
     bars.CreatePet({1, 2, 9});
-    battle::PetItem& own = *bars.GetPetByIndex(1);
+    features::battle::PetItem& own = *bars.GetPetByIndex(1);
     EXPECT_EQ(own.mIconIndex, 2);
     EXPECT_TRUE(bars.GetPetByIndex(9)->hidden);
     own.SetMoral(2);
@@ -119,7 +119,7 @@ TEST_F(ResourcesTest, AdviserBars) {
     bars.UpdatePetMoral(2, 3);  // an enemy pet releases by itself
     bars.GetPetByIndex(2)->onTap();
     EXPECT_EQ(provider->pushes, (std::vector<std::string>{"1 tap own", "2 auto enemy"}));
-    EXPECT_EQ(own.position, battle::FCardTable::getHeroPosition(false, 6, 2, false));
+    EXPECT_EQ(own.position, features::battle::FCardTable::getHeroPosition(false, 6, 2, false));
 
     // Below the unlock level a wave without pets shows one grey preview.
     std::vector<std::string> toasts;
@@ -134,12 +134,12 @@ TEST_F(ResourcesTest, AdviserBars) {
 
 TEST_F(ResourcesTest, TheFirstBattleReplyStartsTheBattleOrRoleCreation) {
     kit::Engine engine;
-    battle::setLiveEngine(engine.manager.get());
+    features::battle::setLiveEngine(engine.manager.get());
     BusLog bus({core::MsgID::FIGHT_START});
     platform::PlatFormInterface::Instance().loginHasRespond = false;
     module_fight::PBMsgFirstFightRes res;
     res.set_is_show(0);
-    battle::onFirstBattle(&res);
+    features::battle::onFirstBattle(&res);
     EXPECT_TRUE(bus.ids.empty());
     // The role screen is asked of the panel manager (no UI root here: the change goes no further).
     EXPECT_TRUE(
@@ -153,11 +153,11 @@ TEST_F(ResourcesTest, TheFirstBattleReplyStartsTheBattleOrRoleCreation) {
                                       .dec(kit::Square{kit::Hero(0, 2)})
                                       .wave(0, 0)
                                       .build();
-    battle::onFirstBattle(&res);
+    features::battle::onFirstBattle(&res);
     ASSERT_EQ(bus.ids.size(), 1u);
     const core::BundlePtr& start = bus.bundles[0];
     EXPECT_EQ(start->getValue<int>("battle_id"), 9999);
-    EXPECT_EQ(start->getValue<int>("fightType"), battle::FightData::FirstBattle);
+    EXPECT_EQ(start->getValue<int>("fightType"), features::battle::FightData::FirstBattle);
     auto provider = start->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->dropBoxes(), nullptr);
@@ -167,14 +167,14 @@ TEST_F(ResourcesTest, TheFirstBattleReplyStartsTheBattleOrRoleCreation) {
 TEST_F(ResourcesTest, ABattleScenePlugsItsHooksIntoTheScriptsOnce) {
     bool custom = false;
     script::ActionPlayer::play_sound = [&custom](const std::string&) { custom = true; };
-    engine::GameObject& scene = battle::createBattleScene();
+    engine::GameObject& scene = features::battle::createBattleScene();
     frames(1);
     EXPECT_TRUE(script::ActionPlayer::play_shake);
     EXPECT_TRUE(script::ActionPlayer::play_earth_quake);
     script::ActionPlayer::play_sound("x");  // a hook already set is kept
     EXPECT_TRUE(custom);
     // The quake shakes the battle camera and puts it back.
-    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
+    features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
     const engine::Vec3 home = root.battleCamera->transform().localPosition();
     script::ActionPlayer::play_earth_quake(engine::Vec3(1, 1, 0), 0.2f);
     frames(3);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class RecordedRole : public engine::Behaviour, public battle::IResultRoleView {
+class RecordedRole : public engine::Behaviour, public features::battle::IResultRoleView {
 public:
     void SetData(const module_define::PBRoleDisplay& role, bool winer) override {
         shown.emplace_back(role.role_name(), winer);
@@ -22,7 +22,7 @@ public:
 TEST(ResultHeading, StarTitles) {
     for (auto [star, sprite] : std::vector<std::pair<int, std::string>>{
              {1, "txt_xiansheng"}, {2, "txt_shengli"}, {3, "txt_wansheng"}, {0, "txt_shengli"}, {4, "txt_shengli"}})
-        EXPECT_EQ(battle::winStarSprite(star), sprite) << star;
+        EXPECT_EQ(features::battle::winStarSprite(star), sprite) << star;
 }
 
 TEST(ResultHeading, APortraitGoesToTheHoldersViewAndNowhereElse) {
@@ -31,12 +31,12 @@ TEST(ResultHeading, APortraitGoesToTheHoldersViewAndNowhereElse) {
     role.set_role_name("Lan Ruo");
     engine::GameObject* holder = engine::GameObject::create("RoleInfo1");
     auto* view = holder->addComponent<RecordedRole>();
-    battle::showResultRole(holder, role, false);
+    features::battle::showResultRole(holder, role, false);
     ASSERT_EQ(view->shown.size(), 1u);
     EXPECT_EQ(view->shown[0], std::make_pair(std::string("Lan Ruo"), false));
     // A holder without a portrait, or none at all, is passed over.
-    battle::showResultRole(engine::GameObject::create("Bare"), role, true);
-    battle::showResultRole(nullptr, role, true);
+    features::battle::showResultRole(engine::GameObject::create("Bare"), role, true);
+    features::battle::showResultRole(nullptr, role, true);
     EXPECT_EQ(view->shown.size(), 1u);
 }
 
@@ -46,14 +46,14 @@ TEST(ResultHeading, TheGlowTurnsOnceEveryTenSecondsEvenWhenItStartsHidden) {
     engine::GameObject* holder = engine::GameObject::create("Art", title);
     engine::GameObject* glow = engine::GameObject::create("Glow", holder);
     glow->setActive(false);
-    gui::TweenRotation* spin = battle::spinWinGlow(title);
+    gui::TweenRotation* spin = features::battle::spinWinGlow(title);
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->gameObject(), glow);
     EXPECT_EQ(spin->style(), gui::TweenStyle::Loop);
     EXPECT_DOUBLE_EQ(spin->duration(), 10.0);
     EXPECT_EQ(spin->to().z, 360.0f);
-    EXPECT_EQ(battle::spinWinGlow(engine::GameObject::create("NoGlow")), nullptr);
-    EXPECT_EQ(battle::spinWinGlow(nullptr), nullptr);
+    EXPECT_EQ(features::battle::spinWinGlow(engine::GameObject::create("NoGlow")), nullptr);
+    EXPECT_EQ(features::battle::spinWinGlow(nullptr), nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@
 namespace viewtest {
 namespace {
 
-using battle::FightData;
+using features::battle::FightData;
 
 module_props::PBPropsInfo props(int32_t type, int32_t id, int32_t num, int32_t infoId = 0) {
     module_props::PBPropsInfo p;
@@ -64,7 +64,7 @@ std::string describe(const std::vector<module_props::PBPropsInfo>& shown) {
 // ---- the rules ----
 
 TEST(ResultRules, TheWinStripLeadsWithSoulsSilverContributionAndOneGoldRecord) {
-    const auto strip = battle::buildWinStrip(dropList({
+    const auto strip = features::battle::buildWinStrip(dropList({
         props(2, 20805, 3),       // an item
         props(1, 2, 100),         // silver
         props(1, 3, 5),           // gold
@@ -84,7 +84,7 @@ TEST(ResultRules, TheWinStripLeadsWithSoulsSilverContributionAndOneGoldRecord) {
     EXPECT_EQ(strip.roleExp, 70);
     EXPECT_EQ(strip.heroExp, 40);
     // Nothing but experience: nothing to show.
-    EXPECT_TRUE(battle::buildWinStrip(dropList({props(1, 1, 5), props(1, 14, 5)})).shown.empty());
+    EXPECT_TRUE(features::battle::buildWinStrip(dropList({props(1, 1, 5), props(1, 14, 5)})).shown.empty());
 }
 
 TEST(ResultRules, TitlesByStars) {
@@ -105,10 +105,10 @@ TEST(ResultRules, TitlesByStars) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.stars) + (r.on ? " on" : " off"));
-        EXPECT_EQ(battle::winTitle(r.stars, r.on).sprite, r.win);
-        EXPECT_EQ(battle::winTitle(r.stars, r.on).tipKey, r.winTip);
-        EXPECT_EQ(battle::loseTitle(r.stars).sprite, r.lose);
-        EXPECT_EQ(battle::loseTitle(r.stars).tipKey, r.loseTip);
+        EXPECT_EQ(features::battle::winTitle(r.stars, r.on).sprite, r.win);
+        EXPECT_EQ(features::battle::winTitle(r.stars, r.on).tipKey, r.winTip);
+        EXPECT_EQ(features::battle::loseTitle(r.stars).sprite, r.lose);
+        EXPECT_EQ(features::battle::loseTitle(r.stars).tipKey, r.loseTip);
     }
 }
 
@@ -124,8 +124,8 @@ module_drop::PBDropHeroDetail detail(int32_t pos, int32_t oldExp, int32_t oldLvl
 }
 
 // A curve of 100 experience per level up to level 9, the last row.
-battle::HeroRowInput rowInput(int32_t teamSize, int32_t unlocked, int32_t level, int32_t show) {
-    battle::HeroRowInput in;
+features::battle::HeroRowInput rowInput(int32_t teamSize, int32_t unlocked, int32_t level, int32_t show) {
+    features::battle::HeroRowInput in;
     in.teamSize = teamSize;
     in.heroAt = [](int32_t index) -> std::optional<int32_t> { return 300100 + index; };
     in.unlockArmCount = unlocked;
@@ -145,12 +145,12 @@ TEST(ResultRules, TheHeroRowPlacesHeroinesThenSlotCodes) {
     *d.add_hero_detail() = detail(1, 0, 1, 10, 1);
     *d.add_hero_detail() = detail(1, 150, 2, 230, 3);  // the last detail of a slot wins
     // Two heroines at level 15, three slots unlocked, the show level 20.
-    const auto row = battle::planHeroRow(d, rowInput(2, 3, 15, 20));
+    const auto row = features::battle::planHeroRow(d, rowInput(2, 3, 15, 20));
     ASSERT_EQ(row.size(), 6u);
     const int32_t codes[] = {300100, 300101, -1, -3, -3, -3};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(row[i].heroId, codes[i]) << i;
-        EXPECT_FLOAT_EQ(row[i].x, battle::kHeroRowX[i]) << i;
+        EXPECT_FLOAT_EQ(row[i].x, features::battle::kHeroRowX[i]) << i;
     }
     EXPECT_TRUE(row[0].firstPlaced);
     EXPECT_FALSE(row[1].firstPlaced);
@@ -164,25 +164,25 @@ TEST(ResultRules, TheHeroRowPlacesHeroinesThenSlotCodes) {
     // next card takes her place.
     module_drop::PBDropDetail onlySecond;
     *onlySecond.add_hero_detail() = detail(1, 0, 1, 0, 1);
-    const auto open = battle::planHeroRow(onlySecond, rowInput(2, 3, 20, 20));
+    const auto open = features::battle::planHeroRow(onlySecond, rowInput(2, 3, 20, 20));
     ASSERT_EQ(open.size(), 5u);
     EXPECT_EQ(open[0].heroId, 300101);
     EXPECT_FLOAT_EQ(open[0].x, -230);
-    EXPECT_EQ(open[1].heroId, battle::slot::kOpenEmpty);
+    EXPECT_EQ(open[1].heroId, features::battle::slot::kOpenEmpty);
 }
 
 TEST(ResultRules, AtTheLastLevelTheBarStaysFull) {
-    const auto plan = battle::expBarPlan(detail(1, 700, 8, 820, 9), false, rowInput(2, 3, 9, 1));
+    const auto plan = features::battle::expBarPlan(detail(1, 700, 8, 820, 9), false, rowInput(2, 3, 9, 1));
     EXPECT_EQ(plan.wraps, 0);
     EXPECT_FLOAT_EQ(plan.startVal, plan.startTotal);
     EXPECT_FLOAT_EQ(plan.endVal, plan.endTotal);
 }
 
 TEST(ResultRules, AdviceRowAndJumps) {
-    EXPECT_EQ(battle::adviceRow(1), (std::vector<float>{0}));
-    EXPECT_EQ(battle::adviceRow(2), (std::vector<float>{-70, 70}));
+    EXPECT_EQ(features::battle::adviceRow(1), (std::vector<float>{0}));
+    EXPECT_EQ(features::battle::adviceRow(2), (std::vector<float>{-70, 70}));
     const int32_t jumps[] = {0, 1, 2, 3, 3, 2, 3, 10, 0};
-    for (int32_t kind = 0; kind <= 8; ++kind) EXPECT_EQ(battle::adviceJump(kind), jumps[kind]) << kind;
+    for (int32_t kind = 0; kind <= 8; ++kind) EXPECT_EQ(features::battle::adviceJump(kind), jumps[kind]) << kind;
 }
 
 TEST(ResultRules, SweepEntriesCountCellsSumsAndHeights) {
@@ -191,12 +191,12 @@ TEST(ResultRules, SweepEntriesCountCellsSumsAndHeights) {
                                           props(2, 1, 1, 101), props(2, 2, 1, 102), props(2, 3, 1, 103),
                                           props(2, 4, 1, 104), props(2, 5, 1, 105), props(2, 6, 1, 106),
                                           props(1, 39, 2)});
-    const auto entry = battle::buildSweepEntry(drop.drop_list());
+    const auto entry = features::battle::buildSweepEntry(drop.drop_list());
     EXPECT_EQ(entry.cells.size(), 7u);
     EXPECT_EQ(entry.silver, 30);
     EXPECT_FALSE(entry.expAgrees);  // 120 against 100: the label keeps its text
-    EXPECT_EQ(battle::sweepEntryHeight(drop), 206 + 96);
-    EXPECT_EQ(battle::sweepEntryHeight(module_battle::PBBattleDrop{}), 206);
+    EXPECT_EQ(features::battle::sweepEntryHeight(drop), 206 + 96);
+    EXPECT_EQ(features::battle::sweepEntryHeight(module_battle::PBBattleDrop{}), 206);
 }
 
 // ---- the screens ----
@@ -204,24 +204,24 @@ TEST(ResultRules, SweepEntriesCountCellsSumsAndHeights) {
 class ResultScreens : public ScreenTest {
 protected:
     ResultScreens() {
-        battle::resetResultServices();
-        features::registerHeroesComponents();
-        features::installHeroCardServices();  // the team cards come from the hero card maker
+        features::battle::resetResultServices();
+        features::heroes::registerHeroesComponents();
+        features::heroes::installHeroCardServices();  // the team cards come from the hero card maker
         // A battle scene is there, so that the hand-over ends the battle.
         struct BattleScenePresent : app::BattlePresenter {
             bool battleRootPresent() override { return true; }
         };
         app::installBattlePresenter(std::make_shared<BattleScenePresent>());
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
-        battle::resultServices().sendTrigger = [this](const std::string& t, const core::BundlePtr&) {
+        features::battle::resultServices().sendTrigger = [this](const std::string& t, const core::BundlePtr&) {
             triggers.push_back(t);
         };
         // The routes as a feature installs them: victory or defeat by the outcome.
         FightData::Instance().setEndRoute(FightData::Normal, [this](const FightData::EndContext& c) {
             if (c.isWin) {
-                battle::showVictory(c, winDrop);
+                features::battle::showVictory(c, winDrop);
             } else {
-                battle::showDefeat(c);
+                features::battle::showDefeat(c);
             }
         });
     }
@@ -275,7 +275,7 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     member->set_team_pos(0);
     member->set_pack_pos(2);
     app::PlayerData& player = app::PlayerData::Instance();
-    player.heroTeam = std::make_unique<features::HeroTeam>(team);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team);
     player.heroPackage[2].set_pack_pos(2);
     player.heroPackage[2].mutable_base_info()->set_hero_id(300205);
     player.level = 11;
@@ -285,7 +285,7 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     FightData::Instance().FightEnd(true, nullptr, 1, 0);  // one heroine fell: two stars
     frames(1);
     ASSERT_NE(findPath(kWin), nullptr);
-    auto* screen = findPath(kWin)->getComponent<battle::BattleWinPopup>();
+    auto* screen = findPath(kWin)->getComponent<features::battle::BattleWinPopup>();
     auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
     EXPECT_EQ(title->spriteName(), "txt_shengli");
     // The stars come one by one at 0.4 s and 0.7 s; the strip fills at 2.2 s.
@@ -302,7 +302,7 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_TRUE(active(std::string(kWin) + "/SubPanel/Drops/Drop1"));
     EXPECT_TRUE(active(std::string(kWin) + "/buttonEnterAgain"));  // level 11: both buttons
     // The team row: the heroine, then the open and locked slots.
-    auto* hero = findPath(std::string(kWin) + "/SubPanel/Heroes/Hero0")->getComponent<battle::BattleWinHeroItem>();
+    auto* hero = findPath(std::string(kWin) + "/SubPanel/Heroes/Hero0")->getComponent<features::battle::BattleWinHeroItem>();
     EXPECT_EQ(hero->slotCode(), 300205);
     EXPECT_EQ(hero->heroId(), 300205);  // a card was made for her
     EXPECT_NE(hero->gameObject()->getComponentInChildren<ui::CardBase>(), nullptr);
@@ -321,8 +321,8 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
 // The result sounds reach the audio player through the install the executable runs: the
 // victory sound when the screen opens, a star's sound as each star shows, the defeat sound.
 TEST_F(ResultScreens, TheResultSoundsPlayOnTheAudioPlayer) {
-    battle::resetResultServices();
-    battle::installResultServices();
+    features::battle::resetResultServices();
+    features::battle::installResultServices();
     for (const char* name : {"audio/sound/zd_shengli", "audio/sound/zd_pingjia",
                              "audio/sound/zd_lose"})
         engine::Resources::registerAsset(name, std::make_shared<engine::AudioClip>(name, 1.0));
@@ -356,7 +356,7 @@ TEST_F(ResultScreens, MaskTapsFinishTheOpeningThenWaitThenCloseOnce) {
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     frames(1);
-    auto* screen = findPath(kWin)->getComponent<battle::BattleWinPopup>();
+    auto* screen = findPath(kWin)->getComponent<features::battle::BattleWinPopup>();
     run(std::string("tap ") + kWin + "/mask\n");
     EXPECT_EQ(screen->endAni(), 1);
     EXPECT_EQ(screen->shownStars(), 3);  // everything finished at once
@@ -371,11 +371,11 @@ TEST_F(ResultScreens, MaskTapsFinishTheOpeningThenWaitThenCloseOnce) {
 
 TEST_F(ResultScreens, WithALevelUpTheMaskWaitsAndTheLevelUpScreenMustCloseFirst) {
     winDrop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
-    battle::resultServices().checkLevelUp = [](int32_t, int32_t) { return true; };
+    features::battle::resultServices().checkLevelUp = [](int32_t, int32_t) { return true; };
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     frames(2);
-    auto* screen = findPath(kWin)->getComponent<battle::BattleWinPopup>();
+    auto* screen = findPath(kWin)->getComponent<features::battle::BattleWinPopup>();
     EXPECT_FALSE(active(std::string(kWin) + "/buttonOK"));
     EXPECT_FALSE(active(std::string(kWin) + "/buttonEnterAgain"));
     // Before the game's 1.5 s have passed the mask takes no tap: the wait stays inside them.
@@ -401,7 +401,7 @@ TEST_F(ResultScreens, TheBackKeyAndTheAutomaticCloseEndTheBattleOnce) {
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     frames(2);
     core::MsgManager::Instance().SendMsg(core::MsgID::AUTO_CLOSE_WINPOPUP);
-    findPath(kWin)->getComponent<battle::BattleWinPopup>()->onBackKey();
+    findPath(kWin)->getComponent<features::battle::BattleWinPopup>()->onBackKey();
     frames(20);
     EXPECT_EQ(fightEnds(), 1);
     EXPECT_EQ(findPath(kWin), nullptr);
@@ -411,7 +411,7 @@ TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {
     winDrop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
     app::PlayerData::Instance().level = 30;
     std::vector<int32_t> requests;
-    battle::resultServices().enterBattle = [&requests](int32_t id) { requests.push_back(id); };
+    features::battle::resultServices().enterBattle = [&requests](int32_t id) { requests.push_back(id); };
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     run(std::string("waitfor ") + kWin + "/buttonEnterAgain 5\ntap " + kWin +
@@ -423,10 +423,10 @@ TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {
 }
 
 TEST_F(ResultScreens, ALostBattleShowsTheAdviceAndPostsFightEndOnce) {
-    battle::resultServices().advices = [] { return std::vector<int32_t>{5, 7}; };
+    features::battle::resultServices().advices = [] { return std::vector<int32_t>{5, 7}; };
     startBattle(FightData::Military);
     FightData::Instance().setEndRoute(FightData::Military,
-                                      [](const FightData::EndContext& c) { battle::showDefeat(c); });
+                                      [](const FightData::EndContext& c) { features::battle::showDefeat(c); });
     FightData::Instance().FightEnd(false, nullptr, 0, 0);  // no enemy fell: three stars
     frames(2);
     ASSERT_NE(findPath(kLose), nullptr);
@@ -467,7 +467,7 @@ TEST_F(ResultScreens, ADefeatScreenDestroyedBeforeAnyActionStillEndsTheBattle) {
 
 TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefeatSound) {
     std::vector<std::string> sounds;
-    battle::resultServices().playSound = [&sounds](const std::string& s) { sounds.push_back(s); };
+    features::battle::resultServices().playSound = [&sounds](const std::string& s) { sounds.push_back(s); };
     auto res = std::make_shared<module_arena::PBMsgArenaFightRes>();
     auto* item = res->mutable_fight_drop()->add_arena_drop()->mutable_drop()->add_props_list();
     *item = props(2, 20805, 5);
@@ -475,7 +475,7 @@ TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefe
     extra->setValue("res", std::shared_ptr<const module_arena::PBMsgArenaFightRes>(res));
     extra->setValue("AudioId", 7);
     startBattle(FightData::Arena);
-    battle::showDefeat(FightData::EndContext{}, extra);
+    features::battle::showDefeat(FightData::EndContext{}, extra);
     frames(2);
     EXPECT_TRUE(active(std::string(kLose) + "/Offset/Drop"));
     EXPECT_EQ(sounds, (std::vector<std::string>{"voice/7"}));
@@ -485,7 +485,7 @@ TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefe
         sounds.clear();
         auto palace = core::Bundle::create();
         palace->setValue("AudioId", -1);
-        battle::showDefeat(FightData::EndContext{}, withBundle ? palace : nullptr);
+        features::battle::showDefeat(FightData::EndContext{}, withBundle ? palace : nullptr);
         frames(2);
         EXPECT_EQ(sounds, (std::vector<std::string>{"audio/sound/zd_lose"})) << withBundle;
         EXPECT_FALSE(active(std::string(kLose) + "/Offset/Drop"));
@@ -507,9 +507,9 @@ TEST_F(ResultScreens, SweepEntriesAppearOneAfterAnotherAndTwoTapsClose) {
         sweptFight({props(1, 1, 10), props(1, 14, 10), props(2, 101, 1), props(2, 102, 1)}),
         sweptFight({props(1, 1, 10), props(1, 14, 10)}),  // nothing dropped
         sweptFight({props(2, 103, 1)}, true)};
-    battle::showSweepResult(drops, 5);
+    features::battle::showSweepResult(drops, 5);
     frames(2);
-    auto* screen = findPath(kSweep)->getComponent<battle::BattleSweepResultPopup>();
+    auto* screen = findPath(kSweep)->getComponent<features::battle::BattleSweepResultPopup>();
     EXPECT_EQ(screen->shownEntries(), 0);
     EXPECT_EQ(screen->playerAddExp, 20);
     EXPECT_EQ(screen->heroAddExp, 20);
@@ -531,9 +531,9 @@ TEST_F(ResultScreens, SweepEntriesAppearOneAfterAnotherAndTwoTapsClose) {
 }
 
 TEST_F(ResultScreens, ASweepWithoutRoundsShowsAnEmptyResultAndCloses) {
-    battle::showSweepResult({});
+    features::battle::showSweepResult({});
     frames(2);
-    auto* screen = findPath(kSweep)->getComponent<battle::BattleSweepResultPopup>();
+    auto* screen = findPath(kSweep)->getComponent<features::battle::BattleSweepResultPopup>();
     EXPECT_EQ(screen->shownEntries(), 0);
     EXPECT_TRUE(active(std::string(kSweep) + "/Center/Empty"));
     EXPECT_FALSE(active(std::string(kSweep) + "/Center/Heroes"));
@@ -578,22 +578,22 @@ TEST_F(ResultScreens, TheVictoryTitleFollowsTheStars) {
         ASSERT_NE(findPath(kWin), nullptr);
         auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
         EXPECT_EQ(title->spriteName(), r.sprite);
-        ui::PanelManager::Instance().ClosePopup(battle::kWinPopup);
+        ui::PanelManager::Instance().ClosePopup(features::battle::kWinPopup);
         frames(1);
     }
     auto extra = core::Bundle::create();
     extra->setValue("ActiveBattleId", 31);
-    battle::showVictory(FightData::EndContext{}, nullptr, extra);
+    features::battle::showVictory(FightData::EndContext{}, nullptr, extra);
     frames(1);
     auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
     EXPECT_EQ(title->spriteName(), "txt_zhandoujieshu");
-    EXPECT_EQ(title->width(), battle::kTitleEndWidth);
+    EXPECT_EQ(title->width(), features::battle::kTitleEndWidth);
 }
 
 TEST_F(ResultScreens, EveryWrapOfATeamCardSetsItsLevelUpTag) {
     engine::GameObject* go = engine::GameObject::create("Card");
-    auto* item = go->addComponent<battle::BattleWinHeroItem>();
-    item->setHeroId(battle::slot::kLocked);
+    auto* item = go->addComponent<features::battle::BattleWinHeroItem>();
+    item->setHeroId(features::battle::slot::kLocked);
     EXPECT_EQ(item->heroId(), -1);  // no card for a slot code
     item->setExpBar(50, 100);
     item->scrollExpBar(30, 100, 2, 1.45);
@@ -605,7 +605,7 @@ TEST_F(ResultScreens, EveryWrapOfATeamCardSetsItsLevelUpTag) {
     frames(30);
     EXPECT_FLOAT_EQ(item->expFill(), 0.3f);
     // Without wraps the tag never shows.
-    auto* other = engine::GameObject::create("Other")->addComponent<battle::BattleWinHeroItem>();
+    auto* other = engine::GameObject::create("Other")->addComponent<features::battle::BattleWinHeroItem>();
     other->setExpBar(10, 100);
     other->scrollExpBar(90, 100, 0, 0);
     frames(90);

@@ -17,7 +17,7 @@
 namespace viewtest {
 namespace {
 
-using battle::BattleGeometry;
+using features::battle::BattleGeometry;
 using engine::Vec3;
 
 TEST(Geometry, NarrowAndWideScreens) {
@@ -65,38 +65,38 @@ TEST(CardPlaces, PointsAndTheCanvasHeightThresholds) {
     } cases[] = {{0, 120, 617.14f, 342.86f}, {1, 320, 617.14f, 342.86f}, {2, 520, 617.14f, 342.86f},
                  {3, 120, 817.14f, 142.86f}, {5, 520, 817.14f, 142.86f}};
     for (const auto& c : cases) {
-        const Vec3 top = battle::FCardTable::getHeroPosition(true, c.point, 1, false);
-        const Vec3 bottom = battle::FCardTable::getHeroPosition(false, c.point, 1, true);
+        const Vec3 top = features::battle::FCardTable::getHeroPosition(true, c.point, 1, false);
+        const Vec3 bottom = features::battle::FCardTable::getHeroPosition(false, c.point, 1, true);
         EXPECT_NEAR(top.x, c.x, 0.01);
         EXPECT_NEAR(top.y, c.yTop, 0.01);
         EXPECT_NEAR(bottom.y, c.yBottom, 0.01);
     }
-    const Vec3 enemyAdviser = battle::FCardTable::getHeroPosition(true, 6, 2, false);
-    const Vec3 ownAdviser = battle::FCardTable::getHeroPosition(false, 6, 2, false);
+    const Vec3 enemyAdviser = features::battle::FCardTable::getHeroPosition(true, 6, 2, false);
+    const Vec3 ownAdviser = features::battle::FCardTable::getHeroPosition(false, 6, 2, false);
     EXPECT_EQ(enemyAdviser, Vec3(45, 915, 0));
     EXPECT_EQ(ownAdviser, Vec3(595, 45, 0));
 
-    EXPECT_FLOAT_EQ(battle::FCardTable::canvasHeight(700, 1000), 960);
-    EXPECT_FLOAT_EQ(battle::FCardTable::canvasHeight(640, 960), 960);  // exactly 2/3
-    EXPECT_NEAR(battle::FCardTable::canvasHeight(900, 1600), 1137.78, 0.01);  // exactly 0.5625
-    EXPECT_NEAR(battle::FCardTable::canvasHeight(1080, 2400), 1137.78, 0.01);
-    EXPECT_NEAR(battle::FCardTable::canvasHeight(600, 1000), 1066.67, 0.01);
+    EXPECT_FLOAT_EQ(features::battle::FCardTable::canvasHeight(700, 1000), 960);
+    EXPECT_FLOAT_EQ(features::battle::FCardTable::canvasHeight(640, 960), 960);  // exactly 2/3
+    EXPECT_NEAR(features::battle::FCardTable::canvasHeight(900, 1600), 1137.78, 0.01);  // exactly 0.5625
+    EXPECT_NEAR(features::battle::FCardTable::canvasHeight(1080, 2400), 1137.78, 0.01);
+    EXPECT_NEAR(features::battle::FCardTable::canvasHeight(600, 1000), 1066.67, 0.01);
 }
 
 TEST(CardColours, ByLevel) {
     const char* expected[] = {"White", "White", "Green", "Blue", "Purple", "Gold", "White", "White"};
-    for (int level = 0; level <= 7; ++level) EXPECT_STREQ(battle::colorString(level), expected[level]);
+    for (int level = 0; level <= 7; ++level) EXPECT_STREQ(features::battle::colorString(level), expected[level]);
 }
 
 class SceneRootTest : public ViewTest {};
 
 TEST_F(SceneRootTest, OneRootTheMaskHooksAndTheirRemoval) {
-    engine::GameObject& first = battle::createBattleScene();
-    EXPECT_EQ(battle::Battle3DRoot::Instance(), first.getComponent<battle::Battle3DRoot>());
-    battle::createBattleScene();  // a second root destroys itself
+    engine::GameObject& first = features::battle::createBattleScene();
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), first.getComponent<features::battle::Battle3DRoot>());
+    features::battle::createBattleScene();  // a second root destroys itself
     frames(1);
-    EXPECT_EQ(battle::Battle3DRoot::Instance(), first.getComponent<battle::Battle3DRoot>());
-    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), first.getComponent<features::battle::Battle3DRoot>());
+    features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
     ASSERT_TRUE(script::ActionPlayer::show_mask);
     EXPECT_FALSE(root.maskShown());
 
@@ -118,7 +118,7 @@ TEST_F(SceneRootTest, OneRootTheMaskHooksAndTheirRemoval) {
 
     engine::destroy(&first);
     frames(1);
-    EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr);
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), nullptr);
     EXPECT_FALSE(script::ActionPlayer::show_mask);
     EXPECT_FALSE(script::ActionPlayer::close_mask);
 }
@@ -127,22 +127,22 @@ TEST_F(SceneRootTest, OtherCamerasFitTheDesignSize) {
     world.setScreenSize(1536, 2048);
     engine::GameObject& go = *engine::GameObject::create("UICamera");
     auto* camera = go.addComponent<engine::Camera>();
-    go.addComponent<battle::Camera3DConfig>();
+    go.addComponent<features::battle::Camera3DConfig>();
     frames(1);
     EXPECT_NEAR(camera->rect().width, 0.889, 0.001);
     EXPECT_NEAR(camera->rect().x, 0.0556, 0.001);
     world.setScreenSize(1080, 1920);
     engine::GameObject& tall = *engine::GameObject::create("TallCamera");
     auto* full = tall.addComponent<engine::Camera>();
-    tall.addComponent<battle::Camera3DConfig>();
+    tall.addComponent<features::battle::Camera3DConfig>();
     frames(1);
     EXPECT_EQ(full->rect(), engine::Rect(0, 0, 1, 1));
 }
 
 TEST_F(SceneRootTest, CardsFollowTheCamera) {
     stage({fighter(1, 1, 0), fighter(2, -1, 4)});
-    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
-    battle::BattleCardBase& card = *battle::FCardTable::getCardHeroByIndex(2)->model;
+    features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
+    features::battle::BattleCardBase& card = *features::battle::FCardTable::getCardHeroByIndex(2)->model;
     const Vec3 before = card.transform().localPosition();
     EXPECT_NEAR(root.getStandardPositionInCanvas1(before).y, card.position().y, 1e-3);
     root.battleCamera->transform().setLocalPosition(Vec3(1, 2, -5));
@@ -166,33 +166,33 @@ TEST_F(SceneRootTest, TheBattleRowsBackgroundComesBeforeTheScenes) {
         {"no row: the scene's", std::nullopt, "bg_palace"},
     };
     for (const Case& c : cases) {
-        battle::resetIntroServices();
-        battle::introServices().battleRow =
-            [&c](int32_t id) -> std::optional<battle::IntroBattleRow> {
+        features::battle::resetIntroServices();
+        features::battle::introServices().battleRow =
+            [&c](int32_t id) -> std::optional<features::battle::IntroBattleRow> {
             if (id != 7001 || !c.rowBackground) return std::nullopt;
-            battle::IntroBattleRow row;
+            features::battle::IntroBattleRow row;
             row.backGround = *c.rowBackground;
             return row;
         };
-        battle::FightData::Instance().battleId = 7001;
-        engine::GameObject& scene = battle::createBattleScene();
+        features::battle::FightData::Instance().battleId = 7001;
+        engine::GameObject& scene = features::battle::createBattleScene();
         frames(1);
         auto provider = std::make_shared<FakeProvider>();
         provider->setMapId(11);
-        battle::Fight::current()->InitFightData(provider, nullptr);
-        ASSERT_NE(battle::Battle3DRoot::Instance(), nullptr) << c.name;
-        EXPECT_EQ(battle::Battle3DRoot::Instance()->background(), c.shown) << c.name;
+        features::battle::Fight::current()->InitFightData(provider, nullptr);
+        ASSERT_NE(features::battle::Battle3DRoot::Instance(), nullptr) << c.name;
+        EXPECT_EQ(features::battle::Battle3DRoot::Instance()->background(), c.shown) << c.name;
         engine::destroyNow(&scene);
         frames(1);
     }
-    battle::resetIntroServices();
+    features::battle::resetIntroServices();
 }
 
 TEST(Bars, TimedChangeAndGuards) {
     engine::LogCapture log;
-    battle::ProgressBar bar;
+    features::battle::ProgressBar bar;
     int calls = 0;
-    bar.mCallBack = [&](battle::ProgressBar&) { ++calls; };
+    bar.mCallBack = [&](features::battle::ProgressBar&) { ++calls; };
     bar.setBloodMax(200);
     bar.setBloodCurrent(200);
     bar.update(0.02f);
@@ -220,13 +220,13 @@ TEST(Bars, TimedChangeAndGuards) {
     EXPECT_TRUE(log.contains("the CurrentBlood less than 0,Please Check it "));
 
     // A maximum of 0 draws nothing and warns instead of dividing by zero.
-    battle::ProgressBar empty;
+    features::battle::ProgressBar empty;
     empty.setBloodMax(0);
     empty.update(0.001f);
     EXPECT_TRUE(log.contains("make sure your BloodMax"));
     EXPECT_FLOAT_EQ(empty.scaleX(), 0);
 
-    battle::ProgressBar limits;
+    features::battle::ProgressBar limits;
     limits.setScaleMin(-1);
     limits.setScaleMax(-4);
     EXPECT_FLOAT_EQ(limits.ScaleMin(), 0);

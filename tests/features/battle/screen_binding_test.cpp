@@ -28,13 +28,13 @@ TEST_F(BattleScreenBinding, EveryScreenFindsWhatItBindsInItsShippedTemplate) {
         const char* path;
         core::BundlePtr bundle;
     };
-    const Row rows[] = {{battle::kFightUiPopup, core::Bundle::create()},
-                        {battle::kBattleSettingsPopup, nullptr},
-                        {battle::kWordEffectPopup, words},
-                        {battle::kFightIntroPopup, nullptr},
-                        {battle::kWinPopup, nullptr},
-                        {battle::kLosePopup, nullptr},
-                        {battle::kSweepPopup, nullptr}};
+    const Row rows[] = {{features::battle::kFightUiPopup, core::Bundle::create()},
+                        {features::battle::kBattleSettingsPopup, nullptr},
+                        {features::battle::kWordEffectPopup, words},
+                        {features::battle::kFightIntroPopup, nullptr},
+                        {features::battle::kWinPopup, nullptr},
+                        {features::battle::kLosePopup, nullptr},
+                        {features::battle::kSweepPopup, nullptr}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
         engine::GameObject* go = ui::PanelManager::Instance().ShowPopup(r.path, r.bundle);

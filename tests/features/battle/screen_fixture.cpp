@@ -23,7 +23,7 @@ ScreenTest::ScreenTest() {
     gui::registerComponents();
     script::registerScriptComponents();
     ui::registerFrameworkComponents();
-    battle::registerResultComponents();
+    features::battle::registerResultComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     gui::UICamera::setAllowMultiTouch(false);
     ui::makeUiRoot();

@@ -10,15 +10,15 @@
 namespace {
 
 TEST(BattleViewServicesTest, TheFightDataAndTheDefaultSpeedAreBackToTheirDefaults) {
-    (void)battle::FightData::Instance();
-    battle::FightUIPopup::default_fight_timescale = 4.0f;
-    battle::FightUIPopup::timescale_step = 1.5f;
+    (void)features::battle::FightData::Instance();
+    features::battle::FightUIPopup::default_fight_timescale = 4.0f;
+    features::battle::FightUIPopup::timescale_step = 1.5f;
 
     engine::resetAllServices();
 
-    EXPECT_FALSE(battle::FightData::isInstance());
-    EXPECT_EQ(battle::FightUIPopup::default_fight_timescale, 2.0f);
-    EXPECT_EQ(battle::FightUIPopup::timescale_step, 0.0f);
+    EXPECT_FALSE(features::battle::FightData::isInstance());
+    EXPECT_EQ(features::battle::FightUIPopup::default_fight_timescale, 2.0f);
+    EXPECT_EQ(features::battle::FightUIPopup::timescale_step, 0.0f);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 namespace viewtest {
 namespace {
 
-using battle::FCardTable;
+using features::battle::FCardTable;
 using battle::FSection;
-using battle::FTween;
-using battle::NumberStyle;
+using features::battle::FTween;
+using features::battle::NumberStyle;
 
 TEST(NumberStyles, Table) {
     const struct {
@@ -138,7 +138,7 @@ TEST_F(TweenTest, PreListsAndSectionsWithoutAttacker) {
     EXPECT_EQ(life(1), 990);  // the cure is clamped at the maximum, then 10 is taken
     EXPECT_EQ(FCardTable::getCardHeroByIndex(1)->morale(), 60);
     // The buff's effect sits on its card under the buff record's effect id.
-    battle::BattleCardModel* target = modelOf(FCardTable::getCardHeroByIndex(2));
+    features::battle::BattleCardModel* target = modelOf(FCardTable::getCardHeroByIndex(2));
     ASSERT_EQ(target->BuffEffectsDict.count(30501), 1u);
     ASSERT_TRUE(target->BuffEffectsDict[30501]);
     EXPECT_EQ(target->BuffEffectsDict[30501]->gameObject()->parent(), target->gameObject());

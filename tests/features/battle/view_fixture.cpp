@@ -13,9 +13,9 @@ ViewTest::ViewTest() {
     world.setScreenSize(640, 960);
     core::TimeScaleManager::Init();
     loadTables();
-    battle::BattleHooks& h = hooks();
+    features::battle::BattleHooks& h = hooks();
     h.updateLoopData = [this](int32_t loop) { hud.push_back(fmt::format("loop {}", loop)); };
-    h.playFightUIEffect = [this](battle::NumberStyle style, const std::vector<int32_t>& values,
+    h.playFightUIEffect = [this](features::battle::NumberStyle style, const std::vector<int32_t>& values,
                                  engine::Vec3) {
         std::string line = fmt::format("number {}", static_cast<int>(style));
         for (int32_t v : values) line += fmt::format(" {}", v);
@@ -118,17 +118,17 @@ battle::FCard ViewTest::fighter(int32_t index, int32_t side, int32_t point, int3
 }
 
 void ViewTest::stage(const std::vector<battle::FCard>& cards) {
-    battle::createBattleScene();
+    features::battle::createBattleScene();
     frames(1);
-    battle::FCardTable::Clear();
-    for (const auto& card : cards) battle::FCardTable::addCardHero(card);
+    features::battle::FCardTable::Clear();
+    for (const auto& card : cards) features::battle::FCardTable::addCardHero(card);
     bool done = false;
-    battle::FCardTable::CreateCard([&done] { done = true; });
+    features::battle::FCardTable::CreateCard([&done] { done = true; });
     // The cards report once the runtime atlas has answered their pictures, a few frames on.
     ASSERT_TRUE(runUntil([&done] { return done; }, 30));
-    battle::FCardTable::ShowSelf(true);
-    battle::FCardTable::ShowEnemy(true);
-    battle::BattleView::Instance().canIntegrateMoral = true;
+    features::battle::FCardTable::ShowSelf(true);
+    features::battle::FCardTable::ShowEnemy(true);
+    features::battle::BattleView::Instance().canIntegrateMoral = true;
 }
 
 }  // namespace viewtest

@@ -38,8 +38,8 @@ inline void resetProcessState() {
 }
 
 // The visible card object of a fighter (null for an adviser's empty card or no object).
-inline battle::BattleCardModel* modelOf(const battle::BattleCardPtr& card) {
-    return card && card->model ? dynamic_cast<battle::BattleCardModel*>(card->model.get())
+inline features::battle::BattleCardModel* modelOf(const features::battle::BattleCardPtr& card) {
+    return card && card->model ? dynamic_cast<features::battle::BattleCardModel*>(card->model.get())
                                : nullptr;
 }
 
@@ -102,7 +102,7 @@ protected:
     void stage(const std::vector<battle::FCard>& cards);
 
     std::vector<std::string> hud;  // what the recording hooks saw
-    battle::BattleHooks& hooks() { return battle::BattleView::Instance().hooks; }
+    features::battle::BattleHooks& hooks() { return features::battle::BattleView::Instance().hooks; }
 };
 
 }  // namespace viewtest

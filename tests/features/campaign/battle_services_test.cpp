@@ -19,15 +19,15 @@ namespace {
 
 class BattleServicesTest : public CampaignTest {
 protected:
-    BattleServicesTest() { features::installCampaignBattleServices(); }
+    BattleServicesTest() { features::campaign::installCampaignBattleServices(); }
 };
 
 TEST_F(BattleServicesTest, TheIntroductionReadsTheBattleTable) {
-    auto table = config::ProtoManager::Instance().getProto<features::BattleConfig>();
+    auto table = config::ProtoManager::Instance().getProto<features::campaign::BattleConfig>();
     ASSERT_TRUE(table);
     auto record = table->getBattleConfigData(10101);
     ASSERT_TRUE(record);
-    std::optional<battle::IntroBattleRow> row = battle::introServices().battleRow(10101);
+    std::optional<features::battle::IntroBattleRow> row = features::battle::introServices().battleRow(10101);
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->battleName.empty());
     EXPECT_EQ(row->battleName, record->battleName);
@@ -41,7 +41,7 @@ TEST_F(BattleServicesTest, TheIntroductionReadsTheBattleTable) {
         EXPECT_EQ(row->drops[i].first, record->drops[i].dropType);
         EXPECT_EQ(row->drops[i].second, record->drops[i].dropId);
     }
-    EXPECT_FALSE(battle::introServices().battleRow(999999)) << "a battle the table lacks";
+    EXPECT_FALSE(features::battle::introServices().battleRow(999999)) << "a battle the table lacks";
 }
 
 // However the story goes, the screen's close runs once: at once without a story, after the
@@ -56,24 +56,24 @@ TEST_F(BattleServicesTest, AWonBattlesStoryRunsTheCloseOnce) {
     for (const Case& c : {Case{"no story", Story::None, 1}, Case{"a story", Story::Starts, 0},
                           Case{"another trigger pending", Story::OtherPending, 1}}) {
         SCOPED_TRACE(c.name);
-        guide::StoryManager::clearInstance();
-        guide::StoryManager& stories = guide::StoryManager::Instance();
-        std::vector<guide::StoryTrigger> asked;
-        stories.storyStarter = [&](const guide::StoryTrigger& t) {
+        features::guide::StoryManager::clearInstance();
+        features::guide::StoryManager& stories = features::guide::StoryManager::Instance();
+        std::vector<features::guide::StoryTrigger> asked;
+        stories.storyStarter = [&](const features::guide::StoryTrigger& t) {
             asked.push_back(t);
             return c.story != Story::None;
         };
         int otherEnded = 0;
         if (c.story == Story::OtherPending) {
-            stories.TryToTrigger({guide::eStoryTrigger::ENTER_STAGE, 1, [&] { ++otherEnded; }});
+            stories.TryToTrigger({features::guide::eStoryTrigger::ENTER_STAGE, 1, [&] { ++otherEnded; }});
             asked.clear();
         }
         int closes = 0;
-        battle::resultServices().storyPassBattle(10101, [&closes] { ++closes; });
+        features::battle::resultServices().storyPassBattle(10101, [&closes] { ++closes; });
         EXPECT_EQ(closes, c.closesAtOnce);
         if (c.story != Story::OtherPending) {
             ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].triggerType, guide::eStoryTrigger::PASS_BATTLE);
+            EXPECT_EQ(asked[0].triggerType, features::guide::eStoryTrigger::PASS_BATTLE);
             EXPECT_EQ(asked[0].triggerValue, 10101);
         }
         stories.EndStory();
@@ -93,7 +93,7 @@ TEST_F(BattleServicesTest, ResultTriggersReachTheGuideByNumber) {
         });
     core::BundlePtr data = core::Bundle::create();
     data->setValue("battleId", 10101);
-    battle::ResultServices& results = battle::resultServices();
+    features::battle::ResultServices& results = features::battle::resultServices();
     results.sendTrigger("COMPLETE_BATTLE", data);
     for (const char* name : {"EQUIP_ENABLE", "JEWEL_ENABLE", "XINGWU_ENABLE",
                              "equip_evolution_avaliable", "hero_soul_drop"})
@@ -108,7 +108,7 @@ TEST_F(BattleServicesTest, EnterAgainOnAnActivityBattleSendsTheActivityRequest) 
     testserver::TestServer server;
     server.awaitConnection();
     connect(server.port());
-    battle::resultServices().activeEnterBattle(31002);
+    features::battle::resultServices().activeEnterBattle(31002);
     ASSERT_TRUE(frameUntil([&server] { return server.frameCount() >= 1; }));
     ASSERT_EQ(static_cast<int>(server.frames().back().id),
               static_cast<int>(module_active_battle::ID_C2S_ACTIVEBATTLE_ENTER_REQ));

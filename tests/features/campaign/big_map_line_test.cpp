@@ -12,8 +12,8 @@
 namespace {
 
 using engine::Vec3;
-using features::BigMapLine;
-using features::Bezier;
+using features::campaign::BigMapLine;
+using features::campaign::Bezier;
 
 Bezier straight(float length) {
     Bezier b;
@@ -68,16 +68,16 @@ protected:
     LineReveal() {
         auto* dotGo = engine::GameObject::create("Dot");
         dotGo->transform().setLocalScale({2, 2, 2});
-        dot = dotGo->addComponent<features::BigMapLineItem>();
+        dot = dotGo->addComponent<features::campaign::BigMapLineItem>();
         dotGo->setActive(false);
         line = engine::GameObject::create("BigmapLine0To10101")->addComponent<BigMapLine>();
-        line->dotTemplate = engine::Ref<features::BigMapLineItem>(dot);
+        line->dotTemplate = engine::Ref<features::campaign::BigMapLineItem>(dot);
         line->onLineDrawn = [this](BigMapLine&) { ++drawn; };
         line->SetLine(20, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {100, 0, 0});
         world.step(0.01);  // the line starts
     }
     engine::World world;
-    features::BigMapLineItem* dot = nullptr;
+    features::campaign::BigMapLineItem* dot = nullptr;
     BigMapLine* line = nullptr;
     int drawn = 0;
 };

@@ -25,8 +25,8 @@
 namespace campaigntest {
 namespace {
 
-using features::BuZhenItem;
-using features::BuZhenPopup;
+using features::campaign::BuZhenItem;
+using features::campaign::BuZhenPopup;
 
 using teamtest::teamList;
 
@@ -39,9 +39,9 @@ class BuZhenTest : public CampaignTest {
 protected:
     void SetUp() override {
         buildUi();
-        features::registerHeroesComponents();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        features::BuZhenPopup::resetClearCount();
+        features::heroes::registerHeroesComponents();
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        features::campaign::BuZhenPopup::resetClearCount();
         app::PlayerData& player = app::PlayerData::Instance();
         player.roleName = "[ff0000]Mei";
         // Pack positions 1 to 4 hold heroes 1001 to 1004.
@@ -52,7 +52,7 @@ protected:
             hero.mutable_base_info()->set_hero_level(10 * pos);
             player.heroPackage.emplace(pos, hero);
         }
-        features::campaignServices().playSound = [this](const std::string& path) {
+        features::campaign::campaignServices().playSound = [this](const std::string& path) {
             sounds.push_back(path);
         };
         m_subs += core::MsgManager::Instance().subscribe(
@@ -64,14 +64,14 @@ protected:
     }
 
     static void setTeam(const module_hero::PBHeroTeamList& list) {
-        app::PlayerData::Instance().heroTeam = std::make_unique<features::HeroTeam>(list);
+        app::PlayerData::Instance().heroTeam = std::make_unique<app::hero_data::HeroTeam>(list);
     }
     // Opens the popup, with the caller's team and submit routine when `team` is given.
     BuZhenPopup* open(const module_hero::PBHeroTeamList* team = nullptr) {
         core::BundlePtr bundle;
         if (team) {
-            auto data = std::make_shared<features::BuZhenData>();
-            data->team = std::make_shared<const features::HeroTeam>(*team);
+            auto data = std::make_shared<app::hero_data::BuZhenData>();
+            data->team = std::make_shared<const app::hero_data::HeroTeam>(*team);
             data->submit = [this](const std::vector<int>& h, const std::vector<int>& s) {
                 submitted.push_back({h, s});
             };
@@ -288,8 +288,8 @@ TEST_F(BuZhenTest, ASecondFingerIsRefused) {
 }
 
 TEST_F(BuZhenTest, TheGuidedLessonTakesSquareTwosCardOntoSquareFourOnce) {
-    features::campaignServices().guideRunning = [] { return true; };
-    features::campaignServices().guideTriggerType = [] { return BuZhenPopup::kGuideTrigger; };
+    features::campaign::campaignServices().guideRunning = [] { return true; };
+    features::campaign::campaignServices().guideTriggerType = [] { return BuZhenPopup::kGuideTrigger; };
     const auto team = teamList({{0, 1, 0}, {1, 2, 1}, {2, 3, 2}});
     BuZhenPopup* popup = open(&team);
     ASSERT_NE(popup, nullptr);
@@ -357,7 +357,7 @@ TEST_F(BuZhenTest, TeamMessagesRedrawAndTheButtonsClose) {
     ASSERT_NE(popup, nullptr);
     // A team handed in under "team" is shown; the player's team comes back with 33.
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("team", std::make_shared<const features::HeroTeam>(
+    bundle->setValue("team", std::make_shared<const app::hero_data::HeroTeam>(
                                  teamList({{0, 1, 2}, {1, 3, 5}})));
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_BUZHEN_POPUP, bundle);
     EXPECT_EQ(popup->itemAt(5)->heroPos, 3);
@@ -369,7 +369,7 @@ TEST_F(BuZhenTest, TeamMessagesRedrawAndTheButtonsClose) {
     EXPECT_EQ(buttonUpdates, 3);
 
     // OK during a guide closes and moves the guide on; the mask closes after 0.1 s.
-    features::campaignServices().guideRunning = [] { return true; };
+    features::campaign::campaignServices().guideRunning = [] { return true; };
     int guideNext = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::GUIDE_NEXT, [&](int32_t, const core::BundlePtr&) { ++guideNext; });

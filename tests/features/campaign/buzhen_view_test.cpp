@@ -28,7 +28,7 @@ protected:
     void openInfo() {
         auto b = core::Bundle::create();
         b->setValue("BattleId", 10101);
-        b->setValue("BattleType", features::BattleType::Normal);
+        b->setValue("BattleType", features::campaign::BattleType::Normal);
         ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", b);
         frames(3);
     }
@@ -39,7 +39,7 @@ TEST_F(FormationView, TheInfoPopupShowsAFixedPictureThatATapOpensAsTheFormationP
     openInfo();
     engine::GameObject* view = find(kView);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->getComponent<features::BuZhenView>(), nullptr);
+    ASSERT_NE(view->getComponent<features::campaign::BuZhenView>(), nullptr);
     EXPECT_EQ(view->transform().localPosition(), (engine::Vec3{0, 0, 0}));
     for (int square = 0; square < 6; ++square)
         EXPECT_NE(view->transform().find("Square" + std::to_string(square)), nullptr) << square;
@@ -54,30 +54,30 @@ TEST_F(FormationView, TheInfoPopupShowsAFixedPictureThatATapOpensAsTheFormationP
     int guideSteps = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::GUIDE_NEXT, [&guideSteps](int32_t, const core::BundlePtr&) { ++guideSteps; });
-    features::campaignServices().guideRunning = [] { return true; };
+    features::campaign::campaignServices().guideRunning = [] { return true; };
     ASSERT_TRUE(run(std::string("wait 2\ntap ") + kPopup + "/Center/BuZhenRoot\nwait 5\n"));
     EXPECT_NE(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
     EXPECT_EQ(guideSteps, 1);
 }
 
 TEST_F(FormationView, TheIntroductionsSlotBuildsTheViewUnderItsRoot) {
-    features::installCampaignBattleServices();
-    ASSERT_TRUE(battle::introServices().makeFormationView);
+    features::campaign::installCampaignBattleServices();
+    ASSERT_TRUE(features::battle::introServices().makeFormationView);
     engine::GameObject* root = engine::GameObject::create("buzhenRoot", find("UIRoot/PopupCanvas"));
-    battle::introServices().makeFormationView(*root);
+    features::battle::introServices().makeFormationView(*root);
     ASSERT_EQ(root->transform().childCount(), 1);
     EXPECT_NE(root->transform()
                   .find("BuZhenView(Clone)")
                   ->gameObject()
-                  ->getComponent<features::BuZhenView>(),
+                  ->getComponent<features::campaign::BuZhenView>(),
               nullptr);
 }
 
 TEST_F(FormationView, ATemplateWithoutTheViewGivesAnErrorAndLeavesNothing) {
-    engine::Templates::registerTemplate(features::BuZhenView::kPath,
+    engine::Templates::registerTemplate(features::campaign::BuZhenView::kPath,
                                         {{"name", "BuZhenView"}, {"layer", 5}});
     engine::GameObject* root = engine::GameObject::create("Root", find("UIRoot/PopupCanvas"));
-    EXPECT_EQ(features::BuZhenView::create(root), nullptr);
+    EXPECT_EQ(features::campaign::BuZhenView::create(root), nullptr);
     frames(1);
     EXPECT_EQ(root->transform().childCount(), 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error,

@@ -9,9 +9,9 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-using features::BattleType;
-using features::PlayerFbData;
-using features::StageInfoPtr;
+using features::campaign::BattleType;
+using features::campaign::PlayerFbData;
+using features::campaign::StageInfoPtr;
 
 StageInfoPtr stage(int32_t id, int32_t kind, int32_t star = 0) {
     auto s = std::make_shared<mb::PBStageInfo>();
@@ -21,7 +21,7 @@ StageInfoPtr stage(int32_t id, int32_t kind, int32_t star = 0) {
     s->set_status(1);
     return s;
 }
-features::BattleInfoPtr battle(int32_t id, int32_t star = 0) {
+features::campaign::BattleInfoPtr battle(int32_t id, int32_t star = 0) {
     auto b = std::make_shared<mb::PBBattleInfo>();
     b->set_id(id);
     b->set_star(star);
@@ -30,7 +30,7 @@ features::BattleInfoPtr battle(int32_t id, int32_t star = 0) {
 
 class Cache : public CampaignTest {
 protected:
-    PlayerFbData& cache() { return features::playerFbData(); }
+    PlayerFbData& cache() { return features::campaign::playerFbData(); }
 };
 
 TEST_F(Cache, KeepsFirstInsertionOrderAndReplacesWhole) {
@@ -46,7 +46,7 @@ TEST_F(Cache, KeepsFirstInsertionOrderAndReplacesWhole) {
 }
 
 TEST_F(Cache, DropsBattlesWithoutARowOrAStageMap) {
-    cache().setBattles(std::vector<features::BattleInfoPtr>{battle(10101)});
+    cache().setBattles(std::vector<features::campaign::BattleInfoPtr>{battle(10101)});
     EXPECT_EQ(cache().getBattleInfoByBattleId(10101), nullptr) << "no battle map yet";
     cache().setStages(stage(1, 1));
     cache().setBattles({battle(10102), battle(10101), battle(4242)}, 1);

@@ -94,12 +94,12 @@ protected:
             world.step(1.0 / 30);
         EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::StageConfig>(), true);
-        registry.setProto(std::make_shared<features::BattleConfig>(), true);
-        registry.setProto(std::make_shared<features::StageBoxConfig>(), true);
-        registry.setProto(std::make_shared<features::BattleBezierConfig>(), true);
+        registry.setProto(std::make_shared<features::campaign::StageConfig>(), true);
+        registry.setProto(std::make_shared<features::campaign::BattleConfig>(), true);
+        registry.setProto(std::make_shared<features::campaign::StageBoxConfig>(), true);
+        registry.setProto(std::make_shared<features::campaign::BattleBezierConfig>(), true);
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroResConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
         registry.setProto(std::make_shared<config::NPCConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
@@ -135,10 +135,10 @@ protected:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerCampaignComponents();
+        features::campaign::registerCampaignComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, m_subs, "campaign test");
-        features::campaignServices().showToast = [this](const std::string& t) {
+        features::campaign::campaignServices().showToast = [this](const std::string& t) {
             toasts.push_back(t);
         };
     }
@@ -169,10 +169,10 @@ protected:
 
     // A pond of its own under `parent`, outside the picker panel, with two lantern templates
     // (colours 1 and 2) beside it: templates are given before the pond wakes, as a scene's are.
-    static features::HeTangManager* makePond(engine::GameObject* parent, const std::string& name) {
+    static features::campaign::HeTangManager* makePond(engine::GameObject* parent, const std::string& name) {
         auto* go = engine::GameObject::create(name, parent);
         go->setActive(false);
-        auto* pond = go->addComponent<features::HeTangManager>();
+        auto* pond = go->addComponent<features::campaign::HeTangManager>();
         for (int colour = 1; colour <= 2; ++colour) {
             auto* lantern = engine::GameObject::create("Lantern" + std::to_string(colour), go);
             engine::GameObject::create("offset", lantern);

@@ -24,7 +24,7 @@ class InfoButtons : public CampaignTest {
 protected:
     InfoButtons() {
         buildUi();
-        features::installCampaignHandlers();
+        features::campaign::installCampaignHandlers();
         server.awaitConnection();
         connect(server.port());
         app::PlayerData::Instance().level = 20;
@@ -52,7 +52,7 @@ protected:
             if (auto m = f.as<M>()) out.push_back(*m);
         return out;
     }
-    static core::BundlePtr battle(int32_t id, features::BattleType type, int32_t param = 0) {
+    static core::BundlePtr battle(int32_t id, features::campaign::BattleType type, int32_t param = 0) {
         auto b = core::Bundle::create();
         b->setValue("BattleId", id);
         b->setValue("BattleType", type);
@@ -64,11 +64,11 @@ protected:
 };
 
 TEST_F(InfoButtons, ATowerStageSweepsItsStageAndCloses) {
-    open(battle(10101, features::BattleType::Tower));
+    open(battle(10101, features::campaign::BattleType::Tower));
     EXPECT_FALSE(find(std::string(kPopup) + "/Center/BtnSweep")) << "no stage to sweep";
     ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
     frames(3);
-    open(battle(10101, features::BattleType::Tower, 7));
+    open(battle(10101, features::campaign::BattleType::Tower, 7));
     tap("BtnSweep");
     const auto sweeps = received<module_tower::PBMsgTowerSDStageReq>();
     ASSERT_EQ(sweeps.size(), 1u);
@@ -79,8 +79,8 @@ TEST_F(InfoButtons, ATowerStageSweepsItsStageAndCloses) {
 
 TEST_F(InfoButtons, TheActiveButtonCallsTheOpenersFightOrEntersTheActivityBattle) {
     std::vector<int> sounds;
-    features::campaignServices().playAudio = [&sounds](int id) { sounds.push_back(id); };
-    open(battle(30391, features::BattleType::Activity));
+    features::campaign::campaignServices().playAudio = [&sounds](int id) { sounds.push_back(id); };
+    open(battle(30391, features::campaign::BattleType::Activity));
     EXPECT_FALSE(find(std::string(kPopup) + "/Center/BtnStart"));
     tap("BtnActive");
     auto entries = received<module_active_battle::PBMsgActiveBattleEnterReq>();
@@ -90,7 +90,7 @@ TEST_F(InfoButtons, TheActiveButtonCallsTheOpenersFightOrEntersTheActivityBattle
     frames(3);
 
     std::vector<int32_t> called;
-    auto bundle = battle(30701, features::BattleType::Activity);
+    auto bundle = battle(30701, features::campaign::BattleType::Activity);
     bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(
                                       [&called](int32_t id) { called.push_back(id); }));
     open(bundle);
@@ -109,7 +109,7 @@ TEST_F(InfoButtons, TheEliteResetAsksTheVipPurchaseOfItsPrivilege) {
     record->set_basic_num(3);
     auto bundle = core::Bundle::create();
     bundle->setValue("battle", record);
-    bundle->setValue("BattleType", features::BattleType::Elite);
+    bundle->setValue("BattleType", features::campaign::BattleType::Elite);
     open(bundle);
     tap("BtnReset");
     const auto asks = received<module_core::PBMsgVipBuyInfoReq>();

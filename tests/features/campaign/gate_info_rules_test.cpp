@@ -6,10 +6,10 @@
 
 namespace {
 
-using features::BattleType;
-using features::GateButtonsInput;
-using features::planSweep;
-using features::SweepPlan;
+using features::campaign::BattleType;
+using features::campaign::GateButtonsInput;
+using features::campaign::planSweep;
+using features::campaign::SweepPlan;
 
 struct ButtonsCase {
     const char* name;
@@ -43,7 +43,7 @@ GateButtonsInput opener(BattleType type, int leftTimes, int param) {
 class Buttons : public ::testing::TestWithParam<ButtonsCase> {};
 
 TEST_P(Buttons, ShowWhatTheKindAndTheRecordAllow) {
-    const auto out = features::SetButtons(GetParam().in);
+    const auto out = features::campaign::SetButtons(GetParam().in);
     const std::array<bool, 8> shown{out.stars,  out.energyCost, out.startFight, out.active,
                                     out.sweep,  out.sweep10,    out.eliteCount, out.eliteReset};
     EXPECT_EQ(shown, GetParam().shown);
@@ -100,8 +100,8 @@ TEST(SweepPlans, FromTheWishTicketsEnergyCostAndPrice) {
         EXPECT_EQ(plan.times, c.times);
         EXPECT_EQ(plan.price, c.total);
     }
-    EXPECT_EQ(features::sweep10Wish(0, 0), 10);
-    EXPECT_EQ(features::sweep10Wish(3, 2), 2);
+    EXPECT_EQ(features::campaign::sweep10Wish(0, 0), 10);
+    EXPECT_EQ(features::campaign::sweep10Wish(3, 2), 2);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ namespace {
 TEST(PageFit, KeepsTheLastUnlockedNodeInsideTheBand) {
     // 960 high with bars of 100: the band runs from -380 to 380; a node's icon spans 160.
     auto fit = [](std::optional<float> nodeY, float low, float high) {
-        features::PageFitInput in;
+        features::campaign::PageFitInput in;
         in.screenHeight = 960;
         in.topDis = 100;
         in.bottomDis = 100;
@@ -119,7 +119,7 @@ TEST(PageFit, KeepsTheLastUnlockedNodeInsideTheBand) {
         in.lowestNodeY = low;
         in.highestNodeY = high;
         in.pageY = 30;
-        return features::getCalcHeight(in);
+        return features::campaign::getCalcHeight(in);
     };
     auto inside = fit(0, 0, 0);
     ASSERT_TRUE(inside);
@@ -133,10 +133,10 @@ TEST(PageFit, KeepsTheLastUnlockedNodeInsideTheBand) {
     ASSERT_TRUE(above);
     EXPECT_EQ(above->offsetY, 380 - (470 - 80 + 30) - 160);
     EXPECT_FALSE(fit(std::nullopt, 0, 0)) << "no node: nothing to fit";
-    features::PageFitInput flat;
+    features::campaign::PageFitInput flat;
     flat.screenHeight = 0;  // a height below 1 counts as 1
     flat.lastNodeY = 0;
-    EXPECT_TRUE(features::getCalcHeight(flat));
+    EXPECT_TRUE(features::campaign::getCalcHeight(flat));
 }
 
 }  // namespace

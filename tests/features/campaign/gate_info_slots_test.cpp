@@ -41,14 +41,14 @@ private:
 class Slots : public CampaignTest {
 protected:
     Slots() {
-        features::registerCampaignComponents();
+        features::campaign::registerCampaignComponents();
         ui::CardCreater::install(std::make_shared<FakeCards>());
     }
     ~Slots() override { ui::CardCreater::install(nullptr); }
 
     engine::GameObject* slotTemplate() {
         auto* go = engine::GameObject::create("SlotTemplate");
-        go->addComponent<features::GateInfoItem>();
+        go->addComponent<features::campaign::GateInfoItem>();
         engine::GameObject::create("Boss", go)->setActive(false);
         go->setActive(false);
         return go;
@@ -63,14 +63,14 @@ protected:
 };
 
 TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
-    features::BattleConfigData row;
+    features::campaign::BattleConfigData row;
     row.npcHeroIds = {101, 102, 103, 104, 105};
     row.BossId = 103;
     row.drops = {{40001, 1}, {2001, 4}};
     engine::GameObject* enemies = engine::GameObject::create("Enemies");
     engine::GameObject* drops = engine::GameObject::create("Drops");
     engine::GameObject::create("Old", drops);
-    features::createGateInfoSlots(row, *slotTemplate(), 120, enemies, drops);
+    features::campaign::createGateInfoSlots(row, *slotTemplate(), 120, enemies, drops);
     ASSERT_EQ(enemies->transform().childCount(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -79,7 +79,7 @@ TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
         EXPECT_FLOAT_EQ(slot->transform().localPosition().x, i * 120 * 0.85f);
         EXPECT_FLOAT_EQ(slot->transform().localScale().x, 0.85f);
         EXPECT_EQ(cardOf(*slot), "npc:" + std::to_string(101 + i));
-        EXPECT_EQ(slot->getComponent<features::GateInfoItem>()->boss(), i == 2);
+        EXPECT_EQ(slot->getComponent<features::campaign::GateInfoItem>()->boss(), i == 2);
         EXPECT_EQ(slot->transform().find("Boss")->gameObject()->activeSelf(), i == 2);
     }
     ASSERT_EQ(drops->transform().childCount(), 2) << "the old slot is gone";
@@ -94,7 +94,7 @@ TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
 
 TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
     buildUi();
-    features::registerItemTipsComponents();
+    features::items::registerItemTipsComponents();
     auto bundle = core::Bundle::create();
     bundle->setValue("BattleId", 10102);
     ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
@@ -107,7 +107,7 @@ TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
     // Pressing an enemy shows the tip card of that non-player hero.
     auto* slot = enemies->transform().child(1)->gameObject();
     slot->getComponent<gui::UIEventListener>()->onPress(true);
-    features::TipBase* tip = features::TipManager::Instance().Tips();
+    features::items::TipBase* tip = features::items::TipManager::Instance().Tips();
     ASSERT_NE(tip, nullptr) << log.text();
     std::function<bool(engine::Transform&)> holds = [&holds](engine::Transform& t) {
         if (t.gameObject()->name() == "npc:103") return true;

@@ -31,16 +31,16 @@ constexpr const char* kBattlePicture = "textures/heros/npcs/battle_2001";
 class GateInfoTexts : public CampaignTest {
 protected:
     GateInfoTexts() {
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
         buildUi();
         engine::GameObject::create("EffectManager")->addComponent<assets::EffectManager>();
-        features::campaignServices().itemCount = [](int id) { return id == 40001 ? 2 : 0; };
+        features::campaign::campaignServices().itemCount = [](int id) { return id == 40001 ? 2 : 0; };
     }
-    features::GateInfoPopup* open(const core::BundlePtr& bundle) {
+    features::campaign::GateInfoPopup* open(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
         frames(2);
         auto* go = find(kPopup);
-        return go ? go->getComponent<features::GateInfoPopup>() : nullptr;
+        return go ? go->getComponent<features::campaign::GateInfoPopup>() : nullptr;
     }
     static core::BundlePtr battle(int32_t id, int32_t star) {
         auto record = std::make_shared<mb::PBBattleInfo>();
@@ -81,7 +81,7 @@ TEST_F(GateInfoTexts, TheBattlePictureLoadsAfterItsBackgroundFadesInAndIsGivenBa
     EXPECT_LT(stage->alpha(), 0.5f) << "the picture starts transparent";
     frames(12);  // 0.4 s
     EXPECT_FLOAT_EQ(stage->alpha(), 1.0f);
-    EXPECT_EQ(find(kPopup)->getComponent<features::GateInfoPictures>()->lastStageImage(),
+    EXPECT_EQ(find(kPopup)->getComponent<features::campaign::GateInfoPictures>()->lastStageImage(),
               kBattlePicture);
 
     ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
@@ -104,7 +104,7 @@ TEST_F(GateInfoTexts, TitleEnergyAndPowerTextsAndTheStartEffectOfABattleNotWonYe
     ASSERT_NE(open(battle(10101, 0)), nullptr);
     EXPECT_EQ(text("Name"), "At the gate");
     EXPECT_EQ(text("TiLi/TiLiCost1"), "[170000]×5");
-    EXPECT_EQ(text("TiLi/TiLiCost"), features::campaignServices().text("TiLiCost"));
+    EXPECT_EQ(text("TiLi/TiLiCost"), features::campaign::campaignServices().text("TiLiCost"));
     EXPECT_EQ(text("Power"), core::LanguageUtil::Get("RightPower", {"200"}));
     EXPECT_NE(find(std::string(kPopup) + "/Center/BtnStart/effect_3000004"), nullptr);
     EXPECT_FALSE(shown("Consume"))
@@ -123,14 +123,14 @@ TEST_F(GateInfoTexts, TitleEnergyAndPowerTextsAndTheStartEffectOfABattleNotWonYe
 TEST_F(GateInfoTexts, ABattleThatCostsAnItemShowsTheConsumeLine) {
     auto bundle = core::Bundle::create();
     bundle->setValue("BattleId", 10101);
-    bundle->setValue("BattleType", features::BattleType::Activity);
+    bundle->setValue("BattleType", features::campaign::BattleType::Activity);
     auto cost = std::make_shared<module_props::PBPropsInfo>();
     cost->set_props_id(40001);
     cost->set_props_num(3);
     bundle->setValue("BattleConsume", cost);
     ASSERT_NE(open(bundle), nullptr);
     EXPECT_TRUE(shown("Consume"));
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     const std::string icon = items->getItemConfigData(40001)->ItemResSmall;
     EXPECT_EQ(text("Consume"), core::LanguageUtil::Get("GateInfo_Consume",
                                                        {"Silk thread", icon, "2", "3", "Silk thread"}));
@@ -146,7 +146,7 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     int resets = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::WHEREGO_PINTU_RESET, [&resets](int32_t, const core::BundlePtr&) { ++resets; });
-    features::WhereGoInfo& hunt = features::WhereGoInfo::Instance();
+    features::challenges::WhereGoInfo& hunt = features::challenges::WhereGoInfo::Instance();
     for (int id : {701, 702, 703}) {
         module_props::PBPropsInfo frag;
         frag.set_props_id(id);
@@ -159,7 +159,7 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     auto open2 = [&] {
         auto bundle = core::Bundle::create();
         bundle->setValue("BattleId", 10101);
-        bundle->setValue("BattleType", features::BattleType::Activity);
+        bundle->setValue("BattleType", features::campaign::BattleType::Activity);
         bundle->setValue("BattleNum", -1);
         bundle->setValue("whereGo", true);
         bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(

@@ -22,7 +22,7 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-using features::StageInfoPtr;
+using features::campaign::StageInfoPtr;
 
 StageInfoPtr stage(int32_t id, int32_t status) {
     auto s = std::make_shared<mb::PBStageInfo>();
@@ -49,9 +49,9 @@ TEST(GatePaging, NearStagesFollowTheListOrderAndNeedAnUnlockedNeighbour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(features::nearStage(stages, c.current, c.step), c.expected);
+        EXPECT_EQ(features::campaign::nearStage(stages, c.current, c.step), c.expected);
     }
-    EXPECT_EQ(features::nearStage({stage(1, 1), stage(2, 0)}, 1, 1), std::nullopt);
+    EXPECT_EQ(features::campaign::nearStage({stage(1, 1), stage(2, 0)}, 1, 1), std::nullopt);
 }
 
 TEST(GatePaging, ReleaseMovesOnlyPastTheSnapDistanceToAnExistingPage) {
@@ -66,20 +66,20 @@ TEST(GatePaging, ReleaseMovesOnlyPastTheSnapDistanceToAnExistingPage) {
         {60, 41, true, true, -1},   {-0.5f, -100.5f, true, true, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(features::gateReleaseStep(c.pageX, c.rootX, c.previous, c.next), c.step)
+        EXPECT_EQ(features::campaign::gateReleaseStep(c.pageX, c.rootX, c.previous, c.next), c.step)
             << c.pageX << " + " << c.rootX;
     }
 }
 
 TEST(GatePaging, AxisAndClipBand) {
-    EXPECT_EQ(features::gateDragAxis({5, -4}), features::GateDragAxis::Sideways);
-    EXPECT_EQ(features::gateDragAxis({-4, 4}), features::GateDragAxis::Vertical);
-    const features::GateClip clip = features::ResizeClip(960, 100, 51);
+    EXPECT_EQ(features::campaign::gateDragAxis({5, -4}), features::campaign::GateDragAxis::Sideways);
+    EXPECT_EQ(features::campaign::gateDragAxis({-4, 4}), features::campaign::GateDragAxis::Vertical);
+    const features::campaign::GateClip clip = features::campaign::ResizeClip(960, 100, 51);
     EXPECT_EQ(clip.center.y, -24) << "integer halves";
     EXPECT_EQ(clip.size.x, 640);
     EXPECT_EQ(clip.size.y, 809);
-    EXPECT_EQ(features::gateMapLayout().BottomDis, 51);
-    features::ResizeClip(960, 100, 100);
+    EXPECT_EQ(features::campaign::gateMapLayout().BottomDis, 51);
+    features::campaign::ResizeClip(960, 100, 100);
 }
 
 // Stages 1, 2 and 3 of the normal kind, all unlocked; 1 and 2 have their battles cached, 3
@@ -88,11 +88,11 @@ class Paging : public CampaignTest {
 protected:
     Paging() {
         buildUi();
-        features::installCampaignHandlers();
+        features::campaign::installCampaignHandlers();
         server.awaitConnection();
         connect(server.port());
-        features::playerFbData().setStageBattleInfo({battles(1, 10101), battles(2, 10201)});
-        features::playerFbData().setStages(stage(3, 1));
+        features::campaign::playerFbData().setStageBattleInfo({battles(1, 10101), battles(2, 10201)});
+        features::campaign::playerFbData().setStages(stage(3, 1));
     }
     std::shared_ptr<mb::PBStageBattleInfo> battles(int32_t stageId, int32_t battleId) {
         auto info = std::make_shared<mb::PBStageBattleInfo>();
@@ -102,13 +102,13 @@ protected:
         b->set_status(1);
         return info;
     }
-    features::GateMapPopup* open(int32_t stageId) {
+    features::campaign::GateMapPopup* open(int32_t stageId) {
         auto bundle = core::Bundle::create();
-        bundle->setValue("data", features::playerFbData().getStageBattleInfo(stageId));
+        bundle->setValue("data", features::campaign::playerFbData().getStageBattleInfo(stageId));
         ui::PanelManager::Instance().ShowPopup("panels/GateMapPopup", bundle);
         frames(3);
         auto* go = find("UIRoot/PopupCanvas/GateMapPopup(Clone)");
-        return go ? go->getComponent<features::GateMapPopup>() : nullptr;
+        return go ? go->getComponent<features::campaign::GateMapPopup>() : nullptr;
     }
     std::vector<std::vector<int32_t>> stageRequests() const {
         std::vector<std::vector<int32_t>> out;
@@ -146,7 +146,7 @@ TEST_F(Paging, OpeningAsksOnlyForTheUncachedNeighbour) {
 }
 
 TEST_F(Paging, ASidewaysDragBuildsTheCachedNeighbourAndAReleaseMovesOrSnapsBack) {
-    features::GateMapPopup* map = open(2);
+    features::campaign::GateMapPopup* map = open(2);
     ASSERT_NE(map, nullptr);
     engine::Input& input = engine::Input::of(world);
     input.touchDown(0, {40, 480});
@@ -176,7 +176,7 @@ TEST_F(Paging, ASidewaysDragBuildsTheCachedNeighbourAndAReleaseMovesOrSnapsBack)
 }
 
 TEST_F(Paging, AVerticalDragScrollsAndNeverPages) {
-    features::GateMapPopup* map = open(2);
+    features::campaign::GateMapPopup* map = open(2);
     ASSERT_NE(map, nullptr);
     auto* page = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page");
     const float y = page->transform().localPosition().y;
@@ -189,28 +189,28 @@ TEST_F(Paging, AVerticalDragScrollsAndNeverPages) {
 }
 
 TEST_F(Paging, SlidesPastTheEndsToastOrWalkTheLockedStages) {
-    features::GateMapPopup* map = open(1);
+    features::campaign::GateMapPopup* map = open(1);
     ASSERT_NE(map, nullptr);
     map->onSlide(8);
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0], features::campaignServices().text("NoneStage"));
+    EXPECT_EQ(toasts[0], features::campaign::campaignServices().text("NoneStage"));
     map->onSlide(4);
     EXPECT_EQ(toasts.size(), 1u) << "stage 2 is next: nothing to say";
 
     // Stage 2 locked with its tip: a leftward slide from stage 1 walks 2 (toast, level 1 < 3
     // stops the walk).
-    features::playerFbData().getStageInfoByStageId(2)->set_status(0);
-    features::playerFbData().getStageInfoByStageId(3)->set_status(0);
+    features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(0);
+    features::campaign::playerFbData().getStageInfoByStageId(3)->set_status(0);
     app::PlayerData::Instance().level = 1;
     map->onSlide(4);
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toasts[1], "Clear Entering the Palace first");
     // Stage 3 has no table row and stage 2 is passed by level: the walk visits both.
     app::PlayerData::Instance().level = 5;
-    features::playerFbData().getStageInfoByStageId(2)->set_status(8);
+    features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(8);
     map->onSlide(4);
     ASSERT_EQ(toasts.size(), 3u);
-    EXPECT_EQ(toasts[2], features::campaignServices().text("Pvp_Lock_Level") + " 3");
+    EXPECT_EQ(toasts[2], features::campaign::campaignServices().text("Pvp_Lock_Level") + " 3");
 }
 
 }  // namespace
@@ -225,12 +225,12 @@ namespace {
 class PageChange : public Paging {
 protected:
     PageChange() {
-        features::campaignServices().playMusic = [this](const std::string& path) {
+        features::campaign::campaignServices().playMusic = [this](const std::string& path) {
             music.push_back(path);
         };
-        guide::StoryManager::Instance().storyStarter = [this](const guide::StoryTrigger& t) {
+        features::guide::StoryManager::Instance().storyStarter = [this](const features::guide::StoryTrigger& t) {
             triggers.push_back(t.triggerValue);
-            return t.triggerType == guide::eStoryTrigger::ENTER_STAGE && t.triggerValue == 1;
+            return t.triggerType == features::guide::eStoryTrigger::ENTER_STAGE && t.triggerValue == 1;
         };
     }
     static engine::GameObject* node(const std::string& page, int32_t battle) {
@@ -242,12 +242,12 @@ protected:
 };
 
 TEST_F(PageChange, NodesComeBackFromThePoolAndTheNewStageRunsItsStory) {
-    features::GateMapPopup* map = open(2);
+    features::campaign::GateMapPopup* map = open(2);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(triggers, std::vector<int32_t>{2}) << "the first page asks for its story";
-    EXPECT_FALSE(guide::StoryManager::Instance().pendingTrigger()) << "stage 2 has none";
+    EXPECT_FALSE(features::guide::StoryManager::Instance().pendingTrigger()) << "stage 2 has none";
     EXPECT_TRUE(music.empty()) << "no story, no music";
-    features::GateMapPool* pool = features::GateMapPool::Instance();
+    features::campaign::GateMapPool* pool = features::campaign::GateMapPool::Instance();
     ASSERT_NE(pool, nullptr);
     const engine::Ref<engine::GameObject> before(node("Page", 10201));
     ASSERT_TRUE(before);
@@ -265,36 +265,36 @@ TEST_F(PageChange, NodesComeBackFromThePoolAndTheNewStageRunsItsStory) {
     EXPECT_FALSE(parked->activeSelf());
     EXPECT_EQ(parked->transform().parent(), &pool->gameObject()->transform());
     EXPECT_TRUE(now == before.get() || parked == before.get());
-    EXPECT_EQ(now->getComponent<features::GateItem>()->battleId, 10101);
+    EXPECT_EQ(now->getComponent<features::campaign::GateItem>()->battleId, 10101);
 
     EXPECT_EQ(triggers, (std::vector<int32_t>{2, 1}));
-    ASSERT_TRUE(guide::StoryManager::Instance().pendingTrigger());
+    ASSERT_TRUE(features::guide::StoryManager::Instance().pendingTrigger());
     EXPECT_TRUE(music.empty()) << "the music waits for the story's end";
-    guide::StoryManager::Instance().EndStory();
+    features::guide::StoryManager::Instance().EndStory();
     EXPECT_EQ(music, std::vector<std::string>{"audio/music/gate"});
 
     ui::PanelManager::Instance().ClosePopup(map->gameObject());
     frames(2);
-    EXPECT_EQ(features::GateMapPool::Instance(), nullptr) << "the pool goes with the map";
+    EXPECT_EQ(features::campaign::GateMapPool::Instance(), nullptr) << "the pool goes with the map";
 }
 
 TEST_F(PageChange, NoStoryWhileTheGuideLeadsAndASecondTriggerIsAnsweredAtOnce) {
-    features::campaignServices().guideJumping = [] { return true; };
+    features::campaign::campaignServices().guideJumping = [] { return true; };
     ASSERT_NE(open(1), nullptr);
     EXPECT_TRUE(triggers.empty());
     ui::PanelManager::Instance().ClosePopup("panels/GateMapPopup");
     frames(2);
 
-    features::campaignServices().guideJumping = [] { return false; };
+    features::campaign::campaignServices().guideJumping = [] { return false; };
     int answered = 0;
-    guide::StoryManager::Instance().storyStarter = [](const guide::StoryTrigger&) { return true; };
-    EXPECT_TRUE(guide::StoryManager::Instance().TryToTrigger(
-        {guide::eStoryTrigger::ENTER_STAGE, 9, [&answered] { ++answered; }}));
+    features::guide::StoryManager::Instance().storyStarter = [](const features::guide::StoryTrigger&) { return true; };
+    EXPECT_TRUE(features::guide::StoryManager::Instance().TryToTrigger(
+        {features::guide::eStoryTrigger::ENTER_STAGE, 9, [&answered] { ++answered; }}));
     ASSERT_NE(open(1), nullptr);
-    EXPECT_EQ(guide::StoryManager::Instance().pendingTrigger()->triggerValue, 9)
+    EXPECT_EQ(features::guide::StoryManager::Instance().pendingTrigger()->triggerValue, 9)
         << "the story already running keeps its trigger";
     EXPECT_TRUE(music.empty()) << "the map's trigger was answered at once, without a story";
-    guide::StoryManager::Instance().EndStory();
+    features::guide::StoryManager::Instance().EndStory();
     EXPECT_EQ(answered, 1);
     EXPECT_TRUE(music.empty());
 }
@@ -309,7 +309,7 @@ TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
     ASSERT_NE(open(1), nullptr);
     ui::PanelManager::Instance().ClosePopup("panels/GateMapPopup");
     frames(2);
-    EXPECT_EQ(pond->Status(), features::camera_status::em_looping);
+    EXPECT_EQ(pond->Status(), features::campaign::camera_status::em_looping);
     EXPECT_TRUE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
 }
 
@@ -337,13 +337,13 @@ TEST_F(PageChange, TheMapMakesItsMoneyBarAndRefreshesItAndTheTaskBadge) {
     std::vector<std::string> parents;
     std::array<int, 3> cells{};
     int redraws = 0, badges = 0;
-    features::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
+    features::campaign::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
                                                     std::array<int, 3> kinds) {
         parents.push_back(parent->gameObject()->name());
         cells = kinds;
-        return features::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
+        return features::campaign::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
     };
-    features::campaignServices().refreshTaskBadge = [&](engine::GameObject* button) {
+    features::campaign::campaignServices().refreshTaskBadge = [&](engine::GameObject* button) {
         if (button && button->name() == "BtnTask") ++badges;
     };
     ASSERT_NE(open(2), nullptr);
@@ -366,7 +366,7 @@ TEST_F(PageChange, TheTaskButtonsBadgeFollowsTheTaskCache) {
         info->set_task_id(3);
         info->set_task_type(module_task::COMMON_TASK);
         info->set_task_statu(status);
-        features::CachedTaskData::Instance().RefreshRoleTaskList(&list);
+        features::tasks::CachedTaskData::Instance().RefreshRoleTaskList(&list);
     };
     tasks(module_task::TASK_COMPLATE);
     ASSERT_NE(open(2), nullptr);
@@ -376,7 +376,7 @@ TEST_F(PageChange, TheTaskButtonsBadgeFollowsTheTaskCache) {
     tasks(module_task::TASK_END);
     core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
     EXPECT_FALSE(badge->activeSelf());
-    features::CachedTaskData::clearInstance();
+    features::tasks::CachedTaskData::clearInstance();
 }
 
 }  // namespace

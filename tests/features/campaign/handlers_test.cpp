@@ -17,7 +17,7 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-using features::playerFbData;
+using features::campaign::playerFbData;
 
 class Handlers : public CampaignTest {
 protected:
@@ -29,18 +29,18 @@ protected:
               "panels/GateMapPopup"})
             stubScreen(stub);
         // The gained-items popup is the shipped one: the rows it shows are what the player sees.
-        features::registerItemsComponents();
+        features::items::registerItemsComponents();
         config::ProtoManager::Instance().setProto(std::make_shared<config::GameConfig>(), true);
         ui::PanelManager::Instance().SetChangePanelCallback(
             [this](const ui::PanelData& panel) { opened.push_back(panel.path()); });
-        features::campaignServices().showAlert = [this](const features::CampaignAlert& alert) {
+        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& alert) {
             alerts.push_back(alert);
             return true;
         };
         for (int32_t id : {1219, 1221, 1222, 1224, 1230, 1231, 1240, 1250, 1251, 1252, 7019})
             m_subs += core::MsgManager::Instance().subscribe(
                 id, [this](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); });
-        features::installCampaignHandlers();
+        features::campaign::installCampaignHandlers();
         server.awaitConnection();
         connect(server.port());
     }
@@ -68,8 +68,8 @@ protected:
     }
     // The rows of the open gained-items popup; -1 without one.
     static int gainRows() {
-        auto* popup = dynamic_cast<features::GainPropPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::GainPropPopup::kPath));
+        auto* popup = dynamic_cast<features::items::GainPropPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::items::GainPropPopup::kPath));
         return popup ? static_cast<int>(popup->rows().size()) : -1;
     }
 
@@ -88,7 +88,7 @@ protected:
 
     testserver::TestServer server;
     std::vector<std::string> opened;
-    std::vector<features::CampaignAlert> alerts;
+    std::vector<features::campaign::CampaignAlert> alerts;
     std::vector<int32_t> posted;
 };
 
@@ -124,16 +124,16 @@ TEST_F(Handlers, WorldInformationRoutesByLevelAndAdverts) {
         // the pond's screen in the second case) does not take them away with the old one.
         EXPECT_EQ(opened.back(), c.advert ? "panels/PromotionPopup" : c.panel);
         EXPECT_EQ(popups(), c.advert ? std::vector<std::string>{"PromotionPopup"} : std::vector<std::string>{});
-        EXPECT_EQ(features::CampaignState::Instance().areaStatus.at(1).status, 3);
-        EXPECT_EQ(features::CampaignState::Instance().sweepCost->props_list(0).props_num(), 8);
+        EXPECT_EQ(features::campaign::CampaignState::Instance().areaStatus.at(1).status, 3);
+        EXPECT_EQ(features::campaign::CampaignState::Instance().sweepCost->props_list(0).props_num(), 8);
         EXPECT_NE(std::find(posted.begin(), posted.end(), 1240), posted.end());
     }
 }
 
 TEST_F(Handlers, AForcedGuideScreenAsksForItsStageOrOpensNothing) {
-    std::vector<features::ForcedPanel> forced{{2, ""}, {1, "1"}};
+    std::vector<features::campaign::ForcedPanel> forced{{2, ""}, {1, "1"}};
     size_t next = 0;
-    features::campaignServices().forcedPanel = [&]() -> std::optional<features::ForcedPanel> {
+    features::campaign::campaignServices().forcedPanel = [&]() -> std::optional<features::campaign::ForcedPanel> {
         return next < forced.size() ? std::optional(forced[next++]) : std::nullopt;
     };
     deliver(mb::ID_S2C_SEND_WORLD_INFO, mb::PBMsgWorldInfo());
@@ -173,14 +173,14 @@ TEST_F(Handlers, StageInformationOnDemandSendsOnlyWhatTheCacheLacks) {
     EXPECT_EQ(posted, (std::vector<int32_t>{1250}));
     EXPECT_TRUE(opened.empty()) << "no popup asked: nothing opens";
 
-    features::campaign_request::GetStagesInfo({1}, true);
+    features::campaign::campaign_request::GetStagesInfo({1}, true);
     frames(2);
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
     ASSERT_FALSE(opened.empty()) << "without the pond the picker opens on the stage";
     EXPECT_EQ(opened.back(), "panels/HeDengPanel");
 
-    features::campaign_request::GetStagesInfo({1, 2}, false);
-    features::campaign_request::GetStagesInfo({2}, true);
+    features::campaign::campaign_request::GetStagesInfo({1, 2}, false);
+    features::campaign::campaign_request::GetStagesInfo({2}, true);
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 2; }))
         << "the second goes out: the first waits for nothing";
     frames(3);
@@ -205,7 +205,7 @@ TEST_F(Handlers, AStarChestReplyUpdatesTheAwardsAndReleasesTheChest) {
     mb::PBMsgStagesInfoRes stages;
     *stages.add_stages() = stageWithBattles(1, {10101});
     deliver(mb::ID_S2C_STAGES_INFO_RES, stages);
-    auto& guard = features::CampaignState::Instance().guards.starAward;
+    auto& guard = features::campaign::CampaignState::Instance().guards.starAward;
     ASSERT_TRUE(guard.begin());
     mb::PBMsgGetAreaStarAwardRes res;
     res.set_stage_id(1);
@@ -248,12 +248,12 @@ TEST_F(Handlers, TheElitePurchaseAsksOnceAndPaysOnce) {
     mb::PBMsgJYBattleResetRes bought;
     bought.mutable_battle_info()->set_id(10101);
     deliver(mb::ID_S2C_JY_BATTLE_RESET_RES, bought);
-    EXPECT_FALSE(features::CampaignState::Instance().guards.eliteBuy.pending());
+    EXPECT_FALSE(features::campaign::CampaignState::Instance().guards.eliteBuy.pending());
     EXPECT_EQ(popups(), (std::vector<std::string>{"GateInfoPopup"}));
 }
 
 TEST_F(Handlers, EveryGuardOpensAgainTenSecondsAfterAnUnansweredRequest) {
-    features::CampaignGuards& guards = features::CampaignState::Instance().guards;
+    features::campaign::CampaignGuards& guards = features::campaign::CampaignState::Instance().guards;
     const std::vector<net::PendingRequest*> all = {&guards.enterBattle, &guards.sweep,
                                                    &guards.eliteBuy, &guards.starAward,
                                                    &guards.gateBox};
@@ -265,7 +265,7 @@ TEST_F(Handlers, EveryGuardOpensAgainTenSecondsAfterAnUnansweredRequest) {
 }
 
 TEST_F(Handlers, AnyErrorNoticeReleasesAGuard) {
-    auto& guard = features::CampaignState::Instance().guards.gateBox;
+    auto& guard = features::campaign::CampaignState::Instance().guards.gateBox;
     ASSERT_TRUE(guard.begin());
     EXPECT_FALSE(guard.begin());
     module_core::PBMsgCommonErrorCode error;
@@ -299,13 +299,13 @@ TEST_F(Handlers, AFirstClearDropWaitsForTheMusicScoreLevel) {
     app::PlayerData::Instance().level = 29;
     deliver(mb::ID_S2C_FIRST_BATTLE_DROP_NOTIFY, notice);
     EXPECT_TRUE(popups().empty());
-    EXPECT_NE(features::CampaignState::Instance().battleFirstDropData.m_Notify, nullptr);
+    EXPECT_NE(features::campaign::CampaignState::Instance().battleFirstDropData.m_Notify, nullptr);
     app::PlayerData::Instance().level = 30;
-    features::CampaignState::Instance().battleFirstDropData.ShowQinpuUnlock();
+    features::campaign::CampaignState::Instance().battleFirstDropData.ShowQinpuUnlock();
     frames(2);
     EXPECT_EQ(popups(), (std::vector<std::string>{"GainPropPopup"}));
     EXPECT_EQ(gainRows(), 1) << "the first clear's item";
-    EXPECT_EQ(features::CampaignState::Instance().battleFirstDropData.m_Notify, nullptr);
+    EXPECT_EQ(features::campaign::CampaignState::Instance().battleFirstDropData.m_Notify, nullptr);
 }
 
 }  // namespace

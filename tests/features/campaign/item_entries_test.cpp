@@ -36,8 +36,8 @@ class CampaignItemEntriesTest : public CampaignTest {
 protected:
     CampaignItemEntriesTest() {
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
-        registry.setProto(std::make_shared<features::ItemDropConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemDropConfig>(), true);
         registry.setProto(std::make_shared<config::DropInfoConfig>(), true);
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
     }
@@ -49,8 +49,8 @@ protected:
     // with the asked battles, echoing the popup flag.
     void start(std::vector<int32_t> open) {
         buildUi();
-        features::registerItemsComponents();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        features::items::registerItemsComponents();
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         server.answer(mb::ID_C2S_BATTLE_STATUS_REQ, [open](const testserver::ClientFrame&) {
             mb::PBMsgBattleStatusRes res;
             for (int32_t id : open) res.add_battle_id(id);
@@ -69,28 +69,28 @@ protected:
             return std::vector<std::string>{
                 testserver::TestServer::frame(mb::ID_S2C_BATTLE_INFO_RES, res)};
         });
-        features::installCampaignHandlers();
-        features::installCampaignItemEntries();
+        features::campaign::installCampaignHandlers();
+        features::campaign::installCampaignItemEntries();
         // The status answer's handler is the challenge modes'.
         net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges,
-                                             &features::registerWhereGoHandlers);
+                                             &features::challenges::registerWhereGoHandlers);
         server.awaitConnection();
         connect(server.port());
     }
 
-    features::ItemCollectPopup* openGuide(int itemId) {
+    features::items::ItemCollectPopup* openGuide(int itemId) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", itemId);
         bundle->setValue("max", 5);
         engine::GameObject* go =
-            ui::PanelManager::Instance().ShowPopup(features::ItemCollectPopup::kPath, bundle);
+            ui::PanelManager::Instance().ShowPopup(features::items::ItemCollectPopup::kPath, bundle);
         EXPECT_NE(go, nullptr) << log.text();
         frames(3);
-        return go ? go->getComponent<features::ItemCollectPopup>() : nullptr;
+        return go ? go->getComponent<features::items::ItemCollectPopup>() : nullptr;
     }
-    static features::ItemCollectItem* battleEntry(features::ItemCollectPopup& popup, int id) {
+    static features::items::ItemCollectItem* battleEntry(features::items::ItemCollectPopup& popup, int id) {
         for (const auto& entry : popup.entries())
-            if (entry && entry->DropType() == features::DropItemType::CommonFB &&
+            if (entry && entry->DropType() == features::items::DropItemType::CommonFB &&
                 entry->battleId() == id)
                 return entry.get();
         return nullptr;
@@ -112,12 +112,12 @@ TEST_F(CampaignItemEntriesTest, TheGuideAsksWhichBattlesAreOpenAndLeadsToTheBatt
     auto cached = std::make_shared<mb::PBBattleInfo>();
     cached->set_id(10102);
     cached->set_status(1);
-    features::playerFbData().setBattles({cached}, 1);
+    features::campaign::playerFbData().setBattles({cached}, 1);
 
-    features::ItemCollectPopup* guide = openGuide(40001);
+    features::items::ItemCollectPopup* guide = openGuide(40001);
     ASSERT_NE(guide, nullptr);
-    features::ItemCollectItem* first = battleEntry(*guide, 10101);
-    features::ItemCollectItem* second = battleEntry(*guide, 10102);
+    features::items::ItemCollectItem* first = battleEntry(*guide, 10101);
+    features::items::ItemCollectItem* second = battleEntry(*guide, 10102);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->locked());  // from the campaign cache
@@ -142,7 +142,7 @@ TEST_F(CampaignItemEntriesTest, TheGuideAsksWhichBattlesAreOpenAndLeadsToTheBatt
     frames(2);
     auto* info = engine::GameObject::find("UIRoot/PopupCanvas/GateInfoPopup(Clone)");
     ASSERT_NE(info, nullptr);
-    auto* popup = info->getComponent<features::GateInfoPopup>();
+    auto* popup = info->getComponent<features::campaign::GateInfoPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->battleId(), 10101);
 }
@@ -151,12 +151,12 @@ TEST_F(CampaignItemEntriesTest, TheGuideAsksWhichBattlesAreOpenAndLeadsToTheBatt
 // malformed answer is refused with a diagnostic and leaves the guide as it was.
 TEST_F(CampaignItemEntriesTest, AStatusAnswerOnlyUnlocksTheBattlesItNames) {
     start({10201});
-    features::ItemCollectPopup* guide = openGuide(40001);
+    features::items::ItemCollectPopup* guide = openGuide(40001);
     ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(server.waitUntil([&] { return !framesOf(mb::ID_C2S_BATTLE_STATUS_REQ).empty(); }));
     frames(10);
     for (int id : {10101, 10102}) {
-        features::ItemCollectItem* entry = battleEntry(*guide, id);
+        features::items::ItemCollectItem* entry = battleEntry(*guide, id);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->locked()) << id;
     }
@@ -171,20 +171,20 @@ TEST_F(CampaignItemEntriesTest, AStatusAnswerOnlyUnlocksTheBattlesItNames) {
 // Without a battle id the entry asks nothing; names other features own stay unregistered.
 TEST_F(CampaignItemEntriesTest, TheEntryNeedsABattleIdAndOtherEntriesStayUnavailable) {
     start({});
-    EXPECT_TRUE(features::ItemEntries::run(features::entry::CampaignBattleInfo, nullptr));
-    EXPECT_TRUE(features::ItemEntries::run(features::entry::CampaignBattleInfo,
+    EXPECT_TRUE(features::items::ItemEntries::run(features::items::entry::CampaignBattleInfo, nullptr));
+    EXPECT_TRUE(features::items::ItemEntries::run(features::items::entry::CampaignBattleInfo,
                                            core::Bundle::create()));
-    EXPECT_FALSE(features::ItemEntries::run(features::entry::Palace, nullptr));
+    EXPECT_FALSE(features::items::ItemEntries::run(features::items::entry::Palace, nullptr));
     EXPECT_TRUE(log.contains("palace: the module is not available"));
     frames(5);
     EXPECT_TRUE(framesOf(mb::ID_C2S_BATTLE_INFO_REQ).empty());
     // The cache's status bits, none for a battle it does not know.
-    EXPECT_EQ(features::itemsServices().battleStatus(10101), std::nullopt);
+    EXPECT_EQ(features::items::itemsServices().battleStatus(10101), std::nullopt);
     auto known = std::make_shared<mb::PBBattleInfo>();
     known->set_id(10101);
     known->set_status(3);
-    features::playerFbData().setBattles({known}, 1);
-    EXPECT_EQ(features::itemsServices().battleStatus(10101), std::optional<int>(3));
+    features::campaign::playerFbData().setBattles({known}, 1);
+    EXPECT_EQ(features::items::itemsServices().battleStatus(10101), std::optional<int>(3));
 }
 
 }  // namespace

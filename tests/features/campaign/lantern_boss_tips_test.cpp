@@ -15,8 +15,8 @@
 namespace campaigntest {
 namespace {
 
-using features::LanternInertia;
-using features::MapLantern;
+using features::campaign::LanternInertia;
+using features::campaign::MapLantern;
 
 void settle(MapLantern& lantern) {
     for (int i = 0; i < 30 && lantern.snapping(); ++i) lantern.step(1.0 / 30);
@@ -127,8 +127,8 @@ TEST(Lantern, AFlickBrakesToAStopOrStopsAtAnEndAndSnaps) {
 }
 
 TEST(LanternController, ADragAndAFlickThroughTheControllerSnapToAStage) {
-    features::MapLanternController controller;
-    EXPECT_EQ(features::MapLanternController::Instance(), &controller);
+    features::campaign::MapLanternController controller;
+    EXPECT_EQ(features::campaign::MapLanternController::Instance(), &controller);
     std::vector<std::string> sounds;
     controller.playSound = [&](const std::string& path) { sounds.push_back(path); };
     MapLantern& lantern = controller.currentLantern();
@@ -165,7 +165,7 @@ TEST(LanternController, ADragAndAFlickThroughTheControllerSnapToAStage) {
 }
 
 TEST(LanternController, GuidesBlockDragsAndFlicksAndClicksNeedAHandler) {
-    features::MapLanternController controller;
+    features::campaign::MapLanternController controller;
     std::vector<std::string> sounds;
     controller.playSound = [&](const std::string& path) { sounds.push_back(path); };
     controller.isGuiding = [] { return true; };
@@ -187,7 +187,7 @@ TEST(LanternController, GuidesBlockDragsAndFlicksAndClicksNeedAHandler) {
 TEST(LanternController, ASwitchSlidesOutRefillsAndSlidesInAndIgnoresASecondRequest) {
     std::vector<std::string> order;
     {
-        features::MapLanternController controller;
+        features::campaign::MapLanternController controller;
         controller.switchLantern(true, [&] { order.push_back("ready"); },
                                  [&] { order.push_back("done"); });
         EXPECT_EQ(order, (std::vector<std::string>{"ready", "done"})) << "no copy yet: at once";
@@ -215,13 +215,13 @@ TEST(LanternController, ASwitchSlidesOutRefillsAndSlidesInAndIgnoresASecondReque
         controller.update(0.1);
         EXPECT_EQ(order, (std::vector<std::string>{"ready", "done"}));
         EXPECT_FALSE(controller.switching());
-        EXPECT_EQ(controller.lanternPosition(), features::MapLanternController::Position{});
+        EXPECT_EQ(controller.lanternPosition(), features::campaign::MapLanternController::Position{});
     }
-    EXPECT_EQ(features::MapLanternController::Instance(), nullptr) << "cleared when destroyed";
+    EXPECT_EQ(features::campaign::MapLanternController::Instance(), nullptr) << "cleared when destroyed";
 }
 
 TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCallback) {
-    using features::LanternSurface;
+    using features::campaign::LanternSurface;
     std::vector<std::pair<std::string, std::function<void(LanternSurface::TexturePtr)>>> queue;
     std::vector<std::string> released;
     LanternSurface face;
@@ -267,7 +267,7 @@ TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCall
 // The face's view deletes the face with its node; a portrait still on its way is given back
 // without touching the deleted face.
 TEST(LanternSurface, APortraitArrivingAfterTheFaceIsDeletedIsReleased) {
-    using features::LanternSurface;
+    using features::campaign::LanternSurface;
     std::vector<std::function<void(LanternSurface::TexturePtr)>> queue;
     std::vector<std::string> released;
     auto face = std::make_unique<LanternSurface>();
@@ -285,23 +285,23 @@ class BossTipsTest : public CampaignTest {};
 
 TEST_F(BossTipsTest, TheTipPlacesBelowNearTheTopAndAboveElsewhere) {
     // c 960, background 200: below once 200 + d > 940, that is a touch above 740 of 960 px.
-    EXPECT_FLOAT_EQ(features::BossTips::placeY(300, 200, 960, 900, 960), 300 - 200 - 20);
-    EXPECT_FLOAT_EQ(features::BossTips::placeY(-100, 200, 960, 400, 960), -100 + 20);
-    EXPECT_FLOAT_EQ(features::BossTips::placeY(0, 200, 960, 900, 0), -220) << "height 0 as 1";
-    EXPECT_EQ(features::BossTips::slotX(),
+    EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(300, 200, 960, 900, 960), 300 - 200 - 20);
+    EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(-100, 200, 960, 400, 960), -100 + 20);
+    EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(0, 200, 960, 900, 0), -220) << "height 0 as 1";
+    EXPECT_EQ(features::campaign::BossTips::slotX(),
               (std::array<float, 6>{-225, -135, -45, 45, 135, 225}));
 }
 
 TEST_F(BossTipsTest, UnknownAwardsLeaveGapsOnlySixShowAndOnCloseKeepsItHidden) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::GuildBossAwardConfig>(),
+    config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildBossAwardConfig>(),
                                               true);
     engine::GameObject* go = engine::GameObject::create("BossTips");
     engine::GameObject* icons = engine::GameObject::create("Icons", go);
     engine::GameObject* item = engine::GameObject::create("Item", go);
-    item->addComponent<features::BossTipsItem>();
+    item->addComponent<features::campaign::BossTipsItem>();
     item->setActive(false);
     (void)icons;
-    auto* tips = go->addComponent<features::BossTips>();
+    auto* tips = go->addComponent<features::campaign::BossTips>();
     // The sample table holds award 1 (an item, 50 of it); 7 and 8 have no record.
     tips->setData({7, 1, 8, 1, 1, 1, 1, 1}, "Boss", "drops", {100, 100});
     ASSERT_EQ(tips->items().size(), 4u) << "slots 0 and 2 empty, the seventh and eighth never";

@@ -25,10 +25,10 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-using features::HeDengPanel;
-using features::HeTangManager;
+using features::campaign::HeDengPanel;
+using features::campaign::HeTangManager;
 
-features::StageInfoPtr stage(int32_t id, int32_t status) {
+features::campaign::StageInfoPtr stage(int32_t id, int32_t status) {
     auto s = std::make_shared<mb::PBStageInfo>();
     s->set_id(id);
     s->set_battle_type(1);
@@ -51,7 +51,7 @@ TEST(Pond, DragFactorTreatsAMissingHeightAsOne) {
 
 class Picker : public CampaignTest {
 protected:
-    void open(std::vector<features::StageInfoPtr> areaStages) {
+    void open(std::vector<features::campaign::StageInfoPtr> areaStages) {
         buildUi();
         stubScreen("panels/MainMenuPanel");
         stubScreen("panels/GateMapPopup");
@@ -69,7 +69,7 @@ protected:
             core::MsgID::VIEW_HEDENG_STAR, [this](int32_t, const core::BundlePtr& b) {
                 views.push_back({b->getValue<int32_t>("stageId"), b->getValue<bool>("view")});
             });
-        features::installCampaignHandlers();
+        features::campaign::installCampaignHandlers();
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/HeDengPanel");
         frameUntil([this] { return panel() && panel()->startCount() == 0; });
@@ -167,19 +167,19 @@ TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
     // flies 400 units a second, 0.52 s.
     EXPECT_DOUBLE_EQ(pond()->seek_speed, 400);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_pause);
+    EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_pause);
     for (int i = 0; i < 15; ++i) world.step(1.0 / 30);
     EXPECT_EQ(pond()->currentStageId(), 1) << "still flying after 0.5 s";
     for (int i = 0; i < 2; ++i) world.step(1.0 / 30);
     EXPECT_EQ(pond()->currentStageId(), 2);
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
+    EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_looping);
     // The current lantern is locked: its tip, or the level popup when it waits for the level.
     std::vector<int> levelPopups;
-    features::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
+    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back(), "Clear Entering the Palace first");
-    features::playerFbData().getStageInfoByStageId(2)->set_status(8);
+    features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(8);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
     EXPECT_EQ(toasts.size(), 1u);
     EXPECT_EQ(levelPopups, std::vector<int>{3});
@@ -188,7 +188,7 @@ TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
     pond()->FocusGate(1);
     pond()->OnTapGate(*pond()->GetHeDengByStageId(1));
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }));
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_top);
+    EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_top);
 }
 
 // A tap on the current lantern and the lock test behind next and previous: an open stage above
@@ -213,9 +213,9 @@ TEST_F(Picker, TheCurrentLanternAndTheLockTestShowTheLevelPopupOrTheTip) {
     open({stage(1, 5), stage(2, 5)});
     ASSERT_NE(pond(), nullptr);
     std::vector<int> levelPopups;
-    features::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
+    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
     for (const auto& c : cases) {
-        features::playerFbData().getStageInfoByStageId(2)->set_status(c.status);
+        features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(c.status);
         app::PlayerData::Instance().level = c.roleLevel;
         toasts.clear();
         levelPopups.clear();
@@ -227,14 +227,14 @@ TEST_F(Picker, TheCurrentLanternAndTheLockTestShowTheLevelPopupOrTheTip) {
             << c.what;
         EXPECT_EQ(toasts, *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
             << c.what;
-        EXPECT_EQ(pond()->Status() == features::camera_status::em_top, c.entered) << c.what;
+        EXPECT_EQ(pond()->Status() == features::campaign::camera_status::em_top, c.entered) << c.what;
         EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), entries + (c.entered ? 1 : 0)) << c.what;
         pond()->LeaveGate();
         // The lock test the neighbours go through says the same and flies nowhere.
         levelPopups.clear();
         toasts.clear();
-        EXPECT_EQ(pond()->CheckLock(2), !features::stageUnlocked(c.status)) << c.what;
-        if (!features::stageUnlocked(c.status)) {
+        EXPECT_EQ(pond()->CheckLock(2), !features::campaign::stageUnlocked(c.status)) << c.what;
+        if (!features::campaign::stageUnlocked(c.status)) {
             EXPECT_EQ(levelPopups,
                       c.levelPopup ? std::vector<int>{c.levelPopup} : std::vector<int>{});
             EXPECT_EQ(toasts,
@@ -266,7 +266,7 @@ TEST_F(Picker, NextAndPreviousFlyOnlyToAnUnlockedNeighbourAndSpeakAtTheEnds) {
     EXPECT_EQ(pond()->currentStageId(), 1);
     EXPECT_EQ(toasts, std::vector<std::string>{"Clear Entering the Palace first"});
     toasts.clear();
-    features::playerFbData().getStageInfoByStageId(2)->set_status(5);
+    features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(5);
     pond()->Next();
     settle();
     EXPECT_EQ(pond()->currentStageId(), 2);
@@ -275,7 +275,7 @@ TEST_F(Picker, NextAndPreviousFlyOnlyToAnUnlockedNeighbourAndSpeakAtTheEnds) {
     settle();
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_TRUE(toasts.empty());
-    features::playerFbData().getStageInfoByStageId(2)->set_status(0);
+    features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(0);
     pond()->Next();  // the last lantern, now locked: its reason
     EXPECT_EQ(toasts, std::vector<std::string>{"Clear Entering the Palace first"});
     toasts.clear();
@@ -346,7 +346,7 @@ TEST_F(Picker, APondWithoutLanternTemplatesIsNoPond) {
 TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped) {
     open({stage(1, 5), stage(2, 0)});
     ASSERT_NE(pond(), nullptr);
-    features::playerFbData().setStages(stage(2, 5));
+    features::campaign::playerFbData().setStages(stage(2, 5));
     pond()->UpdateNewGate(2);
     EXPECT_EQ(pond()->lanterns().size(), 2u);
     EXPECT_TRUE(pond()->GetHeDengByStageId(2)->isUnLock);
@@ -362,7 +362,7 @@ TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
     fresh->InitData({1, 2});
     ASSERT_EQ(fresh->currentStageId(), 0);
     fresh->OnTapGate(*fresh->GetHeDengByStageId(1));
-    EXPECT_EQ(fresh->Status(), features::camera_status::em_pause);
+    EXPECT_EQ(fresh->Status(), features::campaign::camera_status::em_pause);
     for (int i = 0; i < 15 * 30; ++i) world.step(1.0 / 30);
     EXPECT_EQ(fresh->currentStageId(), 1);
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "a flight, not an entry";
@@ -414,16 +414,16 @@ TEST_F(Picker, ShowingAgainRebuildsThePondAndEntersAPendingNewStageOutsideAGuide
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "showing the areas enters nothing";
 
     // During a guide the jump stays pending; the pond waits at the new stage, entered.
-    features::campaignServices().guideRunning = [] { return true; };
+    features::campaign::campaignServices().guideRunning = [] { return true; };
     showAgain();
     EXPECT_EQ(assets::SceneManager::currentScene(), "map_hetang_01");
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_lookingdown);
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_FALSE(shown(1));
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
 
     // Outside a guide the flight with focus (here of no distance) enters the stage.
-    features::campaignServices().guideRunning = [] { return false; };
+    features::campaign::campaignServices().guideRunning = [] { return false; };
     showAgain();
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
     EXPECT_EQ(pond()->currentStageId(), 2);
@@ -432,7 +432,7 @@ TEST_F(Picker, ShowingAgainRebuildsThePondAndEntersAPendingNewStageOutsideAGuide
     // Nothing pending: the rebuilt pond shows the last stage in its entered state.
     hide(true);
     showAgain();
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_lookingdown);
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_FALSE(shown(1));
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1) << "entered once";
@@ -456,7 +456,7 @@ TEST_F(Picker, DragsOnThePondTurnTheCameraHalfATurnPerScreenHeight) {
     auto drag = [&](engine::Vec2 from, float dx, const std::function<void()>& during = {}) {
         input.touchDown(0, from);
         frames(1);
-        EXPECT_EQ(p->Status(), features::camera_status::em_pause) << "pressed";
+        EXPECT_EQ(p->Status(), features::campaign::camera_status::em_pause) << "pressed";
         if (during) during();
         const double before = p->idleAngle;
         for (int i = 1; i <= 4; ++i) {
@@ -466,7 +466,7 @@ TEST_F(Picker, DragsOnThePondTurnTheCameraHalfATurnPerScreenHeight) {
         const double turned = p->idleAngle - before;
         input.touchUp(0, from + engine::Vec2{dx, 0});
         frames(1);
-        EXPECT_EQ(p->Status(), features::camera_status::em_looping) << "released";
+        EXPECT_EQ(p->Status(), features::campaign::camera_status::em_looping) << "released";
         return turned;
     };
     const engine::Vec2 water = screenOf(p->transform().position()) + engine::Vec2{220, 220};
@@ -488,7 +488,7 @@ TEST_F(Picker, DragsOnThePondTurnTheCameraHalfATurnPerScreenHeight) {
     EXPECT_NEAR(drag(water, 192, [this] { world.setScreenSize(640, 480); }), 36.0, 1e-6);
     world.setScreenSize(640, 960);
 
-    features::campaignServices().guideRunning = [] { return true; };
+    features::campaign::campaignServices().guideRunning = [] { return true; };
     EXPECT_EQ(drag(water, 192), 0.0) << "during a guide";
 }
 
@@ -503,11 +503,11 @@ namespace {
 TEST_F(Picker, TheTabRecordFollowsTheTabAndTheMoneyBarIsMadeAndRedrawn) {
     std::vector<std::string> parents;
     int redraws = 0;
-    features::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
+    features::campaign::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
                                                     std::array<int, 3> cells) {
         parents.push_back(parent->gameObject()->name());
         EXPECT_EQ(cells, (std::array<int, 3>{3, 1, 2}));
-        return features::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
+        return features::campaign::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
     };
     auto elite = stage(3, 1);
     elite->set_battle_type(2);
@@ -515,9 +515,9 @@ TEST_F(Picker, TheTabRecordFollowsTheTabAndTheMoneyBarIsMadeAndRedrawn) {
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0) << "Normal";
     EXPECT_EQ(parents, std::vector<std::string>{"MoneyBar"});
-    panel()->setBattleType(features::BattleType::Elite);
+    panel()->setBattleType(features::campaign::BattleType::Elite);
     EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 1) << "Elite";
-    panel()->setBattleType(features::BattleType::Normal);
+    panel()->setBattleType(features::campaign::BattleType::Normal);
     EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0);
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
     EXPECT_EQ(redraws, 1);
@@ -541,7 +541,7 @@ TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnd
     ASSERT_EQ(p->currentStageId(), 2);
     app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
     p->OnTapGate(*p->GetHeDengByStageId(2));  // the current lantern: enter stage 2
-    EXPECT_EQ(p->Status(), features::camera_status::em_top);
+    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_top);
     EXPECT_TRUE(shown(2));
     EXPECT_FALSE(shown(1));
     p->StartLooping();
@@ -549,7 +549,7 @@ TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnd
     EXPECT_TRUE(shown(1));
 
     p->SetToEnterStatus();
-    EXPECT_EQ(p->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_lookingdown);
     EXPECT_FALSE(shown(1));
     auto* animation = p->cameraGo()->getComponent<engine::Animation>();
     engine::AnimationState* look = animation->state(HeTangManager::kLookClip);
@@ -558,7 +558,7 @@ TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnd
     EXPECT_FALSE(look->enabled()) << "shown, not played";
     p->StayLooking();
     p->LeaveGate();
-    EXPECT_EQ(p->Status(), features::camera_status::em_looping);
+    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_looping);
     EXPECT_TRUE(shown(1));
 
     int done = 0;
@@ -568,7 +568,7 @@ TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnd
     EXPECT_TRUE(animation->isPlaying(HeTangManager::kLookClip));
     p->OnTapGate(*p->GetHeDengByStageId(1));
     frames(1);
-    EXPECT_EQ(p->Status(), features::camera_status::em_looping) << "a tap during the look flies nowhere";
+    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_looping) << "a tap during the look flies nowhere";
     frames(30);  // 1.0 s: the clip's length, not yet the extra 0.1 s
     EXPECT_TRUE(p->isLockClick);
     EXPECT_EQ(done, 0);

@@ -12,14 +12,14 @@
 namespace campaigntest {
 namespace {
 
-using features::PveExplainInfoLoader;
-using features::PveMissionConfigData;
+using features::campaign::PveExplainInfoLoader;
+using features::campaign::PveMissionConfigData;
 
 class PveMissions : public ::testing::Test {
 protected:
     ~PveMissions() override { engine::resetAllServices(); }
     static void file(const std::string& text) {
-        engine::Resources::registerText(features::kPveInfoDataPath, text);
+        engine::Resources::registerText(features::campaign::kPveInfoDataPath, text);
     }
     engine::LogCapture log;
 };
@@ -84,7 +84,7 @@ TEST_F(PveMissions, AMissingFileOrRootLeavesEmptyDefinitionsWithADiagnostic) {
 }
 
 TEST_F(PveMissions, ItemSortComparesByNumberAndMissingRecordsAsEqual) {
-    features::PveMissionItem a, b;
+    features::campaign::PveMissionItem a, b;
     a.Num = 1;
     b.Num = 2;
     EXPECT_EQ(PveMissionConfigData::itemSort(&a, &b), -1);

@@ -43,7 +43,7 @@ protected:
         auto module = std::make_unique<testserver::TeamMissionWorld>(*gameWorld, settings);
         missions = module.get();
         gameWorld->addModule(std::move(module));
-        features::installPveHandlers();
+        features::campaign::installPveHandlers();
         // The battle screen's part: each replay runs its report for a second, then ends.
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
@@ -59,7 +59,7 @@ protected:
             int32_t own = 0, enemy = 0;
             if (provider) provider->RequestFightReport(list, own, enemy);
             const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
+            auto& data = features::battle::FightData::Instance();
             data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), true);
             data.FightEnd(won, &list, own, enemy);
         });
@@ -68,7 +68,7 @@ protected:
         server.awaitConnection();
         connect(server.port());
         // Other features enter the event by asking for the own progress.
-        features::pve_request::NowMyProgressReq();
+        features::campaign::pve_request::NowMyProgressReq();
     }
     bool run(const std::string& text) {
         return runScript(text, 6000, [this] { return log.text(); });
@@ -113,8 +113,8 @@ TEST_F(PveRoad, CreateReadyFightThreeWavesTheBossTheWinPopupAndTheNextMission) {
     ASSERT_EQ(replays.size(), 3u);
     EXPECT_TRUE(replays[2]->getValue<bool>("bossFlag"));
     EXPECT_FALSE(replays[0]->getValue<bool>("bossFlag"));
-    auto* win = dynamic_cast<features::PveBattleWinPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPveBattleWinPopup));
+    auto* win = dynamic_cast<features::campaign::PveBattleWinPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveBattleWinPopup));
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->rowCount(), 3) << "one row per member, with its drop";
     EXPECT_EQ(fightEnds, 2) << "the two waves before the boss";
@@ -125,10 +125,10 @@ TEST_F(PveRoad, CreateReadyFightThreeWavesTheBossTheWinPopupAndTheNextMission) {
     ASSERT_TRUE(run("waitidle UIRoot\nwaitfor " + room + "BtnFight 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(find("UIRoot/PopupCanvas/PveBattleWinPopup(Clone)"), nullptr);
     EXPECT_EQ(fightEnds, 3);
-    auto& data = features::PvePlayerData::Instance();
+    auto& data = features::campaign::PvePlayerData::Instance();
     EXPECT_EQ(data.getRoomProgress(), 2);
     EXPECT_EQ(data.getMyProgress(), 1);
-    EXPECT_EQ(data.getNowRoomStatus(), features::E_ROOM_STATUS_NULL);
+    EXPECT_EQ(data.getNowRoomStatus(), features::campaign::E_ROOM_STATUS_NULL);
     EXPECT_NE(find("UIRoot/ContentCanvas/PvePanel(Clone)/GatePage/BigmapLine10101To10102"),
               nullptr);
     EXPECT_EQ(labelText(room + "Mission").find("The inner courtyard") != std::string::npos, true)

@@ -16,7 +16,7 @@ namespace campaigntest {
 namespace {
 
 namespace bi = module_bitch;
-using features::PvePlayerData;
+using features::campaign::PvePlayerData;
 
 constexpr int32_t kMe = 777001;
 
@@ -35,21 +35,21 @@ class PveRoom : public CampaignTest {
 protected:
     PveRoom() {
         buildUi();
-        for (const char* stub : {features::kPvePanel, features::kPveMyTeamPopup,
-                                 features::kPveTeamInfoPopup, features::kPvePassMissionPopup,
-                                 features::kPveBattleWinPopup, "panels/BattleLosePopup"})
+        for (const char* stub : {features::campaign::kPvePanel, features::campaign::kPveMyTeamPopup,
+                                 features::campaign::kPveTeamInfoPopup, features::campaign::kPvePassMissionPopup,
+                                 features::campaign::kPveBattleWinPopup, "panels/BattleLosePopup"})
             stubScreen(stub);
-        features::PveExplainInfoData six;
+        features::campaign::PveExplainInfoData six;
         for (int n = 1; n <= 6; ++n) {
-            features::PveMissionItem item;
+            features::campaign::PveMissionItem item;
             item.Num = n;
             item.Name = "mission" + std::to_string(n);
             item.npcList = {101, 102, 103};
             six.ItemList.push_back(item);
         }
-        features::PveMissionConfigData::Instance().setExplainData(six);
+        features::campaign::PveMissionConfigData::Instance().setExplainData(six);
         app::PlayerData::Instance().roleId = kMe;
-        features::campaignServices().showAlert = [this](const features::CampaignAlert& alert) {
+        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& alert) {
             alerts.push_back(alert);
             return true;
         };
@@ -59,10 +59,10 @@ protected:
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START,
             [this](int32_t, const core::BundlePtr& b) { starts.push_back(b); });
-        features::installPveHandlers();
+        features::campaign::installPveHandlers();
         server.awaitConnection();
         connect(server.port());
-        ui::PanelManager::Instance().ChangePanel(features::kPvePanel);
+        ui::PanelManager::Instance().ChangePanel(features::campaign::kPvePanel);
         frames(3);
     }
     void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
@@ -99,7 +99,7 @@ protected:
     }
 
     testserver::TestServer server;
-    std::vector<features::CampaignAlert> alerts;
+    std::vector<features::campaign::CampaignAlert> alerts;
     std::vector<int32_t> posted;
     std::vector<core::BundlePtr> starts;
 };
@@ -124,7 +124,7 @@ TEST_F(PveRoom, TheRoomProgressIsTheLowestPositiveNextMissionFromTheCaptainOn) {
         EXPECT_EQ(PvePlayerData::Instance().getRoomProgress(), c.progress) << c.captain;
         EXPECT_EQ(PvePlayerData::Instance().getRoomId(), 31);
         EXPECT_EQ(PvePlayerData::Instance().getMyRoomVersion(), 4);
-        EXPECT_TRUE(isOpen(features::kPveMyTeamPopup));
+        EXPECT_TRUE(isOpen(features::campaign::kPveMyTeamPopup));
     }
     EXPECT_TRUE(wasPosted(core::MsgID::MULTI_PVE_RETMAP));
     EXPECT_TRUE(wasPosted(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO)) << "the open popup refreshes";
@@ -143,13 +143,13 @@ TEST_F(PveRoom, ANoticeWithoutARoomOrMembersLeavesTheRoom) {
     EXPECT_EQ(count(bi::ID_C2S_BITCH_REQUEST_PROGRESS_REQ), 1);
     EXPECT_TRUE(wasPosted(core::MsgID::MULTI_PVE_KICK_ME));
     EXPECT_TRUE(wasPosted(core::MsgID::MULTI_PVE_RETMAP));
-    EXPECT_EQ(PvePlayerData::Instance().getNowRoomStatus(), features::E_ROOM_STATUS_NULL);
+    EXPECT_EQ(PvePlayerData::Instance().getNowRoomStatus(), features::campaign::E_ROOM_STATUS_NULL);
     EXPECT_EQ(app::PlayerData::Instance().multiPveRoomStatus, 0);
 }
 
 TEST_F(PveRoom, NoticesAreDroppedWhileTheHubIsClosed) {
     ui::PanelManager::Instance().ChangePanel("panels/BattleLosePopup");
-    ASSERT_TRUE(frameUntil([] { return !isOpen(features::kPvePanel); }));
+    ASSERT_TRUE(frameUntil([] { return !isOpen(features::campaign::kPvePanel); }));
     joinRoom({memberOf(kMe, 2)});
     EXPECT_EQ(PvePlayerData::Instance().getRoomId(), 0);
 }
@@ -195,13 +195,13 @@ TEST_F(PveRoom, TheEnterBattleReplySetsTheTipProgressVersionAndStatus) {
         int32_t upper, lower, result;
         int32_t uiUpper, uiLower;
         int32_t roomProgress;
-        features::ERoomStatus status;
+        features::campaign::ERoomStatus status;
     };
     const Case cases[] = {
-        {0, 1, 1, 6, 3, 7, features::E_ROOM_STATUS_CAN_JOIN},  // all passed: count + 1
-        {4, 1, 1, 3, 3, 4, features::E_ROOM_STATUS_IN_BATTE},  // won the last wave of 3
-        {4, 3, 1, 4, 2, 4, features::E_ROOM_STATUS_IN_BATTE},
-        {4, 2, 0, 4, 2, 4, features::E_ROOM_STATUS_IN_BATTE},  // lost: the wave stays
+        {0, 1, 1, 6, 3, 7, features::campaign::E_ROOM_STATUS_CAN_JOIN},  // all passed: count + 1
+        {4, 1, 1, 3, 3, 4, features::campaign::E_ROOM_STATUS_IN_BATTE},  // won the last wave of 3
+        {4, 3, 1, 4, 2, 4, features::campaign::E_ROOM_STATUS_IN_BATTE},
+        {4, 2, 0, 4, 2, 4, features::campaign::E_ROOM_STATUS_IN_BATTE},  // lost: the wave stays
     };
     for (const Case& c : cases) {
         PvePlayerData::clearInstance();
@@ -221,7 +221,7 @@ TEST_F(PveRoom, TheEnterBattleReplySetsTheTipProgressVersionAndStatus) {
         EXPECT_FALSE(d.canFight) << "the replay chain runs";
     }
     ASSERT_EQ(starts.size(), 4u);
-    EXPECT_EQ(starts[0]->getValue<int>("fightType"), battle::FightData::MultiPve);
+    EXPECT_EQ(starts[0]->getValue<int>("fightType"), features::battle::FightData::MultiPve);
 }
 
 TEST_F(PveRoom, AReplyThatFailsOrArrivesDuringAChainStopsEarly) {
@@ -245,7 +245,7 @@ TEST_F(PveRoom, AReplyThatFailsOrArrivesDuringAChainStopsEarly) {
     EXPECT_EQ(d.getRoomProgress(), 3);
     EXPECT_EQ(d.getRoomLowerProgress(), 1);
     EXPECT_EQ(d.getMyRoomVersion(), 8);
-    EXPECT_EQ(d.getNowRoomStatus(), features::E_ROOM_STATUS_IN_BATTE);
+    EXPECT_EQ(d.getNowRoomStatus(), features::campaign::E_ROOM_STATUS_IN_BATTE);
 }
 
 TEST_F(PveRoom, TheStartLadderResendsTwiceThenOffersOneManualResend) {
@@ -256,7 +256,7 @@ TEST_F(PveRoom, TheStartLadderResendsTwiceThenOffersOneManualResend) {
     ASSERT_TRUE(frameUntil([this] { return startsSent().size() == 1; }));
     EXPECT_EQ(startsSent()[0].upper_battle_index(), 2);
     EXPECT_EQ(startsSent()[0].room_version(), 4);
-    EXPECT_EQ(d.getNowRoomStatus(), features::E_ROOM_STATUS_IN_BATTE);
+    EXPECT_EQ(d.getNowRoomStatus(), features::campaign::E_ROOM_STATUS_IN_BATTE);
     const int perSecond = 30;
     frames(5 * perSecond + 5);
     ASSERT_EQ(alerts.size(), 1u);
@@ -339,7 +339,7 @@ TEST_F(PveRoom, TheChainReplaysEveryReportThenEndsByTheLastResult) {
     d.SetEnterBattleRes(reply);
     d.onReplayEnd(true, starts.back());
     frames(3);
-    EXPECT_TRUE(isOpen(features::kPveBattleWinPopup));
+    EXPECT_TRUE(isOpen(features::campaign::kPveBattleWinPopup));
 }
 
 TEST_F(PveRoom, LogoutClearsTheRoomButKeepsTheDefinitions) {
@@ -351,7 +351,7 @@ TEST_F(PveRoom, LogoutClearsTheRoomButKeepsTheDefinitions) {
     EXPECT_EQ(d.memberCount(), 0);
     EXPECT_EQ(d.getRoomProgress(), -1);
     EXPECT_EQ(d.ReqIndex(), 0);
-    EXPECT_EQ(features::PveMissionConfigData::Instance().getMaxMissionCount(), 6);
+    EXPECT_EQ(features::campaign::PveMissionConfigData::Instance().getMaxMissionCount(), 6);
     frames(6 * 30);
     EXPECT_TRUE(alerts.empty()) << "the time-out went with the room";
 }

@@ -49,7 +49,7 @@ namespace {
 
 namespace bi = module_bitch;
 namespace md = module_define;
-using features::PvePlayerData;
+using features::campaign::PvePlayerData;
 
 constexpr int32_t kMe = 777001;
 constexpr const char* kHub = "UIRoot/ContentCanvas/PvePanel(Clone)/";
@@ -75,10 +75,10 @@ protected:
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kMe;
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        features::installPveHandlers();
+        features::campaign::installPveHandlers();
         server.awaitConnection();
         connect(server.port());
-        ui::PanelManager::Instance().ChangePanel(features::kPvePanel);
+        ui::PanelManager::Instance().ChangePanel(features::campaign::kPvePanel);
         EXPECT_TRUE(frameUntil([] { return find(std::string(kHub) + "Buttons/BtnCreate"); }));
         frames(3);
     }
@@ -125,18 +125,18 @@ protected:
 
 TEST_F(PveScreens, WhileTheRoomFightsTheHubButtonsAndTheBackKeyDoNothing) {
     const auto before = server.frames().size();
-    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_IN_BATTE);
     for (const char* button : {"BtnCreate", "BtnQuickJoin", "BtnJoin", "BtnRules", "BtnBack"})
         tap(std::string(kHub) + "Buttons/" + button);
-    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel);
+    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPvePanel);
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->onBackKey()) << "handled all the same";
     frames(10);
     EXPECT_EQ(server.frames().size(), before);
-    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::kPvePanel);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::campaign::kPvePanel);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup), nullptr);
 
-    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_NULL);
+    PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_NULL);
     tap(std::string(kHub) + "Buttons/BtnCreate");
     tap(std::string(kHub) + "Buttons/BtnQuickJoin");
     EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_CREATE_REQ, 1));
@@ -190,10 +190,10 @@ TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
     const int before = count(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ);
     ASSERT_TRUE(run(std::string("tap ") + kList + "RadioCanJoin\ntap " + kList + "RadioAll\nwait 3\n"));
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ, before + 1));
-    auto* popup = dynamic_cast<features::PveTeamInfoPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup));
+    auto* popup = dynamic_cast<features::campaign::PveTeamInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->requestType(), features::E_REQUEST_TYPE_CAN_JOIN);
+    EXPECT_EQ(popup->requestType(), features::campaign::E_REQUEST_TYPE_CAN_JOIN);
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomRequestListReq>()->request_type(),
               bi::E_REQUEST_TYPE_CAN_JOIN);
     // Past the throttle's timer.
@@ -205,12 +205,12 @@ TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_JOIN_REQ, 1));
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomJoinReq>()->room_id(), 100);
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, 5);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup), nullptr);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup), nullptr);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup), nullptr);
 }
 
 TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
-    features::campaignServices().text = [](const std::string& key) {
+    features::campaign::campaignServices().text = [](const std::string& key) {
         return key == "Gift_Day" ? std::string("first,second,third") : key;
     };
     joinRoom({memberOf(kMe, 2), memberOf(5, 3), bi::PBBitchRoomMemberInfo()}, kMe);
@@ -247,7 +247,7 @@ TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
     EXPECT_EQ(toasts[0], "Pve_Fight_Limit_Tip");
     EXPECT_EQ(count(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ), 0);
 
-    const int32_t past = features::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
+    const int32_t past = features::campaign::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
     joinRoom({memberOf(kMe, past), memberOf(5, past)}, kMe);
     EXPECT_EQ(text(room + "Mission").find("Eternal Spring") != std::string::npos, true)
         << "past the last mission the room shows the last one";
@@ -291,7 +291,7 @@ TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild)
     EXPECT_EQ(content.hyperlink().link_param(0).key(), 110);
     EXPECT_EQ(content.hyperlink().link_param(0).value(), "[ff0000]role777001;1001")
         << "the name as it is";
-    const auto split = features::splitInviteLinkValue("a;b;1001");
+    const auto split = features::chat::splitInviteLinkValue("a;b;1001");
     EXPECT_EQ(split.name, "a;b");
     EXPECT_EQ(split.heroId, 1001);
 
@@ -311,9 +311,9 @@ TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild)
 TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThemBack) {
     assetstest::ResourceFolder folder;
     config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
-    const auto& missions = features::PveMissionConfigData::Instance().getAllMissionConfig();
+    const auto& missions = features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
     ASSERT_FALSE(missions.empty());
-    const std::string mission = features::pveMissionPicture(missions[0].NpcId).path;
+    const std::string mission = features::campaign::pveMissionPicture(missions[0].NpcId).path;
     ASSERT_FALSE(mission.empty());
     // Battle 10101's stage background and the battle picture of its picture record 2001.
     const std::string stage = "battle/gate_1";
@@ -325,20 +325,20 @@ TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThe
     const int missionBefore = held(mission), stageBefore = held(stage), enemyBefore = held(enemy);
 
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe);
-    auto* room = dynamic_cast<features::PveMyTeamPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup));
+    auto* room = dynamic_cast<features::campaign::PveMyTeamPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup));
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(frameUntil([&] { return room->missionPicture().shown() != nullptr; }));
     EXPECT_EQ(find(std::string(kRoom) + "Picture")->getComponent<gui::UITexture>()->mainTexture(),
               room->missionPicture().shown());
     const int missionShown = held(mission);
     EXPECT_GT(missionShown, missionBefore);
-    ui::PanelManager::Instance().ClosePopup(features::kPveMyTeamPopup);
+    ui::PanelManager::Instance().ClosePopup(features::campaign::kPveMyTeamPopup);
     frames(3);
     EXPECT_EQ(held(mission), missionShown - 1) << "the room gives its picture back";
 
     tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
-    auto* info = dynamic_cast<features::PveBattleInfoPopup*>(
+    auto* info = dynamic_cast<features::campaign::PveBattleInfoPopup*>(
         ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"));
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(frameUntil([&] { return info->stagePicture().shown() && info->enemyPicture().shown(); }));
@@ -353,8 +353,8 @@ TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThe
 
 TEST_F(PveScreens, AfterWaveTwoTheFirstTwoWaveCardsAreGreyWithTheirMarks) {
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
-    auto* popup = dynamic_cast<features::PveMyTeamPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup));
+    auto* popup = dynamic_cast<features::campaign::PveMyTeamPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup));
     ASSERT_NE(popup, nullptr);
     core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
     frames(3);
@@ -371,15 +371,15 @@ TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
     bi::PBMsgBitchRequestProgressRes progress;
     progress.set_upper_battle_index(2);
     deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
-    auto* hub = dynamic_cast<features::PvePanel*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel));
+    auto* hub = dynamic_cast<features::campaign::PvePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPvePanel));
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->currentMap(), nullptr);
     auto* map = hub->currentMap();
     ASSERT_NE(map->node(3), nullptr);
-    EXPECT_EQ(map->node(1)->status(), features::PveMapItem::Pass);
-    EXPECT_EQ(map->node(2)->status(), features::PveMapItem::Next);
-    EXPECT_EQ(map->node(3)->status(), features::PveMapItem::Not);
+    EXPECT_EQ(map->node(1)->status(), features::campaign::PveMapItem::Pass);
+    EXPECT_EQ(map->node(2)->status(), features::campaign::PveMapItem::Next);
+    EXPECT_EQ(map->node(3)->status(), features::campaign::PveMapItem::Not);
     const std::string page = std::string(kHub) + "GatePage/Drag/AreaItem";
     EXPECT_TRUE(shown(page + "2/Arrow"));
     EXPECT_FALSE(shown(page + "1/Arrow"));
@@ -396,7 +396,7 @@ TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
     PvePlayerData::Instance().SetEnterBattleRes(reply);
     engine::GameObject* tip = engine::GameObject::create("pveTip");
     tip->addComponent<gui::UILabel>();
-    battle::hudServices().showTeamPveTip(*tip);
+    features::battle::hudServices().showTeamPveTip(*tip);
     EXPECT_EQ(tip->getComponent<gui::UILabel>()->text(), "Common_Num1OfNum2");
     ASSERT_EQ(tip->transform().childCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -405,12 +405,12 @@ TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
         EXPECT_EQ(card->getComponent<gui::UIWidget>()->saturation(), i < 2 ? 0.0f : 1.0f);
         EXPECT_EQ(card->transform().find("Flag")->gameObject()->activeSelf(), i < 2);
     }
-    battle::hudServices().showTeamPveTip(*tip);
+    features::battle::hudServices().showTeamPveTip(*tip);
     EXPECT_EQ(tip->transform().childCount(), 3) << "redrawn, not added to";
 }
 
 TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
-    features::campaignServices().text = [](const std::string& key) {
+    features::campaign::campaignServices().text = [](const std::string& key) {
         return key == "Gift_Day" ? std::string("first,second") : key;
     };
     bi::PBMsgBitchRequestProgressRes progress;
@@ -445,7 +445,7 @@ TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
     EXPECT_EQ(text(rules + "Rows/Row1/Mission"), "Pve_Mession");
     EXPECT_EQ(text(rules + "Rows/Row2/Mission"), "") << "no word: left as it was";
     EXPECT_EQ(text(rules + "OpenTime"),
-              features::PveMissionConfigData::Instance().getExplainData().Opentime);
+              features::campaign::PveMissionConfigData::Instance().getExplainData().Opentime);
 }
 
 TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
@@ -457,11 +457,11 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     auto bundle = core::Bundle::create();
     bundle->setValue("award", drops);
     std::vector<std::pair<int32_t, int32_t>> levelChecks;
-    battle::resultServices().checkLevelUp = [&](int32_t a, int32_t b) {
+    features::battle::resultServices().checkLevelUp = [&](int32_t a, int32_t b) {
         levelChecks.emplace_back(a, b);
         return false;
     };
-    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::campaign::kPveBattleWinPopup, bundle);
     const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
     ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
     EXPECT_EQ(levelChecks, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
@@ -491,7 +491,7 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     EXPECT_NE(find(rows + "Row1/Strip/Drop0"), nullptr) << "row 1 takes drop 1";
     auto* strip = &find(rows + "Row0/Strip")->transform();
     const float x0 = strip->localPosition().x;
-    auto* row = find(rows + "Row0")->getComponent<features::PveResultItem>();
+    auto* row = find(rows + "Row0")->getComponent<features::campaign::PveResultItem>();
     EXPECT_EQ(row->maxStep, 2);
     // The row moves its strip itself: a wait for the strip at rest.
     const std::string still = "waitstill " + rows + "Row0/Strip\n";
@@ -500,7 +500,7 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\n" + still + "tap " + rows + "Row0/BtnNext\n" + still));
     EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 200) << "two steps at most";
     EXPECT_EQ(row->index, 2);
-    auto* short_ = find(rows + "Row1")->getComponent<features::PveResultItem>();
+    auto* short_ = find(rows + "Row1")->getComponent<features::campaign::PveResultItem>();
     ASSERT_TRUE(run("tap " + rows + "Row1/BtnNext\nwaitstill " + rows + "Row1/Strip\n"));
     EXPECT_EQ(short_->index, 0) << "three drops or fewer do not page";
 }
@@ -547,14 +547,14 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     auto face = [&](int i) { return drum + "Body/FaceTemplate" + std::to_string(i); };
     ASSERT_NE(find(drum), nullptr) << "the hub fills a working copy of the lantern";
     EXPECT_FALSE(shown(lantern + "Drum")) << "the template stays hidden";
-    auto* view = find(drum)->getComponent<features::MapLanternView>();
+    auto* view = find(drum)->getComponent<features::campaign::MapLanternView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->amount(), 3);
     EXPECT_EQ(view->currentIndex(), 0);
     EXPECT_TRUE(shown(face(0)));
     EXPECT_TRUE(shown(face(1)));
     EXPECT_FALSE(shown(face(2))) << "only the facing stage and its neighbours";
-    const auto& missions = features::PveMissionConfigData::Instance().getAllMissionConfig();
+    const auto& missions = features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
     EXPECT_EQ(text(face(1) + "/Name"), missions[1].Name);
 
     // One mission passed: the old lantern slides out to the left, the refilled one comes in on
@@ -562,11 +562,11 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     bi::PBMsgBitchRequestProgressRes progress;
     progress.set_upper_battle_index(2);
     deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
-    auto* controller = find(lantern)->getComponent<features::MapLanternControllerView>();
+    auto* controller = find(lantern)->getComponent<features::campaign::MapLanternControllerView>();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->controller().switching());
     ASSERT_TRUE(frameUntil([&] { return !controller->controller().switching(); }, 120));
-    view = find(drum)->getComponent<features::MapLanternView>();
+    view = find(drum)->getComponent<features::campaign::MapLanternView>();
     EXPECT_EQ(view->currentIndex(), 1);
     EXPECT_EQ(find(drum)->transform().localPosition(), (engine::Vec3{0, 0, 0})) << "back home";
     EXPECT_TRUE(shown(face(2)));
@@ -575,7 +575,7 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_NE(find(lantern + "DrumCurrent/UnlockEffect(Clone)"), nullptr);
     // Each face asks for its enemy leader's portrait; the sample has no such picture, so the
     // frame stays up without a texture.
-    const auto picture = features::pveMissionPicture(missions[1].NpcId);
+    const auto picture = features::campaign::pveMissionPicture(missions[1].NpcId);
     EXPECT_FALSE(picture.path.empty());
     EXPECT_EQ(view->surface(1)->face().heroRes(), picture.path);
     EXPECT_EQ(view->surface(1)->face().texture(), nullptr);
@@ -594,9 +594,9 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_EQ(view->currentIndex(), 2);
     EXPECT_FALSE(view->lantern().snapping());
     EXPECT_NEAR(view->lantern().shownAngle(), 120, 0.01);
-    EXPECT_EQ(sounds, (std::vector<std::string>{features::MapLanternController::kFlickSound}));
-    auto* hub = dynamic_cast<features::PvePanel*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel));
+    EXPECT_EQ(sounds, (std::vector<std::string>{features::campaign::MapLanternController::kFlickSound}));
+    auto* hub = dynamic_cast<features::campaign::PvePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPvePanel));
     ASSERT_NE(hub, nullptr);
     auto* node3 = hub->currentMap()->node(3);
     ASSERT_NE(node3, nullptr);
@@ -604,13 +604,13 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
               std::clamp(-node3->transform().localPosition().y, 253.0f, 892.0f));
 
     // A tap opens the facing mission's info with the button sound; not while the room fights.
-    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_IN_BATTE);
     tap(lantern + "ClickArea");
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
-    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_NULL);
+    PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_NULL);
     tap(lantern + "ClickArea");
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
-    EXPECT_EQ(sounds.back(), features::MapLanternController::kClickSound);
+    EXPECT_EQ(sounds.back(), features::campaign::MapLanternController::kClickSound);
     ui::UIClickSound::install(nullptr);
 }
 
@@ -652,29 +652,29 @@ TEST_F(PveScreens, TheHubLanternsFacesStandRoundTheDrumSideBySide) {
 }
 
 TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
-    features::registerHeroesComponents();
-    features::registerItemsComponents();
-    features::registerItemTipsComponents();
+    features::heroes::registerHeroesComponents();
+    features::items::registerItemsComponents();
+    features::items::registerItemTipsComponents();
     config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-    features::installHeroCardServices();
-    features::installCombinedCardMaker();
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+    features::heroes::installHeroCardServices();
+    features::items::installCombinedCardMaker();
     auto heroCard = [](const std::string& path) {
-        return dynamic_cast<features::HeroCard*>(features::pveCardOf(find(path)));
+        return dynamic_cast<features::heroes::HeroCard*>(features::campaign::pveCardOf(find(path)));
     };
-    const auto& missions = features::PveMissionConfigData::Instance();
+    const auto& missions = features::campaign::PveMissionConfigData::Instance();
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
     core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
     frames(3);
     // The room: one card per wave showing its team's leader, the passed two grey; a face card
     // per member.
-    const features::PveMissionItem* first = missions.getMissionItemById(1);
+    const features::campaign::PveMissionItem* first = missions.getMissionItemById(1);
     ASSERT_NE(first, nullptr);
     const std::string waves = std::string(kRoom) + "Waves/Wave";
     for (int i = 0; i < 3; ++i) {
         auto* card = heroCard(waves + std::to_string(i));
         ASSERT_NE(card, nullptr) << i;
-        EXPECT_EQ(card->npcId(), features::pveNpcLeader(first->npcList[i])) << i;
+        EXPECT_EQ(card->npcId(), features::campaign::pveNpcLeader(first->npcList[i])) << i;
         EXPECT_NE(card->npcId(), 0);
         EXPECT_EQ(text(waves + std::to_string(i) + "/Name"),
                   config::ProtoManager::Instance()
@@ -688,35 +688,35 @@ TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
     // The rebuilt map: each node holds its mission's enemy leader.
     auto* node = heroCard(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->npcId(), features::pveNpcLeader(first->NpcId));
+    EXPECT_EQ(node->npcId(), features::campaign::pveNpcLeader(first->NpcId));
 
     // The mission info: enemy cards with the hero tip on press, award cards with the item tip.
-    ui::PanelManager::Instance().PopupVisible(features::kPveMyTeamPopup, false);
+    ui::PanelManager::Instance().PopupVisible(features::campaign::kPveMyTeamPopup, false);
     frames(2);
     tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
     const std::string info = "UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)/Center/";
     ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy0"); }));
     auto* enemy = heroCard(info + "Enemies/Enemy0");
     ASSERT_NE(enemy, nullptr);
-    EXPECT_EQ(enemy->npcId(), features::pveNpcLeader(first->npcList[0]));
+    EXPECT_EQ(enemy->npcId(), features::campaign::pveNpcLeader(first->npcList[0]));
     ASSERT_FALSE(first->awardList.empty());
-    auto* award = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(info + "Drops/Award0")));
+    auto* award = dynamic_cast<features::items::ItemCard*>(features::campaign::pveCardOf(find(info + "Drops/Award0")));
     ASSERT_NE(award, nullptr);
     EXPECT_EQ(award->ItemId(), first->awardList[0]);
     ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
-    auto* tips = features::TipManager::Instance().Tips();
+    auto* tips = features::items::TipManager::Instance().Tips();
     ASSERT_NE(tips, nullptr) << "the hold showed the hero tip";
     ASSERT_TRUE(run("tap " + info + "BtnClose\nwait 10\n"));
 
     // The battle tip's wave cards show the teams' leaders.
     engine::GameObject* tip = engine::GameObject::create("pveTip");
     tip->addComponent<gui::UILabel>();
-    battle::hudServices().showTeamPveTip(*tip);
+    features::battle::hudServices().showTeamPveTip(*tip);
     ASSERT_NE(tip->transform().find("Wave0"), nullptr);
-    auto* waveCard = dynamic_cast<features::HeroCard*>(
-        features::pveCardOf(tip->transform().find("Wave0")->gameObject()));
+    auto* waveCard = dynamic_cast<features::heroes::HeroCard*>(
+        features::campaign::pveCardOf(tip->transform().find("Wave0")->gameObject()));
     ASSERT_NE(waveCard, nullptr);
-    EXPECT_EQ(waveCard->npcId(), features::pveNpcLeader(first->npcList[0]));
+    EXPECT_EQ(waveCard->npcId(), features::campaign::pveNpcLeader(first->npcList[0]));
 
     // The win popup: a face card per row, an item card per drop.
     auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
@@ -725,21 +725,21 @@ TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
     prop->set_props_num(2);
     auto bundle = core::Bundle::create();
     bundle->setValue("award", drops);
-    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::campaign::kPveBattleWinPopup, bundle);
     const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
     ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
     EXPECT_NE(heroCard(rows + "Row0/Face"), nullptr);
-    auto* drop = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(rows + "Row0/Strip/Drop0")));
+    auto* drop = dynamic_cast<features::items::ItemCard*>(features::campaign::pveCardOf(find(rows + "Row0/Strip/Drop0")));
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->ItemId(), first->awardList[0]);
 }
 
 TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave) {
     std::vector<std::string> sounds;
-    features::campaignServices().playSound = [&](const std::string& path) { sounds.push_back(path); };
+    features::campaign::campaignServices().playSound = [&](const std::string& path) { sounds.push_back(path); };
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
-    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
-    ui::PanelManager::Instance().ShowPopup(features::kPvePassMissionPopup);
+    PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_IN_BATTE);
+    ui::PanelManager::Instance().ShowPopup(features::campaign::kPvePassMissionPopup);
     const std::string popup = "UIRoot/PopupCanvas/PvePassMissionPopup(Clone)/";
     ASSERT_TRUE(frameUntil([&] { return find(popup + "Center/Waves/Wave2"); }));
     auto* panel = find(popup + "Center")->getComponent<gui::UIPanel>();

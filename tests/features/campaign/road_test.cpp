@@ -47,9 +47,9 @@ protected:
     void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
         for (const char* stub : {"panels/MainMenuPanel", "panels/FightUIPopup"}) stubScreen(stub);
-        features::registerItemsComponents();  // the shipped gained-items popup
+        features::items::registerItemsComponents();  // the shipped gained-items popup
         if (!resultStandIns)
-            for (const char* stub : {features::kBattleWinPopup, features::kBattleLosePopup})
+            for (const char* stub : {features::campaign::kBattleWinPopup, features::campaign::kBattleLosePopup})
                 stubScreen(stub);
         auto lines = config::ProtoManager::Instance().getFightConfigs();
         ASSERT_NE(lines, nullptr);
@@ -68,8 +68,8 @@ protected:
         campaign = module.get();
         gameWorld->addModule(std::move(module));
 
-        features::installCampaignHandlers();
-        features::installLiveBattleSeam();
+        features::campaign::installCampaignHandlers();
+        testclient::installLiveBattleSeam();
         // What the start-up component does on a battle start and end: the hand-over.
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START,
@@ -155,14 +155,14 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_EQ(find("UIRoot/PopupCanvas/GateInfoPopup(Clone)"), nullptr);
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
-    EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(10101)->star(), 3);
+    EXPECT_EQ(features::campaign::playerFbData().getBattleInfoByBattleId(10101)->star(), 3);
     // The arrow and the focus move to the battle to play next.
     auto* next = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10102");
     ASSERT_NE(next, nullptr);
     engine::Transform* arrow = next->transform().find("Arrow");
     ASSERT_NE(arrow, nullptr);
     EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "shown from the arrow's open level (2) on";
-    EXPECT_EQ(features::CampaignState::Instance().focusBattleID, 10102);
+    EXPECT_EQ(features::campaign::CampaignState::Instance().focusBattleID, 10102);
     // The line toward the newly reached node is revealed dot by dot.
     auto* line = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102");
     ASSERT_NE(line, nullptr);
@@ -238,7 +238,7 @@ public:
     explicit RecordPresenter(PresentedRoad& road) : m_road(road) {}
     bool battleRootPresent() override { return true; }
     void setFightData(const core::BundlePtr& bundle, int id, int type, bool replay) override {
-        battle::FightData::Instance().SetFightData(bundle, id, type, replay);
+        features::battle::FightData::Instance().SetFightData(bundle, id, type, replay);
     }
     void initFightData(const core::BundlePtr& bundle, Done done) override;
 
@@ -251,17 +251,17 @@ private:
 class WatchedRoad : public Road {
 protected:
     void watchBattleEnd() {
-        battle::registerResultComponents();
-        features::CampaignBattleEndObserver watch;
-        watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
+        features::battle::registerResultComponents();
+        features::campaign::CampaignBattleEndObserver watch;
+        watch.ended = [this](const features::campaign::LiveBattleOutcome& o, int32_t id) {
             ended.push_back({o.win, o.stars, id});
         };
         watch.standIn = [this](const std::string& path, const core::BundlePtr&) {
             standIns.push_back(path);
         };
-        features::installCampaignBattleEnd(std::move(watch));
+        features::campaign::installCampaignBattleEnd(std::move(watch));
     }
-    ~WatchedRoad() override { battle::FightData::clearInstance(); }
+    ~WatchedRoad() override { features::battle::FightData::clearInstance(); }
 
     struct Ended {
         bool win;
@@ -300,9 +300,9 @@ void RecordPresenter::initFightData(const core::BundlePtr& bundle, Done done) {
     provider->RequestFightReport(list, own, enemy);
     if (done) done();
     module_fight::PBFightVerify verify;
-    battle::liveEngine().GetFightVerifyPB(verify);
+    features::battle::liveEngine().GetFightVerifyPB(verify);
     m_road.liveKey = verify.key();
-    battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own, enemy);
+    features::battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own, enemy);
 }
 
 TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesTheBattle) {
@@ -355,9 +355,9 @@ protected:
         Road::start(playerWins, true);
         watchBattleEnd();
         // In place of the suite's seam: the presentation the executable installs.
-        battle::installBattlePresentation();
+        features::battle::installBattlePresentation();
         m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "played frames", [this] {
-            if (battle::Fight* fight = battle::Fight::current(); fight && fight->animation())
+            if (features::battle::Fight* fight = features::battle::Fight::current(); fight && fight->animation())
                 ++playedFrames;
         });
     }
@@ -376,7 +376,7 @@ TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
     ASSERT_EQ(passes().size(), 1u);
     EXPECT_EQ(passes()[0].returncode(), 0);
     module_fight::PBFightVerify played;
-    battle::liveEngine().GetFightVerifyPB(played);
+    features::battle::liveEngine().GetFightVerifyPB(played);
     EXPECT_EQ(passes()[0].fight_verify().key(), played.key()) << "the digest of the battle played";
     auto checks = campaign->passChecks();
     ASSERT_EQ(checks.size(), 1u);
@@ -390,11 +390,11 @@ TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
             "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102 20\n"
             "waitidle UIRoot\n"));
     EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
-    EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr) << "the battle scene is gone";
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), nullptr) << "the battle scene is gone";
     // The picker behind the map came back with the battle's end and shows its stage entered.
-    ASSERT_NE(features::HeTangManager::Instance(), nullptr);
-    EXPECT_EQ(features::HeTangManager::Instance()->Status(),
-              features::camera_status::em_lookingdown);
+    ASSERT_NE(features::campaign::HeTangManager::Instance(), nullptr);
+    EXPECT_EQ(features::campaign::HeTangManager::Instance()->Status(),
+              features::campaign::camera_status::em_lookingdown);
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
     EXPECT_TRUE(server.failures().empty());
@@ -424,7 +424,7 @@ TEST_F(Road, ASecondTapOnStartSendsNoSecondEntry) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 3\n" +
                     "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\nwait 3\n"));
     EXPECT_EQ(count(mb::ID_C2S_ENTER_BATTLE), 1);
-    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.pending());
+    EXPECT_TRUE(features::campaign::CampaignState::Instance().guards.enterBattle.pending());
 }
 
 TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
@@ -441,7 +441,7 @@ TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 10\n"));
     EXPECT_EQ(starts, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the reply holds no battle report"));
-    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.pending());
+    EXPECT_FALSE(features::campaign::CampaignState::Instance().guards.enterBattle.pending());
     EXPECT_TRUE(passes().empty());
 }
 
@@ -454,16 +454,16 @@ protected:
         frames(5);
         app::PlayerData::Instance().level = 20;
         app::PlayerData::Instance().energy = 30;
-        features::campaignServices().itemCount = [tickets](int id) {
+        features::campaign::campaignServices().itemCount = [tickets](int id) {
             return id == 20805 ? tickets : 0;
         };
-        features::campaignServices().showAlert = [this](const features::CampaignAlert& a) {
+        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& a) {
             alerts.push_back(a);
             return true;
         };
         auto price = std::make_shared<module_drop::PBConsume>();
         price->add_props_list()->set_props_num(8);
-        features::CampaignState::Instance().sweepCost = price;
+        features::campaign::CampaignState::Instance().sweepCost = price;
         auto record = std::make_shared<mb::PBBattleInfo>();
         record->set_id(10101);
         record->set_star(3);
@@ -486,7 +486,7 @@ wait 3
 tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10
 wait 5
 )";
-    std::vector<features::CampaignAlert> alerts;
+    std::vector<features::campaign::CampaignAlert> alerts;
 };
 
 TEST_F(Sweep, TicketsSweepAsManyRunsAsTheEnergyAllowsOnce) {
@@ -531,7 +531,7 @@ TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
     frameUntil([] { return false; }, 10);
     auto* map = find("UIRoot/PopupCanvas/GateMapPopup(Clone)");
     ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(map->getComponent<features::GateMapPopup>()->unlockPending());
+    EXPECT_TRUE(map->getComponent<features::campaign::GateMapPopup>()->unlockPending());
     EXPECT_EQ(toNext, 0) << "the victory popup is still on top";
     ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
     ASSERT_TRUE(frameUntil([&toNext] { return toNext == 1; }, 30));
@@ -540,11 +540,11 @@ TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
     // The pond flies to the new stage without entering it.
     ASSERT_TRUE(frameUntil(
         [] {
-            return features::HeTangManager::Instance() &&
-                   features::HeTangManager::Instance()->currentStageId() == 2;
+            return features::campaign::HeTangManager::Instance() &&
+                   features::campaign::HeTangManager::Instance()->currentStageId() == 2;
         },
         40 * 30));
-    EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_looping);
+    EXPECT_EQ(features::campaign::HeTangManager::Instance()->Status(), features::campaign::camera_status::em_looping);
 }
 
 // The elite battle entered through the client's request: its pass is checked like any other, a
@@ -562,23 +562,23 @@ TEST_F(Road, AWonEliteBattleSpendsAnAttemptAndWithNoneLeftTheEntryIsRefused) {
         core::MsgID::BATTLE_NO_ELITE_TIMES,
         [&noAttempts](int32_t, const core::BundlePtr&) { ++noAttempts; });
 
-    features::campaign_request::EnterBattle(kElite);
+    features::campaign::campaign_request::EnterBattle(kElite);
     ASSERT_TRUE(frameUntil([this] { return campaign->passChecks().size() == 1; }, 3000));
     const auto check = campaign->passChecks()[0];
     EXPECT_EQ(check.battleId, kElite);
     EXPECT_TRUE(check.digestMatched) << check.clientKey << " vs " << check.serverKey;
     ASSERT_TRUE(frameUntil(
         [] {
-            auto battle = features::playerFbData().getBattleInfoByBattleId(kElite);
+            auto battle = features::campaign::playerFbData().getBattleInfoByBattleId(kElite);
             return battle && battle->left_num() == 0;
         },
         300));
     EXPECT_EQ(gameWorld->account("road")->eliteAttemptsLeft.at(kElite), 0);
-    EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(kElite)->basic_num(), 3);
+    EXPECT_EQ(features::campaign::playerFbData().getBattleInfoByBattleId(kElite)->basic_num(), 3);
     EXPECT_EQ(noAttempts, 0);
 
-    ui::PanelManager::Instance().ClosePopup(features::kBattleWinPopup);
-    features::campaign_request::EnterBattle(kElite);
+    ui::PanelManager::Instance().ClosePopup(features::campaign::kBattleWinPopup);
+    features::campaign::campaign_request::EnterBattle(kElite);
     ASSERT_TRUE(frameUntil([&noAttempts] { return noAttempts == 1; }, 300));
     ASSERT_FALSE(gameWorld->refusals().empty());
     EXPECT_EQ(gameWorld->refusals().back().code, err_code::ERR_JY_BATTLE_FIGHT_FULL);

@@ -17,7 +17,7 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-using Chest = features::StageStarAwardItem;
+using Chest = features::campaign::StageStarAwardItem;
 using S = Chest::eStatus;
 
 class Chests : public ::testing::Test {
@@ -80,9 +80,9 @@ TEST_F(Chests, LevelKeepsZeroToTwoAndStoresTwoOtherwise) {
 
 TEST(StarBar, ChestsSitByThresholdAndAtTheStartWithoutBattles) {
     engine::LogCapture capture;
-    EXPECT_FLOAT_EQ(features::GateMapPopup::chestX(3, 2), 3 * 400.0f / 6);
-    EXPECT_FLOAT_EQ(features::GateMapPopup::chestX(6, 2), 400);
-    EXPECT_EQ(features::GateMapPopup::chestX(3, 0), 0);
+    EXPECT_FLOAT_EQ(features::campaign::GateMapPopup::chestX(3, 2), 3 * 400.0f / 6);
+    EXPECT_FLOAT_EQ(features::campaign::GateMapPopup::chestX(6, 2), 400);
+    EXPECT_EQ(features::campaign::GateMapPopup::chestX(3, 0), 0);
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "without battles"));
 }
 
@@ -90,7 +90,7 @@ class Claims : public CampaignTest {
 protected:
     Claims() {
         buildUi();
-        features::installCampaignHandlers();
+        features::campaign::installCampaignHandlers();
         server.awaitConnection();
         connect(server.port());
         // A stage with one chest at 3 stars (the stage has 3) and a visible box.
@@ -106,7 +106,7 @@ protected:
         auto* b = info->add_battle_info();
         b->set_id(10101);
         b->set_status(1);
-        features::playerFbData().setStageBattleInfo({info});
+        features::campaign::playerFbData().setStageBattleInfo({info});
         auto bundle = core::Bundle::create();
         bundle->setValue("data", info);
         ui::PanelManager::Instance().ShowPopup("panels/GateMapPopup", bundle);
@@ -128,8 +128,8 @@ TEST_F(Claims, AChestAndABoxAreClaimedOnceUntilTheirReplies) {
     chest->getComponent<Chest>()->onClick();
     auto* box = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/GateBoxItem1");
     ASSERT_NE(box, nullptr);
-    box->getComponent<features::GateBoxItem>()->onClick();
-    box->getComponent<features::GateBoxItem>()->onClick();
+    box->getComponent<features::campaign::GateBoxItem>()->onClick();
+    box->getComponent<features::campaign::GateBoxItem>()->onClick();
     ASSERT_TRUE(frameUntil([this] {
         return count(mb::ID_C2S_BATTLE_GET_STAR_AWARD) == 1 &&
                count(mb::ID_C2S_OPEN_STAGE_BOX_REQ) == 1;
@@ -187,7 +187,7 @@ TEST_F(Claims, ChestsAndBoxesOutOfReachPreviewTheirAwards) {
         core::BundlePtr b = preview();
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->getValue<std::string>("talk"),
-                  features::campaignServices().text("StageStarAwardTalk"));
+                  features::campaign::campaignServices().text("StageStarAwardTalk"));
         EXPECT_EQ(b->getValue<bool>("gotten"), c.gotten);
         auto award = b->getValue<std::shared_ptr<module_task::PBTaskActiveAward>>("award");
         ASSERT_NE(award, nullptr);
@@ -195,7 +195,7 @@ TEST_F(Claims, ChestsAndBoxesOutOfReachPreviewTheirAwards) {
     }
     // A box: opened previews as gotten; without a drop list nothing opens.
     auto* box = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/GateBoxItem1")
-                    ->getComponent<features::GateBoxItem>();
+                    ->getComponent<features::campaign::GateBoxItem>();
     box->status = 3;
     box->onClick();
     EXPECT_EQ(preview(), nullptr) << "no drop list";
@@ -204,7 +204,7 @@ TEST_F(Claims, ChestsAndBoxesOutOfReachPreviewTheirAwards) {
     core::BundlePtr b = preview();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getValue<std::string>("talk"),
-              features::campaignServices().text("StageBoxAwardTalk"));
+              features::campaign::campaignServices().text("StageBoxAwardTalk"));
     EXPECT_TRUE(b->getValue<bool>("gotten"));
     EXPECT_EQ(count(mb::ID_C2S_OPEN_STAGE_BOX_REQ), 0);
 }
@@ -258,7 +258,7 @@ TEST_F(Claims, AClaimRestylesTheSameChestAndAnotherCountRebuildsThem) {
     const engine::Ref<engine::GameObject> chest(
         find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward3"));
     ASSERT_TRUE(chest);
-    auto stage = features::playerFbData().getStageInfoByStageId(1);
+    auto stage = features::campaign::playerFbData().getStageInfoByStageId(1);
     stage->mutable_star_award_list()->add_rece_star_award(3);
     auto refresh = core::Bundle::create();
     refresh->setValue("stageId", 1);

@@ -8,10 +8,10 @@
 namespace campaigntest {
 namespace {
 
-using features::BattleConfig;
-using features::BattleConfigData;
-using features::DropData;
-using features::StageConfig;
+using features::campaign::BattleConfig;
+using features::campaign::BattleConfigData;
+using features::campaign::DropData;
+using features::campaign::StageConfig;
 
 struct DropCase {
     const char* name;
@@ -87,7 +87,7 @@ TEST_F(SampleTables, BattleRowsGatherEnemiesDropsAndTheNodePosition) {
 }
 
 TEST_F(SampleTables, StageBoxesAreKeptUnderTheirOwnId) {
-    auto boxes = config::ProtoManager::Instance().getProto<features::StageBoxConfig>();
+    auto boxes = config::ProtoManager::Instance().getProto<features::campaign::StageBoxConfig>();
     auto box = boxes->GetStageBoxConfig(2);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->stageid(), 1);

@@ -72,7 +72,7 @@ protected:
               "panels/activeBattle/ActiveTemplateTowerVeinPopup",
               "panels/activeBattle/ActiveTemplateTowerResultPopup", "panels/WorldBossPanel"})
             stubScreen(stub);
-        features::installChallenges();
+        features::challenges::installChallenges();
     }
     // Connects the network client to the server (after a test's world is on it).
     void connect() {
@@ -114,12 +114,12 @@ protected:
     // The activity listed by the registry, open now, with the activity-battle table loaded
     // (after loadConfig), so that the activity-battles hub shows its page.
     static void listHubActivity(int32_t activeId) {
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ActiveBattleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::ActiveBattleConfig>(), true);
         module_core::PBMsgActiveListNotify list;
         auto* cell = list.add_active_list();
         cell->set_active_id(activeId);
         cell->set_open(1);
-        features::ActiveData::Instance().RefreshData(list);
+        features::activities::ActiveData::Instance().RefreshData(list);
         app::PlayerData::Instance().level = std::max(app::PlayerData::Instance().level, 100);
     }
     static void stubScreen(const std::string& path) {
@@ -133,7 +133,7 @@ protected:
     void useShippedScreens(std::initializer_list<const char*> stubs) {
         engine::Templates::clearRegistered();
         for (const char* stub : stubs) stubScreen(stub);
-        features::registerChallengesComponents();
+        features::challenges::registerChallengesComponents();
         testclient::loadShippedTexts();
     }
     // Runs an input script through hit testing while the server answers, then lets it settle.

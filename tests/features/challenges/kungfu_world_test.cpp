@@ -22,10 +22,10 @@ namespace challengetest {
 namespace {
 
 namespace mk = module_kungfuexam;
-using battle::FightData;
+using features::battle::FightData;
 using core::MsgID;
-using features::MilitaryInfo;
-namespace rules = features::military_rules;
+using features::challenges::MilitaryInfo;
+namespace rules = features::challenges::military_rules;
 
 constexpr int32_t kRoleId = 7001;
 
@@ -39,7 +39,7 @@ protected:
         exam = module.get();
         gameWorld->addModule(std::move(module));
         // The resets left are the exam activity's count, which the activity notices carry.
-        features::installActiveHandlers();
+        features::activities::installActiveHandlers();
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::MILITARY_REFELASH, MsgID::MILITARY_OBTAIN_BOX_AWARD,
                      MsgID::ON_SERVER_ERROR});
@@ -53,7 +53,7 @@ protected:
     // Plays the fight the world hands out: the player's hero ends with `ownHp`, the opponent's
     // with `enemyHp`, through the exam's battle end.
     void fight(int32_t ownHp, int32_t enemyHp, bool win) {
-        features::challenge_request::startFightReq();
+        features::challenges::challenge_request::startFightReq();
         settle();
         module_fight::PBFightEndReportList reports;
         auto* report = reports.add_end_report();
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(KungfuWorldTest, ALapOfFiveEndsOnItsBossAndItsChestIsTakenOnce) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(MilitaryInfo::Instance().KungfuInfo, nullptr);
     EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->cur_battle_num(), 1);
@@ -100,22 +100,22 @@ TEST_F(KungfuWorldTest, ALapOfFiveEndsOnItsBossAndItsChestIsTakenOnce) {
     EXPECT_EQ(rules::boxState(*MilitaryInfo::Instance().KungfuInfo, 5), 1u) << "the boss earned it";
     EXPECT_EQ(rules::marchScene(6), "map_yhy_01") << "the second lap marches elsewhere";
 
-    features::challenge_request::militaryObtainBox(rules::chestFightNumber(0));
+    features::challenges::challenge_request::militaryObtainBox(rules::chestFightNumber(0));
     settle();
     EXPECT_EQ(rules::boxState(*MilitaryInfo::Instance().KungfuInfo, 5), 2u);
-    features::challenge_request::militaryObtainBox(5);
+    features::challenges::challenge_request::militaryObtainBox(5);
     settle();
     ASSERT_EQ(refusals().size(), 1u) << "a chest is taken once";
 }
 
 TEST_F(KungfuWorldTest, TheWorldRefusesMoreHitPointsThanItSentAndFightsItNeverHandedOut) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     fight(900, 0, true);
     ASSERT_TRUE(refusals().empty());
 
     // A result with no fight handed out.
-    features::challenge_request::militaryFightResultReq(1, mk::PBKungfuHpList{}, mk::PBKungfuHpList{},
+    features::challenges::challenge_request::militaryFightResultReq(1, mk::PBKungfuHpList{}, mk::PBKungfuHpList{},
                                                         3002);
     settle();
     ASSERT_EQ(refusals().size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(KungfuWorldTest, TheWorldRefusesMoreHitPointsThanItSentAndFightsItNeverHa
 }
 
 TEST_F(KungfuWorldTest, AWinTheOpponentsHitPointsContradictIsALoss) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     fight(800, 120, true);
     ASSERT_TRUE(refusals().empty());
@@ -145,7 +145,7 @@ TEST_F(KungfuWorldTest, AResetIsSoldOnlyWhenNoneIsLeftWhilePurchasesLastForItsPr
     auto gold = [this] { return gameWorld->account("exam")->values[mp::NUMERICAL_GOLD]; };
     // The exam activity counts for a player of its level.
     app::PlayerData::Instance().level = 100;
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     const int64_t before = gold();
     EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.left_buy_reset_num, 1);
@@ -164,12 +164,12 @@ TEST_F(KungfuWorldTest, AResetIsSoldOnlyWhenNoneIsLeftWhilePurchasesLastForItsPr
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         if (step.resetFirst) {
-            features::challenge_request::resetMilitaryInfo();
+            features::challenges::challenge_request::resetMilitaryInfo();
             settle();
         }
         const size_t refused = refusals().size();
         const auto resets = exam->exam("exam").resets;
-        features::challenge_request::militaryBuyResetNum();
+        features::challenges::challenge_request::militaryBuyResetNum();
         settle();
         if (step.refusedWith != 0) {
             ASSERT_EQ(refusals().size(), refused + 1);

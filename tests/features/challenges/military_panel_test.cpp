@@ -59,11 +59,11 @@ namespace challengetest {
 namespace {
 
 namespace mk = module_kungfuexam;
-namespace rules = features::military_rules;
-using battle::FightData;
+namespace rules = features::challenges::military_rules;
+using features::battle::FightData;
 using core::MsgID;
-using features::MilitaryInfo;
-using features::MilitaryPanel;
+using features::challenges::MilitaryInfo;
+using features::challenges::MilitaryPanel;
 
 TEST(MilitaryRules, FallenHeroes) {
     struct Case {
@@ -143,11 +143,11 @@ TEST(MilitaryRules, ChestTaps) {
 
 TEST(MilitaryRules, VipAndPowerDigitSprites) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(features::military_rules::vipSprites(12), (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
-    EXPECT_EQ(features::military_rules::vipSprites(0), (V{"txt_vip_label", "txt_vip_0"}));
-    EXPECT_EQ(features::military_rules::vipSprites(-1), (V{"txt_vip_label"})) << "the label alone";
-    EXPECT_EQ(features::military_rules::powerSprites(3051), (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
-    EXPECT_EQ(features::military_rules::powerSprites(0), (V{"txt_0_gold"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(12), (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(0), (V{"txt_vip_label", "txt_vip_0"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(-1), (V{"txt_vip_label"})) << "the label alone";
+    EXPECT_EQ(features::challenges::military_rules::powerSprites(3051), (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
+    EXPECT_EQ(features::challenges::military_rules::powerSprites(0), (V{"txt_0_gold"}));
 }
 
 constexpr const char* kPanel = "UIRoot/ContentCanvas/MilitaryPanel(Clone)";
@@ -159,7 +159,7 @@ protected:
         useShippedScreens({"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
                            "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
                            "panels/VipBuyInfoPopup"});
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
         gameWorld->bindNextConnection("exam");
@@ -167,24 +167,24 @@ protected:
         exam = module.get();
         gameWorld->addModule(std::move(module));
         // The resets left are the exam activity's count, which the activity notices carry.
-        features::installActiveHandlers();
+        features::activities::installActiveHandlers();
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::FIGHT_END});
     }
     // Opens the exam on the shipped tables and walks the march up to the opponent, until
     // `arrived` holds (or the frames run out).
     void marchToOpponent(const std::function<bool()>& arrived) {
-        battle::registerResultComponents();
+        features::battle::registerResultComponents();
         engine::registerAnimationComponents();
         loadConfig();
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
-        features::challenge_request::enterKungfu();
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        features::challenges::challenge_request::enterKungfu();
         settle();
         if (!panel()) return;
-        for (int i = 0; i < 60 && !battle::MilitaryControlMove::Instance(); ++i) frames(1);
+        for (int i = 0; i < 60 && !features::battle::MilitaryControlMove::Instance(); ++i) frames(1);
         for (int i = 0; i < 90 && (panel()->walking() || !arrived()); ++i) frames(1);
     }
     MilitaryPanel* panel() {
@@ -217,7 +217,7 @@ protected:
 };
 
 TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->mflood, 1);
@@ -268,7 +268,7 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     auto body = boxes.back().as<mk::PBMsgKungfuGetBoxAwardReq>();
     ASSERT_TRUE(body);
     EXPECT_EQ(body->exam_num(), 5);
-    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::BoxStatus>()->status, 2u);
+    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::challenges::BoxStatus>()->status, 2u);
     tap(std::string(kPanel) + "/March/Boxes/Box0");
     EXPECT_EQ(sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size(), before + 1);
     EXPECT_TRUE(gameWorld->refusals().empty());
@@ -276,13 +276,13 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
 
 TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgainAfterTheLineUp) {
     // The march scenes carry their battle root and march control.
-    battle::registerResultComponents();
+    features::battle::registerResultComponents();
     engine::registerAnimationComponents();
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
-    for (int i = 0; i < 60 && !battle::MilitaryControlMove::Instance(); ++i) frames(1);
-    battle::MilitaryControlMove* march = battle::MilitaryControlMove::Instance();
+    for (int i = 0; i < 60 && !features::battle::MilitaryControlMove::Instance(); ++i) frames(1);
+    features::battle::MilitaryControlMove* march = features::battle::MilitaryControlMove::Instance();
     ASSERT_NE(march, nullptr) << "the lap's scene with its march";
     EXPECT_DOUBLE_EQ(march->stepLength(), 1.0) << "a fifth of the walk clip";
     for (int i = 0; i < 90 && panel()->walking(); ++i) frames(1);
@@ -312,30 +312,30 @@ TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgain
 TEST_F(MilitaryPanelRoad, ThePartyStandsOnTheMarchAsItsLeadingHerosFlatPicture) {
     marchToOpponent([] { return true; });
     ASSERT_NE(panel(), nullptr);
-    battle::MilitaryControlMove* march = battle::MilitaryControlMove::Instance();
+    features::battle::MilitaryControlMove* march = features::battle::MilitaryControlMove::Instance();
     ASSERT_NE(march, nullptr);
     const int32_t leader = rules::marchLeader(MilitaryInfo::Instance().KungfuInfo->player());
     ASSERT_GT(leader, 0);
     EXPECT_EQ(march->marcher(), leader);
     auto* stand = march->getComponent<engine::FlatStandIn>();
     ASSERT_NE(stand, nullptr);
-    const auto hero = features::herotables::hero(leader);
+    const auto hero = features::heroes::herotables::hero(leader);
     ASSERT_TRUE(hero) << leader;
     EXPECT_EQ(stand->label(), hero->name);
-    EXPECT_EQ(stand->size(), battle::MilitaryControlMove::kMarcherSize);
-    const auto picture = features::herotables::picture(hero->resId);
+    EXPECT_EQ(stand->size(), features::battle::MilitaryControlMove::kMarcherSize);
+    const auto picture = features::heroes::herotables::picture(hero->resId);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(march->getComponent<battle::BattleFlatPicture>()->pictureName(), picture->battleImage);
+    EXPECT_EQ(march->getComponent<features::battle::BattleFlatPicture>()->pictureName(), picture->battleImage);
 
     // The scene's own picture (the UI camera off: the screens over the march fill the view):
     // every pixel the figure changes lies inside its quad, and it covers the quad.
     gui::UICamera::mainCamera()->cachedCamera()->setEnabled(false);
-    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance();
     ASSERT_TRUE(root && root->battleCamera);
     const engine::Camera& camera = *root->battleCamera;
     const engine::Vec3 at = march->transform().position();
     const engine::Vec3 scale = march->transform().lossyScale();
-    const engine::Vec2 size = battle::MilitaryControlMove::kMarcherSize;
+    const engine::Vec2 size = features::battle::MilitaryControlMove::kMarcherSize;
     const engine::Vec3 half{0.5f * size.x * std::fabs(scale.x), 0.5f * size.y * std::fabs(scale.y), 0};
     const engine::Vec3 lo = camera.worldToViewportPoint(at - half);
     const engine::Vec3 hi = camera.worldToViewportPoint(at + half);
@@ -360,11 +360,11 @@ TEST_F(MilitaryPanelRoad, ThePartyStandsOnTheMarchAsItsLeadingHerosFlatPicture) 
 // from its table row (left as it was without one), refilled from a player's display with the VIP level
 // the exam hides; an opponent without a role leaves it as it was.
 TEST_F(MilitaryPanelRoad, TheOpponentsNamePlateIsMadeOnceAndFollowsTheOpponent) {
-    features::registerSocialComponents();
+    features::social::registerSocialComponents();
     marchToOpponent([this] { return panel()->enemyNamePlate() != nullptr; });
     ASSERT_NE(panel(), nullptr);
     EXPECT_FALSE(panel()->walking());
-    features::PlayerNameInfo* plate = panel()->enemyNamePlate();
+    features::social::PlayerNameInfo* plate = panel()->enemyNamePlate();
     ASSERT_NE(plate, nullptr) << "the march reached the opponent";
     EXPECT_EQ(plate->transform().parent(), &part("March/Opponent/EnemyInfo")->transform());
     EXPECT_EQ(plate->m_name->text(), "Examiner 1") << "the world's examiner's team row";
@@ -409,7 +409,7 @@ TEST_F(MilitaryPanelRoad, TheOpponentsNamePlateIsMadeOnceAndFollowsTheOpponent) 
 // team's leader made anew each time, a player's face made once and refilled; a tap gives a
 // non-player team a toast and asks for a player's information.
 TEST_F(MilitaryPanelRoad, TheOpponentsCardFollowsTheOpponentAndATapShowsWhoItIs) {
-    features::installHeroCardServices();
+    features::heroes::installHeroCardServices();
     marchToOpponent([this] { return panel()->enemyCard() != nullptr; });
     ASSERT_NE(panel(), nullptr);
     engine::Transform& holder = part("March/Opponent/Card")->transform();
@@ -461,7 +461,7 @@ TEST_F(MilitaryPanelRoad, TheOpponentsCardFollowsTheOpponentAndATapShowsWhoItIs)
 }
 
 TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
     auto info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
@@ -476,12 +476,12 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
     }
     panel()->SetInfo(info);
     frames(2);
-    auto* row = part("LineUp/OwnRow")->getComponent<features::MilitaryListHero>();
+    auto* row = part("LineUp/OwnRow")->getComponent<features::challenges::MilitaryListHero>();
     ASSERT_EQ(row->heroes.size(), 6u);
     const int32_t ids[] = {11, 12, 13};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        features::MilitaryHero& hero = *row->heroes[i];
+        features::challenges::MilitaryHero& hero = *row->heroes[i];
         EXPECT_EQ(hero.empty, i >= 3);
         if (i < 3) {
             EXPECT_EQ(hero.heroId, ids[i]);
@@ -539,13 +539,13 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
     EXPECT_EQ(panel()->cureEffect(1), nullptr) << "a hero at full health";
 
     row->heroes[1]->onClick();
-    part("LineUp/EnemyRow")->getComponent<features::MilitaryListHero>()->heroes[0]->onClick();
+    part("LineUp/EnemyRow")->getComponent<features::challenges::MilitaryListHero>()->heroes[0]->onClick();
     settle();
     EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "nothing to cure";
 }
 
 TEST_F(MilitaryPanelRoad, TheFormationPopupArrangesTheExamsOwnFormation) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
     recordPosts({MsgID::UPDATE_BUZHEN_POPUP});
@@ -553,7 +553,7 @@ TEST_F(MilitaryPanelRoad, TheFormationPopupArrangesTheExamsOwnFormation) {
     settle();
     ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase("panels/BuZhenPopup");
     ASSERT_NE(popup, nullptr);
-    auto data = popup->bundle()->getValue<std::shared_ptr<features::BuZhenData>>("data");
+    auto data = popup->bundle()->getValue<std::shared_ptr<app::hero_data::BuZhenData>>("data");
     ASSERT_NE(data, nullptr);
     ASSERT_NE(data->team, nullptr);
     ASSERT_TRUE(static_cast<bool>(data->submit));
@@ -611,18 +611,18 @@ TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
         const size_t before = sent(c.id).size();
         auto bundle = core::Bundle::create();
         bundle->setValue("type", c.type);
-        ui::PanelManager::Instance().ShowPopup(features::MilitaryBuyPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::challenges::MilitaryBuyPopup::kPath, bundle);
         frames(3);
         tap("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnOk");
         EXPECT_EQ(sent(c.id).size(), before + 1);
-        EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
+        EXPECT_FALSE(isOpen(features::challenges::MilitaryBuyPopup::kPath));
     }
 }
 
 TEST_F(MilitaryPanelRoad, BuyPopupNamesTheCostAndWhomItCures) {
     loadConfig();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-    auto heroine = features::herotables::hero(1001);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+    auto heroine = features::heroes::herotables::hero(1001);
     ASSERT_TRUE(heroine);
     struct Case {
         const char* what;
@@ -636,15 +636,15 @@ TEST_F(MilitaryPanelRoad, BuyPopupNamesTheCostAndWhomItCures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        features::showMilitaryBuyCure(1, 4, 30, c.type, 2, c.heroId);
+        features::challenges::showMilitaryBuyCure(1, 4, 30, c.type, 2, c.heroId);
         frames(4);
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)");
         ASSERT_NE(go, nullptr);
         EXPECT_EQ(go->findPath("Cost")->getComponent<gui::UILabel>()->text(), c.cost);
         EXPECT_EQ(go->findPath("Left")->getComponent<gui::UILabel>()->text(), "Bought 1 of 4");
-        EXPECT_EQ(features::MilitaryBuyPopup::costText(c.type, 30, heroine->name), c.cost);
+        EXPECT_EQ(features::challenges::MilitaryBuyPopup::costText(c.type, 30, heroine->name), c.cost);
         run("tap UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnCancel\nwait 3\n");
-        EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
+        EXPECT_FALSE(isOpen(features::challenges::MilitaryBuyPopup::kPath));
     }
 }
 
@@ -658,7 +658,7 @@ TEST_F(MilitaryPanelRoad, WithNoResetLeftTheResetBuysOneAtItsConfirmedPriceOnce)
     const std::string reset = std::string(kPanel) + "/March/BtnReset";
     // The exam activity counts for a player of its level.
     app::PlayerData::Instance().level = 100;
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     settle();
     ASSERT_NE(panel(), nullptr);
     ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_reset_num(), 1)

@@ -16,8 +16,8 @@ namespace {
 
 namespace mk = module_kungfuexam;
 using core::MsgID;
-using features::MilitaryInfo;
-namespace rules = features::military_rules;
+using features::challenges::MilitaryInfo;
+namespace rules = features::challenges::military_rules;
 
 TEST(MilitaryRules, TheFightNumberGivesStepBossSceneAndMap) {
     struct Row {
@@ -93,31 +93,31 @@ protected:
 };
 
 TEST_F(MilitaryServerTest, OneEntryAtATimeUntilTheReplyOrARefusalEndsIt) {
-    features::challenge_request::enterKungfu();
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     EXPECT_EQ(sent(mk::ID_ENTER_KUNGFU_REQ).size(), 1u) << "a second call waits for the first";
 
     core::MsgManager::Instance().SendMsg(MsgID::ON_SERVER_ERROR);
-    EXPECT_EQ(features::MilitaryPanel::handle(), nullptr);
-    features::challenge_request::enterKungfu();
+    EXPECT_EQ(features::challenges::MilitaryPanel::handle(), nullptr);
+    features::challenges::challenge_request::enterKungfu();
     EXPECT_EQ(sent(mk::ID_ENTER_KUNGFU_REQ).size(), 2u) << "a refusal ends the entry";
 
     deliver(mk::ID_ENTER_KUNGFU_RES, enterReply(false));
-    EXPECT_TRUE(isOpen(features::MilitaryPanel::kPath));
-    EXPECT_EQ(features::MilitaryPanel::handle(), nullptr);
-    features::challenge_request::enterKungfu();
+    EXPECT_TRUE(isOpen(features::challenges::MilitaryPanel::kPath));
+    EXPECT_EQ(features::challenges::MilitaryPanel::handle(), nullptr);
+    features::challenges::challenge_request::enterKungfu();
     EXPECT_EQ(sent(mk::ID_ENTER_KUNGFU_REQ).size(), 3u);
 
     // Unanswered: the time-out and the logout end it too.
     frames(int(20 * 30));
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     EXPECT_EQ(sent(mk::ID_ENTER_KUNGFU_REQ).size(), 4u) << "an entry never answered times out";
     app::runLogoutHooks(app::LogoutStage::Always);
-    EXPECT_EQ(features::MilitaryPanel::handle(), nullptr);
+    EXPECT_EQ(features::challenges::MilitaryPanel::handle(), nullptr);
 }
 
 TEST_F(MilitaryServerTest, TheEnterReplyFillsTheCacheAndTheAlertAsksFirst) {
-    features::challenge_request::enterKungfu();
+    features::challenges::challenge_request::enterKungfu();
     mk::PBMsgEnterKungfuRes res = enterReply(true);
     res.mutable_buy_reset_consume();  // no item: the cost stays
     MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost = 9;
@@ -136,8 +136,8 @@ TEST_F(MilitaryServerTest, TheEnterReplyFillsTheCacheAndTheAlertAsksFirst) {
     EXPECT_EQ(bundles[0]->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info"), cache.KungfuInfo)
         << "the panel gets the cache's own record";
 
-    EXPECT_FALSE(isOpen(features::MilitaryPanel::kPath)) << "the alert comes first";
-    EXPECT_FALSE(guide::GuideManager::Instance().waitState())
+    EXPECT_FALSE(isOpen(features::challenges::MilitaryPanel::kPath)) << "the alert comes first";
+    EXPECT_FALSE(features::guide::GuideManager::Instance().waitState())
         << "the entry alert asks the guide to wait, which only a running guide does";
     EXPECT_TRUE(ui::PanelManager::Instance().AlertExist());
 }
@@ -199,7 +199,7 @@ TEST_F(MilitaryServerTest, TheFightStartsOnTheLapsMapAndTheResultOpensItsPopup) 
     won.mutable_kungfu_drop()->add_props_list()->set_props_id(33);
     *won.mutable_kungfu_info() = record(9);
     deliver(mk::ID_KUNGFU_FIGHT_RESULT_RES, won);
-    EXPECT_TRUE(isOpen(features::MilitaryReceive::kResultPopup));
+    EXPECT_TRUE(isOpen(features::challenges::MilitaryReceive::kResultPopup));
     EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->drop_list().props_list(0).props_id(), 33);
     ASSERT_EQ(posted, std::vector<int32_t>{MsgID::MILITARY_REFELASH});
     EXPECT_EQ(bundles[0]->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info")->cur_battle_num(), 9);
@@ -207,13 +207,13 @@ TEST_F(MilitaryServerTest, TheFightStartsOnTheLapsMapAndTheResultOpensItsPopup) 
     mk::PBMsgKungfuFightResultRes lost;
     lost.set_fight_result(2);
     deliver(mk::ID_KUNGFU_FIGHT_RESULT_RES, lost);
-    EXPECT_TRUE(isOpen(features::MilitaryReceive::kLosePopup));
+    EXPECT_TRUE(isOpen(features::challenges::MilitaryReceive::kLosePopup));
 }
 
 TEST_F(MilitaryServerTest, RequestBodies) {
-    features::challenge_request::getCure(2, 5);
-    features::challenge_request::getCureInfo(1, 3);
-    features::challenge_request::militaryObtainBox(10);
+    features::challenges::challenge_request::getCure(2, 5);
+    features::challenges::challenge_request::getCureInfo(1, 3);
+    features::challenges::challenge_request::militaryObtainBox(10);
     auto cure = sent(mk::ID_KUNGFU_CURE_HERO_REQ);
     ASSERT_EQ(cure.size(), 1u);
     EXPECT_TRUE(cure[0].body.empty()) << "a cure names no hero";

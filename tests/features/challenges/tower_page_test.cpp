@@ -29,10 +29,10 @@ namespace challengetest {
 namespace {
 
 namespace mt = module_tower;
-namespace rules = features::tower_rules;
-using features::ActiveTemplateTower;
-using features::ActiveTemplateTowerChapterItem;
-using features::ActiveTemplateTowerStageItem;
+namespace rules = features::challenges::tower_rules;
+using features::challenges::ActiveTemplateTower;
+using features::challenges::ActiveTemplateTowerChapterItem;
+using features::challenges::ActiveTemplateTowerStageItem;
 using rules::ChapterType;
 using rules::StageState;
 
@@ -97,24 +97,24 @@ protected:
     TowerPage() {
         useShippedScreens({"panels/GateInfoPopup", "panels/GainPropPopup",
                            "panels/SevenDayNoticePopup", "panels/BattleSweepResultPopup"});
-        features::registerActiveBattleHub();
+        features::activities::registerActiveBattleHub();
         loadConfig();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::TowerChapterConfig>(), true);
-        protos.setProto(std::make_shared<features::TowerStageConfig>(), true);
+        protos.setProto(std::make_shared<features::challenges::TowerChapterConfig>(), true);
+        protos.setProto(std::make_shared<features::challenges::TowerStageConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         connect();
     }
-    ~TowerPage() override { features::ActiveTowerManager::clearInstance(); }
+    ~TowerPage() override { features::challenges::ActiveTowerManager::clearInstance(); }
 
     void openHub() {
-        listHubActivity(features::ActiveTowerManager::kActiveTower);
+        listHubActivity(features::challenges::ActiveTowerManager::kActiveTower);
         auto bundle = core::Bundle::create();
-        bundle->setValue("ActiveId", features::ActiveTowerManager::kActiveTower);
-        ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+        bundle->setValue("ActiveId", features::challenges::ActiveTowerManager::kActiveTower);
+        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath, bundle);
         settle();
     }
     // The tower information: the run at (chapter, stage), every chapter's vein held by a
@@ -202,9 +202,9 @@ TEST_F(TowerPage, TheFirstRefillOpensTheClimbedChapterAndItsStages) {
                                     gui::escapeMarkup("[ff0000]Lady[-]"),
                                     chapter(1)->mCard->CardColor()));
     ASSERT_NE(chapter(2)->mCard.get(), nullptr);
-    EXPECT_EQ(chapter(2)->mCard->npcId(), features::tower_rules::npcHeroOfTeam(101));
-    EXPECT_GT(features::tower_rules::npcHeroOfTeam(101), 0) << "the team's leader";
-    EXPECT_EQ(features::tower_rules::npcHeroOfTeam(99999), -1);
+    EXPECT_EQ(chapter(2)->mCard->npcId(), features::challenges::tower_rules::npcHeroOfTeam(101));
+    EXPECT_GT(features::challenges::tower_rules::npcHeroOfTeam(101), 0) << "the team's leader";
+    EXPECT_EQ(features::challenges::tower_rules::npcHeroOfTeam(99999), -1);
     EXPECT_TRUE(row->findPath("RoleIcon/CanOccupy")->activeSelf());
     EXPECT_EQ(text(chapter(2)->gameObject(), "Info"),
               "Vein held by " + core::ConstDefine::GetColoredString(
@@ -338,7 +338,7 @@ TEST_F(TowerPage, TheBoxPlaysOneOpeningEffectAtATime) {
     deliver(mt::ID_S2C_TOWER_STAGE_BOX_INFO_RES, res);
     auto* go = engine::GameObject::find(kBox);
     ASSERT_NE(go, nullptr);
-    auto* box = go->getComponent<features::ActiveTemplateTowerBoxPopup>();
+    auto* box = go->getComponent<features::challenges::ActiveTemplateTowerBoxPopup>();
     EXPECT_NE(go->findPath("_btnOK/TowerBoxButton(Clone)"), nullptr) << "the open button glows";
     EXPECT_EQ(box->openEffect(), nullptr);
     engine::GameObject* parent = go->findPath("_effectParent");

@@ -38,10 +38,10 @@ namespace challengetest {
 namespace {
 
 namespace mt = module_tower;
-namespace rules = features::tower_rules;
-using features::ActiveTemplateTowerBoxPopup;
-using features::ActiveTemplateTowerResultPopup;
-using features::ActiveTemplateTowerVeinPopup;
+namespace rules = features::challenges::tower_rules;
+using features::challenges::ActiveTemplateTowerBoxPopup;
+using features::challenges::ActiveTemplateTowerResultPopup;
+using features::challenges::ActiveTemplateTowerVeinPopup;
 
 TEST(TowerRules, HoldingTime) {
     constexpr int64_t occupy = 1'700'000'000;  // Unix seconds: times 1000 needs 64 bits
@@ -72,7 +72,7 @@ class TowerPopups : public ChallengeServerTest {
 protected:
     TowerPopups() {
         useShippedScreens({"panels/GainPropPopup", "panels/BattleWinPopup", "panels/BuZhenPopup"});
-        features::registerItemsComponents();
+        features::items::registerItemsComponents();
         core::TimeUtil::init(int64_t{1'700'000'000'000});
         connect();
     }
@@ -80,12 +80,12 @@ protected:
     void tables() {
         loadConfig();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::TowerChapterConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::challenges::TowerChapterConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        features::registerHeroesComponents();
-        features::registerSocialComponents();
+        features::heroes::registerHeroesComponents();
+        features::social::registerSocialComponents();
     }
     void info(int32_t ownVein) {
         mt::PBMsgTowerInfoRes res;
@@ -150,7 +150,7 @@ TEST_F(TowerPopups, APlayerHeldVeinNamesItsHolderAndItsCardAsksForTheRoleCard) {
     EXPECT_FALSE(root->findPath("_selfRoot")->activeSelf());
     EXPECT_EQ(text(root, "_count"), "Attempts left: 2/3") << "one attempt used of three";
     // The holder's name, as plain text in the colour of the heroine who leads the holder.
-    auto heroine = features::herotables::hero(1001);
+    auto heroine = features::heroes::herotables::hero(1001);
     ASSERT_TRUE(heroine);
     const std::string name =
         core::ConstDefine::GetColoredString(gui::escapeMarkup("[ff0000]Lady[-]"), heroine->color);
@@ -192,7 +192,7 @@ TEST_F(TowerPopups, AComputerHeldVeinOnlyToastsOnItsCard) {
 TEST_F(TowerPopups, WithoutTheHoldersHeroTheEnemyViewStopsBeforeTheName) {
     // No hero table: the holder's colour is unknown, so the name and timer stay unset.
     loadConfig();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::TowerChapterConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::TowerChapterConfig>(), true);
     info(0);
     veinDetail("Lady");
     auto* vein = popup<ActiveTemplateTowerVeinPopup>(kVein);
@@ -214,7 +214,7 @@ TEST_F(TowerPopups, TheOwnVeinShowsItsYieldAndClosesByOk) {
     const float xs[] = {-120, 0, 120};
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(vein->drops()[i]->transform().localPosition().x, xs[i]);
-    EXPECT_EQ(vein->drops()[2]->getComponent<features::PackItemBase>()->ItemNum(), 3);
+    EXPECT_EQ(vein->drops()[2]->getComponent<features::items::PackItemBase>()->ItemNum(), 3);
     ASSERT_NE(vein->card(), nullptr);
     EXPECT_EQ(vein->card()->gameObject()->parent(), root->findPath("_selfRoot/_selfIconRoot"));
     tap(std::string(kVein) + "/_selfRoot/_selfBtnOk");
@@ -280,7 +280,7 @@ TEST_F(TowerPopups, TheBoxCountsItsOpeningsAndOpensOnceUntilTheReply) {
 
 // The portrait widget the fight screens share stands in as a recorder: the module that draws it
 // sits above the challenges.
-struct RecordedRole : core::MonoBase, battle::IResultRoleView {
+struct RecordedRole : core::MonoBase, features::battle::IResultRoleView {
     std::string name;
     bool winner = false;
     int calls = 0;

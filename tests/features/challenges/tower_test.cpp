@@ -20,7 +20,7 @@ namespace {
 
 namespace mt = module_tower;
 using core::MsgID;
-using features::ActiveTowerManager;
+using features::challenges::ActiveTowerManager;
 
 mt::PBCVein vein(int32_t id, int32_t holder) {
     mt::PBCVein v;
@@ -181,7 +181,7 @@ TEST_F(TowerTest, TheActivityRefreshAsksAgainOnlyWhenTheRunMovedPastTheChapter) 
         active->set_active_id(ActiveTowerManager::kActiveTower);
         for (int32_t v : r.param) active->add_param(v);
         // The registry announces the list itself, naming the tower.
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
         const size_t now = sent(module_tower::ID_C2S_TOWER_INFO_REQ).size();
         EXPECT_EQ(now - before, r.asks ? 1u : 0u);
         before = now;
@@ -201,8 +201,8 @@ TEST_F(TowerTest, TheFirstPassPreviewShowsOnlyAStageAboveTheBest) {
 
 TEST_F(TowerTest, TheTablesFindStagesByChapterAndChaptersById) {
     loadConfig();
-    features::TowerStageConfig stages;
-    features::TowerChapterConfig chapters;
+    features::challenges::TowerStageConfig stages;
+    features::challenges::TowerChapterConfig chapters;
     ASSERT_NE(stages.getStageConfig(1), nullptr);
     EXPECT_EQ(stages.getStageConfig(1)->towerchapterid(), 1);
     EXPECT_NE(stages.getStageConfig(1, 1), nullptr);

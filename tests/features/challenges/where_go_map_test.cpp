@@ -33,9 +33,9 @@ namespace challengetest {
 namespace {
 
 namespace fe = module_find_emperor;
-using battle::FightData;
+using features::battle::FightData;
 using core::MsgID;
-using features::WhereGoInfo;
+using features::challenges::WhereGoInfo;
 using testserver::WhereGoWorld;
 
 TEST(WhereGoRules, MapPosition) {
@@ -47,7 +47,7 @@ TEST(WhereGoRules, MapPosition) {
     const Case cases[] = {
         {6, 960, 445}, {7, 960, -116}, {6, 1136, 445}, {7, 1136, 180 - 360 * 0.7f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(features::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
+        EXPECT_FLOAT_EQ(features::challenges::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
             << c.current << " at " << c.height;
 }
 
@@ -60,7 +60,7 @@ protected:
     WhereGoMapRoad() {
         useShippedScreens({"panels/BattleWinPopup", "panels/BattleLosePopup",
                            "panels/GateInfoPopup", "panels/VipBuyInfoPopup"});
-        features::registerActiveBattleHub();
+        features::activities::registerActiveBattleHub();
         loadConfig();
         listHubActivity(24);
         gameWorld = testserver::GameWorld::create(server);
@@ -73,9 +73,9 @@ protected:
         recordPosts({MsgID::FIGHT_START});
     }
     ~WhereGoMapRoad() override { WhereGoInfo::clearInstance(); }
-    features::WhereGoMapPopup* page() {
+    features::challenges::WhereGoMapPopup* page() {
         auto* go = engine::GameObject::find(kPage);
-        return go ? go->getComponent<features::WhereGoMapPopup>() : nullptr;
+        return go ? go->getComponent<features::challenges::WhereGoMapPopup>() : nullptr;
     }
     void endBattle(bool win) {
         core::BundlePtr start;
@@ -94,7 +94,7 @@ protected:
     void openHunt() {
         auto bundle = core::Bundle::create();
         bundle->setValue("ActiveId", 24);
-        ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath, bundle);
         settle();
     }
     // The node tapped, its first gate fought and won, and the win screen left.
@@ -130,7 +130,7 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
             page()->nodes()[node - 1]->gameObject()->name());
         ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
         auto* gates =
-            engine::GameObject::find(kGates)->getComponent<features::WhereGoGateInfoPopup>();
+            engine::GameObject::find(kGates)->getComponent<features::challenges::WhereGoGateInfoPopup>();
         if (node % 2 == 1) {
             tap(std::string(kGates) + "/Entries/Entry1");
         } else {
@@ -141,7 +141,7 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
         }
         ASSERT_EQ(fights(), node);
         EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ).size(), static_cast<size_t>(node));
-        EXPECT_FALSE(isOpen(features::WhereGoGateInfoPopup::kPath)) << "the battle closes it";
+        EXPECT_FALSE(isOpen(features::challenges::WhereGoGateInfoPopup::kPath)) << "the battle closes it";
         endBattle(true);
         ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
         // Leaving the win screen redraws the map (the stand-in win screen does not).
@@ -168,7 +168,7 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
 }
 
 TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
-    features::WhereGoMapPopup::OpenPintuPopup();
+    features::challenges::WhereGoMapPopup::OpenPintuPopup();
     frames(3);
     // The offer's fight call, pressed twice before any battle starts.
     ui::PanelBase* offer = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
@@ -186,11 +186,11 @@ TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
 TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAndDressTheGatePopup) {
     // The campaign's battle table, as its slot answers: node 5's battle is missing, node 9 is
     // the boss.
-    features::huntServices().battleRecord = [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
+    features::challenges::huntServices().battleRecord = [](int32_t battleId) -> std::optional<features::challenges::HuntBattleRecord> {
         for (int32_t node = 1; node <= 9; ++node) {
             if (battleId != WhereGoWorld::battleIdOf(node, 0)) continue;  // the first choice
             if (node == 5) return std::nullopt;
-            features::HuntBattleRecord r;
+            features::challenges::HuntBattleRecord r;
             r.battleName = "Gate " + std::to_string(node);
             r.pos = {10.0f * node, 100.0f * node, 0};
             r.bossId = node == 9 ? 300 : 0;
@@ -210,13 +210,13 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
     openHunt();
     ASSERT_NE(page(), nullptr);
     ASSERT_EQ(page()->nodes().size(), 8u);  // the battle the table lacks is left off
-    features::MapItem* first = page()->nodes()[0].get();
+    features::challenges::MapItem* first = page()->nodes()[0].get();
     EXPECT_FLOAT_EQ(first->transform().localPosition().x, 10.0f);
     EXPECT_FLOAT_EQ(first->transform().localPosition().y, 100.0f);
     EXPECT_EQ(first->gameObject()->findPath("Name")->getComponent<gui::UILabel>()->text(), "Gate 1");
     EXPECT_FALSE(first->IsBoss());
     EXPECT_FALSE(first->gameObject()->findPath("Drop")->activeSelf());
-    features::MapItem* boss = page()->nodes().back().get();
+    features::challenges::MapItem* boss = page()->nodes().back().get();
     EXPECT_TRUE(boss->IsBoss());
     engine::GameObject* drop = boss->gameObject()->findPath("Drop");
     ASSERT_NE(drop, nullptr);
@@ -241,20 +241,20 @@ TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAnd
     EXPECT_EQ(bg->mainTexture()->name(), "gate_1");
     EXPECT_EQ(stage->mainTexture()->name(), "stage_1");
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/stage_1"), 1);
-    features::resetHuntServices();
+    features::challenges::resetHuntServices();
 }
 
 TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture) {
     // The boss's battle picture, as the campaign's record gives it, is the jigsaw picture.
-    features::huntServices().battleRecord =
-        [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
-        features::HuntBattleRecord r;
+    features::challenges::huntServices().battleRecord =
+        [](int32_t battleId) -> std::optional<features::challenges::HuntBattleRecord> {
+        features::challenges::HuntBattleRecord r;
         r.battleName = "Battle " + std::to_string(battleId);
         // The nodes climb one above the other.
         r.pos = {
             0,
-            features::WhereGoMapPopup::kFirstNodeY +
-                features::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10),
+            features::challenges::WhereGoMapPopup::kFirstNodeY +
+                features::challenges::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10),
             0};
         if (battleId == testserver::WhereGoWorldSettings{}.bossBattleId)
             r.stageImage = "textures/heros/quarry";
@@ -265,7 +265,7 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     openHunt();
     settle(20);
     ASSERT_NE(page(), nullptr);
-    const auto& picture = features::PinTuManager::Instance().texture();
+    const auto& picture = features::challenges::PinTuManager::Instance().texture();
     ASSERT_NE(picture, nullptr) << "the hunt's entry loads the jigsaw picture";
     EXPECT_EQ(picture->name(), "quarry");
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 1);
@@ -304,12 +304,12 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
 
     // The picture goes with the page.
     tap(std::string(kPopup) + "/BtnClose");
-    ui::PanelManager::Instance().ClosePopup(features::ActiveBattlePopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::activities::ActiveBattlePopup::kPath);
     settle();
     EXPECT_EQ(page(), nullptr);
-    EXPECT_EQ(features::PinTuManager::Instance().texture(), nullptr);
+    EXPECT_EQ(features::challenges::PinTuManager::Instance().texture(), nullptr);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 0);
-    features::resetHuntServices();
+    features::challenges::resetHuntServices();
 }
 
 TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWorldAnswers) {
@@ -327,7 +327,7 @@ TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWor
 
     tap(jigsaw);
     ASSERT_NE(engine::GameObject::find(kFinished), nullptr) << "the whole jigsaw's popup";
-    EXPECT_FALSE(isOpen(features::PinTuPopup::kPath));
+    EXPECT_FALSE(isOpen(features::challenges::PinTuPopup::kPath));
     EXPECT_EQ(engine::GameObject::find(std::string(kFinished) + "/Notice")
                   ->getComponent<gui::UILabel>()
                   ->text(),
@@ -336,7 +336,7 @@ TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWor
     // popup goes and the map redraws without offering the boss.
     auto& panels = ui::PanelManager::Instance();
     engine::Ref<engine::GameObject> pageObject(page()->gameObject());
-    panels.PopupVisible(features::ActiveBattlePopup::kPath, false);
+    panels.PopupVisible(features::activities::ActiveBattlePopup::kPath, false);
     ASSERT_FALSE(pageObject->activeInHierarchy());
     recordPosts({MsgID::WHEREGO_BATLLE_STATUS});
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
@@ -374,21 +374,21 @@ TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWor
     // The boss took one piece of each kind: the jigsaw is no longer whole and a tap shows it.
     EXPECT_FALSE(WhereGoInfo::Instance().IsFinished());
     tap(jigsaw);
-    EXPECT_TRUE(isOpen(features::PinTuPopup::kPath));
-    EXPECT_FALSE(isOpen(features::WheroGoFinishedPopup::kPath));
+    EXPECT_TRUE(isOpen(features::challenges::PinTuPopup::kPath));
+    EXPECT_FALSE(isOpen(features::challenges::WheroGoFinishedPopup::kPath));
 }
 
 TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock) {
     // The hunt's table gives each node's gate; the campaign's line table, as its slots answer,
     // has no line to the first node.
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ActiveWhereGoConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::ActiveWhereGoConfig>(), true);
     struct Drawn {
         int32_t gate;
         bool animated;
     };
     std::vector<Drawn> drawn;
     std::vector<std::function<void()>> pending;
-    auto& hunt = features::huntServices();
+    auto& hunt = features::challenges::huntServices();
     hunt.lineName = [](int32_t gate) { return gate == 92001 ? std::string() : "Line" + std::to_string(gate); };
     hunt.drawLine = [&](engine::GameObject& map, engine::GameObject&, int32_t gate, bool animated,
                         std::function<void()> done) -> engine::GameObject* {
@@ -418,7 +418,7 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
     EXPECT_TRUE(drawn[0].animated) << "the line to the node just opened draws dot by dot";
     EXPECT_EQ(page()->lines().count("Line92002"), 1u);
     EXPECT_FALSE(current->activeSelf()) << "no current node until the line is drawn";
-    features::MapItem& second = *page()->nodes()[1];
+    features::challenges::MapItem& second = *page()->nodes()[1];
     ASSERT_TRUE(second._light);
     auto* light = second._light->getComponent<gui::UIWidget>();
     ASSERT_NE(light, nullptr);
@@ -451,7 +451,7 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
     EXPECT_EQ(drawn[1].gate, 92002);
     EXPECT_FALSE(drawn[1].animated);
     EXPECT_EQ(page()->lines().size(), 1u);
-    features::resetHuntServices();
+    features::challenges::resetHuntServices();
 }
 
 }  // namespace

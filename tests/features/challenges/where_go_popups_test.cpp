@@ -16,7 +16,7 @@ namespace {
 
 namespace fe = module_find_emperor;
 using core::MsgID;
-using features::WhereGoInfo;
+using features::challenges::WhereGoInfo;
 
 constexpr const char* kPinTu = "UIRoot/PopupCanvas/PinTuPopup(Clone)";
 constexpr const char* kFinished = "UIRoot/PopupCanvas/WheroGoFinishedPopup(Clone)";
@@ -55,7 +55,7 @@ TEST_F(WhereGoPopups, TheJigsawPopupShowsItsPiecesAndFightsTheBoss) {
     for (const auto& piece : WhereGoInfo::Instance().FragList) *frag->add_props_list() = piece;
     auto bundle = core::Bundle::create();
     bundle->setValue("frag", std::shared_ptr<const module_drop::PBDropList>(frag));
-    ui::PanelManager::Instance().ShowPopup(features::PinTuPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::challenges::PinTuPopup::kPath, bundle);
     settle();
     ASSERT_NE(engine::GameObject::find(kPinTu), nullptr);
     EXPECT_EQ(text(kPinTu, "LeftTimes"), "Boss fights left: 2");
@@ -82,23 +82,23 @@ TEST_F(WhereGoPopups, TheJigsawPopupShowsItsPiecesAndFightsTheBoss) {
 }
 
 TEST_F(WhereGoPopups, TheFinishedPopupOffersTheBossAndClosesOnBack) {
-    ui::PanelManager::Instance().ShowPopup(features::WheroGoFinishedPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::challenges::WheroGoFinishedPopup::kPath);
     settle();
     ASSERT_NE(engine::GameObject::find(kFinished), nullptr);
     EXPECT_EQ(text(kFinished, "Notice"), "The picture is whole: the hunt's quarry awaits.");
     // The back key as the panel manager hands it to the top popup: consumed, and the popup goes.
-    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase(features::WheroGoFinishedPopup::kPath);
+    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase(features::challenges::WheroGoFinishedPopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->onBackKey());
     settle();
     EXPECT_EQ(engine::GameObject::find(kFinished), nullptr);
     EXPECT_TRUE(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).empty());
 
-    ui::PanelManager::Instance().ShowPopup(features::WheroGoFinishedPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::challenges::WheroGoFinishedPopup::kPath);
     settle();
     tap(std::string(kFinished) + "/BtnFight");
     EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
-    EXPECT_FALSE(isOpen(features::WheroGoFinishedPopup::kPath));
+    EXPECT_FALSE(isOpen(features::challenges::WheroGoFinishedPopup::kPath));
     settle();
     EXPECT_EQ(engine::GameObject::find(kFinished), nullptr);
 }

@@ -29,7 +29,7 @@ namespace {
 
 namespace fe = module_find_emperor;
 using core::MsgID;
-using features::WhereGoInfo;
+using features::challenges::WhereGoInfo;
 
 module_props::PBPropsInfo piece(int32_t id, int32_t count) {
     module_props::PBPropsInfo p;
@@ -79,14 +79,14 @@ TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFig
 TEST_F(WhereGoTest, TheRectangularJigsawCutsThePictureIntoCentredSlices) {
     engine::World world;
     gui::registerComponents();
-    features::registerPinTuView();  // the slices are clones: their class must be known
+    features::challenges::registerPinTuView();  // the slices are clones: their class must be known
     auto* root = engine::GameObject::create("PinTu");
     auto* slice = engine::GameObject::create("Slice", root);
-    auto* item = slice->addComponent<features::PinTuItem>();
+    auto* item = slice->addComponent<features::challenges::PinTuItem>();
     item->_texSlice = engine::Ref<gui::UITexture>(engine::GameObject::create("Tex", slice)->addComponent<gui::UITexture>());
     auto* badge = engine::GameObject::create("Badge", slice);
     item->_labelNumber = engine::Ref<gui::UILabel>(engine::GameObject::create("Count", badge)->addComponent<gui::UILabel>());
-    auto* view = root->addComponent<features::PinTu>();
+    auto* view = root->addComponent<features::challenges::PinTu>();
     view->init(nullptr, 3, 2, 100, 80, slice);
     ASSERT_EQ(view->items().size(), 6u);
     view->init(nullptr, 3, 2, 100, 80, slice);
@@ -98,7 +98,7 @@ TEST_F(WhereGoTest, TheRectangularJigsawCutsThePictureIntoCentredSlices) {
     };
     for (const Case& c : {Case{0, -100, 40, 0, 0.5f}, Case{4, 0, -40, 1.0f / 3, 0}, Case{5, 100, -40, 2.0f / 3, 0}}) {
         SCOPED_TRACE(c.index);
-        features::PinTuItem* s = view->items()[c.index].get();
+        features::challenges::PinTuItem* s = view->items()[c.index].get();
         EXPECT_EQ(s->Id(), c.index);
         EXPECT_FLOAT_EQ(s->transform().localPosition().x, c.x);
         EXPECT_FLOAT_EQ(s->transform().localPosition().y, c.y);
@@ -130,7 +130,7 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
     engine::GameObject::create("Owned", cell);
     engine::GameObject::create("New", cell);
     engine::GameObject::create("Count", cell)->addComponent<gui::UILabel>();
-    auto* pintu = root->addComponent<features::IrregularFrag>();
+    auto* pintu = root->addComponent<features::challenges::IrregularFrag>();
     pintu->init(3, 3, 100, 100, cell);
     ASSERT_EQ(pintu->cells.size(), 9u);
     pintu->init(3, 3, 100, 100, cell);
@@ -147,7 +147,7 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
     };
     for (const Case& c : {Case{true, {2}}, Case{false, {2, 4}}}) {
         SCOPED_TRACE(c.onlyNew);
-        features::WhereGoMapPopup::refreshPintu(*pintu, pieces, c.onlyNew);
+        features::challenges::WhereGoMapPopup::refreshPintu(*pintu, pieces, c.onlyNew);
         for (int slot = 0; slot < 9; ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(shown(slot, "Owned"), slot == 2 || slot == 4) << "709 has no count";
@@ -167,7 +167,7 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
 }
 
 TEST(PinTuManager, CountBadgeAndInterlockingLayout) {
-    namespace jr = features::jigsaw_rules;
+    namespace jr = features::challenges::jigsaw_rules;
     struct Case {
         bool showCount;
         int n;
@@ -202,9 +202,9 @@ TEST(PinTuManager, SlotsAndRectangles) {
         int slot;
     };
     const Slot slots[] = {{701, 0}, {709, 8}, {700, 0}, {705, 4}, {-3, 0}};
-    for (const Slot& s : slots) EXPECT_EQ(features::PinTuManager::getIndex(s.id), s.slot) << s.id;
+    for (const Slot& s : slots) EXPECT_EQ(features::challenges::PinTuManager::getIndex(s.id), s.slot) << s.id;
 
-    features::PinTuManager& pintu = features::PinTuManager::Instance();
+    features::challenges::PinTuManager& pintu = features::challenges::PinTuManager::Instance();
     EXPECT_EQ(pintu.getRect(0), engine::Rect{}) << "no picture";
     pintu.setTexture(std::make_shared<engine::Texture2D>(9, 9));
     const float third = 1.0f / 3;
@@ -218,11 +218,11 @@ TEST(PinTuManager, SlotsAndRectangles) {
     EXPECT_EQ(pintu.getRect(-1), engine::Rect{});
 
     // The item cards read the same picture and pieces through the items' slot.
-    features::installJigsawPieces();
-    EXPECT_EQ(features::itemsServices().jigsaw.texture(), pintu.texture());
-    EXPECT_EQ(features::itemsServices().jigsaw.pieceRect(705), middle);
-    features::PinTuManager::clearInstance();
-    features::resetItemsServices();
+    features::challenges::installJigsawPieces();
+    EXPECT_EQ(features::items::itemsServices().jigsaw.texture(), pintu.texture());
+    EXPECT_EQ(features::items::itemsServices().jigsaw.pieceRect(705), middle);
+    features::challenges::PinTuManager::clearInstance();
+    features::items::resetItemsServices();
 }
 
 TEST_F(WhereGoTest, NewPieceDetection) {
@@ -334,10 +334,10 @@ TEST_F(WhereGoReplies, ResetAndBuyResetKeepWhatTheyDoNotCarry) {
 }
 
 TEST_F(WhereGoReplies, TheBossFightIsRecordedAndTheBattleStatusAnswerIsPosted) {
-    features::challenge_request::WhereGoFight(0, true, 0);
+    features::challenges::challenge_request::WhereGoFight(0, true, 0);
     EXPECT_TRUE(hunt().IsBoss);
     EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
-    features::challenge_request::WhereGoFight(101, false, 2);
+    features::challenges::challenge_request::WhereGoFight(101, false, 2);
     EXPECT_FALSE(hunt().IsBoss);
     auto fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
     ASSERT_EQ(fight.size(), 1u);
@@ -345,7 +345,7 @@ TEST_F(WhereGoReplies, TheBossFightIsRecordedAndTheBattleStatusAnswerIsPosted) {
 
     // The battle introduction's fight goes out at the highest difficulty open.
     hunt().Difficulty = 1;
-    battle::introServices().whereGoFight(102);
+    features::battle::introServices().whereGoFight(102);
     fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
     ASSERT_EQ(fight.size(), 2u);
     EXPECT_EQ(fight[1].as<fe::PBEmperorFightBattleReq>()->battle_id(), 102);
@@ -365,8 +365,8 @@ TEST_F(WhereGoReplies, ALogoutClearsTheHuntTheExamAndTheJigsaw) {
     hunt().NewFragList.push_back({1, true});
     ASSERT_FALSE(hunt().FragList.empty());
     ASSERT_FALSE(hunt().BattleList.empty());
-    features::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost = 9;
-    features::MilitaryInfo::Instance().dropList.emplace_back();
+    features::challenges::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost = 9;
+    features::challenges::MilitaryInfo::Instance().dropList.emplace_back();
 
     app::runLogoutHooks(app::LogoutStage::Caches);
 
@@ -374,9 +374,9 @@ TEST_F(WhereGoReplies, ALogoutClearsTheHuntTheExamAndTheJigsaw) {
     EXPECT_TRUE(hunt().BattleList.empty());
     EXPECT_TRUE(hunt().NewFragList.empty()) << "the last role's pieces are not new for the next";
     EXPECT_EQ(hunt().BaseData.boss_battle_id, 0);
-    EXPECT_EQ(features::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost, 0);
-    EXPECT_TRUE(features::MilitaryInfo::Instance().dropList.empty());
-    EXPECT_EQ(features::PinTuManager::Instance().texture(), nullptr);
+    EXPECT_EQ(features::challenges::MilitaryInfo::Instance().BaseInfo.buy_reset_num_cost, 0);
+    EXPECT_TRUE(features::challenges::MilitaryInfo::Instance().dropList.empty());
+    EXPECT_EQ(features::challenges::PinTuManager::Instance().texture(), nullptr);
 }
 
 }  // namespace

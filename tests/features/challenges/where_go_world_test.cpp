@@ -16,10 +16,10 @@
 namespace challengetest {
 namespace {
 
-namespace cr = features::challenge_request;
-using battle::FightData;
+namespace cr = features::challenges::challenge_request;
+using features::battle::FightData;
 using core::MsgID;
-using features::WhereGoInfo;
+using features::challenges::WhereGoInfo;
 using testserver::WhereGoWorld;
 
 class WhereGoWorldTest : public ChallengeServerTest {

@@ -34,9 +34,9 @@ namespace challengetest {
 namespace {
 
 namespace mb = module_boss;
-namespace rules = features::world_boss_rules;
+namespace rules = features::challenges::world_boss_rules;
 using core::MsgID;
-using features::WorldBossPanel;
+using features::challenges::WorldBossPanel;
 
 constexpr int64_t kNow = 1'700'000'000'000LL;
 
@@ -198,7 +198,7 @@ protected:
         active->set_active_id(WorldBossPanel::kActivity);
         active->set_open(open);
         active->add_param(when);
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
     // Taps a button of the panel.
     void press(const std::string& button) { tap(std::string(kPanel) + "/" + button); }
@@ -219,13 +219,13 @@ protected:
 
 TEST_F(WorldBossPanelRoad, TheBossPictureIsDownloadedAndGivenBackWithThePanel) {
     loadConfig();  // the boss's record and its hero picture record
-    config::ProtoManager::Instance().setProto(std::make_shared<features::WorldBossBattleConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::WorldBossBattleConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
     assetstest::ResourceFolder downloads;
     engine::Texture2D picture(4, 6);
     downloads.write("textures/heros/npcs/npc_2003", picture.encodeToPNG());
     engine::LogCapture log;
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle(30);
     ASSERT_NE(panel(), nullptr);
     auto* widget = panel()->gameObject()->findPath("Boss/Picture")->getComponent<gui::UITexture>();
@@ -241,7 +241,7 @@ TEST_F(WorldBossPanelRoad, TheBossPictureIsDownloadedAndGivenBackWithThePanel) {
 }
 
 TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->status, WorldBossPanel::Underway);
@@ -259,11 +259,11 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_EQ(labelText("Fighting/BtnGold/Price"), "[ffffff]880/20");
     EXPECT_EQ(WorldBossPanel::BuildSupportLabelColor(0, 1), "[ff0000]0/1") << "no tokens";
     // The banner sprites rise one after another, one step each half second.
-    auto* sprites = panel()->gameObject()->findPath("Sprites")->getComponent<features::WorldBossSpriteMove>();
+    auto* sprites = panel()->gameObject()->findPath("Sprites")->getComponent<features::challenges::WorldBossSpriteMove>();
     ASSERT_NE(sprites, nullptr);
     const int first = sprites->current();
     frames(16);
-    EXPECT_EQ(sprites->current(), (first + 1) % features::WorldBossSpriteMove::kSprites);
+    EXPECT_EQ(sprites->current(), (first + 1) % features::challenges::WorldBossSpriteMove::kSprites);
 
     // Two quick taps send one fight.
     run(std::string("waitfor ") + kPanel + "/Fighting/BtnFight 5\ntap " + kPanel +
@@ -273,7 +273,7 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_EQ(boss->damageOf("hunter"), 1000);
 
     // The battle's end asks for the panel's state: the cooldown now runs.
-    features::challenge_request::EnterWorldBossReq(1);
+    features::challenges::challenge_request::EnterWorldBossReq(1);
     settle();
     ASSERT_TRUE(panel()->isInCd);
     EXPECT_EQ(panel()->cdSecondsLeft, 61) << "the fight opens a second after waiting_cd";
@@ -291,7 +291,7 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_FALSE(WorldBossPanel::getWorldBossFlag(WorldBossPanel::ClearCD)) << "don't ask again";
 
     // The top ten: the player's row, coloured as the first.
-    features::challenge_request::EnterWorldBossReq(1);
+    features::challenges::challenge_request::EnterWorldBossReq(1);
     settle();
     press("Rank/BtnRank");
     ASSERT_FALSE(panel()->rankRows().empty());
@@ -317,7 +317,7 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
 }
 
 TEST_F(WorldBossPanelRoad, ThePlayersLinesAndThePromptsNameWhatTheyShow) {
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
     ASSERT_NE(panel(), nullptr);
     auto labelText = [this](const std::string& path) {
@@ -340,7 +340,7 @@ TEST_F(WorldBossPanelRoad, ThePlayersLinesAndThePromptsNameWhatTheyShow) {
     EXPECT_EQ(labelText("Fighting/MyRank"), "My rank: 1");
     EXPECT_EQ(labelText("Fighting/MyDamage"), "My damage: 1000");
 
-    features::challenge_request::EnterWorldBossReq(1);
+    features::challenges::challenge_request::EnterWorldBossReq(1);
     settle();
     ASSERT_TRUE(panel()->isInCd);
     EXPECT_EQ(labelText("Fighting/Cd/Time"), "Resting: 00:01:01");
@@ -374,7 +374,7 @@ TEST_F(WorldBossPanelRoad, RankBelowOneIsUnranked) {
 }
 
 TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAreGuarded) {
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
     ASSERT_NE(panel(), nullptr);
 
@@ -393,7 +393,7 @@ TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAr
     EXPECT_EQ(boss->damageOf("hunter"), 1100);
 
     // The update after the battle finds the cooldown: nothing is sent until it ends.
-    features::challenge_request::EnterWorldBossReq(1);
+    features::challenges::challenge_request::EnterWorldBossReq(1);
     settle();
     ASSERT_TRUE(panel()->isInCd);
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_FIGHT_REQ), 1u);
@@ -410,7 +410,7 @@ TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAr
 
 TEST_F(WorldBossPanelRoad, ClosedEventShowsTheNextOpeningAndFightIsRefusedLocally) {
     openActivity(0, static_cast<int32_t>(kNow / 1000) + 3600);
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
     ASSERT_NE(panel(), nullptr);
     // The world's boss is alive, so the panel shows the fight controls; the activity is closed.
@@ -440,7 +440,7 @@ TEST_F(WorldBossPanelRoad, ClosedEventShowsTheNextOpeningAndFightIsRefusedLocall
 }
 
 TEST_F(WorldBossPanelRoad, RankNoticeRewritesOnlyItsRowsAndShowsNamesAsPlainText) {
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
     ASSERT_NE(panel(), nullptr);
     mb::PBMsgWorldBossDamageRankRefreshNoitfy note;

@@ -27,12 +27,12 @@ TEST_F(WorldBossReplies, TheEnterReplyOpensThePanelOrRefreshesIt) {
     mb::PBMsgEnterWorldBossRes update;
     update.set_param(1);
     deliver(mb::ID_ENTER_WORLD_BOSS_RES, update);
-    EXPECT_FALSE(isOpen(features::WorldBossReceive::kPanel));
+    EXPECT_FALSE(isOpen(features::challenges::WorldBossReceive::kPanel));
     ASSERT_EQ(posted, std::vector<int32_t>{MsgID::WORLD_BOSS_UPDATE_INFO});
     EXPECT_TRUE(bundles[0]->contains("WorldBossRes"));
 
     deliver(mb::ID_ENTER_WORLD_BOSS_RES, mb::PBMsgEnterWorldBossRes{});
-    EXPECT_TRUE(isOpen(features::WorldBossReceive::kPanel));
+    EXPECT_TRUE(isOpen(features::challenges::WorldBossReceive::kPanel));
     EXPECT_EQ(posted.size(), 1u);
 }
 
@@ -55,7 +55,7 @@ TEST_F(WorldBossReplies, RankingsShareOneMessageAndAFailedClearingOnlyLogs) {
     EXPECT_EQ(posted.back(), MsgID::WORLD_BOSS_ENTER_FIGHT);
     EXPECT_TRUE(bundles.back()->contains("fightRes"));
 
-    features::world_boss_request::WorldBossInspireReq(2);
+    features::challenges::world_boss_request::WorldBossInspireReq(2);
     auto inspire = sent(mb::ID_WORLD_BOSS_INSPIRE_REQ);
     ASSERT_EQ(inspire.size(), 1u);
     EXPECT_EQ(inspire[0].as<mb::PBMsgInspireReq>()->inspire_type(), 2);

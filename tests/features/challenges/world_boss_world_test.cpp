@@ -19,8 +19,8 @@ namespace challengetest {
 namespace {
 
 namespace mb = module_boss;
-namespace wb = features::world_boss_request;
-using battle::FightData;
+namespace wb = features::challenges::world_boss_request;
+using features::battle::FightData;
 using core::MsgID;
 
 class WorldBossWorldTest : public ChallengeServerTest {
@@ -50,9 +50,9 @@ protected:
 };
 
 TEST_F(WorldBossWorldTest, AFightACooldownClearedWithGoldAndTheRanking) {
-    features::challenge_request::EnterWorldBossReq(0);
+    features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();
-    EXPECT_TRUE(isOpen(features::WorldBossReceive::kPanel));
+    EXPECT_TRUE(isOpen(features::challenges::WorldBossReceive::kPanel));
 
     wb::WorldBossInspireReq(1);
     settle();

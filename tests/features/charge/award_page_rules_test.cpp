@@ -17,8 +17,8 @@
 
 namespace {
 
-using features::MonthCardRules;
-using features::VipShopRules;
+using features::charge::MonthCardRules;
+using features::charge::VipShopRules;
 
 constexpr std::int64_t kNowMs = 1'798'509'600'000;  // 2026-12-29 02:00 UTC
 
@@ -48,7 +48,7 @@ TEST(MonthCardRulesTest, ButtonsFollowTheExpiryTheDotAndTheVipSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const module_core::PBActiveOpen* a = c.activity ? &*c.activity : nullptr;
-        features::MonthCardButtons b = MonthCardRules::buttons(a, c.vipOpen, kNowMs);
+        features::charge::MonthCardButtons b = MonthCardRules::buttons(a, c.vipOpen, kNowMs);
         EXPECT_EQ(b.running, c.running);
         EXPECT_EQ(b.expiryLine, c.running);
         EXPECT_EQ(b.renew, c.running);
@@ -91,12 +91,12 @@ TEST(GrowFundRulesTest, ScrollShowsTheFirstClaimableAwardAndNeverMovesDown) {
         if (claimableAt >= 0) f[static_cast<size_t>(claimableAt)] = 2;
         return f;
     };
-    EXPECT_FLOAT_EQ(features::GrowFundRules::scrollTo(flags(10, 3), 0), 435);
-    EXPECT_FLOAT_EQ(features::GrowFundRules::scrollTo(flags(10, 8), 0), 7 * 145 + 14)
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 3), 0), 435);
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 8), 0), 7 * 145 + 14)
         << "past the last screenful: its end plus the margin";
-    EXPECT_FLOAT_EQ(features::GrowFundRules::scrollTo(flags(2, 0), 0), 0) << "a short list stays";
-    EXPECT_FLOAT_EQ(features::GrowFundRules::scrollTo(flags(10, 8), 1), 5 * 145 + 97);
-    EXPECT_FLOAT_EQ(features::GrowFundRules::scrollTo({}, 0), 0);
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(2, 0), 0), 0) << "a short list stays";
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 8), 1), 5 * 145 + 97);
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo({}, 0), 0);
 }
 
 class ChargeNoticeTest : public ::testing::Test {
@@ -110,7 +110,7 @@ protected:
             if (bundle && bundle->contains("props"))
                 credits = bundle->getValue<std::vector<module_props::PBPropsInfo>>("props");
         };
-        features::ChargeData::Instance().monthCardItemId = "month";
+        features::charge::ChargeData::Instance().monthCardItemId = "month";
     }
     ~ChargeNoticeTest() override { engine::resetAllServices(); }
 
@@ -120,7 +120,7 @@ protected:
         n->set_charge_diamond(diamonds);
         n->set_bind_diamond(bonus);
         n->set_item_id(item);
-        features::ChargeReceive::onChargeStatus(module_charge::ID_CHARGE_STATUS_NOTIFY, n);
+        features::charge::ChargeReceive::onChargeStatus(module_charge::ID_CHARGE_STATUS_NOTIFY, n);
     }
 
     engine::Subscriptions m_subs;

@@ -40,7 +40,7 @@ protected:
         frames(2);
         T* page = go->getComponent<T>();
         EXPECT_NE(page, nullptr);
-        features::AwardClass entry;
+        features::charge::AwardClass entry;
         entry.awardId = awardId;
         entry.awardName = "Award " + std::to_string(awardId);
         entry.awardMainTexture = "1001";
@@ -74,7 +74,7 @@ protected:
         open->set_end_time(now + 86400 * 60);
         open->set_red_point(redPoint);
         for (std::int64_t p : params) open->add_param(p);
-        features::ActiveData::Instance().RefreshData(list);
+        features::activities::ActiveData::Instance().RefreshData(list);
     }
     void send(protocol::MessageId id, const google::protobuf::Message& message) {
         gameWorld->notify(kAccount, TestServer::frame(id, message));
@@ -93,7 +93,7 @@ TEST_F(AwardPages, MonthCardButtonsFollowTheActivityAndTheServerClock) {
     app::PlayerData::Instance().isVipOpen = true;
     const std::int64_t now = core::TimeUtil::getUTCTimeNow() / 1000;
     setActivity(36, 0);
-    auto* page = open<features::AwardTemplateMonthCard>(features::AwardTemplateMonthCard::kPath, 36);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 36);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(textAt("Title"), "Award 36");
     EXPECT_FALSE(shownAt("FirstChargeRoot"));
@@ -140,7 +140,7 @@ TEST_F(AwardPages, MonthCardButtonsFollowTheActivityAndTheServerClock) {
 
 TEST_F(AwardPages, MonthCardWithoutItsActivityLogsAndKeepsTheTemplate) {
     start();
-    auto* page = open<features::AwardTemplateMonthCard>(features::AwardTemplateMonthCard::kPath, 36);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 36);
     ASSERT_NE(page, nullptr);
     EXPECT_NE(log.text().find("Current cell is null.MonthRoot"), std::string::npos) << log.text();
     EXPECT_FALSE(page->monthRoot().claim());
@@ -152,7 +152,7 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     assets::IconAtlas::Instance();  // the client makes it at start
     config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     start();
-    auto* page = open<features::AwardTemplateMonthCard>(features::AwardTemplateMonthCard::kPath, 37);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 37);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(mc::ID_ENTER_FIRST_CHARGE_GIFT_REQ), 1);
     // The world's gift: three items. The gift activity is not there yet: no button.
@@ -218,7 +218,7 @@ mc::PBActivityChargeItem chargeItem(int amount, int status, const std::string& i
 
 TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     start();
-    auto* page = open<features::AwardTemplateChargeAvtive>(features::AwardTemplateChargeAvtive::kPath, 39);
+    auto* page = open<features::charge::AwardTemplateChargeAvtive>(features::charge::AwardTemplateChargeAvtive::kPath, 39);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), 1);
 
@@ -232,12 +232,12 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     *amount->add_charge_items() = chargeItem(980, 0, "a980");
     *amount->add_charge_items() = chargeItem(30, 1, "a30");
     send(mc::ID_ENTER_CHARGE_ACTIVE_RES, res);
-    EXPECT_EQ(page->shownTab(), features::AwardTemplateChargeAvtive::Amount);
+    EXPECT_EQ(page->shownTab(), features::charge::AwardTemplateChargeAvtive::Amount);
     EXPECT_FALSE(shownAt("TabDaily"));
     EXPECT_TRUE(shownAt("TabAmount"));
     EXPECT_FLOAT_EQ(ui::findChild(pageObject(), "TabAmount")->transform().localPosition().x, -120);
     std::vector<int> order;
-    for (const auto& row : page->list(features::AwardTemplateChargeAvtive::Amount).rows)
+    for (const auto& row : page->list(features::charge::AwardTemplateChargeAvtive::Amount).rows)
         order.push_back(row->mDiamond);
     EXPECT_EQ(order, (std::vector<int>{30, 300, 980, 60}));
     EXPECT_TRUE(shownAt("PageAmount/RedDot"));
@@ -245,8 +245,8 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
 
     // The claim of 300 sends the row's and the list's values, once; its reply marks it claimed.
     gameWorld->hold();
-    EXPECT_TRUE(page->claim(features::AwardTemplateChargeAvtive::Amount, 1));
-    EXPECT_FALSE(page->claim(features::AwardTemplateChargeAvtive::Amount, 1));
+    EXPECT_TRUE(page->claim(features::charge::AwardTemplateChargeAvtive::Amount, 1));
+    EXPECT_FALSE(page->claim(features::charge::AwardTemplateChargeAvtive::Amount, 1));
     gameWorld->release();
     ASSERT_EQ(requestsOf(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ), 1);
     const auto sent = lastRequest<mc::PBChargeGetActivityAwardsReq>(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ);
@@ -260,7 +260,7 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     got.set_charge_type(2);
     got.set_award_status(2);
     send(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_RES, got);
-    const auto& row = *page->list(features::AwardTemplateChargeAvtive::Amount).mDic.at(300);
+    const auto& row = *page->list(features::charge::AwardTemplateChargeAvtive::Amount).mDic.at(300);
     EXPECT_TRUE(shownAt("PageAmount/ItemRoot/" + row.go->name() + "/Already"));
     EXPECT_FALSE(shownAt("PageAmount/ItemRoot/" + row.go->name() + "/BtnGet"));
 
@@ -276,8 +276,8 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     *daily->add_charge_items() = chargeItem(60, 0, "d60");
     res.mutable_activity()->clear_charge_items();
     send(mc::ID_ENTER_CHARGE_ACTIVE_RES, res);
-    EXPECT_EQ(page->shownTab(), features::AwardTemplateChargeAvtive::Daily);
-    EXPECT_EQ(page->list(features::AwardTemplateChargeAvtive::Daily).rows.size(), 1u);
+    EXPECT_EQ(page->shownTab(), features::charge::AwardTemplateChargeAvtive::Daily);
+    EXPECT_EQ(page->list(features::charge::AwardTemplateChargeAvtive::Daily).rows.size(), 1u);
 
     // A charge notice asks the lists again.
     const int before = requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ);
@@ -292,7 +292,7 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
     setActivity(10, 0);
-    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 10);
+    auto* page = open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), 1);
     ASSERT_TRUE(frameUntil([&] { return page->built(); })) << log.text();
@@ -345,7 +345,7 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     ma::PBMsgGrowUpAwardNotify end;
     end.set_is_open(1);
     send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, end);
-    EXPECT_EQ(features::ActiveData::Instance().getActive(10), nullptr);
+    EXPECT_EQ(features::activities::ActiveData::Instance().getActive(10), nullptr);
     EXPECT_EQ(taskIconRefreshes, 1);
     ma::PBMsgGrowUpAwardNotify later;
     auto* award = later.add_grow_up_award();
@@ -359,7 +359,7 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
     chargeSettings.growLevels = {5};
     start();
     setActivity(10, 0);
-    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 10);
+    auto* page = open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
     frames(4);
     ma::PBMsgGrowUpAwardNotify again;
@@ -380,13 +380,13 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
 }
 
 TEST_F(AwardPages, TheBankActivityIsTheGrowthFundOnItsOwnTemplate) {
-    using Type = features::AwardConfig::AwardType;
-    const std::string path = std::string(features::AwardPopup::kPageFolder) +
-                             features::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
+    using Type = features::activities::AwardConfig::AwardType;
+    const std::string path = std::string(features::activities::AwardPopup::kPageFolder) +
+                             features::activities::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
     chargeSettings.growLevels = {5, 10};
     start();
     setActivity(10, 0);
-    auto* page = open<features::AwardTemplateGrow>(path.c_str(), 10);
+    auto* page = open<features::charge::AwardTemplateGrow>(path.c_str(), 10);
     ASSERT_NE(page, nullptr) << path;
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), 1);
     frames(4);
@@ -397,14 +397,14 @@ TEST_F(AwardPages, TheBankActivityIsTheGrowthFundOnItsOwnTemplate) {
 TEST_F(AwardPages, TheHubMakesTheBankPageFromItsSampleRowOnATapOfItsIcon) {
     chargeSettings.growLevels = {5, 10};
     start();
-    features::registerAwardHub();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
+    features::activities::registerAwardHub();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
     // As the charge world lists them while the fund runs: the fund and the bank beside it.
     setActivity(testserver::ChargeWorld::kGrowUpActivity, 0);
     setActivity(testserver::ChargeWorld::kBankActivity, 0);
-    ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath);
     ASSERT_TRUE(runScript("waitfor UIRoot/PopupCanvas/AwardPopup(Clone)/ 5\nwait 10\n"));
-    auto* hub = find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::AwardPopup>();
+    auto* hub = find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::activities::AwardPopup>();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->icon(testserver::ChargeWorld::kBankActivity), nullptr) << "the sample table's bank row";
     const int asked = requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ);
@@ -414,7 +414,7 @@ TEST_F(AwardPages, TheHubMakesTheBankPageFromItsSampleRowOnATapOfItsIcon) {
     engine::GameObject* made = hub->pageObject(testserver::ChargeWorld::kBankActivity);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name(), "AwardTemplateBankActive(Clone)");
-    auto* page = made->getComponent<features::AwardTemplateGrow>();
+    auto* page = made->getComponent<features::charge::AwardTemplateGrow>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), asked + 1) << "the bank asks for the fund";
     ASSERT_TRUE(frameUntil([&] { return page->rows().size() == 2; }));
@@ -439,7 +439,7 @@ ms::PBVipGoodsInfo pack(int id, int vip, int bought, int limit, int itemId, int 
 TEST_F(AwardPages, VipShopGroupsItsPacksAndMatchesTheRowsToTheList) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
-    auto* page = open<features::AwardVipShopActive>(features::AwardVipShopActive::kPath, 58);
+    auto* page = open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ms::ID_C2S_VIP_SHOP_GOODS_REQ), 1);
     ms::PBMsgVipShopRes res;
@@ -481,7 +481,7 @@ TEST_F(AwardPages, VipShopGroupsItsPacksAndMatchesTheRowsToTheList) {
 TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
-    auto* page = open<features::AwardVipShopActive>(features::AwardVipShopActive::kPath, 58);
+    auto* page = open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
     ASSERT_NE(page, nullptr);
     ms::PBMsgVipShopRes res;
     *res.mutable_goods_info()->add_vip_goods() = pack(7, 1, 0, 2, 40001, 1);
@@ -510,32 +510,32 @@ TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
 }
 
 TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
-    features::registerAwardHub();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
+    features::activities::registerAwardHub();
     start();
     setActivity(39, 0);
     setActivity(36, 0);
-    features::ItemEntries::run(features::entry::Charge, nullptr);
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kChargePopup) != nullptr; }))
+    features::items::ItemEntries::run(features::items::entry::Charge, nullptr);
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::charge::kChargePopup) != nullptr; }))
         << log.text();
     ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/ChargePopup(Clone)/Offset/ButtonAward\nwaitidle UIRoot\n"));
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::AwardPopup::kPath) != nullptr; }))
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardPopup::kPath) != nullptr; }))
         << log.text();
     frames(5);
     // The hub made the charge activities' page and gave it its entry: the page asked its lists.
     EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), 1) << log.text();
     frames(5);
-    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::AwardPopup::kPath);
+    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardPopup::kPath);
     ASSERT_NE(hub, nullptr);
-    std::vector<features::AwardTemplateChargeAvtive*> pages;
+    std::vector<features::charge::AwardTemplateChargeAvtive*> pages;
     std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* go) {
-        if (auto* p = go->getComponent<features::AwardTemplateChargeAvtive>()) pages.push_back(p);
+        if (auto* p = go->getComponent<features::charge::AwardTemplateChargeAvtive>()) pages.push_back(p);
         for (int i = 0; i < go->transform().childCount(); ++i) walk(go->transform().child(i)->gameObject());
     };
     walk(hub->gameObject());
     ASSERT_EQ(pages.size(), 1u);
     // The world's lists: the amount list's thresholds in order, nothing charged yet.
-    const auto& amount = pages[0]->list(features::AwardTemplateChargeAvtive::Amount);
+    const auto& amount = pages[0]->list(features::charge::AwardTemplateChargeAvtive::Amount);
     ASSERT_EQ(amount.rows.size(), 3u);
     EXPECT_EQ(amount.rows[0]->mDiamond, 30);
     EXPECT_EQ(amount.rows[0]->mStatus, 0);

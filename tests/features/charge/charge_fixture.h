@@ -80,9 +80,9 @@ protected:
                    ("vermilion-charge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::ChargeLogoConfig>(), true);
-        registry.setProto(std::make_shared<features::VipPrivilegeConfig>(), true);
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        registry.setProto(std::make_shared<features::charge::ChargeLogoConfig>(), true);
+        registry.setProto(std::make_shared<features::charge::VipPrivilegeConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
         // Activities open by their unlock levels, as in the client.
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
     }
@@ -99,8 +99,8 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerChargeComponents();
+        features::items::registerItemsComponents();
+        features::charge::registerChargeComponents();
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "charge test");
     }
@@ -143,11 +143,11 @@ protected:
         gameWorld->addModule(std::move(module));
 
         app::installSessionHandlers();
-        features::installCharge();
+        features::charge::installCharge();
         // The activity notices, through the activities feature's own handlers.
-        features::installActiveHandlers();
+        features::activities::installActiveHandlers();
         // The VIP page's red-packet button reaches the chat's request through its entry.
-        features::installRedPacketHandlers(net::NetManager::Instance());
+        features::chat::installRedPacketHandlers(net::NetManager::Instance());
         server.awaitConnection();
         ASSERT_TRUE(testclient::connectClient(world, m_subs, server.port()));
         net::netServices().loginStatus = [] { return net::LoginStatus::LoginOn; };

@@ -18,16 +18,16 @@ constexpr const char* kPage = "UIRoot/PopupCanvas/ChargePopup(Clone)/";
 
 class ChargeRoad : public ChargeTest {
 protected:
-    features::ChargePopup* page() {
-        return dynamic_cast<features::ChargePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kChargePopup));
+    features::charge::ChargePopup* page() {
+        return dynamic_cast<features::charge::ChargePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::charge::kChargePopup));
     }
     void openPage() {
-        features::ChargeRequest::EnterChargePage();
+        features::charge::ChargeRequest::EnterChargePage();
         ASSERT_TRUE(runScript(std::string("waitfor ") + kPage + "Offset/GridList/Row3 5\n"));
     }
     int firstChargeDot() {
-        return features::ActiveData::Instance().getActiveRedPoint(testserver::ChargeWorld::kFirstChargeActivity);
+        return features::activities::ActiveData::Instance().getActiveRedPoint(testserver::ChargeWorld::kFirstChargeActivity);
     }
 };
 
@@ -74,9 +74,9 @@ TEST_F(ChargeRoad, APaidProductIsCreditedByTheServerOnlyAfterItsStoreCheck) {
     EXPECT_TRUE(log.contains("onPayFinish code=1"));
 
     // The gift is then claimed once; a second claim is refused by the server.
-    features::ChargeRequest::FirstChargeGetAward();
+    features::charge::ChargeRequest::FirstChargeGetAward();
     ASSERT_TRUE(frameUntil([&] { return firstChargeDot() == 0; }));
-    features::ChargeRequest::FirstChargeGetAward();
+    features::charge::ChargeRequest::FirstChargeGetAward();
     frames(10);
     server.waitIdle();
     ASSERT_FALSE(gameWorld->refusals().empty());
@@ -129,7 +129,7 @@ TEST_F(ChargeRoad, RowsStayOffUntilTheSdkAnswersOrTheWaitEnds) {
     EXPECT_EQ(side->callsTo("VelaSDKPay").size(), 1u);
     // The month card without its activity is shown but never sold.
     EXPECT_TRUE(page()->rows()[0].inert);
-    world.runFrames(static_cast<int>(features::ChargePopup::kPaymentTimeoutSeconds * 10) + 20, 0.1);
+    world.runFrames(static_cast<int>(features::charge::ChargePopup::kPaymentTimeoutSeconds * 10) + 20, 0.1);
     EXPECT_FALSE(page()->paying());
     EXPECT_TRUE(row->getComponent<gui::UIButton>()->isEnabled());
 }

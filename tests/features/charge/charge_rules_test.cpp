@@ -14,9 +14,9 @@
 
 namespace {
 
-using features::ChargeRow;
-using features::ChargeRules;
-using features::VipRules;
+using features::charge::ChargeRow;
+using features::charge::ChargeRules;
+using features::charge::VipRules;
 
 class ChargeRulesTest : public ::testing::Test {
 protected:
@@ -131,11 +131,11 @@ TEST_F(ChargeRulesTest, BannerIsTheHighestTierReachedAndTheGiftShowsOnlyWhilePen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        features::ChargeBanner banner = ChargeRules::banner(tiers, c.total, c.stat);
+        features::charge::ChargeBanner banner = ChargeRules::banner(tiers, c.total, c.stat);
         EXPECT_EQ(banner.logoPath, "textures/chargebg/" + c.logo);
         EXPECT_EQ(banner.dailyGift, c.gift);
     }
-    features::ChargeBanner none = ChargeRules::banner({}, 100, 0);
+    features::charge::ChargeBanner none = ChargeRules::banner({}, 100, 0);
     EXPECT_EQ(none.logoPath, "");
     EXPECT_TRUE(none.dailyGift);
     EXPECT_FALSE(ChargeRules::banner({}, 100, 1).dailyGift) << "a claimed gift shows no cells";

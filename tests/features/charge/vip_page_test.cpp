@@ -17,12 +17,12 @@ constexpr const char* kVip = "UIRoot/PopupCanvas/VipPopup(Clone)/";
 
 class VipPage : public ChargeTest {
 protected:
-    features::VipPopup* page() {
-        return dynamic_cast<features::VipPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kVipPopup));
+    features::charge::VipPopup* page() {
+        return dynamic_cast<features::charge::VipPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipPopup));
     }
     void open() {
-        features::ItemEntries::run(features::entry::Vip, nullptr);
+        features::items::ItemEntries::run(features::items::entry::Vip, nullptr);
         ASSERT_TRUE(frameUntil([&] { return page() != nullptr; })) << log.text();
         frames(3);
     }
@@ -79,7 +79,7 @@ TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
     frames(10);
     ASSERT_TRUE(shown(claim));
     EXPECT_TRUE(find(claim)->getComponent<gui::UIButton>()->isEnabled());
-    const auto& cached = features::ChargeData::Instance().vip;
+    const auto& cached = features::charge::ChargeData::Instance().vip;
     ASSERT_TRUE(cached);
     for (const auto& info : cached->vips_info()) {
         if (info.vip_lvl() == 1) {
@@ -115,7 +115,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     struct Case {
         float cellX, tipX;
     } const cases[] = {{320, 320}, {640, 580}, {0, 60}, {480, 450}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(features::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(features::charge::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
 
     ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwaitidle UIRoot\n"));
     ASSERT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ), 1);
@@ -127,7 +127,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
 
 TEST_F(VipPage, AChoiceAwardIsClaimedWithTheChosenIndexOnlyAfterTheChoice) {
     start();
-    features::registerAwardGainPopups();
+    features::activities::registerAwardGainPopups();
     open();
     page()->showNext();
     page()->showNext();
@@ -139,7 +139,7 @@ TEST_F(VipPage, AChoiceAwardIsClaimedWithTheChosenIndexOnlyAfterTheChoice) {
     ASSERT_NE(find(select), nullptr) << "the choice is offered first";
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);
     // Closed without a choice: nothing is claimed and the level stays claimable.
-    find(select)->getComponent<features::AwardSelectPopup>()->close();
+    find(select)->getComponent<features::activities::AwardSelectPopup>()->close();
     frames(5);
     EXPECT_EQ(find(select), nullptr);
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 0);

@@ -27,10 +27,10 @@ protected:
     AssetsHooksTest() {
         engine::resetAllServices();
         engine::Preferences::setFolder(std::nullopt);
-        features::installFeatureAssetsHooks();
+        features::chat::installFeatureAssetsHooks();
     }
     ~AssetsHooksTest() override {
-        features::ChatMiniManager::Destroy();
+        features::chat::ChatMiniManager::Destroy();
         engine::resetAllServices();
     }
     static assets::SwitchMnager& settings() { return assets::SwitchMnager::Instance(); }
@@ -46,26 +46,26 @@ TEST_F(AssetsHooksTest, SwitchesReachTheScreensTheLanesAndTheMiniChat) {
     EXPECT_FALSE(ui::ScreenShot::Shotable());
 
     settings().setSwichData(Switch::IsShowGM, false);
-    EXPECT_EQ(features::BroadcastManager::Instance().MaxCount, 1);
+    EXPECT_EQ(features::chat::BroadcastManager::Instance().MaxCount, 1);
     settings().setSwichData(Switch::IsShowGM, true);
-    EXPECT_EQ(features::BroadcastManager::Instance().MaxCount, 2);
+    EXPECT_EQ(features::chat::BroadcastManager::Instance().MaxCount, 2);
 
-    features::ChatMiniManager& mini = features::ChatMiniManager::Create();
+    features::chat::ChatMiniManager& mini = features::chat::ChatMiniManager::Create();
     EXPECT_TRUE(mini.windowChosen()) << "shown on a fresh device";
     settings().setSwichData(Switch::IsShowChatWindow, false);
     EXPECT_FALSE(mini.windowChosen());
-    features::ChatMiniManager::Destroy();
-    EXPECT_FALSE(features::ChatMiniManager::Create().windowChosen()) << "the stored choice";
+    features::chat::ChatMiniManager::Destroy();
+    EXPECT_FALSE(features::chat::ChatMiniManager::Create().windowChosen()) << "the stored choice";
 }
 
 // Start-up applies the stored state: the effects switch and the broadcast line count.
 TEST_F(AssetsHooksTest, StartUpAppliesTheStoredEffectsAndBroadcastSettings) {
     engine::Preferences::setInt("IsShowEffect", 1);
     engine::Preferences::setInt("GMNum", 1);
-    features::BroadcastManager::Instance().setMaxCount(2);
+    features::chat::BroadcastManager::Instance().setMaxCount(2);
     settings().IniData();
     EXPECT_TRUE(ui::ScreenShot::Shotable());
-    EXPECT_EQ(features::BroadcastManager::Instance().MaxCount, 1);
+    EXPECT_EQ(features::chat::BroadcastManager::Instance().MaxCount, 1);
 }
 
 // Each notification switch reschedules its family at once: the manager cancels its ids, which

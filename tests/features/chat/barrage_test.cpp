@@ -9,7 +9,7 @@
 
 namespace {
 
-using features::Barrage;
+using features::chat::Barrage;
 
 std::vector<Barrage::BarrageData> lines(int n, const std::string& prefix = "line ") {
     std::vector<Barrage::BarrageData> out;

@@ -31,9 +31,9 @@
 
 namespace {
 
-using features::BroadcastBase;
-using features::BroadcastManager;
-using features::BroadcastOnOff;
+using features::chat::BroadcastBase;
+using features::chat::BroadcastManager;
+using features::chat::BroadcastOnOff;
 
 class BannerTest : public ::testing::Test {
 protected:
@@ -41,9 +41,9 @@ protected:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerChatComponents();
+        features::chat::registerChatComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        features::installBroadcastLanes();
+        features::chat::installBroadcastLanes();
         auto* root = engine::GameObject::create("UIRoot");
         auto* scene = engine::GameObject::create("ContentCanvas", root);
         auto* popups = engine::GameObject::create("PopupCanvas", root);
@@ -51,7 +51,7 @@ protected:
         ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
     }
     ~BannerTest() override {
-        features::ChatMiniManager::Destroy();
+        features::chat::ChatMiniManager::Destroy();
         engine::resetAllServices();
     }
     void seconds(double s) {
@@ -61,11 +61,11 @@ protected:
         }
     }
     // Says `message` on the loudspeaker lane: the one banner shown half a second later, or null.
-    features::LoudSpeakerBroadcastTransparent* shownLoud(const module_chat::PBChatContent2& message) {
+    features::chat::LoudSpeakerBroadcastTransparent* shownLoud(const module_chat::PBChatContent2& message) {
         ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
         seconds(0.5);
-        auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
-        return shown.size() == 1 ? shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>() : nullptr;
+        auto shown = features::chat::LoudSpeakerBroadcastManager::Instance().currents();
+        return shown.size() == 1 ? shown[0]->getComponent<features::chat::LoudSpeakerBroadcastTransparent>() : nullptr;
     }
     static BroadcastManager& system() { return BroadcastManager::Instance(); }
     static BroadcastBase* banner(size_t n) {
@@ -111,7 +111,7 @@ TEST_F(BannerTest, TheBackKeyGoesPastTheBannersToTheScreenUnderThem) {
     loud.mutable_role_display()->set_role_name("Su Yun");
     ASSERT_NE(shownLoud(loud), nullptr);
     ASSERT_EQ(system().currents().size(), 1u);
-    ASSERT_EQ(features::GMBroadcastManager::Instance().currents().size(), 1u);
+    ASSERT_EQ(features::chat::GMBroadcastManager::Instance().currents().size(), 1u);
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
     EXPECT_EQ(screen.presses, 1);
     core::BackKeyManager::Instance().RemoveBackKeyHandler(&screen);
@@ -156,24 +156,24 @@ TEST_F(BannerTest, ShownBannersComeBackOnlyWhenNoKeyHoldsTheirLane) {
     system().ShowBroadcast("shown");
     seconds(0.2);
     ASSERT_NE(banner(0), nullptr);
-    features::ChatMiniManager::Create().ShowChatMini("chat_init");
+    features::chat::ChatMiniManager::Create().ShowChatMini("chat_init");
     BroadcastOnOff& holds = BroadcastOnOff::Instance();
     holds.Disable("StoryComic", BroadcastOnOff::ModifyAll);
     holds.Disable("NpcTalk", BroadcastOnOff::ModifyAll);
     EXPECT_FALSE(banner(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
+    EXPECT_FALSE(features::chat::ChatMiniManager::Instance()->IsVisible());
     holds.Enable("NpcTalk", BroadcastOnOff::ModifyAll);
     EXPECT_FALSE(banner(0)->gameObject()->activeSelf());  // "StoryComic" still holds the lane
     system().ShowBroadcast("waits");
     EXPECT_EQ(system().queue().size(), 1u);
     holds.Enable("StoryComic", BroadcastOnOff::ModifyAll);
     EXPECT_TRUE(banner(0)->gameObject()->activeSelf());
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->IsVisible());
     // Clearing every lane leaves the mini chat's holds alone.
     holds.Disable("guide", BroadcastOnOff::ModifyChat);
     holds.Clear(BroadcastOnOff::ModifyAll);
     EXPECT_TRUE(system().currents().empty());
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("guide"));
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->isHeld("guide"));
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ TEST_F(BannerTest, ShownBannersComeBackOnlyWhenNoKeyHoldsTheirLane) {
 namespace {
 
 TEST(LoudSpeakerRow, ThePiecesFollowTheNameAndTheTextSplitsAtTheRoomLeft) {
-    using Row = features::LoudSpeakerBroadcastTransparent;
+    using Row = features::chat::LoudSpeakerBroadcastTransparent;
     std::string text = "Hello ";
     for (int i = 0; i < 8; ++i) text += "\xE4\xB8\x96";  // eight wide characters
     // Name 60 wide at 0, a month-card mark of 30, VIP 12 (90), a separator of 10: 176 left,
@@ -223,7 +223,7 @@ TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
     EXPECT_TRUE(icon->activeSelf());
     EXPECT_EQ(icon->parent(), banner->mLine2->gameObject());
     EXPECT_FLOAT_EQ(icon->transform().localPosition().x,
-                    std::floor(banner->mLine2->printedSize().x) / 2 + features::LoudSpeakerBroadcastTransparent::kIconGap);
+                    std::floor(banner->mLine2->printedSize().x) / 2 + features::chat::LoudSpeakerBroadcastTransparent::kIconGap);
     // The row's helpers: a text fits a width as the split counts it (ASCII half as wide);
     // the background copied beside itself; no content of its own.
     struct Fit {
@@ -261,13 +261,13 @@ TEST_F(BannerTest, AOneLineLoudSpeakerTextCarriesTheSecondIconAlong) {
 namespace {
 
 TEST_F(BannerTest, ALoneLoudSpeakerLineLingersAndANewOneCutsTheLingerShort) {
-    using Loud = features::LoudSpeakerBroadcastTransparent;
+    using Loud = features::chat::LoudSpeakerBroadcastTransparent;
     using Phase = Loud::Phase;
     module_chat::PBChatContent2 message;
     message.set_speaker_id(4242);
     message.mutable_role_display()->set_role_name("Su");
     message.mutable_content()->set_content("hello");
-    auto& lane = features::LoudSpeakerBroadcastManager::Instance();
+    auto& lane = features::chat::LoudSpeakerBroadcastManager::Instance();
     const auto current = [&]() -> Loud* {
         auto shown = lane.currents();
         return shown.empty() ? nullptr : shown[0]->getComponent<Loud>();

@@ -22,9 +22,9 @@
 
 namespace {
 
-using features::BroadcastManager;
-using features::GMBroadcastManager;
-using features::LoudSpeakerBroadcastManager;
+using features::chat::BroadcastManager;
+using features::chat::GMBroadcastManager;
+using features::chat::LoudSpeakerBroadcastManager;
 
 class BroadcastLanesTest : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
                                  "panels/LoudSpeakerBroadcastTransparent"}) {
             banner(path);
         }
-        features::installBroadcastLanes();
+        features::chat::installBroadcastLanes();
         auto* root = engine::GameObject::create("UIRoot");
         auto* scene = engine::GameObject::create("ContentCanvas", root);
         auto* popups = engine::GameObject::create("PopupCanvas", root);
@@ -159,7 +159,7 @@ TEST_F(BroadcastLanesTest, TheGmAndLoudSpeakerLanesHaveTheirOwnPlacesAndBundles)
     engine::GameObject* speaker = loud.currents()[0];
     EXPECT_FLOAT_EQ(y(speaker), 8);
     core::BundlePtr bundle = bundleOf(speaker);
-    EXPECT_NE(bundle->getValue<features::LoudSpeakerLine>("newLoudSpeaker"), nullptr);
+    EXPECT_NE(bundle->getValue<features::chat::LoudSpeakerLine>("newLoudSpeaker"), nullptr);
     EXPECT_EQ(bundle->getValue<int>("broadcastType"), LoudSpeakerBroadcastManager::kLoudSpeakerType);
     auto waiting =
         bundle->getValue<std::shared_ptr<LoudSpeakerBroadcastManager::Queue>>("loudSpeakerQueue");

@@ -12,10 +12,10 @@
 
 namespace {
 
-using features::ChatCellLayout;
-using features::ChatSendRules;
-using features::ChatTabLayout;
-using features::FaceSet;
+using features::chat::ChatCellLayout;
+using features::chat::ChatSendRules;
+using features::chat::ChatTabLayout;
+using features::chat::FaceSet;
 
 TEST(ChatTabs, EqualSharesCountedBeforeTheGuildTabIsLeftOut) {
     const auto four = ChatTabLayout::layout({1, 3, 2, 6}, true);
@@ -88,16 +88,16 @@ TEST(ChatCells, FillerByContentTypeAndColours) {
     struct Case {
         int type;
         std::string text;
-        features::ChatFiller filler;
+        features::chat::ChatFiller filler;
     } cases[] = {
-        {1, "hello", features::ChatFiller::Word},   {1, "#vt_4#", features::ChatFiller::Face},
-        {2, "#:Record:#abc", features::ChatFiller::Record}, {3, "luck", features::ChatFiller::RedPack},
-        {4, "link", features::ChatFiller::Hyperlink}, {5, "loud", features::ChatFiller::Word},
+        {1, "hello", features::chat::ChatFiller::Word},   {1, "#vt_4#", features::chat::ChatFiller::Face},
+        {2, "#:Record:#abc", features::chat::ChatFiller::Record}, {3, "luck", features::chat::ChatFiller::RedPack},
+        {4, "link", features::chat::ChatFiller::Hyperlink}, {5, "loud", features::chat::ChatFiller::Word},
     };
     for (const Case& c : cases) {
         m.mutable_content()->set_content_type(c.type);
         m.mutable_content()->set_content(c.text);
-        EXPECT_EQ(features::fillerFor(m), c.filler) << c.type << " " << c.text;
+        EXPECT_EQ(features::chat::fillerFor(m), c.filler) << c.type << " " << c.text;
     }
     m.mutable_content()->set_content_type(1);
     EXPECT_EQ(ChatCellLayout::contentColor(m, false), "f47900");
@@ -109,7 +109,7 @@ TEST(ChatCells, FillerByContentTypeAndColours) {
 }
 
 TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
-    const std::string shown = features::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
+    const std::string shown = features::chat::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
     EXPECT_EQ(shown.find('['), std::string::npos);
     EXPECT_NE(shown.find("#12s#"), std::string::npos);
     EXPECT_EQ(shown.find("#qm_1#"), std::string::npos);
@@ -119,7 +119,7 @@ TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
 
 namespace {
 
-using features::FacePages;
+using features::chat::FacePages;
 
 TEST(FacePages, PagingAndSnap) {
     const auto& qm = FacePages::set("qm");
@@ -155,7 +155,7 @@ TEST(FacePages, PagingAndSnap) {
 
 namespace {
 
-using features::LoudSpeakerLayout;
+using features::chat::LoudSpeakerLayout;
 
 TEST(LoudSpeaker, WidthSplitAndLimit) {
     // Font 22: an ASCII character 11 wide, any other 22.

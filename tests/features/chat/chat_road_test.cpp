@@ -89,12 +89,12 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-chat-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HyperLinkConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::chat::HyperLinkConfig>(), true);
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerChatComponents();
-        features::registerSocialComponents();
+        features::chat::registerChatComponents();
+        features::social::registerSocialComponents();
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "chat road");
         engine::Templates::registerTemplate(
@@ -113,10 +113,10 @@ protected:
         chat = module.get();
         gameWorld->addModule(std::move(module));
 
-        features::installChat();
+        features::chat::installChat();
         // The guild answers the chat's guild links.
-        features::installGuild();
-        features::ChatMiniManager::Create().ShowChatMini("chat_init");
+        features::guild::installGuild();
+        features::chat::ChatMiniManager::Create().ShowChatMini("chat_init");
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::CHAT_NOTIFY, [this](int32_t, const core::BundlePtr&) { ++miniNotices; });
         server.awaitConnection();
@@ -124,7 +124,7 @@ protected:
     }
     ~ChatRoad() override {
         m_subs.reset();
-        features::ChatMiniManager::Destroy();
+        features::chat::ChatMiniManager::Destroy();
         engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -158,12 +158,12 @@ protected:
             if (label->text().find(text) != std::string::npos) return true;
         return false;
     }
-    features::ChatPopup* popup() const {
-        return dynamic_cast<features::ChatPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::ChatPopup::kPath));
+    features::chat::ChatPopup* popup() const {
+        return dynamic_cast<features::chat::ChatPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::chat::ChatPopup::kPath));
     }
     std::vector<std::string> pageTexts() const {
         std::vector<std::string> out;
-        if (const features::ChannelPage* page = popup() ? popup()->currentPage() : nullptr)
+        if (const features::chat::ChannelPage* page = popup() ? popup()->currentPage() : nullptr)
             for (const auto& cell : page->cells())
                 if (cell) out.push_back(cell->message()->content().content());
         return out;
@@ -180,10 +180,10 @@ protected:
 };
 
 TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_mini_self"));
-    EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->isHeld("chat_mini_self"));
+    EXPECT_FALSE(features::chat::ChatMiniManager::Instance()->IsVisible());
 
     // The typed line goes out and stays typed until the server relays it back.
     gameWorld->hold();
@@ -200,7 +200,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() == 2; }));
     EXPECT_EQ(pageTexts()[0], "Good morning, [e10000]court");
     const auto& cells = popup()->currentPage()->cells();
-    EXPECT_EQ(cells[1]->filler(), features::ChatFiller::Hyperlink);
+    EXPECT_EQ(cells[1]->filler(), features::chat::ChatFiller::Hyperlink);
     EXPECT_EQ(cells[1]->_content->text(),
               "[f47900]Su Yun invites you to the guild Jade Hall[-]");
     // The own line is escaped and right of the page.
@@ -222,7 +222,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/Strip/qm1/face_3\n"));
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() >= 3 && pageTexts()[2] == "#qm_3#"; }));
     EXPECT_EQ(chat->spoken(), (std::vector<std::string>{"Good morning, [e10000]court", "#qm_3#"}));
-    EXPECT_EQ(popup()->currentPage()->cells()[2]->filler(), features::ChatFiller::Face);
+    EXPECT_EQ(popup()->currentPage()->cells()[2]->filler(), features::chat::ChatFiller::Face);
     EXPECT_FLOAT_EQ(popup()->currentPage()->cells()[2]->height(), 184);
 
     // The link asks for the guild's card.
@@ -245,17 +245,17 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
         const auto texts = chat->spoken();
         return !texts.empty() && texts.back() == "I grabbed a red packet from Su Yun!";
     }));
-    EXPECT_TRUE(features::ChatData::Instance().GrabRedPacketData.empty());
+    EXPECT_TRUE(features::chat::ChatData::Instance().GrabRedPacketData.empty());
     ASSERT_TRUE(frameUntil([&] { return !engine::GameObject::find(kPopup + "RedPacketIcon"); }));
 
     // Closing gives the mini chat back.
-    ui::PanelManager::Instance().ClosePopup(features::ChatPopup::kPath);
-    ASSERT_TRUE(frameUntil([&] { return !features::ChatMiniManager::Instance()->isHeld("chat_mini_self"); }));
-    EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
+    ui::PanelManager::Instance().ClosePopup(features::chat::ChatPopup::kPath);
+    ASSERT_TRUE(frameUntil([&] { return !features::chat::ChatMiniManager::Instance()->isHeld("chat_mini_self"); }));
+    EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->IsVisible());
 }
 
 TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
     for (int i = 0; i < 12; ++i) {
         auto line = std::make_shared<mchat::PBChatContent2>();
@@ -264,11 +264,11 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
         line->set_speaker_name("Su Yun");
         line->mutable_content()->set_content("line " + std::to_string(i));
         line->set_time(1000 + i);
-        features::ChatData::Instance().PushChannelData("1", line);
+        features::chat::ChatData::Instance().PushChannelData("1", line);
     }
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\n"));
-    features::ChannelPage* page = const_cast<features::ChannelPage*>(popup()->currentPage());
+    features::chat::ChannelPage* page = const_cast<features::chat::ChannelPage*>(popup()->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->cells().size(), 12u);
     engine::GameObject* root = engine::GameObject::find(kPopup + "Clip/Pages/Page1");
@@ -294,7 +294,7 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     page->isPressed = true;
     auto more = std::make_shared<mchat::PBChatContent2>(*page->cells().back()->message());
     more->set_time(2000);
-    features::ChatData::Instance().PushChannelData("1", more);
+    features::chat::ChatData::Instance().PushChannelData("1", more);
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\n"));
     EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom - 100);
@@ -302,7 +302,7 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
 }
 
 TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnSend\nwait 3\n"));
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_SPEAK_REQ), 0);
     EXPECT_TRUE(toastShown("Type something to say first"));
@@ -324,8 +324,8 @@ TEST_F(ChatRoad, ThePrivateTabShowsThePartnersAndTheirConversation) {
     partner->mutable_role_display()->set_role_name("Su [ff0000]Yun");
     auto bundle = core::Bundle::create();
     bundle->setValue("Channel", 3);
-    bundle->setValue("PrivateData", features::PartnerRecord(partner));
-    features::ChatCommon::EnterChat(bundle);
+    bundle->setValue("PrivateData", features::chat::PartnerRecord(partner));
+    features::chat::ChatCommon::EnterChat(bundle);
     ASSERT_TRUE(runScript("waitfor " + kPopup + "Tabs/Partners/Partner0 5\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(popup()->channel(), 3);
     auto* label = engine::GameObject::find(kPopup + "Tabs/Partners/Partner0")->getComponentInChildren<gui::UILabel>();
@@ -342,7 +342,7 @@ TEST_F(ChatRoad, ThePrivateTabShowsThePartnersAndTheirConversation) {
 namespace {
 
 TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnRecord 5\nwaitidle UIRoot/PopupCanvas\n"));
     popup()->onRecordPress(true);
     EXPECT_TRUE(popup()->recording());
@@ -350,14 +350,14 @@ TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return !popup()->recording(); }, 1200));
     EXPECT_FALSE(popup()->recording());
     // The plug-in's reports: the recording is sent once uploaded (the stand-in has no plug-in).
-    features::VoiceTool* voice = features::VoiceTool::Instance();
+    features::chat::VoiceTool* voice = features::chat::VoiceTool::Instance();
     ASSERT_NE(voice, nullptr);
     voice->onRecordFinish("rec7:5");
     voice->onUploadFinish("rec7:0");
     // The fixture's player may answer the line at once: the recording is the first line.
     ASSERT_TRUE(frameUntil([&] { return !pageTexts().empty(); }));
     EXPECT_EQ(pageTexts()[0], "#:Record:#rec7");
-    EXPECT_EQ(popup()->currentPage()->cells()[0]->filler(), features::ChatFiller::Record);
+    EXPECT_EQ(popup()->currentPage()->cells()[0]->filler(), features::chat::ChatFiller::Record);
     EXPECT_FLOAT_EQ(popup()->currentPage()->cells()[0]->height(), 130);
 }
 
@@ -368,7 +368,7 @@ namespace chatroad_palace {
 // The server's broadcasts about the player (keys 103 and 107) wait while a palace rob is being
 // played, and come out in arrival order when the holds end; others pass at once.
 TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::BroadcastConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::chat::BroadcastConfig>(), true);
     std::vector<std::string> shown;
     ui::BroadcastLaneHooks lanes;
     lanes.showBroadcast = [&shown](const std::string& text) { shown.push_back(text); };
@@ -385,7 +385,7 @@ TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
         server.waitIdle();
         for (int i = 0; i < 3; ++i) world.step(1.0 / 30);
     };
-    QM_PalaceStruggle::CPalaceStruggleManager& palace = QM_PalaceStruggle::palaceModel();
+    features::palace::CPalaceStruggleManager& palace = features::palace::palaceModel();
     palace.HostPlayer();  // the manager hears error notices once its host exists
     palace.C_DelayBroadcast = true;
     broadcast(103, kRoleId, "Su Yun");
@@ -411,9 +411,9 @@ TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
 namespace {
 
 TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnFace\nwaitidle UIRoot/PopupCanvas\n"));
-    auto* picker = engine::GameObject::find(kPopup + "Faces")->getComponent<features::FacePageManager>();
+    auto* picker = engine::GameObject::find(kPopup + "Faces")->getComponent<features::chat::FacePageManager>();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->shown());
     EXPECT_EQ(picker->mCurPageId, "qm");
@@ -490,7 +490,7 @@ TEST_F(ChatRoad, AFaceCyclesItsFramesAndTwoFacesShowTheirOverlayOnSomeFrames) {
     for (const Case& c : cases) {
         engine::GameObject* face = engine::Templates::instantiate("face_Ani/" + c.face);
         ASSERT_NE(face, nullptr) << c.face;
-        auto* ctrl = face->getComponentInChildren<features::FaceAniMationCtrl>();
+        auto* ctrl = face->getComponentInChildren<features::chat::FaceAniMationCtrl>();
         ASSERT_NE(ctrl, nullptr);
         ASSERT_EQ(ctrl->frameCount(), c.frames);
         engine::GameObject* ani = ctrl->gameObject();
@@ -498,7 +498,7 @@ TEST_F(ChatRoad, AFaceCyclesItsFramesAndTwoFacesShowTheirOverlayOnSomeFrames) {
         std::vector<int> seen;
         std::vector<int> overlay;
         for (size_t step = 0; step <= c.frames; ++step) {
-            ctrl->step(step == 0 ? 0 : features::FaceAniMationCtrl::frameTime);
+            ctrl->step(step == 0 ? 0 : features::chat::FaceAniMationCtrl::frameTime);
             int shown = 0;
             for (size_t k = 1; k <= c.frames; ++k)
                 if (ani->findChild(std::to_string(k))->activeSelf()) shown = shown ? -1 : static_cast<int>(k);
@@ -526,40 +526,40 @@ TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
     auto* drop = packet->mutable_drop_list()->add_props_list();
     drop->set_props_type(9);
     drop->set_props_num(3);
-    features::RedPacketReceive::onGetRedPacketData(0, res);
+    features::chat::RedPacketReceive::onGetRedPacketData(0, res);
     const std::string path = "UIRoot/PopupCanvas/RedPacketPopup(Clone)/Center/";
     ASSERT_TRUE(runScript("waitfor " + path + "ButtonOk 5\nwaitidle UIRoot/PopupCanvas\n"));
-    auto* popup = dynamic_cast<features::RedPacketPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath));
+    auto* popup = dynamic_cast<features::chat::RedPacketPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->mPopupList->value(), "World channel");
     EXPECT_EQ(popup->mDropNumLabel->text(), "Shared among 3 players");
     EXPECT_EQ(popup->mDropNameLabel->text(), "Favour");
     ASSERT_TRUE(runScript("tap " + path + "ButtonOk\nwait 1\n"));
     EXPECT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_SEND_REQ), 1);
-    EXPECT_FALSE(features::ChatData::Instance().pendingRedPacketLine) << "no channel, no line";
-    ASSERT_TRUE(frameUntil([] { return !ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath); }));
+    EXPECT_FALSE(features::chat::ChatData::Instance().pendingRedPacketLine) << "no channel, no line";
+    ASSERT_TRUE(frameUntil([] { return !ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath); }));
 
     // Names by props type; a missing record shows "Other" and says what was missing.
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
-    EXPECT_EQ(features::redPacketDropName(4, 1001), "Shen Wanyi");
-    EXPECT_EQ(features::redPacketDropName(1, 2), "Silver");
-    EXPECT_EQ(features::redPacketDropName(12, 2), "Other");
-    EXPECT_EQ(features::redPacketDropName(1, 999999), "Other");
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    EXPECT_EQ(features::chat::redPacketDropName(4, 1001), "Shen Wanyi");
+    EXPECT_EQ(features::chat::redPacketDropName(1, 2), "Silver");
+    EXPECT_EQ(features::chat::redPacketDropName(12, 2), "Other");
+    EXPECT_EQ(features::chat::redPacketDropName(1, 999999), "Other");
     EXPECT_TRUE(log.contains("porpsType : 1 -- propsId : 999999"));
 
     // Without a packet the popup closes at once.
-    ui::PanelManager::Instance().ShowPopup(features::RedPacketPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::chat::RedPacketPopup::kPath);
     ASSERT_TRUE(runScript("wait 1\n"));
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath), nullptr);
     EXPECT_TRUE(log.contains("red packet popup: no packet to show"));
 }
 
 TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
-    features::ChatCommon::EnterChat();
+    features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
-    auto* card = popup()->_roleInfo->getComponent<features::ChatRoleInfo>();
+    auto* card = popup()->_roleInfo->getComponent<features::chat::ChatRoleInfo>();
     ASSERT_NE(card, nullptr);
     auto record = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
     record->mutable_role_display()->set_role_id(kFixtureRoleId);
@@ -575,13 +575,13 @@ TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnPrivate\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
     EXPECT_EQ(popup()->channel(), 3);
-    ASSERT_TRUE(features::ChatData::Instance().CurPrivateChatData());
-    EXPECT_EQ(features::ChatData::Instance().CurPrivateChatData()->role_display().role_id(), kFixtureRoleId);
+    ASSERT_TRUE(features::chat::ChatData::Instance().CurPrivateChatData());
+    EXPECT_EQ(features::chat::ChatData::Instance().CurPrivateChatData()->role_display().role_id(), kFixtureRoleId);
 
     card->setData(record);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnShield\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
-    EXPECT_EQ(features::ChatData::Instance().shieldedRoles().count(features::ChatCommon::conversationKey(kFixtureRoleId)), 1u);
+    EXPECT_EQ(features::chat::ChatData::Instance().shieldedRoles().count(features::chat::ChatCommon::conversationKey(kFixtureRoleId)), 1u);
 
     card->setData(record);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnClose\nwaitidle UIRoot/PopupCanvas\n"));
@@ -589,16 +589,16 @@ TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
 }
 
 TEST_F(ChatRoad, AContactEntryHoldsOneAvatarAtATime) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
     assets::IconAtlas::installHeroIconLookup(
         [](int resId) -> std::optional<std::string> { return "textures/hero/avatar_" + std::to_string(resId); });
     const auto refs = [](int resId) {
         const auto* record = assets::IconAtlas::Instance().find("textures/hero/avatar_" + std::to_string(resId));
         return record ? record->refCount() : 0;
     };
-    engine::GameObject* go = engine::Templates::instantiate(features::LinkManItem::kPath);
+    engine::GameObject* go = engine::Templates::instantiate(features::chat::LinkManItem::kPath);
     ASSERT_NE(go, nullptr);
-    auto* item = go->getComponent<features::LinkManItem>();
+    auto* item = go->getComponent<features::chat::LinkManItem>();
     EXPECT_EQ(item->resId(), -1);
     mchat::PBMsgChatRoleInfoRes record;
     record.mutable_role_display()->set_role_name("Su Yun");
@@ -642,10 +642,10 @@ TEST_F(ChatRoad, TheLoudspeakerPopupSendsALineThatComesBackOnTheLoudspeakerLane)
     gameWorld->editAccount("road", [](testserver::PlayerState& p) { p.addItem(testserver::kLoudSpeakerItemId, 1); });
     const std::string path = "UIRoot/PopupCanvas/LoudSpeakerPopup(Clone)/offset/";
     auto send = [&](const std::string& text) {
-        ui::PanelManager::Instance().ShowPopup(features::LoudSpeakerPopup::kPath);
+        ui::PanelManager::Instance().ShowPopup(features::chat::LoudSpeakerPopup::kPath);
         ASSERT_TRUE(runScript("waitfor " + path + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));
-        auto* popup = dynamic_cast<features::LoudSpeakerPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::LoudSpeakerPopup::kPath));
+        auto* popup = dynamic_cast<features::chat::LoudSpeakerPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::chat::LoudSpeakerPopup::kPath));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->mCostLabel->text(), core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Label"));
         EXPECT_EQ(popup->mCostText->text(), core::LanguageUtil::Get("LoudSpeakerPopup_Cost_Text"));
@@ -677,7 +677,7 @@ TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
         module_hyperlink::PBHyperLink link;
         link.set_tpl_id(1011);
         for (const std::string& p : c.params) link.add_jump_param(p);
-        features::HyperLinkCommon::JumpLinkClick(link);
+        features::chat::HyperLinkCommon::JumpLinkClick(link);
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.logged)) << c.logged;
     }
     EXPECT_EQ(requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ), 0);
@@ -688,7 +688,7 @@ TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
     link.add_jump_param("9000000000");
     link.add_jump_param(std::to_string(kFixtureRoleId));
     app::PlayerData::Instance().level = 150;  // past the palace's unlock level
-    features::HyperLinkCommon::JumpLinkClick(link);
+    features::chat::HyperLinkCommon::JumpLinkClick(link);
     ASSERT_TRUE(frameUntil([&] { return requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ) == 1; }));
     for (const auto& frame : server.frames()) {
         if (frame.id != module_palace::ID_C2S_USE_PALACE_LINK_REQ) continue;
@@ -701,7 +701,7 @@ TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
 }
 
 TEST_F(ChatRoad, TheSpeakersOfficialRankComesFromTheLeadHeroinesGender) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
     std::vector<std::pair<int, int>> asked;
     app::roleBaseServices().governmentClassName = [&](int gender, int level) {
         asked.emplace_back(gender, level);
@@ -710,17 +710,17 @@ TEST_F(ChatRoad, TheSpeakersOfficialRankComesFromTheLeadHeroinesGender) {
     mchat::PBChatContent2 line;
     line.mutable_role_display()->set_main_hero_id(1001);
     line.set_government_lvl(4);
-    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "Consort 4");
+    EXPECT_EQ(features::chat::ChatCommon::getGovernmentClassName(line), "Consort 4");
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 4}}));
     line.mutable_role_display()->set_main_hero_id(424242);
-    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "");
+    EXPECT_EQ(features::chat::ChatCommon::getGovernmentClassName(line), "");
     EXPECT_TRUE(log.contains("can not find this heroId 424242"));
     EXPECT_EQ(asked.size(), 1u);
     app::roleBaseServices().governmentClassName = nullptr;
 }
 
 TEST(FaceSwitch, OldMarkersBecomePicturesAndTheWrappers) {
-    using features::FaceSwitch;
+    using features::chat::FaceSwitch;
     EXPECT_TRUE(FaceSwitch::CheckFace("#1#"));
     EXPECT_TRUE(FaceSwitch::CheckFace("#21#"));
     for (const char* text : {"#22#", "#0#", "#01#", "#qm_1#", "1#", "#1# ", ""}) EXPECT_FALSE(FaceSwitch::CheckFace(text)) << text;
@@ -745,13 +745,13 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_TRUE(runScript("waitidle UIRoot/ChatMini\n"));
     auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
     ASSERT_NE(hiddenView, nullptr);
-    EXPECT_EQ(features::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
+    EXPECT_EQ(features::chat::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
     EXPECT_FLOAT_EQ(hiddenView->transform().localPosition().y, -440);
     EXPECT_EQ(hiddenView->getComponent<gui::UIPanel>()->depth(), 850);
-    EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
+    EXPECT_FALSE(hiddenView->getComponent<features::chat::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
     ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
     ASSERT_TRUE(runScript("waitfor " + root + " 5\nwaitidle UIRoot/ChatMini\n"));
-    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::ChatMiniView>();
+    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::chat::ChatMiniView>();
     ASSERT_NE(view, nullptr);
     // Lines come one a frame; past three the container scrolls, past five the oldest go.
     for (int i = 1; i <= 7; ++i) {
@@ -782,18 +782,18 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     // A line is a copy of the window's line template: the channel tag, then speaker and text
     // below the line before it.
     const std::string lines = root + "/Window/Clip/Lines/";
-    auto* last = engine::GameObject::find(lines + "Line7")->getComponent<features::ChatWindowItem>();
-    auto* before = engine::GameObject::find(lines + "Line6")->getComponent<features::ChatWindowItem>();
+    auto* last = engine::GameObject::find(lines + "Line7")->getComponent<features::chat::ChatWindowItem>();
+    auto* before = engine::GameObject::find(lines + "Line6")->getComponent<features::chat::ChatWindowItem>();
     ASSERT_NE(last, nullptr);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(engine::GameObject::find(lines + "Line2"), nullptr) << "five lines kept";
-    EXPECT_NE(last->mChannelItem->text().find(features::ChatCommon::getChannelName(1)), std::string::npos);
+    EXPECT_NE(last->mChannelItem->text().find(features::chat::ChatCommon::getChannelName(1)), std::string::npos);
     EXPECT_NE(last->mContentItem->text().find("Su Yun"), std::string::npos);
     EXPECT_NE(last->mContentItem->text().find("line 7"), std::string::npos);
     EXPECT_FLOAT_EQ(last->mHeight, 22);
     EXPECT_FLOAT_EQ(last->transform().localPosition().y, before->transform().localPosition().y - before->mHeight);
     // Lines taken off the window go after the delay.
-    view->DestroyItems({engine::Ref<features::ChatWindowItem>(before)}, 0.5);
+    view->DestroyItems({engine::Ref<features::chat::ChatWindowItem>(before)}, 0.5);
     EXPECT_EQ(view->items().size(), 4u);
     EXPECT_NE(engine::GameObject::find(lines + "Line6"), nullptr) << "kept for the delay";
     // A destroy after a delay is no busy state of the script's: the road waits for the line.

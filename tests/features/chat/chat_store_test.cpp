@@ -21,8 +21,8 @@
 
 namespace {
 
-using features::ChatCommon;
-using features::ChatData;
+using features::chat::ChatCommon;
+using features::chat::ChatData;
 namespace mchat = module_chat;
 
 constexpr int kSelf = 4242;
@@ -63,13 +63,13 @@ protected:
         engine::resetAllServices();
     }
     static ChatData& store() { return ChatData::Instance(); }
-    static std::vector<std::string> texts(const features::ChatLines& lines) {
+    static std::vector<std::string> texts(const features::chat::ChatLines& lines) {
         std::vector<std::string> out;
         for (const auto& l : lines) out.push_back(l->content().content());
         return out;
     }
     void relay(const mchat::PBMsgChatSpeakRes& res) {
-        features::ChatReceive::onRefreshChat(mchat::ID_CHAT_SPEAK_RES, std::make_shared<mchat::PBMsgChatSpeakRes>(res));
+        features::chat::ChatReceive::onRefreshChat(mchat::ID_CHAT_SPEAK_RES, std::make_shared<mchat::PBMsgChatSpeakRes>(res));
         core::MsgManager::Instance().Update(0);
     }
 
@@ -263,12 +263,12 @@ TEST(ChatCommon, FacesChannelsAndCuts) {
 
     // Cuts never split a character: "é" is two bytes, the emoji four bytes and two UTF-16 units.
     const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80z";
-    EXPECT_EQ(features::cutCodePoints(text, 2), "a\xC3\xA9");
-    EXPECT_EQ(features::cutCodePoints(text, 3), "a\xC3\xA9\xF0\x9F\x98\x80");
-    EXPECT_EQ(features::cutUtf16Units(text, 3), "a\xC3\xA9");
-    EXPECT_EQ(features::cutUtf16Units(text, 4), "a\xC3\xA9\xF0\x9F\x98\x80");
-    EXPECT_EQ(features::utf16Length(text), 5);
-    EXPECT_EQ(features::cutCodePoints("ab\xC3", 5), "ab");  // a truncated sequence is left out
+    EXPECT_EQ(features::chat::cutCodePoints(text, 2), "a\xC3\xA9");
+    EXPECT_EQ(features::chat::cutCodePoints(text, 3), "a\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(features::chat::cutUtf16Units(text, 3), "a\xC3\xA9");
+    EXPECT_EQ(features::chat::cutUtf16Units(text, 4), "a\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(features::chat::utf16Length(text), 5);
+    EXPECT_EQ(features::chat::cutCodePoints("ab\xC3", 5), "ab");  // a truncated sequence is left out
 }
 
 }  // namespace

@@ -32,16 +32,16 @@ TEST(HyperLink1033, TheActivityGateThenTheRoomIdThenTheJoin) {
     for (const Case& c : cases) {
         engine::LogCapture log;
         std::vector<int32_t> joined;
-        features::chatLinkServices().teamMissionOpen = [&] { return c.open; };
-        features::chatLinkServices().joinTeamMissionRoom = [&](int32_t id) { joined.push_back(id); };
-        features::HyperLinkCommon::LinkFunction1033(c.params);
+        features::chat::chatLinkServices().teamMissionOpen = [&] { return c.open; };
+        features::chat::chatLinkServices().joinTeamMissionRoom = [&](int32_t id) { joined.push_back(id); };
+        features::chat::HyperLinkCommon::LinkFunction1033(c.params);
         EXPECT_EQ(joined, c.joined) << (c.params.empty() ? "(none)" : c.params[0]);
         if (!c.logged.empty()) {
             EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.logged)) << log.text();
         }
     }
-    features::chatLinkServices() = {};
-    features::HyperLinkCommon::LinkFunction1033({"12"});  // no team missions installed: nothing
+    features::chat::chatLinkServices() = {};
+    features::chat::HyperLinkCommon::LinkFunction1033({"12"});  // no team missions installed: nothing
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ TEST(HyperLinkParams, KindsOfParameterAndTheGuildJump) {
         p.set_value(value);
         return p;
     };
-    using features::HyperLinkCommon;
+    using features::chat::HyperLinkCommon;
     EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(100, "[e10000]Yun")).find('['), std::string::npos);
     const std::string grey = core::ConstDefine::GetColoredString("Yun", 0);
     EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun")), grey);
@@ -66,14 +66,14 @@ TEST(HyperLinkParams, KindsOfParameterAndTheGuildJump) {
 
     engine::LogCapture log;
     std::vector<uint32_t> asked;
-    features::chatLinkServices().guildInfoCard = [&](uint32_t id) { asked.push_back(id); };
+    features::chat::chatLinkServices().guildInfoCard = [&](uint32_t id) { asked.push_back(id); };
     for (const std::vector<std::string>& params : std::vector<std::vector<std::string>>{{}, {"-3"}, {"12a"}, {"301"}})
         HyperLinkCommon::LinkFunction1022(params);
     EXPECT_EQ(asked, std::vector<uint32_t>{301});
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Link Param Error"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "guildId Error : -3"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "guildId Error : 12a"));
-    features::chatLinkServices() = {};
+    features::chat::chatLinkServices() = {};
     engine::resetAllServices();
 }
 

@@ -30,12 +30,12 @@ protected:
 };
 
 TEST_F(VoiceToolTest, RecordAndUploadReports) {
-    features::VoiceTool& tool = features::VoiceTool::Init();
-    EXPECT_EQ(&features::VoiceTool::Init(), &tool);  // one instance
+    features::chat::VoiceTool& tool = features::chat::VoiceTool::Init();
+    EXPECT_EQ(&features::chat::VoiceTool::Init(), &tool);  // one instance
     mchat::PBChatContent message;
     message.set_channel_type(1);
     message.set_content_type(2);
-    message.set_content(features::VoiceTool::mRecordSign);
+    message.set_content(features::chat::VoiceTool::mRecordSign);
     message.set_to_speaker_id(-1);
     struct Case {
         std::string finish, upload;
@@ -61,7 +61,7 @@ TEST_F(VoiceToolTest, RecordAndUploadReports) {
 }
 
 TEST_F(VoiceToolTest, OnlyVoiceMessagesWithThePluginsIdsArePlayed) {
-    features::VoiceTool& tool = features::VoiceTool::Init();
+    features::chat::VoiceTool& tool = features::chat::VoiceTool::Init();
     mchat::PBChatContent2 m;
     m.mutable_content()->set_content_type(2);
     m.mutable_content()->set_content("#:Record:#a1B2_c-3.amr");
@@ -80,7 +80,7 @@ TEST_F(VoiceToolTest, OnlyVoiceMessagesWithThePluginsIdsArePlayed) {
 class MiniChatTest : public ::testing::Test {
 protected:
     ~MiniChatTest() override {
-        features::ChatMiniManager::Destroy();
+        features::chat::ChatMiniManager::Destroy();
         engine::resetAllServices();
     }
     static std::shared_ptr<mchat::PBMsgChatSpeakRes> said(const std::string& text) {
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(MiniChatTest, HoldKeysDecideTheShowing) {
-    features::ChatMiniManager& mini = features::ChatMiniManager::Create();
+    features::chat::ChatMiniManager& mini = features::chat::ChatMiniManager::Create();
     mini.CloseChatMini("chat_init");
     mini.CloseChatMini("guide");
     mini.ShowChatMini("chat_init");
@@ -116,12 +116,12 @@ TEST_F(MiniChatTest, HoldKeysDecideTheShowing) {
     app::PlayerData::Instance().roleName = "Lan Ruo";
     mini.SetViewChatMIni(true);
     EXPECT_TRUE(mini.buttonShown());
-    EXPECT_EQ(features::ChatIcon::RefreshNoticeNum(73), "50");
-    EXPECT_EQ(features::ChatIcon::RefreshNoticeNum(0), "");
+    EXPECT_EQ(features::chat::ChatIcon::RefreshNoticeNum(73), "50");
+    EXPECT_EQ(features::chat::ChatIcon::RefreshNoticeNum(0), "");
 }
 
 TEST_F(MiniChatTest, LinesQueueOneAFramePauseAndFade) {
-    features::ChatWidow window;
+    features::chat::ChatWidow window;
     for (int i = 0; i < 25; ++i) window.onNotify(said("line " + std::to_string(i)));
     EXPECT_EQ(window.queue().size(), 20u);
     window.Update(0.1, 0, true);  // paused
@@ -133,7 +133,7 @@ TEST_F(MiniChatTest, LinesQueueOneAFramePauseAndFade) {
     EXPECT_EQ(window.lines().back().find("[ff0000]"), std::string::npos);  // the name is escaped
     EXPECT_FLOAT_EQ(window.alpha(), 1);
     EXPECT_FLOAT_EQ(window.backgroundAlpha(), 60.f / 255);
-    features::ChatWidow quiet;
+    features::chat::ChatWidow quiet;
     quiet.onNotify(said("hello"));
     quiet.Update(0.1, 1, true);
     for (int i = 0; i < 301; ++i) quiet.Update(0.1, 1, true);
@@ -145,7 +145,7 @@ TEST_F(MiniChatTest, LinesQueueOneAFramePauseAndFade) {
 }
 
 TEST_F(MiniChatTest, RelayedMessagesReachTheWindow) {
-    features::ChatMiniManager& mini = features::ChatMiniManager::Create();
+    features::chat::ChatMiniManager& mini = features::chat::ChatMiniManager::Create();
     auto bundle = core::Bundle::create();
     bundle->setValue("ChatNotify", std::shared_ptr<const mchat::PBMsgChatSpeakRes>(said("via the bus")));
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_NOTIFY, bundle);
@@ -159,7 +159,7 @@ TEST_F(MiniChatTest, RelayedMessagesReachTheWindow) {
 
 namespace {
 
-using features::ChatMiniDrag;
+using features::chat::ChatMiniDrag;
 
 TEST(MiniChatDrag, TheWindowStaysOnScreenAndFlipsAtTheEdges) {
     EXPECT_EQ(ChatMiniDrag::backgroundHeight(), 86);

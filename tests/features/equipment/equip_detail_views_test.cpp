@@ -25,7 +25,9 @@
 
 namespace {
 
-using namespace features;
+using namespace features::base;
+using namespace features::equipment;
+using namespace features::team;
 
 class AttributeLinesTest : public configtest::ConfigTest {
 protected:

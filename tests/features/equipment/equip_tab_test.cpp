@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
 using Plan = EquipTabRules::WearAll;
 
 module_hero::PBHeroPropsPosList listOf(const std::vector<std::pair<int, int>>& entries) {
@@ -256,7 +256,7 @@ TEST(EquipsUpData, RowsOfRisenPiecesAndTheResonanceProgress) {
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
 
 TEST(EquipChangePopup, LeavesOutTheSlotsOwnPiecesAndOrdersTheRest) {
     // {packPos, itemId, color, level, wearer}
@@ -306,7 +306,7 @@ TEST(ResonateValues, ValueTextsOfPercentagesAndPlainAttributes) {
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
 
 void addEntry(module_hero::PBHeroPropsInfoList* list, int type, int itemId, int level, int param2,
               std::optional<int> xinwuStar = std::nullopt) {
@@ -347,7 +347,7 @@ TEST(UserEquips, FilesEquipmentAndKeepsakesByKey) {
 namespace {
 
 TEST(EquipRefineRequest, OnlyPicksOfAtLeastOneAreSentInPickOrder) {
-    using features::EquipRequests;
+    using features::equipment::EquipRequests;
     const module_drop::PBDropList list = EquipRequests::makeRefineList({{40003, 2}, {40001, 0}, {40002, 5}});
     ASSERT_EQ(list.props_list_size(), 2);
     EXPECT_EQ(list.props_list(0).props_info_id(), 40003);

@@ -25,7 +25,7 @@
 
 namespace {
 
-using features::EquipTeam;
+using features::equipment::EquipTeam;
 
 void wear(module_hero::PBHeroPropsPosList* list, int index, int pos) {
     module_hero::PBHeroPropsPos* e = list->add_props_list();
@@ -173,7 +173,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
         load();
         ASSERT_TRUE(store().isLoaded());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::EquipResonateConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::equipment::EquipResonateConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n");
@@ -192,7 +192,7 @@ protected:
             g->mutable_props()->mutable_props_info()->set_props_info_id(60001);
             g->mutable_props()->mutable_props_info()->set_props_param1(levels[i]);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
 
     engine::Subscription notices;
@@ -256,9 +256,9 @@ TEST_F(EquipResonanceTest, ALevelIsAnnouncedOnlyAboveTheHighestSinceLogin) {
 TEST_F(EquipTeamTest, TheRoleBaseMakesTheCurrentTeamForTheBag) {
     bool bagSawTeam = false;
     app::roleBaseServices().fillBag = [&bagSawTeam](const module_core::PBMsgRoleBaseInfoRes&) {
-        bagSawTeam = features::currentEquipTeam() != nullptr;
+        bagSawTeam = features::equipment::currentEquipTeam() != nullptr;
     };
-    features::installEquipTeam();
+    features::equipment::installEquipTeam();
     module_core::PBMsgRoleBaseInfoRes res;
     module_hero::PBHeroTeam* team = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
     team->set_team_pos(2);
@@ -266,10 +266,10 @@ TEST_F(EquipTeamTest, TheRoleBaseMakesTheCurrentTeamForTheBag) {
     app::roleBaseServices().makeEquipTeam(res.all_hero_info().hero_team_list());
     app::roleBaseServices().fillBag(res);
     EXPECT_TRUE(bagSawTeam);
-    EXPECT_EQ(features::itemsServices().tokenTeamPosAtPackPos(30), 2);
-    EXPECT_EQ(features::itemsServices().equipTeamPosAtPackPos(30), -1);
+    EXPECT_EQ(features::items::itemsServices().tokenTeamPosAtPackPos(30), 2);
+    EXPECT_EQ(features::items::itemsServices().equipTeamPosAtPackPos(30), -1);
     app::PlayerData::clearInstance();
-    EXPECT_EQ(features::currentEquipTeam(), nullptr);
+    EXPECT_EQ(features::equipment::currentEquipTeam(), nullptr);
 }
 
 }  // namespace

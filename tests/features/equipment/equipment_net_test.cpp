@@ -25,7 +25,7 @@
 
 namespace {
 
-using features::EquipRequests;
+using features::equipment::EquipRequests;
 
 module_hero::PBHeroPropsPos entry(int index, int pos) {
     module_hero::PBHeroPropsPos e;
@@ -39,7 +39,7 @@ protected:
     EquipmentNetTest() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::installEquipmentHandlers();
+        features::equipment::installEquipmentHandlers();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         server.awaitConnection();
@@ -50,8 +50,8 @@ protected:
         module_hero::PBHeroTeam* a = list.add_hero_team();
         a->set_team_pos(0);
         a->mutable_equip_list()->add_props_list()->CopyFrom(entry(1, 15));
-        features::setCurrentEquipTeam(std::make_unique<features::EquipTeam>(list));
-        features::equipmentDotHooks().afterWearEquip = [this] { ++dotRefreshes; };
+        features::equipment::setCurrentEquipTeam(std::make_unique<features::equipment::EquipTeam>(list));
+        features::equipment::equipmentDotHooks().afterWearEquip = [this] { ++dotRefreshes; };
     }
     ~EquipmentNetTest() override { engine::resetAllServices(); }
     static net::NetManager& net() { return net::NetManager::Instance(); }
@@ -66,7 +66,7 @@ protected:
         }
         return pred();
     }
-    features::EquipTeam& team() { return *features::currentEquipTeam(); }
+    features::equipment::EquipTeam& team() { return *features::equipment::currentEquipTeam(); }
 
     engine::LogCapture log;
     engine::World world;

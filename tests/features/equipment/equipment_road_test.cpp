@@ -76,7 +76,12 @@
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
+using namespace features::growth;
+using namespace features::heroes;
+using namespace features::items;
+using namespace features::jewels;
+using namespace features::team;
 namespace mp = module_props;
 
 constexpr int kTeamPos = 0;

@@ -28,8 +28,8 @@
 namespace {
 
 using config::ConfigFile;
-using features::AttrPair;
-using features::EquipConfigDataTool;
+using features::base::AttrPair;
+using features::equipment::EquipConfigDataTool;
 
 class EquipmentTablesTest : public configtest::ConfigTest {
 protected:
@@ -62,14 +62,14 @@ protected:
         ConfigTest::load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& p = config::ProtoManager::Instance();
-        p.setProto(std::make_shared<features::EquipConfig>(), true);
-        p.setProto(std::make_shared<features::EquipGrowConfig>(), true);
-        p.setProto(std::make_shared<features::EquipEvoConfig>(), true);
-        p.setProto(std::make_shared<features::EquipUpgradeCostConfig>(), true);
-        p.setProto(std::make_shared<features::EquipComposeConfig>(), true);
-        p.setProto(std::make_shared<features::EquipResonateConfig>(), true);
-        p.setProto(std::make_shared<features::TokenConfig>(), true);
-        p.setProto(std::make_shared<features::TokenRefineConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipGrowConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipEvoConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipUpgradeCostConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipComposeConfig>(), true);
+        p.setProto(std::make_shared<features::equipment::EquipResonateConfig>(), true);
+        p.setProto(std::make_shared<features::jewels::TokenConfig>(), true);
+        p.setProto(std::make_shared<features::jewels::TokenRefineConfig>(), true);
     }
     template <typename T>
     std::shared_ptr<T> loader() {
@@ -90,13 +90,13 @@ TEST_F(EquipmentTablesTest, AttributeListsPerGrowthAndMergedPerType) {
     EXPECT_EQ(EquipConfigDataTool::GetBasicAttrList(60001, 5), (std::vector<AttrPair>{{1, 100}, {2, 50}}));
     EXPECT_EQ(EquipConfigDataTool::GetRefineAttrList(60001, 2), (std::vector<AttrPair>{{1, 20}}));
     EXPECT_EQ(EquipConfigDataTool::GetAllAttrList(60001, 5, 2), (std::vector<AttrPair>{{1, 120}, {2, 50}}));
-    EXPECT_EQ(loader<features::EquipConfig>()->getEquipConfigData(60001)->growDataList.size(), 2u)
+    EXPECT_EQ(loader<features::equipment::EquipConfig>()->getEquipConfigData(60001)->growDataList.size(), 2u)
         << "the pair with factor 0 is not taken";
     // A level without a row adds nothing, with its line, and is asked again next time.
     EXPECT_EQ(EquipConfigDataTool::GetBasicAttrList(60001, 6), std::vector<AttrPair>{});
     EXPECT_TRUE(log.contains("Can not find the attrPair, GrowId : 1, level : 6"));
-    EXPECT_FALSE(loader<features::EquipGrowConfig>()->GetAttrPair(1, 6).has_value());
-    EXPECT_TRUE(loader<features::EquipGrowConfig>()->knowsGrowId(1));
+    EXPECT_FALSE(loader<features::equipment::EquipGrowConfig>()->GetAttrPair(1, 6).has_value());
+    EXPECT_TRUE(loader<features::equipment::EquipGrowConfig>()->knowsGrowId(1));
     EXPECT_EQ(EquipConfigDataTool::GetAllAttrList(777, 1, 1), std::vector<AttrPair>{});
     EXPECT_TRUE(log.contains("Can not find the equipId : 777, @equip_config"));
     EXPECT_EQ(EquipConfigDataTool::CombineAttrPairs({{3, 1}, {1, 2}, {3, 4}, {2, 0}, {1, 1}}),
@@ -125,7 +125,7 @@ TEST_F(EquipmentTablesTest, GrowthValuesAndCostsInSinglePrecision) {
     equip(60004, 4, {}, {}, 9000);
     builder.add(ConfigFile::equip_upgrade_cost, cost);
     ASSERT_NO_FATAL_FAILURE(load());
-    auto costs = loader<features::EquipUpgradeCostConfig>();
+    auto costs = loader<features::equipment::EquipUpgradeCostConfig>();
     EXPECT_EQ(costs->GetCostSilver(2, 7, 60002), 1851);
     EXPECT_EQ(costs->GetCostSilver(2, 7, 60002), 1851) << "cached";
     EXPECT_EQ(costs->GetCostSilver(3, 7, 60003), 1001);
@@ -133,7 +133,7 @@ TEST_F(EquipmentTablesTest, GrowthValuesAndCostsInSinglePrecision) {
     EXPECT_EQ(costs->GetCostSilver(4, 7, 60004), 900);
     EXPECT_TRUE(log.contains(" can not find equip_config  CostParm , equipId: 555"));
     for (int call = 0; call < 2; ++call) {
-        EXPECT_EQ(costs->GetCostSilver(2, 8, 60002), features::EquipUpgradeCostConfig::kNoPrice)
+        EXPECT_EQ(costs->GetCostSilver(2, 8, 60002), features::equipment::EquipUpgradeCostConfig::kNoPrice)
             << "a missing row is no price, never scaled";
     }
     EXPECT_TRUE(log.contains("Can not find the cost by, EquipType : 2, level : 8"));
@@ -151,7 +151,7 @@ TEST_F(EquipmentTablesTest, ResonanceLevelOfTheLastRowReached) {
         builder.add(ConfigFile::equip_resonate_config, row);
     }
     ASSERT_NO_FATAL_FAILURE(load());
-    auto table = loader<features::EquipResonateConfig>();
+    auto table = loader<features::equipment::EquipResonateConfig>();
     for (auto [lowest, level] : {std::pair{9, 0}, {10, 1}, {19, 1}, {30, 3}, {45, 3}})
         EXPECT_EQ(table->getResonateLevel(lowest), level) << "lowest level " << lowest;
     auto two = table->GetEquipResonateData(2);
@@ -162,10 +162,10 @@ TEST_F(EquipmentTablesTest, ResonanceLevelOfTheLastRowReached) {
 
 TEST_F(EquipmentTablesTest, AnEmptyResonanceTableGivesZeroAndComposeMissesAreLogged) {
     ASSERT_NO_FATAL_FAILURE(load());
-    auto table = loader<features::EquipResonateConfig>();
+    auto table = loader<features::equipment::EquipResonateConfig>();
     EXPECT_EQ(table->getResonateLevel(50), 0);
     EXPECT_EQ(table->getResonateLevel(50), 0);
-    EXPECT_EQ(loader<features::EquipComposeConfig>()->getEquipCompose(50009), nullptr);
+    EXPECT_EQ(loader<features::equipment::EquipComposeConfig>()->getEquipCompose(50009), nullptr);
     EXPECT_TRUE(log.contains("@Cehua, can not find the equip_compose_config : 50009 in equip_compose_config.txt"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(EquipmentTablesTest, EvolutionStateAgainstTheBag) {
         builder.add(ConfigFile::item_config, item);
     }
     ASSERT_NO_FATAL_FAILURE(load());
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
     for (auto [pos, id, num] : {std::tuple{1, 40001, 1}, {2, 40002, 2}, {3, 40002, 1}}) {
         module_props::PBPropsGrid2* g = grids.Add();
@@ -225,15 +225,15 @@ TEST_F(EquipmentTablesTest, EvolutionStateAgainstTheBag) {
         g->mutable_props()->mutable_props_info()->set_props_info_id(id);
         g->mutable_props()->mutable_props_info()->set_props_num(num);
     }
-    features::PackData::Instance().InitPackData(&grids);
+    features::items::PackData::Instance().InitPackData(&grids);
     for (auto [id, status] : {std::pair{1, 2}, {2, 1}, {3, -1}, {4, -1}, {5, 2}, {6, 0}, {99, -1}})
         EXPECT_EQ(EquipConfigDataTool::GetEquipEvoStatus(id), status) << "equipment " << id;
 }
 
 TEST(EquipMapTypeValueText, SignedAndPercentages) {
-    EXPECT_EQ(features::EquipMapTypeValue::valueText({2, 1250}, true), "+12.5%");
-    EXPECT_EQ(features::EquipMapTypeValue::valueText({1, 300}, false), "+300");
-    EXPECT_EQ(features::EquipMapTypeValue::valueText({2, 1234}, true), "+12.34%");
+    EXPECT_EQ(features::equipment::EquipMapTypeValue::valueText({2, 1250}, true), "+12.5%");
+    EXPECT_EQ(features::equipment::EquipMapTypeValue::valueText({1, 300}, false), "+300");
+    EXPECT_EQ(features::equipment::EquipMapTypeValue::valueText({2, 1234}, true), "+12.34%");
 }
 
 TEST(HundredthsPercentText, DecimalsByTheStoredValue) {

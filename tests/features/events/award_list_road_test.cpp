@@ -22,10 +22,10 @@ using testserver::AwardListWorld;
 class AwardListRoad : public eventroad::EventHubRoad {
 protected:
     AwardListRoad() : EventHubRoad({15, 21}) {
-        features::registerTaskComponents();
+        features::tasks::registerTaskComponents();
         // As the client's install fills them: the list pages ask through the event requests.
-        namespace er = features::event_request;
-        features::AwardListServices& s = features::awardListServices();
+        namespace er = features::events::event_request;
+        features::tasks::AwardListServices& s = features::tasks::awardListServices();
         s.enter = [](int32_t id) { return id == AwardListWorld::kLimitConsume && er::LimitConsumeEnter(); };
         s.take = [](int32_t id, const ma::PBAwardItem& award) {
             return id == AwardListWorld::kLimitConsume && er::LimitConsumeGetAward(award.award_id());
@@ -41,9 +41,9 @@ protected:
 };
 
 TEST_F(AwardListRoad, TheConsumeListClaimsItsClaimableAwardOnceIntoTheBag) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    auto* page = openHubPage<features::AwardTemplateList>(*hub, AwardListWorld::kLimitConsume);
+    auto* page = openHubPage<features::tasks::AwardTemplateList>(*hub, AwardListWorld::kLimitConsume);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->rows().size() == 3; }));
     EXPECT_EQ(sent(ma::ID_TIME_LIMIT_CONSUME_ENTER_REQ), 1);
@@ -68,12 +68,12 @@ TEST_F(AwardListRoad, TheConsumeListClaimsItsClaimableAwardOnceIntoTheBag) {
 }
 
 TEST_F(AwardListRoad, AHalfSoulExchangePaysTheSoulsAndBringsTheItem) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    auto* page = openHubPage<features::AwardTemplateHalfSoulExchange>(*hub, 21);
+    auto* page = openHubPage<features::tasks::AwardTemplateHalfSoulExchange>(*hub, 21);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->rows().size() == 2; }));
-    features::AwardHalfSoulItem& first = *page->rows()[0];
+    features::tasks::AwardHalfSoulItem& first = *page->rows()[0];
     EXPECT_EQ(first._price->text(), "Price: 30 souls");
     EXPECT_EQ(first._labelChangeTimes->text(), "Exchanges left: 2");
     EXPECT_FALSE(page->rows()[1]->_btnOk->isEnabled()) << "none left";

@@ -43,7 +43,7 @@
 
 namespace {
 
-using features::ChristmasPanel;
+using features::events::ChristmasPanel;
 
 class ChristmasPanelTest : public ::testing::Test {
 protected:
@@ -54,13 +54,13 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerChristmasPanel();
+        features::events::registerChristmasPanel();
         engine::ComponentTypes::add<eventtest::BundlePopup>("BundlePopup");
         engine::Templates::registerTemplate(
             ChristmasPanel::kExplainPopup,
             {{"name", "SevenDayNoticePopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "BundlePopup"}}}}});
         net::NetManager::Instance().Clear();
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         testclient::buildUiRoot(world, subs, "holiday test");
         testclient::loadShippedTexts();
         // A home screen that is only a panel.
@@ -85,36 +85,36 @@ protected:
         return go ? go->getComponent<ChristmasPanel>() : nullptr;
     }
     void openSnowman() {
-        active::proto::ActiveConfig snow;
+        features::activities::active::proto::ActiveConfig snow;
         snow.ActiveId = 60;
-        features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.push_back(snow);
+        features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.push_back(snow);
         eventtest::openActivity(60);
     }
     // A whole definition of the event (60 snowman, 71 dumpling), ahead of any other.
     static void openDefinition(int32_t activeId) {
-        active::proto::ActiveConfig def;
+        features::activities::active::proto::ActiveConfig def;
         def.ActiveId = activeId;
         def.ActiveName = "Snow in the Palace";
-        def.ActiveExplan = active::proto::Explan{"Rules", "Build the snowman."};
+        def.ActiveExplan = features::activities::active::proto::Explan{"Rules", "Build the snowman."};
         def.PrimaryPanelData.emplace();
         def.PrimaryPanelData->Describe = "Pick a side.";
         def.PrimaryPanelData->BackGroundImage = "";
         def.PrimaryPanelData->CampSelectList.emplace();
-        active::proto::SelectItem plum;
+        features::activities::active::proto::SelectItem plum;
         plum.Name = "Plum Court";
         plum.ID = 1;
         plum.Pos = "bad";
-        active::proto::SelectItem pine;
+        features::activities::active::proto::SelectItem pine;
         pine.Name = "Pine Court";
         pine.ID = 2;
         pine.Pos = "160,20";
         def.PrimaryPanelData->CampSelectList->SelectItemList = {plum, pine};
-        def.PrimaryPanelData->GainData = active::proto::Gain{"Extra award", ""};
+        def.PrimaryPanelData->GainData = features::activities::active::proto::Gain{"Extra award", ""};
         def.SecondPanelData.emplace();
-        def.SecondPanelData->TextData = active::proto::Text{"Round {0}", "{mm}:{ss}", "Building rank: {0}",
+        def.SecondPanelData->TextData = features::activities::active::proto::Text{"Round {0}", "{mm}:{ss}", "Building rank: {0}",
                                                             "Knock-down rank: {0}", "Built: {0}", "Knocked down: {0}"};
-        def.SecondPanelData->ObjectData = active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
-        auto& defs = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+        def.SecondPanelData->ObjectData = features::activities::active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
+        auto& defs = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
         defs.insert(defs.begin(), def);
         eventtest::openActivity(activeId);
     }
@@ -181,11 +181,11 @@ TEST_F(ChristmasPanelTest, TheCampChoiceThenTheActivityAndATwoWayFinishedCover) 
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->event(), nullptr);
     EXPECT_EQ(panel->state(), ChristmasPanel::AcitivityState::SelectState);
-    features::HolidayActiveData& data = features::snowManActiveData();
+    features::events::HolidayActiveData& data = features::events::snowManActiveData();
     EXPECT_GT(data.EndTime, 0) << "the window comes from the registry when the screen opens";
 
-    data.InitSelfInfo(features::HolidaySelfInfo{2, 0, 0, 0, 0});
-    features::HolidayActiveInfo info;
+    data.InitSelfInfo(features::events::HolidaySelfInfo{2, 0, 0, 0, 0});
+    features::events::HolidayActiveInfo info;
     info.camps = {{1, 100, 100, {}}, {2, 10, 100, {}}};
     info.end_time = 600;
     data.InitActiveInfo(info);
@@ -203,7 +203,7 @@ TEST_F(ChristmasPanelTest, TheCampChoiceThenTheActivityAndATwoWayFinishedCover) 
 
 TEST_F(ChristmasPanelTest, TheFrameTheSnowAndTheChoiceCards) {
     openDefinition(60);
-    features::HolidayActiveData& data = features::snowManActiveData();
+    features::events::HolidayActiveData& data = features::events::snowManActiveData();
     data.SetSuggest(2);
     ChristmasPanel* panel = open();
     ASSERT_NE(panel, nullptr);
@@ -242,11 +242,11 @@ TEST_F(ChristmasPanelTest, TheFrameTheSnowAndTheChoiceCards) {
     EXPECT_EQ(falling, ChristmasPanel::kMaxSnowFlowers);
 
     // Two cards from the definition; only the suggested camp carries the marks.
-    features::CampSelectPage* page = panel->campSelectPage();
+    features::events::CampSelectPage* page = panel->campSelectPage();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->items().size(), 2u);
-    features::ChristmasSelectItem* plum = page->items()[0].get();
-    features::ChristmasSelectItem* pine = page->items()[1].get();
+    features::events::ChristmasSelectItem* plum = page->items()[0].get();
+    features::events::ChristmasSelectItem* pine = page->items()[1].get();
     EXPECT_EQ(plum->ItemId, 1);
     EXPECT_EQ(plum->mItemName->text(), "Plum Court");
     EXPECT_EQ(pine->mGainLabel->text(), "Extra award");
@@ -257,8 +257,8 @@ TEST_F(ChristmasPanelTest, TheFrameTheSnowAndTheChoiceCards) {
     EXPECT_EQ(pine->mHeroImage->transform().localPosition(), (engine::Vec3{160, 20, 0}));
     EXPECT_EQ(plum->mHeroImage->transform().localPosition(), (engine::Vec3{0, 0, 0})) << "a malformed position";
     // A camp list of other than two builds nothing.
-    std::vector<active::proto::SelectItem> three(3);
-    active::proto::Gain gain;
+    std::vector<features::activities::active::proto::SelectItem> three(3);
+    features::activities::active::proto::Gain gain;
     EXPECT_FALSE(page->CreateItem(&three, &gain));
     EXPECT_EQ(page->items().size(), 2u);
 
@@ -289,9 +289,9 @@ TEST_F(ChristmasPanelTest, TheActivityTextsTheCountDownAndTheCentreObject) {
     testkit::FakeClock clock;
     core::TimeUtil::init(clock.wallMs());
     openDefinition(60);
-    features::HolidayActiveData& data = features::snowManActiveData();
-    data.InitSelfInfo(features::HolidaySelfInfo{2, 30, 7, 4, 9});
-    features::HolidayActiveInfo info;
+    features::events::HolidayActiveData& data = features::events::snowManActiveData();
+    data.InitSelfInfo(features::events::HolidaySelfInfo{2, 30, 7, 4, 9});
+    features::events::HolidayActiveInfo info;
     info.camps = {{1, 10, 100, {}}, {2, 20, 100, {}}};
     info.end_time = 125;
     info.loop = 3;

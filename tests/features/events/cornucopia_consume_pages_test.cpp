@@ -49,15 +49,15 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerCornucopiaPage();
-        features::registerConsumePage();
-        features::registerItemsComponents();
+        features::events::registerCornucopiaPage();
+        features::events::registerConsumePage();
+        features::items::registerItemsComponents();
         testclient::loadShippedTexts();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-eventpages-" + std::to_string(::getpid()) + "-" + test->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConsumeActiveConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::events::AwardConsumeActiveConfig>(), true);
     }
     ~EventPagesTest() override {
         engine::resetAllServices();
@@ -96,7 +96,7 @@ ma::PBCInvestAward days(int count, int cur, std::vector<int> stats) {
 }
 
 TEST_F(EventPagesTest, CornucopiaOffersThenDayRowsWithGuardedConfirmedSpending) {
-    auto* page = open<features::AwardTemplateCornucopia>(features::AwardTemplateCornucopia::kPath);
+    auto* page = open<features::events::AwardTemplateCornucopia>(features::events::AwardTemplateCornucopia::kPath);
     ASSERT_NE(page, nullptr);
     ma::PBMsgInvestInfoRes info;
     info.set_has_invest(0);
@@ -169,7 +169,7 @@ TEST_F(EventPagesTest, CornucopiaOffersThenDayRowsWithGuardedConfirmedSpending) 
 }
 
 TEST_F(EventPagesTest, CornucopiaAlreadyInvestedAndPreviewGrid) {
-    auto* page = open<features::AwardTemplateCornucopia>(features::AwardTemplateCornucopia::kPath);
+    auto* page = open<features::events::AwardTemplateCornucopia>(features::events::AwardTemplateCornucopia::kPath);
     ASSERT_NE(page, nullptr);
     ma::PBMsgInvestInfoRes info;
     info.set_has_invest(1);
@@ -180,9 +180,9 @@ TEST_F(EventPagesTest, CornucopiaAlreadyInvestedAndPreviewGrid) {
     EXPECT_EQ(page->awardList.size(), 2u);
     EXPECT_TRUE(page->offers().empty());
 
-    engine::GameObject* go = engine::Templates::instantiate(features::AwardTemplateCornucopia::kPreviewPath);
+    engine::GameObject* go = engine::Templates::instantiate(features::events::AwardTemplateCornucopia::kPreviewPath);
     ASSERT_NE(go, nullptr);
-    auto* preview = go->getComponent<features::AwardTemplateCornucopiaPreview>();
+    auto* preview = go->getComponent<features::events::AwardTemplateCornucopiaPreview>();
     ASSERT_NE(preview, nullptr);
     auto drop = std::make_shared<module_drop::PBDropList>();
     for (int i = 0; i < 5; ++i) drop->add_props_list()->set_props_num(i + 1);
@@ -211,13 +211,13 @@ TEST_F(EventPagesTest, CornucopiaAlreadyInvestedAndPreviewGrid) {
 
 class ConsumePageTest : public EventPagesTest {
 protected:
-    features::AwardTemplateConsumeActive* page = nullptr;
+    features::events::AwardTemplateConsumeActive* page = nullptr;
     void SetUp() override {
-        for (auto& line : engine::Templates::check(features::AwardTemplateConsumeActive::kPath)) ADD_FAILURE() << line;
-        engine::GameObject* go = engine::Templates::instantiate(features::AwardTemplateConsumeActive::kPath);
+        for (auto& line : engine::Templates::check(features::events::AwardTemplateConsumeActive::kPath)) ADD_FAILURE() << line;
+        engine::GameObject* go = engine::Templates::instantiate(features::events::AwardTemplateConsumeActive::kPath);
         ASSERT_NE(go, nullptr);
-        page = go->getComponent<features::AwardTemplateConsumeActive>();
-        features::AwardPopup::AwardClass info;
+        page = go->getComponent<features::events::AwardTemplateConsumeActive>();
+        features::activities::AwardPopup::AwardClass info;
         info.awardId = 1001;
         page->setData(info);
         world.runFrames(1, 0.05);
@@ -302,12 +302,12 @@ TEST_F(ConsumePageTest, AnotherEventsMessagesAndUnknownRowsChangeNothing) {
 }
 
 TEST(ConsumeGoto, RoutesByGoalType) {
-    using G = features::ConsumeGoto;
+    using G = features::events::ConsumeGoto;
     const std::pair<int, G> table[] = {{0, G::Plunder}, {1, G::Arena}, {2, G::EliteStages}, {3, G::StoryStages},
                                        {4, G::ShopNormalDraw}, {5, G::ShopHardDraw}, {6, G::ShopNormal},
                                        {7, G::ShopNormal}, {8, G::LuckyCat}, {9, G::ShopHardDraw},
                                        {10, G::Palace}, {11, G::None}, {-1, G::None}};
-    for (auto [type, route] : table) EXPECT_EQ(features::consumeGoto(type), route) << type;
+    for (auto [type, route] : table) EXPECT_EQ(features::events::consumeGoto(type), route) << type;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
 };
 
 TEST_F(CornucopiaHubRoad, BuyClaimAndReplenishThroughTheirConfirmations) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
     for (int32_t id : testserver::EventWorld::kListedEvents) EXPECT_NE(hub->icon(id), nullptr) << id << " is listed";
     ASSERT_NE(hub->icon(69), nullptr);
@@ -22,7 +22,7 @@ TEST_F(CornucopiaHubRoad, BuyClaimAndReplenishThroughTheirConfirmations) {
     ASSERT_TRUE(script("wait 20\n"));
     engine::GameObject* pageGo = hub->pageObject(69);
     ASSERT_NE(pageGo, nullptr);
-    auto* page = pageGo->getComponent<features::AwardTemplateCornucopia>();
+    auto* page = pageGo->getComponent<features::events::AwardTemplateCornucopia>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->offers().size() == 3; }));
     const std::string offer = page->offers()[2]->gameObject()->path() + "/";

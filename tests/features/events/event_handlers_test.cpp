@@ -40,7 +40,7 @@ protected:
     EventHandlers() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -95,10 +95,10 @@ TEST_F(EventHandlers, TheHolidayTwinsFillOnlyTheirOwnCache) {
     item->set_value(40);
     deliver(module_dumpling::ID_S2C_DUMPLING_RANK_INFO_RES, rank, 1);
     EXPECT_EQ(posted.back(), MsgID::DUMPLING_RANKLIST_RES);
-    const auto& ranks = features::dumplingActiveData().RankDict();
+    const auto& ranks = features::events::dumplingActiveData().RankDict();
     ASSERT_EQ(ranks.count("2_1"), 1u);
     EXPECT_EQ(ranks.at("2_1")[0].name, "[ff0000]Mei[-]");
-    EXPECT_TRUE(features::snowManActiveData().RankDict().empty());
+    EXPECT_TRUE(features::events::snowManActiveData().RankDict().empty());
 
     // A refresh notice replaces the lists it carries by their own ids and keeps the others.
     module_snowman::PBMsgSnowmanRefreshNotify notice;
@@ -111,21 +111,21 @@ TEST_F(EventHandlers, TheHolidayTwinsFillOnlyTheirOwnCache) {
     notice.set_contrib_rank(4);
     notice.set_decontrib_rank(6);
     deliver(module_snowman::ID_C2S_SNOWMAN_REFRESH_NOTIFY, notice, 2);
-    const features::HolidayActiveData& snow = features::snowManActiveData();
+    const features::events::HolidayActiveData& snow = features::events::snowManActiveData();
     EXPECT_EQ(snow.RankDict().at("1_1")[0].name, "camp1");
     EXPECT_EQ(snow.RankDict().at("2_1")[0].name, "camp2");
     EXPECT_EQ(snow.SelfInfo().contribution_rank, 4);
     EXPECT_EQ(snow.SelfInfo().decontribution_rank, 6);
-    EXPECT_EQ(features::dumplingActiveData().RankDict().size(), 1u);
+    EXPECT_EQ(features::events::dumplingActiveData().RankDict().size(), 1u);
 
     // The select reply takes the camp; an activity record without camps keeps the old one.
     module_dumpling::PBMsgSelectDumplingRes select;
     select.mutable_self_info()->set_dumpling_id(2);
     select.mutable_active_info()->set_end_time(50);
     deliver(module_dumpling::ID_S2C_SELECT_DUMPLING_RES, select, 3);
-    EXPECT_EQ(features::dumplingActiveData().SelfInfo().campId, 2);
-    EXPECT_EQ(features::dumplingActiveData().ActiveInfo().end_time, 0);
-    EXPECT_EQ(features::snowManActiveData().SelfInfo().campId, 0);
+    EXPECT_EQ(features::events::dumplingActiveData().SelfInfo().campId, 2);
+    EXPECT_EQ(features::events::dumplingActiveData().ActiveInfo().end_time, 0);
+    EXPECT_EQ(features::events::snowManActiveData().SelfInfo().campId, 0);
 }
 
 TEST_F(EventHandlers, TheTempleFairLeavesAbsentPartsOut) {
@@ -196,7 +196,7 @@ TEST_F(EventHandlers, ConsumeRepliesCarryTheirEventsId) {
 TEST_F(EventHandlers, TheLuckyCatOfferIsKeptAndOpensThePanelOnlyWhenAsked) {
     listen({MsgID::BUY_MONEY_INFO});
     int dots = 0;
-    features::eventDotHooks().afterLuckyCatOffer = [&dots] { ++dots; };
+    features::events::eventDotHooks().afterLuckyCatOffer = [&dots] { ++dots; };
     module_shop::PBMsgMoneyGoodsInfoNotify offer;
     offer.mutable_consume()->add_props_list()->set_props_num(20);
     offer.mutable_multi_consume()->add_props_list()->set_props_num(180);
@@ -204,7 +204,7 @@ TEST_F(EventHandlers, TheLuckyCatOfferIsKeptAndOpensThePanelOnlyWhenAsked) {
     offer.set_buy_num(5);
     offer.set_buy_num_max(30);
     deliver(module_shop::ID_MONEY_GOODS_NOTIFY, offer, 1);
-    const features::LuckyCatInfo& info = features::LuckyCatInfo::Instance();
+    const features::events::LuckyCatInfo& info = features::events::LuckyCatInfo::Instance();
     EXPECT_TRUE(info.IsInit);
     EXPECT_EQ(info.costGold, 20);
     EXPECT_EQ(info.costGold10, 180);
@@ -223,22 +223,22 @@ TEST_F(EventHandlers, TheLuckyCatOfferIsKeptAndOpensThePanelOnlyWhenAsked) {
 
     // The logout step drops the offer, so the next account asks for its own.
     app::runLogoutHooks(app::LogoutStage::Caches);
-    EXPECT_FALSE(features::LuckyCatInfo::Instance().IsInit);
+    EXPECT_FALSE(features::events::LuckyCatInfo::Instance().IsInit);
 }
 
 TEST(LuckyCatTexts, TheNoticeFollowsThePurchasesLeft) {
-    features::LuckyCatInfo info;
+    features::events::LuckyCatInfo info;
     info.leftLuckyTimes = 3;
-    EXPECT_STREQ(features::luckyCatTexts(info).notifyKey, "LuckyCat_NotifyLeftTimes");
-    EXPECT_EQ(features::luckyCatTexts(info).vipKey, nullptr);
+    EXPECT_STREQ(features::events::luckyCatTexts(info).notifyKey, "LuckyCat_NotifyLeftTimes");
+    EXPECT_EQ(features::events::luckyCatTexts(info).vipKey, nullptr);
     info.leftLuckyTimes = 0;
     info.nextVip = 5;
-    EXPECT_STREQ(features::luckyCatTexts(info).notifyKey, "LuckyCat_NotifyNoLeftTimes");
-    EXPECT_STREQ(features::luckyCatTexts(info).vipKey, "LuckyCat_NotifyVip");
+    EXPECT_STREQ(features::events::luckyCatTexts(info).notifyKey, "LuckyCat_NotifyNoLeftTimes");
+    EXPECT_STREQ(features::events::luckyCatTexts(info).vipKey, "LuckyCat_NotifyVip");
     info.nextVip = 0;
-    EXPECT_STREQ(features::luckyCatTexts(info).vipKey, "LuckyCat_NotifyFullVip");
-    EXPECT_FALSE(features::luckyCatCostRed(80, 30, 100));
-    EXPECT_TRUE(features::luckyCatCostRed(80, 30, 120));
+    EXPECT_STREQ(features::events::luckyCatTexts(info).vipKey, "LuckyCat_NotifyFullVip");
+    EXPECT_FALSE(features::events::luckyCatCostRed(80, 30, 100));
+    EXPECT_TRUE(features::events::luckyCatCostRed(80, 30, 120));
 }
 
 class LuckyCatPurchaseTest : public ::testing::Test {
@@ -264,7 +264,7 @@ protected:
 };
 
 TEST_F(LuckyCatPurchaseTest, OnePurchaseInFlightAndEveryHoldGivenBack) {
-    features::LuckyCatPurchase purchase(5);
+    features::events::LuckyCatPurchase purchase(5);
     EXPECT_TRUE(purchase.buy(1));
     EXPECT_FALSE(purchase.buy(1));  // a double tap sends once
     EXPECT_TRUE(held());
@@ -286,7 +286,7 @@ TEST_F(LuckyCatPurchaseTest, OnePurchaseInFlightAndEveryHoldGivenBack) {
 }
 
 TEST_F(LuckyCatPurchaseTest, APurchaseWithoutAnswerGivesItsHoldBackAfterTheTimeOut) {
-    features::LuckyCatPurchase purchase(5);
+    features::events::LuckyCatPurchase purchase(5);
     ASSERT_TRUE(purchase.buy(1));
     world.advance(4, 0.5);
     purchase.update();
@@ -299,7 +299,7 @@ TEST_F(LuckyCatPurchaseTest, APurchaseWithoutAnswerGivesItsHoldBackAfterTheTimeO
 
 TEST_F(LuckyCatPurchaseTest, ThePanelGoingAwayGivesEveryHoldBack) {
     {
-        features::LuckyCatPurchase purchase(5);
+        features::events::LuckyCatPurchase purchase(5);
         ASSERT_TRUE(purchase.buy(1));
         EXPECT_TRUE(held());
     }
@@ -307,13 +307,13 @@ TEST_F(LuckyCatPurchaseTest, ThePanelGoingAwayGivesEveryHoldBack) {
 }
 
 TEST(HolidayLoop, FinishedByProgressOrByTheEndOfTheWindow) {
-    features::HolidayActiveData data;
+    features::events::HolidayActiveData data;
     // The window is not known yet: finished.
     EXPECT_TRUE(data.IsThisLoopFinished());
     const int64_t nowSec = core::TimeUtil::getUTCTimeNow() / 1000;
     data.EndTime = static_cast<int>(nowSec + 3600);
     EXPECT_FALSE(data.IsThisLoopFinished());
-    features::HolidayActiveInfo info;
+    features::events::HolidayActiveInfo info;
     info.camps = {{1, 50, 100, {}}, {2, 100, 100, {}}};
     data.InitActiveInfo(info);
     EXPECT_TRUE(data.IsThisLoopFinished());
@@ -323,7 +323,7 @@ TEST(HolidayLoop, FinishedByProgressOrByTheEndOfTheWindow) {
     data.EndTime = static_cast<int>(nowSec - 1);
     EXPECT_TRUE(data.IsThisLoopFinished());
     // An empty record changes nothing.
-    data.InitActiveInfo(features::HolidayActiveInfo{});
+    data.InitActiveInfo(features::events::HolidayActiveInfo{});
     EXPECT_EQ(data.ActiveInfo().camps.size(), 2u);
     EXPECT_EQ(data.GetCampById(3), nullptr);
     EXPECT_EQ(data.GetCampById(2)->progress, 99);

@@ -82,13 +82,13 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerAwardHub();
-        features::registerGiftCodePage();
-        features::registerLuckyWheelPage();
-        features::registerCornucopiaPage();
-        features::registerConsumePage();
-        features::registerFestivalLightPage();
+        features::items::registerItemsComponents();
+        features::activities::registerAwardHub();
+        features::activities::registerGiftCodePage();
+        features::events::registerLuckyWheelPage();
+        features::events::registerCornucopiaPage();
+        features::events::registerConsumePage();
+        features::events::registerFestivalLightPage();
         engine::ComponentTypes::add<PopupStandIn>("PopupStandIn");
         for (const char* path : {"panels/GainPropPopup", "panels/award/AwardGainPropPopup"})
             engine::Templates::registerTemplate(
@@ -99,13 +99,13 @@ protected:
         EXPECT_TRUE(testclient::loadShippedConfig(world, folder));
         testclient::loadShippedTexts();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::AwardConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::AwardConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
-        protos.setProto(std::make_shared<features::AwardConsumeActiveConfig>(), true);
+        protos.setProto(std::make_shared<features::events::AwardConsumeActiveConfig>(), true);
         ui::installUIEffectUrl();
         app::PlayerData::Instance().level = 100;
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         game = testserver::GameWorld::create(server);
         testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
         me.values[module_props::NUMERICAL_GOLD] = 400;
@@ -128,7 +128,7 @@ protected:
             r->set_active_id(id);
             r->set_open(1);
         }
-        features::ActiveData::Instance().RefreshData(notify);
+        features::activities::ActiveData::Instance().RefreshData(notify);
     }
     ~EventHubRoad() override {
         subs.reset();
@@ -149,15 +149,15 @@ protected:
         return n;
     }
     // The hub, opened and built.
-    features::AwardPopup* openHub() {
-        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath);
+    features::activities::AwardPopup* openHub() {
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath);
         if (!script("waitfor UIRoot/PopupCanvas/AwardPopup(Clone)/ 5\nwait 10\n")) return nullptr;
         engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
-        return go ? go->getComponent<features::AwardPopup>() : nullptr;
+        return go ? go->getComponent<features::activities::AwardPopup>() : nullptr;
     }
     // The hub's page of the activity, opened by a tap on its icon.
     template <typename Page>
-    Page* openHubPage(features::AwardPopup& hub, int32_t id) {
+    Page* openHubPage(features::activities::AwardPopup& hub, int32_t id) {
         if (!hub.icon(id)) return nullptr;
         hub.onAwardClick(*hub.icon(id), true);
         if (!script("wait 20\n")) return nullptr;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace features::event_rules;
+using namespace features::events::event_rules;
 
 TEST(WheelRules, TheRunMakesMoreThanOneTurnAndEndsBeforeTheServersIndex) {
     struct Case {
@@ -150,7 +150,7 @@ TEST(LuckyCatRules, CritDigitsAndFlyingNumberTimes) {
 }
 
 TEST(LuckyCatRules, MoneyDigitsMostSignificantFirstAndNoneForZero) {
-    using L = features::LuckyCatPanel;
+    using L = features::events::LuckyCatPanel;
     using V = std::vector<std::string>;
     EXPECT_EQ(L::getSpritesNamebyPower(60000), (V{"bao_6", "bao_0", "bao_0", "bao_0", "bao_0"}));
     EXPECT_EQ(L::getSpritesNamebyPower(-7), (V{"bao_7"}));

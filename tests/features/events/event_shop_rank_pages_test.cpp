@@ -52,9 +52,9 @@ namespace {
 
 namespace msh = module_shop;
 namespace my = module_active_yy;
-using features::AwardExchange;
-using features::AwardExchangeItem;
-using features::AwardTemplateRankAvtive;
+using features::events::AwardExchange;
+using features::events::AwardExchangeItem;
+using features::events::AwardTemplateRankAvtive;
 using TabIndex = AwardTemplateRankAvtive::TabIndex;
 
 // Cards that carry a name and a quality: "npc:<id>" of quality 4, "hero:<id>" of quality 3.
@@ -99,10 +99,10 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerLevelAwardComponents();
-        features::registerExchangeShopPage();
-        features::registerRankActivePage();
+        features::items::registerItemsComponents();
+        features::tasks::registerLevelAwardComponents();
+        features::events::registerExchangeShopPage();
+        features::events::registerRankActivePage();
         engine::ComponentTypes::add<StubPopup>("BundlePopup");
         testclient::buildUiRoot(world, subs, "event pages test");
         testclient::loadShippedTexts();
@@ -186,7 +186,7 @@ std::vector<int> rowIds(const AwardExchange& shop) {
 TEST_F(ShopRankPagesTest, ExchangeShopOrdersCountsAndMatchesRowsById) {
     EXPECT_EQ(std::string(AwardExchange::kPath),
               std::string("panels/award/") +
-                  features::AwardConfig::getAwardTemplateName(features::AwardConfig::AwardType::LimiteExchange));
+                  features::activities::AwardConfig::getAwardTemplateName(features::activities::AwardConfig::AwardType::LimiteExchange));
     AwardExchange* shop = page<AwardExchange>(AwardExchange::kPath);
     ASSERT_NE(shop, nullptr);
     shop->setData({});
@@ -338,7 +338,7 @@ TEST_F(ShopRankPagesTest, RankTabsFollowTheBands) {
         EXPECT_EQ(got.arena, c.arenaShown);
         EXPECT_EQ(got.index, c.chosen);
     }
-    using Item = features::AwardTemplateRankActiveItem;
+    using Item = features::events::AwardTemplateRankActiveItem;
     EXPECT_EQ(Item::vipSpriteNames(12), (std::vector<std::string>{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
     EXPECT_EQ(Item::vipSpriteNames(7), (std::vector<std::string>{"txt_vip_label", "txt_vip_7"}));
     EXPECT_EQ(Item::vipSpriteNames(105), (std::vector<std::string>{"txt_vip_label", "txt_vip_0", "txt_vip_5"}));
@@ -352,7 +352,7 @@ TEST_F(ShopRankPagesTest, RankTabsFollowTheBands) {
 TEST_F(ShopRankPagesTest, RankPageFillsRowsAndAnswersClicks) {
     EXPECT_EQ(std::string(AwardTemplateRankAvtive::kPath),
               std::string("panels/award/") +
-                  features::AwardConfig::getAwardTemplateName(features::AwardConfig::AwardType::RankActive));
+                  features::activities::AwardConfig::getAwardTemplateName(features::activities::AwardConfig::AwardType::RankActive));
     AwardTemplateRankAvtive* rank = page<AwardTemplateRankAvtive>(AwardTemplateRankAvtive::kPath);
     ASSERT_NE(rank, nullptr);
     app::PlayerData::Instance().power = 4321;
@@ -385,9 +385,9 @@ TEST_F(ShopRankPagesTest, RankPageFillsRowsAndAnswersClicks) {
     for (const auto& row : rows) EXPECT_TRUE(row->activeSelf()) << row->name();
     EXPECT_FALSE(rank->_pageArena->_item->activeSelf());
     EXPECT_FALSE(rank->_pageArena->_itemOther->activeSelf());
-    auto* player = rows[0]->getComponent<features::AwardTemplateRankActiveItem>();
-    auto* npc = rows[1]->getComponent<features::AwardTemplateRankActiveItem>();
-    auto* lower = rows[3]->getComponent<features::AwardTemplateRankActiveOtherItem>();
+    auto* player = rows[0]->getComponent<features::events::AwardTemplateRankActiveItem>();
+    auto* npc = rows[1]->getComponent<features::events::AwardTemplateRankActiveItem>();
+    auto* lower = rows[3]->getComponent<features::events::AwardTemplateRankActiveOtherItem>();
     ASSERT_TRUE(player && npc && lower);
     EXPECT_EQ(player->playerName->text(), "\xEF\xBC\xBB" "ff0000]Lady 0") << "a player's name never reads as markup";
     EXPECT_EQ(player->playerName->color(), core::ConstDefine::GetColor(3));
@@ -437,10 +437,10 @@ TEST_F(ShopRankPagesTest, RankPageWithoutBandsShowsNothing) {
 class EventPagesHub : public ShopRankPagesTest {
 protected:
     EventPagesHub() {
-        features::registerAwardHub();
+        features::activities::registerAwardHub();
         EXPECT_TRUE(testclient::loadShippedConfig(world, folder));
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::AwardConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::AwardConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         app::PlayerData::Instance().level = 100;
         module_core::PBMsgActiveListNotify notify;
@@ -449,7 +449,7 @@ protected:
             r->set_active_id(id);
             r->set_open(1);
         }
-        features::ActiveData::Instance().RefreshData(notify);
+        features::activities::ActiveData::Instance().RefreshData(notify);
     }
     ~EventPagesHub() override {
         std::error_code ignored;
@@ -467,13 +467,13 @@ TEST_F(EventPagesHub, TheHubOpensBothPagesAndTheyAskTheServer) {
         net::NetManager::Instance().Clear();
         auto bundle = core::Bundle::create();
         bundle->setValue("AwardId", id);
-        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath, bundle);
         ASSERT_TRUE(testclient::frameUntil(world, [&] {
             engine::GameObject* hubGo = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
-            auto* hub = hubGo ? hubGo->getComponent<features::AwardPopup>() : nullptr;
+            auto* hub = hubGo ? hubGo->getComponent<features::activities::AwardPopup>() : nullptr;
             return hub && hub->pageObject(id);
         }));
-        auto* hub = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::AwardPopup>();
+        auto* hub = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::activities::AwardPopup>();
         engine::GameObject* pageGo = hub->pageObject(id);
         if (id == kRankAward) {
             EXPECT_NE(pageGo->getComponent<AwardTemplateRankAvtive>(), nullptr);

@@ -56,11 +56,11 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerLevelAwardComponents();
-        features::registerAwardHub();
-        features::registerExchangeShopPage();
-        features::registerRankActivePage();
+        features::items::registerItemsComponents();
+        features::tasks::registerLevelAwardComponents();
+        features::activities::registerAwardHub();
+        features::events::registerExchangeShopPage();
+        features::events::registerRankActivePage();
         engine::ComponentTypes::add<eventtest::BundlePopup>("BundlePopup");
         engine::Templates::registerTemplate(
             "panels/GainPropPopup",
@@ -69,10 +69,10 @@ protected:
         EXPECT_TRUE(testclient::loadShippedConfig(world, folder));
         testclient::loadShippedTexts();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::AwardConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::AwardConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         app::PlayerData::Instance().level = 100;
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         ui::installFrameworkNetServices();
         game = testserver::GameWorld::create(server);
         game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
@@ -96,11 +96,11 @@ protected:
     engine::GameObject* openPage(int awardId) {
         auto bundle = core::Bundle::create();
         bundle->setValue("AwardId", awardId);
-        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath, bundle);
         engine::GameObject* page = nullptr;
         testclient::frameUntil(world, [&] {
             engine::GameObject* hubGo = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
-            auto* hub = hubGo ? hubGo->getComponent<features::AwardPopup>() : nullptr;
+            auto* hub = hubGo ? hubGo->getComponent<features::activities::AwardPopup>() : nullptr;
             page = hub ? hub->pageObject(awardId) : nullptr;
             return page != nullptr;
         });
@@ -122,13 +122,13 @@ TEST_F(EventShopRoad, AnExchangeIsCountedAndTheCounterFollows) {
     engine::LogCapture logs;
     engine::GameObject* pageGo = openPage(kExchangeAward);
     ASSERT_NE(pageGo, nullptr);
-    auto* page = pageGo->getComponent<features::AwardExchange>();
+    auto* page = pageGo->getComponent<features::events::AwardExchange>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->rows().size() == 3; })) << logs.text();
     // The VIP-kind goods first, then the larger id among goods with exchanges left.
     EXPECT_EQ(page->rows()[0]->exchangeItemId, 9);
     EXPECT_EQ(page->rows()[1]->exchangeItemId, 7);
-    features::AwardExchangeItem* five = page->rowOf(5);
+    features::events::AwardExchangeItem* five = page->rowOf(5);
     EXPECT_EQ(five->_labelChangeTimes->text(), "Exchanges left: 2/2");
 
     five->ExchangeItem(1);
@@ -148,14 +148,14 @@ TEST_F(EventShopRoad, AnExchangeIsCountedAndTheCounterFollows) {
 TEST_F(EventShopRoad, TheRankEventShowsTheArenaRanking) {
     engine::GameObject* pageGo = openPage(kRankAward);
     ASSERT_NE(pageGo, nullptr);
-    auto* page = pageGo->getComponent<features::AwardTemplateRankAvtive>();
+    auto* page = pageGo->getComponent<features::events::AwardTemplateRankAvtive>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->index() != features::AwardTemplateRankAvtive::TabIndex::None; }));
-    EXPECT_EQ(page->index(), features::AwardTemplateRankAvtive::TabIndex::ArenaTab);
+    ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->index() != features::events::AwardTemplateRankAvtive::TabIndex::None; }));
+    EXPECT_EQ(page->index(), features::events::AwardTemplateRankAvtive::TabIndex::ArenaTab);
     EXPECT_FALSE(page->_tabFight->activeSelf());
     ASSERT_EQ(page->_pageArena->rows().size(), 5u);
     EXPECT_EQ(page->_rankTex->text(), "My arena rank: 12");
-    auto* top = page->_pageArena->rows()[0]->getComponent<features::AwardTemplateRankActiveItem>();
+    auto* top = page->_pageArena->rows()[0]->getComponent<features::events::AwardTemplateRankActiveItem>();
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->playerName->text(), "\xEF\xBC\xBB" "ff0000]Red Lady");
 }

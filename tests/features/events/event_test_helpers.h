@@ -45,7 +45,7 @@ inline void openActivity(int32_t activeId) {
     const int64_t now = core::TimeUtil::getUTCTimeNow() / 1000;
     r->set_start_time(static_cast<int32_t>(now - 100));
     r->set_end_time(static_cast<int32_t>(now + 3600));
-    features::ActiveData::Instance().RefreshData(notify);
+    features::activities::ActiveData::Instance().RefreshData(notify);
 }
 
 }  // namespace eventtest

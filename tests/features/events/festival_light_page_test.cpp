@@ -31,7 +31,7 @@
 namespace {
 
 namespace ma = module_active;
-using Page = features::AwardTemplateFestivalLight;
+using Page = features::events::AwardTemplateFestivalLight;
 
 class FestivalLightTest : public ::testing::Test {
 protected:
@@ -41,8 +41,8 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerItemsComponents();
-        features::registerFestivalLightPage();
+        features::items::registerItemsComponents();
+        features::events::registerFestivalLightPage();
         testclient::loadShippedTexts();
         Page::clearHeldWords();
     }
@@ -215,7 +215,7 @@ TEST_F(FestivalLightTest, OpeningFlowShakeAndTheCollider) {
 TEST_F(FestivalLightTest, PoemLinesEachInTheirOwnColumn) {
     engine::GameObject* go = engine::Templates::instantiate("panels/award/AwardTemplateLightPoetryPopup");
     ASSERT_NE(go, nullptr);
-    auto* poem = go->getComponent<features::AwardTemplateLightPoetryPopup>();
+    auto* poem = go->getComponent<features::events::AwardTemplateLightPoetryPopup>();
     ASSERT_NE(poem, nullptr);
     auto b = core::Bundle::create();
     b->setValue("poetryId", 1);
@@ -229,7 +229,7 @@ TEST_F(FestivalLightTest, PoemLinesEachInTheirOwnColumn) {
 }
 
 TEST(LanternDigits, SpriteNames) {
-    using features::AwardlanternItem;
+    using features::events::AwardlanternItem;
     EXPECT_EQ(AwardlanternItem::getSpriteName(7), std::vector<std::string>{"sl_7"});
     EXPECT_EQ(AwardlanternItem::getSpriteName(12), (std::vector<std::string>{"sl_1", "sl_2"}));
     EXPECT_EQ(AwardlanternItem::getSpriteName(345), (std::vector<std::string>{"sl_4", "sl_5"}));

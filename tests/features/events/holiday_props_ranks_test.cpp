@@ -60,9 +60,9 @@ namespace {
 
 namespace ms = module_snowman;
 using core::MsgID;
-using features::ActiveRankList;
-using features::ChristmasPanel;
-using features::SnowmanPropItem;
+using features::events::ActiveRankList;
+using features::events::ChristmasPanel;
+using features::events::SnowmanPropItem;
 
 // Item cards with a picture, so the grey tint shows on them.
 class TintCards : public ui::ICardMaker {
@@ -94,22 +94,22 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerChristmasPanel();
+        features::items::registerItemsComponents();
+        features::events::registerChristmasPanel();
         engine::ComponentTypes::add<SourcePopup>("BundlePopup");
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         testclient::buildUiRoot(world, subs, "holiday props test");
         testclient::loadShippedTexts();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-holiday-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
         ui::CardCreater::install(std::make_shared<TintCards>());
         engine::Templates::registerTemplate(
             ChristmasPanel::kHomePath, {{"name", "MainMenuPanel"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}}}});
         engine::Templates::registerTemplate(
-            features::ChritmasCampItem::kValuePopup,
+            features::events::ChritmasCampItem::kValuePopup,
             {{"name", "ValueUpEffectPopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "BundlePopup"}}}}});
         engine::Templates::registerTemplate(
             "panels/ItemCollectPopup",
@@ -144,12 +144,12 @@ protected:
             g->mutable_props()->mutable_props_info()->set_props_info_id(id);
             g->mutable_props()->mutable_props_info()->set_props_num(num);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
     // The snowman event open with three props; the player in camp 2.
     // `activeId` 60 the snowman event, 71 the dumpling event.
     ChristmasPanel* openActivity(int32_t activeId = 60) {
-        active::proto::ActiveConfig snow;
+        features::activities::active::proto::ActiveConfig snow;
         snow.ActiveId = activeId;
         snow.SecondPanelData.emplace();
         snow.SecondPanelData->PropDataList.emplace();
@@ -158,7 +158,7 @@ protected:
         snow.PrimaryPanelData.emplace();
         snow.PrimaryPanelData->CampSelectList.emplace();
         for (int32_t camp : {1, 2}) {
-            active::proto::SelectItem item;
+            features::activities::active::proto::SelectItem item;
             item.ID = camp;
             item.FaceItemList = {{"normal", "holiday/SnowFaceNormal", "0,120"},
                                  {"happy", "holiday/SnowFaceHappy", "0,120"},
@@ -168,16 +168,16 @@ protected:
         }
         snow.SecondPanelData->CampDataList.emplace();
         snow.SecondPanelData->CampDataList->CampitemList = {{1, "", "", "holiday_bar1"}, {2, "", "", "holiday_bar2"}};
-        snow.SecondPanelData->TextData = active::proto::Text{"Round {0}", "{ss}", "", "", "", ""};
-        snow.SecondPanelData->ObjectData = active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
-        auto& defs = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+        snow.SecondPanelData->TextData = features::activities::active::proto::Text{"Round {0}", "{ss}", "", "", "", ""};
+        snow.SecondPanelData->ObjectData = features::activities::active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
+        auto& defs = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
         defs.insert(defs.begin(), snow);  // ahead of the packaged definition
         eventtest::openActivity(activeId);
         bag({{20803, 5}, {10002, 2}});
-        features::HolidayActiveData& data =
-            activeId == 71 ? features::dumplingActiveData() : features::snowManActiveData();
-        data.InitSelfInfo(features::HolidaySelfInfo{2, 0, 0, 0, 0});
-        features::HolidayActiveInfo info;
+        features::events::HolidayActiveData& data =
+            activeId == 71 ? features::events::dumplingActiveData() : features::events::snowManActiveData();
+        data.InitSelfInfo(features::events::HolidaySelfInfo{2, 0, 0, 0, 0});
+        features::events::HolidayActiveInfo info;
         info.camps = {{1, 10, 100, {{20001, 3}}}, {2, 20, 100, {{20001, 1}, {20002, 2}}}};
         info.end_time = 600;
         data.InitActiveInfo(info);
@@ -198,7 +198,7 @@ protected:
     core::BundlePtr face;
 };
 
-std::vector<int> itemIds(const features::SnowmanPropPanel& panel) {
+std::vector<int> itemIds(const features::events::SnowmanPropPanel& panel) {
     std::vector<int> ids;
     for (const auto& it : panel.items()) ids.push_back(it->ItemId);
     return ids;
@@ -208,7 +208,7 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     ChristmasPanel* panel = openActivity();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->state(), ChristmasPanel::AcitivityState::InCampState);
-    features::SnowmanPropPanel* props = panel->propPanel();
+    features::events::SnowmanPropPanel* props = panel->propPanel();
     ASSERT_NE(props, nullptr);
     // In stock first, then the lower colour, then the name: "Gold draw ticket" (4) before
     // "Gold ingot" (4), and the writ (3) out of stock last.
@@ -237,7 +237,7 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     EXPECT_EQ(sentCount(ms::ID_C2S_SNOWMAN_USE_PROPS_REQ), 1);
 
     // The reply's cooldown: every prop in stock cools down, the one at 0 does not.
-    features::snowManActiveData().PropUseCD = 10;
+    features::events::snowManActiveData().PropUseCD = 10;
     core::MsgManager::Instance().SendMsg(MsgID::SNOWMAN_PROP_CD);
     EXPECT_FALSE(props->usePending());
     EXPECT_TRUE(ticket->isinCD);
@@ -260,9 +260,9 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     EXPECT_EQ(SourcePopup::last()->getValue<int>("item_id"), 20804);
 
     // A finished loop locks the props: nothing is sent, yet the animation message still goes.
-    features::HolidayActiveInfo done = features::snowManActiveData().ActiveInfo();
+    features::events::HolidayActiveInfo done = features::events::snowManActiveData().ActiveInfo();
     done.camps[0].progress = 100;
-    features::snowManActiveData().InitActiveInfo(done);
+    features::events::snowManActiveData().InitActiveInfo(done);
     frames(2);
     ASSERT_TRUE(panel->Finished());
     EXPECT_TRUE(props->isLock);
@@ -273,7 +273,7 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
     EXPECT_EQ(posted, std::vector<int32_t>{MsgID::SNOWMAN_ANIMATION_PLAY});
     // A new loop lifts the lock.
     done.camps[0].progress = 0;
-    features::snowManActiveData().InitActiveInfo(done);
+    features::events::snowManActiveData().InitActiveInfo(done);
     frames(2);
     EXPECT_FALSE(props->isLock);
 
@@ -287,14 +287,14 @@ TEST_F(HolidayPropsTest, PropsSortUseCoolDownAndLock) {
 TEST_F(HolidayPropsTest, StateTipRowsAndBuffIcons) {
     ChristmasPanel* panel = openActivity();
     ASSERT_NE(panel, nullptr);
-    features::StateDesTip* tip = panel->stateTip();
+    features::events::StateDesTip* tip = panel->stateTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->gameObject()->activeSelf());
     panel->OnPressProcessBarCallBack(2, true);
     EXPECT_TRUE(tip->gameObject()->activeSelf());
     EXPECT_EQ(tip->mTitle->text(), "Progress 20/100");
     ASSERT_EQ(tip->rows().size(), 2u);
-    const features::TipItem* second = tip->rows().at(20002).get();
+    const features::events::TipItem* second = tip->rows().at(20002).get();
     const int h = tip->rows().at(20001)->Height;
     EXPECT_GT(h, 60);
     EXPECT_FLOAT_EQ(second->transform().localPosition().y, static_cast<float>(-h));
@@ -318,11 +318,11 @@ TEST_F(HolidayPropsTest, StateTipRowsAndBuffIcons) {
 // cache; holding the bar or a buff shows that camp's tip; a prop's value over the camp it moved;
 // faces that react for five seconds without being extended.
 TEST_F(HolidayPropsTest, CampItemsProgressTipValueAndFaces) {
-    using Face = features::ChritmasCampItem::FaceType;
+    using Face = features::events::ChritmasCampItem::FaceType;
     ChristmasPanel* panel = openActivity();
     ASSERT_NE(panel, nullptr);
-    features::ChritmasCampItem* left = panel->campItem(0);
-    features::ChritmasCampItem* right = panel->campItem(1);
+    features::events::ChritmasCampItem* left = panel->campItem(0);
+    features::events::ChritmasCampItem* right = panel->campItem(1);
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(left->campType(), 2);
@@ -342,7 +342,7 @@ TEST_F(HolidayPropsTest, CampItemsProgressTipValueAndFaces) {
     EXPECT_EQ(left->faceObject(Face::Unhappy)->transform().localPosition().y, 0.f);
 
     // Holding the bar shows the tip of the item's camp; a buff icon of the other camp shows its.
-    features::StateDesTip* tip = panel->stateTip();
+    features::events::StateDesTip* tip = panel->stateTip();
     ASSERT_NE(tip, nullptr);
     engine::deliver(*left->mProcessBar->gameObject(), engine::Message::press(true));
     EXPECT_TRUE(tip->gameObject()->activeSelf());
@@ -376,7 +376,7 @@ TEST_F(HolidayPropsTest, CampItemsProgressTipValueAndFaces) {
         } else {
             ASSERT_NE(SourcePopup::last(), nullptr) << c.target;
             EXPECT_EQ(SourcePopup::last()->getValue<Names>("value"), c.shown);
-            ui::PanelManager::Instance().ClosePopup(features::ChritmasCampItem::kValuePopup);
+            ui::PanelManager::Instance().ClosePopup(features::events::ChritmasCampItem::kValuePopup);
             frames(1);
         }
     }
@@ -405,9 +405,9 @@ TEST_F(HolidayPropsTest, CampItemsProgressTipValueAndFaces) {
     EXPECT_EQ(right->face(), Face::Normal);
 
     // A camp without a maximum: full bar, the percent kept, no new buffs.
-    features::HolidayActiveInfo info;
+    features::events::HolidayActiveInfo info;
     info.camps = {{1, 10, 100, {{20001, 3}}}, {2, 20, 0, {{20001, 1}, {20002, 2}, {20803, 1}}}};
-    features::snowManActiveData().InitActiveInfo(info);
+    features::events::snowManActiveData().InitActiveInfo(info);
     core::MsgManager::Instance().SendMsg(MsgID::SNOWMAN_RANKLIST_RES);
     frames(1);
     EXPECT_FLOAT_EQ(left->mProcessBar->value(), 1.f);
@@ -443,15 +443,15 @@ TEST_F(HolidayPropsTest, RankListsOpenOneAtATimeAndShowTenRows) {
 
     // 25 cached rows show 10; the player's own name takes the -1 colour keys.
     app::PlayerData::Instance().roleName = "Me";
-    std::vector<features::HolidayRankItem> items;
+    std::vector<features::events::HolidayRankItem> items;
     for (int i = 0; i < 25; ++i) items.push_back({i == 1 ? "Me" : "[00ff00]P" + std::to_string(i), 100 - i});
-    features::snowManActiveData().StoreRankList(2, 1, items);
+    features::events::snowManActiveData().StoreRankList(2, 1, items);
     core::MsgManager::Instance().SendMsg(MsgID::SNOWMAN_RANKLIST_RES);
     ASSERT_EQ(left->rankRows().size(), 10u);
     EXPECT_TRUE(right->rankRows().empty()) << "a closed list is not refreshed";
-    const features::RankItem* row1 = left->rankRows()[0].get();
-    const features::RankItem* row2 = left->rankRows()[1].get();
-    const features::RankItem* row4 = left->rankRows()[3].get();
+    const features::events::RankItem* row1 = left->rankRows()[0].get();
+    const features::events::RankItem* row2 = left->rankRows()[1].get();
+    const features::events::RankItem* row4 = left->rankRows()[3].get();
     EXPECT_EQ(row1->colorFlag, 1);
     EXPECT_EQ(row2->colorFlag, -1);
     EXPECT_EQ(row4->colorFlag, -2);
@@ -463,7 +463,7 @@ TEST_F(HolidayPropsTest, RankListsOpenOneAtATimeAndShowTenRows) {
 
     // Three rows after ten: rows 4 to 10 shrink.
     items.resize(3);
-    features::snowManActiveData().StoreRankList(2, 1, items);
+    features::events::snowManActiveData().StoreRankList(2, 1, items);
     core::MsgManager::Instance().SendMsg(MsgID::SNOWMAN_RANKLIST_RES);
     ASSERT_EQ(left->rankRows().size(), 10u);
     EXPECT_EQ(left->rankRows()[2]->transform().localScale().x, 1.f);
@@ -496,7 +496,7 @@ TEST_F(HolidayPropsTest, TheDumplingEventUsesItsOwnRequestsAndMessages) {
     // The face goes to the dumpling's camps; the centre animation message is shared.
     EXPECT_EQ(posted, (std::vector<int32_t>{MsgID::DUMPLING_FACE_CHANGE, MsgID::SNOWMAN_ANIMATION_PLAY}));
     // The dumpling's cooldown message releases the use and starts the cooldown.
-    features::dumplingActiveData().PropUseCD = 3;
+    features::events::dumplingActiveData().PropUseCD = 3;
     core::MsgManager::Instance().SendMsg(MsgID::DUMPLING_PROP_CD);
     EXPECT_FALSE(panel->propPanel()->usePending());
     EXPECT_TRUE(panel->propPanel()->items()[0]->isinCD);

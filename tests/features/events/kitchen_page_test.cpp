@@ -24,7 +24,7 @@
 namespace {
 
 namespace ma = module_active;
-using features::AwardTemplateKitchen;
+using features::events::AwardTemplateKitchen;
 
 ma::PBEmperorKitchenInfo kitchenInfo(int index, bool canEat) {
     ma::PBEmperorKitchenInfo info;
@@ -65,7 +65,7 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerKitchenPage();
+        features::events::registerKitchenPage();
         testclient::loadShippedTexts();
     }
     ~KitchenPageTest() override {
@@ -128,7 +128,7 @@ TEST_F(KitchenPageTest, WindowsInTimeOrderAndTheTargetsFollowWhetherAMealCanBeEa
 class KitchenHubRoad : public eventroad::EventHubRoad {
 protected:
     KitchenHubRoad() : EventHubRoad({11}) {
-        features::registerKitchenPage();
+        features::events::registerKitchenPage();
         config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
         for (auto [name, w, h] : {std::tuple{"icon_zhou_png", 60, 50}, {"icon_kitchen_png", 64, 64}, {"icon_yuebing_png", 40, 30}})
             engine::WebRequests::registerFake(std::string("fake://textures/award/") + name,
@@ -153,7 +153,7 @@ protected:
 };
 
 TEST_F(KitchenHubRoad, OneEatWithItsEffectThenTheEatenStateAndThePicturesGoBackWithThePage) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
     auto* page = openHubPage<AwardTemplateKitchen>(*hub, 11);
     ASSERT_NE(page, nullptr);
@@ -188,7 +188,7 @@ TEST_F(KitchenHubRoad, OneEatWithItsEffectThenTheEatenStateAndThePicturesGoBackW
     module_core::PBMsgActiveListNotify changed;
     changed.add_active_list()->set_active_id(11);
     changed.mutable_active_list(0)->set_open(1);
-    features::ActiveData::Instance().updateList(changed);
+    features::activities::ActiveData::Instance().updateList(changed);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->_talkText->text() == "You have eaten this meal."; }));
     ASSERT_EQ(page->_effectRoot->transform().childCount(), 1);
     engine::GameObject* effect = page->_effectRoot->transform().child(0)->gameObject();
@@ -205,7 +205,7 @@ TEST_F(KitchenHubRoad, OneEatWithItsEffectThenTheEatenStateAndThePicturesGoBackW
     EXPECT_TRUE(game->refusals().empty());
 
     // The page goes with the hub and gives its pictures back.
-    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
         for (const char* picture : AwardTemplateKitchen::kMealPictures)
             if (assets::TextureLoader::refCount(picture) > 0) return false;
@@ -216,11 +216,11 @@ TEST_F(KitchenHubRoad, OneEatWithItsEffectThenTheEatenStateAndThePicturesGoBackW
 }
 
 TEST_F(KitchenHubRoad, APictureArrivingAfterThePageWentIsGivenBack) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
     hub->onAwardClick(*hub->icon(11), true);
     // The hub, and the page with it, go before the pictures arrive.
-    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
         for (const char* picture : AwardTemplateKitchen::kMealPictures)
             if (assets::TextureLoader::refCount(picture) != 0) return false;

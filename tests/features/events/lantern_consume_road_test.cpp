@@ -13,15 +13,15 @@ namespace my = module_active_yy;
 
 class EventPagesRoad : public eventroad::EventHubRoad {
 protected:
-    EventPagesRoad() : EventHubRoad({18, 1001}) { features::AwardTemplateFestivalLight::clearHeldWords(); }
-    ~EventPagesRoad() override { features::AwardTemplateFestivalLight::clearHeldWords(); }
+    EventPagesRoad() : EventHubRoad({18, 1001}) { features::events::AwardTemplateFestivalLight::clearHeldWords(); }
+    ~EventPagesRoad() override { features::events::AwardTemplateFestivalLight::clearHeldWords(); }
     const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
 };
 
 TEST_F(EventPagesRoad, LanternsOpenThroughTheirCostAndWordsAreExchanged) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    auto* page = openHubPage<features::AwardTemplateFestivalLight>(*hub, 18);
+    auto* page = openHubPage<features::events::AwardTemplateFestivalLight>(*hub, 18);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->lanterns().size() == 8; }));
     ASSERT_EQ(page->tasks().size(), 2u);
@@ -40,26 +40,26 @@ TEST_F(EventPagesRoad, LanternsOpenThroughTheirCostAndWordsAreExchanged) {
     EXPECT_EQ(sent(ma::ID_C2S_OPEN_LANTERN_CONSUME_REQ), costs);
 
     ASSERT_TRUE(openLantern(2));
-    EXPECT_EQ(features::AwardTemplateFestivalLight::myHasWorlds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(features::events::AwardTemplateFestivalLight::myHasWorlds(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(page->tasks()[0]->exchangeEnabled());
     EXPECT_FALSE(page->tasks()[1]->exchangeEnabled());
 
     // The exchange reply spends the words; the server has them as used.
-    features::event_request::onLanternExchangeAwardReq(page->tasks()[0]->taskid);
-    ASSERT_TRUE(testclient::frameUntil(world, [&] { return features::AwardTemplateFestivalLight::myHasWorlds().empty(); }));
+    features::events::event_request::onLanternExchangeAwardReq(page->tasks()[0]->taskid);
+    ASSERT_TRUE(testclient::frameUntil(world, [&] { return features::events::AwardTemplateFestivalLight::myHasWorlds().empty(); }));
     EXPECT_FALSE(page->tasks()[0]->exchangeEnabled());
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return !popups.empty(); }));
     EXPECT_EQ(popups.back(), "panels/GainPropPopup:1");
     // A second exchange lacks its words: the server refuses and nothing changes here.
-    features::event_request::onLanternExchangeAwardReq(page->tasks()[0]->taskid);
+    features::events::event_request::onLanternExchangeAwardReq(page->tasks()[0]->taskid);
     ASSERT_TRUE(script("wait 20\n"));
-    EXPECT_TRUE(features::AwardTemplateFestivalLight::myHasWorlds().empty());
+    EXPECT_TRUE(features::events::AwardTemplateFestivalLight::myHasWorlds().empty());
 }
 
 TEST_F(EventPagesRoad, ConsumeGoalsAreClaimedOnce) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    auto* page = openHubPage<features::AwardTemplateConsumeActive>(*hub, 1001);
+    auto* page = openHubPage<features::events::AwardTemplateConsumeActive>(*hub, 1001);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->itemList().size() == 3; }));
     EXPECT_FLOAT_EQ(page->row(1)->transform().localPosition().y, 0);

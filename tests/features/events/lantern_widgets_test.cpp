@@ -40,8 +40,8 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         script::registerScriptComponents();
-        features::registerItemsComponents();
-        features::registerLanternWidgets();
+        features::items::registerItemsComponents();
+        features::events::registerLanternWidgets();
         json button = json::array({{{"type", "BoxCollider"}, {"size", {100, 50, 0}}}, {{"type", "UIButton"}}});
         engine::Templates::registerTemplate(
             "test/Bar", {{"name", "Bar"},
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(LanternWidgetsTest, BarLayoutsAndTheExchangeButton) {
-    auto* bar = make<features::LanternExchangeBar>("test/Bar");
+    auto* bar = make<features::events::LanternExchangeBar>("test/Bar");
     ASSERT_NE(bar, nullptr);
     module_active::PBWordCollectTask task;
     task.set_task_id(1);
@@ -115,7 +115,7 @@ TEST_F(LanternWidgetsTest, BarLayoutsAndTheExchangeButton) {
 }
 
 TEST_F(LanternWidgetsTest, LampRevealsAWordWithTwoTurnsAndNothingWithOne) {
-    auto* lamp = make<features::DengLongItem>("test/Lamp");
+    auto* lamp = make<features::events::DengLongItem>("test/Lamp");
     ASSERT_NE(lamp, nullptr);
     lamp->setIsOpen(true);
     lamp->onOpenLantern(0, {}, 3);
@@ -124,7 +124,7 @@ TEST_F(LanternWidgetsTest, LampRevealsAWordWithTwoTurnsAndNothingWithOne) {
     EXPECT_TRUE(lamp->mGoCard->activeSelf());
     EXPECT_FALSE(lamp->secondTurnStarted()) << "an empty reveal has no second turn";
 
-    auto* other = make<features::DengLongItem>("test/Lamp");
+    auto* other = make<features::events::DengLongItem>("test/Lamp");
     ASSERT_NE(other, nullptr);
     other->onOpenLantern(9, {}, 3);
     world.runFrames(3, 0.05);

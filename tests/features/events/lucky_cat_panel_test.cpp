@@ -49,7 +49,7 @@
 namespace {
 
 using core::MsgID;
-using features::LuckyCatPanel;
+using features::events::LuckyCatPanel;
 namespace msh = module_shop;
 
 constexpr const char* kPanel = "UIRoot/ContentCanvas/LuckyCatPanel(Clone)";
@@ -83,10 +83,10 @@ protected:
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
         assets::registerMeshComponents();
-        features::registerHeroesComponents();
-        features::registerLuckyCatPanel();
+        features::heroes::registerHeroesComponents();
+        features::events::registerLuckyCatPanel();
         net::NetManager::Instance().Clear();
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         testclient::buildUiRoot(world, subs, "lucky cat test");
         testclient::loadShippedTexts();
         engine::AudioSource::clearPlayed();
@@ -112,12 +112,12 @@ protected:
         return go ? go->getComponent<LuckyCatPanel>() : nullptr;
     }
     void notice(std::shared_ptr<msh::PBMsgMoneyGoodsInfoNotify> notify) {
-        features::LuckyCatInfo::Instance().Refresh(*notify);
+        features::events::LuckyCatInfo::Instance().Refresh(*notify);
         auto bundle = core::Bundle::create();
         bundle->setValue("info", std::shared_ptr<const msh::PBMsgMoneyGoodsInfoNotify>(notify));
         core::MsgManager::Instance().SendMsg(MsgID::BUY_MONEY_INFO, bundle);
-        if (features::LuckyCatInfo::Instance().ChangeCatPanel) {
-            features::LuckyCatInfo::Instance().ChangeCatPanel = false;
+        if (features::events::LuckyCatInfo::Instance().ChangeCatPanel) {
+            features::events::LuckyCatInfo::Instance().ChangeCatPanel = false;
             ui::PanelManager::Instance().ChangePanel(LuckyCatPanel::kPath, bundle);
         }
     }
@@ -180,13 +180,13 @@ TEST_F(LuckyCatPanelTest, OpensOverTheCatSceneWithTheOfferTextsAndTheCat) {
     EXPECT_EQ(assets::SceneManager::currentScene(), "map_xr_02");
     EXPECT_TRUE(panel->bindMisses().empty()) << panel->bindMisses().front();
     ASSERT_NE(panel->cat(), nullptr);
-    features::Hero3DScene* scene = features::Hero3DScene::Instance();
+    features::heroes::Hero3DScene* scene = features::heroes::Hero3DScene::Instance();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(panel->cat()->transform().parent(), &scene->transform());
     EXPECT_NE(scene->animationCamera->gameObject()->getComponent<gui::UICamera>(), nullptr)
         << "touches reach the paw";
     EXPECT_TRUE(panel->cat()->catAnimation->isPlaying("cat_stand"));
-    EXPECT_FALSE(features::LuckyCatInfo::Instance().ChangeCatPanel);
+    EXPECT_FALSE(features::events::LuckyCatInfo::Instance().ChangeCatPanel);
 
     EXPECT_EQ(text("textNotify"), "Purchases left today: 25/30");
     EXPECT_FALSE(shown("textNotifyVip"));
@@ -273,7 +273,7 @@ TEST_F(LuckyCatPanelTest, TheBonusCountsDownAndAsksForTheOfferAgainAtZero) {
 TEST_F(LuckyCatPanelTest, APurchasePlaysTheCatFliesTheSilverAndReleasesTheRoleUpdateAtTheRewardsEnd) {
     LuckyCatPanel* panel = open(offer(0, 30));
     ASSERT_NE(panel, nullptr);
-    features::LuckyCatController* cat = panel->cat();
+    features::events::LuckyCatController* cat = panel->cat();
     ASSERT_NE(cat, nullptr);
     ASSERT_TRUE(engine::tap(*node("wndOneTimes/buttonLowVipLucky1")));
     frames(2);
@@ -281,7 +281,7 @@ TEST_F(LuckyCatPanelTest, APurchasePlaysTheCatFliesTheSilverAndReleasesTheRoleUp
     core::MsgManager::Instance().SendMsg(MsgID::UPDATE_ROLE_BASE_INFO);
     bought({12});
     EXPECT_TRUE(cat->catAnimation->isPlaying("cat_choujiang"));
-    EXPECT_EQ(played(features::LuckyCatController::kDrawSound), 1);
+    EXPECT_EQ(played(features::events::LuckyCatController::kDrawSound), 1);
     EXPECT_EQ(sent(msh::ID_GET_MONEY_GOODS_CONSUME), 1) << "the offer asked again";
 
     // The draw (1.2 s) ends: the reward, the coins and their single-purchase sound.
@@ -290,7 +290,7 @@ TEST_F(LuckyCatPanelTest, APurchasePlaysTheCatFliesTheSilverAndReleasesTheRoleUp
     ASSERT_NE(cat->particle(), nullptr);
     EXPECT_EQ(cat->particle()->transform().parent(), &cat->transform());
     frames(1);
-    EXPECT_EQ(played(features::LuckyCatController::kOneCoinSound), 1);
+    EXPECT_EQ(played(features::events::LuckyCatController::kOneCoinSound), 1);
     EXPECT_EQ(roleUpdates, 0) << "held while the cat pays out";
     // The reward (1.0 s) ends: the cat stands and the held update arrives.
     frames(10);
@@ -331,7 +331,7 @@ TEST_F(LuckyCatPanelTest, ATenPurchaseFliesTenNumbersAndTheUnitsOnlyBannerBelowT
     EXPECT_FALSE(shown("wndBaoJI/iconNumber1"));
     EXPECT_EQ(node("wndBaoJI/iconNumber2")->getComponent<gui::UISprite>()->spriteName(), "bao_3");
     frames(20);
-    EXPECT_EQ(played(features::LuckyCatController::kManyCoinSound), 1);
+    EXPECT_EQ(played(features::events::LuckyCatController::kManyCoinSound), 1);
 }
 
 TEST_F(LuckyCatPanelTest, PullingThePawDownBuysOncePerPress) {
@@ -340,7 +340,7 @@ TEST_F(LuckyCatPanelTest, PullingThePawDownBuysOncePerPress) {
     ASSERT_NE(panel->cat(), nullptr);
     engine::GameObject& paw = *panel->cat()->catHand->gameObject();
     // Where the scene's camera shows the paw: the touch goes through hit testing as a finger's.
-    const engine::Vec3 at = features::Hero3DScene::Instance()->camera3D->worldToScreenPoint(
+    const engine::Vec3 at = features::heroes::Hero3DScene::Instance()->camera3D->worldToScreenPoint(
         paw.getComponent<engine::BoxCollider>()->worldCenter());
     const engine::Vec2 p{at.x, at.y};
     engine::Input& input = engine::Input::of(world);
@@ -380,7 +380,7 @@ TEST_F(LuckyCatPanelTest, PullingThePawDownBuysOncePerPress) {
 TEST_F(LuckyCatPanelTest, GoingAwayDestroysTheCatAndGivesTheHeldUpdateBack) {
     LuckyCatPanel* panel = open(offer(0, 30));
     ASSERT_NE(panel, nullptr);
-    engine::Ref<features::LuckyCatController> cat(panel->cat());
+    engine::Ref<features::events::LuckyCatController> cat(panel->cat());
     panel->onLucky1();
     core::MsgManager::Instance().SendMsg(MsgID::UPDATE_ROLE_BASE_INFO);
     EXPECT_EQ(roleUpdates, 0);

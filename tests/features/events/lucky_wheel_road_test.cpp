@@ -22,14 +22,14 @@ namespace ma = module_active;
 class LuckyWheelHubRoad : public eventroad::EventHubRoad {
 protected:
     LuckyWheelHubRoad() : EventHubRoad({65}) {
-        features::registerItemTipsComponents();
-        features::installCombinedCardMaker();  // the tip's own card
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+        features::items::registerItemTipsComponents();
+        features::items::installCombinedCardMaker();  // the tip's own card
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
     }
     int rollRequests() const { return sent(ma::ID_C2S_HAPPY_ROLL_START_ROLL_REQ); }
-    void ItemCardsAndTips(features::AwardTemplateLuckyWheel& wheel, const std::string& root) {
+    void ItemCardsAndTips(features::events::AwardTemplateLuckyWheel& wheel, const std::string& root) {
         for (int slot = 0; slot < 7; ++slot) {
-            features::ItemCard* card = wheel.cellCard(slot);
+            features::items::ItemCard* card = wheel.cellCard(slot);
             ASSERT_NE(card, nullptr) << slot;
             EXPECT_EQ(card->ItemId(), 2001 + slot);
             EXPECT_FALSE(card->contentSaturation || card->frameSaturation);
@@ -37,7 +37,7 @@ protected:
         }
         EXPECT_EQ(engine::GameObject::find(root + "Ring/Cell2/Num")->getComponent<gui::UILabel>()->text(),
                   core::LanguageUtil::Get("Common_Num", {"3000"}));
-        features::ItemCard* precious = wheel.cellCard(7);
+        features::items::ItemCard* precious = wheel.cellCard(7);
         ASSERT_NE(precious, nullptr);
         EXPECT_EQ(precious->ItemId(), -24);
         EXPECT_FALSE(precious->IsSoul());
@@ -46,7 +46,7 @@ protected:
         engine::GameObject* cardRoot = engine::GameObject::find(root + "Ring/Cell7/CardRoot");
         ASSERT_NE(cardRoot, nullptr);
         cardRoot->getComponent<gui::UIEventListener>()->onPress(true);
-        features::TipBase* tip = features::TipManager::Instance().Tips();
+        features::items::TipBase* tip = features::items::TipManager::Instance().Tips();
         ASSERT_NE(tip, nullptr);
         ASSERT_TRUE(tip->m_TextName);
         testclient::frameUntil(world, [&] { return tip->m_TextName->text() == "Precious prize"; }, 30);
@@ -56,11 +56,11 @@ protected:
 };
 
 TEST_F(LuckyWheelHubRoad, RollsPlayOnTheRingAndABoxIsClaimed) {
-    features::AwardPopup* hub = openHub();
+    features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
     engine::GameObject* pageGo = hub->pageObject(65);
     ASSERT_NE(pageGo, nullptr);
-    auto* wheel = pageGo->getComponent<features::AwardTemplateLuckyWheel>();
+    auto* wheel = pageGo->getComponent<features::events::AwardTemplateLuckyWheel>();
     ASSERT_NE(wheel, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return wheel->wheel().built(); }));
     const std::string root = wheel->gameObject()->path() + "/";

@@ -39,7 +39,7 @@ protected:
     LuckyWheelRoad() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::installEventHandlers();
+        features::events::installEventHandlers();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -100,11 +100,11 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> game;
     testserver::EventWorld* events = nullptr;
-    features::LuckyWheel wheel;
+    features::events::LuckyWheel wheel;
 };
 
 TEST_F(LuckyWheelRoad, RollsPlayTheirRunsAndABoxIsClaimed) {
-    features::event_request::onHappyRollEnterReq();
+    features::events::event_request::onHappyRollEnterReq();
     auto enter = res<ma::PBMsgHappyRollEnterRes>(MsgID::HAPPY_ROLL_ENTER);
     ASSERT_TRUE(enter);
     wheel.onEnter(*enter);
@@ -116,7 +116,7 @@ TEST_F(LuckyWheelRoad, RollsPlayTheirRunsAndABoxIsClaimed) {
     EXPECT_EQ(wheel.oneCost(), testserver::EventWorld::kRollOneCost);
     ASSERT_EQ(wheel.boxes().size(), 4u);
     EXPECT_FLOAT_EQ(wheel.boxes()[1].x, 180);
-    EXPECT_EQ(wheel.clickBox(1), features::LuckyWheel::BoxClick::Preview);
+    EXPECT_EQ(wheel.clickBox(1), features::events::LuckyWheel::BoxClick::Preview);
     EXPECT_FALSE(wheel.claim(1));  // locked: nothing is sent
 
     // A double tap sends one roll.
@@ -161,7 +161,7 @@ TEST_F(LuckyWheelRoad, RollsPlayTheirRunsAndABoxIsClaimed) {
               400 - testserver::EventWorld::kRollOneCost - testserver::EventWorld::kRollTenCost);
 
     // The score opened every box: claiming one turns it to received.
-    EXPECT_EQ(wheel.clickBox(2), features::LuckyWheel::BoxClick::Claim);
+    EXPECT_EQ(wheel.clickBox(2), features::events::LuckyWheel::BoxClick::Claim);
     ASSERT_TRUE(wheel.claim(2));
     auto box = res<ma::PBMsgHappyRollGetBoxAwardRes>(MsgID::HAPPY_ROLE_GET_BOX);
     ASSERT_TRUE(box);
@@ -169,11 +169,11 @@ TEST_F(LuckyWheelRoad, RollsPlayTheirRunsAndABoxIsClaimed) {
     ASSERT_TRUE(gain);
     EXPECT_EQ(gain->path, "panels/GainPropPopup");
     EXPECT_EQ(wheel.boxes()[1].state, ma::E_HAPPY_ROLL_BOX_STATE_RECEIVED);
-    EXPECT_EQ(wheel.clickBox(2), features::LuckyWheel::BoxClick::Nothing);
+    EXPECT_EQ(wheel.clickBox(2), features::events::LuckyWheel::BoxClick::Nothing);
 }
 
 TEST_F(LuckyWheelRoad, ASkipShowsTheTotalOnceAndARefusalFreesTheButton) {
-    features::event_request::onHappyRollEnterReq();
+    features::events::event_request::onHappyRollEnterReq();
     auto enter = res<ma::PBMsgHappyRollEnterRes>(MsgID::HAPPY_ROLL_ENTER);
     ASSERT_TRUE(enter);
     wheel.onEnter(*enter);
@@ -205,7 +205,7 @@ TEST_F(LuckyWheelRoad, ASkipShowsTheTotalOnceAndARefusalFreesTheButton) {
 }
 
 TEST(LuckyWheelModel, FixedSlotsAndIgnoredReplies) {
-    features::LuckyWheel wheel;
+    features::events::LuckyWheel wheel;
     ma::PBMsgHappyRollEnterRes enter;
     for (int i = 0; i < 8; ++i) {
         ma::PBGridInfo* grid = enter.mutable_shared_info()->add_grid_info();

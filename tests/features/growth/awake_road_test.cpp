@@ -46,7 +46,11 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace app::hero_data;
+using namespace features::heroes;
+using namespace features::items;
+using namespace features::team;
 namespace mp = module_props;
 
 class AwakeRoad : public growthroad::RoadTest {

@@ -47,7 +47,11 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace app::hero_data;
+using namespace features::heroes;
+using namespace features::items;
+using namespace features::team;
 namespace mh = module_hero;
 
 // Pieces: 601 and 602 obtained elsewhere, 603 composed from 601 x1 + 701 x2 (slot 3 has an id

@@ -70,7 +70,14 @@
 
 namespace {
 
-using namespace features;
+using namespace features::campaign;
+using namespace features::equipment;
+using namespace features::growth;
+using namespace app::hero_data;
+using namespace features::heroes;
+using namespace features::items;
+using namespace features::jewels;
+using namespace features::team;
 
 class GrowthRoad : public growthroad::RoadTest {
 protected:
@@ -127,7 +134,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
-    ~GrowthRoad() override { battle::FightData::clearInstance(); }
+    ~GrowthRoad() override { features::battle::FightData::clearInstance(); }
 
     testserver::OwnedHero serverHero() { return world->account("growth")->heroes[1]; }
 
@@ -136,7 +143,7 @@ protected:
     // battle run where the scene would play it, and the victory screen shipped.
     void prepareCampaign() {
         registerCampaignComponents();
-        battle::registerResultComponents();
+        features::battle::registerResultComponents();
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<StageConfig>(), true);
         protos.setProto(std::make_shared<BattleConfig>(), true);
@@ -151,7 +158,7 @@ protected:
         const std::int32_t roleId = world->account("growth")->roleId;
         app::PlayerData::Instance().roleId = roleId;
         battle::setBattleEnvironment({[roleId] { return roleId; }, kVerifyPrefix});
-        installLiveBattleSeam();
+        testclient::installLiveBattleSeam();
         // The screens the battle's hand-over shows around the fight.
         for (const char* path : {"panels/MainMenuPanel", "panels/FightUIPopup"})
             engine::Templates::registerTemplate(

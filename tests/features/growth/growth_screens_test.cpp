@@ -52,7 +52,10 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace app::hero_data;
+using namespace features::items;
+using namespace features::team;
 
 class GrowthScreensTest : public herowidgetstest::PopupTest {
 protected:

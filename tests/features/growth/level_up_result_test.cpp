@@ -18,7 +18,7 @@
 namespace growthtest {
 namespace {
 
-using features::LevelUpResultPopup;
+using features::growth::LevelUpResultPopup;
 
 // The result popup's stand-in: counts its openings and redraws.
 class LevelUpStandIn : public ui::PanelBase {
@@ -37,7 +37,7 @@ class LevelUpTest : public itemstest::ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         loadConfig();
         engine::ComponentTypes::add<LevelUpStandIn>("LevelUpStandIn");
         engine::Templates::registerTemplate(
@@ -47,7 +47,7 @@ protected:
              {"components", {{{"type", "UIPanel"}}, {{"type", "LevelUpStandIn"}}}}});
         LevelUpStandIn::opened = LevelUpStandIn::refreshed = 0;
         LevelUpStandIn::delay = -1;
-        features::installLevelUpCheck();
+        features::growth::installLevelUpCheck();
     }
     static app::PlayerData& player() { return app::PlayerData::Instance(); }
     bool levelUpOpen() const { return manager().CheckPanelBase(LevelUpResultPopup::kPath); }
@@ -63,7 +63,7 @@ TEST_F(LevelUpTest, TheCheckShowsOnlyAPendingLevelUpOutsideAnExam) {
     for (const Case& c : {Case{true, false, true, false}, Case{false, false, false, false},
                           Case{true, true, false, true}}) {
         player().isLevelUp = c.pending;
-        features::QuestionPanel::setInExam(c.inExam);
+        features::pvp::QuestionPanel::setInExam(c.inExam);
         EXPECT_EQ(LevelUpResultPopup::CheckLevelUp(0, 0), c.answer);
         EXPECT_EQ(player().isLevelUp, c.pendingAfter);
         world.runFrames(2, 0.01);
@@ -94,15 +94,15 @@ TEST_F(LevelUpTest, ThePopupOpensAfterItsDelayAndAnOpenOneIsRefreshed) {
 
 TEST_F(LevelUpTest, AGainAndAVictoryShowTheHeldBackLevelUp) {
     player().isLevelUp = true;
-    manager().ShowPopup(features::GainPropPopup::kPath, core::Bundle::create());
+    manager().ShowPopup(features::items::GainPropPopup::kPath, core::Bundle::create());
     world.runFrames(3, 0.01);
     EXPECT_TRUE(levelUpOpen());
     EXPECT_FALSE(player().isLevelUp);
     // The result screens reach the same check.
-    ASSERT_TRUE(battle::resultServices().checkLevelUp);
-    EXPECT_FALSE(battle::resultServices().checkLevelUp(1, 1));
+    ASSERT_TRUE(features::battle::resultServices().checkLevelUp);
+    EXPECT_FALSE(features::battle::resultServices().checkLevelUp(1, 1));
     player().isLevelUp = true;
-    EXPECT_TRUE(battle::resultServices().checkLevelUp(1, 1));
+    EXPECT_TRUE(features::battle::resultServices().checkLevelUp(1, 1));
 }
 
 }  // namespace

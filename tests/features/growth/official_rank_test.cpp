@@ -20,7 +20,8 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace features::tasks;
 
 class OfficialRankTest : public schemetest::SchemeTest {
 protected:

@@ -19,7 +19,8 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace features::tasks;
 
 module_guqin::PBPoem poem(int id, std::vector<std::pair<int, int>> paragraphs) {
     module_guqin::PBPoem p;

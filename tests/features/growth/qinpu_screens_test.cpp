@@ -19,7 +19,8 @@
 
 namespace {
 
-using namespace features;
+using namespace features::chat;
+using namespace features::growth;
 
 module_guqin::PBPoem poemOf(int id, std::vector<std::pair<int, int>> paragraphs) {
     module_guqin::PBPoem p;

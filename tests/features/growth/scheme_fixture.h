@@ -153,15 +153,15 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded());
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::XinjiLevelConfig>(), true);
-        protos.setProto(std::make_shared<features::XinjiSkillConfig>(), true);
-        protos.setProto(std::make_shared<features::XinjiUnlockConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::XinjiLevelConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::XinjiSkillConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::XinjiUnlockConfig>(), true);
         protos.setProto(std::make_shared<config::ProperityConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
-        protos.setProto(std::make_shared<features::QinquConfig>(), true);
-        protos.setProto(std::make_shared<features::QinquNodeConfig>(), true);
-        protos.setProto(std::make_shared<features::QinquPoemConfig>(), true);
-        protos.setProto(std::make_shared<features::GovernmentClassConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::QinquConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::QinquNodeConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::QinquPoemConfig>(), true);
+        protos.setProto(std::make_shared<features::growth::GovernmentClassConfig>(), true);
         app::PlayerData& player = app::PlayerData::Instance();
         player.level = 40;
         player.heroPackage.emplace(2, heroOf(2, 1001, 35, {{12, 1}, {123, 1}, {7, 2}, {8, 2}}));
@@ -169,13 +169,13 @@ protected:
         module_hero::PBHeroTeam* m = team.add_hero_team();
         m->set_team_pos(0);
         m->set_pack_pos(2);
-        player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
         bag({});
         assets::IconAtlas::Instance();  // the client makes it at start
         server.awaitConnection();
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
-    void TearDown() override { features::QinpuData::clearInstance(); }
+    void TearDown() override { features::growth::QinpuData::clearInstance(); }
 
     static module_hero::PBHero heroOf(int packPos, int heroId, int level,
                                       const std::vector<std::pair<int, int>>& schemes) {
@@ -203,7 +203,7 @@ protected:
             g->mutable_props()->mutable_props_info()->set_props_info_id(id);
             g->mutable_props()->mutable_props_info()->set_props_num(num);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
     static std::vector<std::string> toasts() {
         std::vector<std::string> out;

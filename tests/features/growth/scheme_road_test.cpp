@@ -34,7 +34,10 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace app::hero_data;
+using namespace features::heroes;
+using namespace features::items;
 
 class SchemeRoad : public growthroad::ShippedRoad {
 protected:

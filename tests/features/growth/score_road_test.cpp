@@ -39,7 +39,9 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace features::items;
+using namespace features::tasks;
 
 class ScoreRoad : public growthroad::ShippedRoad {
 protected:

@@ -19,7 +19,10 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace features::items;
+using namespace features::jewels;
+using namespace features::team;
 
 template <typename Base, int N>
 struct StandIn : Base {};

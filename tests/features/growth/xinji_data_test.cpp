@@ -18,7 +18,8 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
+using namespace features::items;
 using SV = XinjiLevelConfig::SkillValueData;
 
 TEST(XinjiSkillValues, ParsesPairsAndLeavesOutWhatIsNoNumber) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace features;
+using namespace features::growth;
 
 class XinjiPopupTest : public schemetest::SchemeTest {
 protected:

@@ -10,7 +10,7 @@
 
 namespace {
 
-using guide::GuideTriggerCondition;
+using features::guide::GuideTriggerCondition;
 
 class GuideConditionsTest : public guidetest::GuideFixture {
 protected:
@@ -44,7 +44,7 @@ protected:
                 member->set_pack_pos(i);
             }
         }
-        p.heroTeam = std::make_unique<features::HeroTeam>(list, &p.heroPackage);
+        p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(list, &p.heroPackage);
     }
 
     static core::BundlePtr bundle(std::initializer_list<std::pair<const char*, int>> values) {
@@ -116,7 +116,7 @@ TEST_F(GuideConditionsTest, EachConditionOverItsValueBundleAndState) {
 }
 
 TEST_F(GuideConditionsTest, TheCommonPartHoldsTheLevelWindowAndTheRecords) {
-    guide::GuideConfig::GuideData row;
+    features::guide::GuideConfig::GuideData row;
     row.triggerType = 44;  // always true by itself
     row.level = 3;
     row.maxLevel = 5;
@@ -142,7 +142,7 @@ TEST_F(GuideConditionsTest, TheCommonPartHoldsTheLevelWindowAndTheRecords) {
 
 TEST_F(GuideConditionsTest, TheKeepsakeSearchGoesByTeamThenSlotAboveQualityThree) {
     auto colours = std::make_shared<std::map<std::pair<int, int>, int>>();
-    guide::guideServices().wornKeepsakeColour = [colours](int team, int slot) {
+    features::guide::guideServices().wornKeepsakeColour = [colours](int team, int slot) {
         auto it = colours->find({team, slot});
         return it == colours->end() ? std::optional<int>{} : std::optional<int>{it->second};
     };

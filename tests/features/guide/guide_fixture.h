@@ -66,8 +66,8 @@ class GuideFixture : public uitest::FrameworkTest {
 protected:
     GuideFixture() {
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        guide::registerGuideComponents();
-        guide::registerStoryComponents();
+        features::guide::registerGuideComponents();
+        features::guide::registerStoryComponents();
     }
 
     void addGuide(const Guide& g) {
@@ -117,19 +117,19 @@ protected:
         package.builder.add(config::ConfigFile::ui_effect_config, ring);
         package.load(world);
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<guide::GuideConfig>(), true);
-        protos.setProto(std::make_shared<guide::GuideActionConfig>(), true);
-        protos.setProto(std::make_shared<guide::GuideLinkPanelConfig>(), true);
-        protos.setProto(std::make_shared<guide::StoryConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicTriggerConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicTplConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicCellConfig>(), true);
-        protos.setProto(std::make_shared<guide::ComicNodeConfig>(), true);
-        protos.setProto(std::make_shared<guide::TalkNodeConfig>(), true);
-        protos.setProto(std::make_shared<guide::StoryReiviewConfig>(), true);
-        protos.setProto(std::make_shared<guide::GuideTalkNodeConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::GuideConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::GuideActionConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::GuideLinkPanelConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::StoryConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicTriggerConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicTplConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicCellConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::ComicNodeConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::TalkNodeConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::StoryReiviewConfig>(), true);
+        protos.setProto(std::make_shared<features::guide::GuideTalkNodeConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
-        guide::installGuideRecords();
+        features::guide::installGuideRecords();
         login(level, pending, done);
     }
 
@@ -141,10 +141,10 @@ protected:
         for (int id : done) data->mutable_guide_record()->add_guide_list(id);
         player.clientData = data;
         guides().InitRecord();
-        guide::StoryManager::Instance().InitRecord();
+        features::guide::StoryManager::Instance().InitRecord();
     }
 
-    static guide::GuideManager& guides() { return guide::GuideManager::Instance(); }
+    static features::guide::GuideManager& guides() { return features::guide::GuideManager::Instance(); }
 
     static void trigger(int type, std::function<void(core::Bundle&)> fill = nullptr) {
         auto bundle = core::Bundle::create();

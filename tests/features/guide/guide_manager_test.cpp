@@ -189,7 +189,7 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     engine::GameObject* stage = keyedControl("gatemap_10101", &clicks);
     top("panels/GateMapPopup");
     trigger(kEnterGame);
-    guide::GuideView* view = guides().guideView();
+    features::guide::GuideView* view = guides().guideView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(view->maskAlpha(), 0.8f) << "a talk darkens the screen";
@@ -200,7 +200,7 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_FALSE(view->clickEffectShown()) << "a talk points at nothing";
     ASSERT_NE(view->buttonEffect(), nullptr) << "the click ring is made once with the overlay";
     frame();
-    auto* assistant = view->gameObject()->getComponentInChildren<guide::GuideAssistant>();
+    auto* assistant = view->gameObject()->getComponentInChildren<features::guide::GuideAssistant>();
     ASSERT_NE(assistant, nullptr);
     ASSERT_NE(assistant->model(), nullptr) << "the bubble's assistant makes its figure";
     ASSERT_NE(assistant->model()->getComponent<engine::Animation>(), nullptr);
@@ -237,7 +237,7 @@ TEST(GuideOverlay, TheHandTurnsRightNearTheRightEdge) {
                           {559, 100, 0.0f, false}, {659, 100, 1.0f, false}, {660, 100, 1.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(guide::GuideView::handTurnsRight(c.x, 640, c.width, c.pivot), c.right);
+        EXPECT_EQ(features::guide::GuideView::handTurnsRight(c.x, 640, c.width, c.pivot), c.right);
     }
 }
 
@@ -252,13 +252,13 @@ TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHom
         },
         nullptr, "test");
     trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10201); });
-    guide::GuideView* view = guides().guideView();
+    features::guide::GuideView* view = guides().guideView();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->gameObject()->activeSelf()) << "the overlay stands aside for the hint";
     ASSERT_NE(view->jumpHint(), nullptr);
     EXPECT_EQ(view->jumpHint()->words(), "Over here.");
     EXPECT_EQ(view->jumpHint()->picture(), "textures/guide/assistant_wave");
-    engine::Ref<guide::GuideJumpView> hint(view->jumpHint());
+    engine::Ref<features::guide::GuideJumpView> hint(view->jumpHint());
     auto* hintPanel = hint->gameObject()->getComponent<gui::UIPanel>();
     ASSERT_NE(hintPanel, nullptr);
     frames(2);
@@ -295,7 +295,7 @@ TEST_F(GuideManagerTest, ALateKeyRegistrationRefocuses) {
     start();
     top("panels/GateMapPopup");
     trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
-    guide::GuideView* view = guides().guideView();
+    features::guide::GuideView* view = guides().guideView();
     ASSERT_EQ(view->clickButton(), nullptr);
     int clicks = 0;
     engine::GameObject* late = keyedControl("other_key", &clicks);
@@ -360,7 +360,7 @@ namespace {
 // Where a hint's go button leads: the screens that read a parameter, the features entered
 // through their own entries, and any other path by its name.
 TEST(GuideJumpDestinations, EachPathOpensWhatItsScreenExpects) {
-    using Kind = guide::JumpAction::Kind;
+    using Kind = features::guide::JumpAction::Kind;
     struct Case {
         const char* path;
         const char* param;
@@ -394,7 +394,7 @@ TEST(GuideJumpDestinations, EachPathOpensWhatItsScreenExpects) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.param);
-        const guide::JumpAction action = guide::jumpActionFor(c.path, c.param);
+        const features::guide::JumpAction action = features::guide::jumpActionFor(c.path, c.param);
         EXPECT_EQ(action.kind, c.kind);
         EXPECT_EQ(action.target, c.target);
         if (c.kind == Kind::CommonShop) {
@@ -405,11 +405,11 @@ TEST(GuideJumpDestinations, EachPathOpensWhatItsScreenExpects) {
             EXPECT_EQ(action.bundle->getValue<int>(c.key), c.value);
         }
     }
-    const guide::JumpAction entering = guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite_New");
+    const features::guide::JumpAction entering = features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite_New");
     ASSERT_TRUE(entering.bundle);
     EXPECT_TRUE(entering.bundle->getValue<bool>("enter_stage"));
-    EXPECT_FALSE(guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite").bundle->contains("enter_stage"));
-    EXPECT_EQ(guide::jumpActionFor("panels/HeroTeamPopup", "1").bundle->getValue<int>("teamPos"), 0);
+    EXPECT_FALSE(features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite").bundle->contains("enter_stage"));
+    EXPECT_EQ(features::guide::jumpActionFor("panels/HeroTeamPopup", "1").bundle->getValue<int>("teamPos"), 0);
 }
 
 TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
@@ -426,14 +426,14 @@ TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.perLine));
-        EXPECT_EQ(guide::GuideJumpView::WordsBlockSet(c.text, c.perLine, c.left).size(), c.padded);
+        EXPECT_EQ(features::guide::GuideJumpView::WordsBlockSet(c.text, c.perLine, c.left).size(), c.padded);
     }
 }
 
 }  // namespace
 
 TEST(GuideBattleMask, TheFourBlockersTileTheDesignSpaceAroundTheFocus) {
-    using guide::GuideCamera3DMask;
+    using features::guide::GuideCamera3DMask;
     const auto tiles = GuideCamera3DMask::tiles({400, 300}, {100, 120});
     // The focus in the centre-origin space: x 30..130, y -240..-120.
     const GuideCamera3DMask::Rect want[4] = {
@@ -456,11 +456,11 @@ TEST_F(GuideManagerTest, ABattleMomentGuideBlocksTheBattleCameraAroundItsTarget)
     engine::GameObject* cameraObject = engine::GameObject::create("BattleCamera", sceneRoot);
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->setFieldOfView(60);
-    guide::GuideServices& services = guide::guideServices();
+    features::guide::GuideServices& services = features::guide::guideServices();
     const auto keep = services.battleCamera;
     services.battleCamera = [camera] { return camera; };
     struct Restore {
-        guide::GuideServices& s;
+        features::guide::GuideServices& s;
         std::function<engine::Camera*()> slot;
         ~Restore() { s.battleCamera = slot; }
     } restore{services, keep};
@@ -468,7 +468,7 @@ TEST_F(GuideManagerTest, ABattleMomentGuideBlocksTheBattleCameraAroundItsTarget)
     start();
     top("panels/FightUIPopup");
     ASSERT_TRUE(guides().TryInstantGuide(20, core::Bundle::create()));
-    auto* mask = cameraObject->getComponent<guide::GuideCamera3DMask>();
+    auto* mask = cameraObject->getComponent<features::guide::GuideCamera3DMask>();
     ASSERT_NE(mask, nullptr) << "the click step blocks around its card";
     const float k = mask->scale();
     ASSERT_GT(k, 0.0f);
@@ -507,7 +507,7 @@ TEST_F(GuideManagerTest, ALanternIsFocusedWhereThePondCameraShowsIt) {
     start();
     top("panels/HeDengPanel");
     trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10401); });
-    guide::GuideView* view = guides().guideView();
+    features::guide::GuideView* view = guides().guideView();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->clickButton(), lantern);
     gui::UICamera* ui = gui::UICamera::mainCamera();
@@ -549,7 +549,7 @@ TEST_F(GuideManagerTest, TheSpecialKeysPlaceTheHoleTheirOwnWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.battle);
         trigger(kCompleteBattle, [&c](core::Bundle& b) { b.setValue("battleId", c.battle); });
-        guide::GuideView* view = guides().guideView();
+        features::guide::GuideView* view = guides().guideView();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(guides().IsGuiding());
         engine::Transform* space = view->gameObject()->transform().parent();

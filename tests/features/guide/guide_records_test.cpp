@@ -46,8 +46,8 @@ protected:
             package.builder.add(config::ConfigFile::guide_config, row);
         }
         package.load(world);
-        config::ProtoManager::Instance().setProto(std::make_shared<guide::GuideConfig>(), true);
-        guide::installGuideRecords();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::guide::GuideConfig>(), true);
+        features::guide::installGuideRecords();
     }
 
     // The role logs in at `level` with the client data's pending guide ids.
@@ -87,9 +87,9 @@ TEST_F(GuideRecordsTest, PendingGuidesAreThoseStillOpenAtTheRolesLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        guide::GuideManager::clearInstance();
+        features::guide::GuideManager::clearInstance();
         login(c.level, c.triggers);
-        guide::GuideManager& guides = guide::GuideManager::Instance();
+        features::guide::GuideManager& guides = features::guide::GuideManager::Instance();
         std::vector<int> pending;
         for (const auto& unit : guides.triggerList()) pending.push_back(unit->guideId);
         EXPECT_EQ(pending, c.pending);
@@ -104,7 +104,7 @@ TEST_F(GuideRecordsTest, PendingGuidesAreThoseStillOpenAtTheRolesLevel) {
 // or logout) makes it available again.
 TEST_F(GuideRecordsTest, TheForcedScreenIsTakenOncePerLogin) {
     login(1, {1, 2});
-    guide::GuideManager& guides = guide::GuideManager::Instance();
+    features::guide::GuideManager& guides = features::guide::GuideManager::Instance();
     ASSERT_NE(guides.EnterGameForceChangePanel(), nullptr);
     EXPECT_TRUE(guides.hasForceChanged());
     EXPECT_EQ(guides.EnterGameForceChangePanel(), nullptr) << "once per login";
@@ -116,7 +116,7 @@ TEST_F(GuideRecordsTest, TheForcedScreenIsTakenOncePerLogin) {
     app::appState().g_isProtoInited = true;  // a role was in the game
     app::PlayerData::Instance().ClearData();
     EXPECT_FALSE(guides.hasForceChanged()) << "logout clears the guide";
-    EXPECT_FALSE(guide::StoryManager::isInstance()) << "logout drops the story records";
+    EXPECT_FALSE(features::guide::StoryManager::isInstance()) << "logout drops the story records";
 }
 
 // A role whose client data holds no guide or story record gets empty ones stored in a copy; the
@@ -127,11 +127,11 @@ TEST_F(GuideRecordsTest, MissingRecordsAreStoredEmptyAndSentOnesAreKept) {
     ASSERT_TRUE(player.clientData);
     EXPECT_TRUE(player.clientData->has_guide_record());
     EXPECT_TRUE(player.clientData->has_story_record());
-    EXPECT_EQ(guide::GuideManager::Instance().guideRecord().guide_list_size(), 0);
+    EXPECT_EQ(features::guide::GuideManager::Instance().guideRecord().guide_list_size(), 0);
 
     login(1, {1}, true);
-    EXPECT_EQ(guide::GuideManager::Instance().guideRecord().guide_list_size(), 1);
-    EXPECT_EQ(guide::StoryManager::Instance().storyRecord().story_list_size(), 1);
+    EXPECT_EQ(features::guide::GuideManager::Instance().guideRecord().guide_list_size(), 1);
+    EXPECT_EQ(features::guide::StoryManager::Instance().storyRecord().story_list_size(), 1);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 
 namespace {
 
-using guide::StoryManager;
-using guide::eStoryTrigger;
+using features::guide::StoryManager;
+using features::guide::eStoryTrigger;
 
 class StoryTest : public guidetest::GuideFixture {
 protected:
@@ -97,7 +97,7 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     int calls = 0;
     ASSERT_TRUE(offer(1, &calls));
     frame();
-    auto* comicScreen = open<guide::StoryComicPopup>(guide::StoryComicPopup::kPath);
+    auto* comicScreen = open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
     ASSERT_NE(comicScreen, nullptr);
     EXPECT_TRUE(StoryManager::Instance().InStory());
     EXPECT_TRUE(core::BackKeyManager::Instance().lockBack());
@@ -116,7 +116,7 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     comicScreen->OnClickNext();  // the fifth tap ends the comic
     frame();
     EXPECT_EQ(seen(), (std::vector<int>{2}));
-    auto* talkScreen = open<guide::NpcTalkPopup>(guide::NpcTalkPopup::kPath);
+    auto* talkScreen = open<features::guide::NpcTalkPopup>(features::guide::NpcTalkPopup::kPath);
     ASSERT_NE(talkScreen, nullptr) << "the talk follows the comic";
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(StoryManager::Instance().InStory());
@@ -224,13 +224,13 @@ TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive)
     int calls = 0;
     ASSERT_TRUE(offer(7, &calls));
     frame();
-    auto* screen = open<guide::StoryComicPopup>(guide::StoryComicPopup::kPath);
+    auto* screen = open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
     ASSERT_NE(screen, nullptr);
     screen->OnClickNext();
-    guide::ComicTPL* page = screen->page();
+    features::guide::ComicTPL* page = screen->page();
     ASSERT_NE(page, nullptr);
-    EXPECT_NE(dynamic_cast<guide::ComicTPL2*>(page), nullptr);
-    guide::ComicCell* caption = page->cell(0);
+    EXPECT_NE(dynamic_cast<features::guide::ComicTPL2*>(page), nullptr);
+    features::guide::ComicCell* caption = page->cell(0);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->transform().localPosition(), (engine::Vec3{-640, 377, 0})) << "a slide from the left";
     EXPECT_FALSE(caption->captionShown()) << "the content waits for the entrance";
@@ -242,8 +242,8 @@ TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive)
     // Two quick taps: both entrances run at once, each cell filled when its own one ends.
     screen->OnClickNext();
     screen->OnClickNext();
-    guide::ComicCell* pair = page->cell(1);
-    guide::ComicCell* second = page->cell(2);
+    features::guide::ComicCell* pair = page->cell(1);
+    features::guide::ComicCell* second = page->cell(2);
     ASSERT_TRUE(pair && second);
     EXPECT_FALSE(pair->entered());
     EXPECT_EQ(second->transform().localPosition(), (engine::Vec3{0, -580, 0}));
@@ -251,7 +251,7 @@ TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive)
     EXPECT_TRUE(pair->entered());
     EXPECT_TRUE(second->entered());
     ASSERT_EQ(pair->nodes().size(), 1u) << "the second character waits for its delay";
-    guide::ComicNode* shen = pair->nodes()[0];
+    features::guide::ComicNode* shen = pair->nodes()[0];
     EXPECT_EQ(shen->transform().localPosition(), (engine::Vec3{10, 20, 0}));
     EXPECT_EQ(shen->bodyPicture(), "textures/heros/battle/hero_1001");
     frames(3);
@@ -265,12 +265,12 @@ TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive)
     ASSERT_EQ(second->nodes().size(), 1u) << "only the second character, after its delay";
 
     // The next page replaces the cells of this one.
-    engine::Ref<guide::ComicCell> gone(pair);
+    engine::Ref<features::guide::ComicCell> gone(pair);
     screen->OnClickNext();
     frame();
     EXPECT_FALSE(gone);
     ASSERT_NE(screen->page(), nullptr);
-    EXPECT_NE(dynamic_cast<guide::ComicTPL3*>(screen->page()), nullptr);
+    EXPECT_NE(dynamic_cast<features::guide::ComicTPL3*>(screen->page()), nullptr);
     frames(4);
     EXPECT_EQ(screen->page()->cell(0)->transform().localPosition(), (engine::Vec3{0, 330, 0}));
     screen->OnClickNext();
@@ -307,7 +307,7 @@ protected:
             package.builder.add(config::ConfigFile::hero_res_config, pic);
         }
         StoryTest::SetUp();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
     }
 };
 
@@ -315,7 +315,7 @@ TEST_F(TalkPicturesTest, NarrationShowsItsPictureAndDialogueItsCharacters) {
     int calls = 0;
     ASSERT_TRUE(offer(8, &calls));
     frame();
-    auto* talk = open<guide::NpcTalkPopup>(guide::NpcTalkPopup::kPath);
+    auto* talk = open<features::guide::NpcTalkPopup>(features::guide::NpcTalkPopup::kPath);
     ASSERT_NE(talk, nullptr);
     EXPECT_TRUE(log.contains("Background res is null : 31"));
     frames(5);
@@ -328,8 +328,8 @@ TEST_F(TalkPicturesTest, NarrationShowsItsPictureAndDialogueItsCharacters) {
     talk->OnClickNext();
     ASSERT_EQ(talk->nodeIndex(), 2);
     EXPECT_TRUE(talk->group(2)->activeSelf());
-    const guide::TalkBody& left = talk->leftBody();
-    const guide::TalkBody& right = talk->rightBody();
+    const features::guide::TalkBody& left = talk->leftBody();
+    const features::guide::TalkBody& right = talk->rightBody();
     EXPECT_EQ(left.resId(), app::PlayerData::Instance().getPlayerResId()) << "resource 1 is the player's own";
     EXPECT_EQ(left.picture(), "textures/heros/battle/own");
     EXPECT_EQ(right.picture(), "textures/heros/battle/li");
@@ -352,10 +352,10 @@ TEST_F(TalkPicturesTest, NarrationShowsItsPictureAndDialogueItsCharacters) {
 }
 
 TEST(TalkBodies, ResourceThirtyThousandTwentyFlipsItsStyle) {
-    EXPECT_TRUE(guide::TalkBody::mirrored(30020, 0));
-    EXPECT_FALSE(guide::TalkBody::mirrored(30020, 1));
-    EXPECT_TRUE(guide::TalkBody::mirrored(1001, 1));
-    EXPECT_FALSE(guide::TalkBody::mirrored(1001, 0));
+    EXPECT_TRUE(features::guide::TalkBody::mirrored(30020, 0));
+    EXPECT_FALSE(features::guide::TalkBody::mirrored(30020, 1));
+    EXPECT_TRUE(features::guide::TalkBody::mirrored(1001, 1));
+    EXPECT_FALSE(features::guide::TalkBody::mirrored(1001, 0));
 }
 
 TEST(ComicLayouts, EachLayoutHasItsOwnEntrances) {
@@ -373,7 +373,7 @@ TEST(ComicLayouts, EachLayoutHasItsOwnEntrances) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.layout) + "/" + std::to_string(c.index));
-        auto in = guide::ComicTPL::entrance(c.layout, c.index);
+        auto in = features::guide::ComicTPL::entrance(c.layout, c.index);
         ASSERT_TRUE(in);
         EXPECT_EQ(in->slide, c.slide);
         if (c.slide) {
@@ -382,15 +382,15 @@ TEST(ComicLayouts, EachLayoutHasItsOwnEntrances) {
         EXPECT_EQ(in->to, c.to);
         EXPECT_DOUBLE_EQ(in->seconds, c.seconds);
     }
-    EXPECT_FALSE(guide::ComicTPL::entrance(1, 4)) << "a fifth cell has no entrance";
-    EXPECT_FALSE(guide::ComicTPL::entrance(4, 0));
+    EXPECT_FALSE(features::guide::ComicTPL::entrance(1, 4)) << "a fifth cell has no entrance";
+    EXPECT_FALSE(features::guide::ComicTPL::entrance(4, 0));
 }
 
 TEST_F(StoryTest, ComicOneReleasesItsTriggerWithoutBeingRecorded) {
     int calls = 0;
     ASSERT_TRUE(offer(9, &calls));
     frame();
-    auto* comicScreen = open<guide::StoryComicPopup>(guide::StoryComicPopup::kPath);
+    auto* comicScreen = open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
     ASSERT_NE(comicScreen, nullptr);
     comicScreen->End();
     EXPECT_EQ(calls, 1);
@@ -420,17 +420,17 @@ TEST_F(StoryTest, TheComicAndTheTalkHoldTheBannerLanesUnderTheirKeys) {
     int calls = 0;
     ASSERT_TRUE(offer(1, &calls));
     frame();
-    open<guide::StoryComicPopup>(guide::StoryComicPopup::kPath)->End();
+    open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath)->End();
     frame();
-    open<guide::NpcTalkPopup>(guide::NpcTalkPopup::kPath)->CompleteStory();
+    open<features::guide::NpcTalkPopup>(features::guide::NpcTalkPopup::kPath)->CompleteStory();
     frame();
     EXPECT_EQ(holds, (std::vector<std::string>{"StoryComic-", "StoryComic+", "NpcTalk-", "NpcTalk+"}));
 }
 
 TEST_F(StoryTest, TheTalkMaskHeightFollowsTheScreen) {
-    EXPECT_EQ(guide::NpcTalkPopup::maskHeightFor(1136), 238);
-    EXPECT_EQ(guide::NpcTalkPopup::maskHeightFor(1135), 237);
-    EXPECT_EQ(guide::NpcTalkPopup::maskHeightFor(0), 150);
+    EXPECT_EQ(features::guide::NpcTalkPopup::maskHeightFor(1136), 238);
+    EXPECT_EQ(features::guide::NpcTalkPopup::maskHeightFor(1135), 237);
+    EXPECT_EQ(features::guide::NpcTalkPopup::maskHeightFor(0), 150);
 }
 
 class StoryReviewTest : public StoryTest {
@@ -466,46 +466,46 @@ protected:
         for (int i : items) chapter.add_storylist(i);
         package.builder.add(config::ConfigFile::story_review_config, chapter);
     }
-    static std::string titles(const std::vector<guide::StoryReviewPopup::Entry>& items) {
+    static std::string titles(const std::vector<features::guide::StoryReviewPopup::Entry>& items) {
         std::string out;
         for (const auto& i : items) out += i.data.Title + (i.unlocked ? "+" : "-") + (i.isNew ? "n" : "");
         return out;
     }
-    guide::StoryReviewPopup* openReview(int lastStage, core::BundlePtr bundle = nullptr) {
-        guide::guideServices().lastNormalStageId = [lastStage] { return lastStage; };
-        manager().ShowPopup(guide::StoryReviewPopup::kPath, std::move(bundle));
+    features::guide::StoryReviewPopup* openReview(int lastStage, core::BundlePtr bundle = nullptr) {
+        features::guide::guideServices().lastNormalStageId = [lastStage] { return lastStage; };
+        manager().ShowPopup(features::guide::StoryReviewPopup::kPath, std::move(bundle));
         frame();
-        return open<guide::StoryReviewPopup>(guide::StoryReviewPopup::kPath);
+        return open<features::guide::StoryReviewPopup>(features::guide::StoryReviewPopup::kPath);
     }
 };
 
 TEST_F(StoryReviewTest, TheLockRuleOpensUpToTheLastSeenStoryAndMarksItNew) {
     StoryManager::Instance().CompleteId(12);  // only B seen
-    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 1)), "A+B+nC-D-")
+    EXPECT_EQ(titles(features::guide::StoryReviewPopup::chapterItems(1, 1)), "A+B+nC-D-")
         << "in the highest chapter everything up to the last seen item is open and that item is "
            "new; unlocked first, the comic A before the talk B";
-    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 2)), "A+B+C+D+")
+    EXPECT_EQ(titles(features::guide::StoryReviewPopup::chapterItems(1, 2)), "A+B+C+D+")
         << "below the highest chapter everything is open, unseen stories too";
-    EXPECT_EQ(guide::StoryReviewPopup::highestChapter(103), 3);
-    EXPECT_EQ(guide::StoryReviewPopup::highestChapter(-1), 1) << "no open stage still shows chapter 1";
+    EXPECT_EQ(features::guide::StoryReviewPopup::highestChapter(103), 3);
+    EXPECT_EQ(features::guide::StoryReviewPopup::highestChapter(-1), 1) << "no open stage still shows chapter 1";
 
     const std::pair<int, int> frames[] = {{-1, 4}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {9, 6}};
-    for (auto [colour, frame] : frames) EXPECT_EQ(guide::StoryReviewPopup::frameColour(colour), frame);
-    EXPECT_EQ(guide::ReviewItemIcon::picturesOf(4).first, "card_frame_purple");
-    EXPECT_EQ(guide::ReviewItemIcon::picturesOf(6).second, "card_bg_orange");
-    EXPECT_EQ(guide::ReviewItemIcon::framePathOf("card_frame_gray"),
+    for (auto [colour, frame] : frames) EXPECT_EQ(features::guide::StoryReviewPopup::frameColour(colour), frame);
+    EXPECT_EQ(features::guide::ReviewItemIcon::picturesOf(4).first, "card_frame_purple");
+    EXPECT_EQ(features::guide::ReviewItemIcon::picturesOf(6).second, "card_bg_orange");
+    EXPECT_EQ(features::guide::ReviewItemIcon::framePathOf("card_frame_gray"),
               "textures/icons/item/frame/card_frame_gray_s.png");
 }
 
 TEST_F(StoryReviewTest, IconsArrowsAndPooledRowsFollowTheOpenChapters) {
     StoryManager::Instance().CompleteId(11);
-    guide::StoryReviewPopup* review = openReview(102);
+    features::guide::StoryReviewPopup* review = openReview(102);
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->CurrentItem(), 1) << "without a chapter the first one shows";
     EXPECT_EQ(review->highest(), 2);
     for (int chapter : {1, 2, 3}) {
         SCOPED_TRACE(chapter);
-        guide::StoryChapterIcon* icon = review->chapterIcon(chapter);
+        features::guide::StoryChapterIcon* icon = review->chapterIcon(chapter);
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->selected(), chapter == 1);
         EXPECT_FLOAT_EQ(icon->transform().localPosition().x, (chapter - 1) * 110.0f);
@@ -534,7 +534,7 @@ TEST_F(StoryReviewTest, IconsArrowsAndPooledRowsFollowTheOpenChapters) {
 
 TEST_F(StoryReviewTest, AReviewButtonReplaysItsComicOrTalkOnlyWhenUnlocked) {
     StoryManager::Instance().CompleteId(12);
-    guide::StoryReviewPopup* review = openReview(101, [] {
+    features::guide::StoryReviewPopup* review = openReview(101, [] {
         auto b = core::Bundle::create();
         b->setValue("chapterId", 1);
         return b;
@@ -542,14 +542,14 @@ TEST_F(StoryReviewTest, AReviewButtonReplaysItsComicOrTalkOnlyWhenUnlocked) {
     ASSERT_NE(review, nullptr);
     // The order: A (the comic, open before the seen B), B (the talk, new), then C and D locked.
     ASSERT_EQ(review->shownRows().size(), 4u);
-    guide::ReviewItem* comicRow = review->shownRows()[0].get();
-    guide::ReviewItem* talkRow = review->shownRows()[1].get();
-    guide::ReviewItem* lockedRow = review->shownRows()[2].get();
+    features::guide::ReviewItem* comicRow = review->shownRows()[0].get();
+    features::guide::ReviewItem* talkRow = review->shownRows()[1].get();
+    features::guide::ReviewItem* lockedRow = review->shownRows()[2].get();
     EXPECT_TRUE(talkRow->IsNew());
     EXPECT_TRUE(lockedRow->IsLock());
     lockedRow->OnClickReview();
     frame();
-    EXPECT_EQ(open<guide::StoryReviewPopup>(guide::StoryReviewPopup::kPath), review)
+    EXPECT_EQ(open<features::guide::StoryReviewPopup>(features::guide::StoryReviewPopup::kPath), review)
         << "a locked story opens nothing";
     comicRow->OnClickReview();
     frame();
@@ -572,7 +572,7 @@ TEST_F(FirstSkipTest, TheSkipEndsTheBattleThenCutsTheStoryAndTheBattleGuide) {
     subs += core::MsgManager::Instance().subscribe(
         core::MsgID::CUT_FIRST_BATTLE, [&](int32_t, const core::BundlePtr&) { posted.push_back("cut"); });
 
-    guide::FirstSkipMnager* skip = guide::FirstSkipMnager::Instance();
+    features::guide::FirstSkipMnager* skip = features::guide::FirstSkipMnager::Instance();
     ASSERT_NE(skip, nullptr);
     skip->SetSkipVisible(true);
     skip->ClearFirstBattle();
@@ -580,7 +580,7 @@ TEST_F(FirstSkipTest, TheSkipEndsTheBattleThenCutsTheStoryAndTheBattleGuide) {
     EXPECT_TRUE(posted.empty()) << "outside a battle the skip only hides";
 
     bool inBattle = true;
-    guide::guideServices().inBattle = [&inBattle] { return inBattle; };
+    features::guide::guideServices().inBattle = [&inBattle] { return inBattle; };
     int calls = 0;
     ASSERT_TRUE(offer(1, &calls));  // the comic of the first battle is open
     frame();
@@ -602,26 +602,26 @@ namespace {
 class AssistantTest : public guidetest::GuideFixture {
 protected:
     void SetUp() override { start(); }
-    guide::Assistant* make() {
-        auto* creator = engine::GameObject::create("Carrier", sceneRoot)->addComponent<guide::AssistantCreator>();
+    features::guide::Assistant* make() {
+        auto* creator = engine::GameObject::create("Carrier", sceneRoot)->addComponent<features::guide::AssistantCreator>();
         creator->depth = 7;
         frame();
         return creator->assistant();
     }
-    static bool shown(guide::Assistant& a, const char* pose) {
+    static bool shown(features::guide::Assistant& a, const char* pose) {
         engine::GameObject* go = a.gameObject()->transform().find(pose) ? a.gameObject()->transform().find(pose)->gameObject() : nullptr;
         return go && go->activeSelf();
     }
-    static engine::GameObject* area(guide::Assistant& a, const char* name) {
+    static engine::GameObject* area(features::guide::Assistant& a, const char* name) {
         return a.gameObject()->transform().find(name)->gameObject();
     }
 };
 
 TEST_F(AssistantTest, ATouchPlaysItsPoseOnceAndTheIdleLoopReturnsAfterTheLastClip) {
-    guide::Assistant* assistant = make();
+    features::guide::Assistant* assistant = make();
     ASSERT_NE(assistant, nullptr);
     frame();
-    using Pose = guide::Assistant::AnimationIndex;
+    using Pose = features::guide::Assistant::AnimationIndex;
     EXPECT_EQ(assistant->current(), Pose::Idle);
     EXPECT_TRUE(shown(*assistant, "Idle"));
 

@@ -46,14 +46,14 @@ class GuildBossRoad : public pvptest::PvpTest {
 protected:
     void start() {
         buildUi();
-        features::registerGuildComponents();
-        features::registerCampaignComponents();
-        features::registerItemsComponents();
-        battle::registerResultComponents();
+        features::guild::registerGuildComponents();
+        features::campaign::registerCampaignComponents();
+        features::items::registerItemsComponents();
+        features::battle::registerResultComponents();
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::GuildConfig>(), true);
-        registry.setProto(std::make_shared<features::GuildBossConfig>(), true);
-        registry.setProto(std::make_shared<features::GuildBossAwardConfig>(), true);
+        registry.setProto(std::make_shared<features::guild::GuildConfig>(), true);
+        registry.setProto(std::make_shared<features::guild::GuildBossConfig>(), true);
+        registry.setProto(std::make_shared<features::guild::GuildBossAwardConfig>(), true);
         stubScreen("panels/MainMenuPanel");
         app::PlayerData::Instance().roleId = kRoleId;
         app::PlayerData::Instance().roleName = "Road Walker";
@@ -67,8 +67,8 @@ protected:
         ASSERT_EQ(testserver::installWorlds(*gameWorld, "guild"), "");
         guilds = static_cast<testserver::GuildWorld*>(gameWorld->module("guild"));
         app::installSessionHandlers();  // the role-value notice carries the guild record
-        features::installGuild();
-        battle::installEndRoutes();
+        features::guild::installGuild();
+        features::battle::installEndRoutes();
         replay = std::make_unique<battletest::ReplayStandIn>(world, m_subs);
         server.awaitConnection();
         connect(server.port());
@@ -132,7 +132,7 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_FIGHT_REQ), 1);
     EXPECT_EQ(find(gate + "Center/BtnActive"), nullptr);
     ASSERT_EQ(replay->started.size(), 1u);
-    EXPECT_EQ(replay->started[0]->getValue<int>("fightType"), battle::FightData::GuildBoss);
+    EXPECT_EQ(replay->started[0]->getValue<int>("fightType"), features::battle::FightData::GuildBoss);
     EXPECT_FALSE(replay->started[0]->getValue<bool>("isReplay"));
     EXPECT_EQ(labelText(std::string(kWin) + "HitOrRound"), "Damage to the boss:3500(the boss stands)");
     EXPECT_EQ(guilds->boss(200)->curHp, 6500);
@@ -148,8 +148,8 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + boss + "ButtonAward\n"
                           "waitfor " + boxes + "BoxNum 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BOSS_BOX_LIST_REQ), 1);
-    auto* award = dynamic_cast<features::GuildBossAwardPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::GuildBossAwardPopup::kPath));
+    auto* award = dynamic_cast<features::guild::GuildBossAwardPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::guild::GuildBossAwardPopup::kPath));
     ASSERT_NE(award, nullptr);
     ASSERT_EQ(award->boxCount(), 12u);
     EXPECT_EQ(labelText(boxes + "BoxNum"), "Boxes you may open: 1");
@@ -163,8 +163,8 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     // The damage ranking lists the player with the damage dealt.
     ui::PanelManager::Instance().CloseAllPopups();
     frames(5);
-    ui::PanelManager::Instance().ShowPopup(features::GuildBossPopup::kPath);
-    features::GuildRequests::GuildDamageRankReq();
+    ui::PanelManager::Instance().ShowPopup(features::guild::GuildBossPopup::kPath);
+    features::guild::GuildRequests::GuildDamageRankReq();
     ASSERT_TRUE(runScript("waitfor " + rank + "Slide/Rows/Row0 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Name"), "Road Walker");
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Damage"), "3500");

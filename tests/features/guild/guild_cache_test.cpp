@@ -13,7 +13,7 @@
 
 namespace {
 
-using features::CachedGuildData;
+using features::guild::CachedGuildData;
 using module_guild::PBGuildMember;
 
 void member(module_guild::PBGuildMemberList& list, int roleId, int position, int leaderId = 0,

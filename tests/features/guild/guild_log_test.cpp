@@ -13,8 +13,8 @@
 
 namespace {
 
-using features::BuildGuildLogLine;
-using features::GuildLogLine;
+using features::guild::BuildGuildLogLine;
+using features::guild::GuildLogLine;
 using P = GuildLogLine::Picture;
 
 class GuildLogTest : public ::testing::Test {
@@ -43,25 +43,25 @@ protected:
         return log;
     }
 
-    features::GuildLogInputs inputs;
+    features::guild::GuildLogInputs inputs;
     engine::LogCapture log;
 };
 
 TEST_F(GuildLogTest, ServerNamesTakeTheServerNumberModuloAThousandUnsigned) {
-    EXPECT_EQ(features::GuildConstant::GetServerNameByEratingId(0), "S0.");
-    EXPECT_EQ(features::GuildConstant::GetServerNameByEratingId(1999), "S999.");
-    EXPECT_EQ(features::GuildConstant::GetServerNameByEratingId(10003), "S3.");
-    EXPECT_EQ(features::GuildConstant::GetServerNameByEratingId(4294967295u), "S295.");
-    EXPECT_EQ(features::ServerQualifiedName(1, "[ff0000]x[-]", " "), "S1. \xEF\xBC\xBB" "ff0000]x\xEF\xBC\xBB" "-]");
+    EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(0), "S0.");
+    EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(1999), "S999.");
+    EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(10003), "S3.");
+    EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(4294967295u), "S295.");
+    EXPECT_EQ(features::guild::ServerQualifiedName(1, "[ff0000]x[-]", " "), "S1. \xEF\xBC\xBB" "ff0000]x\xEF\xBC\xBB" "-]");
 }
 
 TEST_F(GuildLogTest, ColourCodesRoundHalvesToEven) {
-    EXPECT_EQ(features::ColorToMarkup({1.0f, 128.0f / 255.0f, 0.0f}), "ff8000");
+    EXPECT_EQ(features::guild::ColorToMarkup({1.0f, 128.0f / 255.0f, 0.0f}), "ff8000");
     // 0.5/255 and 1.5/255 and 2.5/255: halves go to the even neighbour.
-    EXPECT_EQ(features::ColorToMarkup({0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f}), "000202");
-    EXPECT_EQ(features::GuildConstant::GetGuildPositionColor(2),
+    EXPECT_EQ(features::guild::ColorToMarkup({0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f}), "000202");
+    EXPECT_EQ(features::guild::GuildConstant::GetGuildPositionColor(2),
               (engine::Color{1.0f, 0.92f, 0.016f, 1.0f}));
-    EXPECT_EQ(features::GuildConstant::GetGuildPosition(5), "Member");
+    EXPECT_EQ(features::guild::GuildConstant::GetGuildPosition(5), "Member");
 }
 
 TEST_F(GuildLogTest, EveryKindFillsItsPlaceholders) {

@@ -16,8 +16,8 @@
 
 namespace {
 
-using features::GuildBossRules;
-using features::GuildMemberRules;
+using features::guild::GuildBossRules;
+using features::guild::GuildMemberRules;
 namespace mg = module_guild;
 
 std::shared_ptr<mg::PBGuildMember> member(int32_t id, int pos, int contribution, int level, const char* name) {
@@ -110,7 +110,7 @@ TEST(GuildMemberRulesTest, LastSeenThresholds) {
 }
 
 TEST(GuildApplyLimitRulesTest, TheInputCheckAndTheLimitSent) {
-    using features::GuildApplyLimitRules;
+    using features::guild::GuildApplyLimitRules;
     struct Case {
         const char* text;
         int check;
@@ -129,7 +129,7 @@ TEST(GuildApplyLimitRulesTest, TheInputCheckAndTheLimitSent) {
 }
 
 TEST(GuildTitleRulesTest, RowsTwoALineAndTouchingTheChosenRowClears) {
-    using features::GuildTitleRules;
+    using features::guild::GuildTitleRules;
     EXPECT_EQ(GuildTitleRules::kRows, 22);
     EXPECT_EQ(GuildTitleRules::RowX(3), 242);
     EXPECT_EQ(GuildTitleRules::RowY(3), -76);
@@ -142,7 +142,7 @@ TEST(GuildTitleRulesTest, RowsTwoALineAndTouchingTheChosenRowClears) {
 }
 
 TEST(GuildBuildRulesTest, OffersAreMatchedByKindAndNeedOneOfEach) {
-    using features::GuildBuildRules;
+    using features::guild::GuildBuildRules;
     auto offers = [](std::vector<int> types) {
         mg::PBMsgEnterGuildBuildRes res;
         for (int t : types) {

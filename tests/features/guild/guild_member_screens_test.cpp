@@ -50,7 +50,7 @@ protected:
         if (myPos != 1) add(6001, 1, 0, "Lead");
         add(6002, 2, 5, "[ff0000]Elder");
         add(6003, 3, 99, "Common");
-        features::CachedGuildData::Instance().InitGuildData(detail);
+        features::guild::CachedGuildData::Instance().InitGuildData(detail);
     }
     static void post(int32_t id, const std::shared_ptr<const google::protobuf::Message>& res) {
         core::BundlePtr b = core::Bundle::create();
@@ -63,17 +63,17 @@ protected:
         b->setValue("res", std::shared_ptr<const T>(res));
         core::MsgManager::Instance().SendMsg(id, b);
     }
-    void TearDown() override { features::CachedGuildData::Instance().Clear(); }
+    void TearDown() override { features::guild::CachedGuildData::Instance().Clear(); }
 };
 
 TEST_F(GuildMemberScreensTest, ACommonMemberSeesMembersOnlyAndAsksForNoApplications) {
     cacheGuild(3);
-    auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(sent(14109), 0) << "a common member's request would only be refused";
     EXPECT_EQ(popup->shownMembers(), 4u);
     // Sorted in place on the cache: leader, elder, then the members by contribution.
-    const auto& list = features::CachedGuildData::Instance().MemberList();
+    const auto& list = features::guild::CachedGuildData::Instance().MemberList();
     EXPECT_EQ(list[0]->role_display().role_id(), 6001);
     EXPECT_EQ(list[1]->role_display().role_id(), 6002);
     EXPECT_EQ(list[2]->role_display().role_id(), 6003);
@@ -84,12 +84,12 @@ TEST_F(GuildMemberScreensTest, ACommonMemberSeesMembersOnlyAndAsksForNoApplicati
     EXPECT_EQ(name->text(), gui::escapeMarkup("[ff0000]Elder"));
     EXPECT_FALSE(row1->find("ButtonManager")->gameObject()->activeSelf());
     popup->onApplicationsTab();
-    EXPECT_EQ(popup->tab(), features::GuildMemberManagePopup::Member);
+    EXPECT_EQ(popup->tab(), features::guild::GuildMemberManagePopup::Member);
 }
 
 TEST_F(GuildMemberScreensTest, ManagersListApplicationsAndAnEmptyListEmptiesThem) {
     cacheGuild(2);
-    auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(sent(14109), 1);
     auto res = std::make_shared<mg::PBMsgGetGuildApplicationRes>();
@@ -103,7 +103,7 @@ TEST_F(GuildMemberScreensTest, ManagersListApplicationsAndAnEmptyListEmptiesThem
     postRes(core::MsgID::GUILD_APPLICANT_MANAGE_INIT, res);
     frames(2);
     popup->onApplicationsTab();
-    EXPECT_EQ(popup->tab(), features::GuildMemberManagePopup::MemberCheck);
+    EXPECT_EQ(popup->tab(), features::guild::GuildMemberManagePopup::MemberCheck);
     EXPECT_EQ(popup->shownApplications(), 2u);
     engine::Transform* row0 = popup->transform().find("MemberCheck/Rows/Row0");
     ASSERT_NE(row0, nullptr);
@@ -118,7 +118,7 @@ TEST_F(GuildMemberScreensTest, ManagersListApplicationsAndAnEmptyListEmptiesThem
     postRes(core::MsgID::GUILD_APPLICANT_MANAGE_INIT, std::make_shared<mg::PBMsgGetGuildApplicationRes>());
     frames(2);
     EXPECT_EQ(popup->shownApplications(), 0u);
-    EXPECT_TRUE(features::CachedGuildData::Instance().ApplyList().empty());
+    EXPECT_TRUE(features::guild::CachedGuildData::Instance().ApplyList().empty());
 }
 
 TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
@@ -130,12 +130,12 @@ TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
     };
     for (const Case& c : {Case{1, 6002, true, 1}, Case{1, 6003, true, 0}, Case{2, 6003, true, 2}}) {
         cacheGuild(c.myPos);
-        auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+        auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
         ASSERT_NE(popup, nullptr);
         engine::Transform* rows = popup->transform().find("Member/Rows");
         engine::GameObject* row = nullptr;
         for (int i = 0; i < rows->childCount(); ++i)
-            if (auto* item = rows->child(i)->gameObject()->getComponent<features::GuildMemberManageItem>())
+            if (auto* item = rows->child(i)->gameObject()->getComponent<features::guild::GuildMemberManageItem>())
                 if (item->member() && item->member()->role_display().role_id() == c.target) row = item->gameObject();
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(tapAt(*row, "ButtonManager"));
@@ -154,12 +154,12 @@ TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
 
 TEST_F(GuildMemberScreensTest, TheLeadersActionsAreConfirmedAndSent) {
     cacheGuild(1);
-    auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto rowOf = [&](int32_t id) -> engine::GameObject* {
         engine::Transform* rows = popup->transform().find("Member/Rows");
         for (int i = 0; i < rows->childCount(); ++i)
-            if (auto* item = rows->child(i)->gameObject()->getComponent<features::GuildMemberManageItem>())
+            if (auto* item = rows->child(i)->gameObject()->getComponent<features::guild::GuildMemberManageItem>())
                 if (item->member() && item->member()->role_display().role_id() == id) return item->gameObject();
         return nullptr;
     };
@@ -191,18 +191,18 @@ TEST_F(GuildMemberScreensTest, TheLeadersActionsAreConfirmedAndSent) {
     ASSERT_TRUE(tapAt(*rowOf(6003), "ButtonManager"));
     ASSERT_TRUE(tapAt(*popup->page()->gameObject(), "ButtonSetTitle"));
     frames(2);
-    EXPECT_NE(manager().CheckPanelBase(features::GuildAppointPopup::kPath), nullptr);
+    EXPECT_NE(manager().CheckPanelBase(features::guild::GuildAppointPopup::kPath), nullptr);
 }
 
 TEST_F(GuildMemberScreensTest, TheApplyLimitKeepsTheStoredLimitAndCanClearIt) {
     cacheGuild(1);
-    auto* popup = open<features::GuildApplyLimitPopup>(features::GuildApplyLimitPopup::kPath);
+    auto* popup = open<features::guild::GuildApplyLimitPopup>(features::guild::GuildApplyLimitPopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto* input = popup->transform().find("Input")->gameObject()->getComponent<gui::UIInput>();
     EXPECT_EQ(input->value(), "1");
     popup->onConfirm();
     EXPECT_EQ(sent(14105), 0) << "nothing changed";
-    popup->SelectTab(features::GuildApplyLimitPopup::Auto);
+    popup->SelectTab(features::guild::GuildApplyLimitPopup::Auto);
     popup->onConfirm();
     auto reqs = sentOf<mg::PBMsgGuildApplyLevelLimitReq>(14105);
     ASSERT_EQ(reqs.size(), 1u);
@@ -220,8 +220,8 @@ TEST_F(GuildMemberScreensTest, TheApplyLimitKeepsTheStoredLimitAndCanClearIt) {
     res->set_power_limit(0);
     postRes(core::MsgID::GUILD_APPLY_LIMIT_RES, res);
     frames(2);
-    EXPECT_EQ(features::CachedGuildData::Instance().BriefInfo()->need_role_power(), 0);
-    EXPECT_EQ(features::CachedGuildData::Instance().BriefInfo()->apply_type(), 0);
+    EXPECT_EQ(features::guild::CachedGuildData::Instance().BriefInfo()->need_role_power(), 0);
+    EXPECT_EQ(features::guild::CachedGuildData::Instance().BriefInfo()->apply_type(), 0);
     EXPECT_EQ(manager().currentPopup(), nullptr);
 }
 
@@ -230,7 +230,7 @@ TEST_F(GuildMemberScreensTest, TheTitleChoiceTogglesAndIsSent) {
     b->setValue("guild_title", 5);
     b->setValue("roleid", 6003);
     b->setValue("rolename", std::string("Common"));
-    auto* popup = open<features::GuildAppointPopup>(features::GuildAppointPopup::kPath, b);
+    auto* popup = open<features::guild::GuildAppointPopup>(features::guild::GuildAppointPopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->row(3), nullptr);
     EXPECT_EQ(popup->row(1), nullptr);
@@ -261,7 +261,7 @@ TEST_F(GuildMemberScreensTest, BuildRowsByKindOneBuildAtATime) {
     for (int t : {1, 2, 2}) open3->mutable_build_list()->add_build_list()->set_build_type(t);
     core::BundlePtr bad = core::Bundle::create();
     bad->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBuildRes>(open3));
-    auto* broken = open<features::GuildBuildPopup>(features::GuildBuildPopup::kPath, bad);
+    auto* broken = open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, bad);
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(log.contains("Holy Shit."));
     EXPECT_FALSE(broken->silverRow()->gameObject()->activeSelf());
@@ -279,11 +279,11 @@ TEST_F(GuildMemberScreensTest, BuildRowsByKindOneBuildAtATime) {
     res->set_cur_build_num(1);
     core::BundlePtr b = core::Bundle::create();
     b->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBuildRes>(res));
-    auto* popup = open<features::GuildBuildPopup>(features::GuildBuildPopup::kPath, b);
+    auto* popup = open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->buildsLeft(), 1);
     EXPECT_EQ(popup->silverRow()->buildType(), 1);
-    auto cost = [](features::GuildBuildItem* row) {
+    auto cost = [](features::guild::GuildBuildItem* row) {
         return row->transform().find("Cost")->gameObject()->getComponent<gui::UILabel>()->text();
     };
     EXPECT_EQ(cost(popup->silverRow()), "20000");
@@ -318,14 +318,14 @@ TEST_F(GuildMemberScreensTest, ABossTheTableLacksIsAPlaceholderWithoutABattle) {
         res->set_remain_num(2);
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBossRes>(res));
-        auto* popup = open<features::GuildBossPopup>(features::GuildBossPopup::kPath, b);
+        auto* popup = open<features::guild::GuildBossPopup>(features::guild::GuildBossPopup::kPath, b);
         ASSERT_NE(popup, nullptr);
         auto active = [&](const char* path) { return popup->transform().find(path)->gameObject()->activeSelf(); };
         EXPECT_EQ(active("ButtonSetBoss"), position != 3) << position;
         EXPECT_EQ(active("ButtonBossList"), position == 3) << position;
         EXPECT_TRUE(active("Killed"));
         EXPECT_FALSE(active("RemainNum"));
-        EXPECT_EQ(popup->battleId, features::GuildBossPopup::kNoBattle);
+        EXPECT_EQ(popup->battleId, features::guild::GuildBossPopup::kNoBattle);
         EXPECT_EQ(popup->transform().find("Name")->gameObject()->getComponent<gui::UILabel>()->text(), "???");
         popup->onFight();
         frames(2);

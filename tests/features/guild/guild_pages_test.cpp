@@ -28,7 +28,7 @@
 namespace {
 
 namespace mg = module_guild;
-using features::CachedGuildData;
+using features::guild::CachedGuildData;
 
 class GuildPagesTest : public guildtest::GuildPopupTest {
 protected:
@@ -59,14 +59,14 @@ protected:
         for (auto [id, pos] : others) add(id, pos);
         CachedGuildData::Instance().InitGuildData(detail);
     }
-    features::GuildPanel* openPanel() {
-        manager().ChangePanel(features::GuildPanel::kPath);
+    features::guild::GuildPanel* openPanel() {
+        manager().ChangePanel(features::guild::GuildPanel::kPath);
         frames(6);
         engine::GameObject* scene = manager().currentScene();
-        return scene ? scene->getComponent<features::GuildPanel>() : nullptr;
+        return scene ? scene->getComponent<features::guild::GuildPanel>() : nullptr;
     }
     template <typename T>
-    T* page(features::GuildPanel& panel, const char* path) {
+    T* page(features::guild::GuildPanel& panel, const char* path) {
         engine::Transform* t = panel.transform().find(path);
         return t ? t->gameObject()->getComponent<T>() : nullptr;
     }
@@ -80,11 +80,11 @@ protected:
 TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapListsTheOthers) {
     // The leader comes after two elders in the list; a fifth elder finds no head.
     cacheGuild(2, {{6002, 2}, {6001, 1}, {6003, 2}, {6004, 2}, {6005, 2}, {6006, 3}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    panel->ShowPage(features::GuildPanel::Page::Overview);
+    panel->ShowPage(features::guild::GuildPanel::Page::Overview);
     frames(2);
-    auto* overview = page<features::GuildOverviewPage>(*panel, "OverviewPage");
+    auto* overview = page<features::guild::GuildOverviewPage>(*panel, "OverviewPage");
     ASSERT_NE(overview, nullptr);
     ASSERT_TRUE(overview->gameObject()->activeSelf());
     EXPECT_EQ(overview->head(0)->RoleId(), 6001);
@@ -101,10 +101,10 @@ TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapLi
     frames(2);
     EXPECT_EQ(manager().currentPopup(), nullptr);
 
-    panel->ShowPage(features::GuildPanel::Page::Overview);  // the same page again hides it
+    panel->ShowPage(features::guild::GuildPanel::Page::Overview);  // the same page again hides it
     EXPECT_FALSE(overview->gameObject()->activeSelf());
     cacheGuild(1, {{6002, 2}, {6003, 3}});
-    panel->ShowPage(features::GuildPanel::Page::Overview);
+    panel->ShowPage(features::guild::GuildPanel::Page::Overview);
     EXPECT_EQ(overview->head(0)->RoleId(), 5001);
     EXPECT_EQ(overview->head(2)->RoleId(), -1) << "every showing clears the heads first";
     for (int head : {0, 1}) {
@@ -112,7 +112,7 @@ TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapLi
         frames(2);
         engine::GameObject* popupGo = manager().currentPopup();
         ASSERT_NE(popupGo, nullptr);
-        auto* list = popupGo->getComponent<features::GuildManagerListPopup>();
+        auto* list = popupGo->getComponent<features::guild::GuildManagerListPopup>();
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->rowCount(), 2u) << "every member but the player";
         EXPECT_EQ(list->appointType(), head == 0 ? 1 : 0);
@@ -124,14 +124,14 @@ TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapLi
 TEST_F(GuildPagesTest, ThePanelMakesItsCurrencyBarAndAsksForTheBossDotsOnceReady) {
     std::vector<std::array<int, 3>> bars;
     int dotAsks = 0, redraws = 0;
-    features::guildServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+    features::guild::guildServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
         EXPECT_NE(parent, nullptr);
         bars.push_back(cells);
-        return features::GuildServices::MoneyBarRedraw([&redraws] { ++redraws; });
+        return features::guild::GuildServices::MoneyBarRedraw([&redraws] { ++redraws; });
     };
-    features::guildServices().computeBossDots = [&] { ++dotAsks; };
+    features::guild::guildServices().computeBossDots = [&] { ++dotAsks; };
     cacheGuild(3, {{6001, 1}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0], (std::array<int, 3>{9, 1, 2}));
@@ -149,11 +149,11 @@ TEST_F(GuildPagesTest, ThePanelMakesItsCurrencyBarAndAsksForTheBossDotsOnceReady
 
 TEST_F(GuildPagesTest, TheOverviewWithoutTheOwnRecordLogsOnATap) {
     cacheGuild(3, {{6001, 1}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     app::PlayerData::Instance().roleId = 4242;  // not among the members
-    panel->ShowPage(features::GuildPanel::Page::Overview);
-    auto* overview = page<features::GuildOverviewPage>(*panel, "OverviewPage");
+    panel->ShowPage(features::guild::GuildPanel::Page::Overview);
+    auto* overview = page<features::guild::GuildOverviewPage>(*panel, "OverviewPage");
     ASSERT_NE(overview, nullptr);
     EXPECT_FALSE(overview->editNoticeShown());
     engine::LogCapture log;
@@ -163,11 +163,11 @@ TEST_F(GuildPagesTest, TheOverviewWithoutTheOwnRecordLogsOnATap) {
 
 TEST_F(GuildPagesTest, TheMemberPageShowsManagersTheirButtonsAndOpensItsOwnApplicantList) {
     cacheGuild(1, {{6002, 2}, {6003, 3}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    panel->ShowPage(features::GuildPanel::Page::Members);
+    panel->ShowPage(features::guild::GuildPanel::Page::Members);
     frames(2);
-    auto* members = page<features::GuildMemberPage>(*panel, "MemberPage");
+    auto* members = page<features::guild::GuildMemberPage>(*panel, "MemberPage");
     ASSERT_NE(members, nullptr);
     EXPECT_EQ(members->itemCount(), 3u);
     EXPECT_TRUE(members->managerButtonsShown());
@@ -192,7 +192,7 @@ TEST_F(GuildPagesTest, TheMemberPageShowsManagersTheirButtonsAndOpensItsOwnAppli
     frames(2);
     engine::GameObject* popupGo = manager().currentPopup();
     ASSERT_NE(popupGo, nullptr);
-    auto* applicants = popupGo->getComponent<features::GuildApplicantManagePopup>();
+    auto* applicants = popupGo->getComponent<features::guild::GuildApplicantManagePopup>();
     ASSERT_NE(applicants, nullptr);
     EXPECT_EQ(applicants->rowCount(), 2u);
     EXPECT_EQ(text(&popupGo->transform(), "MemberNum"), "3/30");
@@ -208,22 +208,22 @@ TEST_F(GuildPagesTest, TheMemberPageShowsManagersTheirButtonsAndOpensItsOwnAppli
     frames(10);
     core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_APPLICANT_MANAGE_INIT, b);
     frames(10);
-    EXPECT_EQ(manager().CheckPanelBase(features::GuildApplicantManagePopup::kPath), nullptr);
+    EXPECT_EQ(manager().CheckPanelBase(features::guild::GuildApplicantManagePopup::kPath), nullptr);
 }
 
 TEST_F(GuildPagesTest, ACommonMembersPageHasOnlyTheCentredQuitAndFewMembersCannotBeManaged) {
     cacheGuild(3, {{6001, 1}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    panel->ShowPage(features::GuildPanel::Page::Members);
-    auto* members = page<features::GuildMemberPage>(*panel, "MemberPage");
+    panel->ShowPage(features::guild::GuildPanel::Page::Members);
+    auto* members = page<features::guild::GuildMemberPage>(*panel, "MemberPage");
     ASSERT_NE(members, nullptr);
     EXPECT_FALSE(members->managerButtonsShown());
     EXPECT_EQ(members->transform().find("Buttons/ButtonQuit")->localPosition().x, 0);
     // Shrinking the guild destroys the extra item.
     cacheGuild(1, {});
-    panel->ShowPage(features::GuildPanel::Page::Members);
-    panel->ShowPage(features::GuildPanel::Page::Members);
+    panel->ShowPage(features::guild::GuildPanel::Page::Members);
+    panel->ShowPage(features::guild::GuildPanel::Page::Members);
     EXPECT_EQ(members->itemCount(), 1u);
     members->onManage();
     frames(2);
@@ -239,22 +239,22 @@ TEST_F(GuildPagesTest, ACommonMembersPageHasOnlyTheCentredQuitAndFewMembersCanno
 
 TEST_F(GuildPagesTest, AMemberItemOpensTheInformationPopupAndABundleWithoutAMemberHidesIt) {
     cacheGuild(3, {{6001, 1}});
-    features::GuildPanel* panel = openPanel();
+    features::guild::GuildPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    panel->ShowPage(features::GuildPanel::Page::Members);
+    panel->ShowPage(features::guild::GuildPanel::Page::Members);
     frames(2);
     ASSERT_TRUE(tapAt(*panel->gameObject(), "MemberPage/Items/Row1"));
     frames(4);
     engine::GameObject* popupGo = manager().currentPopup();
     ASSERT_NE(popupGo, nullptr);
-    ASSERT_NE(popupGo->getComponent<features::GuildMemberInfoPopup>(), nullptr);
+    ASSERT_NE(popupGo->getComponent<features::guild::GuildMemberInfoPopup>(), nullptr);
     EXPECT_EQ(text(&popupGo->transform(), "Item/Name"), gui::escapeMarkup("[ff0000]M6001"));
     ASSERT_TRUE(tapAt(*popupGo, "ButtonQuit"));
     frames(10);
-    EXPECT_EQ(manager().CheckPanelBase(features::GuildMemberInfoPopup::kPath), nullptr);
+    EXPECT_EQ(manager().CheckPanelBase(features::guild::GuildMemberInfoPopup::kPath), nullptr);
 
     engine::LogCapture log;
-    manager().ShowPopup(features::GuildMemberInfoPopup::kPath, core::Bundle::create());
+    manager().ShowPopup(features::guild::GuildMemberInfoPopup::kPath, core::Bundle::create());
     frames(2);
     popupGo = manager().currentPopup();
     ASSERT_NE(popupGo, nullptr);
@@ -269,7 +269,7 @@ TEST_F(GuildPagesTest, AnApplicantWithoutARoleIdIsNotSentAndAMissingLevelCountsO
     b->setValue("res", std::shared_ptr<const mg::PBMsgGetGuildApplicationRes>(res));
     b->setValue("memberNum", 4);
     b->setValue("guildLevel", 99);
-    auto* popup = open<features::GuildApplicantManagePopup>(features::GuildApplicantManagePopup::kPath, b);
+    auto* popup = open<features::guild::GuildApplicantManagePopup>(features::guild::GuildApplicantManagePopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(&popup->transform(), "MemberNum"), "4/1");
     engine::LogCapture log;
@@ -280,7 +280,7 @@ TEST_F(GuildPagesTest, AnApplicantWithoutARoleIdIsNotSentAndAMissingLevelCountsO
 
 TEST_F(GuildPagesTest, AnotherMembersFaceAsksForTheRoleCardAndRowsCarryNamePlates) {
     cacheGuild(1, {{6002, 2}});
-    auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     engine::Transform* elder = popup->transform().find("Member/Rows/Row1");
     ASSERT_NE(elder, nullptr);

@@ -41,11 +41,11 @@
 
 namespace {
 
-using features::GuildRequests;
+using features::guild::GuildRequests;
 namespace mg = module_guild;
-namespace paths = features::match_paths;
+namespace paths = features::guildmatch::match_paths;
 
-class RecordingScreens final : public features::MatchScreens {
+class RecordingScreens final : public features::guildmatch::MatchScreens {
 public:
     bool isOpen(const std::string& path) const override { return open.count(path) != 0; }
     void refresh(const std::string& path, const core::BundlePtr&) override { journal.push_back("refresh " + path); }
@@ -72,12 +72,12 @@ protected:
         engine::resetAllServices();
         clock = std::make_unique<testkit::FakeClock>(1'700'000'000'000);
         app::installSessionHandlers();  // the role-value notice carries the guild record
-        features::installGuild();
-        features::installGuildMatch();
-        features::installArenaHandlers();
-        features::installActiveHandlers();
+        features::guild::installGuild();
+        features::guildmatch::installGuildMatch();
+        features::pvp::installArenaHandlers();
+        features::activities::installActiveHandlers();
         screens = std::make_shared<RecordingScreens>();
-        features::setMatchScreens(screens);
+        features::guildmatch::setMatchScreens(screens);
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("guildA", "Su Yun", 5001);
         account.values[module_props::NUMERICAL_GOLD] = 1500;
@@ -99,7 +99,7 @@ protected:
                 id, [this](int32_t msg, const core::BundlePtr& b) { posted.emplace_back(msg, b); });
     }
     ~GuildRoad() override {
-        features::setMatchScreens(nullptr);
+        features::guildmatch::setMatchScreens(nullptr);
         subs.reset();
         engine::resetAllServices();
     }
@@ -127,7 +127,7 @@ protected:
         for (const auto& f : server.frames()) n += f.id == id;
         return n;
     }
-    features::CachedGuildData& cache() { return features::CachedGuildData::Instance(); }
+    features::guild::CachedGuildData& cache() { return features::guild::CachedGuildData::Instance(); }
 
     engine::LogCapture log;
     engine::World engineWorld;
@@ -150,22 +150,22 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->brief_list().guild_list_size(), 2);
     // The leaders wear a VIP face that names no hero: both guilds stay listed.
-    for (const auto& g : list->brief_list().guild_list()) EXPECT_TRUE(features::GuildSeekRules::listable(g));
+    for (const auto& g : list->brief_list().guild_list()) EXPECT_TRUE(features::guild::GuildSeekRules::listable(g));
 
     // Apply to the reviewed guild, then withdraw: the pages take both replies, nothing enters.
     GuildRequests::JoinGuildReq(testserver::kReviewGuildId, 1);
     auto applied = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    EXPECT_EQ(features::GuildSeekRules::routeJoin(applied.get()), features::GuildSeekRules::JoinRoute::Pages);
+    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(applied.get()), features::guild::GuildSeekRules::JoinRoute::Pages);
     EXPECT_EQ(guilds->guild(testserver::kReviewGuildId)->applicants.size(), 1u);
     GuildRequests::JoinGuildReq(testserver::kReviewGuildId, 2);
     auto withdrawn = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    EXPECT_EQ(features::GuildSeekRules::routeJoin(withdrawn.get()), features::GuildSeekRules::JoinRoute::Pages);
+    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(withdrawn.get()), features::guild::GuildSeekRules::JoinRoute::Pages);
     EXPECT_TRUE(guilds->guild(testserver::kReviewGuildId)->applicants.empty());
 
     // A direct join ends in the enter exchange, which fills the cache.
     GuildRequests::JoinGuildReq(testserver::kOpenGuildId, 1);
     auto joined = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    ASSERT_EQ(features::GuildSeekRules::routeJoin(joined.get()), features::GuildSeekRules::JoinRoute::EnterGuild);
+    ASSERT_EQ(features::guild::GuildSeekRules::routeJoin(joined.get()), features::guild::GuildSeekRules::JoinRoute::EnterGuild);
     EXPECT_EQ(app::PlayerData::Instance().guildBase->guild_id(), testserver::kOpenGuildId);
     GuildRequests::EnterGuildReq();
     ASSERT_TRUE(pumpUntil([&] { return cache().BriefInfo() != nullptr; }));
@@ -179,7 +179,7 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
     ASSERT_TRUE(guilds->kick(testserver::kOpenGuildId, "guildA"));
     auto kicked = awaitPost(core::MsgID::GUILD_MEMBER_MODIFY_NOTIFY)
                       ->getValue<std::shared_ptr<const mg::PBMsgGuildBroadcastNotify>>("res");
-    EXPECT_TRUE(features::ApplyGuildBroadcast(kicked, 5001).leave);
+    EXPECT_TRUE(features::guild::ApplyGuildBroadcast(kicked, 5001).leave);
     EXPECT_EQ(world->account("guildA")->guildId, 0);
 
     // Founding: a taken name is refused, then a free one costs the price and enters.
@@ -207,11 +207,11 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
 
 TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     start(static_cast<std::int32_t>(testserver::kOpenGuildId));
-    features::GuildMatchManager& local = features::GuildMatchManager::Instance();
-    features::GuildGlobalMatchManager& global = features::GuildGlobalMatchManager::Instance();
+    features::guildmatch::GuildMatchManager& local = features::guildmatch::GuildMatchManager::Instance();
+    features::guildmatch::GuildGlobalMatchManager& global = features::guildmatch::GuildGlobalMatchManager::Instance();
     auto stageOpen = [](int activity, int stat) {
         return [activity, stat] {
-            const auto* cell = features::ActiveData::Instance().getActive(activity);
+            const auto* cell = features::activities::ActiveData::Instance().getActive(activity);
             return cell && cell->ActiveOpenData.open() >= 1 && cell->ActiveOpenData.param_size() > 0 &&
                    cell->ActiveOpenData.param(0) == stat;
         };
@@ -220,11 +220,11 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     // Bidding: the guild panel's button asks the status, the status asks the bid list.
     matches->setMatchStage(false, {5, 1, 1, 1});
     ASSERT_TRUE(pumpUntil(stageOpen(53, 1)));
-    ASSERT_TRUE(features::guildServices().localMatchOpen());
-    features::guildServices().enterMatch("panels/guild/GuildPanel");
+    ASSERT_TRUE(features::guild::guildServices().localMatchOpen());
+    features::guild::guildServices().enterMatch("panels/guild/GuildPanel");
     ASSERT_TRUE(pumpUntil([&] { return !screens->journal.empty(); }));
     EXPECT_EQ(screens->journal.back(), "panel " + paths::kBidRankPanel);
-    EXPECT_EQ(screens->lastType, features::Normal);
+    EXPECT_EQ(screens->lastType, features::guildmatch::Normal);
 
     // The fight stage of a daily match: the match list opens the integral panel.
     matches->setMatchStage(false, {5, 1, 3, 1});
@@ -235,7 +235,7 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     EXPECT_GT(local.NextRoundTime, 0);
 
     // The round deadline on the driven clock: one re-synchronisation per checker.
-    features::GuildMatchManager::GuildMatchTimeChecker checker;
+    features::guildmatch::GuildMatchManager::GuildMatchTimeChecker checker;
     const int before = framesOf(16413);
     checker.Check(1.0);
     EXPECT_EQ(framesOf(16413), before);
@@ -251,20 +251,20 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
         starts.push_back(b->getValue<int>("GuildMatchType"));
     });
     // The first pairing's first fight, asked by its number as the room's round button does.
-    features::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);
+    features::guildmatch::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);
     ASSERT_TRUE(pumpUntil([&] { return !starts.empty(); }));
-    EXPECT_EQ(starts, (std::vector<int>{features::Normal}));
+    EXPECT_EQ(starts, (std::vector<int>{features::guildmatch::Normal}));
     EXPECT_TRUE(local.Fighting);
     EXPECT_EQ(framesOf(1053), 1);
-    features::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);  // cached now: no second fetch
+    features::guildmatch::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);  // cached now: no second fetch
     ASSERT_TRUE(pumpUntil([&] { return starts.size() == 2u; }));
     EXPECT_EQ(framesOf(1053), 1);
 
     // Cross-server: bidding, then the knockout fights open its final panel.
     matches->setMatchStage(true, {9, 1, 2, 1});
     ASSERT_TRUE(pumpUntil(stageOpen(64, 2)));
-    features::guildServices().enterGlobalMatch("panels/guild/GuildPanel");
-    ASSERT_TRUE(pumpUntil([&] { return screens->lastType == features::Global; }));
+    features::guild::guildServices().enterGlobalMatch("panels/guild/GuildPanel");
+    ASSERT_TRUE(pumpUntil([&] { return screens->lastType == features::guildmatch::Global; }));
     EXPECT_EQ(screens->journal.back(), "panel " + paths::kBidRankPanel);
     matches->setMatchStage(true, {9, 1, 8, 2});
     ASSERT_TRUE(pumpUntil(stageOpen(64, 8)));

@@ -27,7 +27,7 @@
 
 namespace {
 
-using features::GuildSeekRules;
+using features::guild::GuildSeekRules;
 namespace mg = module_guild;
 
 class GuildRulesTest : public configtest::ConfigTest {
@@ -61,9 +61,9 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::GuildConfig>(), true);
-        protos.setProto(std::make_shared<features::GuildBossConfig>(), true);
-        protos.setProto(std::make_shared<features::GuildBossAwardConfig>(), true);
+        protos.setProto(std::make_shared<features::guild::GuildConfig>(), true);
+        protos.setProto(std::make_shared<features::guild::GuildBossConfig>(), true);
+        protos.setProto(std::make_shared<features::guild::GuildBossAwardConfig>(), true);
     }
     template <typename T>
     std::shared_ptr<T> loader() {
@@ -141,7 +141,7 @@ TEST_F(GuildRulesTest, TheBroadcastActsOnTheCacheByKind) {
     auto detail = std::make_shared<mg::PBGuildDetailInfo>();
     detail->mutable_brief_info()->set_guild_id(7);
     for (int id : {1, 2, 3}) detail->mutable_member_list()->add_memeber_list()->mutable_role_display()->set_role_id(id);
-    features::CachedGuildData::Instance().InitGuildData(detail);
+    features::guild::CachedGuildData::Instance().InitGuildData(detail);
     auto notice = [](int kind, std::vector<int> roles) {
         auto n = std::make_shared<mg::PBMsgGuildBroadcastNotify>();
         n->set_modify_type(kind);
@@ -153,38 +153,38 @@ TEST_F(GuildRulesTest, TheBroadcastActsOnTheCacheByKind) {
         }
         return std::shared_ptr<const mg::PBMsgGuildBroadcastNotify>(n);
     };
-    auto& cache = features::CachedGuildData::Instance();
-    EXPECT_EQ(features::ApplyGuildBroadcast(notice(2, {3}), 3).refreshPosts, 0);  // the player: nothing
+    auto& cache = features::guild::CachedGuildData::Instance();
+    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(2, {3}), 3).refreshPosts, 0);  // the player: nothing
     EXPECT_EQ(cache.MemberList().size(), 3u);
-    EXPECT_TRUE(features::ApplyGuildBroadcast(notice(3, {3}), 3).leave);
-    EXPECT_EQ(features::ApplyGuildBroadcast(notice(3, {2}), 3).refreshPosts, 1);
+    EXPECT_TRUE(features::guild::ApplyGuildBroadcast(notice(3, {3}), 3).leave);
+    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(3, {2}), 3).refreshPosts, 1);
     EXPECT_EQ(cache.MemberList().size(), 2u);
-    EXPECT_EQ(features::ApplyGuildBroadcast(notice(4, {1, 3}), 3).refreshPosts, 2);
+    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(4, {1, 3}), 3).refreshPosts, 2);
     EXPECT_EQ(cache.GetMemberByRoleId(1)->guild_position(), 2);
-    EXPECT_EQ(features::ApplyGuildBroadcast(notice(1, {9}), 3).refreshPosts, 1);
+    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(1, {9}), 3).refreshPosts, 1);
     EXPECT_NE(cache.GetMemberByRoleId(9), nullptr);
     auto numbers = std::make_shared<mg::PBMsgGuildBroadcastNotify>();
     numbers->set_modify_type(7);
     numbers->mutable_guild_modify()->set_guild_lvl(3);
     numbers->mutable_guild_modify()->set_total_materials(4000000000u);
-    EXPECT_TRUE(features::ApplyGuildBroadcast(numbers, 3).briefChanged);
+    EXPECT_TRUE(features::guild::ApplyGuildBroadcast(numbers, 3).briefChanged);
     EXPECT_EQ(cache.BriefInfo()->guild_level(), 3);
     EXPECT_EQ(cache.BriefInfo()->total_materials(), 4000000000u);
 }
 
 TEST_F(GuildRulesTest, TheExperienceBarIsFullAtTheTopLevel) {
     ASSERT_NO_FATAL_FAILURE(loadGuildTables());
-    features::GuildExpBar mid = features::GuildExpProgress(2, 1500);
+    features::guild::GuildExpBar mid = features::guild::GuildExpProgress(2, 1500);
     EXPECT_EQ(mid.have, 500);
     EXPECT_EQ(mid.need, 2000);
-    features::GuildExpBar top = features::GuildExpProgress(3, 3400);
+    features::guild::GuildExpBar top = features::guild::GuildExpProgress(3, 3400);
     EXPECT_EQ(top.have, 400);
     EXPECT_EQ(top.need, 400);
 }
 
 TEST_F(GuildRulesTest, BossesAreInTableOrderAndAMissingIdGivesNone) {
     ASSERT_NO_FATAL_FAILURE(loadGuildTables());
-    auto bosses = loader<features::GuildBossConfig>();
+    auto bosses = loader<features::guild::GuildBossConfig>();
     ASSERT_NE(bosses->getGuildBossConfigData(3), nullptr);
     std::vector<int> ids;
     for (const auto& b : bosses->getAllGuildBossConfigData()) ids.push_back(b->bossId);
@@ -192,15 +192,15 @@ TEST_F(GuildRulesTest, BossesAreInTableOrderAndAMissingIdGivesNone) {
     EXPECT_EQ(bosses->getGuildBossConfigData(3), bosses->getAllGuildBossConfigData()[2]);
     EXPECT_EQ(bosses->getGuildBossConfigData(9), nullptr);  // never another boss's battle
     EXPECT_TRUE(log.contains("@Cehua, can not find the boss : 9 in guild_boss_config.txt"));
-    EXPECT_EQ(loader<features::GuildBossAwardConfig>()->getGuildBossConfigAwardData(5), nullptr);
+    EXPECT_EQ(loader<features::guild::GuildBossAwardConfig>()->getGuildBossConfigAwardData(5), nullptr);
     EXPECT_TRUE(log.contains("@Cehua, can not find the award : 5 in guild_boss_award_config.txt"));
-    EXPECT_FALSE(loader<features::GuildConfig>()->GetGuildData(4));
+    EXPECT_FALSE(loader<features::guild::GuildConfig>()->GetGuildData(4));
 }
 
 // Replies handed to the registered handlers as a frame of them would be.
 class GuildRepliesTest : public GuildRulesTest {
 protected:
-    GuildRepliesTest() { features::installGuildHandlers(); }
+    GuildRepliesTest() { features::guild::installGuildHandlers(); }
     void dispatch(protocol::MessageId id, const google::protobuf::Message& message) {
         std::optional<std::string> body = protocol::encode(message, id);
         ASSERT_TRUE(body.has_value());
@@ -239,18 +239,18 @@ TEST_F(GuildRepliesTest, TheTitleAndImpeachmentRepliesHaveTheirOwnShapes) {
 TEST_F(GuildRepliesTest, AnEnterReplyWithoutItsDetailKeepsTheScreenAndTheCache) {
     auto detail = std::make_shared<mg::PBGuildDetailInfo>();
     detail->mutable_brief_info()->set_guild_name("Old");
-    features::CachedGuildData::Instance().InitGuildData(detail);
+    features::guild::CachedGuildData::Instance().InitGuildData(detail);
     dispatch(mg::ID_ENTER_GUILD_RES, mg::PBMsgEnterGuildRes());
     EXPECT_TRUE(log.contains("guildDetailInfo is null"));
-    EXPECT_EQ(features::CachedGuildData::Instance().BriefInfo()->guild_name(), "Old");
+    EXPECT_EQ(features::guild::CachedGuildData::Instance().BriefInfo()->guild_name(), "Old");
     EXPECT_EQ(ui::PanelManager::Instance().pendingChangeCount(), 0u);
 }
 
 TEST_F(GuildRepliesTest, RequestsCarryTheirFieldsInTagOrder) {
     net::NetManager& net = net::NetManager::Instance();
-    features::GuildRequests::JoinGuildReq(4000000000u, 2);
-    features::GuildRequests::GuildMemberSetTitle(3, 42);  // title first, then the role
-    features::GuildRequests::GuildMemberManagerReq(1, 7);
+    features::guild::GuildRequests::JoinGuildReq(4000000000u, 2);
+    features::guild::GuildRequests::GuildMemberSetTitle(3, 42);  // title first, then the role
+    features::guild::GuildRequests::GuildMemberManagerReq(1, 7);
     ASSERT_EQ(net.queue().size(), 3u);
     auto body = [&](size_t i) {
         const std::string& frame = net.queue()[i]->GetProtocolBytes();

@@ -57,8 +57,8 @@ protected:
     }
     void SetUp() override {
         guildtest::GuildPopupTest::SetUp();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::GuildLogConfig>(), true);
-        features::installHeroCardServices();  // the rows' small hero cards
+        config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildLogConfig>(), true);
+        features::heroes::installHeroCardServices();  // the rows' small hero cards
     }
     static module_define::PBRoleDisplay role(int32_t id, const char* name) {
         module_define::PBRoleDisplay r;
@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(GuildScreensTest, TheJoinCooldownTicksDownInRedAndHidesAtTheEnd) {
-    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    auto* seek = open<features::guild::GuildSeekPopup>(features::guild::GuildSeekPopup::kPath);
     ASSERT_NE(seek, nullptr);
     auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
     res->mutable_clear_cd_info()->set_join_guild_cd(3);
@@ -102,7 +102,7 @@ TEST_F(GuildScreensTest, TheJoinCooldownTicksDownInRedAndHidesAtTheEnd) {
 }
 
 TEST_F(GuildScreensTest, TheJoinListKeepsVipFacedGuildsAndDropsEmptyOnes) {
-    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    auto* seek = open<features::guild::GuildSeekPopup>(features::guild::GuildSeekPopup::kPath);
     ASSERT_NE(seek, nullptr);
     EXPECT_EQ(sent(14083), 1);
     auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
@@ -133,9 +133,9 @@ TEST_F(GuildScreensTest, TheJoinListKeepsVipFacedGuildsAndDropsEmptyOnes) {
 }
 
 TEST_F(GuildScreensTest, FoundingAsksOnceAndSendsOnce) {
-    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    auto* seek = open<features::guild::GuildSeekPopup>(features::guild::GuildSeekPopup::kPath);
     ASSERT_NE(seek, nullptr);
-    seek->ShowTab(features::GuildSeekPopup::Create);
+    seek->ShowTab(features::guild::GuildSeekPopup::Create);
     app::PlayerData::Instance().gold = 1500;
     engine::Transform* input = seek->transform().find("PageCreate/Name");
     ASSERT_NE(input, nullptr);
@@ -164,9 +164,9 @@ TEST_F(GuildScreensTest, TheFoundingWithoutGoldAndTheJoinWaitAlertsSayWhatTheyOf
         auto* base = alert ? alert->getComponent<ui::AlertBase>() : nullptr;
         return base ? base->data() : nullptr;
     };
-    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    auto* seek = open<features::guild::GuildSeekPopup>(features::guild::GuildSeekPopup::kPath);
     ASSERT_NE(seek, nullptr);
-    seek->ShowTab(features::GuildSeekPopup::Create);
+    seek->ShowTab(features::guild::GuildSeekPopup::Create);
     app::PlayerData::Instance().gold = 999;
     seek->transform().find("PageCreate/Name")->gameObject()->getComponent<gui::UIInput>()->setValue("Lotus");
     seek->onCreate();
@@ -201,7 +201,7 @@ TEST_F(GuildScreensTest, TheInfoCardShowsApplyOrWithdrawOnlyOutsideAGuild) {
         res->mutable_guild_card()->set_guild_brief("[-]");
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
-        auto* card = open<features::GuildInfoCardPopup>(features::GuildInfoCardPopup::kPath, b);
+        auto* card = open<features::guild::GuildInfoCardPopup>(features::guild::GuildInfoCardPopup::kPath, b);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->applyShown(), c.apply) << c.inGuild << c.applied;
         EXPECT_EQ(card->withdrawShown(), c.withdraw) << c.inGuild << c.applied;
@@ -220,20 +220,20 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     mg::PBGuildMember* me = detail->mutable_member_list()->add_memeber_list();
     me->mutable_role_display()->set_role_id(5001);
     me->set_guild_position(3);
-    features::CachedGuildData::Instance().InitGuildData(detail);
-    manager().ChangePanel(features::GuildPanel::kPath);
+    features::guild::CachedGuildData::Instance().InitGuildData(detail);
+    manager().ChangePanel(features::guild::GuildPanel::kPath);
     frames(4);
     engine::GameObject* scene = manager().currentScene();
     ASSERT_NE(scene, nullptr);
-    auto* panel = scene->getComponent<features::GuildPanel>();
+    auto* panel = scene->getComponent<features::guild::GuildPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->inited());
     EXPECT_EQ(text(*scene, "Header/Name"), "") << "a level the table lacks leaves the header";
     // The top level: the bar is full and shows the same number twice; digits one a sprite.
-    features::CachedGuildData::Instance().BriefInfo()->set_guild_level(3);
-    features::CachedGuildData::Instance().BriefInfo()->set_cur_guild_exp(3400);
-    features::CachedGuildData::Instance().BriefInfo()->set_member_num(7);
-    panel->ShowPage(features::GuildPanel::Page::None);  // redraws
+    features::guild::CachedGuildData::Instance().BriefInfo()->set_guild_level(3);
+    features::guild::CachedGuildData::Instance().BriefInfo()->set_cur_guild_exp(3400);
+    features::guild::CachedGuildData::Instance().BriefInfo()->set_member_num(7);
+    panel->ShowPage(features::guild::GuildPanel::Page::None);  // redraws
     EXPECT_EQ(text(*scene, "Header/Name"), "S3.Plum");
     EXPECT_EQ(text(*scene, "Header/Exp"), "400/400");
     EXPECT_EQ(text(*scene, "Header/Members"), "Members 7/35");
@@ -242,8 +242,8 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     EXPECT_FALSE(scene->transform().find("Header/LevelDigits/D1")->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scene->transform().find("Header/Bar")->gameObject()->getComponent<gui::UIProgressBar>()->value(), 1.0f);
     EXPECT_EQ(text(*scene, "Notice/Text"), gui::escapeMarkup("[ff0000]red"));
-    EXPECT_EQ(features::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
-    EXPECT_EQ(features::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));
+    EXPECT_EQ(features::guild::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
+    EXPECT_EQ(features::guild::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));
 
     auto kick = std::make_shared<mg::PBMsgGuildBroadcastNotify>();
     kick->set_modify_type(3);
@@ -256,7 +256,7 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     frames(2);
     EXPECT_EQ(manager().pendingChangeCount() > 0 || manager().GetCurrentScenePath() == "panels/MainMenuPanel", true);
     // Leaving keeps the cache; only the way back home clears it.
-    EXPECT_NE(features::CachedGuildData::Instance().BriefInfo(), nullptr);
+    EXPECT_NE(features::guild::CachedGuildData::Instance().BriefInfo(), nullptr);
 }
 
 TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
@@ -266,7 +266,7 @@ TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
     });
     engine::GameObject* go = engine::GameObject::create("Face");
     go->addComponent<gui::UITexture>();
-    auto* face = go->addComponent<features::GuildFaceTex>();
+    auto* face = go->addComponent<features::guild::GuildFaceTex>();
     face->SetFaceId(1001);
     face->SetFaceId(1001);
     ASSERT_EQ(face->mResId, 12);  // hero 1001 draws picture 12
@@ -283,7 +283,7 @@ TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
 // A row names its guild's members against the level's limit, and shows the leader's card, whose
 // tap asks for the leader's role card; a level the table lacks leaves both labels empty.
 TEST_F(GuildScreensTest, JoinRowsShowTheMemberLimitAndTheLeadersCard) {
-    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    auto* seek = open<features::guild::GuildSeekPopup>(features::guild::GuildSeekPopup::kPath);
     ASSERT_NE(seek, nullptr);
     auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
     for (auto [id, level] : {std::pair{1u, 2}, {2u, 12}}) {
@@ -298,11 +298,11 @@ TEST_F(GuildScreensTest, JoinRowsShowTheMemberLimitAndTheLeadersCard) {
     core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_SEEK_JOIN_LIST, b);
     frames(2);
     ASSERT_EQ(seek->rowCount(), 2u);
-    std::vector<features::GuildBriefItem*> items;
+    std::vector<features::guild::GuildBriefItem*> items;
     engine::Transform* rows = seek->transform().find("PageJoin/Rows");
     for (int i = 0; i < rows->childCount(); ++i)
         if (rows->child(i)->gameObject()->activeSelf())
-            items.push_back(rows->child(i)->gameObject()->getComponent<features::GuildBriefItem>());
+            items.push_back(rows->child(i)->gameObject()->getComponent<features::guild::GuildBriefItem>());
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(text(*items[0]->gameObject(), "Members"), "4/30 members");
     EXPECT_EQ(text(*items[0]->gameObject(), "Level"), "Lv.2");
@@ -347,7 +347,7 @@ TEST_F(GuildScreensTest, LogRowsShowTheGuildIconOrTheCardOfTheRoleNamed) {
     }
     core::BundlePtr b = core::Bundle::create();
     b->setValue("res", std::shared_ptr<const mg::PBMsgGetGuildLogRes>(res));
-    auto* popup = open<features::GuildLogPopup>(features::GuildLogPopup::kPath, b);
+    auto* popup = open<features::guild::GuildLogPopup>(features::guild::GuildLogPopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rowCount(), 3u);
     std::vector<engine::GameObject*> rows;
@@ -382,7 +382,7 @@ TEST_F(GuildScreensTest, TheInfoCardShowsTheLeadersPowerLevelAndCard) {
         *res->mutable_guild_card()->mutable_role_display() = role(leader, "Mei");
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
-        auto* card = open<features::GuildInfoCardPopup>(features::GuildInfoCardPopup::kPath, b);
+        auto* card = open<features::guild::GuildInfoCardPopup>(features::guild::GuildInfoCardPopup::kPath, b);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(text(*card->gameObject(), "LeaderPower"), "Leader 87654");
         EXPECT_EQ(text(*card->gameObject(), "LeaderLevel"), "33");

@@ -20,7 +20,7 @@
 namespace {
 
 namespace gm = module_guild_match;
-using features::GuildMatchBidRules;
+using features::guildmatch::GuildMatchBidRules;
 
 constexpr int kBidReq = 16390;
 constexpr int kGlobalBidReq = 18435;
@@ -29,19 +29,19 @@ constexpr int kVipBuyInfoReq = 1075;
 class MatchBidTest : public guildtest::GuildPopupTest {
 protected:
     MatchBidTest() {
-        features::registerGuildMatchComponents();
+        features::guildmatch::registerGuildMatchComponents();
         core::LanguageUtil::Init("GuildMatch_BidListPopupItem_Rank = #{0}\nServer_Name = S{0}.\n"
                                  "GuildMatch_BidListPopupItem_Name = {0}/{1}\n");
     }
     void TearDown() override {
         manager().CloseAllPopups();
         frames(2);
-        features::GuildMatchManager::Instance().LastSelectMaterials = 0;
+        features::guildmatch::GuildMatchManager::Instance().LastSelectMaterials = 0;
         app::PlayerData::Instance().guildBase.reset();
     }
 
     // Guilds led by roles 100 + i at ranks 1..n.
-    static std::shared_ptr<features::GuildMatchRankList> list(const std::vector<int>& leaders, int ownRank = 0) {
+    static std::shared_ptr<features::guildmatch::GuildMatchRankList> list(const std::vector<int>& leaders, int ownRank = 0) {
         auto rank = std::make_shared<module_rank::PBS2CRankList>();
         int r = 1;
         for (int leader : leaders) {
@@ -53,24 +53,24 @@ protected:
             info->mutable_role_display()->set_main_hero_id(1001);
         }
         rank->set_role_cur_rank(ownRank);
-        auto record = std::make_shared<features::GuildMatchRankList>();
+        auto record = std::make_shared<features::guildmatch::GuildMatchRankList>();
         record->rank = rank;
         record->hasCurGuildMaterials = true;
         record->isCanBid = true;
         return record;
     }
-    static core::BundlePtr bundleOf(const std::shared_ptr<features::GuildMatchRankList>& l, int type = features::Normal) {
+    static core::BundlePtr bundleOf(const std::shared_ptr<features::guildmatch::GuildMatchRankList>& l, int type = features::guildmatch::Normal) {
         core::BundlePtr b = core::Bundle::create();
-        b->setValue("RankList", std::shared_ptr<const features::GuildMatchRankList>(l));
-        b->setValue(features::kGuildMatchTypeKey, type);
+        b->setValue("RankList", std::shared_ptr<const features::guildmatch::GuildMatchRankList>(l));
+        b->setValue(features::guildmatch::kGuildMatchTypeKey, type);
         return b;
     }
-    features::GuildMatchBidRankPanel* openPanel(core::BundlePtr bundle) {
-        manager().ChangePanel(features::match_paths::kBidRankPanel, bundle);
+    features::guildmatch::GuildMatchBidRankPanel* openPanel(core::BundlePtr bundle) {
+        manager().ChangePanel(features::guildmatch::match_paths::kBidRankPanel, bundle);
         frames(2);
-        return dynamic_cast<features::GuildMatchBidRankPanel*>(manager().CheckPanelBase(features::match_paths::kBidRankPanel));
+        return dynamic_cast<features::guildmatch::GuildMatchBidRankPanel*>(manager().CheckPanelBase(features::guildmatch::match_paths::kBidRankPanel));
     }
-    static std::vector<int> leadersByY(const features::GuildMatchBidRankPanel& p) {
+    static std::vector<int> leadersByY(const features::guildmatch::GuildMatchBidRankPanel& p) {
         std::vector<std::pair<float, int>> rows;
         for (const auto& row : p.mItems) rows.emplace_back(-row->transform().localPosition().y, row->LeaderRoleId);
         std::sort(rows.begin(), rows.end());
@@ -88,7 +88,7 @@ protected:
         amounts[1].set_props_num(b);
         bundle->setValue("CurrentMaterial", current);
         bundle->setValue("MaterialList", amounts);
-        bundle->setValue(features::kGuildMatchTypeKey, static_cast<int>(features::Normal));
+        bundle->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Normal));
         return bundle;
     }
 };
@@ -96,7 +96,7 @@ protected:
 TEST_F(MatchBidTest, TheListIsBuiltInBatchesAndLaterListsReuseTheirRows) {
     std::vector<int> leaders;
     for (int i = 0; i < 33; ++i) leaders.push_back(100 + i);
-    features::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list(leaders, 2)));
+    features::guildmatch::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list(leaders, 2)));
     ASSERT_NE(panel, nullptr);
     // Ten at once, five a frame after that; a list meanwhile is ignored.
     EXPECT_TRUE(panel->mCreating);
@@ -115,7 +115,7 @@ TEST_F(MatchBidTest, TheListIsBuiltInBatchesAndLaterListsReuseTheirRows) {
     EXPECT_TRUE(panel->_btnBid->activeSelf());
 
     // Guild 105 leaves, 200 arrives, 101 and 100 swap ranks.
-    features::GuildMatchBidRankItem* kept = panel->mItems[1].get();
+    features::guildmatch::GuildMatchBidRankItem* kept = panel->mItems[1].get();
     std::vector<int> next = {101, 100, 200};
     for (int i = 2; i < 33; ++i)
         if (100 + i != 105) next.push_back(100 + i);
@@ -128,7 +128,7 @@ TEST_F(MatchBidTest, TheListIsBuiltInBatchesAndLaterListsReuseTheirRows) {
 }
 
 TEST_F(MatchBidTest, WithoutTheStageTimerTheListIsStillDrawn) {
-    features::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list({100, 101})));
+    features::guildmatch::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list({100, 101})));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->mItems.size(), 2u);
     EXPECT_TRUE(panel->_btnBid->activeSelf());
@@ -137,8 +137,8 @@ TEST_F(MatchBidTest, WithoutTheStageTimerTheListIsStillDrawn) {
 
 TEST_F(MatchBidTest, WithoutItsTypeThePanelServesNeitherTournament) {
     core::BundlePtr untyped = core::Bundle::create();
-    untyped->setValue("RankList", std::shared_ptr<const features::GuildMatchRankList>(list({100})));
-    features::GuildMatchBidRankPanel* bare = openPanel(untyped);
+    untyped->setValue("RankList", std::shared_ptr<const features::guildmatch::GuildMatchRankList>(list({100})));
+    features::guildmatch::GuildMatchBidRankPanel* bare = openPanel(untyped);
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(bare->mItems.empty());
 }
@@ -152,8 +152,8 @@ TEST_F(MatchBidTest, OkDecisions) {
 }
 
 TEST_F(MatchBidTest, ThePopupPreselectsTheLastBidAndSendsOneBidAtATime) {
-    features::GuildMatchManager::Instance().LastSelectMaterials = 50;
-    auto* popup = open<features::GuildMatchBidPopup>(features::match_paths::kBidPopup.c_str(), bidBundle(50, 50));
+    features::guildmatch::GuildMatchManager::Instance().LastSelectMaterials = 50;
+    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(50, 50));
     ASSERT_NE(popup, nullptr);
     // Both amounts equal the last bid: the second is the selection.
     EXPECT_EQ(popup->mSelectItem, popup->_item2.get());
@@ -174,17 +174,17 @@ TEST_F(MatchBidTest, ThePopupPreselectsTheLastBidAndSendsOneBidAtATime) {
 }
 
 TEST_F(MatchBidTest, TheBidGuardLivesOnTheListUntilItsReplyRefreshesIt) {
-    features::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list({100}), features::Global));
+    features::guildmatch::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list({100}), features::guildmatch::Global));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->sendBid(10));
     EXPECT_FALSE(panel->sendBid(10));
     EXPECT_EQ(sent(kGlobalBidReq), 1);
-    panel->refreshPanel(bundleOf(list({100}), features::Global));
+    panel->refreshPanel(bundleOf(list({100}), features::guildmatch::Global));
     EXPECT_TRUE(panel->sendBid(20));
     EXPECT_EQ(sent(kGlobalBidReq), 2);
 
     // Fewer than two amounts: nothing offered, OK only asks for a choice.
-    auto* popup = open<features::GuildMatchBidPopup>(features::match_paths::kBidPopup.c_str(), bidBundle(1, 2));
+    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(1, 2));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->mSelectItem, nullptr);
     popup->onClickOk();

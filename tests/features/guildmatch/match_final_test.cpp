@@ -26,10 +26,10 @@ namespace {
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
-using features::GuildMatchFinalRules;
-using Rules = features::GuildMatchFinalRules;
-using GM = features::GuildMatchManager;
-using GGM = features::GuildGlobalMatchManager;
+using features::guildmatch::GuildMatchFinalRules;
+using Rules = features::guildmatch::GuildMatchFinalRules;
+using GM = features::guildmatch::GuildMatchManager;
+using GGM = features::guildmatch::GuildGlobalMatchManager;
 
 constexpr int kRoomReq = 16394;
 constexpr int kGlobalRoomReq = 18445;
@@ -187,7 +187,7 @@ protected:
     // The round's glow, as the shipped effect table names it.
     void addTables(config::ConfigPackageBuilder& b) override {
         db_configs::ui_effect_config glow;
-        glow.set_effectid(features::GuildGlobalMatchFinalMatch::kGlowEffect);
+        glow.set_effectid(features::guildmatch::GuildGlobalMatchFinalMatch::kGlowEffect);
         glow.set_effecturl("effects/UI/MatchGlow/MatchGlow");
         ASSERT_TRUE(b.add(config::ConfigFile::ui_effect_config, glow));
 
@@ -198,8 +198,8 @@ protected:
         EXPECT_FALSE(widgets.empty());
         return widgets.empty() ? -1.0f : widgets.front()->saturation();
     }
-    static bool gold(const gui::UIWidget& w) { return w.color() == features::MatchLineColors::winner(); }
-    static bool grey(const gui::UIWidget& w) { return w.color() == features::MatchLineColors::normal(); }
+    static bool gold(const gui::UIWidget& w) { return w.color() == features::guildmatch::MatchLineColors::winner(); }
+    static bool grey(const gui::UIWidget& w) { return w.color() == features::guildmatch::MatchLineColors::normal(); }
 };
 
 TEST_F(MatchFinalTest, UndecidedFinalsShowTheChampionAndThirdPlaceToCome) {
@@ -212,19 +212,19 @@ TEST_F(MatchFinalTest, UndecidedFinalsShowTheChampionAndThirdPlaceToCome) {
     }
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMatchListRes>(res));
-    auto* panel = openPanel<features::GuildMatchFinalPanel>(features::match_paths::kFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(features::guildmatch::match_paths::kFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildMatch_FinalPopup_Title_Final"));
     EXPECT_TRUE(panel->_btnFinalRank->activeSelf());
     EXPECT_FALSE(panel->_btnRank->activeSelf());
-    const features::GuildMatchFinalMatch* blocks[] = {panel->_match1.get(), panel->_match2.get()};
+    const features::guildmatch::GuildMatchFinalMatch* blocks[] = {panel->_match1.get(), panel->_match2.get()};
     const char* winnerLabels[] = {"GuildMatch_FinalPopup_WinerNoneLabel_Final_Champion",
                                   "GuildMatch_FinalPopup_WinerNoneLabel_Third"};
     for (int i = 0; i < 2; ++i) {
-        const features::GuildMatchFinalMatch& block = *blocks[i];
+        const features::guildmatch::GuildMatchFinalMatch& block = *blocks[i];
         ASSERT_TRUE(block.gameObject()->activeSelf());
         ASSERT_EQ(block.mItems.size(), 3u);
-        const features::GuildMatchFinalMatchItem& winner = *block.mItems[2];
+        const features::guildmatch::GuildMatchFinalMatchItem& winner = *block.mItems[2];
         EXPECT_EQ(winner._champion->activeSelf(), i == 0);
         EXPECT_FALSE(winner._hasWiner->activeSelf());
         EXPECT_TRUE(winner._noneWiner->gameObject()->activeSelf());
@@ -256,16 +256,16 @@ TEST_F(MatchFinalTest, DecidedSemiFinalMarksTheWinnerAndGreysTheLoser) {
     pair->mutable_guild_1()->set_guild_name("[ff0000]red[-]");
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMatchListRes>(res));
-    auto* panel = openPanel<features::GuildMatchFinalPanel>(features::match_paths::kFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(features::guildmatch::match_paths::kFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildMatch_FinalPopup_Title_KnockOut"));
     EXPECT_FALSE(panel->_btnFinalRank->activeSelf());
     EXPECT_TRUE(panel->_btnRank->activeSelf());
     // One pairing: the second block stays hidden.
     EXPECT_FALSE(panel->_match2->gameObject()->activeSelf());
-    const features::GuildMatchFinalMatch& block = *panel->_match1;
+    const features::guildmatch::GuildMatchFinalMatch& block = *panel->_match1;
     ASSERT_EQ(block.mItems.size(), 3u);
-    const features::GuildMatchFinalMatchItem &first = *block.mItems[0], &second = *block.mItems[1],
+    const features::guildmatch::GuildMatchFinalMatchItem &first = *block.mItems[0], &second = *block.mItems[1],
                                              &winner = *block.mItems[2];
     ASSERT_NE(first.face(), nullptr);
     ASSERT_NE(winner.face(), nullptr);
@@ -302,19 +302,19 @@ TEST_F(MatchFinalTest, CrossServerBracketGlowsTheCurrentRoundAndAsksItsRooms) {
     result(*res, GGM::E_MATCH_TYPE_21, 0, 12, 18, 18);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const ggm::PBS2CMsgMatchGroupListRes>(res));
-    auto* panel = openPanel<features::GuildGlobalMatchFinalPanel>(features::match_paths::kGlobalFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildGlobalMatchFinalPanel>(features::guildmatch::match_paths::kGlobalFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->_matchs.size(), 7u);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildGlobalMatch_FinalPopup_Title_KnockOut"));
     EXPECT_TRUE(panel->_btnFinalRank->activeSelf());
     EXPECT_FALSE(panel->_btnRank->activeSelf());
     for (int p = 0; p < 7; ++p) {
-        const features::GuildGlobalMatchFinalMatch& m = *panel->_matchs[p];
+        const features::guildmatch::GuildGlobalMatchFinalMatch& m = *panel->_matchs[p];
         ASSERT_TRUE(m.mEffect) << p;
         EXPECT_EQ(m.mEffect->activeSelf(), m.MatchType == GGM::E_MATCH_TYPE_42) << p;
     }
     // Quarter-final 0: the second guild won; quarter-final 2 has an empty second place.
-    const features::GuildGlobalMatchFinalMatch &q0 = *panel->_matchs[0], &q2 = *panel->_matchs[2];
+    const features::guildmatch::GuildGlobalMatchFinalMatch &q0 = *panel->_matchs[0], &q2 = *panel->_matchs[2];
     EXPECT_EQ(q0._item1->mGuildId, 11);
     EXPECT_EQ(q0._item2->mGuildId, 12);
     EXPECT_TRUE(gold(*q0._lines2[0]));
@@ -323,7 +323,7 @@ TEST_F(MatchFinalTest, CrossServerBracketGlowsTheCurrentRoundAndAsksItsRooms) {
     EXPECT_FALSE(q2._item2->_hasGuild->activeSelf());
     EXPECT_TRUE(q2._item2->_noneGuild->gameObject()->activeSelf());
     // The semi-final 1 is fed by places 4 and 7; the final's result names its two guilds.
-    const features::GuildGlobalMatchFinalMatch& final = *panel->_matchs[6];
+    const features::guildmatch::GuildGlobalMatchFinalMatch& final = *panel->_matchs[6];
     EXPECT_EQ(panel->_matchs[5]->_item1->mGuildId, 15);
     EXPECT_EQ(panel->_matchs[5]->_item2->mGuildId, 18);
     EXPECT_EQ(final._item1->mGuildId, 12);

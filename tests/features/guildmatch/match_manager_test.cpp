@@ -30,12 +30,12 @@
 
 namespace {
 
-using features::GuildGlobalMatchManager;
-using features::GuildMatchManager;
-using features::MatchManagerBase;
-namespace paths = features::match_paths;
+using features::guildmatch::GuildGlobalMatchManager;
+using features::guildmatch::GuildMatchManager;
+using features::guildmatch::MatchManagerBase;
+namespace paths = features::guildmatch::match_paths;
 
-class FakeScreens final : public features::MatchScreens {
+class FakeScreens final : public features::guildmatch::MatchScreens {
 public:
     bool isOpen(const std::string& path) const override { return open.count(path) != 0; }
     void refresh(const std::string& path, const core::BundlePtr&) override {
@@ -65,12 +65,12 @@ protected:
         engine::resetAllServices();
         engine::Log::setConsoleOutput(false);
         screens = std::make_shared<FakeScreens>();
-        features::setMatchScreens(screens);
+        features::guildmatch::setMatchScreens(screens);
         clock = std::make_unique<testkit::FakeClock>(kNowMs);  // after the reset, which resets clocks
         core::TimeUtil::init(kNowMs);
     }
     ~MatchManagerTest() override {
-        features::setMatchScreens(nullptr);
+        features::guildmatch::setMatchScreens(nullptr);
         engine::resetAllServices();
         clock.reset();
     }
@@ -83,7 +83,7 @@ protected:
         a->set_active_id(id);
         a->set_open(open);
         for (int p : params) a->add_param(p);
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
     static std::vector<int> sentIds() {
         std::vector<int> ids;
@@ -276,7 +276,7 @@ TEST_F(MatchManagerTest, ReplaysStartAtOnceWhenCachedAndOnlyForReportsTheManager
     arrived(77);
     arrived(77);  // a duplicate reply starts nothing more
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(type, features::Normal);
+    EXPECT_EQ(type, features::guildmatch::Normal);
     EXPECT_TRUE(local().Fighting);
     local().GuildEnterFight(77);  // cached: at once, no fetch
     EXPECT_EQ(starts, 2);
@@ -344,7 +344,7 @@ TEST_F(MatchManagerTest, TheCloseAllMessageClosesTheTournamentItNames) {
     global();
     screens->open = {paths::kMatchPopup, paths::kGlobalMatchPopup};
     core::BundlePtr b = core::Bundle::create();
-    b->setValue("GuildMatchType", static_cast<int>(features::Global));
+    b->setValue("GuildMatchType", static_cast<int>(features::guildmatch::Global));
     core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MATCH_CLOSE_ALL, b);
     EXPECT_TRUE(screens->isOpen(paths::kMatchPopup));
     EXPECT_FALSE(screens->isOpen(paths::kGlobalMatchPopup));
@@ -357,7 +357,7 @@ namespace {
 // The replies through the registered handlers, as a frame of them would arrive.
 class MatchRepliesTest : public MatchManagerTest {
 protected:
-    MatchRepliesTest() { features::installGuildMatch(); }
+    MatchRepliesTest() { features::guildmatch::installGuildMatch(); }
     void dispatch(protocol::MessageId id, const google::protobuf::Message& message) {
         std::optional<std::string> body = protocol::encode(message, id);
         ASSERT_TRUE(body.has_value());

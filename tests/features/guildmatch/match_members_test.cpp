@@ -20,7 +20,7 @@
 namespace {
 
 namespace gm = module_guild_match;
-using features::GuildMemberRules;
+using features::guildmatch::GuildMemberRules;
 
 constexpr int kSubmitMembersReq = 16401;
 constexpr int kGlobalSubmitMembersReq = 18437;
@@ -30,7 +30,7 @@ using RoleList = google::protobuf::RepeatedPtrField<module_define::PBRoleDisplay
 
 class MatchMembersTest : public guildtest::GuildPopupTest {
 protected:
-    MatchMembersTest() { features::registerGuildMatchComponents(); }
+    MatchMembersTest() { features::guildmatch::registerGuildMatchComponents(); }
     void SetUp() override {
         GuildPopupTest::SetUp();
         core::LanguageUtil::Init("Guild_Battle_MenberNum_Max = " + limitText() + "\nGuild_Battle_Order_Cost_Less = less {0}\n");
@@ -53,11 +53,11 @@ protected:
         }
         return list;
     }
-    static core::BundlePtr bundleOf(std::shared_ptr<const RoleList> list, int type = features::Normal,
+    static core::BundlePtr bundleOf(std::shared_ptr<const RoleList> list, int type = features::guildmatch::Normal,
                                     int need = 0) {
         core::BundlePtr b = core::Bundle::create();
         b->setValue("RoleList", list);
-        b->setValue(features::kGuildMatchTypeKey, type);
+        b->setValue(features::guildmatch::kGuildMatchTypeKey, type);
         auto consume = std::make_shared<module_drop::PBConsume>();
         consume->add_props_list()->set_props_num(need);
         b->setValue("Consume", std::shared_ptr<const module_drop::PBConsume>(consume));
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(MatchMembersTest, TickingStopsAtTheLimitAndTheChoiceGoesInRowOrder) {
-    auto* popup = open<features::GuildBattleArrayChangePopup>(features::match_paths::kArrayChangePopup.c_str(),
+    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(features::guildmatch::match_paths::kArrayChangePopup.c_str(),
                                                               bundleOf(roles({10, 50, 30, 40, 20})));
     ASSERT_NE(popup, nullptr);
     frames(3);
@@ -106,8 +106,8 @@ protected:
 
 TEST_F(MatchMembersBadLimitTest, AnUnreadableLimitLeavesThePopupEmpty) {
     EXPECT_FALSE(GuildMemberRules::fieldingLimit());
-    auto* popup = open<features::GuildBattleArrayChangePopup>(features::match_paths::kArrayChangePopup.c_str(),
-                                                              bundleOf(roles({10, 20}), features::Global));
+    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(features::guildmatch::match_paths::kArrayChangePopup.c_str(),
+                                                              bundleOf(roles({10, 20}), features::guildmatch::Global));
     ASSERT_NE(popup, nullptr);
     frames(2);
     EXPECT_TRUE(popup->mMemberList.empty());
@@ -117,8 +117,8 @@ TEST_F(MatchMembersBadLimitTest, AnUnreadableLimitLeavesThePopupEmpty) {
 
 TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
     engine::LogCapture log;
-    auto* popup = open<features::GuildBattleOrderChangePopup>(features::match_paths::kOrderChangePopup.c_str(),
-                                                              bundleOf(roles({1, 2, 3}), features::Normal, 2));
+    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(features::guildmatch::match_paths::kOrderChangePopup.c_str(),
+                                                              bundleOf(roles({1, 2, 3}), features::guildmatch::Normal, 2));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->mItemList.size(), 3u);
     // Each row cloned from the template keeps one handle, and the clone loses nothing.
@@ -126,14 +126,14 @@ TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
     for (const auto& item : popup->mItemList) {
         int handles = 0;
         for (engine::Component* c : item->gameObject()->components())
-            if (dynamic_cast<features::SwapCardHandle*>(c)) ++handles;
+            if (dynamic_cast<features::campaign::SwapCardHandle*>(c)) ++handles;
         EXPECT_EQ(handles, 1);
     }
     EXPECT_EQ(popup->mItemList[2]->_order->text(), "3");
-    features::SwapBoard& board = popup->board();
+    features::campaign::SwapBoard& board = popup->board();
 
     // Dragging row 0 near slots 1 and 2 (both within reach): the later slot is the candidate.
-    features::GuildMemberOrderItem& first = *popup->mItemList[0];
+    features::guildmatch::GuildMemberOrderItem& first = *popup->mItemList[0];
     ASSERT_TRUE(popup->onHeroPress(first, true));
     EXPECT_FALSE(popup->onHeroPress(*popup->mItemList[1], true));  // one row at a time
     // Positions in the popup's own frame, where the reach is measured.
@@ -149,7 +149,7 @@ TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
     EXPECT_EQ(first.ID(), 3);
 
     // Swapping back restores the opening order: nothing is charged or sent.
-    features::GuildMemberOrderItem& back = *popup->mItemList[2];
+    features::guildmatch::GuildMemberOrderItem& back = *popup->mItemList[2];
     ASSERT_TRUE(popup->onHeroPress(back, true));
     back.transform().setPosition(popup->points[0]->position());  // onto slot 0, in reach
     popup->onHeroDrag(back);
@@ -159,7 +159,7 @@ TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
     EXPECT_EQ(sent(kSubmitOrderReq), 0);
 
     // A drop out of reach slides back and changes nothing.
-    features::GuildMemberOrderItem& far = *popup->mItemList[1];
+    features::guildmatch::GuildMemberOrderItem& far = *popup->mItemList[1];
     ASSERT_TRUE(popup->onHeroPress(far, true));
     at(far.transform(), {30, 500, 0});
     popup->onHeroDrag(far);
@@ -185,7 +185,7 @@ TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
 }
 
 TEST_F(MatchMembersTest, MoreFightersThanTheLimitShowNoRows) {
-    auto* popup = open<features::GuildBattleOrderChangePopup>(features::match_paths::kOrderChangePopup.c_str(),
+    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(features::guildmatch::match_paths::kOrderChangePopup.c_str(),
                                                               bundleOf(roles({1, 2, 3, 4})));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->mItemList.empty());

@@ -15,12 +15,12 @@ namespace matchtest {
 
 class MatchPanelTest : public guildtest::GuildPopupTest {
 protected:
-    MatchPanelTest() { features::registerGuildMatchComponents(); }
+    MatchPanelTest() { features::guildmatch::registerGuildMatchComponents(); }
     void TearDown() override {
         app::PlayerData::Instance().guildBase.reset();
-        features::GuildMatchManager::Instance().MatchType = 0;
-        features::GuildMatchManager::Instance().MatchStatus = 0;
-        features::GuildGlobalMatchManager::Instance().MatchType = 0;
+        features::guildmatch::GuildMatchManager::Instance().MatchType = 0;
+        features::guildmatch::GuildMatchManager::Instance().MatchStatus = 0;
+        features::guildmatch::GuildGlobalMatchManager::Instance().MatchType = 0;
     }
     static void guild(module_guild_match::PBGuildMatchBrief* g, int id, int fightResult = 0) {
         g->set_guild_id(id);

@@ -26,14 +26,14 @@ constexpr int kReportFetch = 1053;
 class MatchReportsTest : public guildtest::GuildPopupTest {
 protected:
     MatchReportsTest() {
-        features::registerGuildMatchComponents();
+        features::guildmatch::registerGuildMatchComponents();
         core::LanguageUtil::Init("GuildMatch_FightNum = Fight {0}\n");
     }
     void TearDown() override {
         manager().CloseAllPopups();
         frames(2);
-        features::GuildMatchManager::Instance().Fighting = false;
-        features::GuildGlobalMatchManager::Instance().Fighting = false;
+        features::guildmatch::GuildMatchManager::Instance().Fighting = false;
+        features::guildmatch::GuildGlobalMatchManager::Instance().Fighting = false;
     }
     static module_define::PBRoleDisplay role(int id) {
         module_define::PBRoleDisplay r;
@@ -65,16 +65,16 @@ protected:
         }
         return b;
     }
-    static bool won(const features::GuildMatchReportItemBrief& f) { return f.WinSpt && f.WinSpt->activeSelf(); }
+    static bool won(const features::guildmatch::GuildMatchReportItemBrief& f) { return f.WinSpt && f.WinSpt->activeSelf(); }
 };
 
 TEST_F(MatchReportsTest, LocalRowsTheirMarksAndARefreshThatRebuilds) {
-    auto* popup = open<features::GuildMatchReportPopup>(features::match_paths::kReportPopup.c_str(), bundleOf(localList(3)));
+    auto* popup = open<features::guildmatch::GuildMatchReportPopup>(features::guildmatch::match_paths::kReportPopup.c_str(), bundleOf(localList(3)));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rows().size(), 3u);
     EXPECT_EQ(popup->headers().size(), 2u);
     for (int i = 0; i < 3; ++i) {
-        const features::GuildMatchReportItem& row = *popup->rows()[i];
+        const features::guildmatch::GuildMatchReportItem& row = *popup->rows()[i];
         EXPECT_FLOAT_EQ(row.transform().localPosition().y, -135.0f * i);
         EXPECT_EQ(row._fightNumLb->text(), "Fight " + std::to_string(i + 1));
         ASSERT_EQ(row.fighters().size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(MatchReportsTest, LocalRowsTheirMarksAndARefreshThatRebuilds) {
     // A row replays through the local tournament: the report is fetched first.
     popup->rows()[1]->OnPlayFight();
     EXPECT_EQ(sent(kReportFetch), 1);
-    EXPECT_EQ(features::GuildMatchManager::Instance().requestedReports().count(1001), 1u);
+    EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().requestedReports().count(1001), 1u);
 
     // The next round's list while the popup is open: headers and rows are built again.
     auto next = localList(4);
@@ -105,7 +105,7 @@ TEST_F(MatchReportsTest, CrossServerMarksFollowTheFightsResult) {
         f->set_report_id(50 + result);
     }
     res->add_fight_list();  // no fighters: an empty row that does not react
-    auto* popup = open<features::GuildGlobalMatchReportPopup>(features::match_paths::kGlobalReportPopup.c_str(),
+    auto* popup = open<features::guildmatch::GuildGlobalMatchReportPopup>(features::guildmatch::match_paths::kGlobalReportPopup.c_str(),
                                                               bundleOf(res, true));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rows().size(), 4u);
@@ -117,7 +117,7 @@ TEST_F(MatchReportsTest, CrossServerMarksFollowTheFightsResult) {
     }
     EXPECT_FALSE(popup->rows()[3]->clickable());
     popup->rows()[0]->OnPlayFight();
-    EXPECT_EQ(features::GuildGlobalMatchManager::Instance().requestedReports().count(51), 1u);
+    EXPECT_EQ(features::guildmatch::GuildGlobalMatchManager::Instance().requestedReports().count(51), 1u);
 }
 
 TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) {
@@ -133,10 +133,10 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         bool emptySide;
         bool shown;
     };
-    for (const Case& c : {Case{features::Normal, 1, false, true}, Case{features::Global, 2, false, false},
-                          Case{features::Normal, 1, true, false}, Case{0, 1, false, true}}) {
-        features::GuildMatchManager::Instance().Fighting = true;
-        features::GuildGlobalMatchManager::Instance().Fighting = true;
+    for (const Case& c : {Case{features::guildmatch::Normal, 1, false, true}, Case{features::guildmatch::Global, 2, false, false},
+                          Case{features::guildmatch::Normal, 1, true, false}, Case{0, 1, false, true}}) {
+        features::guildmatch::GuildMatchManager::Instance().Fighting = true;
+        features::guildmatch::GuildGlobalMatchManager::Instance().Fighting = true;
         auto report = std::make_shared<module_fight::PBFightEndReport>();
         report->set_report_type(c.reportType);
         report->mutable_src_client()->add_herolist();
@@ -148,8 +148,8 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         report->set_name2("B");
         core::BundlePtr b = core::Bundle::create();
         b->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
-        if (c.type != 0) b->setValue(features::kGuildMatchTypeKey, c.type);
-        auto* popup = open<features::GuildMatchResultPopup>(features::match_paths::kResultPopup.c_str(), b);
+        if (c.type != 0) b->setValue(features::guildmatch::kGuildMatchTypeKey, c.type);
+        auto* popup = open<features::guildmatch::GuildMatchResultPopup>(features::guildmatch::match_paths::kResultPopup.c_str(), b);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->shown(), c.shown) << c.type << " " << c.reportType;
         if (c.shown) {
@@ -160,14 +160,14 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         const int before = ends;
         popup->onClose();
         EXPECT_EQ(ends, before + 1);
-        EXPECT_EQ(features::GuildMatchManager::Instance().Fighting, c.type != features::Normal);
-        EXPECT_EQ(features::GuildGlobalMatchManager::Instance().Fighting, c.type != features::Global);
+        EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().Fighting, c.type != features::guildmatch::Normal);
+        EXPECT_EQ(features::guildmatch::GuildGlobalMatchManager::Instance().Fighting, c.type != features::guildmatch::Global);
         frames(30);
     }
 }
 
 TEST_F(MatchReportsTest, AMatchReplayEndsOnTheResultPopupOrAtOnceWithoutAReport) {
-    features::installGuildMatch();
+    features::guildmatch::installGuildMatch();
     int ends = 0;
     engine::Subscriptions subs;
     subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_END, [&](int32_t, const core::BundlePtr&) { ++ends; });
@@ -177,30 +177,30 @@ TEST_F(MatchReportsTest, AMatchReplayEndsOnTheResultPopupOrAtOnceWithoutAReport)
     report->mutable_dec_client()->add_herolist();
     core::BundlePtr battle = core::Bundle::create();
     battle->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
-    battle->setValue(features::kGuildMatchTypeKey, static_cast<int>(features::Normal));
-    features::GuildMatchManager::Instance().Fighting = true;
-    battle::FightData& fights = battle::FightData::Instance();
-    fights.SetFightData(battle, 0, battle::FightData::GuildMatch, true);
+    battle->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Normal));
+    features::guildmatch::GuildMatchManager::Instance().Fighting = true;
+    features::battle::FightData& fights = features::battle::FightData::Instance();
+    fights.SetFightData(battle, 0, features::battle::FightData::GuildMatch, true);
     fights.FightEnd(true, nullptr, 0, 0);
     frames(2);
     // The popup holds the battle until it is closed; the replay flag keeps the room waiting.
-    auto* popup = dynamic_cast<features::GuildMatchResultPopup*>(manager().CheckPanelBase(features::match_paths::kResultPopup));
+    auto* popup = dynamic_cast<features::guildmatch::GuildMatchResultPopup*>(manager().CheckPanelBase(features::guildmatch::match_paths::kResultPopup));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(features::GuildMatchManager::Instance().Fighting);
+    EXPECT_TRUE(features::guildmatch::GuildMatchManager::Instance().Fighting);
     popup->onClose();
     EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(features::GuildMatchManager::Instance().Fighting);
+    EXPECT_FALSE(features::guildmatch::GuildMatchManager::Instance().Fighting);
     frames(30);
 
     // Left without a report: the battle ends at once and both flags clear.
-    features::GuildGlobalMatchManager::Instance().Fighting = true;
+    features::guildmatch::GuildGlobalMatchManager::Instance().Fighting = true;
     core::BundlePtr bare = core::Bundle::create();
-    bare->setValue(features::kGuildMatchTypeKey, static_cast<int>(features::Global));
-    fights.SetFightData(bare, 0, battle::FightData::GuildMatch, true);
+    bare->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Global));
+    fights.SetFightData(bare, 0, features::battle::FightData::GuildMatch, true);
     fights.FightEnd(false, nullptr, 0, 0);
     EXPECT_EQ(ends, 2);
-    EXPECT_FALSE(features::GuildGlobalMatchManager::Instance().Fighting);
+    EXPECT_FALSE(features::guildmatch::GuildGlobalMatchManager::Instance().Fighting);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
                    ("vermilion-match-road-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     }
     ~MatchRoad() override {
-        features::setMatchScreens(nullptr);
+        features::guildmatch::setMatchScreens(nullptr);
         m_subs.reset();
         engine::resetAllServices();
         std::error_code ignored;
@@ -73,8 +73,8 @@ protected:
     void start() {
         ASSERT_TRUE(testclient::loadShippedConfig(m_world, m_folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
         testclient::loadShippedTexts();
         gui::registerComponents();
@@ -82,13 +82,13 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerHeroesComponents();
-        features::registerItemsComponents();
-        features::registerGuildComponents();
-        features::registerGuildMatchComponents();
+        features::heroes::registerHeroesComponents();
+        features::items::registerItemsComponents();
+        features::guild::registerGuildComponents();
+        features::guildmatch::registerGuildMatchComponents();
         testclient::buildUiRoot(m_world, m_subs, "match road");
-        features::installGuildMatch();
-        features::installActiveHandlers();  // the tournament opens through the activity notice
+        features::guildmatch::installGuildMatch();
+        features::activities::installActiveHandlers();  // the tournament opens through the activity notice
 
         m_game = testserver::GameWorld::create(m_server);
         testserver::PlayerState account = testserver::sampleAccount("match", "Su Yun", kRole);
@@ -97,7 +97,7 @@ protected:
         // The client's bag as the login would have filled it.
         google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
         for (const testserver::BagItem& item : account.bag) testserver::fillGrid(item, *grids.Add());
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
         m_game->addAccount(account);
         m_game->bindNextConnection("match");
         ASSERT_EQ(testserver::installWorlds(*m_game, "guild,match"), "");
@@ -151,8 +151,8 @@ TEST_F(MatchRoad, KnockoutLineUpOrderedByDragging) {
     // The stage notice goes out on the server's thread, whenever a loaded machine runs it: the
     // frames start once it has reached the client.
     ASSERT_TRUE(net::NetManager::Instance().socket().waitReadable(5000)) << "no stage notice";
-    ASSERT_TRUE(testclient::frameUntil(m_world, [] { return features::GuildMatchManager::Instance().IsOpen(); }));
-    features::GuildMatchManager::Instance().GuildMatchGetInfo("panels/PvpPanel");
+    ASSERT_TRUE(testclient::frameUntil(m_world, [] { return features::guildmatch::GuildMatchManager::Instance().IsOpen(); }));
+    features::guildmatch::GuildMatchManager::Instance().GuildMatchGetInfo("panels/PvpPanel");
     const std::string popups = "UIRoot/PopupCanvas/";
     const std::string order = popups + "GuildBattleOrderChangePopup(Clone)/Center/";
     ASSERT_TRUE(run("waitfor UIRoot/ContentCanvas/GuildMatchFinalPanel(Clone)/Center/Match1/ButtonEnter 10\n"
@@ -200,31 +200,31 @@ TEST_F(MatchRoad, RefusalsOfBothTournamentsChangeNothing) {
                        f2 = testserver::MatchWorld::kSampleFighters[2];
     const RefusalCase cases[] = {
         {"local bid outside bidding", false, {5, 1, 2, 1}, gm::ID_GUILD_MATCH_BID_REQ,
-         [] { features::GuildMatchRequests::GuildMatchBid(10); },
+         [] { features::guildmatch::GuildMatchRequests::GuildMatchBid(10); },
          ec::ERR_GUILD_MATCH_NOT_IN_BID_STAT},
         {"local bid beyond the guild's materials", false, {5, 1, 1, 1}, gm::ID_GUILD_MATCH_BID_REQ,
-         [] { features::GuildMatchRequests::GuildMatchBid(1'000'000); },
+         [] { features::guildmatch::GuildMatchRequests::GuildMatchBid(1'000'000); },
          ec::ERR_PROPS_NOT_ENOUGH},
         {"local room out of range", false, {5, 1, 2, 2}, gm::ID_ENTER_GUILD_MATCH_FIGHT_REQ,
-         [] { features::GuildMatchRequests::GuildMatchGetFightInfo(2); },
+         [] { features::guildmatch::GuildMatchRequests::GuildMatchGetFightInfo(2); },
          ec::ERR_GUILD_MATCH_INDEX},
         {"local order during the fights", false, {5, 1, 3, 2}, gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
-         [&] { features::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GUILD_MATCH_NOT_IN_SET_SQUARE_STAT},
+         [&] { features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GUILD_MATCH_NOT_IN_SET_SQUARE_STAT},
         {"local order of other members", false, {5, 1, 2, 2}, gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
-         [&] { features::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, 4242}); }, ec::ERR_GUILD_MATCH_DECIDE_MEMBER_WRONG_PARAM},
+         [&] { features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, 4242}); }, ec::ERR_GUILD_MATCH_DECIDE_MEMBER_WRONG_PARAM},
         {"cross-server bid outside bidding", true, {9, 1, 3, 1}, ggm::ID_C2S_BIDDING_REQ,
-         [] { features::GuildGlobalMatchRequests::GuildGlobalMatchBid(10); },
+         [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchBid(10); },
          ec::ERR_GGM_NOT_IN_BID_STAT},
         {"cross-server room of another round", true, {9, 1, 8, 2}, ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
-         [] { features::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(3, 0); },
+         [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(3, 0); },
          ec::ERR_GGM_MATCH_TYPE},
         {"cross-server room out of range", true, {9, 1, 8, 2}, ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
-         [] { features::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(2, 4); },
+         [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(2, 4); },
          ec::ERR_GGM_WRONG_MATCH_GROUP_IDX},
         {"cross-server order during the fights", true, {9, 1, 8, 2}, ggm::ID_C2S_SET_ORDER_REQ,
-         [&] { features::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GGM_NOT_IN_PREPARE_STAT},
+         [&] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GGM_NOT_IN_PREPARE_STAT},
         {"cross-server order of other members", true, {9, 1, 4, 2}, ggm::ID_C2S_SET_ORDER_REQ,
-         [&] { features::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({kRole, f0}); }, ec::ERR_GGM_SET_MEMBER_CLIENT_PARAM},
+         [&] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({kRole, f0}); }, ec::ERR_GGM_SET_MEMBER_CLIENT_PARAM},
     };
     for (const RefusalCase& c : cases) {
         m_matches->setMatchStage(c.global, c.stage);

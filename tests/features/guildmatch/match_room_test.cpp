@@ -25,10 +25,10 @@ namespace {
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
-using features::GuildGlobalMatchManager;
-using features::GuildMatchManager;
-using features::MatchRoomButtons;
-using features::MatchRoomRules;
+using features::guildmatch::GuildGlobalMatchManager;
+using features::guildmatch::GuildMatchManager;
+using features::guildmatch::MatchRoomButtons;
+using features::guildmatch::MatchRoomRules;
 
 constexpr int kReportByRoundReq = 16411;
 constexpr int kInspireReq = 16409;
@@ -37,7 +37,7 @@ constexpr int kNewestReportReq = 18447;
 class MatchRoomTest : public guildtest::GuildPopupTest {
 protected:
     MatchRoomTest() {
-        features::registerGuildMatchComponents();
+        features::guildmatch::registerGuildMatchComponents();
         core::LanguageUtil::Init(
             "GuildMatch_Popup_CountDown_End = over\nGuildGlobalMatch_Popup_CountDown_End = global over\n"
             "GuildMatch_Popup_CountDown_Fight = fight {0}\nGuildMatch_Popup_CountDown_SetSquare = set {0}\n"
@@ -96,13 +96,13 @@ protected:
         }
         return b;
     }
-    features::GuildMatchPopup* openLocal(std::shared_ptr<gm::PBMsgEnterGuildMatchFightRes> res) {
-        return open<features::GuildMatchPopup>(features::match_paths::kMatchPopup.c_str(), bundleOf(res));
+    features::guildmatch::GuildMatchPopup* openLocal(std::shared_ptr<gm::PBMsgEnterGuildMatchFightRes> res) {
+        return open<features::guildmatch::GuildMatchPopup>(features::guildmatch::match_paths::kMatchPopup.c_str(), bundleOf(res));
     }
 };
 
 TEST_F(MatchRoomTest, TheRoundGateAsksForANewRoundsReplayAndHoldsTheRoomBack) {
-    features::GuildMatchPopup* room = openLocal(localRoom());
+    features::guildmatch::GuildMatchPopup* room = openLocal(localRoom());
     ASSERT_NE(room, nullptr);
     // At opening the manager's round is taken as seen: nothing is asked.
     EXPECT_EQ(room->mCurrentRound, 1);
@@ -164,15 +164,15 @@ TEST_F(MatchRoomTest, LocalCountdownAndButtonTables) {
         EXPECT_EQ(MatchRoomRules::localButtons(c.own, c.stage, c.decided), c.buttons)
             << "own " << c.own << " stage " << c.stage << " decided " << c.decided;
     }
-    EXPECT_EQ(features::match_kit::secondsTo(10'001, 0), 11);
-    EXPECT_EQ(features::match_kit::secondsTo(0, 5'000), 0);
+    EXPECT_EQ(features::guildmatch::match_kit::secondsTo(10'001, 0), 11);
+    EXPECT_EQ(features::guildmatch::match_kit::secondsTo(0, 5'000), 0);
     EXPECT_EQ(MatchRoomRules::valueUpSprites(250)[2], "bao_2");
     EXPECT_EQ(MatchRoomRules::valueUpSprites(99)[2], "bao_0");
 }
 
 TEST_F(MatchRoomTest, TheRoomDrawsItsStage) {
     // Fight stage with no next round: the end text, the own side's fight group.
-    features::GuildMatchPopup* room = openLocal(localRoom());
+    features::guildmatch::GuildMatchPopup* room = openLocal(localRoom());
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->_countDown->text(), "over");
     EXPECT_EQ(room->shownButtons(), (MatchRoomButtons{false, true, false}));
@@ -203,7 +203,7 @@ TEST_F(MatchRoomTest, TheRoomDrawsItsStage) {
 }
 
 TEST_F(MatchRoomTest, TheInspirationIsConfirmedAndSentOnceAtATime) {
-    features::GuildMatchPopup* room = openLocal(localRoom());
+    features::guildmatch::GuildMatchPopup* room = openLocal(localRoom());
     ASSERT_NE(room, nullptr);
     gm::PBGuildMatchBuff buff;
     buff.set_inspire_type(1);
@@ -214,7 +214,7 @@ TEST_F(MatchRoomTest, TheInspirationIsConfirmedAndSentOnceAtATime) {
     core::BundlePtr b = core::Bundle::create();
     b->setValue("Buff", buff);
     b->setValue("Type", 1);
-    auto* confirm = open<features::GuildMatchConfirmPopup>(features::match_paths::kConfirmPopup.c_str(), b);
+    auto* confirm = open<features::guildmatch::GuildMatchConfirmPopup>(features::guildmatch::match_paths::kConfirmPopup.c_str(), b);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->_content->text(), "|20||5");
     confirm->onClickOk();
@@ -239,8 +239,8 @@ TEST_F(MatchRoomTest, TheInspirationIsConfirmedAndSentOnceAtATime) {
 // A risen inspiration opens the value banner, the attribute display's own popup, with the
 // bonus of the buff the room remembered; an unchanged one opens nothing.
 TEST_F(MatchRoomTest, ARisenInspirationShowsTheValueBanner) {
-    features::registerAttrChangeDisplays();
-    features::GuildMatchPopup* room = openLocal(localRoom());
+    features::growth::registerAttrChangeDisplays();
+    features::guildmatch::GuildMatchPopup* room = openLocal(localRoom());
     ASSERT_NE(room, nullptr);
     auto buffOf = [](int roleValue) {
         gm::PBGuildMatchBuff buff;
@@ -260,10 +260,10 @@ TEST_F(MatchRoomTest, ARisenInspirationShowsTheValueBanner) {
         rb->setValue("Res", std::shared_ptr<const gm::PBMsgGuildMatchInspireRes>(result));
         core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MATCH_INSPIRE, rb);
         frames(2);
-        return dynamic_cast<features::ValueUpEffectPopup*>(manager().CheckPanelBase(features::match_paths::kValueUpPopup));
+        return dynamic_cast<features::growth::ValueUpEffectPopup*>(manager().CheckPanelBase(features::guildmatch::match_paths::kValueUpPopup));
     };
     EXPECT_EQ(reply(1), nullptr) << "nothing rose";
-    features::ValueUpEffectPopup* banner = reply(2);
+    features::growth::ValueUpEffectPopup* banner = reply(2);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->values(), (std::vector<std::string>{"gongji", "jiantou_huang", "bao_12", "txt_%"}));
 }
@@ -278,7 +278,7 @@ TEST_F(MatchRoomTest, CrossServerRoomSidesAndTimer) {
     res->mutable_stat()->set_match_type(GuildGlobalMatchManager::E_MATCH_TYPE_SCORE);
     res->mutable_stat()->mutable_src_guild_info()->set_guild_id(8);
     res->mutable_stat()->mutable_des_guild_info()->set_guild_id(9);
-    auto* room = open<features::GuildGlobalMatchPopup>(features::match_paths::kGlobalMatchPopup.c_str(),
+    auto* room = open<features::guildmatch::GuildGlobalMatchPopup>(features::guildmatch::match_paths::kGlobalMatchPopup.c_str(),
                                                         bundleOf(res, true));
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->getMyGuildIndex(*res), 0);

@@ -26,7 +26,7 @@ namespace {
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
-using features::GuildMatchPlayerGuild;
+using features::guildmatch::GuildMatchPlayerGuild;
 
 constexpr int kMemberInfoReq = 16419;
 constexpr int kGlobalMemberInfoReq = 18457;
@@ -35,7 +35,7 @@ constexpr int kRoleDetailsReq = 1072;
 class MatchTeamViewsTest : public guildtest::GuildPopupTest {
 protected:
     MatchTeamViewsTest() {
-        features::registerGuildMatchComponents();
+        features::guildmatch::registerGuildMatchComponents();
         core::LanguageUtil::Init(
             "Server_Name = Server {0}\nCommon_Num1OfNum2 = {0}/{1}\nGuildMatch_GuildPower = Guild power: {0}\n"
             "GuildMatch_Popup_Player_TotalPower_Fight = Power: {0}\n"
@@ -80,23 +80,23 @@ protected:
         finish->_leaderIconRoot = engine::Ref<engine::Transform>(&finish->transform());
         finish->_memberIconRoot = engine::Ref<engine::Transform>(&finish->transform());
         finish->_win = engine::Ref<engine::GameObject>(engine::GameObject::create("Win", finish->gameObject()));
-        c->_bar = engine::Ref<features::GuildMatchProgressBar>(bar);
-        c->_setSquareView = engine::Ref<features::GuildMatchTeamInfoSetSquare>(square);
-        c->_fightView = engine::Ref<features::GuildMatchTeamInfoFight>(fight);
-        c->_finishView = engine::Ref<features::GuildMatchTeamInfoFinish>(finish);
+        c->_bar = engine::Ref<features::guildmatch::GuildMatchProgressBar>(bar);
+        c->_setSquareView = engine::Ref<features::guildmatch::GuildMatchTeamInfoSetSquare>(square);
+        c->_fightView = engine::Ref<features::guildmatch::GuildMatchTeamInfoFight>(fight);
+        c->_finishView = engine::Ref<features::guildmatch::GuildMatchTeamInfoFinish>(finish);
         c->_flag = engine::Ref<gui::UISprite>(make<gui::UISprite>("Flag", root));
         c->_name = engine::Ref<gui::UILabel>(label("Name", root));
         c->_myGuild = engine::Ref<engine::GameObject>(engine::GameObject::create("Mine", root));
         return c;
     }
     GuildMatchPlayerGuild* localCard() {
-        return card<GuildMatchPlayerGuild, features::GuildMatchProgressBar, features::GuildMatchTeamInfoSetSquare,
-                    features::GuildMatchTeamInfoFight, features::GuildMatchTeamInfoFinish>();
+        return card<GuildMatchPlayerGuild, features::guildmatch::GuildMatchProgressBar, features::guildmatch::GuildMatchTeamInfoSetSquare,
+                    features::guildmatch::GuildMatchTeamInfoFight, features::guildmatch::GuildMatchTeamInfoFinish>();
     }
     GuildMatchPlayerGuild* globalCard() {
-        return card<features::GuildGlobalMatchPlayerGuild, features::GuildGlobalMatchProgressBar,
-                    features::GuildGlobalMatchTeamInfoSetSquare, features::GuildGlobalMatchTeamInfoFight,
-                    features::GuildGlobalMatchTeamInfoFinish>();
+        return card<features::guildmatch::GuildGlobalMatchPlayerGuild, features::guildmatch::GuildGlobalMatchProgressBar,
+                    features::guildmatch::GuildGlobalMatchTeamInfoSetSquare, features::guildmatch::GuildGlobalMatchTeamInfoFight,
+                    features::guildmatch::GuildGlobalMatchTeamInfoFinish>();
     }
 
     static module_define::PBRoleDisplay role(int32_t id, const std::string& name, int64_t power) {
@@ -205,7 +205,7 @@ TEST_F(MatchTeamViewsTest, CardNameFlagAndMissingSide) {
 
 TEST_F(MatchTeamViewsTest, ClickingACardAsksByStage) {
     LocalRoom room = localRoom();
-    features::GuildMatchManager::Instance().CurrentRoomId = 3;
+    features::guildmatch::GuildMatchManager::Instance().CurrentRoomId = 3;
     GuildMatchPlayerGuild* local = localCard();
     local->SetData(2, 0, &room.briefs, &room.fighters, &room.results, false);
     local->OnClickFrame();
@@ -227,7 +227,7 @@ TEST_F(MatchTeamViewsTest, ClickingACardAsksByStage) {
     local->OnClickFrame();
     EXPECT_EQ(net::NetManager::Instance().queue().size(), before);
 
-    features::GuildGlobalMatchManager::Instance().CurrentRoomId = 5;
+    features::guildmatch::GuildGlobalMatchManager::Instance().CurrentRoomId = 5;
     ggm::PBCGuildFightInfo info;
     info.ParseFromString(room.briefs.Get(0).SerializeAsString());
     GuildMatchPlayerGuild* global = globalCard();
@@ -237,8 +237,8 @@ TEST_F(MatchTeamViewsTest, ClickingACardAsksByStage) {
     ASSERT_EQ(globalAsked.size(), 1u);
     EXPECT_EQ(globalAsked[0]->match_group_idx(), 5);
     EXPECT_EQ(globalAsked[0]->guild_id(), 7);
-    features::GuildMatchManager::Instance().CurrentRoomId = -1;
-    features::GuildGlobalMatchManager::Instance().CurrentRoomId = -1;
+    features::guildmatch::GuildMatchManager::Instance().CurrentRoomId = -1;
+    features::guildmatch::GuildGlobalMatchManager::Instance().CurrentRoomId = -1;
 }
 
 TEST_F(MatchTeamViewsTest, InspirationRefreshReachesOnlyTheOwnGuild) {
@@ -267,7 +267,7 @@ TEST_F(MatchTeamViewsTest, InspirationRefreshReachesOnlyTheOwnGuild) {
 TEST_F(MatchTeamViewsTest, FightViewPipsCardsAndBuffs) {
     LocalRoom room = localRoom();
     GuildMatchPlayerGuild* side = localCard();
-    features::GuildMatchTeamInfoFight& fight = *side->_fightView;
+    features::guildmatch::GuildMatchTeamInfoFight& fight = *side->_fightView;
     gm::PBGuildMatchHeroSquareInfo info = room.fighters.Get(0);
     for (auto [energy, lit] : {std::pair{0, 0}, {2, 2}, {9, 3}}) {
         info.set_remain_energy(energy);
@@ -311,7 +311,7 @@ TEST_F(MatchTeamViewsTest, FightViewPipsCardsAndBuffs) {
 TEST_F(MatchTeamViewsTest, FinishViewAndBar) {
     LocalRoom room = localRoom();
     GuildMatchPlayerGuild* side = localCard();
-    features::GuildMatchTeamInfoFinish& finish = *side->_finishView;
+    features::guildmatch::GuildMatchTeamInfoFinish& finish = *side->_finishView;
     finish.SetData(&room.briefs.Get(0), nullptr);
     EXPECT_NE(finish.leaderCard(), nullptr);
     EXPECT_TRUE(finish.memberCards().empty());
@@ -321,7 +321,7 @@ TEST_F(MatchTeamViewsTest, FinishViewAndBar) {
     EXPECT_TRUE(finish._win->activeSelf());
     EXPECT_EQ(text(finish._guildPower), "Guild power: 900");
 
-    features::GuildMatchProgressBar& bar = *side->_bar;
+    features::guildmatch::GuildMatchProgressBar& bar = *side->_bar;
     EXPECT_EQ(bar.Max(), 10);
     bar.setValue(3);
     EXPECT_EQ(text(bar._num), "3/10");
@@ -344,7 +344,7 @@ TEST_F(MatchTeamViewsTest, MemberListSortsByPowerAndShowsTheEmptyState) {
     *res->add_role_display() = role(3, "mid", 500);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMemberInfoRes>(res));
-    auto* popup = open<features::GuildMatchMemberInfoPopup>(features::match_paths::kMemberInfoPopup.c_str(), bundle);
+    auto* popup = open<features::guildmatch::GuildMatchMemberInfoPopup>(features::guildmatch::match_paths::kMemberInfoPopup.c_str(), bundle);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->mItems.size(), 3u);
     EXPECT_EQ(popup->mItems[0]->mRoleId, 2);
@@ -373,10 +373,10 @@ TEST_F(MatchTeamViewsTest, CrossServerMemberListOpensFromItsPath) {
     *res->add_role_display() = role(2, "strong", 900);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMemberInfoRes>(res));
-    auto* popup = open<features::GuildGlobalMatchMemberInfoPopup>(
-        features::match_paths::kGlobalMemberInfoPopup.c_str(), bundle);
+    auto* popup = open<features::guildmatch::GuildGlobalMatchMemberInfoPopup>(
+        features::guildmatch::match_paths::kGlobalMemberInfoPopup.c_str(), bundle);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->twin().type, features::Global);
+    EXPECT_EQ(popup->twin().type, features::guildmatch::Global);
     EXPECT_EQ(popup->mItems.size(), 1u);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-using features::Hero3DScene;
+using features::heroes::Hero3DScene;
 
 class Hero3DSceneTest : public ::testing::Test {
 protected:

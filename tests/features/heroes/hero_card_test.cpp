@@ -21,7 +21,7 @@
 
 namespace {
 
-using features::HeroCard;
+using features::heroes::HeroCard;
 using Size = HeroCard::CardSize;
 
 class HeroCardTest : public herowidgetstest::HeroesTest {
@@ -275,7 +275,7 @@ struct VersionCase {
 TEST_F(HeroCardTest, TheNextFaceVersionCountsUpWrapsAndCarriesTheOwnPhotoBit) {
     const VersionCase cases[] = {{204798, true, 1}, {5, true, 7}, {5, false, 6}, {0, false, 2}};
     for (const VersionCase& c : cases) {
-        EXPECT_EQ(features::HeroPhotoLoad::nextFaceVersion(c.current, c.useSelf), c.next)
+        EXPECT_EQ(features::heroes::HeroPhotoLoad::nextFaceVersion(c.current, c.useSelf), c.next)
             << c.current << (c.useSelf ? " self" : "");
     }
 }
@@ -297,7 +297,7 @@ TEST_F(HeroCardTest, APlayersAvatarIsTheMainHeroWithoutThePhotoBitAndTheStoredPh
     // With bit 0 the stored file is shown; the address is never asked for.
     core::LanguageUtil::Init("PhotoUrl = file:///nowhere/{0}/{1}/{2}\n");
     const std::string file = "photo/12_34_7.png";
-    ASSERT_TRUE(engine::FileSystem::writeBytes(features::HeroPhotoLoad::getTextureSavePath(file),
+    ASSERT_TRUE(engine::FileSystem::writeBytes(features::heroes::HeroPhotoLoad::getTextureSavePath(file),
                                                engine::Texture2D(32, 32).encodeToPNG()));
     role.set_face_version(7);
     card->SetHeroCardFace(&role);
@@ -329,13 +329,13 @@ TEST_F(HeroCardTest, ASlowPhotoArrivingAfterTheCardShowsAnotherHeroIsDroppedAndD
     EXPECT_EQ(card->ItemImg->material(), avatarMaterial);
     EXPECT_EQ(card->ItemImg->mainTexture(), avatarMaterial->mainTexture());
     // Nobody stored the photo either: the card no longer wanted it.
-    EXPECT_FALSE(engine::FileSystem::exists(features::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png")));
+    EXPECT_FALSE(engine::FileSystem::exists(features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png")));
 }
 
 TEST_F(HeroCardTest, ADownloadedPhotoIsStoredAndOlderFacesOfTheRoleGo) {
     photosOn();
     picture("remote/face", 16, 16);
-    const auto save = [](const std::string& p) { return features::HeroPhotoLoad::getTextureSavePath(p); };
+    const auto save = [](const std::string& p) { return features::heroes::HeroPhotoLoad::getTextureSavePath(p); };
     ASSERT_TRUE(engine::FileSystem::writeText(save("photo/1_2_1.png"), "old"));
     ASSERT_TRUE(engine::FileSystem::writeText(save("photo/1_22_1.png"), "other role"));
     HeroCard* card = make(Size::Small);
@@ -367,13 +367,13 @@ TEST_F(HeroCardTest, APhotoThatFailsOrIsTooLargeFallsBackToTheHerosAvatar) {
     frames();
     EXPECT_EQ(card->resId(), 12);
     EXPECT_NE(card->ItemImg->material(), nullptr);
-    EXPECT_FALSE(engine::FileSystem::exists(features::HeroPhotoLoad::getTextureSavePath("photo/1_2_5.png")));
+    EXPECT_FALSE(engine::FileSystem::exists(features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_5.png")));
 }
 
 TEST_F(HeroCardTest, AStoredPhotoThatDoesNotDecodeIsDeletedAndDownloadedAgain) {
     photosOn();
     picture("remote/face", 16, 16);
-    const std::string stored = features::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png");
+    const std::string stored = features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png");
     ASSERT_TRUE(engine::FileSystem::writeText(stored, "not a picture"));
     HeroCard* card = make(Size::Small);
     card->setResPhotoName("file://" + (folder.root / "remote/face").string(), 1001, "photo/1_2_3.png");
@@ -417,11 +417,11 @@ TEST_F(HeroCardTest, TheOrientationRingFollowsTheQuality) {
                                                  {4, "icon_zi"},      {5, "icon_jin"},
                                                  {6, "icon_hong"},    {7, "icon_baiquan"}};
     engine::GameObject* go = engine::GameObject::create("Orientation");
-    auto* o = go->addComponent<features::HeroOrientation>();
+    auto* o = go->addComponent<features::heroes::HeroOrientation>();
     o->m_spriteIcon = engine::GameObject::create("Icon", go)->addComponent<gui::UISprite>();
     o->m_spriteSlot = engine::GameObject::create("Ring", go)->addComponent<gui::UISprite>();
     for (auto [color, ring] : rings) {
-        o->SetData(features::HeroCardInfo{1, "x", color, 1, 1});
+        o->SetData(features::heroes::HeroCardInfo{1, "x", color, 1, 1});
         EXPECT_EQ(o->m_spriteSlot->spriteName(), ring) << color;
     }
     EXPECT_TRUE(o->m_spriteIcon->gameObject()->activeSelf());
@@ -434,8 +434,8 @@ TEST_F(HeroCardTest, TheHeroTextureGivesBackWhatItReplacesAndWhatArrivesAfterIts
     picture("textures/heros/b12", 8, 8);
     engine::GameObject* go = engine::GameObject::create("Picture");
     go->addComponent<gui::UITexture>();
-    auto* spec = go->addComponent<features::HeroTextureSpecify>();
-    spec->m_TextureType = features::HeroTextureType::Body;
+    auto* spec = go->addComponent<features::heroes::HeroTextureSpecify>();
+    spec->m_TextureType = features::heroes::HeroTextureType::Body;
     spec->SetHeroResId(12);
     frames();
     EXPECT_EQ(spec->path(), "textures/heros/h12");
@@ -451,7 +451,7 @@ TEST_F(HeroCardTest, TheHeroTextureGivesBackWhatItReplacesAndWhatArrivesAfterIts
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/h12"), 0);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b12"), 0);
 
-    auto* lone = engine::GameObject::create("Lone")->addComponent<features::HeroTextureSpecify>();
+    auto* lone = engine::GameObject::create("Lone")->addComponent<features::heroes::HeroTextureSpecify>();
     lone->SetHeroResId(77);
     EXPECT_TRUE(log.contains("Cannot find the hero res : 77"));
 }

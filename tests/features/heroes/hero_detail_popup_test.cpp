@@ -26,7 +26,7 @@
 
 namespace {
 
-using features::HeroDetailInfoPopup;
+using features::heroes::HeroDetailInfoPopup;
 using Tab = HeroDetailInfoPopup::TabType;
 
 class HeroDetailPopupTest : public herowidgetstest::PopupTest {
@@ -45,11 +45,11 @@ protected:
         player.level = 50;
         player.fashionId = 19001;
         // The team module's equipment bond texts, read from the same table.
-        features::heroJoinServices().equipJoinText = [](int id) -> std::optional<features::EquipJoinText> {
+        features::heroes::heroJoinServices().equipJoinText = [](int id) -> std::optional<features::heroes::EquipJoinText> {
             auto record = config::DBProtoManager::Instance().GetItem<db_configs::equip_join_config>(
                 config::ConfigFile::equip_join_config, config::DBProtoManager::keyText(id));
             if (!record) return std::nullopt;
-            return features::EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
+            return features::heroes::EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
         };
         own(1, 300101, 30);
         own(5, 1001, 40);
@@ -133,9 +133,9 @@ TEST_F(HeroDetailPopupTest, TabsSwitchByTapAndTheBondPageIsFilledOnce) {
 // marks come from the bond calculator, which marks a worn equipment bond on its copy, so the
 // team's stored list (which the server sends without join ids for it) is not what decides.
 TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTalentsTheirHeight) {
-    auto listed = [](const features::TpDetailJoins& v) {
+    auto listed = [](const features::heroes::TpDetailJoins& v) {
         std::vector<std::tuple<bool, std::string, bool>> out;
-        for (const features::JoinDetailData& j : v.mJoinDatas) out.emplace_back(j.IsHeros, j.mTitle, j.IsActive);
+        for (const features::heroes::JoinDetailData& j : v.mJoinDatas) out.emplace_back(j.IsHeros, j.mTitle, j.IsActive);
         return out;
     };
     // Not in the team: every bond inactive.
@@ -174,7 +174,7 @@ TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTal
     gown->set_join_series_id(31);
     gown->set_join_type(module_hero::E_EQUIP_JOIN);
     app::PlayerData& player = app::PlayerData::Instance();
-    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     p = open({{"packpos", 5}});
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
@@ -215,7 +215,7 @@ TEST_F(HeroDetailPopupTest, ChangeHeroOpensTheChangePopupOnlyForATeamMember) {
     auto* member = list.add_hero_team();
     member->set_team_pos(2);
     member->set_pack_pos(5);
-    app::PlayerData::Instance().heroTeam = std::make_unique<features::HeroTeam>(list);
+    app::PlayerData::Instance().heroTeam = std::make_unique<app::hero_data::HeroTeam>(list);
     p = open({{"packpos", 5}});
     ASSERT_TRUE(tapAt(p, "Buttons/ChangeHero"));
     frames(2);
@@ -229,12 +229,12 @@ TEST_F(HeroDetailPopupTest, ChangeHeroOpensTheChangePopupOnlyForATeamMember) {
 
     // A support member opens it on its support slot.
     app::PlayerData& player = app::PlayerData::Instance();
-    player.heroTeam = std::make_unique<features::HeroTeam>(module_hero::PBHeroTeamList{});
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(module_hero::PBHeroTeamList{});
     module_hero::PBHeroSupportTeamList support;
     auto* helper = support.add_support_team();
     helper->set_team_pos(4);
     helper->set_pack_pos(5);
-    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     p = open({{"packpos", 5}});
     ASSERT_TRUE(tapAt(p, "Buttons/ChangeHero"));
     frames(2);

@@ -14,15 +14,15 @@
 
 namespace {
 
-using features::HeroGridItem;
-using features::HeroGridList;
+using features::heroes::HeroGridItem;
+using features::heroes::HeroGridList;
 
 class HeroGridTest : public controlstest::TouchTest {
 protected:
     HeroGridTest() {
         engine::Log::setConsoleOutput(false);
         gui::registerComponents();
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         engine::GameObject* t = engine::GameObject::create("ItemTemplate");
         t->setActive(false);
@@ -164,13 +164,13 @@ TEST_F(HeroGridTest, AHeldSlotRemovesItsHeroOnlyAfterTheHintAndTwentyUnitsDown) 
     for (auto [down, removes] : cases) {
         SCOPED_TRACE(down);
         engine::GameObject* go = button("Slot");
-        auto* slot = go->addComponent<features::HeroSelectedComponent>();
+        auto* slot = go->addComponent<features::heroes::HeroSelectedComponent>();
         engine::GameObject* tip = engine::GameObject::create("Tip", go);
         tip->setActive(false);
-        slot->removeTip = tip->addComponent<features::HeroRemoveTip>();
+        slot->removeTip = tip->addComponent<features::heroes::HeroRemoveTip>();
         slot->heroId(1);  // no tables: the slot holds no valid hero, so the hint stays hidden
         int removed = 0;
-        slot->onRemove = [&removed](features::HeroSelectedComponent&) { ++removed; };
+        slot->onRemove = [&removed](features::heroes::HeroSelectedComponent&) { ++removed; };
         const engine::Vec2 at = screenOf(go);
         input().touchDown(0, at);
         frames(4, 0.1);
@@ -196,10 +196,10 @@ TEST_F(HeroGridTest, AHeldSlotRemovesItsHeroOnlyAfterTheHintAndTwentyUnitsDown) 
 namespace {
 
 TEST_F(HeroGridTest, TwoCardsOverASlotLeaveTheOneStillInsideAsTheReplacement) {
-    auto* slot = engine::GameObject::create("Slot")->addComponent<features::HeroSelectedComponent>();
+    auto* slot = engine::GameObject::create("Slot")->addComponent<features::heroes::HeroSelectedComponent>();
     auto drag = [](const char* name, int pos) {
         engine::GameObject* go = engine::GameObject::create(name);
-        auto* d = go->addComponent<features::HeroDragComponent>();
+        auto* d = go->addComponent<features::heroes::HeroDragComponent>();
         d->heroPos = pos;
         return go->addComponent<engine::BoxCollider>();
     };

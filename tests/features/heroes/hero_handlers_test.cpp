@@ -24,7 +24,7 @@ public:
                            MsgID::HERO_BAG_UPDATE, MsgID::HEROTRAIN_NOTIFY}) {
             core::MsgManager::Instance().AddMsgHandler(id, this);
         }
-        features::HeroDotHooks& dots = features::heroDotHooks();
+        features::heroes::HeroDotHooks& dots = features::heroes::heroDotHooks();
         dots.onRefreshInfo = [this] { lines.push_back("dot info"); };
         dots.onRefreshXinji = [this] { lines.push_back("dot xinji"); };
         dots.onEquipChangeRefresh = [this](bool same) {
@@ -60,7 +60,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadTables());
         for (auto [pos, id] : std::vector<std::pair<int, int>>{{1, 300101}, {2, 1001}, {3, 1003}, {4, 1005}})
             player().heroPackage.emplace(pos, hero(pos, id, 10));
-        features::installHeroHandlers();
+        features::heroes::installHeroHandlers();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -150,7 +150,7 @@ TEST_F(HeroHandlersTest, ProtectAndCombineRepliesPostTheirMessages) {
 }
 
 TEST_F(HeroHandlersTest, TheNoticeTable) {
-    player().heroTeam = std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}),
+    player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}),
                                                              &player().heroPackage);
     module_hero::PBMsgHeroNotify notice;
     module_hero::PBHero fightOnly;

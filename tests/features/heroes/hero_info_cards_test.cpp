@@ -9,8 +9,8 @@
 
 namespace {
 
-using features::HeroSimpleInfoCard;
-using features::HeroSimpleInfoListCreater;
+using features::heroes::HeroSimpleInfoCard;
+using features::heroes::HeroSimpleInfoListCreater;
 
 class HeroInfoCardsTest : public herowidgetstest::HeroesTest {
 protected:
@@ -69,13 +69,13 @@ TEST_F(HeroInfoCardsTest, ACardKeepsItsHeroCardAcrossInfos) {
     info.set_hero_id(1001);
     info.set_hero_level(3);
     card->SetInfo(&info);
-    features::HeroCard* hero = card->card();
+    features::heroes::HeroCard* hero = card->card();
     ASSERT_NE(hero, nullptr);
     info.set_hero_id(1002);
     card->SetInfo(&info);
     EXPECT_EQ(card->card(), hero);
     EXPECT_EQ(hero->heroId(), 1002);
-    EXPECT_EQ(card->gameObject()->getComponentsInChildren<features::HeroCard>(true).size(), 1u);
+    EXPECT_EQ(card->gameObject()->getComponentsInChildren<features::heroes::HeroCard>(true).size(), 1u);
     card->SetInfo(nullptr);
     EXPECT_TRUE(log.contains("HeroSimpleInfoCard.SetInfo()->param:PBHeroSimpleInfo is null."));
 }

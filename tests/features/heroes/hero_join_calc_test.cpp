@@ -6,8 +6,8 @@
 namespace heroestest {
 namespace {
 
-using features::HeroJoinCalc;
-using features::HeroStatus;
+using features::heroes::HeroJoinCalc;
+using features::heroes::HeroStatus;
 
 module_hero::PBJoin join(int series, std::vector<int> ids, module_hero::E_JOIN_TYPE type) {
     module_hero::PBJoin j;
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(HeroJoinCalcTest, MemberBondsFollowTheSeriesWithTheServersEntries) {
     makeBondPlayer(bondTeam({join(12, {1201}, module_hero::E_HERO_JOIN)}));
-    std::vector<features::HeroTeamJoinData> datas = calc().GetHeroTeamJoinDatas();
+    std::vector<features::heroes::HeroTeamJoinData> datas = calc().GetHeroTeamJoinDatas();
     ASSERT_EQ(datas.size(), 3u);
     EXPECT_EQ(datas[0].heroId, 300101);
     EXPECT_EQ(datas[1].heroPos, 2);
@@ -96,8 +96,8 @@ TEST_F(HeroJoinCalcTest, ARepeatedServerSeriesKeepsTheFirstEntry) {
 
 TEST_F(HeroJoinCalcTest, TheMainHeroineStandsForBothOfHerSeries) {
     makeBondPlayer(bondTeam({}));
-    const features::SeriesHeroes members = calc().GetTeamHerosDict(-1);
-    const features::SeriesHeroes expected = {{3001, 300101}, {3002, 300101}, {1, 1001}, {3, 1003}};
+    const features::heroes::SeriesHeroes members = calc().GetTeamHerosDict(-1);
+    const features::heroes::SeriesHeroes expected = {{3001, 300101}, {3002, 300101}, {1, 1001}, {3, 1003}};
     EXPECT_EQ(members, expected);
     EXPECT_EQ(calc().GetTeamHerosDict(0).front(), (std::pair<int, int>{1, 1001}));
 }
@@ -108,7 +108,7 @@ struct Advice {
     std::vector<int> heroIds;
 };
 
-void expectAdvice(const std::vector<features::HeroJoinAdviceData>& got,
+void expectAdvice(const std::vector<features::heroes::HeroJoinAdviceData>& got,
                   const std::vector<Advice>& expected) {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -157,7 +157,7 @@ TEST_F(HeroJoinCalcTest, SupportCheck) {
     // Every owned hero in the main team.
     player().heroPackage.clear();
     player().heroPackage.emplace(1, hero(1, 300101));
-    player().heroTeam = std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+    player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
     EXPECT_FALSE(calc().canSupport());
     player().heroPackage.clear();
     EXPECT_FALSE(calc().canSupport());

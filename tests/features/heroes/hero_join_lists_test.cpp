@@ -28,7 +28,7 @@
 namespace heroestest {
 namespace {
 
-using features::JoinBarBase;
+using features::heroes::JoinBarBase;
 
 class HeroJoinListsTest : public HeroesTest {
 protected:
@@ -68,21 +68,21 @@ protected:
             builder.add(ConfigFile::hero_series_config, s);
         }
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroTalentConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         gui::registerComponents();
-        features::registerHeroesComponents();
-        features::registerItemsComponents();  // the item member's card
+        features::heroes::registerHeroesComponents();
+        features::items::registerItemsComponents();  // the item member's card
         core::LanguageUtil::Init("HeroEvolution_TalentUnlock = opens at {0}\n"
                                  "HeroSupPopup_Heros_Join = Bonds of {0}\n");
-        features::heroJoinServices().equipJoinText = [](int id) {
-            return id == 901 ? std::optional(features::EquipJoinText{"gown bond", "wear it", 5001})
+        features::heroes::heroJoinServices().equipJoinText = [](int id) {
+            return id == 901 ? std::optional(features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
                              : std::nullopt;
         };
-        features::heroJoinServices().showPopup = [this](const std::string& path, core::BundlePtr b) {
+        features::heroes::heroJoinServices().showPopup = [this](const std::string& path, core::BundlePtr b) {
             opened.emplace_back(path, b ? b->getValue<int>("item_id") : 0);
         };
-        features::heroJoinServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
+        features::heroes::heroJoinServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
             opened.emplace_back(path, b->getValue<int>("heroPos"));
         };
     }
@@ -102,7 +102,7 @@ protected:
     // The member cards' x positions of a bar, from the scene (not from the bar's own list).
     static std::vector<float> cardXs(JoinBarBase& bar) {
         std::vector<float> xs;
-        for (features::HeroJoinCard* card : bar.gameObject()->getComponentsInChildren<features::HeroJoinCard>(false))
+        for (features::heroes::HeroJoinCard* card : bar.gameObject()->getComponentsInChildren<features::heroes::HeroJoinCard>(false))
             xs.push_back(card->transform().localPosition().x);
         return xs;
     }
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(HeroJoinListsTest, TheTeamListReusesItsBarsAndSizesItsBackground) {
-    auto* list = makeList<features::TpTeamJoins>("panels/joins/TpTeamJoinBar");
+    auto* list = makeList<features::heroes::TpTeamJoins>("panels/joins/TpTeamJoinBar");
     list->SetContent(1801, 0);
     ASSERT_EQ(list->shownBars().size(), 6u);
     EXPECT_EQ(list->shownBars()[5]->transform().localPosition().y, -550);
@@ -128,7 +128,7 @@ TEST_F(HeroJoinListsTest, TheTeamListReusesItsBarsAndSizesItsBackground) {
 }
 
 TEST_F(HeroJoinListsTest, ARefilledBarShowsOnlyTheNewMembers) {
-    auto* list = makeList<features::TpTeamJoins>("panels/joins/TpTeamJoinBar");
+    auto* list = makeList<features::heroes::TpTeamJoins>("panels/joins/TpTeamJoinBar");
     list->SetContent(1003, 0);  // bond 13 first: series 3, 4 and 5
     ASSERT_FALSE(list->shownBars().empty());
     EXPECT_EQ(cardXs(*list->shownBars()[0]), (std::vector<float>{-210, -140, -70}));
@@ -140,7 +140,7 @@ TEST_F(HeroJoinListsTest, ARefilledBarShowsOnlyTheNewMembers) {
 TEST_F(HeroJoinListsTest, ASupportSectionIsBuiltOnceAndRecolouredFromTheRecords) {
     module_hero::PBHeroTeamList team = teamList({{0, 1, 0}, {1, 2, 1}});
     makeBondPlayer(team);
-    auto* section = makeList<features::HeroJoinInfos>("panels/joins/TpDetailJoinBar");
+    auto* section = makeList<features::heroes::HeroJoinInfos>("panels/joins/TpDetailJoinBar");
     section->mLabelTitle = engine::GameObject::create("Title", section->gameObject())->addComponent<gui::UILabel>();
     EXPECT_EQ(section->SetContent(1), 390) << "two hero bonds and the gown: 3 x 110 + 60";
     EXPECT_EQ(section->mLabelTitle->text(), "Bonds of hero 1001");
@@ -159,7 +159,7 @@ TEST_F(HeroJoinListsTest, ASupportSectionIsBuiltOnceAndRecolouredFromTheRecords)
     };
     luck(0, true);
     luck(2, false);
-    auto* own = makeList<features::HeroJoinInfos>("panels/joins/TpDetailJoinBar");
+    auto* own = makeList<features::heroes::HeroJoinInfos>("panels/joins/TpDetailJoinBar");
     own->SetContent(0);
     ASSERT_EQ(own->mJoinDatas.size(), 1u);
     EXPECT_FALSE(own->mJoinDatas[0].IsActive);
@@ -175,7 +175,7 @@ TEST_F(HeroJoinListsTest, ASupportSectionIsBuiltOnceAndRecolouredFromTheRecords)
 
 TEST_F(HeroJoinListsTest, TheDetailListsOwnBondsShowTheJoinButtonAndTheHint) {
     makeBondPlayer(teamList({{0, 1, 0}}));
-    auto* list = makeList<features::TpDetailJoins>("panels/joins/TpDetailJoinBar");
+    auto* list = makeList<features::heroes::TpDetailJoins>("panels/joins/TpDetailJoinBar");
     list->mBtnJoin = engine::GameObject::create("Btn", list->gameObject());
     list->mGoTips = engine::GameObject::create("Tips", list->gameObject());
     module_card_luck::PBCardLuckInfo none;
@@ -198,7 +198,7 @@ TEST_F(HeroJoinListsTest, TheDetailListsOwnBondsShowTheJoinButtonAndTheHint) {
 }
 
 TEST_F(HeroJoinListsTest, AMemberCardOpensTheSourceOfItsSoulOrItem) {
-    auto* list = makeList<features::TpTeamJoins>("panels/joins/TpTeamJoinBar");
+    auto* list = makeList<features::heroes::TpTeamJoins>("panels/joins/TpTeamJoinBar");
     list->SetContent(1001, 0);  // bond 11 (1001, 1002), bond 12, the gown (5001)
     ASSERT_EQ(list->shownBars().size(), 3u);
     list->shownBars()[0]->cards()[1]->OnClick();
@@ -210,7 +210,7 @@ TEST_F(HeroJoinListsTest, AMemberCardOpensTheSourceOfItsSoulOrItem) {
 }
 
 TEST_F(HeroJoinListsTest, AnotherPlayersHeroWithoutBondDataChangesNothing) {
-    auto* list = makeList<features::UserJoins>("panels/joins/UserJoinBar");
+    auto* list = makeList<features::heroes::UserJoins>("panels/joins/UserJoinBar");
     module_hero::PBHeroDetailInfo info;
     info.mutable_simple_info()->set_hero_id(1001);
     engine::LogCapture log;
@@ -231,11 +231,11 @@ TEST_F(HeroJoinListsTest, AnotherPlayersHeroWithoutBondDataChangesNothing) {
 
 TEST_F(HeroJoinListsTest, TalentsLockAboveTheShownEvolution) {
     engine::GameObject* go = engine::GameObject::create("Talents");
-    auto* list = go->addComponent<features::TpTeamTalent>();
+    auto* list = go->addComponent<features::heroes::TpTeamTalent>();
     list->mFramWidget = engine::GameObject::create("Frame", go)->addComponent<gui::UISprite>();
     engine::GameObject* bar = engine::Templates::instantiate("panels/joins/TpTeamTalentBar", go);
     ASSERT_NE(bar, nullptr);
-    list->mTpTalentBar = bar->getComponent<features::TpTeamTalentBar>();
+    list->mTpTalentBar = bar->getComponent<features::heroes::TpTeamTalentBar>();
 
     EXPECT_EQ(list->SetTalentDetails(7, 2), 255);
     EXPECT_EQ(list->mFramWidget->height(), 290);

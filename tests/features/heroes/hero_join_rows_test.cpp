@@ -16,8 +16,8 @@
 namespace heroestest {
 namespace {
 
-using features::JoinDetailData;
-namespace joinrows = features::joinrows;
+using features::heroes::JoinDetailData;
+namespace joinrows = features::heroes::joinrows;
 
 class HeroJoinRowsTest : public HeroesTest {
 protected:
@@ -32,8 +32,8 @@ protected:
         core::LanguageUtil::Init(
             "EquipProps_PropsValue0 = {0}%\nDefineJoinPopup_PropertyAddValue = {0} +{1}\n");
         // Equipment bond 901 asks for item 5001; any other id has no record.
-        features::heroJoinServices().equipJoinText = [](int id) {
-            return id == 901 ? std::optional(features::EquipJoinText{"gown bond", "wear it", 5001})
+        features::heroes::heroJoinServices().equipJoinText = [](int id) {
+            return id == 901 ? std::optional(features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
                              : std::nullopt;
         };
     }
@@ -76,7 +76,7 @@ TEST_F(HeroJoinRowsTest, TableRowsFollowTheSeriesAndTheTeamsServerEntries) {
     EXPECT_FALSE(joinrows::tableRows(777, {})) << "no hero record: no rows at all";
 
     // Without the equipment bond's record the row is left out.
-    features::heroJoinServices().equipJoinText = [](int) { return std::nullopt; };
+    features::heroes::heroJoinServices().equipJoinText = [](int) { return std::nullopt; };
     EXPECT_EQ(joinrows::tableRows(1001, {})->size(), 2u);
 }
 

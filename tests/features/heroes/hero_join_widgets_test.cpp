@@ -20,7 +20,7 @@
 namespace heroestest {
 namespace {
 
-using features::HeroStatus;
+using features::heroes::HeroStatus;
 
 // Records the press and drag notifications delivered to its object.
 class DragProbe : public engine::Behaviour {
@@ -42,18 +42,18 @@ class HeroJoinWidgetsTest : public HeroesTest {
 protected:
     void SetUp() override {
         gui::registerComponents();
-        features::registerHeroJoinComponents();
+        features::heroes::registerHeroJoinComponents();
         core::LanguageUtil::Init(
             "Hero_Join_Gained = {1}\nHero_Join_Lost = {1}\nCommon_Num1OfNum2 = {0}/{1}\n"
             "EquipProps_PropsValue0 = {0}%\nDefineJoinPopup_PropertyAddValue = {0} +{1}\n"
             "Hero_No_Gain = Get\nHero_In_Team = Place\nCommon_Progress = {0}/{1}\n"
             "Common_Cn_Comma = ;\nHero_Join_Advice = Joins {0}\n");
-        features::resetHeroJoinServices();
-        features::heroJoinServices().showPopup = [this](const std::string& path,
+        features::heroes::resetHeroJoinServices();
+        features::heroes::heroJoinServices().showPopup = [this](const std::string& path,
                                                         core::BundlePtr bundle) {
             opened.emplace_back(path, bundle);
         };
-        features::heroJoinServices().closePopup = [this](const std::string& path) {
+        features::heroes::heroJoinServices().closePopup = [this](const std::string& path) {
             closed.push_back(path);
         };
     }
@@ -62,15 +62,15 @@ protected:
     }
 
     // A member row whose bond labels print one line of 10 units per line of text.
-    features::HeroJoinSimple* makeRow() {
+    features::heroes::HeroJoinSimple* makeRow() {
         engine::GameObject* row = engine::GameObject::create("row", nullptr);
-        auto* simple = row->addComponent<features::HeroJoinSimple>();
+        auto* simple = row->addComponent<features::heroes::HeroJoinSimple>();
         simple->m_nameLabel = child<gui::UILabel>(*row, "name");
         simple->m_progressLabel = child<gui::UILabel>(*row, "progress");
         simple->m_level = child<gui::UILabel>(*row, "level");
         simple->m_hpLabel = child<gui::UILabel>(*row, "hp");
         simple->m_bkg = child<gui::UISprite>(*row, "bkg");
-        simple->m_bkg->setHeight(features::HeroJoinSimple::BKG_MIN_HEIGHT);
+        simple->m_bkg->setHeight(features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT);
         simple->m_arrow = child<gui::UISprite>(*row, "arrow");
         engine::GameObject* joins = engine::GameObject::create("joins", row);
         simple->m_joinsGo = joins;
@@ -123,11 +123,11 @@ TEST_F(HeroJoinWidgetsTest, BondLabelsStackByHeightAndTheRowExpandsToFitThem) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
     player().heroPackage.emplace(2, hero(2, 1001, 7));
 
-    features::HeroJoinSimple* row = makeRow();
+    features::heroes::HeroJoinSimple* row = makeRow();
     std::vector<std::string> calls;
     row->setCallBack([&] { calls.push_back("callback"); });
     step();  // start
-    features::HeroTeamJoinData data(2, 1001);
+    features::heroes::HeroTeamJoinData data(2, 1001);
     for (int id : {11, 12, 13}) {
         module_hero::PBJoin join;
         join.set_join_series_id(id);
@@ -165,7 +165,7 @@ TEST_F(HeroJoinWidgetsTest, BondLabelsStackByHeightAndTheRowExpandsToFitThem) {
     EXPECT_FALSE(row->IsShowDetail());
     EXPECT_FALSE(row->m_joinsGo->activeSelf());
     step(8);
-    EXPECT_EQ(row->ItemHeight(), features::HeroJoinSimple::BKG_MIN_HEIGHT);
+    EXPECT_EQ(row->ItemHeight(), features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT);
 
     row->onPress(true);
     row->onDrag({0, 12});
@@ -175,15 +175,15 @@ TEST_F(HeroJoinWidgetsTest, BondLabelsStackByHeightAndTheRowExpandsToFitThem) {
 TEST_F(HeroJoinWidgetsTest, ARowWithoutBondsNeverExpands) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
     player().heroPackage.emplace(3, hero(3, 1004));
-    features::HeroJoinSimple* row = makeRow();
+    features::heroes::HeroJoinSimple* row = makeRow();
     step();
-    row->SetData(features::HeroTeamJoinData(3, 1004));
+    row->SetData(features::heroes::HeroTeamJoinData(3, 1004));
     EXPECT_EQ(row->m_progressLabel->text(), "0/0");
     EXPECT_FALSE(row->m_arrow->gameObject()->activeSelf());
     row->setIsShowDetail(!row->IsShowDetail());
     EXPECT_FALSE(row->IsShowDetail());
     step(8);
-    EXPECT_EQ(row->ItemHeight(), features::HeroJoinSimple::BKG_MIN_HEIGHT);
+    EXPECT_EQ(row->ItemHeight(), features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT);
 }
 
 TEST_F(HeroJoinWidgetsTest, TheMainHeroinesRowShowsTheRoleNameAndHerFashion) {
@@ -192,13 +192,13 @@ TEST_F(HeroJoinWidgetsTest, TheMainHeroinesRowShowsTheRoleNameAndHerFashion) {
     player().roleName = "Consort Lin";
     player().fashionId = 77;
     std::vector<std::string> cards;
-    features::heroJoinServices().makeSmallCard = [&](engine::Transform&, int heroId, int fashion) {
+    features::heroes::heroJoinServices().makeSmallCard = [&](engine::Transform&, int heroId, int fashion) {
         cards.push_back(std::to_string(heroId) + " " + std::to_string(fashion));
     };
-    features::HeroJoinSimple* row = makeRow();
+    features::heroes::HeroJoinSimple* row = makeRow();
     row->m_cardParent = &row->transform();
     step();
-    row->SetData(features::HeroTeamJoinData(1, 300101));
+    row->SetData(features::heroes::HeroTeamJoinData(1, 300101));
     EXPECT_EQ(row->m_nameLabel->text(), "Consort Lin");
     EXPECT_EQ(cards, std::vector<std::string>{"300101 77"});
 }
@@ -223,7 +223,7 @@ TEST_P(PropertyTextTest, ValuesAndDecimals) {
     }
     ASSERT_NO_FATAL_FAILURE(loadTables());
     config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
-    EXPECT_EQ(features::getPropertyDes(GetParam().type, GetParam().value), GetParam().expected);
+    EXPECT_EQ(features::heroes::getPropertyDes(GetParam().type, GetParam().value), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class HeroJoinAdviceTest : public HeroJoinWidgetsTest {
 protected:
-    features::HeroJoinAdvice* makeAdvice() {
+    features::heroes::HeroJoinAdvice* makeAdvice() {
         engine::GameObject* row = engine::GameObject::create("advice", nullptr);
-        auto* advice = row->addComponent<features::HeroJoinAdvice>();
+        auto* advice = row->addComponent<features::heroes::HeroJoinAdvice>();
         advice->m_nameLabel = child<gui::UILabel>(*row, "name");
         advice->m_joinLabel = child<gui::UILabel>(*row, "join");
         advice->m_progressLabel = child<gui::UILabel>(*row, "progress");
@@ -269,7 +269,7 @@ TEST_F(HeroJoinAdviceTest, StatusTable) {
     soul.set_combinecount(30);
     builder.add(ConfigFile::soul_config, soul);
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
     for (int pos : {4, 9}) {
         module_props::PBPropsGrid2 grid;
         grid.set_pos(pos);
@@ -278,7 +278,7 @@ TEST_F(HeroJoinAdviceTest, StatusTable) {
         player().soulPackage.emplace(pos, grid);
     }
 
-    features::HeroJoinAdvice* advice = makeAdvice();
+    features::heroes::HeroJoinAdvice* advice = makeAdvice();
     step();
     advice->SetData({1006, HeroStatus::NotGain, {1001, 1003}});
     EXPECT_TRUE(advice->m_btnGet->activeSelf());
@@ -308,7 +308,7 @@ TEST_F(HeroJoinAdviceTest, StatusTable) {
 
 TEST_F(HeroJoinAdviceTest, AnIdleHeroGoesToTheTeamPanelAndTheRosterCloses) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    features::HeroJoinAdvice* advice = makeAdvice();
+    features::heroes::HeroJoinAdvice* advice = makeAdvice();
     step();
     // The last id has no record: the separator stays at the end.
     advice->SetData({1012, HeroStatus::Idle, {1001, 5555}});

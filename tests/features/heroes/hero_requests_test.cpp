@@ -34,7 +34,7 @@
 
 namespace {
 
-using features::HeroRequests;
+using features::heroes::HeroRequests;
 
 class HeroRequestsTest : public ::testing::Test {
 protected:
@@ -111,7 +111,7 @@ TEST_F(HeroRequestsTest, TheSoulCombineAndTheFaceVersionCarryTheirFields) {
     EXPECT_FALSE(guard.pending());
 
     app::PlayerData::Instance().Face_Version = 5;
-    EXPECT_TRUE(features::HeroPhotoLoad::onChangeVersion(true));
+    EXPECT_TRUE(features::heroes::HeroPhotoLoad::onChangeVersion(true));
     auto frames = received(2);
     ASSERT_EQ(frames.size(), 2u);
     auto combine = frames[0].as<module_hero::PBMsgHeroComposeReq>();
@@ -131,11 +131,11 @@ namespace {
 
 TEST_F(HeroRequestsTest, APlayerEntryKeepsOneAvatarAndItsTouchAsksForTheLatestRole) {
     gui::registerComponents();
-    features::registerHeroesComponents();
+    features::heroes::registerHeroesComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     core::LanguageUtil::Init("Server_Name = S{0}\n");
     engine::GameObject* go = engine::GameObject::create("Entry");
-    auto* entry = go->addComponent<features::HeroItembase>();
+    auto* entry = go->addComponent<features::heroes::HeroItembase>();
     engine::GameObject* icon = engine::GameObject::create("Icon", go);
     entry->_iconRoot = &icon->transform();
     entry->_playerNameLb = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
@@ -144,11 +144,11 @@ TEST_F(HeroRequestsTest, APlayerEntryKeepsOneAvatarAndItsTouchAsksForTheLatestRo
     role.set_erating_id(2005);
     role.set_role_name("[ff0000]Mei");
     entry->setCard(role, " - ");
-    features::HeroCard* avatar = entry->card();
+    features::heroes::HeroCard* avatar = entry->card();
     role.set_role_id(22);
     entry->setCard(role, " - ");
     EXPECT_EQ(entry->card(), avatar);
-    EXPECT_EQ(icon->getComponentsInChildren<features::HeroCard>(true).size(), 1u);
+    EXPECT_EQ(icon->getComponentsInChildren<features::heroes::HeroCard>(true).size(), 1u);
     EXPECT_EQ(entry->_playerNameLb->text(), "S5 - " + gui::escapeMarkup("[ff0000]Mei"));
 
     gui::UIEventListener::Get(*icon)->onClick();

@@ -18,7 +18,7 @@ namespace {
 class HeroScreensBindTest : public herowidgetstest::PopupTest {
 protected:
     HeroScreensBindTest() {
-        shop::registerDrawCardOnePanel();
+        features::shop::registerDrawCardOnePanel();
         module_hero::PBHero hero;
         hero.set_pack_pos(1);
         hero.mutable_base_info()->set_hero_id(300101);
@@ -39,12 +39,12 @@ TEST_F(HeroScreensBindTest, EveryShippedHeroScreenBindsItsTemplateWithoutAMiss) 
         core::BundlePtr bundle;
     };
     const Case cases[] = {
-        {features::HeroDetailInfoPopup::kPath, false, detail},
-        {features::HeroSelectPopup::kPath, false, nullptr},
-        {features::HeroSortPopup::kPath, false, nullptr},
-        {features::PartnerChangePopup::kPath, false, nullptr},
-        {features::PartnerPopup::kPath, false, nullptr},
-        {shop::DrawCardOnePanel::kPath, true, obtained},
+        {features::heroes::HeroDetailInfoPopup::kPath, false, detail},
+        {features::heroes::HeroSelectPopup::kPath, false, nullptr},
+        {features::heroes::HeroSortPopup::kPath, false, nullptr},
+        {features::heroes::PartnerChangePopup::kPath, false, nullptr},
+        {features::heroes::PartnerPopup::kPath, false, nullptr},
+        {features::shop::DrawCardOnePanel::kPath, true, obtained},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using features::HeroSelectPopup;
+using features::heroes::HeroSelectPopup;
 
 class HeroSelectPopupTest : public herowidgetstest::PopupTest {
 protected:
@@ -37,7 +37,7 @@ protected:
         auto* m = team.add_hero_team();
         m->set_team_pos(0);
         m->set_pack_pos(1);
-        player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     }
     HeroSelectPopup* open(int selectCount, const char* listKey = nullptr, std::vector<int> list = {}) {
         auto bundle = core::Bundle::create();
@@ -56,7 +56,7 @@ protected:
     }
     // Taps the shown card of the pack position.
     bool tapHero(int packPos) {
-        for (features::ItemListHero* card : popup()->shownCards()) {
+        for (features::items::ItemListHero* card : popup()->shownCards()) {
             if (card->heroPos() != packPos) continue;
             const bool tapped = engine::tap(*card->gameObject());
             frames(2);
@@ -177,7 +177,7 @@ TEST_F(HeroSelectPopupTest, TheSortPopupsOrderListsTheWholePackageWhateverTheTab
     EXPECT_EQ(p->tabIndex(), HeroSelectPopup::TabIndex::Attack);
     ASSERT_TRUE(tapAt(*p->gameObject(), "Sort"));
     frames(4);
-    ui::PanelBase* sort = manager().CheckPanelBase(features::HeroSortPopup::kPath);
+    ui::PanelBase* sort = manager().CheckPanelBase(features::heroes::HeroSortPopup::kPath);
     ASSERT_NE(sort, nullptr);
     ASSERT_TRUE(tapAt(*sort->gameObject(), "Keys/hp"));
     ASSERT_TRUE(tapAt(*sort->gameObject(), "Orders/increase"));
@@ -186,7 +186,7 @@ TEST_F(HeroSelectPopupTest, TheSortPopupsOrderListsTheWholePackageWhateverTheTab
     std::vector<int> order;
     for (const auto& h : p->heros()) order.push_back(h.pack_pos());
     EXPECT_EQ(order, (std::vector<int>{6, 5, 4, 3, 2}));  // hit points rising
-    EXPECT_EQ(app::PlayerData::Instance().SortType, features::HeroSortType::HP);
+    EXPECT_EQ(app::PlayerData::Instance().SortType, app::hero_data::HeroSortType::HP);
 }
 
 // The picked heroes' cards are the grid's hero entries: each shows its level, the fight mark
@@ -204,12 +204,12 @@ TEST_F(HeroSelectPopupTest, TheCardsShowTheLevelAndTheFightAndLockMarks) {
         m->set_team_pos(slot);
         m->set_pack_pos(pos);
     }
-    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     module_hero::PBHeroSupportTeamList support;
     auto* s = support.add_support_team();
     s->set_team_pos(0);
     s->set_pack_pos(3);
-    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
 
     HeroSelectPopup* p = open(1);
     ASSERT_NE(p, nullptr);
@@ -220,7 +220,7 @@ TEST_F(HeroSelectPopupTest, TheCardsShowTheLevelAndTheFightAndLockMarks) {
                                         {4, {false, true}},  {5, {true, false}},
                                         {6, {false, false}}};
     std::map<int, Marks> seen;
-    for (features::ItemListHero* card : p->shownCards()) {
+    for (features::items::ItemListHero* card : p->shownCards()) {
         ASSERT_TRUE(card->isFight && card->isLock && card->heroLevel) << card->heroPos();
         seen[card->heroPos()] = {card->isFight->activeSelf(), card->isLock->activeSelf()};
         EXPECT_FALSE(card->isNew->activeSelf()) << card->heroPos();
@@ -234,7 +234,7 @@ TEST_F(HeroSelectPopupTest, TheCardsShowTheLevelAndTheFightAndLockMarks) {
     }
     // The team first, then the support team, then the others.
     std::vector<int> order;
-    for (features::ItemListHero* card : p->shownCards()) order.push_back(card->heroPos());
+    for (features::items::ItemListHero* card : p->shownCards()) order.push_back(card->heroPos());
     ASSERT_EQ(order.size(), 5u);
     EXPECT_EQ(std::set<int>(order.begin(), order.begin() + 2), (std::set<int>{2, 5}));
     EXPECT_EQ(order[2], 3);

@@ -10,9 +10,9 @@
 
 namespace {
 
-using features::HeroSortOrder;
-using features::HeroSortPopup;
-using features::HeroSortType;
+using app::hero_data::HeroSortOrder;
+using features::heroes::HeroSortPopup;
+using app::hero_data::HeroSortType;
 
 class HeroSortPopupTest : public herowidgetstest::PopupTest {
 protected:

@@ -10,8 +10,8 @@
 namespace heroestest {
 namespace {
 
-using features::HeroSortOrder;
-using features::HeroSortType;
+using app::hero_data::HeroSortOrder;
+using app::hero_data::HeroSortType;
 using Heroes = std::vector<module_hero::PBHero>;
 
 struct Row {
@@ -91,7 +91,7 @@ class HeroSortOrderTest : public HeroSorterTest, public ::testing::WithParamInte
 TEST_P(HeroSortOrderTest, SortsThePackage) {
     const SortCase& c = GetParam();
     for (const auto& h : tableHeroes()) player().heroPackage.emplace(h.pack_pos(), h);
-    EXPECT_EQ(positions(features::getHerosPkgInfo(static_cast<HeroSortType>(c.sort), c.order)),
+    EXPECT_EQ(positions(features::heroes::getHerosPkgInfo(static_cast<HeroSortType>(c.sort), c.order)),
               c.expected);
 }
 
@@ -118,7 +118,7 @@ TEST_F(HeroSorterTest, EverySortKeyIsAStrictWeakOrderWithMissingRecords) {
     const Heroes heroes = tableHeroes();
     for (int sort = 0; sort <= 11; ++sort) {
         SCOPED_TRACE(sort);
-        auto key = features::HeroSorter::comparisonOf(static_cast<HeroSortType>(sort));
+        auto key = features::heroes::HeroSorter::comparisonOf(static_cast<HeroSortType>(sort));
         // The key alone and the key with the pack position after it.
         expectStrictWeakOrder(heroes, [key](const auto& a, const auto& b) { return key(a, b) < 0; });
         expectStrictWeakOrder(heroes, [key](const auto& a, const auto& b) {
@@ -129,8 +129,8 @@ TEST_F(HeroSorterTest, EverySortKeyIsAStrictWeakOrderWithMissingRecords) {
 }
 
 TEST_F(HeroSorterTest, MultiKeySorterByAptitudeThenLevelDescending) {
-    features::HeroSorterNew sorter({features::HeroSorterNew::TagAptitude,
-                                    features::HeroSorterNew::TagLevel},
+    features::heroes::HeroSorterNew sorter({features::heroes::HeroSorterNew::TagAptitude,
+                                    features::heroes::HeroSorterNew::TagLevel},
                                    false);
     Heroes heroes = tableHeroes();
     sorter.Sort(heroes);
@@ -142,7 +142,7 @@ TEST_F(HeroSorterTest, MultiKeySorterByAptitudeThenLevelDescending) {
 }
 
 TEST_F(HeroSorterTest, PackPositionTagComparesEqualOnlyWithItself) {
-    features::HeroSorterNew sorter({features::HeroSorterNew::TagPos}, true);
+    features::heroes::HeroSorterNew sorter({features::heroes::HeroSorterNew::TagPos}, true);
     const Heroes heroes = tableHeroes();
     EXPECT_EQ(sorter.StartSort(heroes[2], heroes[2]), 0);
     EXPECT_EQ(sorter.StartSort(heroes[1], heroes[2]), -1);
@@ -150,7 +150,7 @@ TEST_F(HeroSorterTest, PackPositionTagComparesEqualOnlyWithItself) {
 }
 
 TEST_F(HeroSorterTest, UnknownTagsAreSkippedAndLeavePairsEqual) {
-    features::HeroSorterNew sorter({4, 99}, true);
+    features::heroes::HeroSorterNew sorter({4, 99}, true);
     EXPECT_TRUE(sorter.initialised());
     EXPECT_EQ(log.count("Can not process the hero sort type 4"), 1);
     EXPECT_EQ(log.count("Can not process the hero sort type 99"), 1);
@@ -163,7 +163,7 @@ TEST_F(HeroSorterTest, UnknownTagsAreSkippedAndLeavePairsEqual) {
 }
 
 TEST_F(HeroSorterTest, RefusalsLeaveTheListAsItWas) {
-    features::HeroSorterNew empty({}, true);
+    features::heroes::HeroSorterNew empty({}, true);
     EXPECT_FALSE(empty.initialised());
     EXPECT_EQ(log.count("HeroSorterNew construction param error."), 1);
     Heroes heroes = tableHeroes();
@@ -172,7 +172,7 @@ TEST_F(HeroSorterTest, RefusalsLeaveTheListAsItWas) {
     EXPECT_EQ(positions(heroes), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(log.count("Please check the initialize."), 1);
     Heroes none;
-    features::HeroSorterNew(std::vector<int>{1}, true).Sort(none);
+    features::heroes::HeroSorterNew(std::vector<int>{1}, true).Sort(none);
     EXPECT_EQ(log.count("Need to sort heros list error."), 1);
 }
 

@@ -10,7 +10,7 @@ class HeroTablesTest : public HeroesTest {};
 
 TEST_F(HeroTablesTest, HeroRecordsAreSharedAndMissesAreAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    auto heroes = loader<features::HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     EXPECT_EQ(heroes->getHeroConfigData(-1), nullptr);
     auto first = heroes->getHeroConfigData(1011);
     ASSERT_NE(first, nullptr);
@@ -39,7 +39,7 @@ TEST_F(HeroTablesTest, ARecordNamingAnotherHeroIsHandedOutUncached) {
     stray.set_heroname("stray");
     builder.add(ConfigFile::hero_config, "1099", stray);
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    auto heroes = loader<features::HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto real = heroes->getHeroConfigData(1001);
     auto a = heroes->getHeroConfigData(1099);
     auto b = heroes->getHeroConfigData(1099);
@@ -58,7 +58,7 @@ TEST_F(HeroTablesTest, SeriesMembersSkipHeroesWithoutRecords) {
     series.add_heroids(1005);
     builder.add(ConfigFile::hero_series_config, series);
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    auto heroes = loader<features::HeroConfig>();
+    auto heroes = loader<app::hero_data::HeroConfig>();
     auto members = heroes->getHerosDataBySeriesId(8);
     ASSERT_TRUE(members.has_value());
     ASSERT_EQ(members->size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(HeroTablesTest, SeriesMembersSkipHeroesWithoutRecords) {
     EXPECT_EQ((*members)[1]->heroId, 1005);
     EXPECT_FALSE(heroes->getHerosDataBySeriesId(6).has_value());
 
-    auto seriesConfig = loader<features::HeroSeriesConfig>();
+    auto seriesConfig = loader<app::hero_data::HeroSeriesConfig>();
     auto four = seriesConfig->getHeroSeriesConfigData(4);
     ASSERT_NE(four, nullptr);
     EXPECT_TRUE(four->heroJoins.empty());
@@ -93,7 +93,7 @@ TEST_F(HeroTablesTest, PicturesGetTheirPathsAndFallBackOnceToPicture10001) {
     builder.add(ConfigFile::hero_res_config, picture(10001, "default"));
     builder.add(ConfigFile::hero_res_config, picture(1001, "hero_1001"));
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    auto pictures = loader<features::HeroResConfig>();
+    auto pictures = loader<app::hero_data::HeroResConfig>();
     auto one = pictures->getHeroResConfigData(1001);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->imageName, "textures/heros/hero_1001");
@@ -125,8 +125,8 @@ TEST_F(HeroTablesTest, TheStoreReviewSwitchPicksTheTableAtReadTime) {
     builder.add(ConfigFile::hero_res_config_special, special);
     ASSERT_NO_FATAL_FAILURE(loadTables());
     bool review = false;
-    features::heroTableServices().isStoreReview = [&review] { return review; };
-    auto pictures = loader<features::HeroResConfig>();
+    app::hero_data::heroTableServices().isStoreReview = [&review] { return review; };
+    auto pictures = loader<app::hero_data::HeroResConfig>();
     EXPECT_EQ(pictures->getHeroResConfigData(1001)->imageName, "textures/heros/normal_1001");
     review = true;
     EXPECT_EQ(pictures->getHeroResConfigData(1002)->imageName, "textures/heros/review_1002");
@@ -145,7 +145,7 @@ TEST_F(HeroTablesTest, AwakeningIsCachedPerSeriesUnderStarTimesHundredPlusLevel)
     awake.set_equipid2(60002);
     builder.add(ConfigFile::hero_awake_config, awake);
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    features::HeroAwakeConfig config;
+    app::hero_data::HeroAwakeConfig config;
     EXPECT_EQ(config.getHeroAwakeByParm(3, 2, 6), nullptr);
     auto data = config.getHeroAwakeByParm(3, 2, 5);
     ASSERT_NE(data, nullptr);
@@ -175,22 +175,22 @@ TEST_F(HeroTablesTest, SmallTablesConvertTheirFields) {
     builder.add(ConfigFile::hero_exp_config, exp);
     ASSERT_NO_FATAL_FAILURE(loadTables());
 
-    features::SoulConfig souls;
+    app::hero_data::SoulConfig souls;
     auto s = souls.getSoulConfigDataBySoulId(3001);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->HeroId, 1001);
     EXPECT_EQ(s->TongQian, 500);
     EXPECT_EQ(s->Count, 20);
     EXPECT_EQ(souls.getSoulConfigDataBySoulId(3001), s);
-    features::SkillDescConfig skills;
+    app::hero_data::SkillDescConfig skills;
     ASSERT_NE(skills.getSkill(21001), nullptr);
     EXPECT_EQ(skills.getSkill(21001)->skillId, 21001);
     EXPECT_EQ(skills.getSkill(21001)->skillName, "Fan Dance");
-    features::HeroExpConfig levels;
+    app::hero_data::HeroExpConfig levels;
     ASSERT_NE(levels.getExpConfigData(5), nullptr);
     EXPECT_EQ(levels.getExpConfigData(5)->roleExp, 90);
     EXPECT_EQ(levels.getExpConfigData(6), nullptr);
-    features::HeroFaceConfig faces;
+    app::hero_data::HeroFaceConfig faces;
     EXPECT_TRUE(faces.getFaceIds().empty()) << "no face table";
 }
 
@@ -202,7 +202,7 @@ TEST_F(HeroTablesTest, BondTables) {
         builder.add(ConfigFile::hero_join_config, level);
     }
     ASSERT_NO_FATAL_FAILURE(loadTables());
-    auto levels = loader<features::HeroJoinConfig>();
+    auto levels = loader<app::hero_data::HeroJoinConfig>();
     auto eleven = levels->GetHeroJoinDataList(11);
     ASSERT_TRUE(eleven.has_value());
     ASSERT_EQ(eleven->size(), 2u);
@@ -213,7 +213,7 @@ TEST_F(HeroTablesTest, BondTables) {
     EXPECT_EQ(levels->GetHeroJoinData(10001), nullptr) << "no made-up bond";
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "HeroJoinConfig don't contain join id : 10001"));
 
-    auto bonds = loader<features::HeroJoinSeriesConfig>();
+    auto bonds = loader<app::hero_data::HeroJoinSeriesConfig>();
     auto empty = bonds->GetHeroJoinSeriesData(77);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->heroseriesids_size(), 0);
@@ -231,8 +231,8 @@ class CheckRoleTest : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(CheckRoleTest, Boundaries) {
     const RoleCase& c = GetParam();
-    const bool answer = c.byHero ? features::CheckRole::checkRoleByHeroId(c.value)
-                                 : features::CheckRole::checkRoleBySeriesId(c.value);
+    const bool answer = c.byHero ? app::hero_data::CheckRole::checkRoleByHeroId(c.value)
+                                 : app::hero_data::CheckRole::checkRoleBySeriesId(c.value);
     EXPECT_EQ(answer, c.expected);
 }
 

@@ -13,11 +13,11 @@ protected:
         for (auto [pos, id] : std::vector<std::pair<int, int>>{{1, 300101}, {2, 1001}, {3, 1011}, {4, 1003}})
             package.emplace(pos, hero(pos, id));
     }
-    features::HeroPackage package;
+    app::hero_data::HeroPackage package;
 };
 
 TEST_F(HeroTeamTest, AnEmptyListGivesAnEmptyTeam) {
-    features::HeroTeam team(module_hero::PBHeroTeamList{}, &package);
+    app::hero_data::HeroTeam team(module_hero::PBHeroTeamList{}, &package);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(team.getHeroPosAtTeamIndex(i), -1);
         EXPECT_EQ(team.getHeroPosAtSquareIndex(i), -1);
@@ -36,7 +36,7 @@ TEST_F(HeroTeamTest, AnEmptyListGivesAnEmptyTeam) {
 TEST_F(HeroTeamTest, MembersFillSlotsSquaresAndSeriesInListOrder) {
     module_hero::PBHeroTeamList list = teamList({{2, 3, 0}, {0, 1, 4}, {5, 2, -1}, {1, 9, 1}});
     list.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
-    features::HeroTeam team(list, &package);
+    app::hero_data::HeroTeam team(list, &package);
     EXPECT_EQ(team.heros(), 4);
     EXPECT_EQ(team.GetHeroCount(), 4);
     EXPECT_EQ(team.GetPackPos(2), 3);
@@ -55,7 +55,7 @@ TEST_F(HeroTeamTest, MembersFillSlotsSquaresAndSeriesInListOrder) {
 }
 
 TEST_F(HeroTeamTest, PositionsOutsideTheSlotsAreIgnoredAndLoggedOnce) {
-    features::HeroTeam team(teamList({{-1, 2, 0}, {6, 3, 1}, {1, 4, 6}, {0, 1, -2}}), &package);
+    app::hero_data::HeroTeam team(teamList({{-1, 2, 0}, {6, 3, 1}, {1, 4, 6}, {0, 1, -2}}), &package);
     EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{1, 4}));
     EXPECT_EQ(team.getHeroPosAtSquareIndex(0), 2) << "the square it names is still taken";
     EXPECT_EQ(team.getHeroPosAtSquareIndex(1), 3);
@@ -65,7 +65,7 @@ TEST_F(HeroTeamTest, PositionsOutsideTheSlotsAreIgnoredAndLoggedOnce) {
     EXPECT_EQ(team.TeamSeriesIds(), (std::vector<int>{3, 3001})) << "only members that took a slot";
     EXPECT_EQ(log.count("outside slots 0 to 5 ignored"), 1);
 
-    features::HeroSupportTeam support(supportList({{0, 2}, {8, 3}, {1, 0}}), &package);
+    app::hero_data::HeroSupportTeam support(supportList({{0, 2}, {8, 3}, {1, 0}}), &package);
     EXPECT_EQ(support.GetSupportHeroTeamList(), std::vector<int>{2});
     EXPECT_EQ(support.supports(), 3);
     EXPECT_EQ(support.getTeamIndex(0), -1);
@@ -81,7 +81,7 @@ TEST_F(HeroTeamTest, ARepeatedSlotOrSquareHoldsTheLastEntry) {
     module_hero::PBHeroTeamList list = teamList({{2, 3, 0}, {2, 4, 1}, {0, 2, 1}});
     list.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
     list.mutable_hero_team(1)->mutable_join_list()->add_join_list()->set_join_series_id(12);
-    features::HeroTeam team(list, &package);
+    app::hero_data::HeroTeam team(list, &package);
     EXPECT_EQ(team.getHeroPosAtTeamIndex(2), 4);
     EXPECT_EQ(team.getTeamIndex(3), -1);
     EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{2, 4}));
@@ -94,9 +94,9 @@ TEST_F(HeroTeamTest, ARepeatedSlotOrSquareHoldsTheLastEntry) {
     // A later entry without a bond list leaves its slot without one.
     module_hero::PBHeroTeamList first = teamList({{2, 3, 0}, {2, 4, 1}});
     first.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
-    EXPECT_EQ(features::HeroTeam(first, &package).getJoinListAtTeamIndex(2), nullptr);
+    EXPECT_EQ(app::hero_data::HeroTeam(first, &package).getJoinListAtTeamIndex(2), nullptr);
 
-    features::HeroSupportTeam support(supportList({{0, 2}, {0, 3}}), &package);
+    app::hero_data::HeroSupportTeam support(supportList({{0, 2}, {0, 3}}), &package);
     EXPECT_EQ(support.getHeroPosAtSupportTeamIndex(0), 3);
     EXPECT_EQ(support.getTeamIndex(2), -1);
 
@@ -107,7 +107,7 @@ TEST_F(HeroTeamTest, ARepeatedSlotOrSquareHoldsTheLastEntry) {
         s->set_square_index(square);
         s->set_pack_pos(pos);
     }
-    features::HeroTeam examTeam(exam, &package);
+    app::hero_data::HeroTeam examTeam(exam, &package);
     EXPECT_EQ(examTeam.getHeroPosAtTeamIndex(0), 2);
     EXPECT_EQ(examTeam.getHeroPosAtSquareIndex(3), 2);
 }
@@ -120,7 +120,7 @@ TEST_F(HeroTeamTest, TheMilitaryExamFormationHasSlotsAndSquaresOnly) {
         s->set_square_index(square);
         s->set_pack_pos(pos);
     }
-    features::HeroTeam team(list, &package);
+    app::hero_data::HeroTeam team(list, &package);
     EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{4, 2}));
     EXPECT_EQ(team.getSquareIndex(4), 3);
     EXPECT_EQ(team.getSquareIndex(2), -1);

@@ -62,22 +62,22 @@ protected:
     HeroesTest() {
         engine::Log::setConsoleOutput(false);
         gui::registerComponents();
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         assets::IconAtlas::resetForTests(64);
         loadTables();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        protos.setProto(std::make_shared<features::SkillDescConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-        protos.setProto(std::make_shared<features::SoulConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroJoinConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroJoinSeriesConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroTalentConfig>(), true);
-        features::installHeroCardServices();
+        protos.setProto(std::make_shared<app::hero_data::SkillDescConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroJoinConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroJoinSeriesConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
+        features::heroes::installHeroCardServices();
         assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
                                                      engine::RenderTextureFormat::ARGB32, 30);
     }

@@ -121,11 +121,11 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroResConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroJoinConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroJoinSeriesConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroJoinConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroJoinSeriesConfig>(), true);
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
     }
 
@@ -176,9 +176,9 @@ protected:
                  {1, 300101}, {2, 1001}, {3, 1012}, {4, 1003}, {5, 1005}, {6, 1002}}) {
             player().heroPackage.emplace(pos, hero(pos, id));
         }
-        player().heroTeam = std::make_unique<features::HeroTeam>(team, &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player().heroPackage);
         player().heroSupportTeam =
-            std::make_unique<features::HeroSupportTeam>(supportList({{0, 5}}), &player().heroPackage);
+            std::make_unique<app::hero_data::HeroSupportTeam>(supportList({{0, 5}}), &player().heroPackage);
     }
 
     config::ConfigPackageBuilder builder;

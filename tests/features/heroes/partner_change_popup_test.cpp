@@ -21,9 +21,9 @@
 
 namespace {
 
-using features::HeroStatus;
-using features::PartnerChangeItem;
-using features::PartnerChangePopup;
+using features::heroes::HeroStatus;
+using features::heroes::PartnerChangeItem;
+using features::heroes::PartnerChangePopup;
 
 class PartnerChangePopupTest : public herowidgetstest::PopupTest {
 protected:
@@ -48,12 +48,12 @@ protected:
             m->set_pack_pos(pos);
             m->set_square_pos(slot);
         }
-        player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
         module_hero::PBHeroSupportTeamList support;
         auto* s = support.add_support_team();
         s->set_team_pos(0);
         s->set_pack_pos(6);
-        player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     }
     ~PartnerChangePopupTest() override {
         engine::resetAllServices();
@@ -117,7 +117,7 @@ TEST_F(PartnerChangePopupTest, ASupportSlotOffersNeitherTeamAndTheHeroineGoesByT
     m->set_team_pos(1);
     m->set_pack_pos(2);
     app::PlayerData& player = app::PlayerData::Instance();
-    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     PartnerChangePopup* p = open(HeroStatus::SupportTeam, 1);
     ASSERT_NE(p, nullptr);
     // Every member counts for a support slot: Wen completes Li's bond 21.

@@ -20,8 +20,8 @@
 
 namespace {
 
-using features::PartnerFragmentPage;
-using features::PFragItem;
+using features::heroes::PartnerFragmentPage;
+using features::heroes::PFragItem;
 
 class FragmentPageTest : public herowidgetstest::PopupTest {
 protected:
@@ -116,7 +116,7 @@ TEST_F(FragmentPageTest, TilesStandTwoToALineAndTellCombineFromEvolution) {
     // The heroine is male (300101, gender 1): her soul shows him, and the table stays as read.
     const PFragItem* heroine = page->items()[2].get();
     EXPECT_EQ(heroine->HeroID(), 300101);
-    auto table = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+    auto table = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     EXPECT_EQ(table->getRecord(40010)->heroid(), 300201);
     EXPECT_NE(ui::ButtonBase::GetBtn("partner_fragment_item_4"), nullptr);
 }
@@ -212,7 +212,7 @@ TEST_F(FragmentPageTest, AnOwnedHeroWithEnoughSoulsEvolvesOnlyFromTheTeam) {
     auto* member = list.add_hero_team();
     member->set_team_pos(3);
     member->set_pack_pos(5);
-    app::PlayerData::Instance().heroTeam = std::make_unique<features::HeroTeam>(list);
+    app::PlayerData::Instance().heroTeam = std::make_unique<app::hero_data::HeroTeam>(list);
     page->RefreshData();
     page->items()[0]->onClick();
     frames(2);
@@ -235,8 +235,8 @@ TEST_F(FragmentPageTest, ThePetKindReadsThePetsAndCombinesWithThePetType) {
     page->mFragType = PartnerFragmentPage::FragType::Pet;
     soul(1, 41002, 30);
     soul(2, 45000, 30);
-    EXPECT_EQ(features::Pets::GetPetInfos().size(), 0u) << "no pets before the role base";
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(0), nullptr);
+    EXPECT_EQ(features::wardrobe::Pets::GetPetInfos().size(), 0u) << "no pets before the role base";
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(0), nullptr);
 
     module_core::PBMsgRoleBaseInfoRes res;
     res.mutable_pet_list()->set_choose_pet_pos(3);
@@ -249,13 +249,13 @@ TEST_F(FragmentPageTest, ThePetKindReadsThePetsAndCombinesWithThePetType) {
     member->set_team_pos(2);
     member->set_pack_pos(5);
     member->mutable_team_pet_info()->set_pet_pack_pos(4);
-    features::playerPets() = std::make_unique<features::Pets>(res);
-    EXPECT_EQ(features::Pets::GetPetInfos().size(), 2u);
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(0)->hero().pack_pos(), 3) << "the chosen pet";
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(2)->hero().pack_pos(), 4);
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(1), nullptr);
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(6), nullptr);
-    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(-1), nullptr);
+    features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(res);
+    EXPECT_EQ(features::wardrobe::Pets::GetPetInfos().size(), 2u);
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(0)->hero().pack_pos(), 3) << "the chosen pet";
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(2)->hero().pack_pos(), 4);
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(1), nullptr);
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(6), nullptr);
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(-1), nullptr);
 
     page->SetVisiable(true);
     frames(2);
@@ -274,7 +274,7 @@ TEST_F(FragmentPageTest, ThePetKindReadsThePetsAndCombinesWithThePetType) {
     testserver::TestServer server;
     connectTo(server);
     if (HasFatalFailure()) return;
-    features::playerPets().reset();
+    features::wardrobe::playerPets().reset();
     page->RefreshData();
     page->items()[0]->onClick();
     frames(6);

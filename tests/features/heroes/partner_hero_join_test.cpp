@@ -19,8 +19,8 @@
 namespace heroestest {
 namespace {
 
-using features::HeroStatus;
-using features::PartnerHeroJoin;
+using features::heroes::HeroStatus;
+using features::heroes::PartnerHeroJoin;
 
 engine::GameObject* node(const std::string& name, engine::GameObject* parent) {
     return engine::GameObject::create(name, parent);
@@ -30,8 +30,8 @@ class PartnerHeroJoinTest : public HeroesTest {
 protected:
     void SetUp() override {
         gui::registerComponents();
-        features::registerHeroJoinComponents();
-        features::registerPartnerHeroJoin();
+        features::heroes::registerHeroJoinComponents();
+        features::heroes::registerPartnerHeroJoin();
         ui::UIRadioButton::resetGroups();
         core::LanguageUtil::Init("Hero_Join_Gained = {0}\nHero_Join_Lost = {0}\n");
     }
@@ -54,9 +54,9 @@ protected:
 
         engine::GameObject* protos = node("protos", page);
         engine::GameObject* row = node("row", protos);
-        auto* simple = row->addComponent<features::HeroJoinSimple>();
+        auto* simple = row->addComponent<features::heroes::HeroJoinSimple>();
         auto* bkg = node("bkg", row)->addComponent<gui::UISprite>();
-        bkg->setHeight(features::HeroJoinSimple::BKG_MIN_HEIGHT);
+        bkg->setHeight(features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT);
         simple->m_bkg = bkg;
         engine::GameObject* joins = node("joins", row);
         simple->m_joinsGo = joins;
@@ -68,7 +68,7 @@ protected:
         simple->m_joinLabel = label;
         join->m_heroProto = row;
         engine::GameObject* advice = node("advice", protos);
-        advice->addComponent<features::HeroJoinAdvice>();
+        advice->addComponent<features::heroes::HeroJoinAdvice>();
         join->m_adviceProto = advice;
         protos->setActive(false);
         return join;
@@ -77,7 +77,7 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(1.0 / 30);
     }
-    static float y(const engine::Ref<features::HeroJoinSimple>& e) {
+    static float y(const engine::Ref<features::heroes::HeroJoinSimple>& e) {
         return e->transform().localPosition().y;
     }
 };
@@ -105,7 +105,7 @@ TEST_F(PartnerHeroJoinTest, TheTeamBondsShowFirstAndRestackWhileAnEntryExpands) 
     EXPECT_FALSE(entries[0]->IsShowDetail()) << "ignored during the animation";
     step(12);
     EXPECT_FALSE(page->tweening());
-    EXPECT_GT(entries[1]->ItemHeight(), features::HeroJoinSimple::BKG_MIN_HEIGHT);
+    EXPECT_GT(entries[1]->ItemHeight(), features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT);
     for (size_t k = 0; k + 1 < entries.size(); ++k) {
         EXPECT_EQ(y(entries[k + 1]), y(entries[k]) - entries[k]->ItemHeight() - 10) << k;
     }
@@ -115,7 +115,7 @@ TEST_F(PartnerHeroJoinTest, TheTeamBondsShowFirstAndRestackWhileAnEntryExpands) 
     EXPECT_FALSE(entries[1]->IsShowDetail());
     EXPECT_TRUE(entries[2]->IsShowDetail());
     step(12);
-    EXPECT_EQ(y(entries[2]), -2 * (features::HeroJoinSimple::BKG_MIN_HEIGHT + 10.0f));
+    EXPECT_EQ(y(entries[2]), -2 * (features::heroes::HeroJoinSimple::BKG_MIN_HEIGHT + 10.0f));
 }
 
 TEST_F(PartnerHeroJoinTest, AdviceIsBuiltOnceInBatchesOfSixThenFour) {
@@ -135,7 +135,7 @@ TEST_F(PartnerHeroJoinTest, AdviceIsBuiltOnceInBatchesOfSixThenFour) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
     player().heroPackage.emplace(2, hero(2, 2000));
     player().heroTeam =
-        std::make_unique<features::HeroTeam>(teamList({{0, 2, 0}}), &player().heroPackage);
+        std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 2, 0}}), &player().heroPackage);
 
     PartnerHeroJoin* page = makePage();
     step();
@@ -157,7 +157,7 @@ TEST_F(PartnerHeroJoinTest, AdviceIsBuiltOnceInBatchesOfSixThenFour) {
 
     // Copies beyond the list stay empty.
     engine::GameObject* extra = node("extra", page->m_adviceParent->gameObject());
-    extra->addComponent<features::HeroJoinAdvice>();
+    extra->addComponent<features::heroes::HeroJoinAdvice>();
     EXPECT_TRUE(page->asyncCallback({extra}, 8));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Index error."));
 }
@@ -165,7 +165,7 @@ TEST_F(PartnerHeroJoinTest, AdviceIsBuiltOnceInBatchesOfSixThenFour) {
 TEST_F(PartnerHeroJoinTest, AdviceOrderIsAStrictWeakOrder) {
     ASSERT_NO_FATAL_FAILURE(loadTables());
     // Aptitudes: 1011 15, 1003 14, 1002 13, 1004 10; 7777 has no record.
-    std::vector<features::HeroJoinAdviceData> advice = {
+    std::vector<features::heroes::HeroJoinAdviceData> advice = {
         {1004, HeroStatus::NotGain, {1}},     {7777, HeroStatus::Idle, {1}},
         {1002, HeroStatus::Idle, {1}},        {1003, HeroStatus::Idle, {1}},
         {1011, HeroStatus::SupportTeam, {1}}, {1004, HeroStatus::Idle, {1, 2}},

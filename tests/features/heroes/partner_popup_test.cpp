@@ -32,11 +32,11 @@
 
 namespace {
 
-using features::HeroStatus;
-using features::PagePartner;
-using features::PartnerGroup;
-using features::PartnerItem;
-using features::PartnerPopup;
+using features::heroes::HeroStatus;
+using features::heroes::PagePartner;
+using features::heroes::PartnerGroup;
+using features::heroes::PartnerItem;
+using features::heroes::PartnerPopup;
 using Tab = PartnerPopup::TabIndex;
 
 // The home screen as far as the roster needs it: it runs the "callback" it is opened with.
@@ -102,7 +102,7 @@ protected:
             m->mutable_join_list();  // no bond active yet
         }
         app::PlayerData& player = app::PlayerData::Instance();
-        player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     }
     static void setSupport(const std::vector<int>& poses) {
         module_hero::PBHeroSupportTeamList support;
@@ -112,7 +112,7 @@ protected:
             s->set_pack_pos(poses[slot]);
         }
         app::PlayerData& player = app::PlayerData::Instance();
-        player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     }
     PartnerPopup* open(core::BundlePtr bundle = nullptr) {
         manager().ShowPopup(PartnerPopup::kPath, std::move(bundle));
@@ -167,16 +167,16 @@ TEST_F(PartnerPopupTest, OpensOnTheHeroPageUnlessTheBundleNamesATab) {
     EXPECT_EQ(p->tabIndex(), Tab::Lot);
     EXPECT_TRUE(checked(p->m_tabLot.get()));
     EXPECT_TRUE(p->m_partnerLot->mInited);
-    EXPECT_EQ(p->m_partnerLot->tabIndex(), features::PartnerHeroJoin::TabIndex::TabJoin);
+    EXPECT_EQ(p->m_partnerLot->tabIndex(), features::heroes::PartnerHeroJoin::TabIndex::TabJoin);
     EXPECT_EQ(p->m_partnerLot->joinSimples().size(), 2u);
     EXPECT_FALSE(p->m_partnerPartner->mInited);
     // The advice tab builds its rows from the shipped row template.
     ASSERT_TRUE(tapAt(*p->gameObject(), "Pages/Lot/Tabs/Advice"));
     frames(3);
-    EXPECT_EQ(p->m_partnerLot->tabIndex(), features::PartnerHeroJoin::TabIndex::TabAdvice);
+    EXPECT_EQ(p->m_partnerLot->tabIndex(), features::heroes::PartnerHeroJoin::TabIndex::TabAdvice);
     ASSERT_EQ(p->m_partnerLot->adviceDatas().size(), 1u);
     EXPECT_EQ(p->m_partnerLot->adviceDatas()[0].heroId, 1002);
-    auto rows = p->m_partnerLot->m_adviceParent->gameObject()->getComponentsInChildren<features::HeroJoinAdvice>();
+    auto rows = p->m_partnerLot->m_adviceParent->gameObject()->getComponentsInChildren<features::heroes::HeroJoinAdvice>();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->data().heroId, 1002);
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
@@ -370,7 +370,7 @@ TEST_F(PartnerPopupTest, SlotsAboveThePlayersLevelAreLockedAndRowsWithoutAHeroOp
 }
 
 TEST_F(PartnerPopupTest, TheFragmentsDotAndPageFollowTheirMessagesOnlyOnceShown) {
-    features::heroDotHooks().getSoulCombineState = [] { return true; };
+    features::heroes::heroDotHooks().getSoulCombineState = [] { return true; };
     module_props::PBPropsGrid2 grid;
     grid.set_pos(7);
     grid.mutable_props()->mutable_props_info()->set_props_info_id(41002);
@@ -423,7 +423,7 @@ TEST_F(PartnerPopupTest, ADragThatBeginsOnASoulTileScrollsTheSoulList) {
 
 TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTab) {
     testserver::TestServer server;
-    features::installHeroHandlers();
+    features::heroes::installHeroHandlers();
     // The server answers the combine with the new hero (Wen at 9) and the combine's result.
     server.answer(module_hero::ID_HERO_COMPOSE_REQ, [](const testserver::ClientFrame&) {
         module_hero::PBMsgHeroNotify notice;
@@ -439,12 +439,12 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     connectTo(server);
     if (HasFatalFailure()) return;
     // The card draw's single-card screen plays the obtain animation, as in the game.
-    shop::registerDrawCardOnePanel();
+    features::shop::registerDrawCardOnePanel();
     bool shown = false;
-    features::partnerPopupServices().showObtainCardAnim = [&shown](int heroId, core::FCallBack call, int heroPos,
+    features::heroes::partnerPopupServices().showObtainCardAnim = [&shown](int heroId, core::FCallBack call, int heroPos,
                                                                    bool isPet) {
         shown = true;
-        shop::DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), heroPos, isPet);
+        features::shop::DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), heroPos, isPet);
     };
     setTeam({1});
     app::PlayerData::Instance().heroPackage.erase(3);
@@ -487,7 +487,7 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     EXPECT_EQ(positions(p->m_partnerPartner->idleRows()), (std::vector<int>{9, 2, 4}));
     frames(12);
     EXPECT_EQ(popup(), nullptr);
-    auto* obtained = manager().currentScene()->getComponent<shop::DrawCardOnePanel>();
+    auto* obtained = manager().currentScene()->getComponent<features::shop::DrawCardOnePanel>();
     ASSERT_NE(obtained, nullptr);
     EXPECT_EQ(obtained->heroId(), 1002);
     EXPECT_EQ(obtained->heroPos(), 9);
@@ -507,7 +507,7 @@ TEST_F(PartnerPopupTest, ACombineResultForAnUnknownPositionOnlyRefreshes) {
     PartnerPopup* p = open();
     ASSERT_NE(p, nullptr);
     bool shown = false;
-    features::partnerPopupServices().showObtainCardAnim = [&shown](int, core::FCallBack, int, bool) { shown = true; };
+    features::heroes::partnerPopupServices().showObtainCardAnim = [&shown](int, core::FCallBack, int, bool) { shown = true; };
     auto res = std::make_shared<module_hero::PBMsgHeroComposeRes>();
     res->set_hero_pos(42);
     auto bundle = core::Bundle::create();

@@ -33,7 +33,7 @@ protected:
         // The shipped alert draws its body with the rich label.
         ui::registerRichTextAndGeometryComponents();
         // The grid entries of the item module some hero popups draw their cards with.
-        features::registerItemsComponents();
+        features::items::registerItemsComponents();
         gui::UICamera::setAllowMultiTouch(false);
         world.setScreenSize(640, 960);
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");

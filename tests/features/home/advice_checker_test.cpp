@@ -11,7 +11,7 @@
 
 namespace {
 
-using ui::home::AdviceChecker;
+using features::home::AdviceChecker;
 using Advice = AdviceChecker::EAdviceItem;
 
 class AdviceTest : public ::testing::Test {
@@ -19,7 +19,7 @@ protected:
     AdviceTest() {
         engine::resetAllServices();
         fake = std::make_shared<hometest::FakeDotSources>();
-        ui::home::RedDotManager::Instance().setSources(fake);
+        features::home::RedDotManager::Instance().setSources(fake);
     }
     ~AdviceTest() override { engine::resetAllServices(); }
     // A hero of the colour at a pack position, in the team at the given index or outside it.

@@ -12,16 +12,16 @@
 
 namespace hometest {
 
-class FakeDotSources : public ui::home::DotSources {
+class FakeDotSources : public features::home::DotSources {
 public:
     bool heroTeam = true;
     bool equipTeam = true;
     // Team index -> pack position.
     std::map<int, int> team;
-    std::map<int, ui::home::DotHero> heroes;
+    std::map<int, features::home::DotHero> heroes;
     // Owned heroes beyond the team's (counted by the empty-position rule).
     int extraOwned = 0;
-    std::map<int, ui::home::DotHeroRecord> records;
+    std::map<int, features::home::DotHeroRecord> records;
     std::map<int, std::int64_t> levelExp;
     int level = 30;
     std::int64_t silver = 0;
@@ -37,13 +37,13 @@ public:
         auto it = team.find(teamPos);
         return it == team.end() ? -1 : it->second;
     }
-    std::optional<ui::home::DotHero> heroAtPack(int packPos) const override {
+    std::optional<features::home::DotHero> heroAtPack(int packPos) const override {
         auto it = heroes.find(packPos);
         if (it == heroes.end()) return std::nullopt;
         return it->second;
     }
     int heroPackageCount() const override { return static_cast<int>(heroes.size()) + extraOwned; }
-    std::optional<ui::home::DotHeroRecord> heroRecord(int heroId) const override {
+    std::optional<features::home::DotHeroRecord> heroRecord(int heroId) const override {
         auto it = records.find(heroId);
         if (it == records.end()) return std::nullopt;
         return it->second;
@@ -69,21 +69,21 @@ public:
     }
     std::string currentScene() const override { return scene; }
 
-    std::map<int, ui::home::DotAwakening> awakening;  // by pack position
-    std::map<int, ui::home::DotAwakeRecord> awakeRecords;  // by series id
-    std::map<int, ui::home::DotRecipe> recipes;
+    std::map<int, features::home::DotAwakening> awakening;  // by pack position
+    std::map<int, features::home::DotAwakeRecord> awakeRecords;  // by series id
+    std::map<int, features::home::DotRecipe> recipes;
     std::set<int> soulItems;
-    std::optional<ui::home::DotAwakening> heroAwakening(int packPos) const override {
+    std::optional<features::home::DotAwakening> heroAwakening(int packPos) const override {
         auto it = awakening.find(packPos);
         if (it == awakening.end()) return std::nullopt;
         return it->second;
     }
-    std::optional<ui::home::DotAwakeRecord> awakeRecord(int seriesId, int, int) const override {
+    std::optional<features::home::DotAwakeRecord> awakeRecord(int seriesId, int, int) const override {
         auto it = awakeRecords.find(seriesId);
         if (it == awakeRecords.end()) return std::nullopt;
         return it->second;
     }
-    std::optional<ui::home::DotRecipe> awakeRecipe(int itemId) const override {
+    std::optional<features::home::DotRecipe> awakeRecipe(int itemId) const override {
         auto it = recipes.find(itemId);
         if (it == recipes.end()) return std::nullopt;
         return it->second;
@@ -91,7 +91,7 @@ public:
     bool isSoulItem(int itemId) const override { return soulItems.contains(itemId); }
 
     std::vector<std::pair<int, int>> stacks;  // soul package
-    std::map<int, ui::home::DotSoulRecord> soulRecords;
+    std::map<int, features::home::DotSoulRecord> soulRecords;
     std::set<int> petSouls;
     int openSlots = 6;
     std::vector<std::pair<int, int>> ownedHeroes() const override {
@@ -101,7 +101,7 @@ public:
     }
     int openTeamSlots() const override { return openSlots; }
     std::vector<std::pair<int, int>> soulStacks() const override { return stacks; }
-    std::optional<ui::home::DotSoulRecord> soulRecord(int soulId) const override {
+    std::optional<features::home::DotSoulRecord> soulRecord(int soulId) const override {
         auto it = soulRecords.find(soulId);
         if (it == soulRecords.end()) return std::nullopt;
         return it->second;
@@ -112,19 +112,19 @@ public:
     std::map<int, int> boxes;   // box item id -> the item that opens it
     std::vector<int> bagItemGridIds() const override { return bagItems; }
 
-    std::map<int, ui::home::DotActive> actives;
+    std::map<int, features::home::DotActive> actives;
     std::vector<int> battles;  // activity battles, lucky cat excluded
-    std::map<int, ui::home::DotBattleRecommend> recommends;
+    std::map<int, features::home::DotBattleRecommend> recommends;
     int maxPower = 0;
     std::optional<int> luckyCat;  // none: its information has not arrived
     std::set<int> openPvp = {1, 2, 3, 4, 5, 6, 7, 8};
-    std::optional<ui::home::DotActive> active(int activeId) const override {
+    std::optional<features::home::DotActive> active(int activeId) const override {
         auto it = actives.find(activeId);
         if (it == actives.end()) return std::nullopt;
         return it->second;
     }
     std::vector<int> activeBattleIds() const override { return battles; }
-    std::optional<ui::home::DotBattleRecommend> activeBattleRecommend(int activeId) const override {
+    std::optional<features::home::DotBattleRecommend> activeBattleRecommend(int activeId) const override {
         auto it = recommends.find(activeId);
         if (it == recommends.end()) return std::nullopt;
         return it->second;
@@ -139,21 +139,21 @@ public:
     }
 
     // The worn items and the bag of the item dots and the better-item notices.
-    std::map<int, ui::home::DotGrid> bag;  // by bag position
+    std::map<int, features::home::DotGrid> bag;  // by bag position
     std::map<int, int> equipPosOf;         // equipment item id -> wear position
     std::map<int, int> tokenSlotOf;        // keepsake item id -> keepsake slot
     std::map<int, int> itemTypeOf;         // item id -> client item type (13, 14)
     std::map<std::pair<int, int>, int> wornEquips, wornTokens, wornJewels;  // (slot, index)
-    std::map<int, ui::home::DotGrid> jewels;  // jewel package by position
+    std::map<int, features::home::DotGrid> jewels;  // jewel package by position
     std::int64_t jlExp = 0;
-    std::map<int, ui::home::DotEquipRecord> equipRecords;
+    std::map<int, features::home::DotEquipRecord> equipRecords;
     std::map<std::pair<int, int>, int> upgradeCosts;  // (wear position, level)
     std::map<int, int> evoStatus;
-    std::map<std::pair<int, int>, ui::home::DotTokenLevel> tokenLevels;  // (item, level)
+    std::map<std::pair<int, int>, features::home::DotTokenLevel> tokenLevels;  // (item, level)
     std::map<std::pair<int, int>, std::string> refineMaterials;          // (item, degree)
     std::map<int, int> propertyTypes, colors;
-    std::map<int, ui::home::DotGem> gems;
-    std::map<int, std::vector<ui::home::DotXinji>> xinjis;  // by pack position
+    std::map<int, features::home::DotGem> gems;
+    std::map<int, std::vector<features::home::DotXinji>> xinjis;  // by pack position
     std::map<int, int> xinjiUnlock;
     std::map<std::pair<int, int>, int> xinjiExp;  // (scheme, level)
     std::int64_t playerXinji = 0;
@@ -169,21 +169,21 @@ public:
             if (pos == packPos) return key.first;
         return -1;
     }
-    std::vector<ui::home::DotGrid> gridsWhere(const std::map<int, int>& kindOf, int value) const {
-        std::vector<ui::home::DotGrid> out;
+    std::vector<features::home::DotGrid> gridsWhere(const std::map<int, int>& kindOf, int value) const {
+        std::vector<features::home::DotGrid> out;
         for (const auto& [pos, grid] : bag)
             if (find(kindOf, grid.itemId) == value) out.push_back(grid);
         return out;
     }
-    std::optional<ui::home::DotGrid> bagGrid(int packPos) const override { return find(bag, packPos); }
-    std::vector<ui::home::DotGrid> equipGridsForPos(int wearPos) const override {
+    std::optional<features::home::DotGrid> bagGrid(int packPos) const override { return find(bag, packPos); }
+    std::vector<features::home::DotGrid> equipGridsForPos(int wearPos) const override {
         return gridsWhere(equipPosOf, wearPos);
     }
-    std::vector<ui::home::DotGrid> tokenGridsForSlot(int slot) const override {
+    std::vector<features::home::DotGrid> tokenGridsForSlot(int slot) const override {
         return gridsWhere(tokenSlotOf, slot);
     }
-    std::optional<std::vector<ui::home::DotGrid>> bagGridsOfType(int itemType) const override {
-        std::vector<ui::home::DotGrid> out = gridsWhere(itemTypeOf, itemType);
+    std::optional<std::vector<features::home::DotGrid>> bagGridsOfType(int itemType) const override {
+        std::vector<features::home::DotGrid> out = gridsWhere(itemTypeOf, itemType);
         if (out.empty()) return std::nullopt;
         return out;
     }
@@ -222,18 +222,18 @@ public:
         }
         return types;
     }
-    std::optional<ui::home::DotGrid> jewelGrid(int jewelPos) const override {
+    std::optional<features::home::DotGrid> jewelGrid(int jewelPos) const override {
         return find(jewels, jewelPos);
     }
     std::int64_t refineExp() const override { return jlExp; }
-    std::optional<ui::home::DotEquipRecord> equipRecord(int itemId) const override {
+    std::optional<features::home::DotEquipRecord> equipRecord(int itemId) const override {
         return find(equipRecords, itemId);
     }
     int upgradeCostSilver(int wearPos, int lvl, int) const override {
         return find(upgradeCosts, {wearPos, lvl}).value_or(0);
     }
     int equipEvoStatus(int itemId) const override { return find(evoStatus, itemId).value_or(-1); }
-    std::optional<ui::home::DotTokenLevel> tokenLevel(int itemId, int lvl) const override {
+    std::optional<features::home::DotTokenLevel> tokenLevel(int itemId, int lvl) const override {
         return find(tokenLevels, {itemId, lvl});
     }
     std::optional<std::string> tokenRefineMaterials(int keepsakeId, int degree) const override {
@@ -243,9 +243,9 @@ public:
         return find(propertyTypes, itemId);
     }
     std::optional<int> itemColor(int itemId) const override { return find(colors, itemId); }
-    std::optional<ui::home::DotGem> gemRecord(int itemId) const override { return find(gems, itemId); }
-    std::vector<ui::home::DotXinji> heroXinjis(int packPos) const override {
-        return find(xinjis, packPos).value_or(std::vector<ui::home::DotXinji>{});
+    std::optional<features::home::DotGem> gemRecord(int itemId) const override { return find(gems, itemId); }
+    std::vector<features::home::DotXinji> heroXinjis(int packPos) const override {
+        return find(xinjis, packPos).value_or(std::vector<features::home::DotXinji>{});
     }
     int xinjiUnlockLevel(int slot) const override { return find(xinjiUnlock, slot).value_or(100); }
     std::optional<int> xinjiLevelExp(int id, int lvl) const override { return find(xinjiExp, {id, lvl}); }

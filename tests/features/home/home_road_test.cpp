@@ -86,8 +86,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ui::home::BaseUIPanel;
-using ui::home::MainMenuPanel;
+using features::home::BaseUIPanel;
+using features::home::MainMenuPanel;
 
 class Host : public engine::Behaviour {};
 
@@ -119,7 +119,7 @@ protected:
         assets::registerAssetsComponents();
         ui::registerFrameworkComponents();
         ui::registerWidgetTweenComponents();
-        ui::home::registerHomeComponents();
+        features::home::registerHomeComponents();
         previousResources = engine::Resources::root();
         engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
         core::LanguageUtil::clearInstance();
@@ -127,11 +127,11 @@ protected:
         uiRoot = ui::makeUiRoot();
 
         app::installSessionHandlers();
-        ui::home::installHome();
+        features::home::installHome();
         // The VIP award notice is the charge feature's.
-        features::installChargeHandlers();
-        features::installActiveHandlers();  // the activity lists and the module switches
-        ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
+        features::charge::installChargeHandlers();
+        features::activities::installActiveHandlers();  // the activity lists and the module switches
+        features::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
             opened.push_back(home.gameObject()->name());
         };
     }
@@ -156,9 +156,9 @@ protected:
         protos.setProto(std::make_shared<config::GameConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         protos.setProto(std::make_shared<config::ErrorConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroExpConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroExpConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
     }
 
@@ -235,7 +235,7 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     ASSERT_NE(home->sceneItems(), nullptr);
     EXPECT_EQ(home->sceneItems()->itemCount(), 6u);
     ASSERT_EQ(home->heroItems().size(), 2u);
-    EXPECT_EQ(home->heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    EXPECT_EQ(home->heroItems()[1]->GetUseData<features::home::HomeSceneHero>()->heroId, 1002);
     // The main heroine wears the lead's default dress and shows its picture; the other her own.
     auto picture = [this](size_t i) {
         auto* card = dynamic_cast<assets::SceneHeroItem*>(home->heroItems()[i].get());
@@ -265,7 +265,7 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     // The open third slot with a spare hero lights the team dot; nothing else is due.
     EXPECT_TRUE(hud->dotState("team"));
     EXPECT_FALSE(hud->dotState("bag"));
-    EXPECT_TRUE(ui::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
+    EXPECT_TRUE(features::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
     EXPECT_FALSE(home->mDotRight->activeSelf());
     EXPECT_FALSE(home->_btnEquip->findPath("Dot")->activeSelf());
 }
@@ -310,8 +310,8 @@ TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
 // The HUD's buy-stamina button runs the stamina entry the executable registers: the VIP
 // stamina purchase information is asked for, without offering a bag item first.
 TEST_F(HomeRoadTest, TheHudsBuyStaminaButtonAsksForTheStaminaPurchase) {
-    ui::home::installModuleEntries();
-    features::installPlayerEnergySlots();
+    features::home::installModuleEntries();
+    features::charge::installPlayerEnergySlots();
     enterHome();
     server.proceed();
     ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
@@ -328,7 +328,7 @@ TEST_F(HomeRoadTest, TheHudsBuyStaminaButtonAsksForTheStaminaPurchase) {
 // HUD's shop dot (a free card draw) follow it.
 TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     enterHome();
-    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    auto* icons = engine::World::current().findObjectOfType<features::home::MenuTopIcons>();
     ASSERT_NE(icons, nullptr);
     EXPECT_FALSE(icons->_onlineGift->activeSelf());
     module_core::PBMsgActiveListNotifyOnLogin login;
@@ -344,7 +344,7 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     server.proceed();
     ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
     EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
-    EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+    EXPECT_EQ(features::activities::ActiveData::Instance().getActiveRedPoint(25), 1);
 }
 
 // The online-gift icon asks for the online gift (0: open its screen with the reply) instead of
@@ -353,7 +353,7 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
 TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     enterHome();
     server.proceed();
-    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    auto* icons = engine::World::current().findObjectOfType<features::home::MenuTopIcons>();
     ASSERT_NE(icons, nullptr);
     module_core::PBMsgActiveListNotifyOnLogin login;
     module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
@@ -380,7 +380,7 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     EXPECT_FALSE(log.contains("not available")) << log.text();
 
     // The layouts list the dumpling event first; the activity registry says which is open.
-    auto& definitions = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+    auto& definitions = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
     definitions = {};
     definitions.resize(2);
     definitions[0].ActiveId = 71;
@@ -420,7 +420,7 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
 // the title follow "param" (1: shown); a reply of an unknown settings type changes nothing.
 TEST_F(HomeRoadTest, ThePlayerSettingsReplySetsTheVisibilitySwitches) {
     app::installAppSlots();
-    features::installPlayerSettingsHandlers();
+    features::social::installPlayerSettingsHandlers();
     enterHome();
     server.proceed();
     assets::SwitchMnager& switches = assets::SwitchMnager::Instance();
@@ -449,7 +449,7 @@ TEST_F(HomeRoadTest, ThePlayerSettingsReplySetsTheVisibilitySwitches) {
 // The role base made the equipment team; a wear reply changes what the slot wears.
 TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
     enterHome();
-    ASSERT_NE(features::currentEquipTeam(), nullptr);
+    ASSERT_NE(features::equipment::currentEquipTeam(), nullptr);
     module_hero::PBMsgWearEquipRes reply;
     module_hero::PBTeamProps* props = reply.add_team_props_list();
     props->set_team_pos(0);
@@ -458,10 +458,10 @@ TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
     server.send(module_hero::ID_WEAR_EQUIP_RES, reply);
     server.proceed();
     ASSERT_TRUE(frameUntil([] {
-        return features::currentEquipTeam() &&
-               features::currentEquipTeam()->getEquipPackPosAtTeamPos(0, 3) == 77;
+        return features::equipment::currentEquipTeam() &&
+               features::equipment::currentEquipTeam()->getEquipPackPosAtTeamPos(0, 3) == 77;
     })) << log.text();
-    EXPECT_EQ(features::currentEquipTeam()->getEquipTeamPosAtPackPos(77), 0);
+    EXPECT_EQ(features::equipment::currentEquipTeam()->getEquipTeamPosAtPackPos(77), 0);
 }
 
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
@@ -475,9 +475,9 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
                                          "MODULE_PLAYERINFO", "MODULE_MAIL",  "MODULE_NEIWUFU",
                                          "MODULE_YUSHANFANG", "MODULE_WHEREGO", "MODULE_LEVELAWARD",
                                          "MODULE_ONLINEGIFT"};
-    for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
+    for (const std::string& key : features::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
-            ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+            features::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
     }
     // The modules that answer through the server got their requests, in table order.
     const std::vector<int> requests = {1281, 12033, 2561, 2576, 1048, 11009, 10241, 13393};
@@ -496,39 +496,39 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
 }
 
 TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
-    features::registerCampaignComponents();
-    features::registerItemsComponents();
-    features::registerHeroesComponents();
+    features::campaign::registerCampaignComponents();
+    features::items::registerItemsComponents();
+    features::heroes::registerHeroesComponents();
     enterHome();
     log.clear();
-    ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
+    features::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
     // The picker waits for the campaign's answers before it shows; the change has begun.
     EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
-    ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
+    features::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
-    ui::home::JumpToModuleClass::JumpTo("MODULE_PARTNER", core::Bundle::create());
+    features::home::JumpToModuleClass::JumpTo("MODULE_PARTNER", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/partner/PartnerPopup");
-    features::registerTeamComponents();
-    features::registerGrowthTeamViews();
-    features::registerEquipmentTeamViews();
-    features::registerJewelTeamViews();
+    features::team::registerTeamComponents();
+    features::growth::registerGrowthTeamViews();
+    features::equipment::registerEquipmentTeamViews();
+    features::jewels::registerJewelTeamViews();
     for (const char* key : {"MODULE_HEROTEAM", "MODULE_JEWEL", "MODULE_UPGRADE"}) {
-        ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        features::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/HeroTeamPopup") << key;
     }
-    features::registerProfileComponents();
-    ui::home::JumpToModuleClass::JumpTo("MODULE_PLAYERINFO", core::Bundle::create());
+    features::social::registerProfileComponents();
+    features::home::JumpToModuleClass::JumpTo("MODULE_PLAYERINFO", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PlayerInfoPopup");
     // The activity battles open their hub on the activity's page (a page not in the build
     // leaves the hub empty).
-    features::registerActiveBattleHub();
+    features::activities::registerActiveBattleHub();
     for (const char* key : {"MODULE_NEIWUFU", "MODULE_YUSHANFANG", "MODULE_WHEREGO"}) {
-        ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        features::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/ActiveBattlePopup") << key;
     }
     // The level awards open the award hub.
-    features::registerAwardHub();
-    ui::home::JumpToModuleClass::JumpTo("MODULE_LEVELAWARD", core::Bundle::create());
+    features::activities::registerAwardHub();
+    features::home::JumpToModuleClass::JumpTo("MODULE_LEVELAWARD", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/AwardPopup");
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
@@ -537,13 +537,13 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
 // tapped where they are drawn, reach their popups through hit testing.
 TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
     world.setScreenSize(640, 960);
-    features::registerCampaignComponents();
-    features::registerItemsComponents();
-    features::registerHeroesComponents();
-    features::registerTeamComponents();
-    features::registerGrowthTeamViews();
-    features::registerEquipmentTeamViews();
-    features::registerJewelTeamViews();
+    features::campaign::registerCampaignComponents();
+    features::items::registerItemsComponents();
+    features::heroes::registerHeroesComponents();
+    features::team::registerTeamComponents();
+    features::growth::registerGrowthTeamViews();
+    features::equipment::registerEquipmentTeamViews();
+    features::jewels::registerJewelTeamViews();
     enterHome();
     for (engine::GameObject* offset : {hud->topOffset.get(), hud->bottomOffset.get()}) {
         const hometest::ScreenBox box =
@@ -573,13 +573,13 @@ TEST_F(HomeRoadTest, ATouchOnThePalaceButtonEntersThePalaceNotTheTasks) {
     world.setScreenSize(640, 960);
     enterHome();
     std::vector<std::string> popups;
-    ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
-    ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr) {
+    features::home::navigationActions().screenExists = [](const std::string&) { return true; };
+    features::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr) {
         popups.push_back(path);
     };
     int palace = 0, task = 0;
-    ui::home::ModuleEntries::set("palace", [&](core::BundlePtr) { ++palace; });
-    ui::home::ModuleEntries::set("task", [&](core::BundlePtr) { ++task; });
+    features::home::ModuleEntries::set("palace", [&](core::BundlePtr) { ++palace; });
+    features::home::ModuleEntries::set("task", [&](core::BundlePtr) { ++task; });
     gui::UICamera* ui = gui::UICamera::mainCamera();
     ASSERT_TRUE(ui && ui->cachedCamera());
     engine::Input& input = engine::Input::of(world);
@@ -605,8 +605,8 @@ TEST_F(HomeRoadTest, TouchesOnTheSceneReachTheHeroinesAndASlideMovesBetweenThem)
     world.setScreenSize(640, 960);
     enterHome();
     std::vector<std::string> popups;
-    ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
-    ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
+    features::home::navigationActions().screenExists = [](const std::string&) { return true; };
+    features::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
         std::string line = path;
         for (const char* key : {"type", "teamPos"})
             if (b && b->contains(key)) line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
@@ -677,12 +677,12 @@ TEST_F(HomeRoadTest, TouchesOnTheSceneReachTheHeroinesAndASlideMovesBetweenThem)
 // gold when the bag opens, and follow a numerical notice while it is open.
 TEST_F(HomeRoadTest, TheBagsMoneyCellsShowThePlayersSilverAndGold) {
     struct ServicesReset {
-        ~ServicesReset() { features::resetItemsServices(); }
+        ~ServicesReset() { features::items::resetItemsServices(); }
     } reset;
-    features::registerItemsComponents();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
-    ui::home::installHomeItemServices();
+    features::items::registerItemsComponents();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
+    features::home::installHomeItemServices();
     enterHome();
     ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
     ASSERT_TRUE(frameUntil([] {
@@ -703,5 +703,5 @@ TEST_F(HomeRoadTest, TheBagsMoneyCellsShowThePlayersSilverAndGold) {
     ASSERT_TRUE(frameUntil([&] { return cell("Jinbi") == "99999"; })) << log.text();
     EXPECT_EQ(cell("Gold"), "1230k");
     // A currency's icon is its item record's small icon.
-    EXPECT_EQ(features::itemsServices().currencyIcon(10001), "items/silver_small");
+    EXPECT_EQ(features::items::itemsServices().currencyIcon(10001), "items/silver_small");
 }

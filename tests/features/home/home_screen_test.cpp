@@ -30,12 +30,12 @@
 namespace {
 
 using core::MsgID;
-using ui::home::MainMenuPanel;
+using features::home::MainMenuPanel;
 
 class HomeScreenTest : public hometest::HomeScreensTest {
 protected:
     HomeScreenTest() {
-        ui::home::NavigationActions& a = ui::home::navigationActions();
+        features::home::NavigationActions& a = features::home::navigationActions();
         a.screenExists = [](const std::string&) { return true; };
         a.showPopup = [this](const std::string& path, core::BundlePtr b) {
             std::string line = path;
@@ -59,7 +59,7 @@ protected:
             member->set_team_pos(pos - 1);
             member->set_pack_pos(pos);
         }
-        p.heroTeam = std::make_unique<features::HeroTeam>(list);
+        p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(list);
         p.fashionId = 7;
     }
 
@@ -89,19 +89,19 @@ protected:
 TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
     MainMenuPanel& home = open();
     EXPECT_EQ(assets::SceneManager::currentScene(), "map_zhuye_01");
-    ASSERT_NE(ui::home::BaseUIPanel::Instance(), nullptr);
-    EXPECT_TRUE(ui::home::BaseUIPanel::Instance()->top->activeSelf());
-    EXPECT_TRUE(ui::home::BaseUIPanel::Instance()->bottom->activeSelf());
+    ASSERT_NE(features::home::BaseUIPanel::Instance(), nullptr);
+    EXPECT_TRUE(features::home::BaseUIPanel::Instance()->top->activeSelf());
+    EXPECT_TRUE(features::home::BaseUIPanel::Instance()->bottom->activeSelf());
     // Without pet data the pet button is hidden; without a team no heroine stands.
     EXPECT_FALSE(home._btnPet->activeSelf());
     EXPECT_TRUE(home.heroItems().empty());
     // The rotating menu stands in the scene, its middle buildings facing the camera.
     frames(1);
-    EXPECT_NE(ui::home::describeHome(home).find(
+    EXPECT_NE(features::home::describeHome(home).find(
                   "home: 3D menu turned 0 of -90..90, buildings ArmyGroup 0.00 Hotel 0.40 Bag 1.00 "
                   "Equip 1.00 Mail 1.00 Altar 0.40 Auction 0.00, mail tag off, mall tag off\n"),
               std::string::npos)
-        << ui::home::describeHome(home);
+        << features::home::describeHome(home);
 }
 
 // The template's top icons are set up by the screen's MENU_TOP_INI: the first-charge icon (the
@@ -110,7 +110,7 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
 // cloned from the notice template with its tutorial key.
 TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
     MainMenuPanel& home = open();
-    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<ui::home::MenuTopIcons>();
+    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<features::home::MenuTopIcons>();
     ASSERT_NE(icons, nullptr);
     EXPECT_TRUE(icons->_firstCharge->activeSelf());
     EXPECT_FLOAT_EQ(icons->_firstCharge->transform().localPosition().x, 570);
@@ -143,7 +143,7 @@ TEST_F(HomeScreenTest, NoTextCoversAnotherOrLeavesTheScreen) {
         EXPECT_TRUE(testclient::withinX(t, -320, 320)) << t.path << " '" << t.text << "' leaves the screen";
     EXPECT_EQ(testclient::overlappingTexts(*uiRoot), std::vector<std::string>{});
 
-    ui::home::BaseUIPanel* hud = ui::home::BaseUIPanel::Instance();
+    features::home::BaseUIPanel* hud = features::home::BaseUIPanel::Instance();
     ASSERT_NE(hud, nullptr);
     const auto topBar = rect(*hud->top->findPath("Offset/Bg")->getComponent<gui::UIWidget>());
     const auto bottomBar = rect(*hud->bottom->findPath("Offset/Bg")->getComponent<gui::UIWidget>());
@@ -239,10 +239,10 @@ TEST_F(HomeScreenTest, HeroinesStandOnTheSceneItemsAndFollowTheFashion) {
     teamOfTwo();
     MainMenuPanel& home = open();
     ASSERT_EQ(home.heroItems().size(), 2u);
-    const auto* lead = home.heroItems()[0]->GetUseData<ui::home::HomeSceneHero>();
+    const auto* lead = home.heroItems()[0]->GetUseData<features::home::HomeSceneHero>();
     EXPECT_EQ(lead->heroId, 1001);
     EXPECT_EQ(lead->fashionId, 7);
-    EXPECT_EQ(home.heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    EXPECT_EQ(home.heroItems()[1]->GetUseData<features::home::HomeSceneHero>()->heroId, 1002);
     // Each stands on its scene item as a hero card.
     auto* card = dynamic_cast<assets::SceneHeroItem*>(home.heroItems()[1].get());
     ASSERT_NE(card, nullptr);
@@ -250,7 +250,7 @@ TEST_F(HomeScreenTest, HeroinesStandOnTheSceneItemsAndFollowTheFashion) {
     // A fashion change redraws the main heroine although her id is unchanged.
     app::PlayerData::Instance().fashionId = 9;
     send(MsgID::Fashion_Synchronize);
-    EXPECT_EQ(home.heroItems()[0]->GetUseData<ui::home::HomeSceneHero>()->fashionId, 9);
+    EXPECT_EQ(home.heroItems()[0]->GetUseData<features::home::HomeSceneHero>()->fashionId, 9);
     // A team entry without hero data stops the placing there.
     app::PlayerData::Instance().heroPackage.erase(2);
     send(MsgID::UPDATE_HERO_TEAM);
@@ -299,7 +299,7 @@ TEST_F(HomeScreenTest, ReturningHomeKeepsOnePickUpLayer) {
 
 TEST_F(HomeScreenTest, PetButtonFollowsThePetOfTheHeroineInFront) {
     // Pets at team positions 0 (hero 12345: kind 3) and 2 (hero 100: kind 1); none at 1.
-    ui::home::petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
+    features::home::petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
         if (teamPos == 0) return 12345;
         if (teamPos == 2) return 100;
         return std::nullopt;
@@ -323,14 +323,14 @@ TEST_F(HomeScreenTest, PetButtonFollowsThePetOfTheHeroineInFront) {
     // The pet popup opens at that position.
     gui::UIEventListener::Get(*home._btnPet)->onClick();
     EXPECT_EQ(popups, std::vector<std::string>{"panels/PetDetailPopup teamPos=2"});
-    ui::home::petHeroByTeamPos() = nullptr;
+    features::home::petHeroByTeamPos() = nullptr;
     send(MsgID::PET_CHANGE_NOTIFY);
     EXPECT_FALSE(home._btnPet->activeSelf()) << "without pet data the button hides";
 }
 
 TEST_F(HomeScreenTest, MusicDotShowsWaitingPoemsOnceTheScoreBookIsOpen) {
     int poems = 2;
-    ui::home::poemStatusCount() = [&poems] { return poems; };
+    features::home::poemStatusCount() = [&poems] { return poems; };
     app::PlayerData::Instance().level = 99;  // the score book opens at 100 without its table
     MainMenuPanel& home = open();
     EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
@@ -343,7 +343,7 @@ TEST_F(HomeScreenTest, MusicDotShowsWaitingPoemsOnceTheScoreBookIsOpen) {
     home.refreshMusicDot();
     EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
     EXPECT_FALSE(home.mDotRight->activeSelf());
-    ui::home::poemStatusCount() = [] { return 0; };
+    features::home::poemStatusCount() = [] { return 0; };
 }
 
 }  // namespace
@@ -356,17 +356,17 @@ class HomeActivityBoard : public HomeScreenTest, public ::testing::WithParamInte
 TEST_P(HomeActivityBoard, OpensOnceALoginOnlyWithItsSwitch) {
     const bool listed = GetParam();
     int shown = 0;
-    ui::home::ModuleEntries::set("activeDisplay.whenDue", [&](core::BundlePtr) { ++shown; });
+    features::home::ModuleEntries::set("activeDisplay.whenDue", [&](core::BundlePtr) { ++shown; });
     if (listed) {
         module_core::PBMsgActiveListNotify list;
-        list.add_active_list()->set_active_id(features::ACTIVE_SHOW_SWITCH);
-        features::ActiveData::Instance().RefreshData(list);
+        list.add_active_list()->set_active_id(features::activities::ACTIVE_SHOW_SWITCH);
+        features::activities::ActiveData::Instance().RefreshData(list);
     }
     app::PlayerData::Instance().isShowActiveDisplay = true;
     open();
     EXPECT_EQ(shown, listed ? 1 : 0);
     EXPECT_EQ(app::PlayerData::Instance().isShowActiveDisplay, !listed) << "the flag goes only when it opened";
-    ui::home::ModuleEntries::clear();
+    features::home::ModuleEntries::clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, HomeActivityBoard, ::testing::Bool());

@@ -45,7 +45,7 @@ protected:
         assets::registerAssetsComponents();
         ui::registerFrameworkComponents();
         ui::registerWidgetTweenComponents();
-        ui::home::registerHomeComponents();
+        features::home::registerHomeComponents();
         previousResources = engine::Resources::root();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
@@ -60,10 +60,10 @@ protected:
         engine::resetAllServices();
     }
 
-    ui::home::BaseUIPanel& hud() {
+    features::home::BaseUIPanel& hud() {
         if (!m_hud) {
-            engine::GameObject* go = engine::Templates::instantiate(ui::home::BaseUIPanel::kPath, uiRoot);
-            m_hud = go ? go->getComponent<ui::home::BaseUIPanel>() : nullptr;
+            engine::GameObject* go = engine::Templates::instantiate(features::home::BaseUIPanel::kPath, uiRoot);
+            m_hud = go ? go->getComponent<features::home::BaseUIPanel>() : nullptr;
             EXPECT_NE(m_hud, nullptr) << log.text();
             frames(1);
         }
@@ -88,7 +88,7 @@ protected:
     std::filesystem::path previousResources;
 
 private:
-    ui::home::BaseUIPanel* m_hud = nullptr;
+    features::home::BaseUIPanel* m_hud = nullptr;
 };
 
 }  // namespace hometest

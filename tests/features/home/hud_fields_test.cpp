@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using core::MsgID;
-using ui::home::BaseUIPanel;
+using features::home::BaseUIPanel;
 
 class HudFieldsTest : public hometest::HomeScreensTest {
 protected:
@@ -85,7 +85,7 @@ TEST_F(HudFieldsTest, VipButtonRewardDotAndMonthCardFollowThePlayerState) {
     send(MsgID::VIP_CONTROL);
     EXPECT_TRUE(h.buttonVip->activeSelf());
     EXPECT_FALSE(h.mMonthCard->activeSelf()) << "no month card known";
-    ui::home::monthCardUsed() = [] { return true; };
+    features::home::monthCardUsed() = [] { return true; };
     send(MsgID::ACTIVE_DATA_REFRESH);
     EXPECT_TRUE(h.mMonthCard->activeSelf());
     p.VipAwardNum = 2;
@@ -153,7 +153,7 @@ TEST_F(HudFieldsTest, PortraitWithoutAPhotoIsTheLeadHeroAndLogsWhatIsMissing) {
     send(MsgID::PHOTOCHANGE_NOTIFY);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the HeroTem is not Init "));
     app::PlayerData::Instance().heroTeam =
-        std::make_unique<features::HeroTeam>(module_hero::PBHeroTeamList());
+        std::make_unique<app::hero_data::HeroTeam>(module_hero::PBHeroTeamList());
     send(MsgID::Fashion_Change);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, " Role Hero Load is null "));
     EXPECT_EQ(h.mResId, -1);
@@ -202,7 +202,7 @@ TEST_F(HudFieldsTest, APhotoThatCannotBeNamedOrLoadedFallsBackToTheLeadHero) {
 
 TEST_F(HudFieldsTest, ActivityDataRefreshesTheShopDotAndOffersTheFreeDiamondDraw) {
     auto fake = std::make_shared<hometest::FakeDotSources>();
-    ui::home::RedDotManager::Instance().setSources(fake);
+    features::home::RedDotManager::Instance().setSources(fake);
     BaseUIPanel& h = hud();
     std::vector<int> triggers;
     engine::Subscriptions subs;

@@ -22,7 +22,7 @@
 namespace {
 
 using core::MsgID;
-using ui::home::BaseUIPanel;
+using features::home::BaseUIPanel;
 
 class HudTest : public hometest::HomeScreensTest {};
 
@@ -198,7 +198,7 @@ TEST_P(HudOnScreen, BarsSitAtTheScreenEdges) {
     EXPECT_GT(top.bottom, height / 2);
     EXPECT_NEAR(bottom.bottom, 0.0f, 1.0f);
     EXPECT_LT(bottom.top, height / 2);
-    for (ui::home::BaseUIBottomButton* b : {h.buttonTeam.get(), h.buttonBag.get(), h.buttonShop.get(),
+    for (features::home::BaseUIBottomButton* b : {h.buttonTeam.get(), h.buttonBag.get(), h.buttonShop.get(),
                                   h.buttonArena.get(), h.buttonActivity.get(), h.buttonDrawCard.get()}) {
         const hometest::ScreenBox box = hometest::screenBox(*b->gameObject()->getComponent<gui::UIWidget>());
         EXPECT_GE(box.bottom, -0.5f) << b->gameObject()->name();

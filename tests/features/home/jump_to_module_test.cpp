@@ -18,7 +18,7 @@
 
 namespace {
 
-using ui::home::JumpToModuleClass;
+using features::home::JumpToModuleClass;
 
 class JumpTest : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
         engine::resetAllServices();
         core::LanguageUtil::Init(
             "Module_Lock = {0} opens later\nGuild_Module = Guild\nCommon_Unopened = Not open\n");
-        ui::home::NavigationActions& a = ui::home::navigationActions();
+        features::home::NavigationActions& a = features::home::navigationActions();
         a.showPopup = [this](const std::string& path, core::BundlePtr b) {
             done.push_back("popup " + path);
             bundles.push_back(b);
@@ -64,7 +64,7 @@ class EveryKey : public JumpTest, public ::testing::WithParamInterface<KeyCase> 
 
 TEST_P(EveryKey, RunsItsHandler) {
     for (const char* name : {"chat", "palace", "task"}) {
-        ui::home::ModuleEntries::set(name, [this, name](core::BundlePtr) {
+        features::home::ModuleEntries::set(name, [this, name](core::BundlePtr) {
             done.push_back(std::string("entry ") + name);
         });
     }
@@ -184,7 +184,7 @@ TEST_F(JumpTest, ChatHidesTheRotatingMenuFirst) {
     engine::World world;
     engine::GameObject* menu = engine::GameObject::create("Menu");
     menu->addComponent<assets::Menu3D>();
-    ui::home::ModuleEntries::set("chat", [this, menu](core::BundlePtr) {
+    features::home::ModuleEntries::set("chat", [this, menu](core::BundlePtr) {
         done.push_back(menu->activeSelf() ? "chat over the menu" : "chat");
     });
     JumpToModuleClass::JumpTo("MODULE_CHAT", nullptr);

@@ -26,18 +26,18 @@
 
 namespace {
 
-using ui::home::MenuTopIcons;
+using features::home::MenuTopIcons;
 
 class MenuTopIconsTest : public hometest::HomeScreensTest {
 protected:
     MenuTopIconsTest() {
-        ui::home::menuIconSources() = {};
-        ui::home::MenuTopIcons::awardOpened() = false;
-        features::ActiveData::clearInstance();
+        features::home::menuIconSources() = {};
+        features::home::MenuTopIcons::awardOpened() = false;
+        features::activities::ActiveData::clearInstance();
         app::GameStatus::IsAppStoreShielding = true;  // rank lists closed
         fake = std::make_shared<hometest::FakeDotSources>();
-        ui::home::RedDotManager::Instance().setSources(fake);
-        ui::home::NavigationActions& a = ui::home::navigationActions();
+        features::home::RedDotManager::Instance().setSources(fake);
+        features::home::NavigationActions& a = features::home::navigationActions();
         a.showPopup = [this](const std::string& path, core::BundlePtr) { done.push_back("popup " + path); };
         a.sendRequest = [this](int id, const google::protobuf::Message& m) {
             done.push_back("request " + std::to_string(id) + " " + m.ShortDebugString());
@@ -83,7 +83,7 @@ protected:
         open->set_active_id(id);
         open->set_open(1);
         for (int p : params) open->add_param(p);
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
     static float x(engine::GameObject* go) { return go->transform().localPosition().x; }
     static float y(engine::GameObject* go) { return go->transform().localPosition().y; }
@@ -106,7 +106,7 @@ protected:
 TEST_F(MenuTopIconsTest, RowsCloseUpFromTheRightAndNoticesStackDown) {
     app::PlayerData::Instance().isChargeOpen = true;
     app::PlayerData::Instance().isShowFirstChargeBtn = true;
-    features::playerFbData().unGetAwardStageId = 5;
+    features::campaign::playerFbData().unGetAwardStageId = 5;
     activity(MenuTopIcons::ACTIVE_ONLINE_AWARD, {1});
     startIcons();
     send(core::MsgID::MENU_TOP_INI);
@@ -149,7 +149,7 @@ TEST_F(MenuTopIconsTest, TheFirstChargeIconFollowsThePlayerState) {
 
 TEST_F(MenuTopIconsTest, NoSuggestionOfOneKindAsksForTheNext) {
     startIcons();
-    ui::home::RedDotManager& dots = ui::home::RedDotManager::Instance();
+    features::home::RedDotManager& dots = features::home::RedDotManager::Instance();
     dots.setEquipNotify(true);
     suggest(core::MsgID::MAINMENU_EQUIPNOTIFY, -1, 0, 1);
     EXPECT_FALSE(icons->_equipNotify->activeSelf());
@@ -166,7 +166,7 @@ TEST_F(MenuTopIconsTest, NoSuggestionOfOneKindAsksForTheNext) {
 
 TEST_F(MenuTopIconsTest, TheWearButtonSendsTheRequestOfTheKindShown) {
     startIcons();
-    ui::home::RedDotManager& dots = ui::home::RedDotManager::Instance();
+    features::home::RedDotManager& dots = features::home::RedDotManager::Instance();
     suggest(core::MsgID::MAINMENU_EQUIPNOTIFY, 1, 7, 2);
     EXPECT_TRUE(dots.equipNotify());
     gui::UIEventListener::Get(*icons->_btnChangeEquip)->onClick();
@@ -203,13 +203,13 @@ TEST_F(MenuTopIconsTest, TheChatIconFollowsTheRedPacketAndEntersTheChat) {
     engine::GameObject* go = engine::GameObject::create("MenuBottom");
     go->transform().setParent(&uiRoot->transform(), false);
     go->setActive(false);
-    auto* bottom = go->addComponent<ui::home::MenuBottomIcons>();
+    auto* bottom = go->addComponent<features::home::MenuBottomIcons>();
     bottom->_chatIcon = engine::GameObject::create("ChatIcon");
     bottom->_chatIcon->transform().setParent(&go->transform(), false);
     engine::GameObject* dot = engine::GameObject::create("Dot");
     dot->transform().setParent(&bottom->_chatIcon->transform(), false);
     bool packet = true;
-    ui::home::menuIconSources().redPacketDot = [&packet] { return packet; };
+    features::home::menuIconSources().redPacketDot = [&packet] { return packet; };
     go->setActive(true);
     frames(1);
     EXPECT_FALSE(bottom->_chatIcon->activeSelf());

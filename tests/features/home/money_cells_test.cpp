@@ -17,8 +17,8 @@
 
 namespace {
 
-using ui::home::MoneyCell;
-using ui::home::NewMoneyBar;
+using features::home::MoneyCell;
+using features::home::NewMoneyBar;
 using MC = NewMoneyBar::MCType;
 
 class MoneyCellsTest : public hometest::HomeScreensTest {
@@ -33,7 +33,7 @@ protected:
         p.xinjiExp = 700;
         p.reiki = 99;
     }
-    ~MoneyCellsTest() override { ui::home::bagItemCount() = [](int) { return 0; }; }
+    ~MoneyCellsTest() override { features::home::bagItemCount() = [](int) { return 0; }; }
 
     NewMoneyBar& bar() {
         if (!m_bar) {
@@ -53,7 +53,7 @@ private:
 
 struct CellCase {
     const char* name;
-    ui::home::ENumericalValueType type;
+    features::home::ENumericalValueType type;
     const char* shown;  // the amount text, "" when left as it was
     bool button;
 };
@@ -71,13 +71,13 @@ TEST_P(BoundCurrency, ShowsItsAmountAndButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BoundCurrency,
-    ::testing::Values(CellCase{"Silver", ui::home::NUMERICAL_SILVER, "120k", true},
-                      CellCase{"Gold", ui::home::NUMERICAL_GOLD, "880", true},
-                      CellCase{"Stamina", ui::home::NUMERICAL_ENERGY, "12/60", true},
-                      CellCase{"SoulEssence", ui::home::NUMERICAL_HERO_SOUL_X, "45", true},
-                      CellCase{"SchemeExperience", ui::home::NUMERICAL_XINJI_EXP, "700", false},
+    ::testing::Values(CellCase{"Silver", features::home::NUMERICAL_SILVER, "120k", true},
+                      CellCase{"Gold", features::home::NUMERICAL_GOLD, "880", true},
+                      CellCase{"Stamina", features::home::NUMERICAL_ENERGY, "12/60", true},
+                      CellCase{"SoulEssence", features::home::NUMERICAL_HERO_SOUL_X, "45", true},
+                      CellCase{"SchemeExperience", features::home::NUMERICAL_XINJI_EXP, "700", false},
                       // Reiki is not shown: the amount stays and the button stays hidden.
-                      CellCase{"ReikiLeftAsItWas", ui::home::NUMERICAL_REIKI, "", false}),
+                      CellCase{"ReikiLeftAsItWas", features::home::NUMERICAL_REIKI, "", false}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MoneyCellsTest, ShowBarSetsUpCellsByTypeAndKeepsTextCells) {
@@ -94,7 +94,7 @@ TEST_F(MoneyCellsTest, ShowBarSetsUpCellsByTypeAndKeepsTextCells) {
     b.SetMoneyCellbyIndex(0, MC::endurance);
     app::PlayerData::Instance().gold = 881;
     b.ShowBar();
-    EXPECT_EQ(cell(0).mValueType, ui::home::NUMERICAL_GOLD);
+    EXPECT_EQ(cell(0).mValueType, features::home::NUMERICAL_GOLD);
     EXPECT_EQ(text(cell(0)), "881");
 }
 
@@ -115,14 +115,14 @@ TEST_F(MoneyCellsTest, IndexLimitsAndAlignment) {
 }
 
 TEST_F(MoneyCellsTest, ItemCellsAndInactiveCells) {
-    ui::home::bagItemCount() = [](int id) { return id == 21401 ? 250000 : 0; };
+    features::home::bagItemCount() = [](int id) { return id == 21401 ? 250000 : 0; };
     MoneyCell& m = cell(0);
     m.Init(21401);
     EXPECT_EQ(text(m), "250k");
-    EXPECT_EQ(m.mValueType, ui::home::NUMERICAL_NON);
+    EXPECT_EQ(m.mValueType, features::home::NUMERICAL_NON);
     // An inactive cell keeps what it shows until it is refreshed while shown.
     m.gameObject()->setActive(false);
-    ui::home::bagItemCount() = [](int) { return 7; };
+    features::home::bagItemCount() = [](int) { return 7; };
     m.RefreshData();
     m.gameObject()->setActive(true);
     EXPECT_EQ(text(m), "250k");
@@ -135,7 +135,7 @@ TEST_F(MoneyCellsTest, ItemCellsAndInactiveCells) {
 TEST_F(MoneyCellsTest, ACellBoundToAnItemBeforeItStartsKeepsTheBinding) {
     engine::GameObject* go = engine::Templates::instantiate(NewMoneyBar::kPath, uiRoot);
     MoneyCell& m = *go->getComponent<NewMoneyBar>()->m_moneyCells.at(0);
-    ui::home::bagItemCount() = [](int) { return 3; };
+    features::home::bagItemCount() = [](int) { return 3; };
     m.Init(21402);
     frames(1);  // the cell starts now
     EXPECT_EQ(m.mPropsId, 21402);
@@ -143,23 +143,23 @@ TEST_F(MoneyCellsTest, ACellBoundToAnItemBeforeItStartsKeepsTheBinding) {
 }
 
 TEST_F(MoneyCellsTest, ValueBarAndCurrencyNames) {
-    using ui::home::ConsumeIcon;
-    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_BIND_GOLD),
-              ConsumeIcon::getConsumeName(ui::home::NUMERICAL_GOLD));
-    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_GOLD), "Gold");
-    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_EXP), "");
+    using features::home::ConsumeIcon;
+    EXPECT_EQ(ConsumeIcon::getConsumeName(features::home::NUMERICAL_BIND_GOLD),
+              ConsumeIcon::getConsumeName(features::home::NUMERICAL_GOLD));
+    EXPECT_EQ(ConsumeIcon::getConsumeName(features::home::NUMERICAL_GOLD), "Gold");
+    EXPECT_EQ(ConsumeIcon::getConsumeName(features::home::NUMERICAL_EXP), "");
     // Without the item table there is no icon name.
-    EXPECT_EQ(ConsumeIcon::getIconName(ui::home::NUMERICAL_GOLD), "");
+    EXPECT_EQ(ConsumeIcon::getIconName(features::home::NUMERICAL_GOLD), "");
 
     auto* go = engine::GameObject::create("ValueBar", uiRoot);
-    auto* bar = go->addComponent<ui::home::NumericalValueBar>();
+    auto* bar = go->addComponent<features::home::NumericalValueBar>();
     auto* value = engine::GameObject::create("Value", go)->addComponent<gui::UILabel>();
     bar->m_textValue = value;
-    bar->SetTypeValue(ui::home::NUMERICAL_GOLD, -1);
+    bar->SetTypeValue(features::home::NUMERICAL_GOLD, -1);
     EXPECT_EQ(value->text(), "Unlimited");
-    bar->SetTypeValue(ui::home::NUMERICAL_GOLD, 0);
+    bar->SetTypeValue(features::home::NUMERICAL_GOLD, 0);
     EXPECT_EQ(value->text(), "0");
-    bar->SetTypeValue(ui::home::NUMERICAL_SILVER, std::int64_t{5000000000});
+    bar->SetTypeValue(features::home::NUMERICAL_SILVER, std::int64_t{5000000000});
     EXPECT_EQ(value->text(), "5000000000");
 }
 
@@ -171,9 +171,9 @@ namespace {
 // points at NewMoneyBar: a bar under the given parent, shown, and a redraw that follows the
 // player's values and does nothing once the bar is gone.
 TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
-    ui::home::installCampaignMoneyBar();
+    features::home::installCampaignMoneyBar();
     auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
-    auto redraw = features::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+    auto redraw = features::campaign::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
     ASSERT_TRUE(redraw);
     frames(1);
     auto* bar = holder->transform().find("NewMoneyBar(Clone)");
@@ -186,7 +186,7 @@ TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
     EXPECT_EQ(made.m_moneyCells[1]->m_label->text(), "5");
     engine::destroyNow(holder);
     redraw();
-    features::resetCampaignServices();
+    features::campaign::resetCampaignServices();
 }
 
 }  // namespace
@@ -197,18 +197,18 @@ namespace {
 // slot: the cell shows the owned count of the item, follows the bag's updates by itself, and goes
 // back to a currency when asked; a bar that is gone, or a parent without one, is left alone.
 TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
-    ui::home::installCampaignMoneyBar();
+    features::home::installCampaignMoneyBar();
     int tickets = 4;
-    ui::home::bagItemCount() = [&tickets](int id) { return id == 20803 ? tickets : 0; };
+    features::home::bagItemCount() = [&tickets](int id) { return id == 20803 ? tickets : 0; };
     auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
-    auto redraw = shop::shopServices().makeMoneyBar(&holder->transform(), {5, 1, 2});
+    auto redraw = features::shop::shopServices().makeMoneyBar(&holder->transform(), {5, 1, 2});
     ASSERT_TRUE(redraw);
     frames(1);
     auto& made = *holder->transform().find("NewMoneyBar(Clone)")->gameObject()->getComponent<NewMoneyBar>();
     MoneyCell& first = *made.m_moneyCells.at(0);
     EXPECT_EQ(text(first), "45");
 
-    shop::shopServices().setMoneyBarCell(&holder->transform(), 0, shop::ShopServices::kMoneyCellItem, 20803);
+    features::shop::shopServices().setMoneyBarCell(&holder->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20803);
     EXPECT_EQ(made.mvalue[0], static_cast<int32_t>(MC::item));
     EXPECT_EQ(first.mPropsId, 20803);
     EXPECT_EQ(text(first), "4");
@@ -219,7 +219,7 @@ TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
     redraw();
     EXPECT_EQ(text(first), "3") << "a redraw keeps the item binding";
 
-    shop::shopServices().setMoneyBarCell(&holder->transform(), 0, 5, 0);
+    features::shop::shopServices().setMoneyBarCell(&holder->transform(), 0, 5, 0);
     EXPECT_EQ(first.mPropsId, 0);
     EXPECT_EQ(text(first), "45");
     tickets = 9;
@@ -229,10 +229,10 @@ TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
     made.SetMoneyCellbyItem(3, 20803);
     EXPECT_EQ(log.count("Money cell limit!"), 1);
     auto* bare = engine::GameObject::create("NoBar", uiRoot);
-    shop::shopServices().setMoneyBarCell(&bare->transform(), 0, shop::ShopServices::kMoneyCellItem, 20802);
+    features::shop::shopServices().setMoneyBarCell(&bare->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20802);
     engine::destroyNow(holder);
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
-    shop::resetShopServices();
+    features::shop::resetShopServices();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
         core::TimeUtil::setClockSource({[] { return kNowMs; }, [] { return int64_t{0}; }});
         core::TimeUtil::init(kNowMs);
         app::installPlatformSlots();
-        features::installActivityPlatformSlots();
+        features::activities::installActivityPlatformSlots();
         platform::LocalNotificationManager::Instance().init();
     }
     ~PlatformSlotsTest() override {
@@ -39,7 +39,7 @@ protected:
         open->set_active_id(platform::LocalNotificationManager::ACTIVE_ALL_REFRESH_TIME);
         open->set_open(1);
         for (int32_t t : times) open->add_param(t);
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
 
     engine::World world;
@@ -58,7 +58,7 @@ TEST_F(PlatformSlotsTest, TheDailyRefreshSchedulesFromTheActivityListAndTheStore
                           Case{"listed, switch stored off", true, 0, 3},
                           Case{"not listed", false, 1, 3}}) {
         SCOPED_TRACE(c.name);
-        features::ActiveData::clearInstance();
+        features::activities::ActiveData::clearInstance();
         if (c.activity) refreshActivity({inAnHour, inAnHour + 60});
         if (c.storedSwitch >= 0) engine::Preferences::setInt("IsOpenRefresh22Push", c.storedSwitch);
         log.clear();

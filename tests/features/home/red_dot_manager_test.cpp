@@ -20,8 +20,8 @@
 
 namespace {
 
-using ui::home::HeroTeamType;
-using ui::home::RedDotManager;
+using features::home::HeroTeamType;
+using features::home::RedDotManager;
 
 // What the engine posted, in order: message ids, the "active" of dot messages, and guide
 // triggers (with the "teampos" of the evolution trigger).
@@ -246,18 +246,18 @@ TEST_F(RedDotTest, ANewLoginStartsWithAnEmptyCache) {
 TEST_F(RedDotTest, SessionMomentsKeepTheHomeSceneGateOrForceIt) {
     teamOf(2);
     fake->scene = "map_common_battle";
-    ui::home::dots::afterRoleBase();
-    ui::home::dots::afterNumericalNotify();
-    ui::home::dots::afterBagNotify({});
+    features::home::dots::afterRoleBase();
+    features::home::dots::afterNumericalNotify();
+    features::home::dots::afterBagNotify({});
     EXPECT_TRUE(posted.ids.empty());
     // A hero notice and a bag notice with souls force the recomputation.
-    ui::home::dots::afterHeroNotify();
+    features::home::dots::afterHeroNotify();
     EXPECT_EQ(posted.teamDot.size(), 1u);
-    ui::home::dots::afterBagNotify({.soulEntries = 2});
+    features::home::dots::afterBagNotify({.soulEntries = 2});
     EXPECT_EQ(posted.teamDot.size(), 2u);
     // Family refreshes have no gate.
-    ui::home::dots::afterTeamChange();
-    ui::home::dots::afterWearEquip();
+    features::home::dots::afterTeamChange();
+    features::home::dots::afterWearEquip();
     EXPECT_EQ(posted.teamDot.size(), 5u);
 }
 
@@ -510,7 +510,7 @@ TEST_F(ActivityDots, LuckyCatInformationIsAskedOnceUntilItsAnswerOrAnError) {
     dots().calcActiveBattleDotStatus();
     EXPECT_EQ(catRequests, 1) << "a second dot while the answer is on its way asks nothing";
     EXPECT_EQ(lines, (std::vector<std::string>{"25 active=0", "25 active=0"}));
-    ui::home::dots::afterMoneyGoodsNotify();  // the answer came, without the information
+    features::home::dots::afterMoneyGoodsNotify();  // the answer came, without the information
     EXPECT_EQ(catRequests, 2);
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
     dots().calcActiveBattleDotStatus();
@@ -576,7 +576,7 @@ TEST_F(ActivityDots, HolidayDotKeepsTheTimesAndFollowsTheLayoutAndTheBag) {
 TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
     fake->unlock["FRIENDS_OPEN"] = 1;
     fake->unlock["GUILD_OPEN"] = 1;
-    ui::home::dots::afterActiveListNotify();
+    features::home::dots::afterActiveListNotify();
     std::vector<std::string> ids;
     for (const std::string& line : lines) ids.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(ids, (std::vector<std::string>{"25", "13018", "29", "7015", "7021", "7015", "7024", "13025"}));
@@ -775,7 +775,7 @@ TEST_F(ItemDots, BagChangesSuggestOnlyOnTheHomeSceneAndWaitForAShowingSuggestion
     dots().onBagChangeRefresh();
     dots().onBagChangeRefershToken();
     EXPECT_TRUE(notices.empty());
-    fake->scene = ui::home::RedDotManager::kHomeScene;
+    fake->scene = features::home::RedDotManager::kHomeScene;
     dots().setEquipNotify(true);
     dots().onBagChangeRefershToken();
     dots().onBagChangeRefreshJewel();
@@ -835,12 +835,12 @@ TEST_F(ItemDots, JewelSuggestionLooksOnlyAtUnlockedSlots) {
 TEST(MailButtonTest, TheSoundIsOwedOncePerArrivalAfterAnEmptyBox) {
     engine::resetAllServices();
     auto& player = app::PlayerData::Instance();
-    auto& dots = ui::home::RedDotManager::Instance();
+    auto& dots = features::home::RedDotManager::Instance();
     std::vector<bool> owed;
     for (unsigned unread : {1u, 2u, 0u, 3u}) {
         player.mUnreadMail = unread;
         const bool before = dots.mailHasDot;
-        EXPECT_EQ(ui::home::MailButton::RefreshRedDotStatus(), static_cast<int32_t>(unread));
+        EXPECT_EQ(features::home::MailButton::RefreshRedDotStatus(), static_cast<int32_t>(unread));
         owed.push_back(!before && dots.mailHasDot);
     }
     EXPECT_EQ(owed, (std::vector<bool>{true, false, false, true}));

@@ -27,16 +27,16 @@ namespace {
 using testing_support::FiledPiece;
 
 TEST(HomeServicesTest, TheDotsAndTheNavigationActionsAreBackToTheirDefaults) {
-    (void)ui::home::RedDotManager::Instance();
+    (void)features::home::RedDotManager::Instance();
     bool toasted = false;
-    ui::home::navigationActions().showToast = [&](const std::string&, float) { toasted = true; };
-    const auto names = ui::home::services().names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "ui::home::RedDotManager"), names.end());
+    features::home::navigationActions().showToast = [&](const std::string&, float) { toasted = true; };
+    const auto names = features::home::services().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "features::home::RedDotManager"), names.end());
 
     engine::resetAllServices();
 
-    EXPECT_FALSE(ui::home::RedDotManager::isInstance());
-    if (ui::home::navigationActions().showToast) ui::home::navigationActions().showToast("x", 1);
+    EXPECT_FALSE(features::home::RedDotManager::isInstance());
+    if (features::home::navigationActions().showToast) features::home::navigationActions().showToast("x", 1);
     EXPECT_FALSE(toasted);
 }
 
@@ -44,51 +44,51 @@ TEST(HomeServicesTest, TheDotsAndTheNavigationActionsAreBackToTheirDefaults) {
 // changed, then back to its default after the one call.
 TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefaults) {
     const std::vector<FiledPiece> pieces = {
-        {"ui::home::bagItemCount", ui::home::services,
-         [] { ui::home::bagItemCount() = [](int) { return 5; }; },
-         [] { return ui::home::bagItemCount()(1) == 0; }},
-        {"ui::home::isGuiding", ui::home::services,
-         [] { ui::home::isGuiding() = [] { return true; }; },
-         [] { return !ui::home::isGuiding()(); }},
-        {"ui::home::petHeroByTeamPos", ui::home::services,
-         [] { ui::home::petHeroByTeamPos() = [](int) { return std::optional<int>(3); }; },
-         [] { return !ui::home::petHeroByTeamPos(); }},
-        {"ui::home::poemStatusCount", ui::home::services,
-         [] { ui::home::poemStatusCount() = [] { return 4; }; },
-         [] { return ui::home::poemStatusCount()() == 0; }},
-        {"ui::home::monthCardUsed", ui::home::services,
-         [] { ui::home::monthCardUsed() = [] { return true; }; },
-         [] { return !ui::home::monthCardUsed()(); }},
-        {"ui::home::MenuIconSources", ui::home::services,
-         [] { ui::home::menuIconSources().sevenDayOpen = [] { return true; }; },
-         [] { return !ui::home::menuIconSources().sevenDayOpen(); }},
-        {"ui::home::MenuTopIcons award opened", ui::home::services,
-         [] { ui::home::MenuTopIcons::awardOpened() = true; },
-         [] { return !ui::home::MenuTopIcons::awardOpened(); }},
-        {"ui::home::MainMenuPanel::onInitialized", ui::home::services,
-         [] { ui::home::MainMenuPanel::onInitialized() = [](ui::home::MainMenuPanel&) {}; },
-         [] { return !ui::home::MainMenuPanel::onInitialized(); }},
-        {"ui::home::BaseUIPanel hud", ui::home::services, nullptr, nullptr},
-        {"features::TaskIcon::hasCompleteTask", features::services,
-         [] { features::TaskIcon::hasCompleteTask() = [] { return true; }; },
-         [] { return !features::TaskIcon::hasCompleteTask()(); }},
-        {"features::playerPets", features::services,
-         [] { features::playerPets() = std::make_unique<features::Pets>(module_core::PBMsgRoleBaseInfoRes{}); },
-         [] { return !features::playerPets(); }},
-        {"features::HolidayData", features::services,
-         [] { features::snowManActiveData().PropUseCD = 5; },
-         [] { return features::snowManActiveData().PropUseCD == 0; }},
-        {"features::ActiveProtoParse", features::services,
-         [] { features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.emplace_back(); },
-         [] { return !features::ActiveProtoParse::isInstance(); }},
-        {"features::WhereGoInfo", features::services,
-         [] { features::WhereGoInfo::Instance().FragList.emplace_back(); },
-         [] { return features::WhereGoInfo::Instance().FragList.empty(); }},
-        {"features::currentEquipTeam", features::services, nullptr, nullptr},
-        {"features::GateMapPool", features::services, nullptr, nullptr},
+        {"ui::home::bagItemCount", features::home::services,
+         [] { features::home::bagItemCount() = [](int) { return 5; }; },
+         [] { return features::home::bagItemCount()(1) == 0; }},
+        {"ui::home::isGuiding", features::home::services,
+         [] { features::home::isGuiding() = [] { return true; }; },
+         [] { return !features::home::isGuiding()(); }},
+        {"ui::home::petHeroByTeamPos", features::home::services,
+         [] { features::home::petHeroByTeamPos() = [](int) { return std::optional<int>(3); }; },
+         [] { return !features::home::petHeroByTeamPos(); }},
+        {"ui::home::poemStatusCount", features::home::services,
+         [] { features::home::poemStatusCount() = [] { return 4; }; },
+         [] { return features::home::poemStatusCount()() == 0; }},
+        {"ui::home::monthCardUsed", features::home::services,
+         [] { features::home::monthCardUsed() = [] { return true; }; },
+         [] { return !features::home::monthCardUsed()(); }},
+        {"ui::home::MenuIconSources", features::home::services,
+         [] { features::home::menuIconSources().sevenDayOpen = [] { return true; }; },
+         [] { return !features::home::menuIconSources().sevenDayOpen(); }},
+        {"ui::home::MenuTopIcons award opened", features::home::services,
+         [] { features::home::MenuTopIcons::awardOpened() = true; },
+         [] { return !features::home::MenuTopIcons::awardOpened(); }},
+        {"ui::home::MainMenuPanel::onInitialized", features::home::services,
+         [] { features::home::MainMenuPanel::onInitialized() = [](features::home::MainMenuPanel&) {}; },
+         [] { return !features::home::MainMenuPanel::onInitialized(); }},
+        {"ui::home::BaseUIPanel hud", features::home::services, nullptr, nullptr},
+        {"features::TaskIcon::hasCompleteTask", features::base::services,
+         [] { features::tasks::TaskIcon::hasCompleteTask() = [] { return true; }; },
+         [] { return !features::tasks::TaskIcon::hasCompleteTask()(); }},
+        {"features::playerPets", features::base::services,
+         [] { features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(module_core::PBMsgRoleBaseInfoRes{}); },
+         [] { return !features::wardrobe::playerPets(); }},
+        {"features::HolidayData", features::base::services,
+         [] { features::events::snowManActiveData().PropUseCD = 5; },
+         [] { return features::events::snowManActiveData().PropUseCD == 0; }},
+        {"features::activities::ActiveProtoParse", features::base::services,
+         [] { features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.emplace_back(); },
+         [] { return !features::activities::ActiveProtoParse::isInstance(); }},
+        {"features::WhereGoInfo", features::base::services,
+         [] { features::challenges::WhereGoInfo::Instance().FragList.emplace_back(); },
+         [] { return features::challenges::WhereGoInfo::Instance().FragList.empty(); }},
+        {"features::currentEquipTeam", features::base::services, nullptr, nullptr},
+        {"features::GateMapPool", features::base::services, nullptr, nullptr},
     };
     // The definitions file their reset when first read.
-    (void)features::ActiveProtoParse::Instance();
+    (void)features::activities::ActiveProtoParse::Instance();
     testing_support::expectFiledAndReset(pieces);
 }
 

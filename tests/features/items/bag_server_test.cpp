@@ -16,9 +16,9 @@ namespace itemstest {
 namespace {
 
 using core::MsgID;
-using features::ItemChangeData;
-using features::ItemRequests;
-using features::RequestGuard;
+using features::items::ItemChangeData;
+using features::items::ItemRequests;
+using features::items::RequestGuard;
 
 module_props::PBMsgPropsNotifyInfo entry(module_define::E_NOTIFY_TYPE type, int packType,
                                          const module_props::PBPropsGrid2& g) {
@@ -113,7 +113,7 @@ TEST_F(BagServerTest, SoulListenersSeeTheWholeNoticeAppliedAndTheMessageIsKept) 
             seen.push_back({app::PlayerData::Instance().soulPackage.size(),
                             bag().GetPropNumById(20003, true)});
         });
-    features::ItemReceive::onPropsNotify(module_props::ID_PROPS_NOTIFY, notice);
+    features::items::ItemReceive::onPropsNotify(module_props::ID_PROPS_NOTIFY, notice);
 
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& s : seen) {
@@ -178,7 +178,7 @@ TEST_F(BagServerTest, TheUseAmountPickerIsCappedAtTenAndSendsTheChosenAmount) {
     server.send(module_hero::ID_USE_PROPS_INFO_RES, info);
     ASSERT_TRUE(updateUntil([&] { return !popups.empty(); }));
     ASSERT_EQ(popups, (std::vector<std::string>{"panels/SelectAmountPopup"}));
-    auto data = popupBundles[0]->getValue<features::AmountData>("UseData");
+    auto data = popupBundles[0]->getValue<features::items::AmountData>("UseData");
     EXPECT_EQ(data.realNum, 25);
     EXPECT_EQ(data.maxMax, 10);
     EXPECT_EQ(data.propId, 20002);
@@ -188,7 +188,7 @@ TEST_F(BagServerTest, TheUseAmountPickerIsCappedAtTenAndSendsTheChosenAmount) {
     EXPECT_EQ(data.tip, "How many Jade box?");
     EXPECT_EQ(data.btnTitle, "Use");
 
-    features::AmountCounter counter(data.realNum, data.maxMax);
+    features::items::AmountCounter counter(data.realNum, data.maxMax);
     counter.onCountPlusTen();
     ASSERT_TRUE(data.selected);
     data.selected(counter.count());
@@ -320,7 +320,7 @@ struct CounterCase {
 class AmountCounterTest : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(AmountCounterTest, StepsStayWithinOneAndTheSmallerLimit) {
-    features::AmountCounter counter(GetParam().realNum, GetParam().cap);
+    features::items::AmountCounter counter(GetParam().realNum, GetParam().cap);
     for (char press : GetParam().presses) {
         switch (press) {
             case '+': counter.onCountPlus(); break;

@@ -16,7 +16,7 @@ namespace itemstest {
 namespace {
 
 using core::MsgID;
-using features::ItemRequests;
+using features::items::ItemRequests;
 
 // The client logged in as the demo's sample role (880 gold, 125000 silver, 12 silk threads at
 // position 1, a bag of 100 places) on a world that answers the bag.
@@ -29,7 +29,7 @@ protected:
         world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
         world->bindNextConnection("alice");
         app::installSessionHandlers();
-        features::installItemHandlers();
+        features::items::installItemHandlers();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         ASSERT_TRUE(testserver::connectNetManager(server));
@@ -75,7 +75,7 @@ TEST_F(BagWorldClientTest, APurchaseTheAccountCannotPayChangesNeitherSide) {
     ASSERT_TRUE(server.waitUntil([&] { return !world->refusals().empty(); }));
     // The error notice ends the request's wait, so the button is not left locked.
     EXPECT_TRUE(updateUntil(
-        [] { return !features::RequestGuard::Instance().pending(features::RequestGuard::kBagBuy); }));
+        [] { return !features::items::RequestGuard::Instance().pending(features::items::RequestGuard::kBagBuy); }));
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_GOLD_NOT_ENOUGH);
     EXPECT_EQ(app::PlayerData::Instance().bagLimit, 100);
     EXPECT_EQ(app::PlayerData::Instance().gold, gold);

@@ -18,19 +18,19 @@
 namespace itemstest {
 namespace {
 
-using features::PackDetailPopup;
+using features::items::PackDetailPopup;
 using OtherType = config::OtherConfig::OtherType;
 
 class DetailPopupTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         nav.install();
-        features::itemsServices().shopGetInfo = [this](int shopType, int page) {
+        features::items::itemsServices().shopGetInfo = [this](int shopType, int page) {
             shops.emplace_back(shopType, page);
         };
-        features::itemsServices().shopGoodsInfoByInfoId = [this](int infoId, int shopType) {
+        features::items::itemsServices().shopGoodsInfoByInfoId = [this](int infoId, int shopType) {
             offers.emplace_back(infoId, shopType);
         };
         core::LanguageUtil::clearInstance();
@@ -110,7 +110,7 @@ TEST_F(DetailPopupTest, ConsumablesAndBoxesGoToTheAmountPickerOrToTheShopForThei
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        features::PackData::clearInstance();
+        features::items::PackData::clearInstance();
         fill(c.bag);
         nav.calls.clear();
         nav.bundles.clear();
@@ -127,7 +127,7 @@ TEST_F(DetailPopupTest, ConsumablesAndBoxesGoToTheAmountPickerOrToTheShopForThei
         }
         EXPECT_TRUE(offers.empty());
         ASSERT_EQ(nav.calls, std::vector<std::string>{"popup panels/SelectAmountPopup"});
-        const auto data = nav.bundles[0]->getValue<features::AmountData>("UseData");
+        const auto data = nav.bundles[0]->getValue<features::items::AmountData>("UseData");
         EXPECT_EQ(data.realNum, c.realNum);
         EXPECT_EQ(data.relatedNum, c.relatedNum);
         EXPECT_EQ(data.maxMax, 10);
@@ -142,7 +142,7 @@ TEST_F(DetailPopupTest, ThePickersChoiceUsesTheGridThroughTheServer) {
     nav.bundles.clear();
     PackDetailPopup::showDetailPopup(20004, 3, 5);
     ASSERT_EQ(nav.calls.size(), 1u);
-    const auto data = nav.bundles[0]->getValue<features::AmountData>("UseData");
+    const auto data = nav.bundles[0]->getValue<features::items::AmountData>("UseData");
     EXPECT_EQ(data.tip, "How many Tonic?");
     data.selected(4);
     ASSERT_TRUE(server.waitUntil([this] {
@@ -158,7 +158,7 @@ TEST_F(DetailPopupTest, APositionOutsideTheBagShowsAPlunderFragmentWithoutSale) 
     PackDetailPopup::showDetailPopup(20001, 77, 2);
     const auto data = nav.bundles.back()->getValue<PackDetailPopup::DetailData>("DetailData");
     EXPECT_EQ(data.pos, PackDetailPopup::kStandAlonePos);
-    EXPECT_EQ(data.itemType, features::ItemType::PlunderFragment);
+    EXPECT_EQ(data.itemType, features::items::ItemType::PlunderFragment);
     PackDetailPopup* popup = openRecordedDetail();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(shown(popup->_btnCustomLeft));
@@ -222,7 +222,7 @@ TEST_F(DetailPopupTest, RightActionsByKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        features::PackData::clearInstance();
+        features::items::PackData::clearInstance();
         fill({c.grid});
         app::PlayerData::Instance().level = c.level;
         nav.calls.clear();
@@ -280,10 +280,10 @@ TEST_F(DetailPopupTest, TheCheckPopupDescribesAnItemAndClosesOnItsButtons) {
     bundle->setValue("itemId", 20001);
     bundle->setValue("type", 2);
     bundle->setValue("number", 3);
-    engine::GameObject* go = manager().ShowPopup(features::CheckDetailPopup::kPath, bundle);
+    engine::GameObject* go = manager().ShowPopup(features::items::CheckDetailPopup::kPath, bundle);
     ASSERT_NE(go, nullptr);
     world.runFrames(3, 0.01);
-    auto* popup = go->getComponent<features::CheckDetailPopup>();
+    auto* popup = go->getComponent<features::items::CheckDetailPopup>();
     ASSERT_NE(popup->control(), nullptr);
     EXPECT_EQ(popup->control()->itemId(), 20001);
     EXPECT_EQ(popup->control()->itemNum(), 3);
@@ -292,7 +292,7 @@ TEST_F(DetailPopupTest, TheCheckPopupDescribesAnItemAndClosesOnItsButtons) {
     EXPECT_FALSE(popup->_item->gameObject()->activeSelf());
     EXPECT_FALSE(popup->onBackKey());
     world.runFrames(3, 0.01);
-    EXPECT_EQ(manager().CheckPanelBase(features::CheckDetailPopup::kPath), nullptr);
+    EXPECT_EQ(manager().CheckPanelBase(features::items::CheckDetailPopup::kPath), nullptr);
 }
 
 }  // namespace

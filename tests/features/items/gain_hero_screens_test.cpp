@@ -19,7 +19,7 @@
 namespace itemstest {
 namespace {
 
-using features::AwardHeropopup;
+using features::items::AwardHeropopup;
 
 module_props::PBPropsInfo record(int type, int id, int num) {
     module_props::PBPropsInfo p;
@@ -40,7 +40,7 @@ class GainHeroScreensTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         nav.install();
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
@@ -64,9 +64,9 @@ protected:
         builder.add(config::ConfigFile::hero_orientation_config, orientation);
         loadConfig();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroOrientationConfig>(), true);
     }
 
     AwardHeropopup* openAward(const module_drop::PBDropList& list,
@@ -152,22 +152,22 @@ TEST_F(GainHeroScreensTest, AnUnknownHeroineIsLoggedAndOnlyLetsThePlayerGoBack) 
 
 TEST_F(GainHeroScreensTest, TheRewardsConfirmationCentresItsIconsAndSkipsHeroineExperience) {
     int okCalls = 0;
-    features::PropsGainAlertData data;
+    features::items::PropsGainAlertData data;
     data.props = {record(2, 20001, 2), record(1, 14, 500), record(2, 20002, 1)};
     data._onclickOk = [&okCalls](engine::GameObject*) { ++okCalls; };
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("PropsGainAlertData", data);
-    engine::GameObject* go = manager().ShowPopup(features::PropsGainAlertPopup::kPath, bundle);
+    engine::GameObject* go = manager().ShowPopup(features::items::PropsGainAlertPopup::kPath, bundle);
     ASSERT_NE(go, nullptr);
     world.runFrames(2, 0.01);
-    auto* popup = go->getComponent<features::PropsGainAlertPopup>();
+    auto* popup = go->getComponent<features::items::PropsGainAlertPopup>();
     ASSERT_EQ(popup->icons().size(), 2u);
     EXPECT_FLOAT_EQ(popup->icons()[0]->gameObject()->transform().localPosition().x, -130);
     EXPECT_FLOAT_EQ(popup->icons()[1]->gameObject()->transform().localPosition().x, 130);
     popup->onOk();
     world.runFrames(2, 0.01);
     EXPECT_EQ(okCalls, 1);
-    EXPECT_EQ(manager().CheckPanelBase(features::PropsGainAlertPopup::kPath), nullptr);
+    EXPECT_EQ(manager().CheckPanelBase(features::items::PropsGainAlertPopup::kPath), nullptr);
 }
 
 TEST_F(GainHeroScreensTest, TheHeroinePopupShowsAHeroineByPackPositionAndHerDetail) {
@@ -181,10 +181,10 @@ TEST_F(GainHeroScreensTest, TheHeroinePopupShowsAHeroineByPackPositionAndHerDeta
         nav.bundles.clear();
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("heroPos", pos);
-        engine::GameObject* go = manager().ShowPopup(features::GainHeroPopup::kPath, bundle);
+        engine::GameObject* go = manager().ShowPopup(features::items::GainHeroPopup::kPath, bundle);
         ASSERT_NE(go, nullptr);
         world.runFrames(2, 0.01);
-        auto* popup = go->getComponent<features::GainHeroPopup>();
+        auto* popup = go->getComponent<features::items::GainHeroPopup>();
         if (pos == 3) {
             EXPECT_NE(popup->m_heroName->text().find("Consort Mei"), std::string::npos);
             EXPECT_EQ(popup->m_heroType->text(), "Healer");
@@ -198,7 +198,7 @@ TEST_F(GainHeroScreensTest, TheHeroinePopupShowsAHeroineByPackPositionAndHerDeta
             EXPECT_TRUE(nav.calls.empty());
         }
         world.runFrames(2, 0.01);
-        EXPECT_EQ(manager().CheckPanelBase(features::GainHeroPopup::kPath), nullptr);
+        EXPECT_EQ(manager().CheckPanelBase(features::items::GainHeroPopup::kPath), nullptr);
     }
 }
 

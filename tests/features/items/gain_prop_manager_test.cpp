@@ -10,8 +10,8 @@
 namespace itemstest {
 namespace {
 
-using features::GainPropManager;
-using features::GainPropsList;
+using features::items::GainPropManager;
+using features::items::GainPropsList;
 
 module_props::PBPropsInfo prop(int id, int num) {
     module_props::PBPropsInfo p;
@@ -26,7 +26,7 @@ class GainPropManagerTest : public ItemsTest {
 protected:
     void SetUp() override {
         useWidgets();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         loadConfig();
         queue = engine::GameObject::create("GainPropManager")->addComponent<GainPropManager>();
         world.step(0.01);

@@ -20,14 +20,14 @@
 namespace itemstest {
 namespace {
 
-using features::GainPropPopup;
-using features::SelectAmountPopup;
+using features::items::GainPropPopup;
+using features::items::SelectAmountPopup;
 
 class GainScreensTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         loadConfig();
     }
 
@@ -70,7 +70,7 @@ TEST_F(GainScreensTest, FiveRowsAtMostAndClosedAfterASecondAndAHalf) {
     }
     EXPECT_EQ(popup->_itemParent->parent()->name(), "Top");
     EXPECT_EQ(popup->_itemParent->transform().localPosition().y, -300);
-    auto* first = popup->rows()[0]->getComponent<features::ItemToast>();
+    auto* first = popup->rows()[0]->getComponent<features::items::ItemToast>();
     EXPECT_NE(first->m_content->text().find("Tea leaves"), std::string::npos);
 
     world.runFrames(100, 0.01);  // one second
@@ -129,7 +129,7 @@ TEST_F(GainScreensTest, TheRecordsShowInEveryFormTheGainsArriveIn) {
         GainPropPopup* popup = openGain(bundle);
         ASSERT_NE(popup, nullptr) << "form " << i;
         ASSERT_EQ(popup->rows().size(), 2u) << "form " << i;
-        auto* second = popup->rows()[1]->getComponent<features::ItemToast>();
+        auto* second = popup->rows()[1]->getComponent<features::items::ItemToast>();
         EXPECT_NE(second->m_content->text().find("Jade box"), std::string::npos)
             << "form " << i << ": " << second->m_content->text();
         manager().ClosePopup(popup->gameObject());
@@ -151,7 +151,7 @@ TEST_F(GainScreensTest, PropsOfAnotherKindAreNamedAndShowNothing) {
 
 TEST_F(GainScreensTest, EveryGainAsksForTheHeldBackLevelUpOnce) {
     std::vector<std::pair<float, float>> checks;
-    features::itemsServices().checkLevelUp = [&](float a, float b) {
+    features::items::itemsServices().checkLevelUp = [&](float a, float b) {
         checks.emplace_back(a, b);
         return false;
     };
@@ -161,7 +161,7 @@ TEST_F(GainScreensTest, EveryGainAsksForTheHeldBackLevelUpOnce) {
 
 class AmountPickerTest : public GainScreensTest {
 protected:
-    SelectAmountPopup* openPicker(features::AmountData data) {
+    SelectAmountPopup* openPicker(features::items::AmountData data) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("UseData", std::move(data));
         engine::GameObject* go = manager().ShowPopup(SelectAmountPopup::kPath, bundle);
@@ -173,7 +173,7 @@ protected:
 
 TEST_F(AmountPickerTest, StepsUseAndClose) {
     std::vector<int> chosen;
-    features::AmountData data;
+    features::items::AmountData data;
     data.realNum = 3;
     data.maxMax = 10;
     data.propId = 20002;
@@ -204,7 +204,7 @@ TEST_F(AmountPickerTest, StepsUseAndClose) {
 }
 
 TEST_F(AmountPickerTest, WithoutASecondItemTheFirstIsCentred) {
-    features::AmountData data;
+    features::items::AmountData data;
     data.realNum = 0;
     data.maxMax = 10;
     data.propId = 20001;

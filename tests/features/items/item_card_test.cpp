@@ -21,7 +21,7 @@
 namespace itemstest {
 namespace {
 
-using features::ItemCard;
+using features::items::ItemCard;
 using Size = ItemCard::CardSize;
 
 class ItemCardTest : public ItemsTest {
@@ -148,8 +148,8 @@ TEST_F(ItemCardTest, ANumberedPictureComesFromTheHeroPictureAtlas) {
 }
 
 TEST_F(ItemCardTest, KeepsakesShowTheirKindAndOtherItemsHideTheMark) {
-    features::itemsServices().tokenDefineOf = [](int id) -> std::optional<features::TokenDefine> {
-        if (id == 13001) return features::TokenDefine{2, 2};
+    features::items::itemsServices().tokenDefineOf = [](int id) -> std::optional<features::items::TokenDefine> {
+        if (id == 13001) return features::items::TokenDefine{2, 2};
         return std::nullopt;
     };
     EXPECT_EQ(ItemCard::setTokenType(13001), "icon_fa_roudun");
@@ -189,8 +189,8 @@ TEST_F(ItemCardTest, EmptySlotsAndItemsWithoutAnyRecord) {
 TEST_F(ItemCardTest, AJigsawPieceShowsItsPartOfTheJigsawPicture) {
     auto jigsaw = std::make_shared<engine::Texture2D>(8, 8);
     std::vector<int> asked;
-    features::itemsServices().jigsaw.texture = [jigsaw] { return jigsaw; };
-    features::itemsServices().jigsaw.pieceRect = [&asked](int piece) {
+    features::items::itemsServices().jigsaw.texture = [jigsaw] { return jigsaw; };
+    features::items::itemsServices().jigsaw.pieceRect = [&asked](int piece) {
         asked.push_back(piece);
         return engine::Rect{0.5f, 0, 0.5f, 0.5f};
     };

@@ -14,15 +14,15 @@
 namespace itemstest {
 namespace {
 
-using features::DropItemType;
-using features::ItemCollectItem;
-using features::ItemCollectPopup;
+using features::items::DropItemType;
+using features::items::ItemCollectItem;
+using features::items::ItemCollectPopup;
 
 class ItemCollectTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "Item_Count = Held\n"
@@ -31,7 +31,7 @@ protected:
             "ItemCollect_UnlockLevel = (level {0})\n"
             "ItemCollect_OnLineEnd = The gift is over\n");
         nav.install();
-        auto& services = features::itemsServices();
+        auto& services = features::items::itemsServices();
         services.shopGetInfo = [this](int type, int page) {
             record("shop " + std::to_string(type) + " " + std::to_string(page), nullptr);
         };
@@ -158,7 +158,7 @@ TEST_F(ItemCollectTest, SourcesAreBuiltInTheTablesOrderAndMissingRowsAreSkipped)
 
     // The count line: with a space at first, without one after a bag change.
     EXPECT_EQ(popup->textItemAmount->text(), "Held 3/10");
-    features::PackData::clearInstance();
+    features::items::PackData::clearInstance();
     fill({grid(1, 20001, 4)});
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE, nullptr);
     EXPECT_EQ(popup->textItemAmount->text(), "Held4/10");

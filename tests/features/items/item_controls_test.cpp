@@ -22,14 +22,14 @@
 namespace itemstest {
 namespace {
 
-using features::ItemCtrlBase;
-using features::RewardCtrl;
+using features::items::ItemCtrlBase;
+using features::items::RewardCtrl;
 
 class ItemControlsTest : public ItemsTest {
 protected:
     void SetUp() override {
         useWidgets();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         loadConfig();
     }
 
@@ -65,7 +65,7 @@ TEST_F(ItemControlsTest, TheCardIsBuiltOnceBothIdAndTypeAreKnown) {
     ctrl->setType(5);
     ASSERT_NE(ctrl->baseCard(), nullptr);
     EXPECT_NE(ctrl->baseCard()->instanceId(), first);
-    EXPECT_TRUE(dynamic_cast<features::ItemCard*>(ctrl->baseCard())->IsSoul());
+    EXPECT_TRUE(dynamic_cast<features::items::ItemCard*>(ctrl->baseCard())->IsSoul());
 
     ctrl->setIsUseItemColor(true);
     EXPECT_EQ(ctrl->_labelName->color(), core::ConstDefine::GetColor(4));
@@ -109,7 +109,7 @@ struct AmountCase {
 class AmountTextTest : public ItemsTest, public ::testing::WithParamInterface<AmountCase> {};
 
 TEST_P(AmountTextTest, AmountsAreShortenedToTenThousands) {
-    EXPECT_EQ(features::tenThousandAmount(GetParam().amount), GetParam().text);
+    EXPECT_EQ(features::items::tenThousandAmount(GetParam().amount), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AmountTextTest,
@@ -122,14 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountTextTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemProperity, DecimalsFollowTheValue) {
-    EXPECT_EQ(features::getProperity(12.5f, 300), "12");
-    EXPECT_EQ(features::getProperity(12.5f, 310), "12.5");
-    EXPECT_EQ(features::getProperity(12.25f, 311), "12.25");
+    EXPECT_EQ(features::items::getProperity(12.5f, 300), "12");
+    EXPECT_EQ(features::items::getProperity(12.5f, 310), "12.5");
+    EXPECT_EQ(features::items::getProperity(12.25f, 311), "12.25");
 }
 
 TEST_F(ItemControlsTest, IconsCountTheirRecords) {
     engine::GameObject* object = engine::GameObject::create("Icon");
-    auto* icon = object->addComponent<features::ItemIcon>();
+    auto* icon = object->addComponent<features::items::ItemIcon>();
     icon->_labelNum = engine::GameObject::create("Num", object)->addComponent<gui::UILabel>();
     module_props::PBPropsInfo prop;
     prop.set_props_type(2);
@@ -142,7 +142,7 @@ TEST_F(ItemControlsTest, IconsCountTheirRecords) {
     EXPECT_EQ(icon->_labelNum->text(), "x1.23w");
     EXPECT_EQ(icon->card()->gameObject()->parent(), object);
 
-    auto* drop = engine::GameObject::create("Drop")->addComponent<features::DropItemIcon>();
+    auto* drop = engine::GameObject::create("Drop")->addComponent<features::items::DropItemIcon>();
     int items = -1, silvers = -1;
     prop.set_props_type(1);
     prop.set_props_id(2);
@@ -158,7 +158,7 @@ TEST_F(ItemControlsTest, IconsCountTheirRecords) {
 
 class RewardStripTest : public ItemControlsTest {
 protected:
-    RewardCtrl* strip(features::ItemListSortType sort) {
+    RewardCtrl* strip(features::items::ItemListSortType sort) {
         engine::GameObject* root = engine::GameObject::create("Strip");
         auto* ctrl = root->addComponent<RewardCtrl>();
         engine::GameObject* content = engine::GameObject::create("Content", root);
@@ -181,11 +181,11 @@ protected:
 };
 
 TEST_F(RewardStripTest, FourRewardsHideTheButtonsAndFiveShowThem) {
-    RewardCtrl* four = strip(features::ItemListSortType::Left);
+    RewardCtrl* four = strip(features::items::ItemListSortType::Left);
     four->createItemList(rewards(4));
     EXPECT_FALSE(four->_buttonNext->gameObject()->activeSelf());
     EXPECT_FALSE(four->_itemPerfab->activeSelf());
-    RewardCtrl* five = strip(features::ItemListSortType::Left);
+    RewardCtrl* five = strip(features::items::ItemListSortType::Left);
     five->createItemList(rewards(5));
     EXPECT_TRUE(five->_buttonNext->gameObject()->activeSelf());
     EXPECT_EQ(five->maxStep(), 1);
@@ -193,7 +193,7 @@ TEST_F(RewardStripTest, FourRewardsHideTheButtonsAndFiveShowThem) {
 }
 
 TEST_F(RewardStripTest, CentredRewardsSitAroundTheMiddle) {
-    RewardCtrl* ctrl = strip(features::ItemListSortType::Center);
+    RewardCtrl* ctrl = strip(features::items::ItemListSortType::Center);
     ctrl->createItemList(rewards(3));
     std::vector<float> xs;
     for (const auto& item : ctrl->items()) xs.push_back(item->gameObject()->transform().localPosition().x);
@@ -203,7 +203,7 @@ TEST_F(RewardStripTest, CentredRewardsSitAroundTheMiddle) {
 }
 
 TEST_F(RewardStripTest, OneStepAtATime) {
-    RewardCtrl* ctrl = strip(features::ItemListSortType::Left);
+    RewardCtrl* ctrl = strip(features::items::ItemListSortType::Left);
     ctrl->createItemList(rewards(6));
     world.step(1.0 / 30);  // start
     engine::GameObject* next = ctrl->_buttonNext->gameObject();

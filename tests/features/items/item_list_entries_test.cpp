@@ -20,7 +20,7 @@
 namespace itemstest {
 namespace {
 
-using features::ItemListHero;
+using features::items::ItemListHero;
 
 class ItemListEntriesTest : public ItemsTest {
 protected:
@@ -45,8 +45,8 @@ protected:
         soul.set_combinecount(20);
         builder.add(config::ConfigFile::soul_config, soul);
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
         holder = engine::GameObject::create("Holder", manager().popupRoot()->gameObject());
     }
@@ -84,11 +84,11 @@ TEST_F(ItemListEntriesTest, TheHeroEntryNamesTheLeaderAfterTheRoleAndShowsTheEvo
     auto* leader = team.add_hero_team();
     leader->set_team_pos(0);
     leader->set_pack_pos(4);
-    player.heroTeam = std::make_unique<features::HeroTeam>(team);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team);
 
     ItemListHero* entry = heroEntry();
     int started = 0;
-    features::ItemListHeroData data;
+    features::items::ItemListHeroData data;
     data.heroId = 6001;
     data.heroPos = 4;
     data.heroLevel = 33;
@@ -131,30 +131,30 @@ TEST_F(ItemListEntriesTest, LongNamesAreCut) {
 }
 
 TEST_F(ItemListEntriesTest, TheGiftRowStatesAndItsReusedControls) {
-    ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+    ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
     engine::GameObject* go = engine::GameObject::create("Gift", holder);
-    auto* gift = go->addComponent<features::ItemListGiftItem>();
+    auto* gift = go->addComponent<features::items::ItemListGiftItem>();
     engine::GameObject* button = engine::GameObject::create("Obtain", go);
     button->addComponent<engine::BoxCollider>();
     gift->_buttonObtain = button->addComponent<gui::UIButton>();
     gift->_spriteObtainFlag = engine::GameObject::create("Taken", go);
     gift->_labelNumber = engine::GameObject::create("Number", go)->addComponent<gui::UILabel>();
     engine::GameObject* proto = engine::GameObject::create("Control", go);
-    gift->_itemTemplate = proto->addComponent<features::ItemCtrlBase>();
+    gift->_itemTemplate = proto->addComponent<features::items::ItemCtrlBase>();
     world.runFrames(1, 0.01);
     EXPECT_FALSE(proto->activeSelf());
 
-    gift->setStatus(features::ItemListGiftItem::GiftStatus::NotTake);
+    gift->setStatus(features::items::ItemListGiftItem::GiftStatus::NotTake);
     EXPECT_TRUE(button->activeSelf());
     EXPECT_FALSE(gift->_buttonObtain->isEnabled());
     EXPECT_TRUE(gift->_labelNumber->gameObject()->activeSelf());
-    gift->setStatus(features::ItemListGiftItem::GiftStatus::Take);
+    gift->setStatus(features::items::ItemListGiftItem::GiftStatus::Take);
     EXPECT_FALSE(button->activeSelf());
     EXPECT_TRUE(gift->_spriteObtainFlag->activeSelf());
     EXPECT_FALSE(gift->_labelNumber->gameObject()->activeSelf());
 
-    features::ItemCtrlBase* first = gift->AddItem(0, 20001, 2, 2, 0, nullptr);
-    features::ItemCtrlBase* second = gift->AddItem(1, 20002, 1, 2, 0, nullptr);
+    features::items::ItemCtrlBase* first = gift->AddItem(0, 20001, 2, 2, 0, nullptr);
+    features::items::ItemCtrlBase* second = gift->AddItem(1, 20002, 1, 2, 0, nullptr);
     ASSERT_TRUE(first && second);
     EXPECT_FLOAT_EQ(second->gameObject()->transform().localPosition().x, 110);
     EXPECT_EQ(gift->AddItem(0, 20001, 2, 2, 0, nullptr), first);
@@ -163,16 +163,16 @@ TEST_F(ItemListEntriesTest, TheGiftRowStatesAndItsReusedControls) {
 }
 
 TEST_F(ItemListEntriesTest, TheDraggedItemAndItsDropTarget) {
-    ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+    ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
     engine::GameObject* go = engine::GameObject::create("Drag", holder);
-    auto* drag = go->addComponent<features::ItemDragComponent>();
+    auto* drag = go->addComponent<features::items::ItemDragComponent>();
     EXPECT_EQ(drag->itemId(), -1);
     drag->setItemId(20001);
     EXPECT_EQ(drag->itemId(), 20001);
 
     engine::GameObject* slot = engine::GameObject::create("Slot", holder);
     auto* box = slot->addComponent<engine::BoxCollider>();
-    auto* target = slot->addComponent<features::ItemCollision>();
+    auto* target = slot->addComponent<features::items::ItemCollision>();
     world.runFrames(1, 0.01);
     EXPECT_FALSE(target->enabled());
     target->setEnable(true);
@@ -184,7 +184,7 @@ TEST_F(ItemListEntriesTest, TheDraggedItemAndItsDropTarget) {
 
 TEST_F(ItemListEntriesTest, TheHeroBubbleNeedsANonPlayerRecord) {
     engine::GameObject* go = engine::GameObject::create("Bubble", holder);
-    auto* bubble = go->addComponent<features::ChooseBattleNpcInfo>();
+    auto* bubble = go->addComponent<features::items::ChooseBattleNpcInfo>();
     bubble->_cardRoot = engine::GameObject::create("CardRoot", go);
     bubble->_textName = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
     bubble->_textDesc = engine::GameObject::create("Desc", go)->addComponent<gui::UILabel>();
@@ -214,7 +214,7 @@ TEST_F(ItemListEntriesTest, TheHeroListEntryShowsItsMarks) {
     auto* member = team.add_hero_team();
     member->set_team_pos(0);
     member->set_pack_pos(4);
-    player.heroTeam = std::make_unique<features::HeroTeam>(team);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team);
     struct Case {
         int pos;
         bool arm, protect, fresh;
@@ -223,7 +223,7 @@ TEST_F(ItemListEntriesTest, TheHeroListEntryShowsItsMarks) {
                           Case{6, false, false, true}}) {
         SCOPED_TRACE(c.pos);
         engine::GameObject* go = engine::GameObject::create("HeroEntry", holder);
-        auto* entry = go->addComponent<features::ItemCardHero>();
+        auto* entry = go->addComponent<features::items::ItemCardHero>();
         entry->heroLevel = engine::GameObject::create("Level", go)->addComponent<gui::UILabel>();
         entry->mIconArm = engine::GameObject::create("Arm", go);
         entry->mIconProtect = engine::GameObject::create("Protect", go);
@@ -231,7 +231,7 @@ TEST_F(ItemListEntriesTest, TheHeroListEntryShowsItsMarks) {
         entry->mIconArm->setActive(false);
         entry->mIconProtect->setActive(false);
         int clicks = 0;
-        entry->mClick = [&clicks](features::ItemCardHero&) { ++clicks; };
+        entry->mClick = [&clicks](features::items::ItemCardHero&) { ++clicks; };
         entry->setData(c.pos, false, 2);
         EXPECT_EQ(entry->HeroId(), 6001);
         EXPECT_EQ(entry->ListNum(), 2);
@@ -243,15 +243,15 @@ TEST_F(ItemListEntriesTest, TheHeroListEntryShowsItsMarks) {
         gui::UIEventListener::Get(*go)->onClick();
         EXPECT_EQ(clicks, 1);
     }
-    EXPECT_EQ(features::ItemCardHero::CheckNameLength("Meil", true), "Mei..");
-    EXPECT_EQ(features::ItemCardHero::CheckNameLength("Meil", false), "Meil");
+    EXPECT_EQ(features::items::ItemCardHero::CheckNameLength("Meil", true), "Mei..");
+    EXPECT_EQ(features::items::ItemCardHero::CheckNameLength("Meil", false), "Meil");
 }
 
 TEST_F(ItemListEntriesTest, TheSoulEntryCountsItsSoulsAndGrowsWhenSelected) {
     core::LanguageUtil::clearInstance();
     core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\n");
     engine::GameObject* go = engine::GameObject::create("SoulEntry", holder);
-    auto* entry = go->addComponent<features::ItemCardSoul>();
+    auto* entry = go->addComponent<features::items::ItemCardSoul>();
     entry->isOk = engine::GameObject::create("Ok", go);
     entry->heroName = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
     entry->soulCount = engine::GameObject::create("Count", go)->addComponent<gui::UILabel>();
@@ -269,7 +269,7 @@ TEST_F(ItemListEntriesTest, TheSoulEntryCountsItsSoulsAndGrowsWhenSelected) {
     world.runFrames(40, 0.01);
     EXPECT_FLOAT_EQ(entry->card()->gameObject()->transform().localScale().x, 1.1f);
     EXPECT_FLOAT_EQ(entry->card()->gameObject()->transform().localPosition().y, -45);
-    EXPECT_EQ(features::ItemCardSoul::CheckNameLength("Meili"), "Mei..");
+    EXPECT_EQ(features::items::ItemCardSoul::CheckNameLength("Meili"), "Mei..");
 }
 
 }  // namespace

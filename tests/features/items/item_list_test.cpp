@@ -18,9 +18,9 @@
 namespace itemstest {
 namespace {
 
-using features::ItemResolve;
-using features::ItemResolveData;
-using List = features::ItemList<ItemResolve, ItemResolveData>;
+using features::items::ItemResolve;
+using features::items::ItemResolveData;
+using List = features::items::ItemList<ItemResolve, ItemResolveData>;
 
 class ItemListTest : public ItemsTest {
 protected:
@@ -139,7 +139,7 @@ TEST_F(ItemListTest, PressesBecomeSlidesDragsAndDrops) {
 
 TEST_F(ItemListTest, ShortPressesSlideOnlyPastTheThreshold) {
     // The slot entry reports no slides; a hero-style entry with a slide callback stands in.
-    struct Slider : features::ItemListItemBase<Slider, int> {
+    struct Slider : features::items::ItemListItemBase<Slider, int> {
         std::vector<engine::Vec2> slides;
         int clicks = 0;
         void setData(const int&) override {}
@@ -177,7 +177,7 @@ TEST_F(ItemListTest, ShortPressesSlideOnlyPastTheThreshold) {
 }
 
 TEST_F(ItemListTest, TheItemSlot) {
-    ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+    ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
     useWidgets();
     List list(*tpl, &root->transform(), {0, 0, 0}, 100, 120, 4);
     auto entries = list.draw({ItemResolveData{0, 3}, ItemResolveData{20001, 0},
@@ -197,7 +197,7 @@ class SelectableItemTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("PartnerPopup_SmithZiZhi = Aptitude {0}\n");
         db_configs::hero_config hero;
@@ -211,21 +211,21 @@ protected:
         builder.add(config::ConfigFile::soul_config, soul);
         builder.add(config::ConfigFile::item_config, itemRecord(7001, 5, 4, "Mei's soul"));
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
-        features::itemsServices().registerTipEvent =
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        features::items::itemsServices().registerTipEvent =
             [this](engine::GameObject*, std::function<int()> id, int kind) {
                 tips.emplace_back(kind, id());
             };
         engine::GameObject* go = engine::GameObject::create("Entry", manager().popupRoot()->gameObject());
-        entry = go->addComponent<features::SelectableItem>();
+        entry = go->addComponent<features::items::SelectableItem>();
         entry->_selectIcon = engine::GameObject::create("Tick", go);
         entry->_equipName = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
         entry->_Num = engine::GameObject::create("Num", go)->addComponent<gui::UILabel>();
         entry->_aptitude = engine::GameObject::create("Aptitude", go)->addComponent<gui::UILabel>();
         entry->_parentRoot = engine::GameObject::create("Card", go);
     }
-    features::SelectableItem* entry = nullptr;
+    features::items::SelectableItem* entry = nullptr;
     std::vector<std::pair<int, int>> tips;
 };
 
@@ -249,13 +249,13 @@ TEST_F(SelectableItemTest, PackTypesAndTipsBySmithyOperation) {
     struct Case {
         const char* name;
         int type;
-        features::SmithType packType;
+        features::items::SmithType packType;
         int tipKind;
     };
     const std::vector<Case> heroes = {
-        {"melting a hero", 2, features::SmithType::MeltHero, features::SelectableItem::kHeroTip},
-        {"a rebirth", 3, features::SmithType::Rebirth, -1},
-        {"melting a pet", 5, features::SmithType::MeltPet, features::SelectableItem::kPetTip},
+        {"melting a hero", 2, features::items::SmithType::MeltHero, features::items::SelectableItem::kHeroTip},
+        {"a rebirth", 3, features::items::SmithType::Rebirth, -1},
+        {"melting a pet", 5, features::items::SmithType::MeltPet, features::items::SelectableItem::kPetTip},
     };
     module_hero::PBHero hero;
     hero.set_pack_pos(8);
@@ -269,7 +269,7 @@ TEST_F(SelectableItemTest, PackTypesAndTipsBySmithyOperation) {
         EXPECT_EQ(entry->tipKind(), c.tipKind);
         EXPECT_EQ(entry->_Num->text(), "30");
         EXPECT_EQ(entry->_aptitude->text(), "Aptitude 14");
-        if (c.tipKind == features::SelectableItem::kPetTip) {
+        if (c.tipKind == features::items::SelectableItem::kPetTip) {
             ASSERT_EQ(tips.size(), 1u);
             EXPECT_EQ(tips[0].second, 8);  // the pet tip of the position
         }
@@ -278,15 +278,15 @@ TEST_F(SelectableItemTest, PackTypesAndTipsBySmithyOperation) {
     tips.clear();
     module_props::PBPropsGrid2 soul = grid(5, 7001, 12, 5);
     entry->InitSoulData(&soul, 1);
-    EXPECT_EQ(entry->packType(), features::SmithType::MeltSoul);
+    EXPECT_EQ(entry->packType(), features::items::SmithType::MeltSoul);
     EXPECT_EQ(entry->getItemId(), 6001);
     EXPECT_EQ(entry->getPropPos(), 5);
     EXPECT_EQ(entry->_Num->text(), "12");
-    EXPECT_EQ(tips, (std::vector<std::pair<int, int>>{{features::SelectableItem::kHeroTip, 6001}}));
-    features::SmithType clicked = features::SmithType::None;
-    entry->SetClickCallback([&](features::SmithType type, features::SelectableItem&) { clicked = type; });
+    EXPECT_EQ(tips, (std::vector<std::pair<int, int>>{{features::items::SelectableItem::kHeroTip, 6001}}));
+    features::items::SmithType clicked = features::items::SmithType::None;
+    entry->SetClickCallback([&](features::items::SmithType type, features::items::SelectableItem&) { clicked = type; });
     entry->onClick();
-    EXPECT_EQ(clicked, features::SmithType::MeltSoul);
+    EXPECT_EQ(clicked, features::items::SmithType::MeltSoul);
 }
 
 }  // namespace

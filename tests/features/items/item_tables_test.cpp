@@ -7,7 +7,7 @@
 namespace itemstest {
 namespace {
 
-using features::DropItemType;
+using features::items::DropItemType;
 
 class ItemTablesTest : public ItemsTest {};
 
@@ -21,8 +21,8 @@ TEST_F(ItemTablesTest, AMissingItemFallsBackToTheCommonItemLoggedOnce) {
     EXPECT_EQ(first->ItemName, "Common item");
     EXPECT_EQ(log.count("Can not find item : 99999, replace by item : 10001."), 1);
     EXPECT_EQ(items()->getItemConfigData(20001)->ItemName, "Tea leaves");
-    EXPECT_EQ(features::ItemTypeIDs::getItemType(30001), features::ItemType::Equip);
-    EXPECT_EQ(features::ItemTypeIDs::getItemType(99999), features::ItemType::Item);
+    EXPECT_EQ(features::items::ItemTypeIDs::getItemType(30001), features::items::ItemType::Equip);
+    EXPECT_EQ(features::items::ItemTypeIDs::getItemType(99999), features::items::ItemType::Item);
 }
 
 TEST_F(ItemTablesTest, WithoutTheCommonItemAMissingIdGivesNoneAndSortsLast) {
@@ -34,7 +34,7 @@ TEST_F(ItemTablesTest, WithoutTheCommonItemAMissingIdGivesNoneAndSortsLast) {
     ASSERT_NE(items()->getItemConfigData(20001), nullptr);
     EXPECT_EQ(items()->getItemConfigData(77), nullptr);
     EXPECT_EQ(log.count("@Cehua, can not find the item : 77 in item_config.txt"), 1);
-    EXPECT_EQ(features::ItemTypeIDs::getItemType(77), features::ItemType::None);
+    EXPECT_EQ(features::items::ItemTypeIDs::getItemType(77), features::items::ItemType::None);
 
     fill({grid(1, 78, 1), grid(2, 20002, 1), grid(3, 77, 1), grid(4, 20001, 1)});
     std::vector<int> order;
@@ -42,13 +42,13 @@ TEST_F(ItemTablesTest, WithoutTheCommonItemAMissingIdGivesNoneAndSortsLast) {
     EXPECT_EQ(order, (std::vector<int>{4, 2, 3, 1}));
     EXPECT_GE(log.count("@CeHua ItemId : 77"), 1);
     // Filed and removed under None; the removal names the item.
-    EXPECT_EQ(bag().GetPropsByType(features::ItemType::None, false).size(), 2u);
+    EXPECT_EQ(bag().GetPropsByType(features::items::ItemType::None, false).size(), 2u);
     google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo> notice;
     auto* entry = notice.Add();
     entry->set_type(module_define::E_NOTIFY_DELETE);
     *entry->mutable_props() = grid(3, 77, 1);
     bag().RefreshData(notice);
-    EXPECT_EQ(bag().GetPropsByType(features::ItemType::None, false).size(), 1u);
+    EXPECT_EQ(bag().GetPropsByType(features::items::ItemType::None, false).size(), 1u);
     EXPECT_GE(log.count("Can't found ItemConfig : 77"), 1);
 }
 
@@ -62,7 +62,7 @@ class ItemResTest : public ItemsTest, public ::testing::WithParamInterface<ResCa
 
 TEST_P(ItemResTest, PicturePathsAreConverted) {
     db_configs::item_config record = itemRecord(5, 2, 1, "x", GetParam().res);
-    auto data = features::ItemConfig::transitionClass(record);
+    auto data = features::items::ItemConfig::transitionClass(record);
     EXPECT_EQ(data->ItemRes, GetParam().stored);
     EXPECT_EQ(data->ItemResBig, "textures/item/big");
 }
@@ -81,8 +81,8 @@ TEST_F(ItemTablesTest, DescriptionsAreInternedOnce) {
     a.set_itemdescription("A small gift.");
     db_configs::item_config b = itemRecord(2, 2, 1, "b");
     b.set_itemdescription("A small gift.");
-    auto da = features::ItemConfig::transitionClass(a);
-    auto db = features::ItemConfig::transitionClass(b);
+    auto da = features::items::ItemConfig::transitionClass(a);
+    auto db = features::items::ItemConfig::transitionClass(b);
     EXPECT_EQ(da->ItemDescription(), "A small gift.");
     EXPECT_EQ(da->hsDesc, db->hsDesc);
 }
@@ -99,21 +99,21 @@ TEST_F(ItemTablesTest, SourcePairsWithoutATypeAreSkipped) {
     builder.add(config::ConfigFile::item_drop_config, drops);
     loadConfig();
     auto sources = config::ProtoManager::Instance()
-                       .getProto<features::ItemDropConfig>()
+                       .getProto<features::items::ItemDropConfig>()
                        ->getItemDropConfigData(20001);
     ASSERT_NE(sources, nullptr);
     ASSERT_EQ(sources->mListDropDatas.size(), 1u);
     EXPECT_EQ(sources->mListDropDatas[0].mType, DropItemType::Shop);
     EXPECT_EQ(sources->mListDropDatas[0].mDrops, (std::vector<int32_t>{101, 102}));
     EXPECT_EQ(config::ProtoManager::Instance()
-                  .getProto<features::ItemDropConfig>()
+                  .getProto<features::items::ItemDropConfig>()
                   ->getItemDropConfigData(20002),
               nullptr);
 }
 
 TEST_F(ItemTablesTest, MaterialsKnowTheirRefiningExperience) {
     loadConfig();
-    auto materials = config::ProtoManager::Instance().getProto<features::MaterialConfig>();
+    auto materials = config::ProtoManager::Instance().getProto<features::items::MaterialConfig>();
     auto thread = materials->getMaterial(40001);
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->sellCoin, 20);

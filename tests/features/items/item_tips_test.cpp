@@ -19,7 +19,7 @@
 namespace itemstest {
 namespace {
 
-using features::TipManager;
+using features::items::TipManager;
 using TipType = TipManager::TipType;
 
 // A hero card that says which id it was given.
@@ -70,13 +70,13 @@ protected:
         builder.add(config::ConfigFile::hero_config, hero);
         useScreens();
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
         // Only the tips' texts.
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("ItemTipNode_ItemNum = owned {0}\nTip_Aptitude = aptitude {0}\n");
         ui::CardCreater::install(std::make_shared<FakeHeroMaker>());
-        features::installCombinedCardMaker();
+        features::items::installCombinedCardMaker();
         for (const char* path : {"panels/HeroDetailInfoPopup", "panels/PetDetailPopup"}) {
             engine::Templates::registerTemplate(
                 path, {{"name", path},
@@ -108,7 +108,7 @@ protected:
         input.frameBreak();
         frames(1);
     }
-    features::TipBase* view() { return TipManager::Instance().Tips(); }
+    features::items::TipBase* view() { return TipManager::Instance().Tips(); }
     engine::Vec3 viewPosition() { return view()->gameObject()->transform().localPosition(); }
     float viewAlpha() { return view()->getComponent<gui::UIPanel>()->alpha(); }
     std::string text(engine::Ref<gui::UILabel>& label) { return label->text(); }
@@ -167,7 +167,7 @@ TEST_F(ItemTipsTest, TheItemViewShowsNameCountAndAptitudeByKind) {
     fill({grid(1, 20001, 7), grid(2, 20001, 5), grid(3, 30001, 1, 3)});
     registerIcon(TipType::Item, 20001);
     press({320, 300});
-    features::TipBase* tip = view();
+    features::items::TipBase* tip = view();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(text(tip->m_TextName), "Tea leaves");
     EXPECT_EQ(tip->m_TextName->color(), core::ConstDefine::GetColor(3));
@@ -268,8 +268,8 @@ TEST_F(ItemTipsTest, AGemShowsNothingButStillHidesAndCallsBack) {
 }
 
 TEST_F(ItemTipsTest, TheBagSlotAndTheBackKeyReachTheTips) {
-    features::installItemTips();
-    features::itemsServices().registerTipEvent(icon, [] { return 20001; }, 0);
+    features::items::installItemTips();
+    features::items::itemsServices().registerTipEvent(icon, [] { return 20001; }, 0);
     press({320, 300});
     frames(10);
     ASSERT_FLOAT_EQ(viewAlpha(), 1.0f);

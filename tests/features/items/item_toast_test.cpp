@@ -14,13 +14,13 @@
 namespace itemstest {
 namespace {
 
-using features::ItemToast;
+using features::items::ItemToast;
 
 class ItemToastTest : public ItemsTest {
 protected:
     void SetUp() override {
         useWidgets();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         builder.add(config::ConfigFile::item_config, itemRecord(21001, 21, 5, "Spring robe"));
         db_configs::item_config silver = itemRecord(2, 1, 2, "Silver", "icon_silver");
         builder.add(config::ConfigFile::item_config, silver);
@@ -92,7 +92,7 @@ TEST_F(ItemToastTest, AHeroineSendsHerGuideTriggers) {
 
 TEST_F(ItemToastTest, TitlesHideTheItemAndTheLifetimeIsToldOnce) {
     ItemToast* row = toast();
-    features::ItemToastData data;
+    features::items::ItemToastData data;
     data.title = "Rewards";
     data.lifeTime = 0.1;
     row->SetItemToastData(data);
@@ -113,7 +113,7 @@ TEST_F(ItemToastTest, TitlesHideTheItemAndTheLifetimeIsToldOnce) {
 
 TEST_F(ItemToastTest, TheBubbleGrowsWithTheDescription) {
     engine::GameObject* root = engine::GameObject::create("Bubble");
-    auto* bubble = root->addComponent<features::ChooseBattleItemInfo>();
+    auto* bubble = root->addComponent<features::items::ChooseBattleItemInfo>();
     auto* bg = engine::GameObject::create("Bg", root)->addComponent<gui::UISprite>();
     bg->setHeight(100);
     bubble->_background = bg;

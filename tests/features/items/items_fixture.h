@@ -72,7 +72,7 @@ namespace itemstest {
 // Records every dot refresh the bag asks for, in order ("onRefreshAll(force)" with its flag).
 struct RecordingBagDots {
     std::vector<std::string> calls;
-    void install(features::BagDotHooks& dots) {
+    void install(features::items::BagDotHooks& dots) {
         dots.calcBagDotStatus = [this] { calls.push_back("calcBagDotStatus"); };
         dots.calExpBook = [this] { calls.push_back("calExpBook"); };
         dots.onRefreshAll = [this](bool force) {
@@ -147,7 +147,7 @@ struct RecordingNavigation {
     std::vector<std::string> calls;
     std::vector<core::BundlePtr> bundles;
     void install() {
-        features::ItemNavigation& nav = features::itemNavigation();
+        features::items::ItemNavigation& nav = features::items::itemNavigation();
         nav.showPopup = [this](const std::string& path, core::BundlePtr b) {
             calls.push_back("popup " + path);
             bundles.push_back(std::move(b));
@@ -179,7 +179,7 @@ public:
     bool valid() const override { return id > 0; }
 };
 
-class FakeHeroCardMaker : public features::ItemCardMaker {
+class FakeHeroCardMaker : public features::items::ItemCardMaker {
 public:
     ui::CardBase* newSmallHeroCard() override {
         return engine::GameObject::create("FakeHeroCard")->addComponent<FakeHeroCard>();
@@ -211,7 +211,7 @@ protected:
         resetAll();
         engine::FileSystem::setDataFolder(m_folder);
         config::ConfigLoaders::Instance().setOrder({});
-        dots.install(features::itemsServices().dots);
+        dots.install(features::items::itemsServices().dots);
         net::netServices().showAlert = [this](net::AlertRequest request) {
             alerts.push_back(std::move(request));
         };
@@ -295,16 +295,16 @@ protected:
         ASSERT_TRUE(config::DBProtoManager::Instance().isLoaded())
             << config::DBProtoManager::Instance().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
-        protos.setProto(std::make_shared<features::MaterialConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemDropConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::items::MaterialConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemDropConfig>(), true);
         protos.setProto(std::make_shared<config::OtherConfig>(), true);
     }
 
     // The toolkit's and the items' components, the shipped templates and a small icon atlas.
     void useWidgets() {
         gui::registerComponents();
-        features::registerItemsComponents();
+        features::items::registerItemsComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         assets::IconAtlas::resetForTests(64);
         m_widgets = true;
@@ -337,10 +337,10 @@ protected:
     }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
 
-    std::shared_ptr<features::ItemConfig> items() {
-        return config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    std::shared_ptr<features::items::ItemConfig> items() {
+        return config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     }
-    features::PackData& bag() { return features::PackData::Instance(); }
+    features::items::PackData& bag() { return features::items::PackData::Instance(); }
 
     // Fills the bag as the login does, without the network.
     void fill(const std::vector<module_props::PBPropsGrid2>& grids) {
@@ -355,7 +355,7 @@ protected:
     // Logs in with the grids in the role base's bag.
     void loginWithBag(const std::vector<module_props::PBPropsGrid2>& grids, int limit = 100) {
         app::installSessionHandlers();
-        features::installItemHandlers();
+        features::items::installItemHandlers();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         module_core::PBMsgRoleBaseInfoRes res;

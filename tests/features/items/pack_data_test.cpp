@@ -12,9 +12,9 @@
 namespace itemstest {
 namespace {
 
-using features::GridList;
-using features::ItemChangeData;
-using features::ItemType;
+using features::items::GridList;
+using features::items::ItemChangeData;
+using features::items::ItemType;
 
 std::vector<int> positions(const GridList& grids) {
     std::vector<int> out;
@@ -84,14 +84,14 @@ TEST_F(PackDataTest, WornEquipmentAndKeepsakesAreCountedOnlyWhenAsked) {
     fill({grid(3, 30001, 1, 3), grid(7, 30001, 1, 3), grid(6, 13001, 1, 13), grid(8, 13001, 1, 13)});
     // Before the equipment teams exist nothing is worn.
     EXPECT_EQ(bag().GetPropNumById(30001, false), 2);
-    features::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 3 ? 0 : -1; };
-    features::itemsServices().tokenTeamPosAtPackPos = [](int pos) { return pos == 6 ? 2 : -1; };
+    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 3 ? 0 : -1; };
+    features::items::itemsServices().tokenTeamPosAtPackPos = [](int pos) { return pos == 6 ? 2 : -1; };
     EXPECT_EQ(bag().GetPropNumById(30001, false), 1);
     EXPECT_EQ(bag().GetPropNumById(30001, true), 2);
     EXPECT_EQ(bag().GetPropNumById(13001, false), 1);
     EXPECT_EQ(positions(*bag().GetPropsById(13001, false)), (std::vector<int>{8}));
 
-    features::itemsServices().equipPosOf = [](int id) -> std::optional<int> {
+    features::items::itemsServices().equipPosOf = [](int id) -> std::optional<int> {
         if (id == 30001) return 4;
         return std::nullopt;
     };
@@ -115,7 +115,7 @@ TEST_F(PackDataTest, TheSortOrderIsAStrictWeakOrder) {
     std::shuffle(grids.begin(), grids.end(), random);
     fill(grids);
     GridList all = bag().GetAllProps(false);
-    using features::PropsSorter;
+    using features::items::PropsSorter;
     for (const auto& a : all) {
         EXPECT_EQ(PropsSorter::PropsSortByColor(*a, *a), 0);
         for (const auto& b : all) {

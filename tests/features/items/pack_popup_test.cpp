@@ -17,14 +17,14 @@
 namespace itemstest {
 namespace {
 
-using features::PackItem;
-using features::PackPopup;
+using features::items::PackItem;
+using features::items::PackPopup;
 
 class PackScreenTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         for (auto [index, types, sell, tip] :
              {std::tuple{1, std::vector<int>{2, 102}, 0, "{0} items"},
               std::tuple{2, std::vector<int>{3}, 1, "{0} pieces"}}) {
@@ -41,7 +41,7 @@ protected:
         consume.set_othertype(1);
         builder.add(config::ConfigFile::other_config, consume);
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "Common_Number_1 = [{0}]\nCommon_Num1OfNum2 = {0}/{1}\nPack_Empty_Count = empty {0}\n"
@@ -197,7 +197,7 @@ TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert
     three.add(config::ConfigFile::pack_tab_config, extra);
     config::DBProtoManager::clearInstance();
     loadConfig(three);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
     fill({grid(1, 20001, 5)});
     PackPopup* popup = open();
     ASSERT_NE(popup, nullptr);
@@ -207,11 +207,11 @@ TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert
 
 TEST_F(PackScreenTest, TheEquipmentTabFollowsWhatIsWornAndTheMoneyCellsTheRoleBase) {
     std::set<int> worn;
-    features::itemsServices().equipTeamPosAtPackPos = [&worn](int pos) {
+    features::items::itemsServices().equipTeamPosAtPackPos = [&worn](int pos) {
         return worn.count(pos) ? 0 : -1;
     };
     std::vector<std::pair<std::string, int>> cells;
-    features::itemsServices().refreshMoneyCell = [&cells](engine::GameObject& cell, int type) {
+    features::items::itemsServices().refreshMoneyCell = [&cells](engine::GameObject& cell, int type) {
         cells.emplace_back(cell.name(), type);
     };
     fill({grid(3, 30001, 1, 3), grid(4, 30001, 1, 3), grid(5, 30001, 1, 3)});

@@ -16,16 +16,16 @@ namespace itemstest {
 namespace {
 
 using assets::SceneItem3D;
-using features::ItemCtrlBase;
+using features::items::ItemCtrlBase;
 
 class SceneItemCardsTest : public ItemsTest {
 protected:
     void SetUp() override {
         useWidgets();
         assets::registerAssetsComponents();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         loadConfig();
-        features::installSceneItemCards();
+        features::items::installSceneItemCards();
         holder = engine::GameObject::create("Holder");
     }
     engine::GameObject* holder = nullptr;
@@ -48,7 +48,7 @@ TEST_F(SceneItemCardsTest, AnItemShowsItsCardOnTheItemSideOfTheSceneCard) {
     EXPECT_EQ(control->type(), 2);
     EXPECT_EQ(control->itemNum(), 3);
     ASSERT_NE(control->baseCard(), nullptr);
-    EXPECT_EQ(dynamic_cast<features::ItemCard*>(control->baseCard())->ItemId(), 20002);
+    EXPECT_EQ(dynamic_cast<features::items::ItemCard*>(control->baseCard())->ItemId(), 20002);
 
     // Another item replaces the card at once; a copy of the hidden node is shown all the same.
     card->setCardInfo(20001, 2, 1);

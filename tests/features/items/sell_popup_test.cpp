@@ -10,13 +10,13 @@
 namespace itemstest {
 namespace {
 
-using features::SellPopup;
+using features::items::SellPopup;
 
 class SellScreenTest : public ItemsTest {
 protected:
     void SetUp() override {
         useScreens();
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         useSellPrices();
         loadConfig();
     }
@@ -26,7 +26,7 @@ protected:
         world.runFrames(3, 0.01);
         return go ? go->getComponent<SellPopup>() : nullptr;
     }
-    features::SellItem* entryAt(SellPopup* popup, int pos) {
+    features::items::SellItem* entryAt(SellPopup* popup, int pos) {
         for (const auto& item : popup->items())
             if (item && item->Pos() == pos) return item.get();
         return nullptr;
@@ -63,7 +63,7 @@ TEST_F(SellScreenTest, TheTotalFollowsTheChoiceAndASaleLocksUntilItsAnswer) {
     // The server refuses the sale: the screen opens again instead of staying locked.
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, nullptr);
     EXPECT_TRUE(popup->btnStatus());
-    EXPECT_FALSE(features::RequestGuard::Instance().pending(features::RequestGuard::kMultiSell));
+    EXPECT_FALSE(features::items::RequestGuard::Instance().pending(features::items::RequestGuard::kMultiSell));
 
     popup->onSell();
     alerts[2].onOK();

@@ -10,7 +10,7 @@
 namespace itemstest {
 namespace {
 
-using features::SellRules;
+using features::items::SellRules;
 
 class SellRulesTest : public ItemsTest {
 protected:
@@ -26,7 +26,7 @@ protected:
             builder.add(config::ConfigFile::pack_tab_config, tab);
         }
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
     }
     void TearDown() override { ui::PanelManager::clearInstance(); }
 
@@ -46,8 +46,8 @@ TEST_F(SellRulesTest, UnitPricesFollowTheItemType) {
 TEST_F(SellRulesTest, WornAndPricelessGridsAreNotListed) {
     fill({meltEquipment(1, 300), meltEquipment(2, 300), grid(3, 40001, 8), grid(4, 20002, 1),
           grid(5, 20001, 2)});
-    features::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 2 ? 1 : -1; };
-    features::GridList list;
+    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 2 ? 1 : -1; };
+    features::items::GridList list;
     ASSERT_TRUE(SellRules::CheckSellItem(0, list));
     std::vector<int> positions;
     for (const auto& g : list) positions.push_back(g->pos());
@@ -66,10 +66,10 @@ TEST_F(SellRulesTest, WornAndPricelessGridsAreNotListed) {
 }
 
 TEST_F(SellRulesTest, TabsAreOrderedByIndex) {
-    auto tabs = config::ProtoManager::Instance().getProto<features::PackTabConfig>();
+    auto tabs = config::ProtoManager::Instance().getProto<features::items::PackTabConfig>();
     ASSERT_EQ(tabs->getTab().size(), 3u);
     EXPECT_EQ(tabs->getTab()[0]->packtabindex(), 1);
-    EXPECT_EQ(tabs->checkItemPack(features::ItemType::Stuff), 1);
+    EXPECT_EQ(tabs->checkItemPack(features::items::ItemType::Stuff), 1);
     EXPECT_EQ(tabs->checkItemPack(3), 2);
     EXPECT_EQ(tabs->checkItemPack(77), -1);
     EXPECT_FALSE(tabs->getTabContentTypes(8).has_value());

@@ -11,15 +11,15 @@
 namespace {
 
 TEST(FeatureServicesTest, TheBagAndItsInstalledServicesAreBackToTheirDefaults) {
-    (void)features::PackData::Instance();
-    features::itemsServices().tokenTeamPosAtPackPos = [](int) { return 2; };
-    const auto names = features::services().names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "features::PackData"), names.end());
+    (void)features::items::PackData::Instance();
+    features::items::itemsServices().tokenTeamPosAtPackPos = [](int) { return 2; };
+    const auto names = features::base::services().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "features::items::PackData"), names.end());
 
     engine::resetAllServices();
 
-    EXPECT_FALSE(features::PackData::isInstance());
-    EXPECT_FALSE(features::itemsServices().tokenTeamPosAtPackPos);
+    EXPECT_FALSE(features::items::PackData::isInstance());
+    EXPECT_FALSE(features::items::itemsServices().tokenTeamPosAtPackPos);
 }
 
 }  // namespace

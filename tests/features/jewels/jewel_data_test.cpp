@@ -33,7 +33,7 @@
 
 namespace {
 
-using features::JewelReceive;
+using features::jewels::JewelReceive;
 
 module_props::PBPropsGrid2 jewelGrid(int pos, int id, int level) {
     module_props::PBPropsGrid2 grid;
@@ -60,18 +60,18 @@ void addSlot(module_jewel::PBJewelPackNotify& notice, int slot, int pos) {
 class JewelPackageNotice : public ::testing::Test {
 protected:
     JewelPackageNotice() {
-        features::services().reset();
+        features::base::services().reset();
         app::PlayerData::Instance().jewelPackage.clear();
-        features::jewelTeamHooks().onSetJewel = [this](int teamPos, const module_hero::PBHeroPropsPos& e) {
+        features::jewels::jewelTeamHooks().onSetJewel = [this](int teamPos, const module_hero::PBHeroPropsPos& e) {
             slots.push_back({teamPos, e.props_index(), e.props_pos()});
         };
-        features::itemsServices().dots.onBagChangeRefreshJewel = [this] { ++bagDots; };
+        features::items::itemsServices().dots.onBagChangeRefreshJewel = [this] { ++bagDots; };
         sub = core::MsgManager::Instance().subscribe(core::MsgID::JEWEL_CHANGE_REFRESH,
                                                      [this](int32_t, const core::BundlePtr&) { ++changes; });
     }
     ~JewelPackageNotice() override {
-        features::services().reset();
-        features::resetItemsServices();
+        features::base::services().reset();
+        features::items::resetItemsServices();
         app::PlayerData::Instance().jewelPackage.clear();
     }
     std::vector<std::vector<int>> slots;  // team position, slot, package position
@@ -120,8 +120,8 @@ TEST_F(JewelPackageNotice, AMissingNoticeChangesNothing) {
 
 TEST_F(JewelPackageNotice, InlayReplyRefreshesDotsAndResonanceRemovalOnlyDots) {
     int dots = 0, resonance = 0;
-    features::jewelTeamHooks().onRefreshJewel = [&] { ++dots; };
-    features::jewelTeamHooks().onUpdateJewelResonate = [&] { ++resonance; };
+    features::jewels::jewelTeamHooks().onRefreshJewel = [&] { ++dots; };
+    features::jewels::jewelTeamHooks().onUpdateJewelResonate = [&] { ++resonance; };
     auto inlay = std::make_shared<module_jewel::PBMsgInlayJewelRes>();
     addEntry(*inlay->mutable_jewel_notify(), module_define::E_NOTIFY_ADD, jewelGrid(4, 70001, 1));
     JewelReceive::onInlayJewel(module_jewel::ID_INLAY_JEWEL_RES, inlay);
@@ -148,10 +148,10 @@ TEST_F(JewelPackageNotice, ConvertReplyPostsItsCodeWhateverItHolds) {
 TEST_F(JewelPackageNotice, KeepsakeWearReplyAppliesOnlyKeepsakeEntries) {
     std::vector<std::vector<int>> tokens;
     int refreshes = 0, dots = 0;
-    features::jewelTeamHooks().onSetToken = [&](int teamPos, const module_hero::PBHeroPropsPos& e) {
+    features::jewels::jewelTeamHooks().onSetToken = [&](int teamPos, const module_hero::PBHeroPropsPos& e) {
         tokens.push_back({teamPos, e.props_index(), e.props_pos()});
     };
-    features::jewelTeamHooks().afterWearKeepsake = [&] { ++dots; };
+    features::jewels::jewelTeamHooks().afterWearKeepsake = [&] { ++dots; };
     engine::Subscription s = core::MsgManager::Instance().subscribe(
         core::MsgID::TEAM_TOKEN_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; });
     auto res = std::make_shared<module_hero::PBMsgWearKeepsakeRes>();
@@ -165,7 +165,7 @@ TEST_F(JewelPackageNotice, KeepsakeWearReplyAppliesOnlyKeepsakeEntries) {
     add(1, 2, 1, 40);
     add(1, 1, 2, 41);  // equipment: not this reply's business
     add(2, 2, 2, 0);   // a slot emptied
-    features::TokenReceive::onTokenWear(module_hero::ID_WEAR_KEEPSAKE_RES, res);
+    features::jewels::TokenReceive::onTokenWear(module_hero::ID_WEAR_KEEPSAKE_RES, res);
     EXPECT_EQ(tokens, (std::vector<std::vector<int>>{{1, 1, 40}, {2, 2, 0}}));
     EXPECT_EQ(std::pair(refreshes, dots), std::pair(1, 1));
 }
@@ -185,7 +185,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
         ConfigTest::load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
-        table = std::make_shared<features::JewelResonateConfig>();
+        table = std::make_shared<features::jewels::JewelResonateConfig>();
     }
     static void addRow(config::ConfigPackageBuilder& builder, int level, int jewelLevel, int p1, int v1, int p2,
                        int v2) {
@@ -198,7 +198,7 @@ protected:
         row.set_value2(v2);
         builder.add(config::ConfigFile::jewel_resonate_config, row);
     }
-    std::shared_ptr<features::JewelResonateConfig> table;
+    std::shared_ptr<features::jewels::JewelResonateConfig> table;
 };
 
 TEST_F(JewelResonance, LevelOfTheLowestJewelLevel) {
@@ -215,8 +215,8 @@ TEST_F(JewelResonance, LevelOfTheLowestJewelLevel) {
 TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
     // Rows {1 at 3, 2 at 5}, each with attribute 2 at 20 a level.
     ASSERT_NO_FATAL_FAILURE(load({{1, 3}, {2, 5}}));
-    using Jewel = features::JewelResonateState::Jewel;
-    using Bonus = features::JewelResonateState::Bonus;
+    using Jewel = features::jewels::JewelResonateState::Jewel;
+    using Bonus = features::jewels::JewelResonateState::Bonus;
     struct Case {
         const char* what;
         std::vector<std::optional<Jewel>> jewels;
@@ -238,7 +238,7 @@ TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const features::JewelResonateState s = features::JewelResonateState::build(c.jewels, 7, *table);
+        const features::jewels::JewelResonateState s = features::jewels::JewelResonateState::build(c.jewels, 7, *table);
         EXPECT_EQ(s.mCenterLevel, c.center);
         EXPECT_EQ(s.mResoLevel, c.level);
         EXPECT_EQ(s.mNextResoLevel, c.next);
@@ -249,8 +249,8 @@ TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
         EXPECT_EQ(s.bonuses, c.bonuses);
     }
     // Rows keep their place in the slot list as their index.
-    const features::JewelResonateState s =
-        features::JewelResonateState::build({Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}}, 7, *table);
+    const features::jewels::JewelResonateState s =
+        features::jewels::JewelResonateState::build({Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}}, 7, *table);
     ASSERT_EQ(s.mListDatas.size(), 2u);
     EXPECT_EQ(std::tuple(s.mListDatas[1].mIndex, s.mListDatas[1].equipId, s.mListDatas[1].level, s.mListDatas[1].heroPos),
               std::tuple(3, 70012, 5, 7));
@@ -267,10 +267,10 @@ TEST_F(JewelResonance, BonusRowsFollowTheCurrentRowsBonuses) {
     ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
     ConfigTest::load();
     ASSERT_TRUE(store().isLoaded()) << store().failureReason();
-    table = std::make_shared<features::JewelResonateConfig>();
-    using Jewel = features::JewelResonateState::Jewel;
-    using Bonus = features::JewelResonateState::Bonus;
-    auto bonusesAt = [&](int level) { return features::JewelResonateState::build({Jewel{1, level}}, 0, *table).bonuses; };
+    table = std::make_shared<features::jewels::JewelResonateConfig>();
+    using Jewel = features::jewels::JewelResonateState::Jewel;
+    using Bonus = features::jewels::JewelResonateState::Bonus;
+    auto bonusesAt = [&](int level) { return features::jewels::JewelResonateState::build({Jewel{1, level}}, 0, *table).bonuses; };
     EXPECT_EQ(bonusesAt(3), (std::vector<Bonus>{{2, 20, 0}, {1, 100, 0}})) << "the current count, the current ids";
     EXPECT_EQ(bonusesAt(5), (std::vector<Bonus>{{12, 0, 250}})) << "property 12 at 0 is still listed";
     EXPECT_EQ(bonusesAt(1), (std::vector<Bonus>{{2, 0, 20}, {1, 0, 100}})) << "none now: the next row's";
@@ -301,37 +301,37 @@ TEST_F(JewelResonance, SummaryTakesBonusesWithAnAttributeAndAValue) {
     ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
     ConfigTest::load();
     ASSERT_TRUE(store().isLoaded()) << store().failureReason();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::JewelResonateConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::jewels::JewelResonateConfig>(), true);
     config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
     core::LanguageUtil::Init("HeroTeamPopup_Jewel_JewelResonateTip1 = R{0}: {1}\n"
                              "HeroTeamPopup_Jewel_JewelResonateTip2 = R{0}: {1}, {2}\n"
                              "JewelResonatePopup_ResonateNull = none\n");
-    EXPECT_EQ(features::onCalResonateProperty(1), "R1: Crit+2.5%, Health+100");
-    EXPECT_EQ(features::onCalResonateProperty(2), "R2: Crit+2.05%");
-    EXPECT_EQ(features::onCalResonateProperty(3), "R3: Crit+3%");
-    EXPECT_EQ(features::onCalResonateProperty(4), "none");
-    EXPECT_EQ(features::onCalResonateProperty(-1), "none") << "no jewels at all";
+    EXPECT_EQ(features::jewels::onCalResonateProperty(1), "R1: Crit+2.5%, Health+100");
+    EXPECT_EQ(features::jewels::onCalResonateProperty(2), "R2: Crit+2.05%");
+    EXPECT_EQ(features::jewels::onCalResonateProperty(3), "R3: Crit+3%");
+    EXPECT_EQ(features::jewels::onCalResonateProperty(4), "none");
+    EXPECT_EQ(features::jewels::onCalResonateProperty(-1), "none") << "no jewels at all";
 }
 
 TEST(JewelResonanceRules, PercentFormAndTheOwnViewsLowestLevel) {
     for (auto [value, text] : {std::pair{1234, "12.34%"}, {1230, "12.3%"}, {1200, "12%"}, {250, "2.5%"},
                                {205, "2.05%"}, {300, "3%"}})
-        EXPECT_EQ(features::jewelPercentText(value), text) << value;
-    using features::ownJewelResonanceLowest;
+        EXPECT_EQ(features::jewels::jewelPercentText(value), text) << value;
+    using features::jewels::ownJewelResonanceLowest;
     EXPECT_EQ(ownJewelResonanceLowest(4, {6, 4, 9, 5}), 4);
     EXPECT_EQ(ownJewelResonanceLowest(4, {6, 9, 5}), 5) << "an entry missing from the package is skipped";
     EXPECT_EQ(ownJewelResonanceLowest(3, {6, 4, 9}), 0) << "three jewels resonate at nothing";
     EXPECT_EQ(ownJewelResonanceLowest(0, {}), -1) << "no entries: no resonance level at all";
 }
 
-features::GridPtr stack(int pos, int id, int count) {
+features::items::GridPtr stack(int pos, int id, int count) {
     auto grid = std::make_shared<module_props::PBPropsGrid2>(jewelGrid(pos, id, 1));
     grid->mutable_props()->mutable_props_info()->set_props_num(count);
     return grid;
 }
 
 TEST(JewelComposeSelection, KeptByJewelIdElseTheLastReadyElseNone) {
-    using features::composeSelectionAfter;
+    using features::jewels::composeSelectionAfter;
     // The selected jewel moved to another list position: it stays selected.
     EXPECT_EQ(composeSelectionAfter({stack(1, 70002, 3), stack(2, 70001, 4), stack(3, 70003, 5)}, 70001), 1);
     // The selected stack fell to 2: the last stack holding 3 or more, searched from the end.
@@ -355,13 +355,13 @@ TEST(UserJewels, LowestLevelOfAnotherPlayersJewels) {
     module_hero::PBHeroDetailInfo info;
     for (auto e : {entry(1, 6, false), entry(2, 4, false), entry(3, 9, false), entry(2, 5, false)})
         *info.mutable_jewel_list()->add_props_info() = e;
-    features::UserJewels view;
+    features::jewels::UserJewels view;
     view.InitInfos(info);
     ASSERT_EQ(view.jewels().size(), 3u) << "the later kind-2 entry replaced the earlier";
-    EXPECT_EQ(features::UserJewels::onCalJewels(view.jewels()), 5);
+    EXPECT_EQ(features::jewels::UserJewels::onCalJewels(view.jewels()), 5);
     std::map<int, module_hero::PBHeroPropsInfo> locked{{1, entry(1, 6, false)}, {2, entry(2, 8, true)}};
-    EXPECT_EQ(features::UserJewels::onCalJewels(locked), 0) << "a slot still locked";
-    EXPECT_EQ(features::UserJewels::onCalJewels({}), -1);
+    EXPECT_EQ(features::jewels::UserJewels::onCalJewels(locked), 0) << "a slot still locked";
+    EXPECT_EQ(features::jewels::UserJewels::onCalJewels({}), -1);
 }
 
 }  // namespace

@@ -39,7 +39,10 @@
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
+using namespace app::hero_data;
+using namespace features::items;
+using namespace features::jewels;
 
 constexpr int kTeamPos = 0;
 

@@ -43,7 +43,9 @@
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
+using namespace features::items;
+using namespace features::jewels;
 
 constexpr int kTeamPos = 0;
 

@@ -80,7 +80,11 @@
 
 namespace {
 
-using namespace features;
+using namespace features::equipment;
+using namespace app::hero_data;
+using namespace features::items;
+using namespace features::jewels;
+using namespace features::team;
 
 constexpr int kTeamPos = 0;
 constexpr int kWeaponPos = 40;  // the worn weapon's bag position

@@ -28,7 +28,9 @@
 
 namespace {
 
-using namespace features;
+using namespace features::base;
+using namespace features::items;
+using namespace features::jewels;
 
 // ---- tables ----------------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@ class RefineMaterials : public ::testing::TestWithParam<MaterialsCase> {};
 TEST_P(RefineMaterials, ReadsGroupsOfThreeNumbers) {
     std::vector<std::vector<int>> got;
     for (const module_props::PBPropsInfo& m :
-         features::TokenRefineConfig::getMaterialsByConfigString(GetParam().text))
+         features::jewels::TokenRefineConfig::getMaterialsByConfigString(GetParam().text))
         got.push_back({m.props_id(), m.props_type(), m.props_num()});
     EXPECT_EQ(got, GetParam().expected);
 }

@@ -55,7 +55,7 @@
 namespace palacetest {
 
 namespace mp = module_palace;
-using namespace QM_PalaceStruggle;
+using namespace features::palace;
 
 class Host : public engine::Behaviour {};
 
@@ -82,11 +82,11 @@ protected:
             world.step(1.0 / 30);
         EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::PalaceNewConfig>(), true);
-        registry.setProto(std::make_shared<features::NaughtyConfig>(), true);
+        registry.setProto(std::make_shared<features::palace::PalaceNewConfig>(), true);
+        registry.setProto(std::make_shared<features::palace::NaughtyConfig>(), true);
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         registry.setProto(std::make_shared<config::NPCConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         engine::destroyNow(host->gameObject());
         app::PlayerData::Instance().roleId = 7001;
         app::PlayerData::Instance().level = 30;
@@ -114,8 +114,8 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerRichTextAndGeometryComponents();
         // The victory popup's portraits and drop cards.
-        features::registerItemsComponents();
-        features::registerPvpComponents();
+        features::items::registerItemsComponents();
+        features::pvp::registerPvpComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, m_subs, "palace test");
     }

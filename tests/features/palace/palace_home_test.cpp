@@ -71,7 +71,7 @@ protected:
         grid->set_pos(1);
         grid->mutable_props()->mutable_props_info()->set_props_info_id(kShield);
         grid->mutable_props()->mutable_props_info()->set_props_num(count);
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F(PalaceHome, TheDaysResetAsksForTheOwnPalacesAgain) {
     };
     refresh({3, 27});
     EXPECT_EQ(sent(mp::ID_C2S_PLAYER_PALACE_INFO_REQ).size(), before) << "another activity's refresh";
-    refresh({3, features::ACTIVE_ALL_REFRESH_TIME});
+    refresh({3, features::activities::ACTIVE_ALL_REFRESH_TIME});
     EXPECT_EQ(sent(mp::ID_C2S_PLAYER_PALACE_INFO_REQ).size(), before + 1);
 }
 
@@ -132,13 +132,13 @@ TEST_F(PalaceHome, TheKeepsakeButtonOpensTheTeamsKeepsakeTabAndTheSecretRealmNee
     // Without the activity listed nothing opens.
     ASSERT_NE(screen(), nullptr);
     EXPECT_FALSE(screen()->onSecret());
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ActiveBattleListConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::ActiveBattleListConfig>(), true);
     module_core::PBActiveOpen open;
     open.set_active_id(PanelPalacePlayerPopup::kSecretActivity);
     open.set_open(1);
     module_core::PBMsgActiveListNotify list;
     *list.add_active_list() = open;
-    features::ActiveData::Instance().RefreshData(list);
+    features::activities::ActiveData::Instance().RefreshData(list);
     ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSecret\nwait 1\n"));
     auto* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
     ASSERT_NE(gate, nullptr);
@@ -157,8 +157,8 @@ TEST_F(PalaceHome, TheKeepsakeButtonOpensTheTeamsKeepsakeTabAndTheSecretRealmNee
 
 // The line under each visited palace, from the target's state after the player's own actions.
 TEST_F(PalaceHome, TheRobLineFollowsWhatThePlayerDidToTheTarget) {
-    const std::string xinji = features::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP);
-    const std::string goldIcon = features::itemSmallIcon(3);
+    const std::string xinji = features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP);
+    const std::string goldIcon = features::items::itemSmallIcon(3);
     struct Case {
         const char* name;
         EPalaceTargetType from;
@@ -220,7 +220,7 @@ TEST_F(PalaceHome, TheRobLineFollowsWhatThePlayerDidToTheTarget) {
 }
 
 TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBeforeAPeriod) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
     holdShields(2);
     mp::PBPalace idle = palace(1, 1002);
     idle.set_left_produce_num(1);
@@ -234,7 +234,7 @@ TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBe
     ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place1\nwaitfortext " + kServe + "StartPart/ShieldLeft \"shields 2\"\n"));
     EXPECT_EQ(text(std::string(kServe) + "StartPart/HaremDialog"), "dialog");
     EXPECT_EQ(text(std::string(kServe) + "StartPart/Notice"), "notice");
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     ASSERT_NE(items, nullptr);
     auto record = items->getItemConfigData(3002);
     EXPECT_EQ(text(std::string(kServe) + "StartPart/ProduceTip"),

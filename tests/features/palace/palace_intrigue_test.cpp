@@ -72,7 +72,7 @@ protected:
     PalaceIntrigue() {
         ui::registerControlComponents();
         config::ProtoManager::Instance().setProto(
-            std::make_shared<features::PalaceGoldStorageConfig>(), true);
+            std::make_shared<features::palace::PalaceGoldStorageConfig>(), true);
         core::LanguageUtil::Init(
             "Common_Num1OfNum2 = {0}/{1}\nPalace_GS_Round = R{0}\nPalace_GS_Desc = next {0}\n"
             "Palace_Naughty_BtnOk = ok\nPalace_Naughty_BtnOk_already = already\n");
@@ -173,7 +173,7 @@ TEST_F(PalaceIntrigue, TheLadderWithoutIndexOrTableStaysEmpty) {
     EXPECT_TRUE(shownRungs().size() == 5u && ladder()->PageIndex() == 0);
     ui::PanelManager::Instance().ClosePopup(PalaceGoldStoragePopup::kPath);
     frames(3);
-    config::ProtoManager::Instance().setProto(std::shared_ptr<features::PalaceGoldStorageConfig>(),
+    config::ProtoManager::Instance().setProto(std::shared_ptr<features::palace::PalaceGoldStorageConfig>(),
                                               true);
     openLadder(2);
     EXPECT_TRUE(log.contains("PalaceGoldSotrageConfig error."));

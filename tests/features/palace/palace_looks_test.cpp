@@ -302,7 +302,7 @@ class PalaceTargetLooks : public PalaceLooks {
 protected:
     PalaceTargetLooks() {
         ui::CardCreater::install(std::make_shared<NamedCards>());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(), true);
     }
     ~PalaceTargetLooks() override {
         ui::CardCreater::install(nullptr);
@@ -403,12 +403,12 @@ TEST_F(PalaceTargetLooks, TheTitleIsMadeOnceBesideTheVipRowAndRefreshedOrHidden)
     };
     const Case cases[] = {{1, true}, {0, false}, {99, false}, {-1, false}, {1, true}};
     openHost({palace(1)});
-    features::TitleSpt* first = nullptr;
+    features::social::TitleSpt* first = nullptr;
     for (const Case& c : cases) {
         visit(mp::E_TARGET_TYPE_PLAYER, c.titleId);
         frames(6);
         PanelPalacePlayerPopup* s = screen();
-        features::TitleSpt* title = s->targetTitle();
+        features::social::TitleSpt* title = s->targetTitle();
         ASSERT_NE(title, nullptr) << "title " << c.titleId;
         if (!first) first = title;
         EXPECT_EQ(title, first) << "made once, then refreshed";
@@ -423,7 +423,7 @@ TEST_F(PalaceTargetLooks, TheTitleIsMadeOnceBesideTheVipRowAndRefreshedOrHidden)
 TEST_F(PalaceTargetLooks, AWidgetWithoutAParentIsNotMade) {
     module_define::PBTitleDisplay title;
     title.set_title_id(1);
-    EXPECT_EQ(features::TitleManager::Creattitle(nullptr, -2, 5, &title, false), nullptr);
+    EXPECT_EQ(features::social::TitleManager::Creattitle(nullptr, -2, 5, &title, false), nullptr);
 }
 
 TEST_F(PalaceTargetLooks, StoreReviewServersPutTheGoldStorageInTheAttendingButtonsPlace) {

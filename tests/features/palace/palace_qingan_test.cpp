@@ -23,9 +23,9 @@ class QingAn : public PalaceTest {
 protected:
     QingAn() {
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::QingAnGiftConfig>(), true);
-        registry.setProto(std::make_shared<features::QinganSpecialConfig>(), true);
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        registry.setProto(std::make_shared<features::palace::QingAnGiftConfig>(), true);
+        registry.setProto(std::make_shared<features::palace::QinganSpecialConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
         core::LanguageUtil::Init("Common_Multiply = x{0}\n");
     }
     static module_props::PBPropsGrid2 gift(int item, int num = 1) {
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(QingAn, GiftColumnsByRecipientAndExperienceSums) {
-    auto gifts = config::ProtoManager::Instance().getProto<features::QingAnGiftConfig>();
+    auto gifts = config::ProtoManager::Instance().getProto<features::palace::QingAnGiftConfig>();
     const auto* second = gifts->getQingAnConfigData(2);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->size(), 3u);
@@ -57,7 +57,7 @@ TEST_F(QingAn, GiftColumnsByRecipientAndExperienceSums) {
     EXPECT_EQ(gifts->getQingAnMaxExp(0), 0);
     EXPECT_EQ(gifts->getQingAnMaxExp(2), 250);
     EXPECT_EQ(gifts->getQingAnMaxExp(3), 450);
-    auto specials = config::ProtoManager::Instance().getProto<features::QinganSpecialConfig>();
+    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
     EXPECT_EQ(specials->getGiftData(60001)->targetId, 2);
     EXPECT_FALSE(specials->getGiftData(12345));
     EXPECT_EQ(specials->getGiftDatasById(2).size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(QingAn, GiftColumnsByRecipientAndExperienceSums) {
 
 TEST_F(QingAn, TheChosenRecipientFirstThenTheFirstOtherMetThenTheRest) {
     // Recipients 2, 3, 1, 2 and one item without a special record; recipient 1 chosen.
-    const auto ordered = QM_PalaceStruggle::specialGiftSortByTarget(
+    const auto ordered = features::palace::specialGiftSortByTarget(
         {gift(40001), gift(50001), gift(40002), gift(60001), gift(10001)}, 1);
     // Recipient 2's gifts by colour (60001 is of colour 3, 40001 of 2), then recipient 3's and the
     // unrecorded one.
@@ -76,12 +76,12 @@ TEST_F(QingAn, TheChosenRecipientFirstThenTheFirstOtherMetThenTheRest) {
 TEST_F(QingAn, TheGiftRowDragsOnlyWithMoreThanFiveAndShowsCountsAboveOne) {
     buildUi();
     ui::registerControlComponents();
-    features::registerItemsComponents();
-    QM_PalaceStruggle::registerPalaceComponents();
+    features::items::registerItemsComponents();
+    features::palace::registerPalaceComponents();
     engine::GameObject* go =
         engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialBox", nullptr);
     ASSERT_TRUE(go);
-    auto* box = go->getComponent<QM_PalaceStruggle::QingAnSpecialBox>();
+    auto* box = go->getComponent<features::palace::QingAnSpecialBox>();
     auto* drag = go->findPath("Scroll")->getComponent<ui::UIDragableObject>();
     int changes = 0;
     box->changeCallback = [&changes] { ++changes; };
@@ -111,7 +111,7 @@ TEST_F(QingAn, TheGiftRowDragsOnlyWithMoreThanFiveAndShowsCountsAboveOne) {
 
     engine::GameObject* hopeGo =
         engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialHopeBox", nullptr);
-    auto* hope = hopeGo->getComponent<QM_PalaceStruggle::QingAnSpecialHopeBox>();
+    auto* hope = hopeGo->getComponent<features::palace::QingAnSpecialHopeBox>();
     hope->setSpecialHopeData(2);
     ASSERT_EQ(hope->cards().size(), 2u);
     EXPECT_EQ(hope->cards()[0]->ItemId(), 60001);

@@ -44,7 +44,7 @@ protected:
         buildUi();
         registerPalaceComponents();
         // The target screens carry the titles' widget.
-        features::registerSocialComponents();
+        features::social::registerSocialComponents();
         for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kRoleId;
@@ -68,7 +68,7 @@ protected:
         palaces = module.get();
         gameWorld->addModule(std::move(module));
         installPalace();
-        ui::home::installModuleEntries();
+        features::home::installModuleEntries();
         // The battle screen's part: each replay runs its report for a second, then ends.
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
@@ -84,7 +84,7 @@ protected:
             int32_t own = 0, enemy = 0;
             if (provider) provider->RequestFightReport(list, own, enemy);
             const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
+            auto& data = features::battle::FightData::Instance();
             data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), true);
             data.FightEnd(won, &list, own, enemy);
         });
@@ -115,7 +115,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     testserver::WorldClient rival{server.port()};
     ASSERT_TRUE(rival.login(testserver::kPalaceRival));
     // The home screen's palace buttons.
-    ui::home::JumpToModuleClass::onClickPalace(nullptr);
+    features::home::JumpToModuleClass::onClickPalace(nullptr);
     const std::string main = kMain;
     ASSERT_TRUE(run("waitfor " + main + "Palaces/Place1 5\n"
                     "tap " + main + "Palaces/Place1\n"
@@ -136,7 +136,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
                     "tap UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnRob\n"
                     "waitfor UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/Drops/Drop0 10\n"));
     ASSERT_EQ(replays.size(), 1u);
-    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::PalaceFight);
+    EXPECT_EQ(replays[0]->getValue<int>("fightType"), features::battle::FightData::PalaceFight);
     EXPECT_FALSE(palaceModel().C_DelayRefresh) << "the battle's end released the holds";
     auto* result = dynamic_cast<PalaceAttackRltPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(PalaceAttackRltPopup::kPath));
@@ -144,13 +144,13 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     EXPECT_EQ(result->dropCount(), 1) << "the xinji taken";
     // Both sides' portraits, the winner first, and the drop as an item card with its count.
     const std::string rlt = "UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/";
-    auto* winner = engine::GameObject::find(rlt + "RoleInfo1")->getComponent<features::ResultRoleInfo>();
-    auto* loser = engine::GameObject::find(rlt + "RoleInfo2")->getComponent<features::ResultRoleInfo>();
+    auto* winner = engine::GameObject::find(rlt + "RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* loser = engine::GameObject::find(rlt + "RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
     ASSERT_TRUE(winner && loser);
     EXPECT_EQ(winner->shownName(), "Road Walker");
     EXPECT_TRUE(winner->winer());
     EXPECT_EQ(loser->shownName(), "Consort Li");
-    auto* card = engine::GameObject::find(rlt + "Drops/Drop0")->getComponent<features::PackItemBase>();
+    auto* card = engine::GameObject::find(rlt + "Drops/Drop0")->getComponent<features::items::PackItemBase>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->ItemId(), module_props::NUMERICAL_XINJI_EXP);
     EXPECT_EQ(card->ItemNum(), 20);
@@ -184,8 +184,8 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
 // its flip and started with the start item, the countdown follows the server's clock, and the
 // claim brings the award into the world's bag and the popup back to a new draw.
 TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
     ui::registerControlComponents();
     start();
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
@@ -193,7 +193,7 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
     grid->set_pos(1);
     grid->mutable_props()->mutable_props_info()->set_props_info_id(kStartItem);
     grid->mutable_props()->mutable_props_info()->set_props_num(2);
-    features::PackData::Instance().InitPackData(&bag);
+    features::items::PackData::Instance().InitPackData(&bag);
     const auto before = gameWorld->account("road");
     ASSERT_TRUE(before);
     PanelPalacePlayerPopup::EnterPalace(0, nullptr);

@@ -20,7 +20,7 @@ protected:
         buildUi();
         registerPalaceComponents();
         // The title widget the target screens show.
-        features::registerSocialComponents();
+        features::social::registerSocialComponents();
         for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         installPalace();

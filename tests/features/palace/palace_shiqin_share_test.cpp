@@ -61,8 +61,8 @@ protected:
         }
         writePackage(b.build());
         load();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(),
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(),
                                                   true);
     }
     void own(int pos, int heroId, int level, int getTime) {
@@ -71,7 +71,7 @@ protected:
         hero.mutable_base_info()->set_hero_level(level);
         hero.mutable_base_info()->set_get_time(getTime);
     }
-    static std::vector<int> series(const std::vector<QM_PalaceStruggle::CustomerHero>& list) {
+    static std::vector<int> series(const std::vector<features::palace::CustomerHero>& list) {
         std::vector<int> out;
         for (const auto& h : list) out.push_back(h.seriesId);
         return out;
@@ -87,7 +87,7 @@ TEST_F(CustomerList, OneHeroPerSeriesWithoutTheRoleAndTheDefaultAdded) {
     own(5, 1004, 10, 2);
     own(6, 1002, 5, 9);
     own(7, 9999, 80, 1);  // no record
-    const auto list = QM_PalaceStruggle::buildCustomerList(package, 5);
+    const auto list = features::palace::buildCustomerList(package, 5);
     // Aptitude 15 (series 2), then 12 at level 10: evolution 2 (series 3) before 1, and among
     // series 1 and 4 the earlier get time; the default series 5 last at level 1.
     EXPECT_EQ(series(list), (std::vector<int>{2, 3, 4, 1, 5}));
@@ -95,9 +95,9 @@ TEST_F(CustomerList, OneHeroPerSeriesWithoutTheRoleAndTheDefaultAdded) {
     EXPECT_EQ(list.back().heroId, 1005);
     EXPECT_EQ(list[3].heroId, 1001) << "the first hero of the series met in the package";
     // An owned default series is not added twice; a default without records adds nothing.
-    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 2)),
+    EXPECT_EQ(series(features::palace::buildCustomerList(package, 2)),
               (std::vector<int>{2, 3, 4, 1}));
-    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 77)),
+    EXPECT_EQ(series(features::palace::buildCustomerList(package, 77)),
               (std::vector<int>{2, 3, 4, 1}));
 }
 
@@ -107,29 +107,29 @@ class ShiqinShare : public PalaceServerTest {
 protected:
     ShiqinShare() {
         ui::registerControlComponents();
-        features::registerProfileComponents();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ShareConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(),
+        features::social::registerProfileComponents();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(),
                                                   true);
         app::PlayerData::Instance().heroPackage.clear();
     }
-    static QM_PalaceStruggle::ShiqinPartnerPopup* partner() {
+    static features::palace::ShiqinPartnerPopup* partner() {
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/ShiqinPartnerPopup(Clone)");
-        return go ? go->getComponent<QM_PalaceStruggle::ShiqinPartnerPopup>() : nullptr;
+        return go ? go->getComponent<features::palace::ShiqinPartnerPopup>() : nullptr;
     }
-    static QM_PalaceStruggle::ShiqinShareShowPopup* show() {
+    static features::palace::ShiqinShareShowPopup* show() {
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/ShiqinShareShowPopup(Clone)");
-        return go ? go->getComponent<QM_PalaceStruggle::ShiqinShareShowPopup>() : nullptr;
+        return go ? go->getComponent<features::palace::ShiqinShareShowPopup>() : nullptr;
     }
-    static QM_PalaceStruggle::ShiqinResultShowPopup* result() {
+    static features::palace::ShiqinResultShowPopup* result() {
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)");
-        return go ? go->getComponent<QM_PalaceStruggle::ShiqinResultShowPopup>() : nullptr;
+        return go ? go->getComponent<features::palace::ShiqinResultShowPopup>() : nullptr;
     }
     void openPartner(int defaultSeries, int current) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("default", defaultSeries);
         bundle->setValue("current", current);
-        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinPartnerPopup::kPath,
+        ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinPartnerPopup::kPath,
                                                bundle);
         frames(3);
     }
@@ -145,7 +145,7 @@ protected:
         platform::PlatFormInterface::Instance().setServerId(serverId);
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("bg_path", std::string("textures/shiqin/pair_big"));
-        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinShareShowPopup::kPath,
+        ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinShareShowPopup::kPath,
                                                bundle);
         frames(3);
     }
@@ -203,7 +203,7 @@ TEST_F(ShiqinShare, TheShareButtonFollowsTheChannelsKinds) {
                 EXPECT_FLOAT_EQ(button->items()[k]->transform().localPosition().y,
                                 (k + 1) * button->itemHeight());
         }
-        ui::PanelManager::Instance().ClosePopup(QM_PalaceStruggle::ShiqinShareShowPopup::kPath);
+        ui::PanelManager::Instance().ClosePopup(features::palace::ShiqinShareShowPopup::kPath);
         frames(3);
     }
     // The store-review servers share nothing.
@@ -216,7 +216,7 @@ TEST_F(ShiqinShare, TheCompositionIsWrittenOnTheSecondFrameAndShared) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ShareId", 3);
     bundle->setValue("bg_path", std::string("textures/shiqin/pair_big"));
-    ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinResultShowPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinResultShowPopup::kPath, bundle);
     for (int i = 0; i < 30 && !(result() && result()->captured()); ++i) frames(1);
     ASSERT_TRUE(result() && result()->captured());
     const auto path = result()->writtenPath();
@@ -239,7 +239,7 @@ TEST_F(ShiqinShare, AFailedWriteShowsAToastAndSharesNothing) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ShareId", 3);
     bundle->setValue("bg_path", std::string("textures/shiqin/pair_big"));
-    ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinResultShowPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinResultShowPopup::kPath, bundle);
     for (int i = 0; i < 30 && !(result() && result()->captured()); ++i) frames(1);
     ASSERT_TRUE(result() && result()->captured());
     ASSERT_TRUE(
@@ -256,7 +256,7 @@ TEST_F(ShiqinShare, AFailedWriteShowsAToastAndSharesNothing) {
 TEST_F(ShiqinShare, APictureThatNeverLoadsStillLetsThePlayerCancel) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ShareId", 1);
-    ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinResultShowPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinResultShowPopup::kPath, bundle);
     frames(3);
     EXPECT_TRUE(log.contains("there is no image!"));
     ASSERT_TRUE(result());

@@ -24,7 +24,7 @@ namespace {
 
 namespace ms = module_shiqin;
 using core::MsgID;
-using shiqin::Image::ShiQinImageData;
+using features::palace::shiqin::Image::ShiQinImageData;
 
 // ---------------------------------------------------------------- picture definitions
 
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShiQinKeys, GenderPairsAndThePairKeyFallBack) {
-    using shiqin::Image::genderKey;
+    using features::palace::shiqin::Image::genderKey;
     EXPECT_EQ(genderKey(1, 1), "nannan");
     EXPECT_EQ(genderKey(2, 1), "nannv");
     EXPECT_EQ(genderKey(1, 2), "nannv");
     EXPECT_EQ(genderKey(2, 2), "nvnv");
     EXPECT_EQ(genderKey(0, 2), "");
-    EXPECT_EQ(shiqin::Image::pairKey(3, 14), "3_14");
+    EXPECT_EQ(features::palace::shiqin::Image::pairKey(3, 14), "3_14");
 }
 
 // ---------------------------------------------------------------- the popup and the replies
@@ -98,9 +98,9 @@ protected:
         for (const char* stub : {"panels/ItemCollectPopup", "panels/palace/ShiqinPartnerPopup"})
             stubScreen(stub);
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
         registry.setProto(std::make_shared<config::ErrorConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
         core::TimeUtil::init(kNow * 1000);
         core::LanguageUtil::Init(
             "Common_Time_HMS = {hh}:{mm}:{ss}\nPalace_ShiQin_No_Servant = no servant\n"
@@ -160,7 +160,7 @@ protected:
         grid->mutable_props()->mutable_props_info()->set_props_info_id(id);
         grid->mutable_props()->mutable_props_info()->set_props_num(num);
         grid->mutable_props()->mutable_props_info()->set_props_type(module_props::DROP_TYPE_PROPS);
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
     std::string plate(int index) const {
         return std::string(kPopup) + "PreStart/Plates/Plate" + std::to_string(index);

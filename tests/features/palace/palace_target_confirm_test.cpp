@@ -31,8 +31,8 @@ protected:
     PalaceTargetConfirm() {
         ui::registerControlComponents();
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::NaughtyConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::palace::NaughtyConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
         std::string keys;
         for (const char* k : {"Palace_Bless", "Palace_HasBlessed", "Palace_Curse", "Palace_Plunder", "Palace_HasRobed",
                               "Palace_CanNotBless", "Palace_BlessBuff", "Palace_RobNotTime", "Palace_BlessTip",
@@ -60,7 +60,7 @@ protected:
             grid->mutable_props()->mutable_props_info()->set_props_info_id(kIncense);
             grid->mutable_props()->mutable_props_info()->set_props_num(n);
         }
-        features::PackData::Instance().InitPackData(&bag);
+        features::items::PackData::Instance().InitPackData(&bag);
     }
     static void knowBlessPrice() {
         mp::PBMsgEnterPalaceRes info;

@@ -51,7 +51,7 @@ protected:
         auto module = std::make_unique<testserver::ArenaWorld>(*gameWorld, settings);
         arena = module.get();
         gameWorld->addModule(std::move(module));
-        features::installPvp();
+        features::pvp::installPvp();
         // The arena's activity opens by its unlock level, as in the client.
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         // The activity notices the activities feature reads at the home.
@@ -59,7 +59,7 @@ protected:
             m.Register<module_core::PBMsgActiveListNotify>(
                 module_core::ID_S2C_ACTIVE_LIST_NOTIFY,
                 [](protocol::MessageId, std::shared_ptr<module_core::PBMsgActiveListNotify> n) {
-                    features::ActiveData::Instance().updateList(*n);
+                    features::activities::ActiveData::Instance().updateList(*n);
                     core::MsgManager::Instance().SendMsg(core::MsgID::ACTIVE_DATA_REFRESH);
                 });
         });
@@ -117,14 +117,14 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_CONSUME_REQ), 1);
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 1);
     ASSERT_EQ(replays.size(), 1u);
-    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Arena);
+    EXPECT_EQ(replays[0]->getValue<int>("fightType"), features::battle::FightData::Arena);
     EXPECT_EQ(replays[0]->getValue<int>("playRank"), 50);
     const std::string result = kResult;
     EXPECT_EQ(labelText(result + "Center/RankChange/Before"), "50");
     EXPECT_EQ(labelText(result + "Center/RankChange/Now"), "46");
     EXPECT_NE(labelText(result + "Center/RoleInfo1/Name").find("Road Walker"), std::string::npos);
-    auto* popup = dynamic_cast<features::ArenaResultPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kArenaResultPopup));
+    auto* popup = dynamic_cast<features::pvp::ArenaResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaResultPopup));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->awardCount(), 1);
 
@@ -150,7 +150,7 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
 // change or awards.
 TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
     start();
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string arenaPath = kArena;
     const std::string row0 = arenaPath + "List/Rows/Row0/";
     const std::string result = kResult;
@@ -170,8 +170,8 @@ TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
     EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 0) << "the report was cached";
     ASSERT_EQ(replays.size(), 2u);
     EXPECT_TRUE(replays[1]->getValue<bool>("isReplay"));
-    auto* popup = dynamic_cast<features::ArenaResultPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kArenaResultPopup));
+    auto* popup = dynamic_cast<features::pvp::ArenaResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaResultPopup));
     ASSERT_NE(popup, nullptr);
     engine::Transform* rank = popup->transform().find("Center/RankChange");
     ASSERT_NE(rank, nullptr);
@@ -197,7 +197,7 @@ TEST_F(ArenaRoad, APaidCooldownClearingLeadsIntoTheFight) {
     settings.cooldownSeconds = 300;
     start(settings);
     // A first fight starts the cooldown.
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string arenaPath = kArena;
     const std::string row0 = arenaPath + "List/Rows/Row0/";
     const std::string result = kResult;
@@ -227,7 +227,7 @@ TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
     testserver::ArenaWorldSettings settings;
     settings.tokens = 0;
     start(settings);
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string arenaPath = kArena;
     const std::string row0 = arenaPath + "List/Rows/Row0/";
     const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
@@ -250,14 +250,14 @@ TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
 TEST_F(ArenaRoad, TheLadderDraggedToItsTenthTeamFightsIt) {
     start();
     arena->addLadderSample("road");
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string rows = std::string(kArena) + "List/Rows/";
     const std::string fight9 = rows + "Row9/PartOther/FightButtons/ButtonFight";
     ASSERT_TRUE(runScript("waitfortext " + rows + "Row9/Rank 49\nwait 10\n"));
     EXPECT_EQ(labelText(rows + "Row0/Rank"), "40");
     EXPECT_EQ(labelText(rows + "Row9/Name"), "Examiner 5");
     EXPECT_EQ(find(rows + "Row10"), nullptr) << "no own row without a lead heroine";
-    EXPECT_EQ(ui::ButtonBase::GetBtn(features::ArenaPageArena::kFirstFightKey),
+    EXPECT_EQ(ui::ButtonBase::GetBtn(features::pvp::ArenaPageArena::kFirstFightKey),
               find(rows + "Row0/PartOther/FightButtons/ButtonFight"));
     EXPECT_TRUE(insideClip(rows + "Row0/PartOther/FightButtons/ButtonFight"));
     EXPECT_FALSE(insideClip(fight9)) << "below the list's window before the drag";
@@ -285,14 +285,14 @@ TEST_F(ArenaRoad, TheLadderDraggedToItsTenthTeamFightsIt) {
 TEST_F(ArenaRoad, TheFightLogDraggedToItsTenthLineReplaysItsFetchedReport) {
     start();
     arena->addLadderSample("road");
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string popup = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/";
     const std::string lines = popup + "Center/Lines/";
     ASSERT_TRUE(runScript("waitfortext " + std::string(kArena) + "List/Rows/Row9/Rank 49\n"
                           "tap " + std::string(kArena) + "Bottom/ButtonReport\n"
                           "waitfor " + lines + "Line9/ButtonReplay 5\nwait 40\n"));
-    auto* log = dynamic_cast<features::ArenaReportPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kArenaReportPopup));
+    auto* log = dynamic_cast<features::pvp::ArenaReportPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaReportPopup));
     ASSERT_NE(log, nullptr);
     ASSERT_EQ(log->lines().size(), 10u);
     EXPECT_EQ(find(lines + "Line10"), nullptr);
@@ -319,13 +319,13 @@ TEST_F(ArenaRoad, TheFightLogDraggedToItsTenthLineReplaysItsFetchedReport) {
 // The log's frame closes it by its own close button, as the tap areas above and below do.
 TEST_F(ArenaRoad, TheFightLogsFrameClosesIt) {
     start();
-    features::ArenaRequest::EnterArena();
+    features::pvp::ArenaRequest::EnterArena();
     const std::string popup = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/";
     ASSERT_TRUE(runScript("waitfor " + std::string(kArena) + "Bottom/ButtonReport 5\nwait 10\n"
                           "tap " + std::string(kArena) + "Bottom/ButtonReport\n"
                           "waitfor " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose 5\nwait 10\n"
                           "tap " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose\nwait 10\n"));
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kArenaReportPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaReportPopup), nullptr);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace pvptest {
 namespace {
 
 namespace ma = module_arena;
-using features::ArenaEntry;
-using features::ArenaReceive;
+using features::pvp::ArenaEntry;
+using features::pvp::ArenaReceive;
 
 class ArenaRules : public PvpTest {
 protected:
@@ -34,20 +34,20 @@ TEST_F(ArenaRules, AmountsKeepTheHundredsInTenThousands) {
         {1234567, "123.45×10k"}, {0, "0"},
     };
     for (const auto& [n, shown] : cases)
-        EXPECT_EQ(features::ArenaResultMoneyAndHonour::formatAmount(n), shown) << n;
+        EXPECT_EQ(features::pvp::ArenaResultMoneyAndHonour::formatAmount(n), shown) << n;
 }
 
 TEST_F(ArenaRules, AwardItemsSpreadRightThenLeft) {
-    EXPECT_EQ(features::ArenaResultAward::itemX(0, 1), 0);
+    EXPECT_EQ(features::pvp::ArenaResultAward::itemX(0, 1), 0);
     const float three[] = {50, -50, 150};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(features::ArenaResultAward::itemX(i, 3), three[i]) << i;
-    EXPECT_EQ(features::ArenaResultAward::itemX(3, 4), -150);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(features::pvp::ArenaResultAward::itemX(i, 3), three[i]) << i;
+    EXPECT_EQ(features::pvp::ArenaResultAward::itemX(3, 4), -150);
 }
 
 TEST_F(ArenaRules, RowsFollowEachOthersHeights) {
     // 150 then 300: gaps of 170 and 320 (height, widget space and item space).
-    EXPECT_EQ(features::ArenaLayout::rowYs(0, {150, 300, 150}), (std::vector<float>{0, -170, -490}));
-    EXPECT_TRUE(features::ArenaLayout::rowYs(10, {}).empty());
+    EXPECT_EQ(features::pvp::ArenaLayout::rowYs(0, {150, 300, 150}), (std::vector<float>{0, -170, -490}));
+    EXPECT_TRUE(features::pvp::ArenaLayout::rowYs(10, {}).empty());
 }
 
 TEST_F(ArenaRules, TheLogSetsTheCacheToItsDistinctIdsInReplyOrder) {
@@ -59,7 +59,7 @@ TEST_F(ArenaRules, TheLogSetsTheCacheToItsDistinctIdsInReplyOrder) {
     for (std::int64_t id : ids) log.mutable_battle_log()->add_log_list()->set_log_id(id);
     const std::vector<std::int64_t> expected = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     EXPECT_EQ(ArenaReceive::logIds(log), expected);
-    stubScreen(features::kArenaReportPopup);
+    stubScreen(features::pvp::kArenaReportPopup);
     ArenaReceive::OnArenaFightLog(0, std::make_shared<ma::PBMsgArenaFightLogRes>(log));
     EXPECT_EQ(player.mFightReportIds, expected);
     EXPECT_EQ(player.GetFightEndReport(900), nullptr) << "reports of other ids are dropped";
@@ -72,11 +72,11 @@ TEST_F(ArenaRules, AgesAreWholeHoursThenDays) {
         {3 * 3600, "3 h ago"},
     };
     for (const auto& [seconds, shown] : cases)
-        EXPECT_EQ(features::ArenaReportItem::ageText(seconds), shown) << seconds;
+        EXPECT_EQ(features::pvp::ArenaReportItem::ageText(seconds), shown) << seconds;
 }
 
 TEST_F(ArenaRules, ARefusalOfAnotherRequestKeepsThePendingEntry) {
-    stubScreen(features::kArenaPanel);
+    stubScreen(features::pvp::kArenaPanel);
     ArenaEntry::EnterPanel(false);
     ArenaEntry::EnterPanel(false);
     EXPECT_TRUE(ArenaEntry::Instance().pending());
@@ -90,7 +90,7 @@ TEST_F(ArenaRules, ARefusalOfAnotherRequestKeepsThePendingEntry) {
     ArenaReceive::OnEnterArena(0, std::make_shared<ma::PBMsgEnterArenaRes>());
     frames(3);
     EXPECT_FALSE(ArenaEntry::Instance().pending());
-    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::kArenaPanel);
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::pvp::kArenaPanel);
     // A lost connection ends a later pending entry.
     ArenaEntry::EnterPanel(false);
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, nullptr);
@@ -98,7 +98,7 @@ TEST_F(ArenaRules, ARefusalOfAnotherRequestKeepsThePendingEntry) {
 }
 
 TEST_F(ArenaRules, AnEntryReplyWithNothingPendingStillOpensTheArena) {
-    stubScreen(features::kArenaPanel);
+    stubScreen(features::pvp::kArenaPanel);
     stubScreen("panels/PvpPanel");
     ui::PanelManager::Instance().ChangePanel("panels/PvpPanel");
     ASSERT_TRUE(frameUntil([] {
@@ -107,7 +107,7 @@ TEST_F(ArenaRules, AnEntryReplyWithNothingPendingStillOpensTheArena) {
     ASSERT_FALSE(ArenaEntry::Instance().pending());
     ArenaReceive::OnEnterArena(0, std::make_shared<ma::PBMsgEnterArenaRes>());
     EXPECT_TRUE(frameUntil([] {
-        return ui::PanelManager::Instance().GetCurrentScenePath() == features::kArenaPanel;
+        return ui::PanelManager::Instance().GetCurrentScenePath() == features::pvp::kArenaPanel;
     }));
     // Current already: the second reply refills the screen instead of reopening it.
     int refills = 0;
@@ -118,10 +118,10 @@ TEST_F(ArenaRules, AnEntryReplyWithNothingPendingStillOpensTheArena) {
 }
 
 TEST_F(ArenaRules, FaceIdsMapToCardsOrMinusOne) {
-    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(1, 101), 1002001) << "the team's leader";
-    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(1, 999), -1);
-    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(0, 999999), -1);
-    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(7, 101), -1);
+    EXPECT_EQ(features::pvp::ArenaPanel::GetIdByFaceId(1, 101), 1002001) << "the team's leader";
+    EXPECT_EQ(features::pvp::ArenaPanel::GetIdByFaceId(1, 999), -1);
+    EXPECT_EQ(features::pvp::ArenaPanel::GetIdByFaceId(0, 999999), -1);
+    EXPECT_EQ(features::pvp::ArenaPanel::GetIdByFaceId(7, 101), -1);
 }
 
 ma::PBArenaRankInfo npcRow(int id, int rank, int vip, bool month = false) {
@@ -144,10 +144,10 @@ TEST_F(ArenaRules, RowsSortByRankShowVipMarksAndExpandOneAtATime) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("arenaRes", std::shared_ptr<const ma::PBMsgEnterArenaRes>(
                                      std::make_shared<ma::PBMsgEnterArenaRes>(res)));
-    ui::PanelManager::Instance().ChangePanel(features::kArenaPanel, bundle);
+    ui::PanelManager::Instance().ChangePanel(features::pvp::kArenaPanel, bundle);
     frames(3);
-    auto* panel = dynamic_cast<features::ArenaPanel*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kArenaPanel));
+    auto* panel = dynamic_cast<features::pvp::ArenaPanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaPanel));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->page(), nullptr);
     const auto& rows = panel->page()->rows();

@@ -22,8 +22,8 @@ namespace pvptest {
 namespace {
 
 namespace mp = module_plunder;
-using features::PlunderFragmentContainer;
-using features::PlunderFragmentRootScript;
+using features::pvp::PlunderFragmentContainer;
+using features::pvp::PlunderFragmentRootScript;
 
 TEST(FragmentLayout, FourAtTheCornersOthersEvenlyFromTheStart) {
     for (float start : {0.0f, 90.0f, 17.0f})
@@ -44,10 +44,10 @@ protected:
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
         const auto base = account.roleBase(0);
-        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
     }
     // Treasures of 60101 with 2, 0 and 6 fragments (the first two held by nobody but 50101).
-    features::PlunderPopup* enter(std::vector<int> fragmentCounts) {
+    features::pvp::PlunderPopup* enter(std::vector<int> fragmentCounts) {
         mp::PBPlunderEnterRes res;
         res.set_props_id(60101);
         int id = 60101;
@@ -56,14 +56,14 @@ protected:
             t->set_props_id(id++);
             for (int i = 0; i < n; ++i) t->add_frag_list()->set_plunder_frag_id(50101 + i);
         }
-        features::PlunderRequest::PlunderEnter(0);
+        features::pvp::PlunderRequest::PlunderEnter(0);
         push(mp::ID_PLUNDER_ENTER_RES, res);
-        return dynamic_cast<features::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+        return dynamic_cast<features::pvp::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     }
 };
 
 TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
-    features::PlunderPopup* screen = enter({2, 0, 6});
+    features::pvp::PlunderPopup* screen = enter({2, 0, 6});
     ASSERT_NE(screen, nullptr);
     PlunderFragmentRootScript* carousel = screen->carousel();
     ASSERT_NE(carousel, nullptr);
@@ -105,7 +105,7 @@ TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
 }
 
 TEST_F(FragmentWidgets, MovingOnScrollsTheStripAStepWithinItsEnds) {
-    features::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
+    features::pvp::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
     ASSERT_NE(screen, nullptr);
     engine::GameObject* strip = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/StripView/Strip");
     ASSERT_NE(strip, nullptr);
@@ -117,7 +117,7 @@ TEST_F(FragmentWidgets, MovingOnScrollsTheStripAStepWithinItsEnds) {
 }
 
 TEST_F(FragmentWidgets, TheStripScrollsUnderTheFingerAndTheCarouselTakesItsOwnSwipes) {
-    features::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
+    features::pvp::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
     ASSERT_NE(screen, nullptr);
     const std::string root = "UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/";
     engine::GameObject* view = find(root + "StripView");
@@ -148,7 +148,7 @@ TEST_F(FragmentWidgets, TheStripScrollsUnderTheFingerAndTheCarouselTakesItsOwnSw
 }
 
 TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
-    features::PlunderPopup* screen = enter({0, 1, 6});
+    features::pvp::PlunderPopup* screen = enter({0, 1, 6});
     ASSERT_NE(screen, nullptr);
     PlunderFragmentRootScript* carousel = screen->carousel();
     ASSERT_NE(carousel, nullptr);
@@ -166,11 +166,11 @@ TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
 }
 
 TEST_F(FragmentWidgets, TheStripSelectsOneEntryAndATreasureWithoutFragmentsMayCompound) {
-    features::PlunderPopup* screen = enter({2, 0});
+    features::pvp::PlunderPopup* screen = enter({2, 0});
     ASSERT_NE(screen, nullptr);
     const std::string strip = "UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/StripView/Strip/";
-    auto* first = find(strip + "Item0")->getComponent<features::PlunderMaterial>();
-    auto* second = find(strip + "Item1")->getComponent<features::PlunderMaterial>();
+    auto* first = find(strip + "Item0")->getComponent<features::pvp::PlunderMaterial>();
+    auto* second = find(strip + "Item1")->getComponent<features::pvp::PlunderMaterial>();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first->selected());
@@ -188,7 +188,7 @@ TEST_F(FragmentWidgets, TheStripSelectsOneEntryAndATreasureWithoutFragmentsMayCo
     // The picture opens the treasure's detail.
     screen->carousel()->current()->OnClick();
     frames(3);
-    EXPECT_TRUE(popupOpen(features::kPlunderDetailPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderDetailPopup));
 }
 
 }  // namespace

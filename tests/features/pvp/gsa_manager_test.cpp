@@ -27,7 +27,7 @@ namespace pvptest {
 namespace {
 
 namespace pg = pb_gsa;
-using features::GSAManager;
+using features::pvp::GSAManager;
 
 void addStat(pg::PBCGSAStat& stat, pg::EGSAStage stage, pg::EGSAStatus status,
              pg::EGSAFightType type, std::int64_t timeParam) {
@@ -82,10 +82,10 @@ class GsaManagerTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        for (const char* path : {features::kGsaSignUpPanel, features::kGsaScorePanel,
-                                 features::kGsaTop32Panel, features::kGsaTop8Panel,
-                                 features::kGsaFightPopup, features::kGsaResultPopup,
-                                 features::kGsaHeroListPopup, "panels/PvpPanel",
+        for (const char* path : {features::pvp::kGsaSignUpPanel, features::pvp::kGsaScorePanel,
+                                 features::pvp::kGsaTop32Panel, features::pvp::kGsaTop8Panel,
+                                 features::pvp::kGsaFightPopup, features::pvp::kGsaResultPopup,
+                                 features::pvp::kGsaHeroListPopup, "panels/PvpPanel",
                                  "panels/MainMenuPanel"})
             stubScreen(path);
         changeTo("panels/MainMenuPanel");
@@ -94,7 +94,7 @@ protected:
                core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST, core::MsgID::FIGHT_START});
     }
     void enter() {
-        features::GSAUICommon::EnterGsa();
+        features::pvp::GSAUICommon::EnterGsa();
         ASSERT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 1);
     }
     GSAManager& gsa() { return GSAManager::Instance(); }
@@ -107,13 +107,13 @@ TEST_F(GsaManagerTest, TheSignUpReplyRoutesByOpponentsThenStages) {
         const char* screen;
         bool timer;
     };
-    for (const Case& c : {Case{3, 3, features::kGsaScorePanel, true},
-                          Case{0, 3, features::kGsaSignUpPanel, false},
+    for (const Case& c : {Case{3, 3, features::pvp::kGsaScorePanel, true},
+                          Case{0, 3, features::pvp::kGsaSignUpPanel, false},
                           Case{0, 0, "panels/MainMenuPanel", false}}) {
         SCOPED_TRACE(c.screen);
         changeTo("panels/MainMenuPanel");
         GSAManager::Clear();
-        features::GSAUICommon::EnterGsa();
+        features::pvp::GSAUICommon::EnterGsa();
         push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(c.opponents, c.stages, inAMinute));
         EXPECT_EQ(scene(), c.screen);
         EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey) != nullptr, c.timer);
@@ -129,7 +129,7 @@ TEST_F(GsaManagerTest, TheSignUpReplyRoutesByOpponentsThenStages) {
 TEST_F(GsaManagerTest, AReplyOnTheOpenScreenRefreshesItAndALateOneOnlyUpdatesTheCache) {
     enter();
     push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
-    ASSERT_EQ(scene(), features::kGsaScorePanel);
+    ASSERT_EQ(scene(), features::pvp::kGsaScorePanel);
     EXPECT_EQ(gsa().FightTimes, 4);
     push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(2, 3, inAMinute));
     EXPECT_EQ(posted[core::MsgID::GSA_SCORE_REFRESH_ALL], 1);
@@ -196,23 +196,23 @@ TEST_F(GsaManagerTest, TheTimerGoesWithTheLastArenaScreen) {
 
     // A screen that closes as the last one takes the timer with it; another arena screen
     // still open keeps it.
-    changeTo(features::kGsaScorePanel);
+    changeTo(features::pvp::kGsaScorePanel);
     push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, kNowSeconds + 600));
     ASSERT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
-    ui::PanelManager::Instance().ShowPopup(features::kGsaHeroListPopup);
+    ui::PanelManager::Instance().ShowPopup(features::pvp::kGsaHeroListPopup);
     frames(2);
-    gsa().ScreenClosed(features::kGsaScorePanel);
+    gsa().ScreenClosed(features::pvp::kGsaScorePanel);
     EXPECT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
-    ui::PanelManager::Instance().ClosePopup(features::kGsaHeroListPopup);
+    ui::PanelManager::Instance().ClosePopup(features::pvp::kGsaHeroListPopup);
     frames(2);
-    gsa().ScreenClosed(features::kGsaScorePanel);
+    gsa().ScreenClosed(features::pvp::kGsaScorePanel);
     EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
 }
 
 TEST_F(GsaManagerTest, ReturningDropsTheManagerAndItsTimer) {
     enter();
     push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
-    features::GSAUICommon::OnGSAReturn();
+    features::pvp::GSAUICommon::OnGSAReturn();
     frameUntil([&] { return scene() == "panels/PvpPanel"; });
     EXPECT_EQ(scene(), "panels/PvpPanel");
     EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
@@ -223,16 +223,16 @@ TEST_F(GsaManagerTest, ReturningDropsTheManagerAndItsTimer) {
 TEST_F(GsaManagerTest, KnockoutRepliesOpenTop32ThenGiveWayToTop8) {
     push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_PREPARE_NOW,
                                                  inAMinute, 16));
-    EXPECT_EQ(scene(), features::kGsaTop32Panel);
+    EXPECT_EQ(scene(), features::pvp::kGsaTop32Panel);
     EXPECT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
     push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_16_TO_8, pg::E_STAT_PREPARE_NOW,
                                                  inAMinute, 8));
-    EXPECT_EQ(scene(), features::kGsaTop32Panel);
+    EXPECT_EQ(scene(), features::pvp::kGsaTop32Panel);
     EXPECT_EQ(posted[core::MsgID::GSA_MATCH_GROUP_REFRESH], 2);
     EXPECT_EQ(gsa().GroupList.size(), 8u);
     push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW,
                                                  inAMinute, 4));
-    EXPECT_EQ(scene(), features::kGsaTop8Panel);
+    EXPECT_EQ(scene(), features::pvp::kGsaTop8Panel);
     // The server's order is kept for the bracket.
     ASSERT_EQ(gsa().GroupList.size(), 4u);
     EXPECT_EQ(gsa().GroupList[0].group_index(), 1);
@@ -270,7 +270,7 @@ TEST_F(GsaManagerTest, ScoreFightsKeepTheChangeAndRefreshByOutcome) {
     EXPECT_FALSE(gsa().GetOppoData(9000)->is_won());
     ASSERT_EQ(posted[core::MsgID::FIGHT_START], 1);
     EXPECT_EQ(lastBundle[core::MsgID::FIGHT_START]->getValue<int>("fightType"),
-              battle::FightData::GSAFight);
+              features::battle::FightData::GSAFight);
     // The refresh after a win comes a second later.
     EXPECT_EQ(posted[core::MsgID::GSA_SCORE_REFRESH_ALL], 0);
     for (int i = 0; i < 35; ++i) world.step(1.0 / 30);
@@ -287,7 +287,7 @@ TEST_F(GsaManagerTest, ScoreFightsKeepTheChangeAndRefreshByOutcome) {
     // The replay's end shows the result popup with the stored reply.
     gsa().GSAFightEnd();
     frames(2);
-    EXPECT_TRUE(popupOpen(features::kGsaResultPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kGsaResultPopup));
 
     // A reply without a report is refused whole.
     pg::PBMsgS2CFightOppoRes broken;
@@ -352,7 +352,7 @@ TEST_F(GsaManagerTest, ViewingAGroupByPhase) {
     pg::PBMsgS2CGroupInfoRes groupInfo;
     *groupInfo.mutable_group_info() = gsa().GroupList[1];
     push(pg::ID_S2C_GROUP_INFO_RES, groupInfo);
-    EXPECT_TRUE(popupOpen(features::kGsaFightPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kGsaFightPopup));
     pg::PBMsgS2CReportRes report;
     report.set_group_index(2);
     report.mutable_fight_report();
@@ -369,13 +369,13 @@ TEST_F(GsaManagerTest, ThePlayersPlaceInAGroup) {
     pg::PBMatchGroupInfo asDefender = group(1, kRoleId, 5);
     asDefender.set_is_defense_confirm_square(true);
     const pg::PBMatchGroupInfo other = group(1, 5, 6);
-    EXPECT_EQ(features::GSAExtension::self_status(&asAttacker), GSAManager::GROUP_ATTCKER);
-    EXPECT_EQ(features::GSAExtension::self_status(&asDefender), GSAManager::GROUP_DEFENDER);
-    EXPECT_EQ(features::GSAExtension::self_status(&other), GSAManager::GROUP_OTHERS);
-    EXPECT_EQ(features::GSAExtension::self_status(nullptr), GSAManager::GROUP_OTHERS);
-    EXPECT_FALSE(features::GSAExtension::is_confirm_square(&asAttacker));
-    EXPECT_TRUE(features::GSAExtension::is_confirm_square(&asDefender));
-    EXPECT_TRUE(features::GSAExtension::is_confirm_square(&other));
+    EXPECT_EQ(features::pvp::GSAExtension::self_status(&asAttacker), GSAManager::GROUP_ATTCKER);
+    EXPECT_EQ(features::pvp::GSAExtension::self_status(&asDefender), GSAManager::GROUP_DEFENDER);
+    EXPECT_EQ(features::pvp::GSAExtension::self_status(&other), GSAManager::GROUP_OTHERS);
+    EXPECT_EQ(features::pvp::GSAExtension::self_status(nullptr), GSAManager::GROUP_OTHERS);
+    EXPECT_FALSE(features::pvp::GSAExtension::is_confirm_square(&asAttacker));
+    EXPECT_TRUE(features::pvp::GSAExtension::is_confirm_square(&asDefender));
+    EXPECT_TRUE(features::pvp::GSAExtension::is_confirm_square(&other));
 }
 
 TEST_F(GsaManagerTest, TheRankButtonAsksByPhaseAndStage) {
@@ -395,17 +395,17 @@ TEST_F(GsaManagerTest, TheRankButtonAsksByPhaseAndStage) {
 TEST_F(GsaManagerTest, StageSpritesAndTitles) {
     gsa().SelfStage = pg::E_STAGE_UPPER;
     gsa().Stage = pg::E_STAGE_LOWER;
-    EXPECT_EQ(features::GSAUICommon::GetSelfStageSpriteName(), "icon_shen");
-    EXPECT_EQ(features::GSAUICommon::GetStageSpriteName(), "icon_di");
-    EXPECT_EQ(features::GSAUICommon::GetStageFrameName(pg::E_STAGE_MIDDLE), "frame_tianji");
+    EXPECT_EQ(features::pvp::GSAUICommon::GetSelfStageSpriteName(), "icon_shen");
+    EXPECT_EQ(features::pvp::GSAUICommon::GetStageSpriteName(), "icon_di");
+    EXPECT_EQ(features::pvp::GSAUICommon::GetStageFrameName(pg::E_STAGE_MIDDLE), "frame_tianji");
     gsa().Stage = pg::E_STAGE_END;
-    EXPECT_EQ(features::GSAUICommon::GetStageSpriteName(), "");
+    EXPECT_EQ(features::pvp::GSAUICommon::GetStageSpriteName(), "");
     EXPECT_TRUE(log.contains("GSA : Invalid stage."));
 }
 
 TEST_F(GsaManagerTest, TheEntryIsRefusedBelowTheOpenLevel) {
     app::PlayerData::Instance().level = 1;
-    features::GSAUICommon::EnterGsa();
+    features::pvp::GSAUICommon::EnterGsa();
     EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 0);
 }
 
@@ -425,7 +425,7 @@ protected:
         changeTo("panels/MainMenuPanel");
     }
     void arrive(const pg::PBMsgS2CSignUpInfoRes& res, const std::string& screen) {
-        features::GSAUICommon::EnterGsa();
+        features::pvp::GSAUICommon::EnterGsa();
         push(pg::ID_S2C_SIGN_UP_INFO_RES, res);
         ASSERT_TRUE(frameUntil([&] { return scene() == screen; }));
         frames(3);
@@ -454,8 +454,8 @@ pg::PBMsgS2CSignUpInfoRes signUpStages(bool signedUp, int cost, int stages = 3) 
 }
 
 TEST_F(GsaScreensTest, TheSignUpScreenShowsThreeStagesAndSignsUpOnce) {
-    arrive(signUpStages(false, 0), features::kGsaSignUpPanel);
-    auto* screen = current<features::GSASignUpPanel>();
+    arrive(signUpStages(false, 0), features::pvp::kGsaSignUpPanel);
+    auto* screen = current<features::pvp::GSASignUpPanel>();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->stages().size(), 3u);
     // The state follows each card's phase: fighting, waiting, enter.
@@ -478,8 +478,8 @@ TEST_F(GsaScreensTest, TheSignUpScreenShowsThreeStagesAndSignsUpOnce) {
 }
 
 TEST_F(GsaScreensTest, AReplyWithoutThreeStagesLeavesTheCards) {
-    arrive(signUpStages(false, 0, 2), features::kGsaSignUpPanel);
-    auto* screen = current<features::GSASignUpPanel>();
+    arrive(signUpStages(false, 0, 2), features::pvp::kGsaSignUpPanel);
+    auto* screen = current<features::pvp::GSASignUpPanel>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->stages().empty());
     EXPECT_TRUE(log.contains("Current stagets count or stage_data error."));
@@ -495,8 +495,8 @@ TEST_F(GsaScreensTest, TheScoreScreenSortsACopyAndHidesSurplusRows) {
         oppo->mutable_player_info()->set_role_name("[ff0000]x");
         oppo->set_is_won(o.won);
     }
-    arrive(res, features::kGsaScorePanel);
-    auto* screen = current<features::GSAScorePanel>();
+    arrive(res, features::pvp::kGsaScorePanel);
+    auto* screen = current<features::pvp::GSAScorePanel>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->shownRows(), 4);
     EXPECT_EQ(screen->rowRole(0), 9004);
@@ -524,11 +524,11 @@ TEST(GsaScoreSorter, IsAStrictWeakOrderWithMissingPlayersLast) {
     pg::PBOppoData missing, a, b;
     a.mutable_player_info()->set_role_id(1);
     b.mutable_player_info()->set_role_id(2);
-    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, missing));
-    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, missing));
-    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, a));
-    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, b));
-    EXPECT_FALSE(features::GSAScorePanel::Sorter(a, a));
+    EXPECT_FALSE(features::pvp::GSAScorePanel::Sorter(missing, missing));
+    EXPECT_TRUE(features::pvp::GSAScorePanel::Sorter(a, missing));
+    EXPECT_FALSE(features::pvp::GSAScorePanel::Sorter(missing, a));
+    EXPECT_TRUE(features::pvp::GSAScorePanel::Sorter(a, b));
+    EXPECT_FALSE(features::pvp::GSAScorePanel::Sorter(a, a));
 }
 
 }  // namespace
@@ -541,37 +541,37 @@ class GsaResultTest : public GsaScreensTest {
 protected:
     void SetUp() override {
         GsaScreensTest::SetUp();
-        features::registerItemsComponents();
-        features::installHeroCardServices();
-        features::installCombinedCardMaker();
+        features::items::registerItemsComponents();
+        features::heroes::installHeroCardServices();
+        features::items::installCombinedCardMaker();
     }
     // The side's card: full colour (1) or grey (0); -1 without a card.
-    static float saturation(features::GSAResultPopup* popup, const char* side) {
+    static float saturation(features::pvp::GSAResultPopup* popup, const char* side) {
         engine::Transform* t = popup->gameObject()->transform().find(side);
-        auto* hero = t ? t->gameObject()->getComponent<features::GSAResultHero>() : nullptr;
+        auto* hero = t ? t->gameObject()->getComponent<features::pvp::GSAResultHero>() : nullptr;
         const ui::CardBase* card = hero ? hero->card() : nullptr;
         return card && card->frame ? card->frame->saturation() : -1.0f;
     }
-    features::GSAResultPopup* show(core::BundlePtr bundle) {
-        ui::PanelManager::Instance().ShowPopup(features::kGsaResultPopup, std::move(bundle));
+    features::pvp::GSAResultPopup* show(core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ShowPopup(features::pvp::kGsaResultPopup, std::move(bundle));
         frames(3);
-        return dynamic_cast<features::GSAResultPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kGsaResultPopup));
+        return dynamic_cast<features::pvp::GSAResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kGsaResultPopup));
     }
     const std::string kPopup = "UIRoot/PopupCanvas/GSAResultPopup(Clone)/Offset/";
 };
 
 TEST_F(GsaResultTest, ScoreFightsByOutcome) {
-    arrive(signUp(3, 3, NetPvpTest::kNowSeconds + 600), features::kGsaScorePanel);
+    arrive(signUp(3, 3, NetPvpTest::kNowSeconds + 600), features::pvp::kGsaScorePanel);
     struct Case {
         module_define::E_FIGHT_RESULT fight;
         int change;
         int title;
         const char* score;
     };
-    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30, features::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
-                          Case{module_define::E_FIGHT_LOSE, -12, features::GSAResultPopup::RESULT_WANBAI, "Points -12"},
-                          Case{module_define::E_FIGHT_DRAW, 0, features::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
+    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30, features::pvp::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
+                          Case{module_define::E_FIGHT_LOSE, -12, features::pvp::GSAResultPopup::RESULT_WANBAI, "Points -12"},
+                          Case{module_define::E_FIGHT_DRAW, 0, features::pvp::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
         SCOPED_TRACE(c.score);
         auto res = std::make_shared<pg::PBMsgS2CFightOppoRes>();
         res->set_oppo_role_id(9001);
@@ -585,9 +585,9 @@ TEST_F(GsaResultTest, ScoreFightsByOutcome) {
         EXPECT_EQ(popup->result(), c.title);
         EXPECT_EQ(labelText(kPopup + "Score/Label"), c.score);
         // The opponent's card is grey unless they won; the player's unless the player won.
-        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleDef),
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleDef),
                         c.fight == module_define::E_FIGHT_LOSE ? 1.0f : 0.0f);
-        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleAtk),
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleAtk),
                         c.fight == module_define::E_FIGHT_WIN ? 1.0f : 0.0f);
         // The player: the own name in the card's quality colour, level and power.
         EXPECT_EQ(labelText(kPopup + "RoleAtk/Name"), "[646464]Road Walker[-]");
@@ -596,14 +596,14 @@ TEST_F(GsaResultTest, ScoreFightsByOutcome) {
         // The drops as item icons, centred and running right to left.
         EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop0")->transform().localPosition().x, 120.0f);
         EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop2")->transform().localPosition().x, -120.0f);
-        auto* icon = find(kPopup + "Drops/Drop1")->getComponent<features::ItemIcon>();
+        auto* icon = find(kPopup + "Drops/Drop1")->getComponent<features::items::ItemIcon>();
         ASSERT_NE(icon, nullptr);
         EXPECT_NE(icon->card(), nullptr);
         popup->OnClickBack();
         frames(3);
     }
-    EXPECT_EQ(features::GSAResultPopup::titleSprite(features::GSAResultPopup::RESULT_JIESHU), "txt_zhandoujieshu");
-    EXPECT_EQ(features::GSAResultPopup::titleSprite(1), "");
+    EXPECT_EQ(features::pvp::GSAResultPopup::titleSprite(features::pvp::GSAResultPopup::RESULT_JIESHU), "txt_zhandoujieshu");
+    EXPECT_EQ(features::pvp::GSAResultPopup::titleSprite(1), "");
 }
 
 TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
@@ -612,9 +612,9 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         int title;
         const char* line;
     };
-    for (const Case& c : {Case{5, kRoleId, 5, features::GSAResultPopup::RESULT_WANBAI, "Def"},
-                          Case{5, kRoleId, kRoleId, features::GSAResultPopup::RESULT_WANSHENG, "Atk"},
-                          Case{5, 6, 6, features::GSAResultPopup::RESULT_JIESHU, ""}}) {
+    for (const Case& c : {Case{5, kRoleId, 5, features::pvp::GSAResultPopup::RESULT_WANBAI, "Def"},
+                          Case{5, kRoleId, kRoleId, features::pvp::GSAResultPopup::RESULT_WANSHENG, "Atk"},
+                          Case{5, 6, 6, features::pvp::GSAResultPopup::RESULT_JIESHU, ""}}) {
         SCOPED_TRACE(c.line);
         auto info = std::make_shared<pg::PBMatchGroupInfo>(group(1, c.defender, c.attacker));
         info->mutable_defense_role()->set_role_name("Def");
@@ -630,8 +630,8 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         // Both cards named, only the winner's in full colour.
         EXPECT_EQ(labelText(kPopup + "RoleDef/Name"), "[646464]Def[-]");
         EXPECT_EQ(labelText(kPopup + "RoleAtk/Name"), "[646464]Atk[-]");
-        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleDef), c.winner == c.defender ? 1.0f : 0.0f);
-        EXPECT_FLOAT_EQ(saturation(popup, features::GSAResultPopup::kRoleAtk), c.winner == c.attacker ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleDef), c.winner == c.defender ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleAtk), c.winner == c.attacker ? 1.0f : 0.0f);
         popup->OnClickBack();
         frames(3);
     }
@@ -686,9 +686,9 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
         groups.push_back(g);
     }
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_PREPARE_NOW, groups));
-    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop32Panel; }));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop32Panel; }));
     frames(3);
-    auto* screen = current<features::GSATop32Panel>();
+    auto* screen = current<features::pvp::GSATop32Panel>();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->rows().size(), 4u);
     // The player's group first whatever its seed, then by defender seed.
@@ -723,9 +723,9 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
         quarter.push_back(g);
     }
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_FIGHT_NOW, quarter));
-    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop8Panel; }));
     frames(3);
-    auto* top8 = current<features::GSATop8Panel>();
+    auto* top8 = current<features::pvp::GSATop8Panel>();
     ASSERT_NE(top8, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top8->group(i)->winRole(), 101 + i);
 }
@@ -735,16 +735,16 @@ TEST_F(GsaBracketTest, TheBracketLightsWinnersByFeederAndCrownsTheFinalsWinner) 
         won(1, 101, 201, 101), won(2, 102, 202, 202), won(3, 103, 203, 0), won(4, 104, 204, 204),
         won(5, 101, 202, 101), won(6, 103, 204, 204), won(7, 101, 204, 101)};
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_2_TO_1, pg::E_STAT_FIGHT_NOW, all));
-    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop8Panel; }));
     frames(3);
-    auto* screen = current<features::GSATop8Panel>();
+    auto* screen = current<features::pvp::GSATop8Panel>();
     ASSERT_NE(screen, nullptr);
     struct Case {
         int group, flag;
     };
     for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 0}, Case{3, 2}, Case{4, 1}, Case{5, 2}, Case{6, 1}}) {
         SCOPED_TRACE(c.group);
-        features::GSATop8Group* g = screen->group(c.group);
+        features::pvp::GSATop8Group* g = screen->group(c.group);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->winFlag(), c.flag);
         EXPECT_EQ(g->lineGreen(1), c.flag == 1);
@@ -767,7 +767,7 @@ TEST_F(GsaBracketTest, TheBracketLightsWinnersByFeederAndCrownsTheFinalsWinner) 
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, semis));
     EXPECT_EQ(screen->group(6)->winFlag(), 0);
     EXPECT_FALSE(screen->group(6)->lineGreen(1));
-    EXPECT_EQ(screen->group(6)->winRole(), features::GSATop8Group::kNoFeeder);
+    EXPECT_EQ(screen->group(6)->winRole(), features::pvp::GSATop8Group::kNoFeeder);
     EXPECT_EQ(screen->champion()->groupIndex(), -1);
     EXPECT_TRUE(shownAt(kTop8 + "Champion", "Empty"));
     // Past and current phases read "Watch"; the final shows its start time.
@@ -778,7 +778,7 @@ TEST_F(GsaBracketTest, TheBracketLightsWinnersByFeederAndCrownsTheFinalsWinner) 
 TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsThePhase) {
     std::vector<pg::PBMatchGroupInfo> quarter = {won(1, 101, 201, 0), won(2, kRoleId, 202, 0)};
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW, quarter));
-    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop8Panel; }));
     pg::PBMsgS2CGroupInfoRes info;
     *info.mutable_group_info() = quarter[1];
     info.mutable_group_info()->mutable_attack_role()->set_role_name("[ff0000]Rival");
@@ -786,7 +786,7 @@ TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsTh
     info.mutable_group_info()->mutable_defense_hero();
     info.set_gsa_fight_type(pg::E_FIGHT_TYPE_8_TO_4);
     push(pg::ID_S2C_GROUP_INFO_RES, info);
-    auto* fight = popup<features::GSAFightPopup>(features::kGsaFightPopup);
+    auto* fight = popup<features::pvp::GSAFightPopup>(features::pvp::kGsaFightPopup);
     ASSERT_NE(fight, nullptr);
     const std::string p = "UIRoot/PopupCanvas/GSAFightPopup(Clone)";
     EXPECT_TRUE(shownAt(p, "BtnBuzhen"));
@@ -809,7 +809,7 @@ TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsTh
     core::MsgManager::Instance().SendMsg(core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST);
     frames(3);
     EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 1);
-    EXPECT_TRUE(popupOpen(features::kGsaFightPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kGsaFightPopup));
     // While it is fought the replay button watches it: one report asked for however often tapped.
     push(pg::ID_S2C_GROUP_INFO_RES, info);
     EXPECT_TRUE(shownAt(p, "BtnReplay"));
@@ -819,7 +819,7 @@ TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsTh
     // The next phase: the popup closes.
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, quarter));
     core::MsgManager::Instance().SendMsg(core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kGsaFightPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kGsaFightPopup); }));
 }
 
 TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
@@ -832,7 +832,7 @@ TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
     heros.add_hero_list()->set_hero_id(2);
     GSAManager::Instance().ShowRoleSimpleInfo(&role, &heros);
     frames(3);
-    auto* list = popup<features::GSAHeroListPopup>(features::kGsaHeroListPopup);
+    auto* list = popup<features::pvp::GSAHeroListPopup>(features::pvp::kGsaHeroListPopup);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->frameTitle(), "ID:9001");
     EXPECT_EQ(list->heroCount(), 2);
@@ -843,7 +843,7 @@ TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
     *looked->mutable_role_hero() = heros;
     GSAManager::Instance().SetLookHeroList(looked);
     frames(3);
-    list = popup<features::GSAHeroListPopup>(features::kGsaHeroListPopup);
+    list = popup<features::pvp::GSAHeroListPopup>(features::pvp::kGsaHeroListPopup);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->frameTitle(), "");
     EXPECT_EQ(list->heroCount(), 2);
@@ -852,10 +852,10 @@ TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
 TEST_F(GsaBracketTest, BuyingFightsPricesTheChosenNumberWithinOneToAHundred) {
     pg::PBMsgS2CSignUpInfoRes res = signUp(2, 3, kNowSeconds + 600);
     res.mutable_role_info()->set_buy_fight_times_cost(20);
-    arrive(res, features::kGsaScorePanel);
+    arrive(res, features::pvp::kGsaScorePanel);
     ASSERT_TRUE(runScript("tap UIRoot/ContentCanvas/GSAScorePanel(Clone)/Bottom/BtnAdd\n"));
     frames(3);
-    auto* buy = popup<features::GSABuyTokenPopup>(features::kGsaBuyTokenPopup);
+    auto* buy = popup<features::pvp::GSABuyTokenPopup>(features::pvp::kGsaBuyTokenPopup);
     ASSERT_NE(buy, nullptr);
     ASSERT_NE(buy->selector(), nullptr);
     const std::string p = "UIRoot/PopupCanvas/GSABuyTokenPopup(Clone)/";
@@ -874,7 +874,7 @@ TEST_F(GsaBracketTest, BuyingFightsPricesTheChosenNumberWithinOneToAHundred) {
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->buy_times(), 3);
     EXPECT_EQ(requestsOf(pg::ID_C2S_BUY_FIGHT_TIMES_REQ), 1);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kGsaBuyTokenPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kGsaBuyTokenPopup); }));
 }
 
 }  // namespace

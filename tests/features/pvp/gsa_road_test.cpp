@@ -51,7 +51,7 @@ protected:
         auto module = std::make_unique<testserver::GsaWorld>(*gameWorld);
         arena = module.get();
         gameWorld->addModule(std::move(module));
-        features::installPvp();
+        features::pvp::installPvp();
         playReplays();
         server.awaitConnection();
         connect(server.port());
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     start();
-    features::ItemEntries::run(features::entry::SingleArena, core::Bundle::create());
+    features::items::ItemEntries::run(features::items::entry::SingleArena, core::Bundle::create());
     ASSERT_TRUE(runScript("waitfor " + kSignUp + "Bottom/BtnSignUp 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(kSignUp + "Bottom/Members"), "Signed up: 60");
 
@@ -91,7 +91,7 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     EXPECT_EQ(labelText(kScore + "Info/LeftTimes"), "Fights left: 5");
 
     // A score fight: one request for a double tap, the replay, the result with the points.
-    auto* score = dynamic_cast<features::GSAScorePanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* score = dynamic_cast<features::pvp::GSAScorePanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(score, nullptr);
     score->OnClickFight(score->rowRole(0));
     ASSERT_TRUE(runScript("tap " + kScore + "List/Row0/BtnFight\n"
@@ -106,8 +106,8 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     // Two more fights bought.
     ASSERT_TRUE(runScript("tap " + kScore + "Bottom/BtnAdd\nwaitfor " + kPopups + "GSABuyTokenPopup(Clone)/BtnBuy 5\n"));
     ASSERT_NE(find(kPopups + "GSABuyTokenPopup(Clone)/SelectRoot"), nullptr);
-    auto* buy = dynamic_cast<features::GSABuyTokenPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kGsaBuyTokenPopup));
+    auto* buy = dynamic_cast<features::pvp::GSABuyTokenPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kGsaBuyTokenPopup));
     ASSERT_NE(buy, nullptr);
     ASSERT_NE(buy->selector(), nullptr);
     buy->selector()->setCurNum(2);
@@ -119,13 +119,13 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     pass(600);
     ASSERT_TRUE(runScript("waitfor " + kSignUp + "Stages/Item1 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(arena->fightType(), pg::E_FIGHT_TYPE_32_TO_16);
-    auto* signUp = dynamic_cast<features::GSASignUpPanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* signUp = dynamic_cast<features::pvp::GSASignUpPanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(signUp, nullptr);
     ASSERT_EQ(signUp->stages().size(), 3u);
     EXPECT_EQ(signUp->stages()[1]->statusSprite(), "txt_jinru");
     signUp->stages()[1]->OnClickEnter();
     ASSERT_TRUE(runScript("waitfor " + kTop32 + "List/Row15 5\nwaitidle UIRoot\n"));
-    auto* top32 = dynamic_cast<features::GSATop32Panel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* top32 = dynamic_cast<features::pvp::GSATop32Panel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(top32, nullptr);
     ASSERT_EQ(top32->rows().size(), 16u);
     EXPECT_EQ(top32->rows()[0]->groupIndex(), 5) << "the player's group (seed 5) first";
@@ -135,8 +135,8 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     // The own match while preparing: the popup, one confirmation.
     ASSERT_TRUE(runScript("tap " + kTop32 + "List/Row0/BtnView\nwaitfor " + kPopups + "GSAFightPopup(Clone)/BtnCommit 5\n"
                           "tap " + kPopups + "GSAFightPopup(Clone)/BtnCommit\nwaitidle UIRoot\n"));
-    auto* fight = dynamic_cast<features::GSAFightPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kGsaFightPopup));
+    auto* fight = dynamic_cast<features::pvp::GSAFightPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kGsaFightPopup));
     ASSERT_NE(fight, nullptr);
     EXPECT_TRUE(fight->confirmed());
     EXPECT_TRUE(arena->confirmed("road"));

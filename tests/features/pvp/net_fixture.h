@@ -28,7 +28,7 @@ protected:
         app::PlayerData::Instance().roleId = kRoleId;
         app::PlayerData::Instance().roleName = "Road Walker";
         app::PlayerData::Instance().level = 60;
-        features::installPvp();
+        features::pvp::installPvp();
         server.awaitConnection();
         connect(server.port());
         frames(3);

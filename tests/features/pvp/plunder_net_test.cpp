@@ -17,21 +17,21 @@ namespace pvptest {
 namespace {
 
 namespace mp = module_plunder;
-using features::PlunderRules;
+using features::pvp::PlunderRules;
 
 class PlunderNetTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        stubScreen(features::kPlunderFragmentDetailPopup);
-        stubScreen(features::kPlunderBuyTokenPopup);
+        stubScreen(features::pvp::kPlunderFragmentDetailPopup);
+        stubScreen(features::pvp::kPlunderBuyTokenPopup);
         stubScreen("panels/GainPropPopup");
         watch({core::MsgID::PLUNDER_TARGET_REFRESH, core::MsgID::PLUNDER_COMPOUND, core::MsgID::FIGHT_START});
         // A bag with the first fragment of the sample treasure.
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
         const auto base = account.roleBase(0);
-        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
     }
 
     static mp::PBPlunderGetChallengeListRes targets() {
@@ -56,17 +56,17 @@ protected:
 };
 
 TEST_F(PlunderNetTest, TheFirstListOpensAndARefreshOnlyPosts) {
-    ui::PanelManager::Instance().ShowPopup(features::kPlunderFragmentDetailPopup);
+    ui::PanelManager::Instance().ShowPopup(features::pvp::kPlunderFragmentDetailPopup);
     frames(2);
-    features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
+    features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
     push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, targets());
-    EXPECT_TRUE(popupOpen(features::kPlunderTargetSelectPopup));
-    EXPECT_FALSE(popupOpen(features::kPlunderFragmentDetailPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderTargetSelectPopup));
+    EXPECT_FALSE(popupOpen(features::pvp::kPlunderFragmentDetailPopup));
     // Another player's name is drawn as text, not as markup.
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderTargetSelectPopup(Clone)/Offset/List/Row0/TargetName").find("[ff0000]Admin"),
               std::string::npos);
 
-    features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
+    features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
     push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets());
     EXPECT_EQ(posted[core::MsgID::PLUNDER_TARGET_REFRESH], 1);
     auto list = lastRequest<mp::PBPlunderGetChallengeListReq>(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
@@ -79,23 +79,23 @@ TEST_F(PlunderNetTest, AUsedUpTokenPurchaseAsksForTheVipInformation) {
     res.mutable_shop_goods()->set_goods_id(7001);
     res.mutable_shop_goods()->set_goods_num_limit(5);
     res.mutable_shop_goods()->set_goods_buy_num(5);
-    features::PlunderRequest::PlunderTokenGetGoodsInfo();
+    features::pvp::PlunderRequest::PlunderTokenGetGoodsInfo();
     push(mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES, res);
-    EXPECT_FALSE(popupOpen(features::kPlunderBuyTokenPopup));
+    EXPECT_FALSE(popupOpen(features::pvp::kPlunderBuyTokenPopup));
     EXPECT_EQ(requestsOf(1075), 1);
 
     res.mutable_shop_goods()->set_goods_buy_num(4);
-    features::PlunderRequest::PlunderTokenGetGoodsInfo();
+    features::pvp::PlunderRequest::PlunderTokenGetGoodsInfo();
     push(mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES, res);
-    EXPECT_TRUE(popupOpen(features::kPlunderBuyTokenPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderBuyTokenPopup));
     EXPECT_EQ(requestsOf(1075), 1);
 }
 
 TEST_F(PlunderNetTest, AChallengeResultClosesTheListAndStartsTheReplay) {
-    features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
+    features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
     push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, targets());
-    ASSERT_TRUE(popupOpen(features::kPlunderTargetSelectPopup));
-    features::PlunderRequest::PlunderChallenge(4242, features::kPlunderTargetRole, 50102, true);
+    ASSERT_TRUE(popupOpen(features::pvp::kPlunderTargetSelectPopup));
+    features::pvp::PlunderRequest::PlunderChallenge(4242, features::pvp::kPlunderTargetRole, 50102, true);
     auto sent = lastRequest<mp::PBPlunderChallengeResultReq>(mp::ID_PLUNDER_CHALLENG_INFO_REQ);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->role_id(), 4242);
@@ -105,7 +105,7 @@ TEST_F(PlunderNetTest, AChallengeResultClosesTheListAndStartsTheReplay) {
     res.mutable_end_report()->set_fight_result(1);
     push(mp::ID_PLUNDER_CHALLENG_RESULT_RES, res);
     frames(10);
-    EXPECT_FALSE(popupOpen(features::kPlunderTargetSelectPopup));
+    EXPECT_FALSE(popupOpen(features::pvp::kPlunderTargetSelectPopup));
     ASSERT_EQ(posted[core::MsgID::FIGHT_START], 1);
     const core::BundlePtr& bundle = lastBundle[core::MsgID::FIGHT_START];
     for (const char* key : {"FightData", "isReplay", "report", "fightType"}) EXPECT_TRUE(bundle->contains(key)) << key;
@@ -113,10 +113,10 @@ TEST_F(PlunderNetTest, AChallengeResultClosesTheListAndStartsTheReplay) {
 }
 
 TEST_F(PlunderNetTest, EveryCompoundReplyLiftsTheMaskAndOnePressSendsOnce) {
-    features::PlunderRequest::PlunderEnter(0);
+    features::pvp::PlunderRequest::PlunderEnter(0);
     push(mp::ID_PLUNDER_ENTER_RES, entry());
-    auto* screen = dynamic_cast<features::PlunderPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+    auto* screen = dynamic_cast<features::pvp::PlunderPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->selectedId(), 60101);
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/TimeParent/AvoidTime"), "01:02:05");
@@ -181,8 +181,8 @@ protected:
             answers.push_back(std::move(done));
         });
     }
-    static features::PlunderFragmentTextureLoader& loader() {
-        return features::PlunderFragmentTextureLoader::Instance();
+    static features::pvp::PlunderFragmentTextureLoader& loader() {
+        return features::pvp::PlunderFragmentTextureLoader::Instance();
     }
     std::vector<std::string> reads;
     std::vector<std::function<void(std::shared_ptr<engine::Texture2D>)>> answers;

@@ -55,7 +55,7 @@ class PlunderPopupsTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FragmentConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::pvp::FragmentConfig>(), true);
         stubScreen("panels/GainPropPopup");
         bag(0);
     }
@@ -63,9 +63,9 @@ protected:
     void bag(int writs) {
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
-        if (writs > 0) account.addItem(features::ItemConfig::Plunder_Avoid_Item, writs);
+        if (writs > 0) account.addItem(features::items::ItemConfig::Plunder_Avoid_Item, writs);
         const auto base = account.roleBase(0);
-        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
     }
     template <typename T>
     T* open(const char* path, core::BundlePtr bundle) {
@@ -92,14 +92,14 @@ protected:
         auto* price = g->mutable_goods_consume()->add_props_list();
         price->set_props_id(3);
         price->set_props_num(50);
-        g->mutable_goods_props()->set_props_id(features::ItemConfig::Plunder_Avoid_Item);
+        g->mutable_goods_props()->set_props_id(features::items::ItemConfig::Plunder_Avoid_Item);
         g->mutable_goods_props()->set_props_num(1);
         return g;
     }
 };
 
 TEST_F(PlunderPopupsTest, TheFragmentDetailAsksForTargetsOnceOrEntersTheTreasure) {
-    auto* detail = open<features::PlunderFragmentDetailPopup>(features::kPlunderFragmentDetailPopup, fragment(50102, false));
+    auto* detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(50102, false));
     ASSERT_NE(detail, nullptr);
     const std::string p = "UIRoot/PopupCanvas/PlunderFragmentDetailPopup(Clone)";
     EXPECT_TRUE(shownAt(p, "Tip"));
@@ -108,15 +108,15 @@ TEST_F(PlunderPopupsTest, TheFragmentDetailAsksForTargetsOnceOrEntersTheTreasure
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ), 1);
 
     // From elsewhere: the treasure the fragment belongs to is entered, and the popup closes.
-    detail = open<features::PlunderFragmentDetailPopup>(features::kPlunderFragmentDetailPopup, fragment(50102, true));
+    detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(50102, true));
     ASSERT_NE(detail, nullptr);
     detail->onPlunder();
     auto entered = lastRequest<mp::PBPlunderEnterReq>(mp::ID_PLUNDER_ENTER_REQ);
     ASSERT_NE(entered, nullptr);
     EXPECT_EQ(entered->props_id(), 60101);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kPlunderFragmentDetailPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kPlunderFragmentDetailPopup); }));
     // A fragment without a record sends nothing.
-    detail = open<features::PlunderFragmentDetailPopup>(features::kPlunderFragmentDetailPopup, fragment(99999, true));
+    detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(99999, true));
     ASSERT_NE(detail, nullptr);
     detail->onPlunder();
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_ENTER_REQ), 1);
@@ -130,7 +130,7 @@ TEST_F(PlunderPopupsTest, TheTokenPurchaseBuysOnceUntilAnswered) {
     res->mutable_shop_goods()->mutable_goods_props()->set_props_num(5);
     core::BundlePtr b = core::Bundle::create();
     b->setValue("Res", std::shared_ptr<const mp::PBMsgPlunderTokenGoodsInfoRes>(res));
-    auto* buy = open<features::PlunderBuyTokenPopup>(features::kPlunderBuyTokenPopup, b);
+    auto* buy = open<features::pvp::PlunderBuyTokenPopup>(features::pvp::kPlunderBuyTokenPopup, b);
     ASSERT_NE(buy, nullptr);
     const std::string p = "UIRoot/PopupCanvas/PlunderBuyTokenPopup(Clone)";
     EXPECT_EQ(labelText(p + "/Consume"), "50");
@@ -143,13 +143,13 @@ TEST_F(PlunderPopupsTest, TheTokenPurchaseBuysOnceUntilAnswered) {
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
     EXPECT_TRUE(buy->buyArmed());
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOP_BUYGOODS_INPACK);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kPlunderBuyTokenPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kPlunderBuyTokenPopup); }));
 }
 
 TEST_F(PlunderPopupsTest, TheAvoidWarPopupKeepsItsWordingAndUsesOnce) {
     core::BundlePtr b = core::Bundle::create();
     b->setValue("GoodsInfo", goods(7002));
-    auto* avoid = open<features::PlunderAvoidPopup>(features::kPlunderAvoidPopup, b);
+    auto* avoid = open<features::pvp::PlunderAvoidPopup>(features::pvp::kPlunderAvoidPopup, b);
     ASSERT_NE(avoid, nullptr);
     const std::string p = "UIRoot/PopupCanvas/PlunderAvoidPopup(Clone)";
     // No writ: the price and the buy button, no use button.
@@ -159,7 +159,7 @@ TEST_F(PlunderPopupsTest, TheAvoidWarPopupKeepsItsWordingAndUsesOnce) {
     EXPECT_EQ(labelText(p + "/Price/BuyConsume"), "50");
     auto* icon = find(p + "/Price/BuyConsumeIcon")->getComponent<gui::UISprite>();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->spriteName(), features::itemSmallIcon(3));  // the price's currency
+    EXPECT_EQ(icon->spriteName(), features::items::itemSmallIcon(3));  // the price's currency
     EXPECT_FALSE(icon->spriteName().empty());
     // A writ bought: the wording chosen on opening stays, the count follows the bag.
     bag(1);
@@ -173,10 +173,10 @@ TEST_F(PlunderPopupsTest, TheAvoidWarPopupKeepsItsWordingAndUsesOnce) {
     core::BundlePtr started = core::Bundle::create();
     started->setValue("avoidTime", 3600);
     core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_AVOIDWAR, started);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kPlunderAvoidPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kPlunderAvoidPopup); }));
 
     // Opened with a writ in the bag: the other wording and the use button.
-    avoid = open<features::PlunderAvoidPopup>(features::kPlunderAvoidPopup, b);
+    avoid = open<features::pvp::PlunderAvoidPopup>(features::pvp::kPlunderAvoidPopup, b);
     ASSERT_NE(avoid, nullptr);
     EXPECT_EQ(avoid->format(), "Plunder_AvoidItemDetail");
     EXPECT_TRUE(shownAt(p, "BtnUse2"));
@@ -192,7 +192,7 @@ TEST_F(PlunderPopupsTest, TheMainScreenOpensTheAvoidWarPopupWithTheLatestGoods) 
     *res.mutable_avoid_token() = *goods(7002);
     core::BundlePtr b = core::Bundle::create();
     b->setValue("Res", std::make_shared<const mp::PBPlunderEnterRes>(res));
-    auto* screen = open<features::PlunderPopup>(features::kPlunderPopup, b);
+    auto* screen = open<features::pvp::PlunderPopup>(features::pvp::kPlunderPopup, b);
     ASSERT_NE(screen, nullptr);
     // A purchase of the writ's goods replaces the record the popup opens with.
     auto bought = std::make_shared<module_shop::PBShopGoodsInfo>(*goods(7002));
@@ -202,12 +202,12 @@ TEST_F(PlunderPopupsTest, TheMainScreenOpensTheAvoidWarPopupWithTheLatestGoods) 
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOP_BUYGOODS_INPACK, purchase);
     screen->OnClickAvoid();
     frames(3);
-    ASSERT_TRUE(popupOpen(features::kPlunderAvoidPopup));
+    ASSERT_TRUE(popupOpen(features::pvp::kPlunderAvoidPopup));
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderAvoidPopup(Clone)/Price/BuyConsume"), "80");
     // The picture opens the treasure's detail.
     screen->OnClickPicture();
     frames(3);
-    EXPECT_TRUE(popupOpen(features::kPlunderDetailPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderDetailPopup));
 }
 
 TEST_F(PlunderPopupsTest, KeepsakeValuesAndAMissingKeepsake) {
@@ -220,16 +220,16 @@ TEST_F(PlunderPopupsTest, KeepsakeValuesAndAMissingKeepsake) {
     config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
     for (Case c : {Case{true, 1550, "15.5%"}, Case{true, 1500, "15%"}, Case{true, 1555, "15.55%"},
                    Case{false, 42, "42"}})
-        EXPECT_EQ(features::PlunderDetailPopup::valueText(c.percent, c.value), c.text);
+        EXPECT_EQ(features::pvp::PlunderDetailPopup::valueText(c.percent, c.value), c.text);
     core::BundlePtr b = core::Bundle::create();
     b->setValue("TokenId", 99999);
     b->setValue("TokenLevel", 1);
-    ASSERT_NE(open<features::PlunderDetailPopup>(features::kPlunderDetailPopup, b), nullptr);
+    ASSERT_NE(open<features::pvp::PlunderDetailPopup>(features::pvp::kPlunderDetailPopup, b), nullptr);
     EXPECT_TRUE(log.contains("PlunderDetailPopup : no keepsake 99999 at level 1"));
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderDetailPopup(Clone)/TokenName"), "");
     // The frame's background still comes, cut to its middle.
-    auto* detail = dynamic_cast<features::PlunderDetailPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderDetailPopup));
+    auto* detail = dynamic_cast<features::pvp::PlunderDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderDetailPopup));
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(frameUntil([&] { return detail->background().shown() != nullptr; }));
     auto* bg = find("UIRoot/PopupCanvas/PlunderDetailPopup(Clone)/Background")->getComponent<gui::UITexture>();
@@ -241,10 +241,10 @@ TEST_F(PlunderPopupsTest, TheConfirmationRunsItsCallbackOnceWithDefaultOrGivenLa
     FakePictures pictures;
     int called = 0;
     core::BundlePtr b = core::Bundle::create();
-    b->setValue("Callback", features::PlunderAlertPopup::FCallBack([&called] { ++called; }));
+    b->setValue("Callback", features::pvp::PlunderAlertPopup::FCallBack([&called] { ++called; }));
     b->setValue("Content", std::string("Sure?"));
     b->setValue("RightButtonLabel", std::string("Go"));
-    auto* alert = open<features::PlunderAlertPopup>(features::kPlunderAlertPopup, b);
+    auto* alert = open<features::pvp::PlunderAlertPopup>(features::pvp::kPlunderAlertPopup, b);
     ASSERT_NE(alert, nullptr);
     const std::string p = "UIRoot/PopupCanvas/PlunderAlertPopup(Clone)/";
     EXPECT_EQ(labelText(p + "Content"), "Sure?");
@@ -257,7 +257,7 @@ TEST_F(PlunderPopupsTest, TheConfirmationRunsItsCallbackOnceWithDefaultOrGivenLa
     alert->OnClickOk();
     alert->OnClickOk();
     EXPECT_EQ(called, 1);
-    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kPlunderAlertPopup); }));
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kPlunderAlertPopup); }));
 }
 
 }  // namespace

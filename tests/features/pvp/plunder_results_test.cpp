@@ -50,10 +50,10 @@ class PlunderResultsTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        features::registerItemsComponents();
-        features::installHeroCardServices();
-        features::installCombinedCardMaker();
-        stubScreen(features::kPlunderTargetSelectPopup);
+        features::items::registerItemsComponents();
+        features::heroes::installHeroCardServices();
+        features::items::installCombinedCardMaker();
+        stubScreen(features::pvp::kPlunderTargetSelectPopup);
     }
 
     // A won challenge: the player against an NPC team, 80 silver and 30 experience.
@@ -82,23 +82,23 @@ protected:
         return res;
     }
 
-    features::PlunderResultPopup* showResult(const mp::PBPlunderChallengeResultRes& res, int star) {
-        battle::FightData::Instance().Star = star;
+    features::pvp::PlunderResultPopup* showResult(const mp::PBPlunderChallengeResultRes& res, int star) {
+        features::battle::FightData::Instance().Star = star;
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("FightData", std::make_shared<const mp::PBPlunderChallengeResultRes>(res));
-        ui::PanelManager::Instance().ShowPopup(features::kPlunderResultPopup, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::pvp::kPlunderResultPopup, bundle);
         frames(3);
-        return dynamic_cast<features::PlunderResultPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kPlunderResultPopup));
+        return dynamic_cast<features::pvp::PlunderResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderResultPopup));
     }
 
-    features::PlunderTurnCardPopup* showCards(bool again) {
+    features::pvp::PlunderTurnCardPopup* showCards(bool again) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("PlunderAgain", again);
         bundle->setValue("FragId", kFragment);
-        ui::PanelManager::Instance().ShowPopup(features::kPlunderTurnCardPopup, bundle);
-        auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
+        ui::PanelManager::Instance().ShowPopup(features::pvp::kPlunderTurnCardPopup, bundle);
+        auto* cards = dynamic_cast<features::pvp::PlunderTurnCardPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderTurnCardPopup));
         if (cards) frameUntil([&] { return cards->cardsBuilt(); });
         return cards;
     }
@@ -109,7 +109,7 @@ protected:
         return res;
     }
 
-    static float saturationOf(const features::ResultRoleInfo* role) {
+    static float saturationOf(const features::pvp::ResultRoleInfo* role) {
         const ui::CardBase* card = role ? role->card() : nullptr;
         return card && card->frame ? card->frame->saturation() : -1.0f;
     }
@@ -128,11 +128,11 @@ protected:
 };
 
 TEST_F(PlunderResultsTest, TheResultShowsBothSidesTheTitleAndTheDropsAsBagItems) {
-    features::PlunderResultPopup* popup = showResult(challenge(true), 3);
+    features::pvp::PlunderResultPopup* popup = showResult(challenge(true), 3);
     ASSERT_NE(popup, nullptr);
     // The winner in full colour on the left, the NPC team's leader greyed on the right.
-    auto* winner = find(kResult + "Offset/RoleInfo1")->getComponent<features::ResultRoleInfo>();
-    auto* loser = find(kResult + "Offset/RoleInfo2")->getComponent<features::ResultRoleInfo>();
+    auto* winner = find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* loser = find(kResult + "Offset/RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
     ASSERT_NE(winner, nullptr);
     ASSERT_NE(loser, nullptr);
     EXPECT_EQ(winner->shownName(), "Road Walker");
@@ -179,7 +179,7 @@ TEST_F(PlunderResultsTest, StarTitlesAndAMissedFragment) {
         EXPECT_TRUE(activeAt(kResult, "Offset/NoGet"));
         EXPECT_TRUE(activeAt(kResult, "Offset/BtnAgain"));
         EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop0")->transform().localPosition().x, 0.0f);
-        ui::PanelManager::Instance().ClosePopup(features::kPlunderResultPopup);
+        ui::PanelManager::Instance().ClosePopup(features::pvp::kPlunderResultPopup);
         frames(2);
     }
 }
@@ -191,25 +191,25 @@ TEST_F(PlunderResultsTest, AFragmentWithoutItemRecordStopsBeforeTheDrops) {
     EXPECT_TRUE(log.contains("no item record for fragment 59999"));
     EXPECT_EQ(find(kResult + "Offset/Drops/Drop0"), nullptr);
     // The sides are drawn all the same.
-    EXPECT_EQ(find(kResult + "Offset/RoleInfo1")->getComponent<features::ResultRoleInfo>()->shownName(),
+    EXPECT_EQ(find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>()->shownName(),
               "Road Walker");
 }
 
 TEST_F(PlunderResultsTest, OneCardReplyTurnsTheChosenCardInTwoHalves) {
-    features::PlunderTurnCardPopup* cards = showCards(true);
+    features::pvp::PlunderTurnCardPopup* cards = showCards(true);
     ASSERT_NE(cards, nullptr);
     EXPECT_FALSE(cards->buttonsEnabled());
     EXPECT_FALSE(activeAt(kCards, "Offset/BtnTitle"));
     EXPECT_FALSE(find(kCards + "Mask")->getComponent<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(cards->onBackKey());  // swallowed
-    EXPECT_TRUE(popupOpen(features::kPlunderTurnCardPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderTurnCardPopup));
 
     cards->onCardClick(0);
     cards->onCardClick(1);  // one choice at a time
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 1);
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, cardsOf({silver(120)}));
     ASSERT_TRUE(frameUntil([&] { return cards->turned(0); }));
-    features::PlunderResultRotateItem* first = cards->card(0);
+    features::pvp::PlunderResultRotateItem* first = cards->card(0);
     engine::GameObject* root = find(kCards + "Offset/Cards/Slot0/Card/RotateRoot");
     // Half way the back gives way to the face; at the end the name shows.
     ASSERT_TRUE(frameUntil([&] { return activeAt(kCards, faceOf(0, "CardRoot")); }));
@@ -241,7 +241,7 @@ TEST_F(PlunderResultsTest, OneCardReplyTurnsTheChosenCardInTwoHalves) {
 }
 
 TEST_F(PlunderResultsTest, AFullReplyRevealsEveryCardAndAnEmptyOneOpensTheChoiceAgain) {
-    features::PlunderTurnCardPopup* cards = showCards(true);
+    features::pvp::PlunderTurnCardPopup* cards = showCards(true);
     ASSERT_NE(cards, nullptr);
     cards->onCardClick(1);
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, mp::PBPlunderCardTurnOverRes{});
@@ -266,14 +266,14 @@ TEST_F(PlunderResultsTest, AFullReplyRevealsEveryCardAndAnEmptyOneOpensTheChoice
 
 class PlunderMultiTest : public PlunderResultsTest {
 protected:
-    features::PlunderMultiResultPopup* showMulti(const mp::PBPlunderChallengeX5Res& res) {
+    features::pvp::PlunderMultiResultPopup* showMulti(const mp::PBPlunderChallengeX5Res& res) {
         watch({core::MsgID::PLUNDER_MULTI_FINISH});
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("Res", std::make_shared<const mp::PBPlunderChallengeX5Res>(res));
-        ui::PanelManager::Instance().ShowPopup(features::kPlunderMultiResultPopup, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::pvp::kPlunderMultiResultPopup, bundle);
         frames(1);
-        return dynamic_cast<features::PlunderMultiResultPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kPlunderMultiResultPopup));
+        return dynamic_cast<features::pvp::PlunderMultiResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderMultiResultPopup));
     }
     static mp::PBPlunderChallengeX5Res fights(int n, bool lastTakes, bool awards = true) {
         mp::PBPlunderChallengeX5Res res;
@@ -292,11 +292,11 @@ protected:
 };
 
 TEST_F(PlunderMultiTest, RowsFollowEachOtherAsTheirLastAwardLands) {
-    features::PlunderMultiResultPopup* popup = showMulti(fights(2, true));
+    features::pvp::PlunderMultiResultPopup* popup = showMulti(fights(2, true));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->shownRows(), 0);  // the first row comes after a moment
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 1; }));
-    features::PlunderMultiResultItem* row = popup->row(0);
+    features::pvp::PlunderMultiResultItem* row = popup->row(0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Title"), "Fight 1");
     // The battle's silver (no experience), then the card's; they slide in from the right.
@@ -315,7 +315,7 @@ TEST_F(PlunderMultiTest, RowsFollowEachOtherAsTheirLastAwardLands) {
 }
 
 TEST_F(PlunderMultiTest, FiveRowsScrollTheLastIntoViewAndDragOnceAllHaveFinished) {
-    features::PlunderMultiResultPopup* popup = showMulti(fights(5, true));
+    features::pvp::PlunderMultiResultPopup* popup = showMulti(fights(5, true));
     ASSERT_NE(popup, nullptr);
     const float top = find(kMulti + "Offset/List")->transform().localPosition().y;
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 4; }, 400));
@@ -327,7 +327,7 @@ TEST_F(PlunderMultiTest, FiveRowsScrollTheLastIntoViewAndDragOnceAllHaveFinished
 }
 
 TEST_F(PlunderMultiTest, ARowWithoutAwardsWaitsForATapAndTwoTapsClose) {
-    features::PlunderMultiResultPopup* popup = showMulti(fights(3, false, false));
+    features::pvp::PlunderMultiResultPopup* popup = showMulti(fights(3, false, false));
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 1; }));
     frames(60);
@@ -338,7 +338,7 @@ TEST_F(PlunderMultiTest, ARowWithoutAwardsWaitsForATapAndTwoTapsClose) {
     EXPECT_EQ(popup->shownRows(), 2);
     popup->OnBackgroundTap();
     frames(10);
-    EXPECT_FALSE(popupOpen(features::kPlunderMultiResultPopup));
+    EXPECT_FALSE(popupOpen(features::pvp::kPlunderMultiResultPopup));
     ASSERT_EQ(posted[core::MsgID::PLUNDER_MULTI_FINISH], 1);
     EXPECT_FALSE(lastBundle[core::MsgID::PLUNDER_MULTI_FINISH]->getValue<bool>("got"));
 }

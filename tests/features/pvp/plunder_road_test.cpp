@@ -52,16 +52,16 @@ protected:
         gameWorld->addAccount(account);
         // The bag as the login's role base fills it.
         const auto base = account.roleBase(0);
-        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
         gameWorld->bindNextConnection("road");
         auto module = std::make_unique<testserver::PlunderWorld>(*gameWorld, settings);
         plunder = module.get();
         gameWorld->addModule(std::move(module));
-        features::installPvp();
-        features::installItemHandlers();
-        features::registerItemsComponents();
-        features::installHeroCardServices();
-        features::installCombinedCardMaker();
+        features::pvp::installPvp();
+        features::items::installItemHandlers();
+        features::items::registerItemsComponents();
+        features::heroes::installHeroCardServices();
+        features::items::installCombinedCardMaker();
         playReplays();
         server.awaitConnection();
         connect(server.port());
@@ -83,7 +83,7 @@ protected:
     void enter() {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item", 0);
-        features::ItemEntries::run(features::entry::Plunder, bundle);
+        features::items::ItemEntries::run(features::items::entry::Plunder, bundle);
         ASSERT_TRUE(runScript("waitfor " + kMain + "Offset/Fragments/Frag1 5\nwaitidle UIRoot\n"));
     }
 
@@ -102,8 +102,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kMain + "Offset/Token"), "Plunder token: 5");
     EXPECT_EQ(labelText(kMain + "Offset/Avoiding"), "Open to plunder");
     EXPECT_FALSE(open(kMain + "Offset/TimeParent"));
-    auto* main = dynamic_cast<features::PlunderPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+    auto* main = dynamic_cast<features::pvp::PlunderPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->picturePath(), "textures/item/items/pendant_big");  // the big picture
 
@@ -123,12 +123,12 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ), 1);
     ASSERT_EQ(replays.size(), 1u);
-    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Plunder);
+    EXPECT_EQ(replays[0]->getValue<int>("fightType"), features::battle::FightData::Plunder);
     EXPECT_FALSE(replays[0]->getValue<bool>("isReplay"));
     EXPECT_TRUE(replays[0]->contains("FightData"));
     EXPECT_FALSE(open(kTargets));
-    auto* result = dynamic_cast<features::PlunderResultPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderResultPopup));
+    auto* result = dynamic_cast<features::pvp::PlunderResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderResultPopup));
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->drops().size(), 2u);  // the silver, then the fragment
     EXPECT_EQ(result->drops()[1].props_info_id(), 50102);
@@ -145,8 +145,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_FALSE(open(kResult + "Offset/BtnAgain"));  // the fragment was taken
 
     // The fragment is in the bag and the main screen shows it.
-    EXPECT_EQ(features::PackData::Instance().GetPropNumById(50102, true), 1);
-    EXPECT_EQ(features::PackData::Instance().GetPropNumById(21706, true), 4);
+    EXPECT_EQ(features::items::PackData::Instance().GetPropNumById(50102, true), 1);
+    EXPECT_EQ(features::items::PackData::Instance().GetPropNumById(21706, true), 4);
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "1");
 
     // The replay from the result popup hides it and brings it back at the end.
@@ -164,8 +164,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
                           "waitfor " + card1 + " 5\nwaitstill " + card1 + " 5\n"
                           "tap " + card1 + "\n"
                           "tap " + kCards + "Offset/Cards/Slot2/Card\n"));
-    auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
+    auto* cards = dynamic_cast<features::pvp::PlunderTurnCardPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderTurnCardPopup));
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 1);
@@ -195,8 +195,8 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
                           "tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"
                           "waitfor " + kMulti + "Offset/List/Row0 5\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);
-    auto* multi = dynamic_cast<features::PlunderMultiResultPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderMultiResultPopup));
+    auto* multi = dynamic_cast<features::pvp::PlunderMultiResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderMultiResultPopup));
     ASSERT_NE(multi, nullptr);
     EXPECT_TRUE(multi->got());
     // The first background tap shows the rest at once, the second closes.
@@ -211,8 +211,8 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Awards/Award2/Name"), "Phoenix pendant, crest");
     ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
     EXPECT_TRUE(frameUntil([&] { return !open(kMulti) && !open(kTargets); }));  // the fragment was got
-    EXPECT_EQ(features::PackData::Instance().GetPropNumById(50103, true), 1);
-    EXPECT_EQ(features::PackData::Instance().GetPropNumById(21706, true), 2);
+    EXPECT_EQ(features::items::PackData::Instance().GetPropNumById(50103, true), 1);
+    EXPECT_EQ(features::items::PackData::Instance().GetPropNumById(21706, true), 2);
 }
 
 TEST_F(PlunderRoad, ALateEntryReplyOpensNothing) {

@@ -43,7 +43,7 @@ protected:
         testserver::PlayerState state;
         state.bag = grids;
         const auto base = state.roleBase(0);
-        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
     }
     static mp::PBPlunderEnterRes entry(int avoidSeconds, std::vector<int> counts) {
         mp::PBPlunderEnterRes res;
@@ -64,11 +64,11 @@ protected:
         engine::GameObject* go = find(path);
         return go && go->activeInHierarchy();
     }
-    features::PlunderPopup* main() {
-        return dynamic_cast<features::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+    features::pvp::PlunderPopup* main() {
+        return dynamic_cast<features::pvp::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     }
     void open(const mp::PBPlunderEnterRes& res) {
-        features::PlunderRequest::PlunderEnter(0);
+        features::pvp::PlunderRequest::PlunderEnter(0);
         push(mp::ID_PLUNDER_ENTER_RES, res);
         ASSERT_NE(main(), nullptr);
     }
@@ -96,12 +96,12 @@ protected:
         d->set_is_month_active(1);
         return res;
     }
-    features::PlunderTargetSelectPopup* list() {
-        return dynamic_cast<features::PlunderTargetSelectPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTargetSelectPopup));
+    features::pvp::PlunderTargetSelectPopup* list() {
+        return dynamic_cast<features::pvp::PlunderTargetSelectPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderTargetSelectPopup));
     }
     void openList(const mp::PBPlunderGetChallengeListRes& res) {
-        features::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
+        features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
         push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, res);
         ASSERT_NE(list(), nullptr);
         // The rows slide in from the right: wait until every row has reached its place.
@@ -184,7 +184,7 @@ TEST_F(PlunderScreensTest, TheScreensMusicPlaysUntilTheBackKeyAndTheEquipmentBut
     EXPECT_TRUE(main()->onBackKey());
     frameUntil([&] { return audio->CurrentMusic() == "audio/music/home"; });
     EXPECT_EQ(audio->CurrentMusic(), "audio/music/home");
-    EXPECT_FALSE(popupOpen(features::kPlunderPopup));
+    EXPECT_FALSE(popupOpen(features::pvp::kPlunderPopup));
 }
 
 TEST_F(PlunderScreensTest, TargetRowsFromTheRecords) {
@@ -257,16 +257,16 @@ TEST_F(PlunderScreensTest, AFiveAtOnceRunThatMissedBringsAFreshListAndOneThatToo
     core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_MULTI_FINISH, missed);
     frames(2);
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ), 1);
-    EXPECT_TRUE(popupOpen(features::kPlunderTargetSelectPopup));
+    EXPECT_TRUE(popupOpen(features::pvp::kPlunderTargetSelectPopup));
     push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets(true));
     core::BundlePtr took = core::Bundle::create();
     took->setValue("got", true);
     core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_MULTI_FINISH, took);
-    EXPECT_TRUE(frameUntil([] { return !popupOpen(features::kPlunderTargetSelectPopup); }));
+    EXPECT_TRUE(frameUntil([] { return !popupOpen(features::pvp::kPlunderTargetSelectPopup); }));
 }
 
 TEST(PlunderTargetItemRules, VipSpritesAndChances) {
-    using features::PlunderTargetItem;
+    using features::pvp::PlunderTargetItem;
     EXPECT_TRUE(PlunderTargetItem::vipSprites(0).empty());
     EXPECT_EQ(PlunderTargetItem::vipSprites(-3), (std::vector<std::string>{"txt_vip_label"}));
     EXPECT_EQ(PlunderTargetItem::vipSprites(7), (std::vector<std::string>{"txt_vip_label", "txt_vip_7"}));

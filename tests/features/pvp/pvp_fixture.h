@@ -83,11 +83,11 @@ protected:
             world.step(1.0 / 30);
         EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::PvpConfig>(), true);
+        registry.setProto(std::make_shared<features::pvp::PvpConfig>(), true);
         registry.setProto(std::make_shared<config::NPCConfig>(), true);
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
-        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
 
@@ -101,10 +101,10 @@ protected:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         // The result popups' drops are item cards and icons.
-        features::registerItemsComponents();
-        features::registerPvpComponents();
+        features::items::registerItemsComponents();
+        features::pvp::registerPvpComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
         std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
@@ -176,7 +176,7 @@ protected:
             if (provider) provider->RequestFightReport(list, own, enemy);
             const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
             const bool replay = bundle->contains("isReplay") && bundle->getValue<bool>("isReplay");
-            auto& data = battle::FightData::Instance();
+            auto& data = features::battle::FightData::Instance();
             data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), replay);
             data.FightEnd(won, &list, own, enemy);
         });

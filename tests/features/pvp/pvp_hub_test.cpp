@@ -18,7 +18,7 @@
 namespace pvptest {
 namespace {
 
-using features::PvpItem;
+using features::pvp::PvpItem;
 
 class PvpHub : public PvpTest {
 protected:
@@ -27,7 +27,7 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         stubScreen("panels/MainMenuPanel");
         app::PlayerData::Instance().level = 30;
-        features::pvpServices().pvpDotStatus = [](int type) { return type == 1 ? 3 : 7; };
+        features::pvp::pvpServices().pvpDotStatus = [](int type) { return type == 1 ? 3 : 7; };
     }
     ~PvpHub() override { app::GameStatus::IsAppStoreShielding = false; }
 
@@ -38,15 +38,15 @@ protected:
             a->set_active_id(id);
             a->set_open(open);
         }
-        features::ActiveData::Instance().updateList(list);
+        features::activities::ActiveData::Instance().updateList(list);
     }
-    features::PvpPanel* open() {
+    features::pvp::PvpPanel* open() {
         ui::PanelManager::Instance().ChangePanel("panels/PvpPanel");
         frameUntil([] { return ui::PanelManager::Instance().GetCurrentScenePath() == "panels/PvpPanel"; });
         frames(2);
-        return dynamic_cast<features::PvpPanel*>(ui::PanelManager::Instance().CheckPanelBase("panels/PvpPanel"));
+        return dynamic_cast<features::pvp::PvpPanel*>(ui::PanelManager::Instance().CheckPanelBase("panels/PvpPanel"));
     }
-    static std::vector<int> types(const features::PvpPanel& hub) {
+    static std::vector<int> types(const features::pvp::PvpPanel& hub) {
         std::vector<int> list;
         for (PvpItem* item : hub.items()) list.push_back(item->pvpType());
         return list;
@@ -63,7 +63,7 @@ TEST_F(PvpHub, RowsListedByTheirActivityInTableOrder) {
     // never sent.
     activities({{30, -1}, {53, 0}, {54, 1}, {70, 1}});
     app::PlayerData::Instance().level = 100;  // every mode unlocked
-    features::PvpPanel* hub = open();
+    features::pvp::PvpPanel* hub = open();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(types(*hub), (std::vector<int>{1, 2, 4, 5, 6, 7, 9}));
     const auto items = hub->items();
@@ -76,7 +76,7 @@ TEST_F(PvpHub, RowsListedByTheirActivityInTableOrder) {
 TEST_F(PvpHub, TheStoreReviewFlagDropsTheQuizAndTheRowsBelowMoveUp) {
     app::GameStatus::IsAppStoreShielding = true;
     activities({{54, 1}});
-    features::PvpPanel* hub = open();
+    features::pvp::PvpPanel* hub = open();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(types(*hub), (std::vector<int>{1, 2, 6, 7}));
     EXPECT_EQ(hub->items()[2]->transform().localPosition().y, -450) << "the world boss moved up";
@@ -85,7 +85,7 @@ TEST_F(PvpHub, TheStoreReviewFlagDropsTheQuizAndTheRowsBelowMoveUp) {
 TEST_F(PvpHub, AClosedEntryIsGreyAndLockedWhileALevelLockStillSends) {
     activities({{64, 1}});
     app::PlayerData::Instance().level = 5;  // the arena opens at 10
-    features::PvpPanel* hub = open();
+    features::pvp::PvpPanel* hub = open();
     ASSERT_NE(hub, nullptr);
     PvpItem* closed = nullptr;
     PvpItem* arena = nullptr;
@@ -128,11 +128,11 @@ TEST_F(PvpHub, GuildMatchStatusTexts) {
 }
 
 TEST_F(PvpHub, TheBackKeyLeavesForTheHome) {
-    features::PvpPanel* hub = open();
+    features::pvp::PvpPanel* hub = open();
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->onBackKey());
     EXPECT_TRUE(frameUntil([] {
-        return ui::PanelManager::Instance().GetCurrentScenePath() == features::kMainMenuPanel;
+        return ui::PanelManager::Instance().GetCurrentScenePath() == features::pvp::kMainMenuPanel;
     }));
 }
 

@@ -24,10 +24,10 @@ TEST_F(PvpScenes, EachScreenSwitchesTheBackgroundAndBuildsOnceItHasLoaded) {
     const Case cases[] = {
         {"panels/PvpPanel", SceneManager::SCENE_MAIN},
         {"panels/ArenaPanel", SceneManager::SCENE_CLEAR},
-        {features::kGsaSignUpPanel, SceneManager::SCENE_CLEAR},
-        {features::kGsaScorePanel, SceneManager::SCENE_CLEAR},
-        {features::kGsaTop32Panel, SceneManager::SCENE_CLEAR},
-        {features::kGsaTop8Panel, SceneManager::SCENE_CLEAR},
+        {features::pvp::kGsaSignUpPanel, SceneManager::SCENE_CLEAR},
+        {features::pvp::kGsaScorePanel, SceneManager::SCENE_CLEAR},
+        {features::pvp::kGsaTop32Panel, SceneManager::SCENE_CLEAR},
+        {features::pvp::kGsaTop8Panel, SceneManager::SCENE_CLEAR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -17,7 +17,7 @@
 namespace pvptest {
 namespace {
 
-using features::QuizClock;
+using features::pvp::QuizClock;
 namespace mq = module_arts_exam;
 
 constexpr const char* kScreen = "UIRoot/ContentCanvas/QuestionPanel(Clone)/";
@@ -37,7 +37,7 @@ protected:
         auto module = std::make_unique<testserver::QuizWorld>(*gameWorld);
         quiz = module.get();
         gameWorld->addModule(std::move(module));
-        features::installQuizHandlers();
+        features::pvp::installQuizHandlers();
         server.awaitConnection();
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/PvpPanel");
@@ -50,15 +50,15 @@ protected:
     }
     // The answer's notice has marked an option (2 seconds before the next question is asked).
     bool marked() const {
-        features::QuestionPanel* panel = screen();
+        features::pvp::QuestionPanel* panel = screen();
         if (!panel) return false;
         for (const auto& row : panel->rows())
             if (row && row->status() != 0) return true;
         return false;
     }
-    features::QuestionPanel* screen() const {
-        return dynamic_cast<features::QuestionPanel*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kQuestionPanel));
+    features::pvp::QuestionPanel* screen() const {
+        return dynamic_cast<features::pvp::QuestionPanel*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kQuestionPanel));
     }
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;
@@ -72,9 +72,9 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
                           "tap UIRoot/ContentCanvas/PvpPanel(Clone)/List/Grid/Item4\n"
                           "waitfor " + q + "Answers/Answer3 5\n"
                           "tap " + q + "Answers/Answer1\nwait 2\n"));
-    features::QuestionPanel* panel = screen();
+    features::pvp::QuestionPanel* panel = screen();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(features::QuestionPanel::IsInExam());
+    EXPECT_TRUE(features::pvp::QuestionPanel::IsInExam());
     EXPECT_FALSE(panel->canClick()) << "still reading";
     EXPECT_EQ(requestsOf(mq::ID_ARTS_EXAM_OPTION_COMMIT_REQ), 0);
     EXPECT_EQ(labelText(q + "Content/Text"), "Which flower opens in the coldest month?");
@@ -91,7 +91,7 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     EXPECT_EQ(panel->rows()[2]->status(), 0);
     EXPECT_EQ(panel->voteTexts(), (std::vector<std::string>{"50.00%", "25.00%", "25.00%"}));
     EXPECT_FALSE(panel->canClick());
-    auto* result = find(q + "Result")->getComponent<features::SingleQuestionResult>();
+    auto* result = find(q + "Result")->getComponent<features::pvp::SingleQuestionResult>();
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->effect(), nullptr);
     EXPECT_NE(result->effect()->name().find("QuizWrong"), std::string::npos);
@@ -115,14 +115,14 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk\nwaitidle UIRoot\n"));
     EXPECT_TRUE(frameUntil([] { return ui::PanelManager::Instance().GetCurrentScenePath() == "panels/PvpPanel"; }));
     frames(3);
-    EXPECT_FALSE(features::QuestionPanel::IsInExam());
+    EXPECT_FALSE(features::pvp::QuestionPanel::IsInExam());
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
 TEST_F(QuizRoad, LeavingWithinTwoSecondsAsksForNothingMore) {
     start();
     const std::string q = kScreen;
-    features::QuizRequest::StartQuestion();
+    features::pvp::QuizRequest::StartQuestion();
     // The read phase is the quiz's own countdown; the answer is marked, the next question not
     // yet asked.
     ASSERT_TRUE(runScript("waitfor " + q + "Answers/Answer2 5\nwait 3.2s\n"
@@ -132,7 +132,7 @@ TEST_F(QuizRoad, LeavingWithinTwoSecondsAsksForNothingMore) {
     screen()->onBackKey();
     frames(90);
     EXPECT_EQ(requestsOf(mq::ID_ARTS_EXAM_CUR_QUEST_REQ), 1);
-    EXPECT_FALSE(features::QuestionPanel::IsInExam());
+    EXPECT_FALSE(features::pvp::QuestionPanel::IsInExam());
 }
 
 TEST(QuizClockRules, PhasesStripesWidthAndTimer) {

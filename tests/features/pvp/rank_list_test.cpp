@@ -26,7 +26,7 @@
 namespace pvptest {
 namespace {
 
-using features::RankPaging;
+using features::pvp::RankPaging;
 
 constexpr const char* kPopup = "UIRoot/PopupCanvas/RankListPopup(Clone)/";
 
@@ -39,31 +39,31 @@ protected:
         gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", 777001));
         gameWorld->bindNextConnection("road");
         gameWorld->addModule(std::make_unique<testserver::RankWorld>(*gameWorld));
-        features::installRankHandlers();
+        features::pvp::installRankHandlers();
         server.awaitConnection();
         connect(server.port());
     }
-    features::RankListPopup* popup() const {
-        return dynamic_cast<features::RankListPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::kRankListPopup));
+    features::pvp::RankListPopup* popup() const {
+        return dynamic_cast<features::pvp::RankListPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kRankListPopup));
     }
     // The stars tab opened without the server, with `entries` unnamed rows, on a screen
     // `screenHeight` high (640 wide).
-    features::RankListPopup* openStars(int entries, int screenHeight = 960) {
+    features::pvp::RankListPopup* openStars(int entries, int screenHeight = 960) {
         buildUi();
         world.setScreenSize(640, screenHeight);
         auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
         auto* stars = res->add_rank();
         stars->set_rank_type(3);
         for (int i = 0; i < entries; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
-        features::RankReceive::onRankInfos(0, res);
+        features::pvp::RankReceive::onRankInfos(0, res);
         frames(3);
         return popup();
     }
     int popupsOpen() const {
         int n = 0;
         for (const std::string& path : ui::PanelManager::Instance().GetAllPanelPaths())
-            if (path == features::kRankListPopup) ++n;
+            if (path == features::pvp::kRankListPopup) ++n;
         return n;
     }
     testserver::TestServer server;
@@ -78,10 +78,10 @@ std::vector<int> range(int from, int to) {
 
 TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     start();
-    features::RankRequest::onEnterRank(3);  // the arena's rank button
+    features::pvp::RankRequest::onEnterRank(3);  // the arena's rank button
     const std::string path = kPopup;
     ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row0 5\nwaitidle UIRoot\n"));
-    features::RankListPopup* lists = popup();
+    features::pvp::RankListPopup* lists = popup();
     ASSERT_NE(lists, nullptr);
     EXPECT_EQ(lists->currentTab(), 3);
     EXPECT_EQ(lists->shownRanks(), range(1, 20));
@@ -116,7 +116,7 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
 
 TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
     start();
-    features::RankRequest::onEnterRank(6);  // the guild screen's rank button
+    features::pvp::RankRequest::onEnterRank(6);  // the guild screen's rank button
     const std::string path = kPopup;
     ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row2 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(path + "List/Rows/Row0/Count"), "Members 19/30");
@@ -131,17 +131,17 @@ TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
 }
 
 TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
-    features::RankListPopup* lists = openStars(21);
+    features::pvp::RankListPopup* lists = openStars(21);
     ASSERT_NE(lists, nullptr);
     auto odd = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
     odd->add_rank()->set_rank_type(99);  // the debug console's rank command
-    features::RankReceive::onRankInfos(0, odd);
+    features::pvp::RankReceive::onRankInfos(0, odd);
     frames(2);
     EXPECT_EQ(lists->currentTab(), 3);
     EXPECT_EQ(lists->rowCount(), 20);
     EXPECT_NE(log.text().find("no tab for rank type 99"), std::string::npos);
     // An empty reply does nothing at all.
-    features::RankReceive::onRankInfos(0, std::make_shared<module_rank::PBMsgGetRankInfoRes>());
+    features::pvp::RankReceive::onRankInfos(0, std::make_shared<module_rank::PBMsgGetRankInfoRes>());
     lists->showPage(21);
     EXPECT_EQ(lists->shownRanks(), std::vector<int>{21}) << "the last page of one";
     lists->showPage(60);
@@ -169,12 +169,12 @@ TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
         auto* list = res->add_rank();
         list->set_rank_type(type);
         for (int i = 0; i < entries; ++i) *list->add_rank_list() = entry(100 + i, "[ff0000]P" + std::to_string(i), 2015);
-        features::RankReceive::onRankInfos(0, res);
+        features::pvp::RankReceive::onRankInfos(0, res);
         frames(3);
     };
     // The guild final: the server's name before the name, the members, the place as a badge.
     show(11, 4);
-    features::RankListPopup* lists = popup();
+    features::pvp::RankListPopup* lists = popup();
     ASSERT_NE(lists, nullptr);
     const std::string row = std::string(kPopup) + "List/Rows/Row2/";
     EXPECT_EQ(labelText(row + "Name"), "Server 15[ff0000]P2");
@@ -211,7 +211,7 @@ TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
 }
 
 TEST_F(RankLists, TheListScrollsInItsClipUnderTheTabStrip) {
-    features::RankListPopup* lists = openStars(45);
+    features::pvp::RankListPopup* lists = openStars(45);
     ASSERT_NE(lists, nullptr);
     const std::string path = kPopup;
     // The strip's clip, drag area and place, and the list's blockers, as a 960-high screen has them.
@@ -253,7 +253,7 @@ TEST(RankLayoutRules, TheTallScreenFactorIsClamped) {
         float height, factor;
     };
     for (Case c : {Case{900, 0}, Case{960, 0}, Case{1048, 0.5f}, Case{1136, 1}, Case{1400, 1}})
-        EXPECT_FLOAT_EQ(features::rankClipFactor(c.height), c.factor) << c.height;
+        EXPECT_FLOAT_EQ(features::pvp::rankClipFactor(c.height), c.factor) << c.height;
 }
 
 TEST(RankPagingRules, PageTabsStripAndStarts) {
@@ -268,8 +268,8 @@ TEST(RankPagingRules, PageTabsStripAndStarts) {
     EXPECT_EQ(RankPaging::clampStart(0, 10, 0), 1);
     EXPECT_EQ(RankPaging::clampStart(11, 10, 1), 11) << "one past the end is allowed";
     EXPECT_EQ(RankPaging::clampStart(12, 10, 1), 1);
-    EXPECT_EQ(features::rankTabPosition(25), 16);
-    EXPECT_EQ(features::rankTabPosition(5), 0);
+    EXPECT_EQ(features::pvp::rankTabPosition(25), 16);
+    EXPECT_EQ(features::pvp::rankTabPosition(5), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-using shop::DrawCardInfo;
+using features::shop::DrawCardInfo;
 namespace ms = module_shop;
 
 void cost(module_drop::PBConsume& c, int id, int num) {
@@ -58,10 +58,10 @@ protected:
 
 TEST_F(DrawCardInfoTest, ServerStateSetsCostsTicketsAndTheOfferEachKindRecognisingOnlyItsTicket) {
     ms::PBMsgShopCardsInfoRes res = state(30, 2, 100);
-    cost(*res.mutable_common_one_consume(), shop::NORMAL_TICKET_ITEM, 1);
+    cost(*res.mutable_common_one_consume(), features::shop::NORMAL_TICKET_ITEM, 1);
     cost(*res.mutable_common_ten_consume(), 2, 90000);
-    cost(*res.mutable_diamond_one_consume(), shop::NORMAL_TICKET_ITEM, 1);  // not its ticket
-    cost(*res.mutable_diamond_ten_consume(), shop::DIAMOND_TICKET_ITEM, 10);
+    cost(*res.mutable_diamond_one_consume(), features::shop::NORMAL_TICKET_ITEM, 1);  // not its ticket
+    cost(*res.mutable_diamond_ten_consume(), features::shop::DIAMOND_TICKET_ITEM, 10);
     res.set_diamond_half_price(1);
     res.set_diamond_one_card_time(500);
     res.set_diamond_half_end_time(1900000000);
@@ -164,7 +164,7 @@ TEST_F(DrawCardInfoTest, ShowcaseListsTakeEachFieldsOwnLengthAndAbsentKeepsThem)
 }
 
 TEST_F(DrawCardInfoTest, LogoutClearsTheStateAndItsTick) {
-    shop::installDrawCardState();
+    features::shop::installDrawCardState();
     ms::PBMsgShopCardsInfoRes res = state(10, 1, 10);
     DrawCardInfo::Instance().ReflashData(&res);
     EXPECT_EQ(core::TimeDriver::frameHookCount(), 1);

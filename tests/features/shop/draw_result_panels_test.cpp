@@ -69,7 +69,7 @@ protected:
         });
     }
     void costs() {
-        auto& info = shop::DrawCardInfo::Instance();
+        auto& info = features::shop::DrawCardInfo::Instance();
         info._normalOneCost = 800;
         info._isNormalTicket = false;
         info._normalOneSprite = "white";
@@ -104,12 +104,12 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
         SCOPED_TRACE(std::to_string(c.cardType) + " " + std::to_string(c.drawn.id));
         auto bundle = drawReply(c.cardType, {c.drawn});
         if (&c == &cases[0]) {
-            ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
-            ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath, bundle);
+            ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
         }
-        auto* one = panel<shop::DrawCardOnePanel>(kOne);
+        auto* one = panel<features::shop::DrawCardOnePanel>(kOne);
         ASSERT_NE(one, nullptr);
         ASSERT_TRUE(one->playing());
         // The bar's slide has ended while the draw still plays.
@@ -133,8 +133,8 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
         auto* slot = at(kOne, "ItemSoul");
         EXPECT_EQ(slot->activeSelf(), c.slot);
         if (c.slot) {
-            EXPECT_EQ(slot->getComponent<features::ItemCtrlBase>()->itemId(), c.drawn.id);
-            EXPECT_EQ(slot->getComponent<features::ItemCtrlBase>()->itemNum(), c.drawn.num);
+            EXPECT_EQ(slot->getComponent<features::items::ItemCtrlBase>()->itemId(), c.drawn.id);
+            EXPECT_EQ(slot->getComponent<features::items::ItemCtrlBase>()->itemNum(), c.drawn.num);
         }
         EXPECT_EQ(at(kOne, "ChengkaEffect")->activeSelf(), c.orange);
         EXPECT_EQ(labelText(std::string(kOne) + "Name"), c.name);
@@ -156,10 +156,10 @@ TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceA
     m_subs += core::MsgManager::Instance().subscribe(core::MsgID::GUIDE_TRIGGER, [&](int32_t, const core::BundlePtr& b) {
         if (b && b->contains("trigger")) triggers.push_back(b->getValue<int>("trigger"));
     });
-    ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath,
+    ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath,
                                              drawReply(ms::SHOP_CARD_SILVER_ONE, {{4, 1003, 1}}));
-    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
-    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
+    auto* one = panel<features::shop::DrawCardOnePanel>(kOne);
     ASSERT_NE(one, nullptr);
     ASSERT_TRUE(one->playing());
     const int goods = requestsOf(ms::ID_SHOP_GOODS_REQ);
@@ -190,16 +190,16 @@ TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceA
         if (frame.id == ms::ID_SHOP_GOODS_REQ) req = frame.as<ms::PBMsgShopGoodsReq>();
     ASSERT_NE(req, nullptr);
     EXPECT_EQ(req->tags_flag(), 7);
-    EXPECT_TRUE(shop::DrawCardOnePanel::isDrawcardBack);
+    EXPECT_TRUE(features::shop::DrawCardOnePanel::isDrawcardBack);
 }
 
 TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAnimation) {
     start();
     ui::PanelManager::Instance().ChangePanel(
-        shop::DrawCardTenPanel::kPath,
+        features::shop::DrawCardTenPanel::kPath,
         drawReply(ms::SHOP_CARD_SILVER_TEN, {{4, 1005, 1}, {4, 1001, 1}, {2, 21402, 3}}));
-    ASSERT_TRUE(playingSoon<shop::DrawCardTenPanel>(kTen));
-    auto* ten = panel<shop::DrawCardTenPanel>(kTen);
+    ASSERT_TRUE(playingSoon<features::shop::DrawCardTenPanel>(kTen));
+    auto* ten = panel<features::shop::DrawCardTenPanel>(kTen);
     ASSERT_NE(ten, nullptr);
     ASSERT_EQ(ten->widgets().size(), 3u);
     // Only the orange hero carries a copy of the orange effect.
@@ -240,21 +240,21 @@ TEST_F(DrawResultPanels, DiamondTenPlaysTheCrystalMovieWhileItsListComesInThenSh
     assets::registerSceneItemComponents();
     start();
     const std::vector<Entry> drops = {{4, 1003, 2}, {17, 1001, 2}, {2, 21402, 3}, {4, 1005, 1}};
-    ui::PanelManager::Instance().ChangePanel(shop::DrawCardTenPanel::kPath, drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
-    ASSERT_TRUE(playingSoon<shop::DrawCardTenPanel>(kTen));
-    auto* ten = panel<shop::DrawCardTenPanel>(kTen);
+    ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardTenPanel::kPath, drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
+    ASSERT_TRUE(playingSoon<features::shop::DrawCardTenPanel>(kTen));
+    auto* ten = panel<features::shop::DrawCardTenPanel>(kTen);
     ASSERT_NE(ten, nullptr);
     EXPECT_TRUE(ten->crystalReveal());
     ASSERT_NE(ten->animInstance(), nullptr);
     EXPECT_EQ(ten->animInstance()->name(), "DrawCardDiamondTen(Clone)");
-    auto* movie = ten->animInstance()->getComponent<shop::DrawDiamondTenAnim>();
+    auto* movie = ten->animInstance()->getComponent<features::shop::DrawDiamondTenAnim>();
     ASSERT_NE(movie, nullptr);
-    EXPECT_EQ(ten->animInstance()->getComponent<shop::DrawGoldTenAnim>(), nullptr);
+    EXPECT_EQ(ten->animInstance()->getComponent<features::shop::DrawGoldTenAnim>(), nullptr);
     EXPECT_EQ(movie->heroIds(), (std::vector<int>{1003, 1003, 1005}));
     // The ten result: heroes and pets one a unit, 21402 left out of a diamond ten.
     ASSERT_EQ(ten->items().size(), 5u);
     for (const auto& widget : ten->widgets()) EXPECT_FALSE(widget->activeSelf());
-    shop::DrawCardAnimation* list = ten->cardList();
+    features::shop::DrawCardAnimation* list = ten->cardList();
     ASSERT_NE(list, nullptr);
     struct Want {
         int id, type, num;
@@ -327,26 +327,26 @@ TEST_F(DrawResultPanels, DiamondTenPlaysTheCrystalMovieWhileItsListComesInThenSh
     ASSERT_TRUE(ten->playing());
     EXPECT_FALSE(ten->crystalReveal());
     ASSERT_NE(ten->animInstance(), nullptr);
-    EXPECT_NE(ten->animInstance()->getComponent<shop::DrawGoldTenAnim>(), nullptr);
+    EXPECT_NE(ten->animInstance()->getComponent<features::shop::DrawGoldTenAnim>(), nullptr);
     EXPECT_TRUE(list->widgets().empty());
 }
 
 TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCameraBack) {
     assets::registerSceneItemComponents();
     start();
-    ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath,
+    ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath,
                                              drawReply(ms::SHOP_CARD_SILVER_ONE, {{4, 1003, 1}}));
-    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+    ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
     EXPECT_EQ(assets::SceneManager::currentScene(), "main");
-    shop::DrawCardScene* stage = shop::DrawCardScene::Instance();
+    features::shop::DrawCardScene* stage = features::shop::DrawCardScene::Instance();
     ASSERT_NE(stage, nullptr);
-    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    auto* one = panel<features::shop::DrawCardOnePanel>(kOne);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(one->animInstance(), nullptr);
     EXPECT_EQ(one->animInstance()->transform().parent(), &stage->_cameraParent->transform());
     ASSERT_TRUE(frameUntil([&] { return stage->groundEffect() && stage->groundEffect()->activeSelf(); }));
     // The drawn heroine shows on the animation's scene card; the glow turns behind it.
-    auto* anim = one->animInstance()->getComponent<shop::DrawOneAnim>();
+    auto* anim = one->animInstance()->getComponent<features::shop::DrawOneAnim>();
     ASSERT_NE(anim, nullptr);
     ASSERT_NE(anim->sceneItem(), nullptr);
     EXPECT_EQ(anim->sceneItem()->ItemUtil().id, 1003);
@@ -385,12 +385,12 @@ TEST_F(DrawResultPanels, ObtainDisplayPlaysTheDiamondSingleOfTheHeroineThenItsRe
     assets::registerSceneItemComponents();
     start();
     int called = 0;
-    shop::DrawCardOnePanel::showObtainCardAnim(1003, [&called] { ++called; }, 2, false);
-    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
-    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    features::shop::DrawCardOnePanel::showObtainCardAnim(1003, [&called] { ++called; }, 2, false);
+    ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
+    auto* one = panel<features::shop::DrawCardOnePanel>(kOne);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->panelType(), ms::SHOP_CARD_GOLD_ONE);
-    auto* anim = one->animInstance() ? one->animInstance()->getComponent<shop::DrawOneAnim>() : nullptr;
+    auto* anim = one->animInstance() ? one->animInstance()->getComponent<features::shop::DrawOneAnim>() : nullptr;
     ASSERT_NE(anim, nullptr);
     ASSERT_NE(anim->sceneItem(), nullptr);
     EXPECT_EQ(anim->sceneItem()->ItemUtil().id, 1003);

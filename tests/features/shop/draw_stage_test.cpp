@@ -33,7 +33,7 @@
 
 namespace {
 
-using shop::DrawStageGeometry;
+using features::shop::DrawStageGeometry;
 
 void expectNear(engine::Vec3 a, engine::Vec3 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -93,7 +93,7 @@ protected:
         anim->playSound = [](const std::string&, int) {};
         return anim;
     }
-    engine::Vec3 cardAt(shop::DrawStageAnim& a) { return a._cardNodeRoot->transform().localPosition(); }
+    engine::Vec3 cardAt(features::shop::DrawStageAnim& a) { return a._cardNodeRoot->transform().localPosition(); }
 
     engine::World world;
     engine::GameObject* camera = nullptr;
@@ -104,20 +104,20 @@ protected:
 };
 
 TEST_F(DrawStage, OrdinarySingleShakesRevealsTheCardWithItsOrangeEffectAndASkipLeavesTheEndPicture) {
-    auto* anim = make<shop::DrawOneAnim>();
+    auto* anim = make<features::shop::DrawOneAnim>();
     anim->setCardId(1003, 4, 1, false, {});
     anim->chengKa(true);
     anim->start(false, true, false);
     ASSERT_NE(anim->_cardNodeRoot.get(), nullptr);
     // The card is sized at its depth before the camera: 0.3 world pixels of a 960 screen.
-    const float s = 0.3f * DrawStageGeometry::pixelScale(shop::DrawStageAnim::kCardDistance, 40);
+    const float s = 0.3f * DrawStageGeometry::pixelScale(features::shop::DrawStageAnim::kCardDistance, 40);
     EXPECT_NEAR(anim->_cardNodeRoot->transform().localScale().x, s, 1e-6);
     EXPECT_FLOAT_EQ(cardAt(*anim).y, 1.0f);
     runTo(0.4);
-    EXPECT_EQ(camera->getComponent<battle::FShake>(), nullptr);
+    EXPECT_EQ(camera->getComponent<features::battle::FShake>(), nullptr);
     EXPECT_TRUE(anim->boxAnimation->isPlaying(anim->dropAnimName));
     runTo(0.6);
-    EXPECT_NE(camera->getComponent<battle::FShake>(), nullptr);  // the shake at 0.5 s
+    EXPECT_NE(camera->getComponent<features::battle::FShake>(), nullptr);  // the shake at 0.5 s
     runTo(1.15);
     EXPECT_FALSE(anim->_cardNodeRoot->activeSelf());
     EXPECT_FALSE(anim->_chengkaEffect->activeSelf());
@@ -134,7 +134,7 @@ TEST_F(DrawStage, OrdinarySingleShakesRevealsTheCardWithItsOrangeEffectAndASkipL
     // Skipped early: the end picture at once (the box open, the card at its place, orange), and
     // nothing is posted.
     ends.clear();
-    auto* again = engine::GameObject::create("Again", camera)->addComponent<shop::DrawOneAnim>();
+    auto* again = engine::GameObject::create("Again", camera)->addComponent<features::shop::DrawOneAnim>();
     again->_camera = engine::Ref<engine::GameObject>(camera);
     again->playSound = [](const std::string&, int) {};
     again->setCardId(40001, 2, 1, false, {});
@@ -153,7 +153,7 @@ TEST_F(DrawStage, OrdinarySingleShakesRevealsTheCardWithItsOrangeEffectAndASkipL
 }
 
 TEST_F(DrawStage, DiamondSinglePlaysTheCameraClipAndCrystalThenFliesTheCardOntoTheSlot) {
-    auto* anim = make<shop::DrawOneAnim>();
+    auto* anim = make<features::shop::DrawOneAnim>();
     const engine::Vec3 slot{0.2f, -0.1f, 0};
     anim->setCardId(1003, 4, 1, true, slot);
     anim->chengKa(true);
@@ -189,7 +189,7 @@ TEST_F(DrawStage, DiamondSinglePlaysTheCameraClipAndCrystalThenFliesTheCardOntoT
 }
 
 TEST_F(DrawStage, TenSequenceRevealsEachCardThenPutsItOnItsWidgetAndHidesIt) {
-    auto* anim = make<shop::DrawGoldTenAnim>();
+    auto* anim = make<features::shop::DrawGoldTenAnim>();
     const std::vector<engine::Vec3> widgets = {{0.1f, 0.2f, 0}, {0.3f, 0.2f, 0}};
     anim->setHerosId({{1003, 4, 1}, {40001, 2, 1}}, widgets);
     ASSERT_NE(anim->_cardNodeRoot.get(), nullptr);
@@ -225,7 +225,7 @@ TEST_F(DrawStage, TenSequenceRevealsEachCardThenPutsItOnItsWidgetAndHidesIt) {
 // The crystal movie: ten crystals (nine on a circle of 3 around the tenth) land at 7 + 3 i s,
 // each flying the next hero's card up and naming her; the end 2 s after the last landing.
 TEST_F(DrawStage, CrystalMovieLandsTenCrystalsThreeSecondsApartNamingEachHeroThenEnds) {
-    auto* movie = host->addComponent<shop::DrawDiamondTenAnim>();
+    auto* movie = host->addComponent<features::shop::DrawDiamondTenAnim>();
     movie->_camera = engine::Ref<engine::GameObject>(camera);
     std::vector<std::string> sounds;
     std::vector<double> hits;
@@ -280,26 +280,26 @@ TEST_F(DrawStage, CrystalMovieLandsTenCrystalsThreeSecondsApartNamingEachHeroThe
 TEST(DrawAnimationTemplates, EveryDrawTypesTemplateCarriesItsAnimationAndProps) {
     engine::World world;
     engine::registerEngineComponents();
-    shop::registerDrawCardScene();
+    features::shop::registerDrawCardScene();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     namespace ms = module_shop;
-    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_ONE), "card/DrawCardGoldOne");
-    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_GOLD_ONE), "card/DrawCardDiamondOne");
-    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_TEN), "card/DrawCardGoldTen");
-    EXPECT_STREQ(shop::DrawCardResultPanel::animTemplateFor(0), "");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_ONE), "card/DrawCardGoldOne");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_GOLD_ONE), "card/DrawCardDiamondOne");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_TEN), "card/DrawCardGoldTen");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(0), "");
     auto clipLength = [](engine::Animation* anim, const char* name) {
         auto clip = anim ? anim->getClip(name) : nullptr;
         return clip ? clip->length() : -1.0;
     };
     for (const char* path : {"card/DrawCardGoldOne", "card/DrawCardDiamondOne", "card/DrawCardGoldTen",
-                             shop::DrawCardResultPanel::kDiamondTenTemplate}) {
+                             features::shop::DrawCardResultPanel::kDiamondTenTemplate}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(engine::Templates::check(path).empty());
         engine::GameObject* go = engine::Templates::instantiate(path);
         ASSERT_NE(go, nullptr);
         const std::string p = path;
-        if (p == shop::DrawCardResultPanel::kDiamondTenTemplate) {
-            auto* movie = go->getComponent<shop::DrawDiamondTenAnim>();
+        if (p == features::shop::DrawCardResultPanel::kDiamondTenTemplate) {
+            auto* movie = go->getComponent<features::shop::DrawDiamondTenAnim>();
             ASSERT_NE(movie, nullptr);
             ASSERT_TRUE(movie->_card && movie->_crystalTemplate && movie->_particleSys && movie->_showEffect);
             auto* crystal = movie->_crystalTemplate->getComponent<engine::Animation>();
@@ -307,12 +307,12 @@ TEST(DrawAnimationTemplates, EveryDrawTypesTemplateCarriesItsAnimationAndProps) 
             EXPECT_DOUBLE_EQ(clipLength(crystal, "fall"), 1.0);
             EXPECT_EQ(movie->_crystalAnims, (std::vector<std::string>{"rise", "fall"}));
         } else if (p == "card/DrawCardGoldTen") {
-            auto* anim = go->getComponent<shop::DrawGoldTenAnim>();
+            auto* anim = go->getComponent<features::shop::DrawGoldTenAnim>();
             ASSERT_NE(anim, nullptr);
             EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "drop"), 0.5);
             EXPECT_DOUBLE_EQ(clipLength(anim->boxAnimation.get(), "open"), 0.8);
         } else {
-            auto* anim = go->getComponent<shop::DrawOneAnim>();
+            auto* anim = go->getComponent<features::shop::DrawOneAnim>();
             ASSERT_NE(anim, nullptr);
             ASSERT_TRUE(anim->_cardNodeRoot && anim->_effectShowCard && anim->_chengkaEffect);
             EXPECT_FALSE(anim->_cardNodeRoot->activeSelf());

@@ -45,11 +45,11 @@ protected:
         engine::registerEngineComponents();
         gui::registerComponents();
         assets::registerSceneItemComponents();
-        shop::registerDrawCardScene();
+        features::shop::registerDrawCardScene();
         assets::SceneItem3D::sources().imageName = [](const assets::SceneCardInfo& item) {
             return item.id == kRedHero ? std::string("heroes/draw_test_red") : std::string();
         };
-        features::installSceneItemCards();
+        features::items::installSceneItemCards();
         world.setScreenSize(kWidth, kHeight);
         scene = engine::Templates::instantiate("Scenes/main");
     }
@@ -60,7 +60,7 @@ protected:
 
     // The draw's template on the stage, as the result screens place it.
     engine::GameObject* placeDraw(const char* path) {
-        shop::DrawCardScene* stage = shop::DrawCardScene::Instance();
+        features::shop::DrawCardScene* stage = features::shop::DrawCardScene::Instance();
         EXPECT_NE(stage, nullptr);
         if (!stage) return nullptr;
         engine::GameObject* go = engine::Templates::instantiate(path, stage->_cameraParent.get());
@@ -71,7 +71,7 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += 0.05) world.step(0.05);
     }
     engine::Camera* camera() {
-        return shop::DrawCardScene::Instance()->_sceneCamera->getComponent<engine::Camera>();
+        return features::shop::DrawCardScene::Instance()->_sceneCamera->getComponent<engine::Camera>();
     }
     // Where the object's centre shows in the picture, in pixels from the bottom left.
     std::pair<int, int> pixelOf(const engine::GameObject& go) {
@@ -92,7 +92,7 @@ TEST_F(DrawStandIns, TheRevealedHeroStandsBeforeTheCameraInHerPicture) {
     ASSERT_NE(scene, nullptr);
     engine::GameObject* go = placeDraw("card/DrawCardGoldOne");
     ASSERT_NE(go, nullptr);
-    auto* anim = go->getComponent<shop::DrawOneAnim>();
+    auto* anim = go->getComponent<features::shop::DrawOneAnim>();
     anim->playSound = [](const std::string&, int) {};
     anim->setCardId(kRedHero, 4, 1, false, {});
     anim->start(false, true, false);
@@ -121,7 +121,7 @@ TEST_F(DrawStandIns, ADrawnItemStandsAsACardNamedAfterIt) {
     ASSERT_NE(scene, nullptr);
     engine::GameObject* go = placeDraw("card/DrawCardGoldOne");
     ASSERT_NE(go, nullptr);
-    auto* anim = go->getComponent<shop::DrawOneAnim>();
+    auto* anim = go->getComponent<features::shop::DrawOneAnim>();
     anim->playSound = [](const std::string&, int) {};
     anim->setCardId(40001, 1, 2, false, {});
     anim->start(false, false, false);
@@ -149,13 +149,13 @@ TEST_F(DrawStandIns, ADrawnItemStandsAsACardNamedAfterIt) {
 
 TEST_F(DrawStandIns, ADiamondTenDrawsCrystalsStandWhereTheyRise) {
     ASSERT_NE(scene, nullptr);
-    engine::GameObject* go = placeDraw(shop::DrawCardResultPanel::kDiamondTenTemplate);
+    engine::GameObject* go = placeDraw(features::shop::DrawCardResultPanel::kDiamondTenTemplate);
     ASSERT_NE(go, nullptr);
-    auto* movie = go->getComponent<shop::DrawDiamondTenAnim>();
+    auto* movie = go->getComponent<features::shop::DrawDiamondTenAnim>();
     ASSERT_NE(movie, nullptr);
     movie->playSound = [](const std::string&) {};
     movie->setHerosId(std::vector<int>(10, kRedHero));
-    movie->_camera = shop::DrawCardScene::Instance()->_sceneCamera;
+    movie->_camera = features::shop::DrawCardScene::Instance()->_sceneCamera;
     // Risen: ten crystals at their ends, nine around the tenth.
     runFor(5.5);
     ASSERT_EQ(movie->crystals().size(), 10u);

@@ -41,13 +41,13 @@ protected:
     void start(int vip = 2, bool drivenClock = false) {
         if (drivenClock) clock = std::make_unique<testkit::FakeClock>();
         buildUi();
-        shop::registerShopComponents();
-        features::registerItemsComponents();
+        features::shop::registerShopComponents();
+        features::items::registerItemsComponents();
         stubScreen("panels/MainMenuPanel");
         stubScreen("panels/GainPropPopup");
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::GoodsConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::shop::ShopSortConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::shop::GoodsConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
         app::PlayerData::Instance().roleId = kRoleId;
         gameWorld = testserver::GameWorld::create(server);
         testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);
@@ -61,7 +61,7 @@ protected:
         shopWorld = module.get();
         gameWorld->addModule(std::move(module));
         if (withSmithy) gameWorld->addModule(std::make_unique<testserver::SmithyWorld>(*gameWorld));
-        shop::installShop();
+        features::shop::installShop();
         app::PlayerData::Instance().heroPackageLimit = testserver::kHeroPackLimit;
         app::PlayerData::Instance().vipLevel = vip;
         server.awaitConnection();
@@ -76,9 +76,9 @@ protected:
             if (frame.id == id) ++n;
         return n;
     }
-    shop::ShopPopup* shopPopup() {
+    features::shop::ShopPopup* shopPopup() {
         auto* go = find(std::string(kShop).substr(0, std::string(kShop).size() - 1));
-        return go ? go->getComponent<shop::ShopPopup>() : nullptr;
+        return go ? go->getComponent<features::shop::ShopPopup>() : nullptr;
     }
 
     int startGold = 5000;

@@ -38,35 +38,35 @@ namespace {
 // two draw tabs, hero soul points on the goods tabs.
 TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
     std::vector<std::array<int, 3>> bound;  // index, kind, item
-    shop::shopServices().makeMoneyBar = [](engine::Transform*, std::array<int, 3>) {
-        return shop::ShopServices::MoneyBarRedraw([] {});
+    features::shop::shopServices().makeMoneyBar = [](engine::Transform*, std::array<int, 3>) {
+        return features::shop::ShopServices::MoneyBarRedraw([] {});
     };
-    shop::shopServices().setMoneyBarCell = [&](engine::Transform*, int index, int kind, int item) {
+    features::shop::shopServices().setMoneyBarCell = [&](engine::Transform*, int index, int kind, int item) {
         bound.push_back({index, kind, item});
     };
     struct Reset {
-        ~Reset() { shop::resetShopServices(); }
+        ~Reset() { features::shop::resetShopServices(); }
     } reset;
     start();
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
-    const int item = shop::ShopServices::kMoneyCellItem;
+    const int item = features::shop::ShopServices::kMoneyCellItem;
     ASSERT_FALSE(bound.empty());
-    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, features::shop::NORMAL_TICKET_ITEM}));
     ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwaitidle UIRoot\n"));
-    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::DIAMOND_TICKET_ITEM}));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, features::shop::DIAMOND_TICKET_ITEM}));
     ASSERT_TRUE(runScript("tap " + s + "Tabs/Normal\nwaitidle UIRoot\n"));
     EXPECT_EQ(bound.back(), (std::array<int, 3>{0, 5, 0})) << "hero soul points again";
     ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
-    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, shop::NORMAL_TICKET_ITEM}));
+    EXPECT_EQ(bound.back(), (std::array<int, 3>{0, item, features::shop::NORMAL_TICKET_ITEM}));
 }
 
 // The shipped template's tabs and buttons carry their own labels, which nothing else on the
 // draw tab covers.
 TEST_F(ShopRoad, TheTabsAndTheDrawTabsButtonsShowTheirLabels) {
     start();
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     ASSERT_TRUE(runScript("waitfor " + std::string(kShop) + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     ASSERT_NE(shopPopup(), nullptr);
     engine::GameObject& root = *shopPopup()->gameObject();
@@ -106,13 +106,13 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
         core::MsgID::SHOW_DRAW_CARD_UI, [&](int32_t, const core::BundlePtr&) { journal.push_back("shown"); });
 
     // The home's shop entry: the goods request on the normal draw tab.
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     ASSERT_NE(shopPopup(), nullptr);
-    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
+    EXPECT_EQ(shopPopup()->tabIndex(), features::shop::ShopType::NormalDrawCard);
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
-    EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
+    EXPECT_TRUE(features::shop::DrawCardInfo::Instance().isHaveFreeDraw);
     // The gold tab: its free draw and the guarantee count as VIP digits; then back.
     ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
@@ -124,7 +124,7 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
 
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\n"));
     // The ordinary single sequence runs 1.8 s; its controls come at its end.
-    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<shop::DrawCardOnePanel>();
+    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<features::shop::DrawCardOnePanel>();
     ASSERT_NE(one, nullptr);
     ASSERT_TRUE(frameUntil([&] { return one->playing(); }, 30)) << "the sequence starts with the screen";
     EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
@@ -136,22 +136,22 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
     EXPECT_EQ(find(s.substr(0, s.size() - 1)), nullptr);  // the shop closed with the scene change
     // The free draw is used: the state that follows every draw counts down again.
-    EXPECT_EQ(shop::DrawCardInfo::Instance()._normalFreeTimes, 4);
+    EXPECT_EQ(features::shop::DrawCardInfo::Instance()._normalFreeTimes, 4);
     // The diamond draw's free one is still due, so the home keeps its dot.
-    EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
+    EXPECT_TRUE(features::shop::DrawCardInfo::Instance().isHaveFreeDraw);
 
     // Back to the draw tab: a new goods request with the home as the way out.
     const int goodsBefore = requestsOf(ms::ID_SHOP_GOODS_REQ);
     ASSERT_TRUE(runScript("tap " + std::string(kOne) + "Return\nwaitfor " + s + "DrawCardRoot/BtnTen 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goodsBefore + 1);
-    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
+    EXPECT_EQ(shopPopup()->tabIndex(), features::shop::ShopType::NormalDrawCard);
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "");
     EXPECT_EQ(labelText(s + "DrawCardRoot/LeftTime/Label"), "00:10:00");
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnTen/Cost/Amount"), "×90k");
 
     // The ten draw: the result panel reveals one card every 0.3 s, then the controls.
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
-    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<shop::DrawCardTenPanel>();
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<features::shop::DrawCardTenPanel>();
     ASSERT_NE(ten, nullptr);
     EXPECT_EQ(ten->items().size(), 10u);
     EXPECT_TRUE(ten->playing());
@@ -172,7 +172,7 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
 TEST_F(ShopRoad, AGuaranteeCountOfTwelveShowsTheDigitsOneAndTwo) {
     shopSettings.diamondGuarantee = 12;
     start();
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
     auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
@@ -194,8 +194,8 @@ TEST_F(ShopRoad, ABoxWithoutItsKeyOpensTheKeysOfferWhichBuysTheKey) {
     box.mutable_props()->mutable_props_info()->set_props_num(1);
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
     *bag.Add() = box;
-    features::PackData::Instance().InitPackData(&bag);
-    features::PackDetailPopup::showDetailPopup(testserver::kSampleBoxItem, 1, 1);
+    features::items::PackData::Instance().InitPackData(&bag);
+    features::items::PackDetailPopup::showDetailPopup(testserver::kSampleBoxItem, 1, 1);
     const std::string buy = "UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/";
     ASSERT_TRUE(runScript("waitfor " + buy + "BtnOk 5\n"));
     EXPECT_EQ(requestsOf(ms::ID_PROPS_GOODS_INFO_REQ), 1);
@@ -218,12 +218,12 @@ TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
         core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [&](int32_t, const core::BundlePtr& b) {
             if (b->getValue<bool>("show")) names.emplace_back(world.time().time(), b->getValue<int>("item_id"));
         });
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 8);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnTen 5\nwaitidle UIRoot\n"));
-    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::HardDrawCard);
+    EXPECT_EQ(shopPopup()->tabIndex(), features::shop::ShopType::HardDrawCard);
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
-    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<shop::DrawCardTenPanel>();
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<features::shop::DrawCardTenPanel>();
     ASSERT_NE(ten, nullptr);
     ASSERT_TRUE(frameUntil([&] { return ten->playing(); }));
     const double began = world.time().time();
@@ -231,7 +231,7 @@ TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
     EXPECT_EQ(gameWorld->account("road")->values.at(3), 5000 - 2520);
     ASSERT_TRUE(ten->crystalReveal());
     ASSERT_NE(ten->animInstance(), nullptr);
-    auto* movie = ten->animInstance()->getComponent<shop::DrawDiamondTenAnim>();
+    auto* movie = ten->animInstance()->getComponent<features::shop::DrawDiamondTenAnim>();
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->heroIds(), (std::vector<int>{1003, 1004, 1005}));
     ASSERT_NE(ten->cardList(), nullptr);
@@ -252,7 +252,7 @@ TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
 
 TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     start();
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Goods/Item1 5\nwaitidle UIRoot\n"));
     auto* shopScreen = shopPopup();
@@ -277,9 +277,9 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
 
     // The mystical tab: a paid refresh replaces its cells only.
     ASSERT_TRUE(runScript("tap " + s + "Tabs/Mystical\nwaitidle UIRoot\ntap " + s + "RefreshRegion/BtnRefresh\nwaitidle UIRoot\n"));
-    EXPECT_EQ(shopScreen->goods(shop::ShopType::Mystical).size(), 1u);
-    EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
-    EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 4u);
+    EXPECT_EQ(shopScreen->goods(features::shop::ShopType::Mystical).size(), 1u);
+    EXPECT_EQ(shopScreen->cells(features::shop::ShopType::Mystical).size(), 1u);
+    EXPECT_EQ(shopScreen->cells(features::shop::ShopType::Normal).size(), 4u);
     EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
 }
 
@@ -289,21 +289,21 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
 TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchaseUpdatesTheCell) {
     int bars = 0;
     std::array<int, 3> barCells{};
-    shop::shopServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
+    features::shop::shopServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
         ++bars;
         barCells = cells;
-        return shop::ShopServices::MoneyBarRedraw([] {});
+        return features::shop::ShopServices::MoneyBarRedraw([] {});
     };
     struct Reset {
-        ~Reset() { shop::resetShopServices(); }
+        ~Reset() { features::shop::resetShopServices(); }
     } reset;
     start();
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 5);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 5);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Jewels/Jewel2 5\nwaitidle UIRoot\n"));
     auto* shopScreen = shopPopup();
     ASSERT_NE(shopScreen, nullptr);
-    EXPECT_EQ(shopScreen->tabIndex(), shop::ShopType::Normal);
+    EXPECT_EQ(shopScreen->tabIndex(), features::shop::ShopType::Normal);
     EXPECT_TRUE(shopScreen->isJewel());
     ASSERT_EQ(shopScreen->jewelCells().size(), 2u);
     EXPECT_EQ(shopScreen->jewelCells()[0]->JewelInfo()->jewel_props().props_info_id(), 70001);
@@ -347,20 +347,20 @@ TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchase
 // frame, and the picture follows the card when the carousel wraps it to another heroine.
 TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
     start();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "Tabs/DrawCard 5\nwaitidle UIRoot\ntap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
     frames(4);
-    auto* panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
+    auto* panel = find(s + "DrawCardRoot")->getComponent<features::shop::DrawCardPanel>();
     ASSERT_NE(panel, nullptr);
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     ASSERT_TRUE(heroes && pictures);
     for (int i = 0; i < 3; ++i) {
         auto* card = find(s + "DrawCardRoot/Heroes/Hero" + std::to_string(i + 1));
         ASSERT_NE(card, nullptr);
-        auto* item = card->getComponent<shop::DrawCardHeroItem>();
+        auto* item = card->getComponent<features::shop::DrawCardHeroItem>();
         ASSERT_NE(item, nullptr);
         const int heroId = panel->carousel().heroAt(i);
         EXPECT_EQ(item->heroId(), heroId);
@@ -384,14 +384,14 @@ TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
     }
     // A shop opened straight at the draw tab (back from a result) fills its showcase too.
     ASSERT_TRUE(runScript("tap " + s + "BtnClose\nwaitidle UIRoot\n"));
-    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwaitidle UIRoot\n"));
-    panel = find(s + "DrawCardRoot")->getComponent<shop::DrawCardPanel>();
+    panel = find(s + "DrawCardRoot")->getComponent<features::shop::DrawCardPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->carousel().ready());
     EXPECT_GT(panel->carousel().heroAt(0), 0);
     // The three loads fall on three frames: set afresh, the cards wait 0, 1 and 2 frames.
-    auto* first = find(s + "DrawCardRoot/Heroes/Hero1")->getComponent<shop::DrawCardHeroItem>();
+    auto* first = find(s + "DrawCardRoot/Heroes/Hero1")->getComponent<features::shop::DrawCardHeroItem>();
     first->setHero(panel->carousel().heroAt(0), 2);
     frames(1);
     EXPECT_EQ(first->pendingFrames(), 1);
@@ -421,7 +421,7 @@ TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
         bundle->setValue("Info", std::shared_ptr<const ms::PBMsgShopBuyCardRes>(res));
         // The first opens the result screen; the others reach it as a draw again would.
         if (&c == &cases[0]) {
-            ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
+            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath, bundle);
             ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwaitidle UIRoot\n"));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
@@ -444,7 +444,7 @@ TEST_F(ShopRoad, TheExchangePopupHandsThePickToItsCallerWithoutPrices) {
     props.set_props_id(40001);
     props.set_props_info_id(40001);
     props.set_props_num(1);
-    shop::ExchangItemPopup::open(props, 12, [&](int count) { picked.push_back(count); });
+    features::shop::ExchangItemPopup::open(props, 12, [&](int count) { picked.push_back(count); });
     const std::string x = "UIRoot/PopupCanvas/ExchangItemPopup(Clone)/offset/";
     ASSERT_TRUE(runScript("waitfor " + x + "BtnOk 5\ntap " + x + "Select/BtnAddTen\ntap " + x +
                           "Select/BtnAddTen\n"));
@@ -492,7 +492,7 @@ TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {
     start();
     ms::PBMsgShopGoodsRes res;
     res.set_tags_flag(1);
-    shop::ShopReceive::OnShopInfo(ms::ID_SHOP_GOODS_RES, std::make_shared<ms::PBMsgShopGoodsRes>(res));
+    features::shop::ShopReceive::OnShopInfo(ms::ID_SHOP_GOODS_RES, std::make_shared<ms::PBMsgShopGoodsRes>(res));
     frames(3);
     EXPECT_EQ(shopPopup(), nullptr);
     EXPECT_NE(log.text().find("shop goods reply with no goods request on its way"), std::string::npos);

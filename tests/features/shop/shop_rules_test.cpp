@@ -29,7 +29,7 @@
 namespace {
 
 namespace ms = module_shop;
-using shop::ShopType;
+using features::shop::ShopType;
 
 ms::PBShopGoodsInfo offer(int goodsId, int type, int id, int priceKind = 1, int price = 10) {
     ms::PBShopGoodsInfo g;
@@ -50,7 +50,7 @@ std::vector<int> ids(const std::vector<ms::PBShopGoodsInfo>& goods) {
 }
 
 TEST(ShopSort, NormalOrderByPlaceWithMissingRowsLastAndTiesByGoodsId) {
-    shop::ShopLookups l;
+    features::shop::ShopLookups l;
     std::map<int, int> pos{{500, 2}, {501, 1}, {502, 2}};
     l.itemPos = [&](int id) -> std::optional<int> {
         auto it = pos.find(id);
@@ -59,25 +59,25 @@ TEST(ShopSort, NormalOrderByPlaceWithMissingRowsLastAndTiesByGoodsId) {
     // A hero is keyed by its hero id, everything else by its item id.
     std::vector<ms::PBShopGoodsInfo> goods{offer(7, 2, 999), offer(6, 2, 502), offer(5, 4, 500),
                                            offer(4, 2, 501), offer(3, 2, 998)};
-    shop::sortNormalBySortConfig(goods, l);
+    features::shop::sortNormalBySortConfig(goods, l);
     EXPECT_EQ(ids(goods), (std::vector<int>{4, 5, 6, 3, 7}));
 }
 
 TEST(ShopSort, MysticalOrderOverHeroesSoulsFragmentsAndItems) {
-    shop::ShopLookups l;
-    l.color = [](int type, int id) { return type == shop::kPropsHero ? 5 : (id == 40002 ? 3 : 2); };
+    features::shop::ShopLookups l;
+    l.color = [](int type, int id) { return type == features::shop::kPropsHero ? 5 : (id == 40002 ? 3 : 2); };
     l.fragmentItem = [](int fragment) { return fragment == 50001 ? 60001 : -1; };
     std::vector<ms::PBShopGoodsInfo> goods{
         offer(1, 2, 40001, 2, 100),       // colour 2, silver
         offer(2, 2, 40001, 1, 100),       // colour 2, numerical kind 1 before 2
-        offer(3, shop::kPropsHero, 1003), // colour 5 first
+        offer(3, features::shop::kPropsHero, 1003), // colour 5 first
         offer(4, 2, 40002, 2, 50),        // colour 3
-        offer(5, shop::kPropsFragment, 50001, 2, 100),  // colour 2, identity 60001
-        offer(6, shop::kPropsFragment, 50009, 2, 100),  // no fragment record: identity -1
+        offer(5, features::shop::kPropsFragment, 50001, 2, 100),  // colour 2, identity 60001
+        offer(6, features::shop::kPropsFragment, 50009, 2, 100),  // no fragment record: identity -1
         offer(8, 2, 40001, 2, 100),       // equal to goods 1 on every key: goods id decides
         offer(7, 2, 40001, 2, 300),       // higher price first
     };
-    shop::sortMysticalByColor(goods, l);
+    features::shop::sortMysticalByColor(goods, l);
     EXPECT_EQ(ids(goods), (std::vector<int>{3, 4, 2, 7, 5, 1, 8, 6}));
 }
 
@@ -91,11 +91,11 @@ TEST(ShopTabs, OpeningTabFromTheReply) {
                           Case{2, ShopType::Mystical, false}, Case{5, ShopType::Normal, true},
                           Case{7, ShopType::NormalDrawCard, false},
                           Case{8, ShopType::HardDrawCard, false}, Case{42, ShopType::Normal, false}}) {
-        const shop::OpeningTab t = shop::openingTab(c.flag);
+        const features::shop::OpeningTab t = features::shop::openingTab(c.flag);
         EXPECT_EQ(t.tab, c.tab) << c.flag;
         EXPECT_EQ(t.jewel, c.jewel) << c.flag;
     }
-    EXPECT_STREQ(shop::shopTypeName(ShopType::Mystical), "Mystical");
+    EXPECT_STREQ(features::shop::shopTypeName(ShopType::Mystical), "Mystical");
 }
 
 TEST(ShopBuy, CountStepStaysWithinTheLimitAndNinetyNine) {
@@ -105,7 +105,7 @@ TEST(ShopBuy, CountStepStaysWithinTheLimitAndNinetyNine) {
     for (const Case& c : {Case{0, 1, 1, 1}, Case{1, 1, 1, 1}, Case{95, 10, 200, 99},
                           Case{3, -10, 50, 1}, Case{98, 1, 99999, 99}, Case{4, 10, 7, 7},
                           Case{5, -1, 7, 4}}) {
-        EXPECT_EQ(shop::stepCount(c.current, c.delta, c.maxNum), c.expected)
+        EXPECT_EQ(features::shop::stepCount(c.current, c.delta, c.maxNum), c.expected)
             << c.current << " " << c.delta << " " << c.maxNum;
     }
 }
@@ -113,10 +113,10 @@ TEST(ShopBuy, CountStepStaysWithinTheLimitAndNinetyNine) {
 TEST(ShopBuy, TieredTotalCountsEarlierPurchasesAndFallsBackToTheUnitPrice) {
     // Tiers SaleNum 1 → 10 and 4 → 20; two earlier purchases; buying three costs 10 + 20 + 20.
     auto tiers = [](int goodsId, int k) { return goodsId != 7 ? 0 : (k >= 4 ? 20 : (k >= 1 ? 10 : 0)); };
-    EXPECT_EQ(shop::totalPrice(7, 2, 3, 99, tiers), 50);
-    EXPECT_EQ(shop::totalPrice(8, 0, 3, 15, tiers), 45);  // not in the table
+    EXPECT_EQ(features::shop::totalPrice(7, 2, 3, 99, tiers), 50);
+    EXPECT_EQ(features::shop::totalPrice(8, 0, 3, 15, tiers), 45);  // not in the table
     // 99 purchases at a large price do not overflow.
-    EXPECT_EQ(shop::totalPrice(8, 0, 99, INT_MAX, tiers), int64_t(99) * INT_MAX);
+    EXPECT_EQ(features::shop::totalPrice(8, 0, 99, INT_MAX, tiers), int64_t(99) * INT_MAX);
 }
 
 ms::PBMsgShopBuyCardRes drawReply(int type, const std::vector<std::array<int, 3>>& entries) {
@@ -136,9 +136,9 @@ ms::PBMsgShopBuyCardRes drawReply(int type, const std::vector<std::array<int, 3>
 
 TEST(DrawResults, TenResultSplitsHeroesHidesCurrenciesAndStopsAtTen) {
     auto res = drawReply(ms::SHOP_CARD_GOLD_TEN, {{2, 40001, 3}, {4, 1003, 3}, {1, 3, 500},
-                                                  {1, 12, 40}, {2, shop::kInvalidTenItem, 1},
+                                                  {1, 12, 40}, {2, features::shop::kInvalidTenItem, 1},
                                                   {17, 9001, 1}, {4, 1004, 9}});
-    const auto items = shop::tenResults(res);
+    const auto items = features::shop::tenResults(res);
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0].itemNum, 3);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(items[i].itemId, 1003);
@@ -147,29 +147,29 @@ TEST(DrawResults, TenResultSplitsHeroesHidesCurrenciesAndStopsAtTen) {
     EXPECT_EQ(items[5].itemId, 9001);
     EXPECT_EQ(items[9].itemId, 1004);
     // An ordinary ten result shows item 21402.
-    auto ordinary = drawReply(ms::SHOP_CARD_SILVER_TEN, {{2, shop::kInvalidTenItem, 1}});
-    EXPECT_EQ(shop::tenResults(ordinary).size(), 1u);
-    EXPECT_TRUE(shop::tenResults(drawReply(ms::SHOP_CARD_SILVER_TEN, {})).empty());
-    EXPECT_FLOAT_EQ(shop::tenResultPos(4).x, 410);
-    EXPECT_FLOAT_EQ(shop::tenResultPos(5).x, -70);
-    EXPECT_FLOAT_EQ(shop::tenResultPos(5).y, -130);
+    auto ordinary = drawReply(ms::SHOP_CARD_SILVER_TEN, {{2, features::shop::kInvalidTenItem, 1}});
+    EXPECT_EQ(features::shop::tenResults(ordinary).size(), 1u);
+    EXPECT_TRUE(features::shop::tenResults(drawReply(ms::SHOP_CARD_SILVER_TEN, {})).empty());
+    EXPECT_FLOAT_EQ(features::shop::tenResultPos(4).x, 410);
+    EXPECT_FLOAT_EQ(features::shop::tenResultPos(5).x, -70);
+    EXPECT_FLOAT_EQ(features::shop::tenResultPos(5).y, -130);
 }
 
 TEST(DrawResults, SingleResultPassesOverHiddenCurrencies) {
     auto res = drawReply(ms::SHOP_CARD_SILVER_ONE, {{1, 2, 100}, {4, 1003, 1}});
     res.mutable_real_drop_list()->mutable_props_list(1)->set_props_type(5);
     res.mutable_real_drop_list()->mutable_props_list(1)->set_props_num(10);
-    shop::CommonItem drawn, granted;
-    ASSERT_TRUE(shop::singleResult(res, drawn, granted));
+    features::shop::CommonItem drawn, granted;
+    ASSERT_TRUE(features::shop::singleResult(res, drawn, granted));
     EXPECT_EQ(drawn.itemId, 1003);
     EXPECT_TRUE(drawn.isHeroCard());
     EXPECT_EQ(granted.itemType, 5);
     EXPECT_EQ(granted.itemNum, 10);
-    EXPECT_FALSE(shop::singleResult(drawReply(1, {{1, 3, 5}}), drawn, granted));
+    EXPECT_FALSE(features::shop::singleResult(drawReply(1, {{1, 3, 5}}), drawn, granted));
 }
 
 TEST(DrawCarousel, ThreeCardsShowConsecutiveHeroesAndWrapBothWays) {
-    shop::DrawCarousel c;
+    features::shop::DrawCarousel c;
     c.initHeroList({11, 12, 13, 14, 15});
     EXPECT_EQ((std::vector<int>{c.heroAt(0), c.heroAt(1), c.heroAt(2)}), (std::vector<int>{12, 13, 14}));
     c.takeChanged();
@@ -188,11 +188,11 @@ TEST(DrawCarousel, ThreeCardsShowConsecutiveHeroesAndWrapBothWays) {
 
 TEST(DrawCarousel, AShortListLogsAndStillFillsTheCards) {
     engine::LogCapture log;
-    shop::DrawCarousel c;
+    features::shop::DrawCarousel c;
     EXPECT_FALSE(c.initHeroList({21, 22}));
     EXPECT_NE(log.text().find("hero id is too small!!!!"), std::string::npos);
     EXPECT_EQ((std::vector<int>{c.heroAt(0), c.heroAt(1), c.heroAt(2)}), (std::vector<int>{22, 21, 22}));
-    shop::DrawCarousel empty;
+    features::shop::DrawCarousel empty;
     empty.initHeroList({});
     empty.moveCard(1000);
     EXPECT_FALSE(empty.ready());
@@ -201,18 +201,18 @@ TEST(DrawCarousel, AShortListLogsAndStillFillsTheCards) {
 }
 
 TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {
-    EXPECT_EQ(shop::DrawCardPanel::countdownText(25 * 3600 + 61), "25:01:01");
-    EXPECT_EQ(shop::DrawCardPanel::countdownText(-5), "00:00:00");
-    EXPECT_EQ(shop::DrawCardPanel::countdownText(120 * 3600), "120:00:00");
+    EXPECT_EQ(features::shop::DrawCardPanel::countdownText(25 * 3600 + 61), "25:01:01");
+    EXPECT_EQ(features::shop::DrawCardPanel::countdownText(-5), "00:00:00");
+    EXPECT_EQ(features::shop::DrawCardPanel::countdownText(120 * 3600), "120:00:00");
     core::LanguageUtil::clearInstance();  // a text table of its own, whatever ran before
     core::LanguageUtil::Init("Gift_Wan = W\n");
-    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10000), "10000");
-    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10001), "1W");
-    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(25999), "2W");
-    EXPECT_TRUE(shop::DrawCardUtil::heroPackageFits(1, 100, 100));
-    EXPECT_FALSE(shop::DrawCardUtil::heroPackageFits(10, 100, 100));
-    EXPECT_TRUE(shop::DrawCardUtil::heroPackageFits(10, 91, 100));
-    EXPECT_FALSE(shop::DrawCardUtil::heroPackageFits(10, 92, 100));
+    EXPECT_EQ(features::shop::DrawCardUtil::getShowNumber(10000), "10000");
+    EXPECT_EQ(features::shop::DrawCardUtil::getShowNumber(10001), "1W");
+    EXPECT_EQ(features::shop::DrawCardUtil::getShowNumber(25999), "2W");
+    EXPECT_TRUE(features::shop::DrawCardUtil::heroPackageFits(1, 100, 100));
+    EXPECT_FALSE(features::shop::DrawCardUtil::heroPackageFits(10, 100, 100));
+    EXPECT_TRUE(features::shop::DrawCardUtil::heroPackageFits(10, 91, 100));
+    EXPECT_FALSE(features::shop::DrawCardUtil::heroPackageFits(10, 92, 100));
     engine::resetAllServices();
 }
 
@@ -221,15 +221,15 @@ TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {
 namespace {
 
 TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
-    shop::AnimQueue queue;
+    features::shop::AnimQueue queue;
     std::vector<std::string> journal;
     double now = 0;
     auto add = [&](const std::string& name, double delay, double duration = -1) {
-        auto unit = std::make_shared<shop::BaseAnimUint>();
+        auto unit = std::make_shared<features::shop::BaseAnimUint>();
         unit->delay = delay;
         unit->duration = duration;
-        unit->onBegin = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " " + name); };
-        unit->onEnd = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " end " + name); };
+        unit->onBegin = [&, name](features::shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " " + name); };
+        unit->onEnd = [&, name](features::shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " end " + name); };
         queue.AddAnim(unit);
     };
     add("a", 0);
@@ -261,10 +261,10 @@ namespace {
 
 // The ten sequence on a driven clock: one hero card and nine other cards.
 TEST(DrawResults, EvolutionSpritesWriteThePlusThenEachDigit) {
-    EXPECT_TRUE(shop::evolutionSprites(0).empty());
-    EXPECT_TRUE(shop::evolutionSprites(-2).empty());
-    EXPECT_EQ(shop::evolutionSprites(3), (std::vector<std::string>{"txt_+", "txt_3"}));
-    EXPECT_EQ(shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
+    EXPECT_TRUE(features::shop::evolutionSprites(0).empty());
+    EXPECT_TRUE(features::shop::evolutionSprites(-2).empty());
+    EXPECT_EQ(features::shop::evolutionSprites(3), (std::vector<std::string>{"txt_+", "txt_3"}));
+    EXPECT_EQ(features::shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
 }
 
 TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
@@ -280,7 +280,7 @@ TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
         {true, false, true, 4.5, {"audio/sound/ck_zuanshi1"}},
     };
     for (const Case& c : cases) {
-        shop::DrawOneAnim anim;
+        features::shop::DrawOneAnim anim;
         std::vector<std::string> sounds;
         anim.playSound = [&](const std::string& path, int) { sounds.push_back(path); };
         double now = 0, ended = -1;
@@ -306,7 +306,7 @@ TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
 }
 
 TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) {
-    shop::DrawGoldTenAnim anim;
+    features::shop::DrawGoldTenAnim anim;
     double now = 0;
     struct Event {
         double at;
@@ -328,7 +328,7 @@ TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) 
     subs += bus.subscribe(core::MsgID::SHOW_DRAW_CARD_UI,
                           [&](int32_t, const core::BundlePtr&) { events.push_back({now, "end"}); });
 
-    std::vector<shop::CommonItem> items = {{1003, 4, 1}};
+    std::vector<features::shop::CommonItem> items = {{1003, 4, 1}};
     for (int i = 0; i < 9; ++i) items.push_back({40001 + i, 2, 1});
     anim.setHerosId(items);
     for (int frame = 0; frame < 400 && !anim.finished(); ++frame) {
@@ -369,12 +369,12 @@ TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) 
 
     // Nothing to show: nothing starts and nothing is posted; the caller ends its own wait.
     events.clear();
-    shop::DrawGoldTenAnim empty;
+    features::shop::DrawGoldTenAnim empty;
     empty.playSound = anim.playSound;
     empty.setHerosId({});
     for (int frame = 0; frame < 100; ++frame) empty.stepSequence(0.05);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(shop::DrawGoldOneOfTenAnim::itemSoundId(10), 8043);
+    EXPECT_EQ(features::shop::DrawGoldOneOfTenAnim::itemSoundId(10), 8043);
     engine::resetAllServices();
 }
 
@@ -389,11 +389,11 @@ TEST(MutualMovie, StepsFireOnceAtTheirDelaysAndAShownTargetWaitsHidden) {
     auto* host = engine::GameObject::create("Movie");
     auto* crystal = engine::GameObject::create("Crystal", host);
     auto* box = engine::GameObject::create("Box", host);
-    auto* movie = host->addComponent<shop::MutualMovie>();
+    auto* movie = host->addComponent<features::shop::MutualMovie>();
     std::vector<std::string> sounds;
-    auto step = [&](shop::ProcessInfo::ProcessType type, double delay, engine::GameObject* target,
+    auto step = [&](features::shop::ProcessInfo::ProcessType type, double delay, engine::GameObject* target,
                     std::string param = {}) {
-        shop::ProcessInfo p;
+        features::shop::ProcessInfo p;
         p._type = type;
         p._delay = delay;
         p._objTarget = engine::Ref<engine::GameObject>(target);
@@ -401,7 +401,7 @@ TEST(MutualMovie, StepsFireOnceAtTheirDelaysAndAShownTargetWaitsHidden) {
         p.playSound = [&sounds](const std::string& path) { sounds.push_back(path); };
         movie->_animations.push_back(p);
     };
-    using T = shop::ProcessInfo::ProcessType;
+    using T = features::shop::ProcessInfo::ProcessType;
     step(T::EActivePlay, 0.5, crystal);
     step(T::ESound, 1.0, nullptr, "audio/sound/ck_zuanshi10_hit");
     step(T::ESound, 1.0, nullptr);

@@ -23,7 +23,7 @@ class SmithyRoad : public ShopRoad {
 protected:
     void open() {
         withSmithy = true;
-        features::installHeroHandlers();  // the hero notices of a melt and a rebirth
+        features::heroes::installHeroHandlers();  // the hero notices of a melt and a rebirth
         app::installSessionHandlers();    // the role values they change
         start();
         // What the login would have brought: the account's heroes and its team, as the server
@@ -42,14 +42,14 @@ protected:
             m->set_team_pos(seat.teamPos);
             m->set_pack_pos(seat.packPos);
         }
-        player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
-        shop::CacheSmithData::clearInstance();
-        ui::PanelManager::Instance().ChangePanel(shop::SmithyPanel::kPath);
+        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
+        features::shop::CacheSmithData::clearInstance();
+        ui::PanelManager::Instance().ChangePanel(features::shop::SmithyPanel::kPath);
         ASSERT_TRUE(runScript("waitfor " + std::string(kSmithy) + "PageMelt/Melt 5\nwaitidle UIRoot\n"));
-        panel = find(std::string(kSmithy).substr(0, std::string(kSmithy).size() - 1))->getComponent<shop::SmithyPanel>();
+        panel = find(std::string(kSmithy).substr(0, std::string(kSmithy).size() - 1))->getComponent<features::shop::SmithyPanel>();
         ASSERT_NE(panel, nullptr);
     }
-    void TearDown() override { shop::CacheSmithData::clearInstance(); }
+    void TearDown() override { features::shop::CacheSmithData::clearInstance(); }
     // Taps OK on the alert on show.
     bool confirm() {
         if (!frameUntil([] { return ui::PanelManager::Instance().AlertExist(); }, 60)) return false;
@@ -69,15 +69,15 @@ protected:
         return 0;
     }
 
-    shop::SmithyPanel* panel = nullptr;
+    features::shop::SmithyPanel* panel = nullptr;
 };
 
 TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
     open();
     const std::string s = kSmithy;
     // Rebirth of the level-6 heroine at pack position 3: asked first, then paid.
-    panel->SetTabIndex(shop::SmithyPanel::TabIndex::Rebirth);
-    shop::CacheSmithData::Instance().SetValueToList({3});
+    panel->SetTabIndex(features::shop::SmithyPanel::TabIndex::Rebirth);
+    features::shop::CacheSmithData::Instance().SetValueToList({3});
     core::MsgManager::Instance().SendMsg(core::MsgID::SMITHY_REFRESH_SOLT_UI);
     ASSERT_EQ(panel->rebirthSlot()->propPos(), 3);
     ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + s + "PageRebirth/Rebirth\n"));
@@ -90,9 +90,9 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
 
     // Melt: the auto-selection takes the three spare heroines (the team's two stay out); one is
     // of quality 4, so the melt asks first; the mask skips the animation.
-    panel->SetTabIndex(shop::SmithyPanel::TabIndex::Melt);
+    panel->SetTabIndex(features::shop::SmithyPanel::TabIndex::Melt);
     ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + s + "PageMelt/meltBtnRoot/AddHero\nwaitidle UIRoot\n"));
-    EXPECT_EQ(shop::CacheSmithData::Instance().TempList().size(), 3u);
+    EXPECT_EQ(features::shop::CacheSmithData::Instance().TempList().size(), 3u);
     ASSERT_TRUE(runScript("tap " + s + "PageMelt/Melt\n"));
     ASSERT_TRUE(confirm());
     ASSERT_TRUE(frameUntil([&] { return gameWorld->account("road")->heroes.size() == 2u; }, 100));
@@ -103,23 +103,23 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
     // The mask is tapped while the effect plays, once its fire has been lit.
     ASSERT_TRUE(frameUntil([&] { return panel->fireCopy() != nullptr; }, 100));
     ASSERT_TRUE(runScript("tap " + s + "Mask\nwaitidle UIRoot\n"));
-    EXPECT_TRUE(shop::CacheSmithData::Instance().TempList().empty());
+    EXPECT_TRUE(features::shop::CacheSmithData::Instance().TempList().empty());
     EXPECT_EQ(app::PlayerData::Instance().heroPackage.count(3), 0u);
 }
 
 TEST_F(SmithyRoad, TheServerRefusesATeamHeroineAndALowRebirthAndTheScreenStaysUsable) {
     open();
     // The team's heroine is never a candidate; sent anyway, the server refuses it.
-    shop::CacheSmithData::Instance().setType(shop::CacheSmithData::SmithType::MeltHero);
-    shop::CacheSmithData::Instance().SetValueToList({1});
-    ASSERT_TRUE(shop::CacheSmithData::Instance().OnClickMelt());
+    features::shop::CacheSmithData::Instance().setType(features::shop::CacheSmithData::SmithType::MeltHero);
+    features::shop::CacheSmithData::Instance().SetValueToList({1});
+    ASSERT_TRUE(features::shop::CacheSmithData::Instance().OnClickMelt());
     ASSERT_TRUE(frameUntil([&] { return log.text().find("error code from server : -10313") != std::string::npos; }, 100));
     EXPECT_EQ(gameWorld->account("road")->heroes.size(), 5u);
     // The refusal released the melt guard: a rebirth of the level-3 heroine goes out and is
     // refused in turn.
-    shop::CacheSmithData::Instance().setType(shop::CacheSmithData::SmithType::Rebirth);
-    shop::CacheSmithData::Instance().SetValueToList({4});
-    ASSERT_TRUE(shop::CacheSmithData::Instance().OnClickMelt());
+    features::shop::CacheSmithData::Instance().setType(features::shop::CacheSmithData::SmithType::Rebirth);
+    features::shop::CacheSmithData::Instance().SetValueToList({4});
+    ASSERT_TRUE(features::shop::CacheSmithData::Instance().OnClickMelt());
     ASSERT_TRUE(frameUntil([&] { return log.text().find("error code from server : -10026") != std::string::npos; }, 100));
     EXPECT_EQ(serverLevel(4), 3);
     EXPECT_EQ(gameWorld->account("road")->values.at(3), 5000);

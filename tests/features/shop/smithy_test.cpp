@@ -47,8 +47,8 @@ namespace {
 
 namespace mh = module_hero;
 namespace ms = module_shop;
-using shop::CacheSmithData;
-using Type = shop::CacheSmithData::SmithType;
+using features::shop::CacheSmithData;
+using Type = features::shop::CacheSmithData::SmithType;
 
 class SmithyTest : public herowidgetstest::PopupTest {
 protected:
@@ -91,11 +91,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
         load();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::SoulConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
         CacheSmithData::clearInstance();
-        shop::installShop();
+        features::shop::installShop();
         server.awaitConnection();
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
@@ -187,12 +187,12 @@ TEST_F(SmithyTest, HeroCandidatesLeaveOutTeamsAndProtectedAndSortByAptitudeThenL
     auto* m = team.add_hero_team();
     m->set_team_pos(0);
     m->set_pack_pos(1);
-    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     mh::PBHeroSupportTeamList support;
     auto* s = support.add_support_team();
     s->set_team_pos(0);
     s->set_pack_pos(5);
-    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
 
     CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
     // 3 and 8 tie on aptitude and level: package order. 7 has no hero record: last.
@@ -273,7 +273,7 @@ TEST_F(SmithyTest, SetTypeEmptiesTheSelectionAndLimitsFollowTheMode) {
 
 TEST_F(SmithyTest, TheFeaturesLayerResetDropsTheSmithyModel) {
     CacheSmithData::Instance().setType(Type::MeltGem);
-    features::services().reset();
+    features::base::services().reset();
     EXPECT_FALSE(CacheSmithData::isInstance());
     EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltHero);
 }
@@ -379,25 +379,25 @@ TEST_F(SmithyTest, PreviewReplyReplacesThePreview) {
 }
 
 TEST_F(SmithyTest, AServerShopTypeMapsToItsBuyTab) {
-    using shop::ShopType;
+    using features::shop::ShopType;
     struct Case {
         int server;
         std::optional<ShopType> tab;
     } cases[] = {{1, ShopType::Normal}, {2, ShopType::Mystical}, {3, ShopType::Arena},
                  {4, ShopType::Guild},  {8, ShopType::Kungfu},   {9, ShopType::Gem},
                  {10, ShopType::Pet},   {5, std::nullopt},       {0, std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(shop::tabOfServerShopType(c.server), c.tab) << c.server;
+    for (const Case& c : cases) EXPECT_EQ(features::shop::tabOfServerShopType(c.server), c.tab) << c.server;
 }
 
 TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {
-    shop::registerShopComponents();
+    features::shop::registerShopComponents();
     struct Case {
         bool asked;
         int shopType, limit, bought;
         bool opens;
     } cases[] = {{true, 9, 5, 2, true}, {false, 9, 5, 2, false}, {true, 9, 3, 3, false}, {true, 5, 5, 0, false}};
     for (const Case& c : cases) {
-        if (c.asked) shop::ShopRequests::ShopGetGoodsInfoByInfoId(50001, c.shopType);
+        if (c.asked) features::shop::ShopRequests::ShopGetGoodsInfoByInfoId(50001, c.shopType);
         ms::PBMsgPropsGoodsInfoRes res;
         res.set_shop_type(c.shopType);
         res.mutable_shop_goods()->set_goods_id(7);
@@ -407,7 +407,7 @@ TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {
         frames(3);
         EXPECT_EQ(manager().CheckPanelBase("panels/ShopBuyItemPopup") != nullptr, c.opens) << c.shopType << " " << c.asked;
         manager().ClosePopup("panels/ShopBuyItemPopup");
-        shop::ShopEntry::Instance().end();
+        features::shop::ShopEntry::Instance().end();
         frames(2);
     }
 }
@@ -438,7 +438,7 @@ TEST_F(SmithyTest, BulkSaleShowsTheSilverAndPostsItsNotice) {
 
 TEST_F(SmithyTest, AuctionRequestsGoOutAsTheServerReadsThemAndRepliesPostTheirNotices) {
     namespace ma = module_auction;
-    using shop::AuctionRequests;
+    using features::shop::AuctionRequests;
     EXPECT_FALSE(AuctionRequests::GetAuctionList({1}, 4, 1, true));  // no such sort kind
     ASSERT_TRUE(AuctionRequests::GetAuctionList({20001, 40002}, ma::EM_AH_COUNT, 3, true));
     ASSERT_TRUE(AuctionRequests::GetAuctionMySelfList());
@@ -549,14 +549,14 @@ TEST_F(SmithyTest, BagPurchaseInformationWithoutAPriceOpensNoAlert) {
 
 namespace {
 
-using shop::SmithyPanel;
+using features::shop::SmithyPanel;
 
 class SmithyScreenTest : public SmithyTest {
 protected:
     void SetUp() override {
         SmithyTest::SetUp();
         if (HasFatalFailure()) return;
-        shop::registerShopComponents();
+        features::shop::registerShopComponents();
         addHeroes({hero(1, 2001, 1), hero(2, 2002, 1), hero(3, 2003, 1), hero(4, 2002, 2), hero(5, 2004, 6)});
     }
     template <typename T>
@@ -581,9 +581,9 @@ protected:
         }
         return found;
     }
-    shop::ItemSelectPopup* selectPopup() {
+    features::shop::ItemSelectPopup* selectPopup() {
         frames(4);
-        return findComponent<shop::ItemSelectPopup>("ItemSelectPopup");
+        return findComponent<features::shop::ItemSelectPopup>("ItemSelectPopup");
     }
     static std::vector<int> slotPositions(SmithyPanel& panel) {
         std::vector<int> out;
@@ -602,7 +602,7 @@ TEST(SmithyLayout, TabsSpreadAroundTheCentreAndCountsInTenThousands) {
     const std::pair<int, const char*> counts[] = {{9999, "9999"}, {10000, "1w"},   {12000, "1.2w"},
                                                   {12345, "1.23w"}, {10500, "1.05w"}, {120000, "12w"},
                                                   {15000, "1.5w"}};
-    for (auto [n, t] : counts) EXPECT_EQ(shop::SmithPreviewItem::countText(n), t) << n;
+    for (auto [n, t] : counts) EXPECT_EQ(features::shop::SmithPreviewItem::countText(n), t) << n;
     using T = CacheSmithData::SmithType;
     EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltSoul), SmithyPanel::TabIndex::Melt);
     EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltPetSoul), SmithyPanel::TabIndex::Melt);
@@ -701,7 +701,7 @@ TEST_F(SmithyScreenTest, TheSelectionPopupSwitchesKindsOnlyInItsOwnStateUntilCon
     CacheSmithData::Instance().SetValueToList({1, 2});
     core::MsgManager::Instance().SendMsg(core::MsgID::SMITHY_REFRESH_SOLT_UI);
     ASSERT_TRUE(tapAt(*panel->slot(0)->gameObject(), ""));
-    shop::ItemSelectPopup* popup = selectPopup();
+    features::shop::ItemSelectPopup* popup = selectPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->heroItems().size(), 5u) << "proto " << bool(popup->_heroProto) << " candidates "
                                              << CacheSmithData::Instance().CanMeltHeros().size() << " mode "
@@ -743,7 +743,7 @@ TEST_F(SmithyScreenTest, TheSelectionLimitIsSixAndOneForARebirth) {
     SmithyPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(tapAt(*panel->slot(0)->gameObject(), ""));
-    shop::ItemSelectPopup* popup = selectPopup();
+    features::shop::ItemSelectPopup* popup = selectPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_GE(popup->heroItems().size(), 7u);
     for (int i = 0; i < 7; ++i) popup->ClickItem(Type::MeltHero, *popup->heroItems()[i]);
@@ -787,31 +787,31 @@ mj::PBJewelInfo jewel(int propsId, int limit, int bought, int unlock, int vip = 
 
 class JewelShopTest : public SmithyScreenTest {
 protected:
-    shop::JewelShopPopup* open(const std::vector<mj::PBJewelInfo>& offers) {
+    features::shop::JewelShopPopup* open(const std::vector<mj::PBJewelInfo>& offers) {
         auto res = std::make_shared<mj::PBMsgJewelShopRes>();
         for (const auto& o : offers) *res->mutable_jewel_list()->add_shop_jewel() = o;
         auto bundle = core::Bundle::create();
         bundle->setValue("res", std::shared_ptr<const mj::PBMsgJewelShopRes>(res));
-        manager().ShowPopup(shop::JewelShopPopup::kPath, bundle);
+        manager().ShowPopup(features::shop::JewelShopPopup::kPath, bundle);
         frames(4);
-        return findComponent<shop::JewelShopPopup>("JewelShopPopup");
+        return findComponent<features::shop::JewelShopPopup>("JewelShopPopup");
     }
 };
 
 TEST_F(JewelShopTest, LimitsLocksAndWhatAClickLeadsTo) {
-    shop::JewelShopPopup* popup =
+    features::shop::JewelShopPopup* popup =
         open({jewel(1, -1, 4, 1), jewel(2, 0, 0, 0, 7), jewel(3, 2, 2, 1), jewel(4, 5, 1, 1)});
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->items().size(), 4u);
     auto lockShown = [&](int i) { return popup->items()[i]->m_soldOut->gameObject()->activeSelf(); };
-    EXPECT_EQ(shop::jewelLeft(*popup->items()[0]->JewelInfo()), 9999);
+    EXPECT_EQ(features::shop::jewelLeft(*popup->items()[0]->JewelInfo()), 9999);
     EXPECT_FALSE(lockShown(0));
     // Locked with no limit left: the lock text with its VIP level.
     EXPECT_TRUE(lockShown(1));
     EXPECT_EQ(popup->items()[1]->m_soldOut->text(), "VIP 7");
     // Unlocked but bought up: never the lock text, and a click asks for the VIP offer.
     EXPECT_FALSE(lockShown(2));
-    EXPECT_FALSE(shop::jewelBuyable(*popup->items()[2]->JewelInfo()));
+    EXPECT_FALSE(features::shop::jewelBuyable(*popup->items()[2]->JewelInfo()));
     EXPECT_EQ(popup->items()[3]->m_textLevel->text(), "+3");
     EXPECT_EQ(popup->items()[3]->m_textPrice->text(), "80");
 
@@ -833,10 +833,10 @@ public:
 };
 
 TEST_F(JewelShopTest, CellsForwardPressesAndDragsToTheListAndStopWhenDisabled) {
-    shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
+    features::shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->items().size(), 2u);
-    shop::JewelShopItem& cell = *popup->items()[1];
+    features::shop::JewelShopItem& cell = *popup->items()[1];
     // The shipped popup forwards to its scrolling list.
     ASSERT_NE(cell.dragObject(), nullptr);
     EXPECT_EQ(cell.dragObject()->name(), "Scroll");
@@ -854,7 +854,7 @@ TEST_F(JewelShopTest, CellsForwardPressesAndDragsToTheListAndStopWhenDisabled) {
 }
 
 TEST_F(JewelShopTest, APurchaseReplyUpdatesItsCellAndShowsTheGains) {
-    shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
+    features::shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
     ASSERT_NE(popup, nullptr);
     auto post = [](const mj::PBJewelInfo& info) {
         auto res = std::make_shared<mj::PBMsgJewelBuyRes>();
@@ -910,8 +910,8 @@ std::vector<int> goodsIds(const std::vector<ms::PBShopGoodsInfo>& goods) {
 
 class CurrencyShopTest : public SmithyScreenTest {
 protected:
-    shop::ArenaShopPopup* openShop(int shopType, int refreshCurrency, bool asked = true) {
-        if (asked) shop::ShopRequests::currencyShopGoods(shopType);
+    features::shop::ArenaShopPopup* openShop(int shopType, int refreshCurrency, bool asked = true) {
+        if (asked) features::shop::ShopRequests::currencyShopGoods(shopType);
         ms::PBMsgArenaShopGoodsRes res;
         res.set_shop_type(static_cast<ms::eShopType>(shopType));
         *res.mutable_arena_goods()->add_shop_goods() = good(1, 50002, 1, 10);
@@ -923,21 +923,21 @@ protected:
         price->set_props_num(20);
         reply(ms::ID_ARENA_SHOP_GOODS_RES, res);
         frames(3);
-        return findComponent<shop::ArenaShopPopup>("ArenaShopPopup");
+        return findComponent<features::shop::ArenaShopPopup>("ArenaShopPopup");
     }
 };
 
 TEST_F(CurrencyShopTest, GoodsSortByColourThenPriceKindThenPriceThenGoodsId) {
     std::vector<ms::PBShopGoodsInfo> goods{good(1, 50002, 1, 10), good(2, 50001, 2, 10), good(3, 50001, 1, 10),
                                            good(4, 50001, 1, 50), good(5, 99999, 1, 10), good(6, 50001, 1, 10)};
-    shop::sortCurrencyGoods(goods);
+    features::shop::sortCurrencyGoods(goods);
     // Colour 3 (50001) first: kind 1 before 2, dearer first, then the higher goods id; colour 2
     // (50002); no record (colour 0) last.
     EXPECT_EQ(goodsIds(goods), (std::vector<int>{4, 6, 3, 2, 1, 5}));
 }
 
 TEST_F(CurrencyShopTest, TheGemShopOpensFromItsRequestAndLeadsIntoTheSmithy) {
-    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
+    features::shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(goodsIds(popup->goods()), (std::vector<int>{2, 3, 1}));  // colours 5, 3, 2
     EXPECT_TRUE(popup->_meltButton->activeSelf());
@@ -950,7 +950,7 @@ TEST_F(CurrencyShopTest, TheGemShopOpensFromItsRequestAndLeadsIntoTheSmithy) {
 }
 
 TEST_F(CurrencyShopTest, TheGoodsSitInAScrollingFrameAndTheGoodsTabShowsTheGoldLine) {
-    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
+    features::shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
     ASSERT_NE(popup, nullptr);
     ui::ScrollFrame* frame = popup->scrollFrame();
     ASSERT_NE(frame, nullptr);
@@ -970,12 +970,12 @@ TEST_F(CurrencyShopTest, TheGoodsSitInAScrollingFrameAndTheGoodsTabShowsTheGoldL
     ASSERT_NE(frame->m_btnClose.get(), nullptr);
     engine::deliver(*frame->m_btnClose, engine::Message::click());
     frames(3);
-    EXPECT_EQ(findComponent<shop::ArenaShopPopup>("ArenaShopPopup"), nullptr);
+    EXPECT_EQ(findComponent<features::shop::ArenaShopPopup>("ArenaShopPopup"), nullptr);
 }
 
 TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpensNothing) {
     EXPECT_EQ(openShop(ms::SHOP_TYPE_ARENA, 20813, false), nullptr);
-    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_ARENA, 3);
+    features::shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_ARENA, 3);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->m_spriteLingPai->spriteName(), "icon_jinding");
     EXPECT_FALSE(popup->_meltButton->activeSelf());
@@ -985,15 +985,15 @@ TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpen
 // request for the guild, whose reply opens the shop; and the bag's way to one item's offer is
 // the offer request of the item in the common shop.
 TEST_F(CurrencyShopTest, TheGuildShopAndTheBagsItemOfferSendTheRequestsTheirRepliesAnswer) {
-    ASSERT_TRUE(shop::ShopRequests::GuildShopReq());
+    ASSERT_TRUE(features::shop::ShopRequests::GuildShopReq());
     ASSERT_TRUE(waitCount(ms::ID_ARENA_SHOP_GOODS_REQ, 1));
     EXPECT_EQ(count(ms::ID_GUILD_SHOP_GOODS_REQ), 0u);
     auto goods = received<ms::PBMsgArenaShopGoodsReq>(ms::ID_ARENA_SHOP_GOODS_REQ);
     ASSERT_TRUE(goods.back());
     EXPECT_EQ(goods.back()->shop_type(), ms::SHOP_TYPE_GUILD);
 
-    ASSERT_TRUE(features::itemsServices().shopGoodsInfoByInfoId);
-    features::itemsServices().shopGoodsInfoByInfoId(20003, ms::SHOP_TYPE_COMMON);
+    ASSERT_TRUE(features::items::itemsServices().shopGoodsInfoByInfoId);
+    features::items::itemsServices().shopGoodsInfoByInfoId(20003, ms::SHOP_TYPE_COMMON);
     ASSERT_TRUE(waitCount(ms::ID_PROPS_GOODS_INFO_REQ, 1));
     auto offer = received<ms::PBMsgPropsGoodsInfoReq>(ms::ID_PROPS_GOODS_INFO_REQ);
     ASSERT_TRUE(offer.back());
@@ -1003,7 +1003,7 @@ TEST_F(CurrencyShopTest, TheGuildShopAndTheBagsItemOfferSendTheRequestsTheirRepl
 }
 
 TEST_F(CurrencyShopTest, BuyAndRefreshRepliesRebuildThePage) {
-    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_KUNGFU, 20814);
+    features::shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_KUNGFU, 20814);
     ASSERT_NE(popup, nullptr);
     ms::PBMsgArenaShopGoodsBuyRes buy;
     buy.set_code(-1);

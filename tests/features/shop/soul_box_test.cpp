@@ -53,18 +53,18 @@ TEST(SoulBoxRules, GoodsShowMainCardsFirstThenViceThenAptitudeEachByHeroId) {
             g->set_goods_type(type);
             g->set_goods_id(id);
         }
-        EXPECT_EQ(heroIds(shop::sortSoulBoxGoods(list)), c.shown) << c.goods.size() << " goods";
+        EXPECT_EQ(heroIds(features::shop::sortSoulBoxGoods(list)), c.shown) << c.goods.size() << " goods";
     }
 }
 
 TEST(SoulBoxRules, HighlightEndsOnTheDrawnCardAfterTwentyStepsPlusItsIndex) {
     for (int drawn = 0; drawn < 4; ++drawn) {
-        EXPECT_EQ(shop::highlightSteps(drawn), 20 + drawn);
-        EXPECT_EQ(shop::highlightAfter(shop::highlightSteps(drawn), 4), drawn);
+        EXPECT_EQ(features::shop::highlightSteps(drawn), 20 + drawn);
+        EXPECT_EQ(features::shop::highlightAfter(features::shop::highlightSteps(drawn), 4), drawn);
     }
-    EXPECT_EQ(shop::highlightSteps(2), 22);
-    EXPECT_EQ(shop::highlightAfter(21, 3), 0);  // three cards: seven laps
-    EXPECT_EQ(shop::highlightAfter(5, 0), 0);   // no card: nowhere to go, no division
+    EXPECT_EQ(features::shop::highlightSteps(2), 22);
+    EXPECT_EQ(features::shop::highlightAfter(21, 3), 0);  // three cards: seven laps
+    EXPECT_EQ(features::shop::highlightAfter(5, 0), 0);   // no card: nowhere to go, no division
 }
 
 TEST(SoulBoxRules, TenResultsLeaveOutTheHiddenItemAndCurrenciesAndStopAtTen) {
@@ -80,7 +80,7 @@ TEST(SoulBoxRules, TenResultsLeaveOutTheHiddenItemAndCurrenciesAndStopAtTen) {
     add(1, 2, 500);    // silver: hidden
     add(1, 12, 30);    // a shown currency
     for (int i = 0; i < 10; ++i) add(5, 3001 + i % 5, i + 1);
-    const std::vector<shop::CommonItem> items = shop::soulBoxTenResults(list);
+    const std::vector<features::shop::CommonItem> items = features::shop::soulBoxTenResults(list);
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0].itemType, 1);
     EXPECT_EQ(items[0].itemId, 12);
@@ -94,15 +94,15 @@ protected:
     void open(bool drivenClock = false) {
         startGold = 20000;
         start(app::programConfig().ShopSoulBoxVipLevel, drivenClock);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
-        shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+        features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
         const std::string s = kShop;
         ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnSoulBox 5\nwaitidle UIRoot\ntap " + s +
                               "DrawCardRoot/BtnSoulBox\nwaitfor " + std::string(kBox) + "Cards/Card4 5\n"));
         auto* go = find(std::string(kBox).substr(0, std::string(kBox).size() - 1));
         ASSERT_NE(go, nullptr);
-        box = go->getComponent<shop::DrawCardSpecilPanel>();
+        box = go->getComponent<features::shop::DrawCardSpecilPanel>();
         ASSERT_NE(box, nullptr);
     }
 
@@ -115,7 +115,7 @@ protected:
         return ids;
     }
 
-    shop::DrawCardSpecilPanel* box = nullptr;
+    features::shop::DrawCardSpecilPanel* box = nullptr;
 };
 
 TEST_F(SoulBoxRoad, EveryShownButtonOfTheBoxSaysWhatItDoes) {
@@ -153,7 +153,7 @@ TEST_F(SoulBoxRoad, SingleRollRunsTheHighlightToTheDrawnCardAndShowsItsSoulsOnce
     EXPECT_FLOAT_EQ(card->transform().localScale().x, 0.0f);
     auto* award = at("Cards/Award");
     ASSERT_TRUE(award->activeSelf());
-    auto* item = award->getComponent<features::ItemCtrlBase>();
+    auto* item = award->getComponent<features::items::ItemCtrlBase>();
     EXPECT_EQ(item->type(), 5);
     EXPECT_EQ(item->itemId(), 3008);
     EXPECT_EQ(item->itemNum(), 5);
@@ -176,7 +176,7 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     EXPECT_FALSE(at("Bottom")->activeSelf());
     EXPECT_TRUE(box->playingTen());
     // The roll of ten plays the ten draw's animation on the draw stage of the scene "main".
-    shop::DrawCardScene* stage = shop::DrawCardScene::Instance();
+    features::shop::DrawCardScene* stage = features::shop::DrawCardScene::Instance();
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(box->animInstance(), nullptr);
     EXPECT_EQ(box->animInstance()->transform().parent(), &stage->_cameraParent->transform());
@@ -295,10 +295,10 @@ TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFr
     engine::Transform* barParent = nullptr;
     std::array<int, 3> barCells{};
     int redraws = 0;
-    shop::shopServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+    features::shop::shopServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
         barParent = parent;
         barCells = cells;
-        return shop::ShopServices::MoneyBarRedraw([&redraws] { ++redraws; });
+        return features::shop::ShopServices::MoneyBarRedraw([&redraws] { ++redraws; });
     };
     open();
     ASSERT_NE(barParent, nullptr);
@@ -314,17 +314,17 @@ TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFr
         EXPECT_EQ(at((card + "/Frame").c_str())->getComponent<gui::UISprite>()->spriteName(), wanted[i]) << card;
         EXPECT_TRUE(at((card + "/Duty").c_str())->activeSelf()) << card;
     }
-    shop::resetShopServices();
+    features::shop::resetShopServices();
 }
 
 TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheBackKeyClosesIt) {
-    features::registerNoticeBoardPopup();
+    features::activities::registerNoticeBoardPopup();
     open();
     const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
     ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwaitidle UIRoot\n"));
     engine::GameObject* popup = find(notice.substr(0, notice.size() - 1));
     ASSERT_NE(popup, nullptr);
-    auto* board = popup->getComponent<features::NoticeBoardPopup>();
+    auto* board = popup->getComponent<features::activities::NoticeBoardPopup>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->title(), "Soul box");
     EXPECT_EQ(labelText(notice + "Center/NoticeText").rfind("The soul box offers", 0), 0u);
@@ -354,7 +354,7 @@ TEST_F(SoulBoxRoad, TheHomesBarsStayAwayWhileTheBoxShowsAlsoAfterAPopupOverItClo
     m_subs += bus.subscribe(core::MsgID::HIDE_BASE_UI_BOTTOM, [&](int32_t, const core::BundlePtr&) { bars.bottom = false; });
     m_subs += bus.subscribe(core::MsgID::SHOW_BASE_UI_TOP, [&](int32_t, const core::BundlePtr&) { bars.top = true; });
 
-    features::registerNoticeBoardPopup();
+    features::activities::registerNoticeBoardPopup();
     open();
     EXPECT_FALSE(bars.top);
     EXPECT_FALSE(bars.bottom);

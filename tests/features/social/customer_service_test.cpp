@@ -26,7 +26,7 @@
 namespace socialtest {
 namespace {
 
-using features::EServiceConfigLoader;
+using features::social::EServiceConfigLoader;
 
 TEST(ServiceSettings, ParsesLinesCommentsEscapesAndDuplicates) {
     const auto dict = EServiceConfigLoader::parse(
@@ -52,11 +52,11 @@ TEST(ServiceSettings, GetGivesTheKeyUntilLoadedAndFormats) {
     EXPECT_EQ(EServiceConfigLoader::Get("List", 1), "b");
     EXPECT_EQ(EServiceConfigLoader::Get("Missing"), "Missing");
     // The list size falls back to 20 when the file's value is not a whole number.
-    EXPECT_EQ(features::questionMaxCount(), 20);
+    EXPECT_EQ(features::social::questionMaxCount(), 20);
     EServiceConfigLoader::setDict(EServiceConfigLoader::parse("EService_Max_Count=3\n"));
-    EXPECT_EQ(features::questionMaxCount(), 3);
+    EXPECT_EQ(features::social::questionMaxCount(), 3);
     EServiceConfigLoader::setDict(EServiceConfigLoader::parse("EService_Max_Count=lots\n"));
-    EXPECT_EQ(features::questionMaxCount(), 20);
+    EXPECT_EQ(features::social::questionMaxCount(), 20);
     EServiceConfigLoader::clearInstance();
 }
 
@@ -75,19 +75,19 @@ TEST(QuestionForm, ChecksTitleAndContentLengthsInOrder) {
         {"梅梅梅梅梅梅", "梅梅梅梅梅梅", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(features::questionFormProblem(c.title, c.content), c.problem) << c.title << "/" << c.content;
+        EXPECT_EQ(features::social::questionFormProblem(c.title, c.content), c.problem) << c.title << "/" << c.content;
 }
 
 TEST(QuestionForm, TheRequestEncodesEveryByteAndCarriesTheDigest) {
-    EXPECT_EQ(features::eServiceUrlEncode("aZ9 梅"), "%61%5a%39%20%e6%a2%85");
-    const features::EQuestionIdentity who{"u42", "Consort 梅", "100", "7"};
+    EXPECT_EQ(features::social::eServiceUrlEncode("aZ9 梅"), "%61%5a%39%20%e6%a2%85");
+    const features::social::EQuestionIdentity who{"u42", "Consort 梅", "100", "7"};
     const std::string md5 = core::md5LowerHex("u42");
-    EXPECT_EQ(features::questionSubmitUrl("https://q.test/insert", 2, "Pay", who, "hi", "Title"),
+    EXPECT_EQ(features::social::questionSubmitUrl("https://q.test/insert", 2, "Pay", who, "hi", "Title"),
               "https://q.test/insert?questionTypeId=2&questionType=%50%61%79&typeOptionId=2&typeOption=2"
               "&playerId=u42&playerAccount=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85&gameId=100"
               "&gameServer=7&questionText=%68%69&MD5String=" + md5 +
                   "&dynamicParams=questionTitle&questionTitle=%54%69%74%6c%65");
-    EXPECT_EQ(features::questionListUrl("https://q.test/query", who),
+    EXPECT_EQ(features::social::questionListUrl("https://q.test/query", who),
               "https://q.test/query?gameId=100&playerId=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85"
               "&gameServer=7&MD5String=" + md5);
 }
@@ -102,7 +102,7 @@ TEST(QuestionAnswers, SubmitAnswersAreReadAsTheyCame) {
         {"not json", std::nullopt},
         {R"([1])", std::nullopt},
     };
-    for (const auto& [reply, accepted] : cases) EXPECT_EQ(features::questionAccepted(reply), accepted) << reply;
+    for (const auto& [reply, accepted] : cases) EXPECT_EQ(features::social::questionAccepted(reply), accepted) << reply;
 }
 
 TEST(QuestionAnswers, TheListKeepsTheFirstQuestionsInDocumentOrder) {
@@ -112,16 +112,16 @@ TEST(QuestionAnswers, TheListKeepsTheFirstQuestionsInDocumentOrder) {
         "<question><questionTitle>two</questionTitle></question>"
         "<question><questionTitle>three</questionTitle></question>"
         "</questions></redbarrow>";
-    auto list = features::parseQuestionList(doc, 2);
+    auto list = features::social::parseQuestionList(doc, 2);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->questions.size(), 2u);
     EXPECT_EQ(list->questions[0].questionTitle, "one");
     EXPECT_EQ(list->questions[0].answerText, "b") << "of several, the last";
     EXPECT_EQ(list->questions[1].questionTitle, "two");
-    EXPECT_FALSE(features::parseQuestionList("", 5));
-    EXPECT_FALSE(features::parseQuestionList("<other/>", 5));
-    EXPECT_FALSE(features::parseQuestionList("<redbarrow><questions>", 5));
-    auto none = features::parseQuestionList("<redbarrow><questions/></redbarrow>", 5);
+    EXPECT_FALSE(features::social::parseQuestionList("", 5));
+    EXPECT_FALSE(features::social::parseQuestionList("<other/>", 5));
+    EXPECT_FALSE(features::social::parseQuestionList("<redbarrow><questions>", 5));
+    auto none = features::social::parseQuestionList("<redbarrow><questions/></redbarrow>", 5);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->hasQuestions);
 }
@@ -196,7 +196,7 @@ TEST_F(CustomerServiceTest, TheContactScreenShowsTheVipBlockFromTheUnlockLevel) 
     for (int vip : {9, 10}) {
         SCOPED_TRACE(vip);
         app::PlayerData::Instance().vipLevel = vip;
-        auto* popup = open<features::EServicePopup>(features::EServicePopup::kPath);
+        auto* popup = open<features::social::EServicePopup>(features::social::EServicePopup::kPath);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->mUITitle->text(), "Service");
         EXPECT_EQ(popup->mBlocks.size(), vip == 10 ? 4u : 3u);
@@ -205,8 +205,8 @@ TEST_F(CustomerServiceTest, TheContactScreenShowsTheVipBlockFromTheUnlockLevel) 
         EXPECT_EQ(y1, popup->mUITitle->transform().localPosition().y - 20);
         popup->CallGM();
         frames(3);
-        EXPECT_EQ(world.findObjectOfType<features::EServicePopup>(), nullptr);
-        auto* questions = world.findObjectOfType<features::EServiceQuestonPopup>();
+        EXPECT_EQ(world.findObjectOfType<features::social::EServicePopup>(), nullptr);
+        auto* questions = world.findObjectOfType<features::social::EServiceQuestonPopup>();
         ASSERT_NE(questions, nullptr);
         ui::PanelManager::Instance().ClosePopup(questions->gameObject());
         frames(2);
@@ -223,9 +223,9 @@ TEST_F(CustomerServiceTest, AQuestionIsSubmittedToThePeerAndListedWithItsAnswer)
                   "EService_Commit_Back2=Not sent\nEService_Title_Notice1=Title too short\n"
                   "EService_GMAnser_Text=No answer yet\nEServer_GMPage_Question_Type2=Payment\n");
     ASSERT_TRUE(loadSettings());
-    auto* popup = open<features::EServiceQuestonPopup>(features::EServiceQuestonPopup::kPath);
+    auto* popup = open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
     ASSERT_NE(popup, nullptr);
-    auto* form = popup->mGMPage->getComponent<features::E_GMPage>();
+    auto* form = popup->mGMPage->getComponent<features::social::E_GMPage>();
     ASSERT_NE(form, nullptr);
 
     form->mQuestionTitleInput->setValue("short");
@@ -245,8 +245,8 @@ TEST_F(CustomerServiceTest, AQuestionIsSubmittedToThePeerAndListedWithItsAnswer)
     EXPECT_EQ(filed.text, "My payment did not arrive");
     EXPECT_EQ(filed.role, "Consort 梅");
 
-    popup->SelectTab(features::EServiceQuestonPopup::TabMyQuestion);
-    auto* list = popup->mQuestionPage->getComponent<features::E_MyQuestionPage>();
+    popup->SelectTab(features::social::EServiceQuestonPopup::TabMyQuestion);
+    auto* list = popup->mQuestionPage->getComponent<features::social::E_MyQuestionPage>();
     ASSERT_TRUE(settle([&] { return list->mItems.size() == 2; })) << log.text();
     EXPECT_EQ(list->count->text(), "2/5");
     EXPECT_EQ(text(list->mItems[0]->transform().find("QuestionAnswerText")->gameObject()->path()),
@@ -261,13 +261,13 @@ TEST_F(CustomerServiceTest, AnAddressThatIsNotAllowedGetsNothing) {
     engine::WebRequests::setRecording(true);
     writeSettings("EServiceInsertQuestionURL=http://q.example/insert\nEServiceQueryQuestionURL=https://q.example/query\n");
     ASSERT_TRUE(loadSettings());
-    auto* popup = open<features::EServiceQuestonPopup>(features::EServiceQuestonPopup::kPath);
+    auto* popup = open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
     ASSERT_NE(popup, nullptr);
-    auto* form = popup->mGMPage->getComponent<features::E_GMPage>();
+    auto* form = popup->mGMPage->getComponent<features::social::E_GMPage>();
     form->mQuestionTitleInput->setValue("A fine title");
     form->mQuestionContentInput->setValue("A fine question");
     EXPECT_FALSE(form->onCommtit());
-    popup->SelectTab(features::EServiceQuestonPopup::TabMyQuestion);
+    popup->SelectTab(features::social::EServiceQuestonPopup::TabMyQuestion);
     frames(3);
     EXPECT_TRUE(log.contains("not an allowed https address"));
     for (const auto& r : engine::WebRequests::history())

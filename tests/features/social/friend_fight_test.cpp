@@ -25,7 +25,7 @@ namespace socialtest {
 namespace {
 
 namespace mf = module_friend;
-using battle::FightData;
+using features::battle::FightData;
 
 TEST(FriendFightTitle, StarsPickTheTitlePicture) {
     struct Case {
@@ -34,7 +34,7 @@ TEST(FriendFightTitle, StarsPickTheTitlePicture) {
     };
     for (const Case& c : {Case{1, "txt_xiansheng"}, Case{2, "txt_shengli"}, Case{3, "txt_wansheng"},
                           Case{0, "txt_shengli"}, Case{-1, "txt_shengli"}})
-        EXPECT_EQ(features::friendFightTitleSprite(c.star), c.sprite) << c.star;
+        EXPECT_EQ(features::social::friendFightTitleSprite(c.star), c.sprite) << c.star;
 }
 
 class FriendFightTest : public SocialTest {
@@ -44,12 +44,12 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-friendfight-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
         engine::Templates::registerTemplate(
             "panels/BattleLosePopup",
             {{"name", "BattleLosePopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
         FightData::Instance().clearEndRoutes();
-        features::installFriendFight();
+        features::social::installFriendFight();
         app::PlayerData::Instance().roleName = "Lan Xi";
     }
     ~FriendFightTest() override {
@@ -64,7 +64,7 @@ protected:
         auto* r = res->mutable_end_report();
         r->set_fight_result(result);
         r->mutable_src_client()->set_name(mine ? "Lan Xi" : "Someone");
-        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         const auto& all = heroes->getAllRecords();
         r->mutable_src_client()->set_face_id(all.empty() ? 0 : all.front()->heroid());
         r->mutable_role_display1()->set_role_name("Lan Xi");
@@ -77,9 +77,9 @@ protected:
         FightData::Instance().SetFightData(bundle, -1, FightData::Friend, false);
         FightData::Instance().FightEnd(win, nullptr, deaths, 0);
     }
-    static features::FriendFrightResultPopup* result() {
-        return dynamic_cast<features::FriendFrightResultPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FriendFrightResultPopup::kPath));
+    static features::social::FriendFrightResultPopup* result() {
+        return dynamic_cast<features::social::FriendFrightResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::FriendFrightResultPopup::kPath));
     }
     std::filesystem::path m_folder;
 };
@@ -123,7 +123,7 @@ TEST_F(FriendFightTest, ALossShowsTheCommonLoseScreenASecondAfterTheEnd) {
 class FriendFightServerTest : public SocialTest {
 protected:
     FriendFightServerTest() {
-        features::installFriendFight();
+        features::social::installFriendFight();
         game = testserver::GameWorld::create(server);
         game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
         game->bindNextConnection("me");

@@ -38,10 +38,10 @@
 namespace socialtest {
 namespace {
 
-using features::FriendGeneralize;
-using features::FriendInviteHelper;
-using features::InviteOperation;
-using features::InviteServiceValues;
+using features::social::FriendGeneralize;
+using features::social::FriendInviteHelper;
+using features::social::InviteOperation;
+using features::social::InviteServiceValues;
 
 constexpr const char* kKey = "signing-value-of-the-test";
 
@@ -83,12 +83,12 @@ TEST(InviteRequest, AddressesCarryEncodedValuesAndASignatureOverTheRawFields) {
          lengthPrefixed({"amount", v.userName, "100", "7", "1700000000", "n1", kKey})},
     };
     for (const Case& c : cases) {
-        auto url = features::inviteRequestUrl(c.op, v, code, 1700000000, "n1");
+        auto url = features::social::inviteRequestUrl(c.op, v, code, 1700000000, "n1");
         ASSERT_TRUE(url);
         EXPECT_EQ(*url, c.expectedQuery + "&sign=" + c.sign);
     }
     // The same characters split differently between the fields sign differently.
-    EXPECT_NE(features::inviteSignature({"use", "ab", "c"}), features::inviteSignature({"use", "a", "bc"}));
+    EXPECT_NE(features::social::inviteSignature({"use", "ab", "c"}), features::social::inviteSignature({"use", "a", "bc"}));
 }
 
 TEST(InviteRequest, AMissingValueGivesNoAddress) {
@@ -105,15 +105,15 @@ TEST(InviteRequest, AMissingValueGivesNoAddress) {
         InviteServiceValues v = sampleValues();
         v.*c.field = "";
         std::string missing;
-        EXPECT_FALSE(features::inviteRequestUrl(InviteOperation::Generate, v, "", 1, "n", &missing));
+        EXPECT_FALSE(features::social::inviteRequestUrl(InviteOperation::Generate, v, "", 1, "n", &missing));
         EXPECT_EQ(missing, c.named);
     }
     // The search address is never used, so it is not needed.
     InviteServiceValues v = sampleValues();
     v.searchUrl.clear();
-    EXPECT_TRUE(features::inviteRequestUrl(InviteOperation::Amount, v, "", 1, "n"));
+    EXPECT_TRUE(features::social::inviteRequestUrl(InviteOperation::Amount, v, "", 1, "n"));
     std::string missing;
-    EXPECT_FALSE(features::inviteRequestUrl(InviteOperation::Use, v, "", 1, "n", &missing));
+    EXPECT_FALSE(features::social::inviteRequestUrl(InviteOperation::Use, v, "", 1, "n", &missing));
     EXPECT_EQ(missing, "invite code");
 }
 
@@ -140,17 +140,17 @@ TEST(InviteRequest, OnlyHttpsToAnAllowedHostOrLoopbackHttpCarriesAccountData) {
 
 TEST(InviteCodeField, RefusesTheReservedCharactersAndStopsAtSixteen) {
     for (char32_t refused : std::u32string(U"%/\\*.+- "))
-        EXPECT_EQ(features::inviteCodeValidate("AB", refused), 0u) << static_cast<int>(refused);
-    EXPECT_EQ(features::inviteCodeValidate("AB", U'C'), U'C');
-    EXPECT_EQ(features::inviteCodeValidate(std::string(15, 'a'), U'b'), U'b');
-    EXPECT_EQ(features::inviteCodeValidate(std::string(16, 'a'), U'b'), 0u);
+        EXPECT_EQ(features::social::inviteCodeValidate("AB", refused), 0u) << static_cast<int>(refused);
+    EXPECT_EQ(features::social::inviteCodeValidate("AB", U'C'), U'C');
+    EXPECT_EQ(features::social::inviteCodeValidate(std::string(15, 'a'), U'b'), U'b');
+    EXPECT_EQ(features::social::inviteCodeValidate(std::string(16, 'a'), U'b'), 0u);
     // Characters of 256 and above count two: eight of them fill the field.
     std::string wide;
     for (int i = 0; i < 7; ++i) wide += "梅";
-    EXPECT_EQ(features::inviteCodeValidate(wide, U'b'), U'b');
-    EXPECT_EQ(features::inviteCodeValidate(wide + "梅", U'b'), 0u);
+    EXPECT_EQ(features::social::inviteCodeValidate(wide, U'b'), U'b');
+    EXPECT_EQ(features::social::inviteCodeValidate(wide + "梅", U'b'), 0u);
     // é (233) counts one.
-    EXPECT_EQ(features::inviteCodeValidate(std::string(15, 'a'), U'é'), U'é');
+    EXPECT_EQ(features::social::inviteCodeValidate(std::string(15, 'a'), U'é'), U'é');
 }
 
 // ---- against the peer and with canned answers ----
@@ -188,16 +188,16 @@ protected:
         pf.getUser().uname = "mei";
         pf.setServerId(7);
     }
-    features::FriendsPopup* openFriends() {
-        ui::PanelManager::Instance().ShowPopup(features::FriendsPopup::kPath);
+    features::social::FriendsPopup* openFriends() {
+        ui::PanelManager::Instance().ShowPopup(features::social::FriendsPopup::kPath);
         frames(3);
-        return engine::World::current().findObjectOfType<features::FriendsPopup>();
+        return engine::World::current().findObjectOfType<features::social::FriendsPopup>();
     }
     // The shipped tables (awards, share targets) with the loaders the screens read.
     void loadTables() {
         ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder / "config"));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FriendInviteAwardConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ShareConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::FriendInviteAwardConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
     }
     void as(const std::string& user) { platform::PlatFormInterface::Instance().getUser().uname = user; }
 
@@ -239,7 +239,7 @@ TEST_F(InviteTest, ThePageMakesACodeAnotherPlayerRedeemsItAndTheAwardRowsFollow)
 
     auto* friends = openFriends();
     ASSERT_NE(friends, nullptr);
-    friends->SetTabIndex(features::FriendsPopup::FTabIndex::Invite);
+    friends->SetTabIndex(features::social::FriendsPopup::FTabIndex::Invite);
     auto* page = engine::World::current().findObjectOfType<FriendGeneralize>();
     ASSERT_NE(page, nullptr);
     frames(1);
@@ -266,14 +266,14 @@ TEST_F(InviteTest, ThePageMakesACodeAnotherPlayerRedeemsItAndTheAwardRowsFollow)
     as("lan");
     page->onUse();
     frames(3);
-    auto* dialog = engine::World::current().findObjectOfType<features::FriendInviteAcceptPopup>();
+    auto* dialog = engine::World::current().findObjectOfType<features::social::FriendInviteAcceptPopup>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->m_btnAccept->isEnabled());
     EXPECT_FALSE(dialog->onUse());
     dialog->m_input->insert("-" + code + "+");
     EXPECT_EQ(dialog->m_input->value(), code) << "the refused characters are dropped";
     EXPECT_TRUE(dialog->m_btnAccept->isEnabled());
-    engine::Ref<features::FriendInviteAcceptPopup> kept(dialog);
+    engine::Ref<features::social::FriendInviteAcceptPopup> kept(dialog);
     ASSERT_TRUE(dialog->onUse());
     ASSERT_TRUE(settleRequests());
     EXPECT_FALSE(kept) << "a used code closes the dialog\n" << log.text();
@@ -285,7 +285,7 @@ TEST_F(InviteTest, ThePageMakesACodeAnotherPlayerRedeemsItAndTheAwardRowsFollow)
     frames(1);
     friends = openFriends();
     ASSERT_NE(friends, nullptr);
-    friends->SetTabIndex(features::FriendsPopup::FTabIndex::Invite);
+    friends->SetTabIndex(features::social::FriendsPopup::FTabIndex::Invite);
     frames(2);
     page = engine::World::current().findObjectOfType<FriendGeneralize>();
     ASSERT_NE(page, nullptr);
@@ -318,7 +318,7 @@ TEST_F(InviteTest, ThePeerRefusesReplayedStaleAndResplitRequests) {
         EXPECT_TRUE(engine::WebRequests::pollUntil(*r, 5000));
         return r->responseCode();
     };
-    const std::string url = *features::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-1");
+    const std::string url = *features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-1");
     EXPECT_EQ(get(url), 200);
     EXPECT_EQ(get(url), 403) << "the same request again";
     EXPECT_EQ(peer.log()->replays, 1);
@@ -328,10 +328,10 @@ TEST_F(InviteTest, ThePeerRefusesReplayedStaleAndResplitRequests) {
     resplit.replace(resplit.find("inviteCode=c"), 12, "inviteCode=bc");
     resplit.replace(resplit.find("nonce-1"), 7, "nonce-2");
     EXPECT_EQ(get(resplit), 403);
-    EXPECT_EQ(get(*features::inviteRequestUrl(InviteOperation::Use, v, "c", now - 301, "nonce-3")), 403)
+    EXPECT_EQ(get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now - 301, "nonce-3")), 403)
         << "outside the time window";
     v.signingKey = "another value";
-    EXPECT_EQ(get(*features::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-4")), 403);
+    EXPECT_EQ(get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-4")), 403);
     EXPECT_EQ(peer.log()->answered, 1);
 }
 
@@ -370,7 +370,7 @@ TEST_F(InviteTest, AnswersShowOneToastAndCallBackOnlyAsTheCodeSays) {
         toasts.clear();
         std::optional<std::string> called;
         if (c.op == InviteOperation::Generate)
-            helper()->getInviteKey([&](const features::InviteGernerateResult& r) { called = r.inviteCode; });
+            helper()->getInviteKey([&](const features::social::InviteGernerateResult& r) { called = r.inviteCode; });
         else if (c.op == InviteOperation::Use)
             helper()->tryUseKey("CODE1", [&](bool ok) { called = ok ? "true" : "false"; });
         else
@@ -404,7 +404,7 @@ TEST_F(InviteTest, NothingIsSentWithoutTheSigningValueOrToAnAddressNotAllowed) {
         auto* h = helper();
         h->Isinit = false;
         bool called = false;
-        h->getInviteKey([&](const features::InviteGernerateResult&) { called = true; });
+        h->getInviteKey([&](const features::social::InviteGernerateResult&) { called = true; });
         frames(2);
         collectToasts();
         EXPECT_FALSE(called);
@@ -460,7 +460,7 @@ TEST_F(InviteTest, TheShareButtonOffersTheKnownTargetsAndTheLinkNeedsItsSettings
         useSettings("https://invite.test", std::string("showShareButton=") + c.setting +
                                                "\nShareTitle=Join me\nShareLinkUrl=https://x.test/\n"
                                                "ShareImageUrl=https://x.test/i.png\nShareContent=Use my code\n");
-        auto* button = features::FriendShareButton::Create(root->transform(), root->transform());
+        auto* button = features::social::FriendShareButton::Create(root->transform(), root->transform());
         if (c.rows < 0) {
             EXPECT_EQ(button, nullptr);
             continue;
@@ -489,23 +489,23 @@ TEST_F(InviteTest, ThePictureIsDrawnTwoFramesAfterLoadingAndAFailedWriteOffersNo
     auto open = [&] {
         auto bundle = core::Bundle::create();
         bundle->setValue("ShareId", 1);
-        ui::PanelManager::Instance().ShowPopup(features::FriendShareShowPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::social::FriendShareShowPopup::kPath, bundle);
         frames(1);
-        return engine::World::current().findObjectOfType<features::FriendShareShowPopup>();
+        return engine::World::current().findObjectOfType<features::social::FriendShareShowPopup>();
     };
     auto* popup = open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->m_btnShare->transform().localScale().x, 0);
     for (int i = 0; i < 10 && popup->mPath.empty(); ++i) frames(1);
     ASSERT_TRUE(popup->written()) << log.text();
-    EXPECT_TRUE(std::filesystem::exists(features::FriendShareShowPopup::getTextureSavePath()));
+    EXPECT_TRUE(std::filesystem::exists(features::social::FriendShareShowPopup::getTextureSavePath()));
     EXPECT_EQ(popup->m_btnShare->transform().localScale().x, 1);
     popup->Close();
     frames(2);
 
     // The data folder cannot take the file: the stale picture goes and nothing is offered.
     const auto blocked = m_folder / "blocked";
-    std::filesystem::create_directories(blocked / features::FriendShareShowPopup::kFileName);
+    std::filesystem::create_directories(blocked / features::social::FriendShareShowPopup::kFileName);
     engine::FileSystem::setDataFolder(blocked);
     toasts.clear();
     popup = open();

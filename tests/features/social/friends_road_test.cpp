@@ -36,8 +36,8 @@ protected:
         engine::Templates::registerTemplate(
             "panels/GainPropPopup", {{"name", "GainPropPopup"}, {"layer", 5},
                                      {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
-        features::installFriendHandlers();
-        features::installFriendFight();
+        features::social::installFriendHandlers();
+        features::social::installFriendFight();
         game = testserver::GameWorld::create(server);
         core::TimeUtil::init(game->settings().serverTimeMs);
         testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
@@ -56,10 +56,10 @@ protected:
         server.awaitConnection();
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
-    ~FriendRoad() override { battle::FightData::Instance().clearEndRoutes(); }
-    features::FriendsPopup* screen() {
-        return dynamic_cast<features::FriendsPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FriendsPopup::kPath));
+    ~FriendRoad() override { features::battle::FightData::Instance().clearEndRoutes(); }
+    features::social::FriendsPopup* screen() {
+        return dynamic_cast<features::social::FriendsPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::FriendsPopup::kPath));
     }
 
     testserver::TestServer server;
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     const std::int64_t staminaBefore = game->account("me")->value(module_props::NUMERICAL_ENERGY);
-    ui::PanelManager::Instance().ShowPopup(features::FriendsPopup::kPath);  // the home's friend button
+    ui::PanelManager::Instance().ShowPopup(features::social::FriendsPopup::kPath);  // the home's friend button
     const std::string p = kScreen;
     ASSERT_TRUE(run("waitfor " + p + "FriendList/Root/Item(Clone)/FriendBtns/BtnGet 5\n"));
     ASSERT_NE(screen(), nullptr);
@@ -89,7 +89,7 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
 
     // Collect the stamina twice in a row: one request, one gift.
     ASSERT_TRUE(run("tap " + p + "TabFriend\nwaitidle UIRoot\n"));
-    features::FriendsItem* giver = nullptr;
+    features::social::FriendsItem* giver = nullptr;
     for (auto& row : screen()->mFriendItems)
         if (row->roleId() == 7002) giver = row.get();
     ASSERT_NE(giver, nullptr);
@@ -171,17 +171,17 @@ TEST_F(FriendRoad, RepliesThatMoveAFriendDotAskForItsActivityAgain) {
 // row once the server confirms, and the keys follow the rows' new places.
 TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
     game->addAccount(testserver::sampleAccount("stranger", "Qin Yu", 7004));
-    ui::PanelManager::Instance().ShowPopup(features::RecommendFriendPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::social::RecommendFriendPopup::kPath);
     auto popup = [] {
-        return dynamic_cast<features::RecommendFriendPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::RecommendFriendPopup::kPath));
+        return dynamic_cast<features::social::RecommendFriendPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::RecommendFriendPopup::kPath));
     };
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone) 5\n"
                     "waitidle UIRoot\n"));
     ASSERT_NE(popup(), nullptr);
     // "giver" is a friend and "asker" already applied to me; the stranger is suggested.
     ASSERT_EQ(popup()->mRecommeFriends.size(), 1u) << log.text();
-    features::FriendRecommeItem* row = popup()->mRecommeFriends[0].get();
+    features::social::FriendRecommeItem* row = popup()->mRecommeFriends[0].get();
     EXPECT_EQ(row->roleId(), 7004);
     EXPECT_EQ(ui::ButtonBase::GetBtn("recommendfriend_btnadd_1"), row->m_btnAdd.get());
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone)/Buttons/Add\n"
@@ -190,7 +190,7 @@ TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
     EXPECT_FALSE(row->gameObject()->activeSelf()) << "hidden on the answer";
     EXPECT_EQ(row->del, 0);
     // A new list without the stranger (now applied to) hides every row.
-    features::FriendRequests::RefreshListReq();
+    features::social::FriendRequests::RefreshListReq();
     ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(row->gameObject()->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
@@ -204,15 +204,15 @@ TEST_F(FriendRoad, AFriendDuelStartsAFriendBattleAndAStrangerIsRefused) {
         fightType = b->getValue<int>("fightType");
     });
     net::PendingRequest guard;
-    ASSERT_TRUE(features::FriendRequests::FriendFightReq(7003, guard));
+    ASSERT_TRUE(features::social::FriendRequests::FriendFightReq(7003, guard));
     ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(fightType, -1);
     EXPECT_EQ(game->refusals().size(), 1u) << "not a friend";
     net::PendingRequest second;
-    ASSERT_TRUE(features::FriendRequests::FriendFightReq(7002, second));
+    ASSERT_TRUE(features::social::FriendRequests::FriendFightReq(7002, second));
     ASSERT_TRUE(server.waitForFrames(server.frameCount() + 0));
     for (int i = 0; i < 150 && fightType < 0; ++i) frames(1);
-    EXPECT_EQ(fightType, battle::FightData::Friend) << log.text();
+    EXPECT_EQ(fightType, features::battle::FightData::Friend) << log.text();
     EXPECT_EQ(game->refusals().size(), 1u);
 }
 

@@ -60,7 +60,7 @@ void postRes(int32_t id, const T& message) {
 }
 
 TEST(FriendOrderTest, StatusThenOnlineThenLevelPowerAndIdDescending) {
-    using features::FriendOrder;
+    using features::social::FriendOrder;
     EXPECT_TRUE((FriendOrder{0, 0, 1, 1, 1} < FriendOrder{1, 1, 99, 99, 99})) << "status first";
     EXPECT_TRUE((FriendOrder{1, 1, 1, 1, 1} < FriendOrder{1, 0, 99, 99, 99})) << "online first";
     EXPECT_TRUE((FriendOrder{1, 1, 20, 1, 1} < FriendOrder{1, 1, 10, 99, 99}));
@@ -85,13 +85,13 @@ TEST_F(FriendsTest, LastSeenTexts) {
                                            {7 * 86400, "1weeks ago"},
                                            {20 * 86400, "2weeks ago"},
                                            {21 * 86400, "Over two weeks ago"}}) {
-        EXPECT_EQ(features::GetLogOutTime(s - c.ago, now), c.text) << c.ago;
+        EXPECT_EQ(features::social::GetLogOutTime(s - c.ago, now), c.text) << c.ago;
     }
-    EXPECT_EQ(features::GetLogOutTime(0, now), "Online");
+    EXPECT_EQ(features::social::GetLogOutTime(0, now), "Online");
 }
 
 TEST_F(FriendsTest, TypedIdsOutsideTheRangeAreRefused) {
-    using features::FriendRequests;
+    using features::social::FriendRequests;
     EXPECT_EQ(FriendRequests::parseRoleId("6161"), 6161);
     EXPECT_EQ(FriendRequests::parseRoleId("2147483647"), 2147483647);
     for (const char* bad : {"", "0", "-5", "+5", "2147483648", "12ab", " 12", "99999999999"})
@@ -99,10 +99,10 @@ TEST_F(FriendsTest, TypedIdsOutsideTheRangeAreRefused) {
 }
 
 TEST_F(FriendsTest, TheAddDialogSendsOnlyAWholeIdInRange) {
-    ui::PanelManager::Instance().ShowPopup(features::AddFriendPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::social::AddFriendPopup::kPath);
     frames(2);
-    auto* dialog = dynamic_cast<features::AddFriendPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::AddFriendPopup::kPath));
+    auto* dialog = dynamic_cast<features::social::AddFriendPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::AddFriendPopup::kPath));
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->onOk()) << "an empty field does nothing";
     dialog->m_input->setValue("12x");
@@ -119,11 +119,11 @@ TEST_F(FriendsTest, TheAddDialogSendsOnlyAWholeIdInRange) {
 
 class FriendsScreenTest : public SocialTest {
 protected:
-    features::FriendsPopup& open() {
-        ui::PanelManager::Instance().ShowPopup(features::FriendsPopup::kPath);
+    features::social::FriendsPopup& open() {
+        ui::PanelManager::Instance().ShowPopup(features::social::FriendsPopup::kPath);
         frames(2);
-        auto* screen = dynamic_cast<features::FriendsPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FriendsPopup::kPath));
+        auto* screen = dynamic_cast<features::social::FriendsPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::FriendsPopup::kPath));
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(FriendsScreenTest, EveryFullListRebuildsBothListsToItsLength) {
-    features::FriendsPopup& screen = open();
+    features::social::FriendsPopup& screen = open();
     list({}, {person(9, 0, 1, 5, 10)});
     EXPECT_EQ(screen.mFriendItems.size(), 0u);
     EXPECT_EQ(screen.mApplicationItems.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(FriendsScreenTest, EveryFullListRebuildsBothListsToItsLength) {
     EXPECT_TRUE(screen.mFriendItems[1]->m_btnGive->activeSelf());
 
     // Each row carries the role's name plate under its plate holder.
-    features::FriendsItem& third = *screen.mFriendItems[2];
+    features::social::FriendsItem& third = *screen.mFriendItems[2];
     ASSERT_NE(third.playerNameInfo, nullptr);
     EXPECT_EQ(third.playerNameInfo->gameObject()->parent(), third.m_namePlateParent.get());
     EXPECT_EQ(third.playerNameInfo->m_name->text(), "Role 1");
@@ -174,25 +174,25 @@ TEST_F(FriendsScreenTest, EveryFullListRebuildsBothListsToItsLength) {
 }
 
 TEST_F(FriendsScreenTest, ARowsNamePlateShowsTheRolesMarks) {
-    features::FriendsPopup& screen = open();
+    features::social::FriendsPopup& screen = open();
     mf::PBFriend vip = person(1, 1, 1, 10, 100);
     vip.mutable_role_display()->set_vip_lvl(4);
     vip.mutable_role_display()->set_is_month_active(1);
     list({vip, person(2, 1, 1, 9, 100)}, {});
     ASSERT_EQ(screen.mFriendItems.size(), 2u);
-    features::PlayerNameInfo* plate = screen.mFriendItems[0]->playerNameInfo.get();
+    features::social::PlayerNameInfo* plate = screen.mFriendItems[0]->playerNameInfo.get();
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(plate->m_mouthCard->gameObject()->activeSelf());
     EXPECT_EQ(plate->vipDigits(), std::vector<std::string>{"txt_vip_4"});
-    EXPECT_EQ(plate->m_mouthCard->depth(), features::FriendsItem::kPlateVipDepth);
-    features::PlayerNameInfo* other = screen.mFriendItems[1]->playerNameInfo.get();
+    EXPECT_EQ(plate->m_mouthCard->depth(), features::social::FriendsItem::kPlateVipDepth);
+    features::social::PlayerNameInfo* other = screen.mFriendItems[1]->playerNameInfo.get();
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->m_buttonVip->gameObject()->activeSelf());
     EXPECT_FALSE(other->m_mouthCard->gameObject()->activeSelf());
 }
 
 TEST_F(FriendsScreenTest, AgreeMovesARowAndADeleteRemovesIt) {
-    features::FriendsPopup& screen = open();
+    features::social::FriendsPopup& screen = open();
     list({person(1, 1, 1, 10, 100)}, {person(5, 3, 1, 8, 50)});
     mf::PBMsgS2CAgreeFriendRes agreed;
     *agreed.mutable_friend_info() = person(5, 1, 1, 8, 50);
@@ -210,7 +210,7 @@ TEST_F(FriendsScreenTest, AgreeMovesARowAndADeleteRemovesIt) {
     // The detail of a friend row opens the card as a friend's.
     screen.onDetail(*screen.mFriendItems[0]);
     frames(2);
-    auto* card = dynamic_cast<features::RoleCardInfoPopup*>(
+    auto* card = dynamic_cast<features::social::RoleCardInfoPopup*>(
         ui::PanelManager::Instance().CheckPanelBase("panels/friends/RoleCardInfoPopup"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->data()->is_friend());
@@ -219,17 +219,17 @@ TEST_F(FriendsScreenTest, AgreeMovesARowAndADeleteRemovesIt) {
 TEST_F(FriendsScreenTest, APalaceVisitNeedsTheFriendsPalaceOpenAndNamesTheFriend) {
     config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
     std::vector<int> visits;
-    features::ItemEntries::set(features::entry::FriendPalace, [&](core::BundlePtr b) {
+    features::items::ItemEntries::set(features::items::entry::FriendPalace, [&](core::BundlePtr b) {
         visits.push_back(b && b->contains("RoleId") ? b->getValue<int>("RoleId") : -1);
     });
     auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
     const int palaceLevel = unlocks->GetModuleUnlockLevel("Palace");
-    features::registerHeroesComponents();
-    features::FriendsPopup& screen = open();
+    features::heroes::registerHeroesComponents();
+    features::social::FriendsPopup& screen = open();
     list({person(4, 2, 1, palaceLevel, 100), person(6, 2, 1, palaceLevel - 1, 90)}, {});
     ASSERT_EQ(screen.mFriendItems.size(), 2u);
-    features::FriendsItem& high = *screen.mFriendItems[0];
-    features::FriendsItem& low = *screen.mFriendItems[1];
+    features::social::FriendsItem& high = *screen.mFriendItems[0];
+    features::social::FriendsItem& low = *screen.mFriendItems[1];
     EXPECT_TRUE(high.m_btnPalace->activeSelf());
     EXPECT_FALSE(high.m_btnGet->activeSelf());
     EXPECT_FALSE(high.m_btnGive->activeSelf());
@@ -253,11 +253,11 @@ TEST_F(FriendsScreenTest, APalaceVisitNeedsTheFriendsPalaceOpenAndNamesTheFriend
 }
 
 TEST_F(FriendsScreenTest, AnApplicationRowOpensTheCardOfAStranger) {
-    features::FriendsPopup& screen = open();
+    features::social::FriendsPopup& screen = open();
     list({}, {person(5, 3, 1, 8, 50)});
     screen.onDetail(*screen.mApplicationItems[0]);
     frames(2);
-    auto* card = dynamic_cast<features::RoleCardInfoPopup*>(
+    auto* card = dynamic_cast<features::social::RoleCardInfoPopup*>(
         ui::PanelManager::Instance().CheckPanelBase("panels/friends/RoleCardInfoPopup"));
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->data()->is_friend());
@@ -265,7 +265,7 @@ TEST_F(FriendsScreenTest, AnApplicationRowOpensTheCardOfAStranger) {
 
 class RoleCardTest : public SocialTest {
 protected:
-    features::RoleCardInfoPopup* open(bool isFriend, int vip = 5) {
+    features::social::RoleCardInfoPopup* open(bool isFriend, int vip = 5) {
         module_chat::PBMsgChatRoleInfoRes res;
         res.set_is_friend(isFriend);
         res.set_guild_name("[e10000]Lotus");
@@ -276,13 +276,13 @@ protected:
         r->set_erating_id(7003);
         features::social::openRoleCard(res);
         frames(2);
-        return dynamic_cast<features::RoleCardInfoPopup*>(
+        return dynamic_cast<features::social::RoleCardInfoPopup*>(
             ui::PanelManager::Instance().CheckPanelBase("panels/friends/RoleCardInfoPopup"));
     }
 };
 
 TEST_F(RoleCardTest, AFriendHasDeleteAndFightAndAStrangerAddAndHideChat) {
-    features::RoleCardInfoPopup* card = open(true);
+    features::social::RoleCardInfoPopup* card = open(true);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->m_btnFight->activeSelf());
     EXPECT_FALSE(card->m_btnBlack->activeSelf());
@@ -302,12 +302,12 @@ TEST_F(RoleCardTest, AFriendHasDeleteAndFightAndAStrangerAddAndHideChat) {
 }
 
 TEST_F(RoleCardTest, HidingAPlayerShowsTheShowChatButtonOnTheNextOpening) {
-    features::RoleCardInfoPopup* card = open(false);
+    features::social::RoleCardInfoPopup* card = open(false);
     ASSERT_NE(card, nullptr);
     const std::string label = "UIRoot/PopupCanvas/RoleCardInfoPopup(Clone)/Center/BtnBlack/Label";
     EXPECT_EQ(text(label), "Hide chat");
     card->BlackOrNotHandler();
-    EXPECT_TRUE(features::ChatShieldList::Instance().contains(6161));
+    EXPECT_TRUE(features::social::ChatShieldList::Instance().contains(6161));
     ui::PanelManager::Instance().ClosePopup("panels/friends/RoleCardInfoPopup");
     frames(2);
     ASSERT_NE(open(false), nullptr);
@@ -315,7 +315,7 @@ TEST_F(RoleCardTest, HidingAPlayerShowsTheShowChatButtonOnTheNextOpening) {
 }
 
 TEST_F(RoleCardTest, VipWidthAndABadBundle) {
-    using features::RoleCardInfoPopup;
+    using features::social::RoleCardInfoPopup;
     EXPECT_FLOAT_EQ(RoleCardInfoPopup::vipWidth(5), 72);
     EXPECT_FLOAT_EQ(RoleCardInfoPopup::vipWidth(5) * RoleCardInfoPopup::mVipSpritesScale, 57.6f);
     EXPECT_FLOAT_EQ(RoleCardInfoPopup::vipWidth(12), 90);
@@ -323,7 +323,7 @@ TEST_F(RoleCardTest, VipWidthAndABadBundle) {
     EXPECT_FLOAT_EQ(RoleCardInfoPopup::vipWidth(0), 0);
     EXPECT_EQ(RoleCardInfoPopup::vipSprites(12),
               (std::vector<std::string>{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
-    features::RoleCardInfoPopup* card = open(false, 0);
+    features::social::RoleCardInfoPopup* card = open(false, 0);
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->m_vipRoot->activeSelf()) << "VIP 0 hides the group";
 
@@ -336,10 +336,10 @@ TEST_F(RoleCardTest, VipWidthAndABadBundle) {
 }
 
 TEST_F(FriendsTest, TitlePicturesAndTheTeamSlots) {
-    EXPECT_EQ(features::TitleManager::GetTitle(0), "");
-    EXPECT_EQ(features::TitleManager::GetTitle(999), "") << "no record";
-    features::installTitleServices();
-    EXPECT_EQ(features::teamServices().titleSprite(0), "");
+    EXPECT_EQ(features::social::TitleManager::GetTitle(0), "");
+    EXPECT_EQ(features::social::TitleManager::GetTitle(999), "") << "no record";
+    features::social::installTitleServices();
+    EXPECT_EQ(features::team::teamServices().titleSprite(0), "");
 }
 
 }  // namespace

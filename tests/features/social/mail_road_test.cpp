@@ -33,7 +33,7 @@ protected:
         engine::Templates::registerTemplate(
             "panels/GainPropPopup", {{"name", "GainPropPopup"}, {"layer", 5},
                                      {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
-        features::installMailHandlers();
+        features::social::installMailHandlers();
         game = testserver::GameWorld::create(server);
         core::TimeUtil::init(game->settings().serverTimeMs);  // the login's server time
         game->addAccount(testserver::sampleAccount("mailer", "Lan Xi", 6161));
@@ -43,7 +43,7 @@ protected:
         game->addModule(std::move(module));
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::MAIL_REFRESH_TAG, [this](int32_t, const core::BundlePtr&) {
-                dotShown = ui::home::MailButton::RefreshRedDotStatus() > 0;
+                dotShown = features::home::MailButton::RefreshRedDotStatus() > 0;
             });
         server.awaitConnection();
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
@@ -72,7 +72,7 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
         << "unread " << app::PlayerData::Instance().mUnreadMail;
     EXPECT_TRUE(dotShown) << "the unread notice lights the mail button's dot";
 
-    ui::PanelManager::Instance().ShowPopup(features::MailPopup::kPath);  // the home's mail button
+    ui::PanelManager::Instance().ShowPopup(features::social::MailPopup::kPath);  // the home's mail button
     const std::string row = std::string(kBox) + "List/DragRoot/MailItem0";
     ASSERT_TRUE(run("waitfor " + row + " 5\n"));
     EXPECT_EQ(text(row + "/Title"), "[fde700]A gift of the court");
@@ -91,8 +91,8 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
                     "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(server, mm::ID_C2S_MAIL_GET_AWARD_REQ), 1);
     EXPECT_EQ(find("UIRoot/PopupCanvas/MailContentPopup(Clone)"), nullptr);
-    auto* box = dynamic_cast<features::MailPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::MailPopup::kPath));
+    auto* box = dynamic_cast<features::social::MailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::MailPopup::kPath));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->mMailItems.empty());
     EXPECT_TRUE(box->notice->activeSelf());
@@ -117,7 +117,7 @@ TEST_F(MailRoad, TheWorldRefusesAClaimOfAMailItDoesNotHold) {
     ghost.set_mailid(77);
     ghost.set_mailtype(1);
     net::PendingRequest guard;
-    features::MailRequests::GetMailAwards(ghost, guard);
+    features::social::MailRequests::GetMailAwards(ghost, guard);
     ASSERT_TRUE(run("waitidle UIRoot\n"));
     ASSERT_EQ(game->refusals().size(), 1u);
     EXPECT_EQ(game->refusals()[0].why, "no mail 77");

@@ -18,7 +18,7 @@ namespace socialtest {
 namespace {
 
 namespace mm = module_mail;
-using features::MailTextBuilder;
+using features::social::MailTextBuilder;
 
 constexpr const char* kBox = "UIRoot/PopupCanvas/MailPopup(Clone)";
 constexpr const char* kContent = "UIRoot/PopupCanvas/MailContentPopup(Clone)";
@@ -61,7 +61,7 @@ TEST_F(MailTest, EachTypeBuildsItsTextsFromItsKeys) {
         {mail(8, 4, 1), "Arena ranking award", "The Arena", "Arena ranking award", ""},
     };
     for (const Case& c : cases) {
-        const features::MailTexts t = MailTextBuilder::texts(c.mail);
+        const features::social::MailTexts t = MailTextBuilder::texts(c.mail);
         EXPECT_EQ(t.listTitle, c.listTitle) << "mail " << c.mail.mailid();
         EXPECT_EQ(t.listSender, c.sender) << "mail " << c.mail.mailid();
         EXPECT_EQ(t.popupTitle, c.popupTitle) << "mail " << c.mail.mailid();
@@ -73,7 +73,7 @@ TEST_F(MailTest, EachTypeBuildsItsTextsFromItsKeys) {
 TEST_F(MailTest, PlayerWrittenTextIsDrawnAsPlainText) {
     mm::PBMailInfo m = mail(1, 2, 0, "[e10000]The court[-] orders you", "[ff0000]Urgent");
     m.set_rolenamefrom("[e10000]System");
-    const features::MailTexts t = MailTextBuilder::texts(m);
+    const features::social::MailTexts t = MailTextBuilder::texts(m);
     EXPECT_EQ(t.listSender, "[00800f]" + gui::escapeMarkup("[e10000]System"));
     EXPECT_EQ(t.listTitle, gui::escapeMarkup("[ff0000]Urgent"));
     EXPECT_EQ(t.popupBody, gui::escapeMarkup("[e10000]The court[-] orders you"));
@@ -101,11 +101,11 @@ TEST_F(MailTest, AgeAndColours) {
 
 class MailBoxTest : public SocialTest {
 protected:
-    features::MailPopup& open() {
-        ui::PanelManager::Instance().ShowPopup(features::MailPopup::kPath);
+    features::social::MailPopup& open() {
+        ui::PanelManager::Instance().ShowPopup(features::social::MailPopup::kPath);
         frames(2);
-        auto* box = dynamic_cast<features::MailPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::MailPopup::kPath));
+        auto* box = dynamic_cast<features::social::MailPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::MailPopup::kPath));
         EXPECT_NE(box, nullptr);
         return *box;
     }
@@ -117,17 +117,17 @@ protected:
             m.set_mailstatus(i % 2 == 0 ? 2 : 1);
             *res->mutable_maillist()->add_mailinfo() = m;
         }
-        features::MailReceive::OnMailList(0, res);
+        features::social::MailReceive::OnMailList(0, res);
         frames(1);
     }
     void deleteNotice(unsigned id, unsigned type = 1) {
         auto res = std::make_shared<mm::PBMsgS2CDeleteMailRes>();
         res->set_mailid(id);
         res->set_mailtype(type);
-        features::MailReceive::OnMailDelete(0, res);
+        features::social::MailReceive::OnMailDelete(0, res);
         frames(1);
     }
-    static int shownRows(const features::MailPopup& box) {
+    static int shownRows(const features::social::MailPopup& box) {
         int n = 0;
         for (const auto& row : box.mMailItems) n += row && row->gameObject()->activeSelf();
         return n;
@@ -135,14 +135,14 @@ protected:
 };
 
 TEST_F(MailBoxTest, AnEmptyBoxShowsItsNotice) {
-    features::MailPopup& box = open();
+    features::social::MailPopup& box = open();
     giveList(0);
     EXPECT_TRUE(box.notice->activeSelf());
     EXPECT_EQ(text(std::string(kBox) + "/offset/Notice/Label"), "Your mailbox is empty.");
 }
 
 TEST_F(MailBoxTest, ThirtyRowsOfWhichTwentySixShowUnreadFirstAndDeletionsCloseTheGaps) {
-    features::MailPopup& box = open();
+    features::social::MailPopup& box = open();
     giveList(35);
     ASSERT_EQ(box.mMailItems.size(), 30u);
     EXPECT_EQ(shownRows(box), 26);
@@ -170,7 +170,7 @@ TEST_F(MailBoxTest, ThirtyRowsOfWhichTwentySixShowUnreadFirstAndDeletionsCloseTh
 }
 
 TEST_F(MailBoxTest, TheLockDefersAResetUntilItGoes) {
-    features::MailPopup& box = open();
+    features::social::MailPopup& box = open();
     giveList(3);
     box.setLock(true);
     giveList(5);
@@ -182,9 +182,9 @@ TEST_F(MailBoxTest, TheLockDefersAResetUntilItGoes) {
 }
 
 TEST_F(MailBoxTest, ClickingARowMarksItReadAndAsksForItsContent) {
-    features::MailPopup& box = open();
+    features::social::MailPopup& box = open();
     giveList(1);
-    features::MailListItem& row = *box.mMailItems[0];
+    features::social::MailListItem& row = *box.mMailItems[0];
     row.onClick();
     EXPECT_EQ(row.mailInfo.mailstatus(), 2u);
     EXPECT_EQ(row.mMailIcon->spriteName(), "frame_youjianyidu");
@@ -201,10 +201,10 @@ TEST_F(MailBoxTest, SixAttachmentsShowBothArrowsAndTheRowMovesTwiceToTheLeft) {
         item->set_props_num(i + 1);
     }
     *res->mutable_maildetail() = m;
-    features::MailReceive::OnMailContent(0, res);
+    features::social::MailReceive::OnMailContent(0, res);
     frames(2);
-    auto* popup = dynamic_cast<features::MailContentPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::MailContentPopup::kPath));
+    auto* popup = dynamic_cast<features::social::MailContentPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::MailContentPopup::kPath));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(std::string(kContent) + "/offset/Title"), "A gift of the court");
     EXPECT_TRUE(popup->mLeft->activeSelf());
@@ -219,7 +219,7 @@ TEST_F(MailBoxTest, SixAttachmentsShowBothArrowsAndTheRowMovesTwiceToTheLeft) {
     EXPECT_FLOAT_EQ(popup->ItemRoot->localPosition().x, -200);
 
     // A reply without a mail opens nothing more.
-    features::MailReceive::OnMailContent(0, std::make_shared<mm::PBMsgS2CQueryMailContentRes>());
+    features::social::MailReceive::OnMailContent(0, std::make_shared<mm::PBMsgS2CQueryMailContentRes>());
     EXPECT_NE(log.text().find("a content reply without a mail"), std::string::npos);
 }
 

@@ -25,8 +25,8 @@
 namespace socialtest {
 namespace {
 
-using features::PlayerNameInfo;
-using features::TitleManager;
+using features::social::PlayerNameInfo;
+using features::social::TitleManager;
 
 class NamePlateTest : public SocialTest {
 protected:
@@ -59,7 +59,7 @@ protected:
                    ("vermilion-plates-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadConfigPackage(world, m_folder, builder.build()));
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::TitleConfig>(), true);
+        protos.setProto(std::make_shared<features::social::TitleConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
         holder = engine::GameObject::create("Holder");

@@ -25,7 +25,7 @@
 namespace socialtest {
 namespace {
 
-using features::PlayerSettingPopup;
+using features::social::PlayerSettingPopup;
 using Switch = assets::SwitchMnager::SwitchType;
 
 std::string spriteOf(gui::UIToggle* toggle) {
@@ -129,7 +129,7 @@ protected:
     PlayerSettingsRoad() {
         assets::SwitchMnager::clearInstance();
         assets::installAssetsHooks(std::make_shared<SendingHooks>());
-        features::installPlayerSettingsHandlers();
+        features::social::installPlayerSettingsHandlers();
         game = testserver::GameWorld::create(server);
         game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
         auto module = std::make_unique<testserver::TitleWorld>(*game);
@@ -153,7 +153,7 @@ TEST_F(PlayerSettingsRoad, TheProfileOpensTheSettingsAndHidingTheTitleReachesThe
     m_subs += core::MsgManager::Instance().subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO,
                                                      [&](int32_t, const core::BundlePtr&) { ++refills; });
     assets::SwitchMnager::Instance().setSwichData(Switch::IsShowTitle, true);
-    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);
     const std::string popup = "UIRoot/PopupCanvas/PlayerSettingPopup(Clone)/offset/";
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnSetting 5\n"
                     "tap UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnSetting\n"

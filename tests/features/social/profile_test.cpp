@@ -22,7 +22,7 @@
 namespace socialtest {
 namespace {
 
-using features::ProfileLines;
+using features::social::ProfileLines;
 
 TEST(ProfileLines, ExperienceAndStamina) {
     EXPECT_EQ(ProfileLines::experienceText(150, 300, 100), core::LanguageUtil::Get("Common_Num1OfNum2", {"50", "200"}));
@@ -36,11 +36,11 @@ TEST(ProfileLines, ExperienceAndStamina) {
 
 class ProfileTest : public SocialTest {
 protected:
-    features::PlayerInfoPopup* open() {
-        ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    features::social::PlayerInfoPopup* open() {
+        ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);
         frames(3);
-        return dynamic_cast<features::PlayerInfoPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath));
+        return dynamic_cast<features::social::PlayerInfoPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath));
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
         core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
         frames(1);
     }
-    EXPECT_FLOAT_EQ(box->center().z, features::PlayerInfoPopup::kTitleBoxDepth) << "set, not added";
+    EXPECT_FLOAT_EQ(box->center().z, features::social::PlayerInfoPopup::kTitleBoxDepth) << "set, not added";
     EXPECT_EQ(popup->m_labelGuildName->text(),
               core::LanguageUtil::Get("Guild_Name_Info", {core::LanguageUtil::Get("Server_Name", {"3"}) + "Jade"}));
     EXPECT_TRUE(popup->m_buttonVip->gameObject()->activeSelf());
@@ -119,7 +119,7 @@ TEST_F(ProfileTest, TheWornTitleShowsItsTipAndTheMonthCardMarkPrecedesTheVipBadg
     // Pressing the title shows the tip of the title worn at the press.
     wearTitle(21);
     gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(true);
-    features::TitleTips* tips = features::TitleTipManager::Instance().Tips();
+    features::social::TitleTips* tips = features::social::TitleTipManager::Instance().Tips();
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->_conditions->text(), "[fff270]Cleared the lantern stages.[-]");
     gui::UIEventListener::Get(*popup->m_titleSprite->gameObject())->onPress(false);
@@ -147,7 +147,7 @@ protected:
 };
 
 TEST_F(ProfileRoad, VipAndPortraitAskTheServerAndLogoutClearsTheLanesBeforeThePlayer) {
-    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);
     app::PlayerData::Instance().vipLevel = 3;
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
     tap("Vip");
@@ -183,10 +183,10 @@ TEST_F(ProfileRoad, VipAndPortraitAskTheServerAndLogoutClearsTheLanesBeforeThePl
 
 // The operations the card offers its template's own buttons.
 TEST_F(ProfileRoad, TheTemplateOperationsAskTheChargePageAndTheGuildToLetThePlayerGo) {
-    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);
     frames(2);
-    auto* popup = dynamic_cast<features::PlayerInfoPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath));
+    auto* popup = dynamic_cast<features::social::PlayerInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath));
     ASSERT_NE(popup, nullptr);
     app::PlayerData::Instance().roleId = 7001;
 
@@ -211,7 +211,7 @@ TEST_F(ProfileRoad, TheTemplateOperationsAskTheChargePageAndTheGuildToLetThePlay
     popup->showHtmlNotice("");
     popup->onServerListLoaded({"a", "b"});
     frames(2);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath), nullptr);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath), nullptr);
 }
 
 }  // namespace

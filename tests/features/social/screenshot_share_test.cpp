@@ -25,7 +25,7 @@
 namespace socialtest {
 namespace {
 
-using features::ShareButton;
+using features::social::ShareButton;
 
 class ScreenshotShareTest : public SocialTest {
 protected:
@@ -55,9 +55,9 @@ protected:
         frame.setPixels(red);
         engine::WebRequests::registerFake("fake://textures/ui/share_frame_960_png", frame.encodeToPNG());
     }
-    static features::ShareShowPopup* preview() {
-        return dynamic_cast<features::ShareShowPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::ShareShowPopup::kPath));
+    static features::social::ShareShowPopup* preview() {
+        return dynamic_cast<features::social::ShareShowPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::ShareShowPopup::kPath));
     }
 
     std::filesystem::path m_folder;
@@ -98,7 +98,7 @@ TEST_F(ScreenshotShareTest, AShareHidesTakesThePictureBringsEverythingBackAndPre
 
 TEST_F(ScreenshotShareTest, TheMenuUnfoldsOneEntryPerTargetAndAnEntryTakesThePictureWithoutTheButton) {
     ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder / "config"));
-    config::ProtoManager::Instance().setProto(std::make_shared<features::ShareConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
     offerFrame();
     ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
     ASSERT_NE(button, nullptr);

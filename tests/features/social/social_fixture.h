@@ -69,15 +69,15 @@ protected:
         core::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerItemsComponents();
-        features::registerSocialComponents();
+        features::items::registerItemsComponents();
+        features::social::registerSocialComponents();
         core::LanguageUtil::clearInstance();
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "social test");
     }
     ~SocialTest() override {
         m_subs.reset();
-        features::ActiveData::clearInstance();
+        features::activities::ActiveData::clearInstance();
         app::PlayerData::clearInstance();
         engine::resetAllServices();
     }
@@ -103,9 +103,9 @@ protected:
         app::PlayerData::Instance().isVipOpen = true;
         module_core::PBMsgActiveListNotify actives;
         auto* card = actives.add_active_list();
-        card->set_active_id(features::ChargeRules::kMonthCardActivity);
+        card->set_active_id(features::charge::ChargeRules::kMonthCardActivity);
         card->add_param(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 86400));
-        features::ActiveData::Instance().setLoginList(actives);
+        features::activities::ActiveData::Instance().setLoginList(actives);
     }
 
     // Steps an input script until it ends (at most `maxFrames` frames of 1/30 s).
@@ -156,8 +156,8 @@ public:
                    ("vermilion-titles-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
                     info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleTabConfig>(), true);
     }
     ~ShippedTitles() {
         std::error_code ignored;

@@ -59,9 +59,9 @@ void registerStub(const char* path, const char* name) {
 
 // The title pages' shared state, emptied so that no test sees another's.
 void resetTitleState() {
-    features::TitleTemplate::texCache().clear();
-    features::TitleTemplate::Titles().clear();
-    features::TitleTemplate::titleID() = 0;
+    features::social::TitleTemplate::texCache().clear();
+    features::social::TitleTemplate::Titles().clear();
+    features::social::TitleTemplate::titleID() = 0;
 }
 
 class TitleScreenTest : public SocialTest {
@@ -73,23 +73,23 @@ protected:
     ShippedTitles tables{world};
     ~TitleScreenTest() override { resetTitleState(); }
 
-    features::TitlePopup& open(std::vector<mt::PBRoleTitle> titles, int worn) {
+    features::social::TitlePopup& open(std::vector<mt::PBRoleTitle> titles, int worn) {
         auto res = std::make_shared<mt::PBMsgTitleListRes>();
         for (auto& t : titles) *res->mutable_title_list()->add_title_list() = t;
         res->mutable_title_list()->set_choose_title_id(worn);
         app::PlayerData::Instance().titleId = worn;
         auto bundle = core::Bundle::create();
         bundle->setValue("res", std::shared_ptr<const mt::PBMsgTitleListRes>(res));
-        ui::PanelManager::Instance().ShowPopup(features::TitlePopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::social::TitlePopup::kPath, bundle);
         frames(2);
-        auto* screen = dynamic_cast<features::TitlePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::TitlePopup::kPath));
+        auto* screen = dynamic_cast<features::social::TitlePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::social::TitlePopup::kPath));
         if (!screen) throw std::runtime_error("no title screen:\n" + log.text());
         return *screen;
     }
-    static features::TitleItem* row(int id) {
-        auto it = features::TitleTemplate::Titles().find(id);
-        return it == features::TitleTemplate::Titles().end() ? nullptr : it->second.get();
+    static features::social::TitleItem* row(int id) {
+        auto it = features::social::TitleTemplate::Titles().find(id);
+        return it == features::social::TitleTemplate::Titles().end() ? nullptr : it->second.get();
     }
     static void choose(int id) {
         mt::PBMsgChooseTitleRes res;
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
-    features::TitlePopup& screen =
+    features::social::TitlePopup& screen =
         open({title(1, 1, true), title(21, 1, true), title(22, 1, false, 3), title(23, 2, false), title(99, 1, true)},
              1);
     ASSERT_EQ(screen.mTabItems.size(), 2u) << log.text();
@@ -112,7 +112,7 @@ TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
     EXPECT_FLOAT_EQ(screen.mTabItems[1]->transform().localPosition().x, screen.mIconSize);
     EXPECT_GT(screen.mIconSize, 0);
 
-    features::TitleTemplate* court = screen.preItem.get();
+    features::social::TitleTemplate* court = screen.preItem.get();
     ASSERT_NE(court, nullptr);
     EXPECT_EQ(court->TitleDic.count(99), 0u) << "a title without a record has no row";
     // Owned rows are ordered by item order (21 before 1) and laid out 105 apart; the locked
@@ -123,7 +123,7 @@ TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
     EXPECT_FLOAT_EQ(row(1)->transform().localPosition().y, -105);
     EXPECT_FLOAT_EQ(row(22)->transform().localPosition().y, 0);
     EXPECT_EQ(row(22)->transform().parent(), court->_itemLockRoot.get());
-    EXPECT_EQ(court->shownTab, features::TitleTemplate::TabIndex::unlock);
+    EXPECT_EQ(court->shownTab, features::social::TitleTemplate::TabIndex::unlock);
     // The worn title shows its mark, another owned one its use button, a locked one go-get
     // and its remaining time.
     EXPECT_TRUE(row(1)->_titleUsed->activeSelf());
@@ -140,10 +140,10 @@ TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
     screen.selectItem(true);
     EXPECT_EQ(screen.mCurAwardId, 2);
     EXPECT_FLOAT_EQ(court->transform().localScale().x, 0) << "the previous page is hidden";
-    features::TitleTemplate* deeds = screen.preItem.get();
+    features::social::TitleTemplate* deeds = screen.preItem.get();
     ASSERT_NE(deeds, court);
     // Every title of this tab is locked: the locked sub-page shows with its button checked.
-    EXPECT_EQ(deeds->shownTab, features::TitleTemplate::TabIndex::locked);
+    EXPECT_EQ(deeds->shownTab, features::social::TitleTemplate::TabIndex::locked);
     EXPECT_TRUE(deeds->_tabLock->value());
     EXPECT_FALSE(deeds->_tabUnlock->value());
     EXPECT_FLOAT_EQ(deeds->_pageLock->transform().localScale().x, 1);
@@ -155,14 +155,14 @@ TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
 }
 
 TEST_F(TitleScreenTest, AChoiceTurnsTheOldRowBackToUseAndTheNewOneToInUse) {
-    features::TitlePopup& screen = open({title(1, 1, true), title(21, 1, true)}, 1);
+    features::social::TitlePopup& screen = open({title(1, 1, true), title(21, 1, true)}, 1);
     choose(21);
     frames(1);
     EXPECT_TRUE(row(1)->_useBtn->activeSelf());
     EXPECT_FALSE(row(1)->_titleUsed->activeSelf());
     EXPECT_TRUE(row(21)->_titleUsed->activeSelf());
     EXPECT_FALSE(row(21)->_useBtn->activeSelf());
-    EXPECT_EQ(features::TitleTemplate::titleID(), 21);
+    EXPECT_EQ(features::social::TitleTemplate::titleID(), 21);
     EXPECT_EQ(screen._talk->text(), "You wear the title Lady of the Lanterns");
     choose(0);
     frames(1);
@@ -171,18 +171,18 @@ TEST_F(TitleScreenTest, AChoiceTurnsTheOldRowBackToUseAndTheNewOneToInUse) {
 }
 
 TEST_F(TitleScreenTest, AnEmptyListOpensWithoutTabsAndTheDepthsFollowThePopup) {
-    features::TitlePopup& empty = open({}, 0);
+    features::social::TitlePopup& empty = open({}, 0);
     EXPECT_TRUE(empty.mTabItems.empty());
     EXPECT_EQ(empty.preItem.get(), nullptr);
     empty.close();
     frames(2);
 
-    features::TitlePopup& screen = open({title(1, 1, true)}, 0);
+    features::social::TitlePopup& screen = open({title(1, 1, true)}, 0);
     screen.SetDepth(20);
     EXPECT_EQ(screen.mDepth, 28);
     EXPECT_EQ(screen._awardPanel->depth(), 29);
     EXPECT_EQ(screen._npcTalk->depth(), 25);
-    features::TitleTemplate* page = screen.preItem.get();
+    features::social::TitleTemplate* page = screen.preItem.get();
     EXPECT_EQ(page->gameObject()->getComponent<gui::UIPanel>()->depth(), 26);
     EXPECT_EQ(page->_pageLock->getComponent<gui::UIPanel>()->depth(), 27);
     EXPECT_EQ(page->TexturePanel->depth(), 25);
@@ -191,12 +191,12 @@ TEST_F(TitleScreenTest, AnEmptyListOpensWithoutTabsAndTheDepthsFollowThePopup) {
 TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithTheLastPage) {
     config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
     engine::WebRequests::registerFake("fake://textures/backgrounds/bg_role", engine::Texture2D(8, 8).encodeToPNG());
-    features::TitlePopup& screen = open({title(1, 1, true), title(23, 2, true)}, 0);
-    features::TitleTemplate* court = screen.preItem.get();
+    features::social::TitlePopup& screen = open({title(1, 1, true), title(23, 2, true)}, 0);
+    features::social::TitleTemplate* court = screen.preItem.get();
     screen.selectItem(true);  // the second page asks for the same background
-    features::TitleTemplate* deeds = screen.preItem.get();
+    features::social::TitleTemplate* deeds = screen.preItem.get();
     frames(3);
-    auto& cache = features::TitleTemplate::texCache();
+    auto& cache = features::social::TitleTemplate::texCache();
     ASSERT_EQ(cache.count("textures/backgrounds/bg_role"), 1u) << log.text();
     EXPECT_EQ(cache["textures/backgrounds/bg_role"].mRefCount, 2);
     ASSERT_NE(court->_background1->mainTexture(), nullptr);
@@ -206,20 +206,20 @@ TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithThe
     frames(3);
     EXPECT_EQ(cache.count("textures/backgrounds/bg_role"), 0u) << "released with the last page";
     EXPECT_EQ(assets::TextureLoader::refCount("textures/backgrounds/bg_role"), 0);
-    EXPECT_TRUE(features::TitleTemplate::Titles().empty());
+    EXPECT_TRUE(features::social::TitleTemplate::Titles().empty());
     config::AddressConfig::installPlatformPaths(nullptr);
 }
 
 TEST_F(TitleScreenTest, ABackgroundThatFailsToLoadLeavesNothingCached) {
-    features::TitlePopup& screen = open({title(1, 1, true)}, 0);
+    features::social::TitlePopup& screen = open({title(1, 1, true)}, 0);
     frames(3);
-    EXPECT_EQ(features::TitleTemplate::texCache().count("textures/backgrounds/bg_role"), 0u);
+    EXPECT_EQ(features::social::TitleTemplate::texCache().count("textures/backgrounds/bg_role"), 0u);
     screen.close();
     frames(3);
 }
 
 TEST_F(TitleScreenTest, TabBackgroundsAreResourcePathsAndAMissingTabFallsBackToTheFirst) {
-    auto tabs = config::ProtoManager::Instance().getProto<features::TitleTabConfig>();
+    auto tabs = config::ProtoManager::Instance().getProto<features::social::TitleTabConfig>();
     ASSERT_NE(tabs, nullptr);
     auto all = tabs->getAllTitleTabConfigData();
     ASSERT_EQ(all.size(), 2u);
@@ -236,20 +236,20 @@ TEST_F(TitleScreenTest, ALockedTitleLinksToTheFeatureThatGrantsIt) {
     ui::PanelManager& panels = ui::PanelManager::Instance();
     panels.ShowPopup("panels/TaskPopup");
     frames(2);
-    features::TitleManager::TitleLink(23);  // link 6: the award popup of parameter 55
+    features::social::TitleManager::TitleLink(23);  // link 6: the award popup of parameter 55
     frames(2);
     EXPECT_NE(panels.CheckPanelBase("panels/AwardPopup"), nullptr);
     EXPECT_EQ(panels.CheckPanelBase("panels/TaskPopup"), nullptr) << "every link closes the task list";
-    EXPECT_FALSE(features::TitleManager::Link(7, 1));
-    EXPECT_FALSE(features::TitleManager::Link(2, 42)) << "outside the module table";
-    features::TitleManager::TitleLink(999);  // no record: nothing
+    EXPECT_FALSE(features::social::TitleManager::Link(7, 1));
+    EXPECT_FALSE(features::social::TitleManager::Link(2, 42)) << "outside the module table";
+    features::social::TitleManager::TitleLink(999);  // no record: nothing
 }
 
 // Each link row reaches its feature's entry (features above the titles register them), with the
 // values the feature expects; rows without a feature only close the task list.
 TEST_F(TitleScreenTest, LinkRowsReachTheirFeaturesEntries) {
-    using features::ItemEntries;
-    namespace entry = features::entry;
+    using features::items::ItemEntries;
+    namespace entry = features::items::entry;
     std::vector<std::string> calls;
     for (const char* name : {entry::Arena, entry::LuckyCatBuy, entry::Plunder, entry::Kungfu, entry::FaceChange,
                              entry::Charge, entry::Palace, entry::Guild, entry::Quiz, entry::SnowMan,
@@ -261,7 +261,7 @@ TEST_F(TitleScreenTest, LinkRowsReachTheirFeaturesEntries) {
             calls.push_back(call);
         });
     }
-    features::itemsServices().shopGetInfo = [&](int shopType, int page) {
+    features::items::itemsServices().shopGetInfo = [&](int shopType, int page) {
         calls.push_back("shop " + std::to_string(shopType) + "/" + std::to_string(page));
     };
     struct Case {
@@ -291,7 +291,7 @@ TEST_F(TitleScreenTest, LinkRowsReachTheirFeaturesEntries) {
         calls.clear();
         panels.ShowPopup("panels/TaskPopup");
         frames(2);
-        features::TitleManager::Link(c.type, c.param);
+        features::social::TitleManager::Link(c.type, c.param);
         frames(2);
         EXPECT_EQ(calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
             << "link " << c.type << "/" << c.param;
@@ -303,23 +303,23 @@ TEST_F(TitleScreenTest, LinkRowsReachTheirFeaturesEntries) {
     app::PlayerData& player = app::PlayerData::Instance();
     calls.clear();
     player.level = 1;
-    features::TitleManager::Link(2, 35);
+    features::social::TitleManager::Link(2, 35);
     EXPECT_TRUE(calls.empty()) << "below the guild's level";
     player.level = 200;
-    features::TitleManager::Link(2, 35);
+    features::social::TitleManager::Link(2, 35);
     EXPECT_EQ(calls, std::vector<std::string>{"guild"});
 }
 
 class TitleServerTest : public SocialTest {
 public:
-    static features::TitleItem* row(int id) {
-        auto it = features::TitleTemplate::Titles().find(id);
-        return it == features::TitleTemplate::Titles().end() ? nullptr : it->second.get();
+    static features::social::TitleItem* row(int id) {
+        auto it = features::social::TitleTemplate::Titles().find(id);
+        return it == features::social::TitleTemplate::Titles().end() ? nullptr : it->second.get();
     }
 
 protected:
     TitleServerTest() {
-        features::installTitleHandlers();
+        features::social::installTitleHandlers();
         // The role's values, which carry the title worn.
         app::installSessionHandlers();
         game = testserver::GameWorld::create(server);
@@ -342,22 +342,22 @@ protected:
 };
 
 TEST_F(TitleServerTest, TheProfileOpensTheTitlesAndTheUseButtonWearsOne) {
-    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);  // the HUD's player area
+    ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);  // the HUD's player area
     const std::string page = "UIRoot/PopupCanvas/TitlePopup(Clone)/offset/ItemRoot/TitlePage(Clone)/";
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle 5\n"
                     "tap UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle\n"
                     "waitfor " + page + "PageUnlock/Rows/Item(Clone)/UseBtn 5\n"));
     EXPECT_EQ(sent(server, mt::ID_GET_TITLE_LIST_REQ), 1);
-    features::TitleItem* lanterns = row(21);
+    features::social::TitleItem* lanterns = row(21);
     ASSERT_NE(lanterns, nullptr);
     ASSERT_NE(row(22), nullptr);
     EXPECT_TRUE(row(22)->_goGetBtn->activeSelf()) << "not owned";
 
     // The title screen's frame lies over the whole profile it opened from, below its own pages.
-    auto* profile = dynamic_cast<features::PlayerInfoPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PlayerInfoPopup::kPath));
-    auto* screen = dynamic_cast<features::TitlePopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::TitlePopup::kPath));
+    auto* profile = dynamic_cast<features::social::PlayerInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath));
+    auto* screen = dynamic_cast<features::social::TitlePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::social::TitlePopup::kPath));
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->_framePanel);

@@ -16,8 +16,8 @@
 namespace socialtest {
 namespace {
 
-using features::TitleTipManager;
-using features::TitleTips;
+using features::social::TitleTipManager;
+using features::social::TitleTips;
 
 module_define::PBTitleDisplay title(int id, std::initializer_list<std::pair<int, int>> attrs) {
     module_define::PBTitleDisplay t;

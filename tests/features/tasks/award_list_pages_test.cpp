@@ -62,10 +62,10 @@ module_active::PBAwardItem award(int id, int need, int flag, int type = 0) {
 }
 
 TEST(AwardListRules, RowStatesAndProgressByEvent) {
-    EXPECT_EQ(features::awardListRowState(1), module_task::TASK_ING);
-    EXPECT_EQ(features::awardListRowState(2), module_task::TASK_COMPLATE);
-    EXPECT_EQ(features::awardListRowState(3), module_task::TASK_END);
-    EXPECT_EQ(features::awardListRowState(0), module_task::TASK_ING);
+    EXPECT_EQ(features::tasks::awardListRowState(1), module_task::TASK_ING);
+    EXPECT_EQ(features::tasks::awardListRowState(2), module_task::TASK_COMPLATE);
+    EXPECT_EQ(features::tasks::awardListRowState(3), module_task::TASK_END);
+    EXPECT_EQ(features::tasks::awardListRowState(0), module_task::TASK_ING);
 
     core::Bundle box;
     box.setValue("Has", std::vector<int>{4, 9});
@@ -86,7 +86,7 @@ TEST(AwardListRules, RowStatesAndProgressByEvent) {
         {&recruit, 16, 1, 0, 7}, {nullptr, 15, 0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(features::awardListProgress(c.ext, c.awardId, award(1, 1, 1, c.type), c.row), c.progress)
+        EXPECT_EQ(features::tasks::awardListProgress(c.ext, c.awardId, award(1, 1, 1, c.type), c.row), c.progress)
             << c.awardId << " row " << c.row;
 }
 
@@ -98,12 +98,12 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerItemsComponents();
-        features::registerTaskComponents();
+        features::items::registerItemsComponents();
+        features::tasks::registerTaskComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "award list pages");
-        auto& s = features::awardListServices();
+        auto& s = features::tasks::awardListServices();
         s.enter = [this](int32_t id) {
             entered.push_back(id);
             return true;
@@ -132,7 +132,7 @@ protected:
         engine::GameObject* go = engine::Templates::instantiate(path, canvas);
         auto* page = go ? go->getComponent<T>() : nullptr;
         if (!page) return nullptr;
-        features::AwardPopup::AwardClass info;
+        features::activities::AwardPopup::AwardClass info;
         info.awardId = awardId;
         info.awardRequirement = requirement;
         page->setData(info);
@@ -169,7 +169,7 @@ protected:
 };
 
 TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
-    auto* page = open<features::AwardTemplateList>(features::AwardTemplateList::kPath, 15,
+    auto* page = open<features::tasks::AwardTemplateList>(features::tasks::AwardTemplateList::kPath, 15,
                                                     "Spend {0} diamonds ({1} so far)");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(entered, (std::vector<int>{15}));
@@ -186,7 +186,7 @@ TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
     EXPECT_FALSE(rows[0]->_btnOk->gameObject()->activeSelf()) << "claimed: the mark, no button";
     EXPECT_TRUE(rows[1]->_btnOk->isEnabled());
     EXPECT_FALSE(rows[2]->_btnOk->isEnabled());
-    EXPECT_FLOAT_EQ(rows[2]->transform().localPosition().y, -2 * features::AwardTemplateList::kRowStep);
+    EXPECT_FLOAT_EQ(rows[2]->transform().localPosition().y, -2 * features::tasks::AwardTemplateList::kRowStep);
     EXPECT_EQ(rows[1]->_itemRoot0->transform().childCount(), 1u);
 
     rows[2]->getAward();
@@ -214,7 +214,7 @@ TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
 }
 
 TEST_F(AwardListPages, TheHalfSoulExchangeListsGoodsAndExchangesOnceUntilTheReply) {
-    auto* page = open<features::AwardTemplateHalfSoulExchange>(features::AwardTemplateHalfSoulExchange::kPath, 21);
+    auto* page = open<features::tasks::AwardTemplateHalfSoulExchange>(features::tasks::AwardTemplateHalfSoulExchange::kPath, 21);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(soulEntered, 1);
     auto goods = [](module_active::PBSoulAddDiamondList& list, int id, int left, int price) {
@@ -238,7 +238,7 @@ TEST_F(AwardListPages, TheHalfSoulExchangeListsGoodsAndExchangesOnceUntilTheRepl
     core::MsgManager::Instance().SendMsg(core::MsgID::AWARD_SOUL_EXCHANGE_ENTER, bundle);
     frames();
     ASSERT_EQ(page->rows().size(), 2u);
-    features::AwardHalfSoulItem& first = *page->rows()[0];
+    features::tasks::AwardHalfSoulItem& first = *page->rows()[0];
     EXPECT_EQ(first._price->text(), "Price: 30 souls");
     EXPECT_EQ(first._labelChangeTimes->text(), "Exchanges left: 2");
     EXPECT_TRUE(first._btnOk->isEnabled());
@@ -270,30 +270,30 @@ TEST_F(AwardListPages, TheHubOpensTheListAndHalfSoulPagesOfItsActivities) {
         std::filesystem::temp_directory_path() / ("vermilion-award-list-" + std::to_string(::getpid()));
     ASSERT_TRUE(testclient::loadShippedConfig(world, folder));
     auto& protos = config::ProtoManager::Instance();
-    protos.setProto(std::make_shared<features::AwardConfig>(), true);
+    protos.setProto(std::make_shared<features::activities::AwardConfig>(), true);
     protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
     app::PlayerData::Instance().level = 100;
-    features::registerAwardHub();
+    features::activities::registerAwardHub();
     module_core::PBMsgActiveListNotify notify;
     for (int id : {15, 21}) {
         auto* r = notify.add_active_list();
         r->set_active_id(id);
         r->set_open(1);
     }
-    features::ActiveData::Instance().RefreshData(notify);
+    features::activities::ActiveData::Instance().RefreshData(notify);
     for (int id : {15, 21}) {
         auto bundle = core::Bundle::create();
         bundle->setValue("AwardId", id);
-        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath, bundle);
         frames(6);
         engine::GameObject* root = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
         ASSERT_NE(root, nullptr) << id;
-        auto* hub = root->getComponent<features::AwardPopup>();
+        auto* hub = root->getComponent<features::activities::AwardPopup>();
         engine::GameObject* page = hub ? hub->pageObject(id) : nullptr;
         ASSERT_NE(page, nullptr) << id;
-        if (id == 15) EXPECT_NE(page->getComponent<features::AwardTemplateList>(), nullptr);
-        else EXPECT_NE(page->getComponent<features::AwardTemplateHalfSoulExchange>(), nullptr);
-        ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+        if (id == 15) EXPECT_NE(page->getComponent<features::tasks::AwardTemplateList>(), nullptr);
+        else EXPECT_NE(page->getComponent<features::tasks::AwardTemplateHalfSoulExchange>(), nullptr);
+        ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
         frames();
     }
     EXPECT_EQ(entered, (std::vector<int>{15}));

@@ -33,8 +33,8 @@
 
 namespace {
 
-using features::AwardTemplateFixPanelClippingSize;
-using features::AwardTemplateLevel;
+using features::tasks::AwardTemplateFixPanelClippingSize;
+using features::tasks::AwardTemplateLevel;
 using module_task::TASK_COMPLATE;
 using module_task::TASK_END;
 using module_task::TASK_ING;
@@ -64,7 +64,7 @@ TEST(LevelAwardRules, TheSevenLowestOpenAwardsAndTheFitFactor) {
     std::vector<module_task::PBTaskInfo> tasks;
     for (int i = 10; i >= 1; --i) tasks.push_back(task(i, i * 5, TASK_ING));
     tasks.push_back(task(99, 1, TASK_END));
-    EXPECT_EQ(ids(features::levelAwardRows(tasks)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(ids(features::tasks::levelAwardRows(tasks)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     struct Case {
         float height;
         float factor;
@@ -74,9 +74,9 @@ TEST(LevelAwardRules, TheSevenLowestOpenAwardsAndTheFitFactor) {
         EXPECT_FLOAT_EQ(AwardTemplateFixPanelClippingSize::fitFactor(c.height), c.factor) << c.height;
         EXPECT_FLOAT_EQ(AwardTemplateFixPanelClippingSize::lerp({100, 200}, c.factor), c.clipped) << c.height;
     }
-    EXPECT_EQ(features::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 0),
+    EXPECT_EQ(features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 0),
               core::LanguageUtil::Get("Fashion_Forever"));
-    EXPECT_EQ(features::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 7),
+    EXPECT_EQ(features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 7),
               core::LanguageUtil::Get("Fashion_Days", {"7"}));
 }
 
@@ -88,8 +88,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerItemsComponents();
-        features::registerTaskComponents();
+        features::items::registerItemsComponents();
+        features::tasks::registerTaskComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "level award");
@@ -104,15 +104,15 @@ protected:
         module_task::PBRoleTaskList all;
         all.set_is_cover(1);
         for (const auto& t : list) *all.add_task_info() = t;
-        features::CachedTaskData::Instance().RefreshRoleTaskList(&all);
+        features::tasks::CachedTaskData::Instance().RefreshRoleTaskList(&all);
     }
     AwardTemplateLevel* open() {
         engine::GameObject* canvas = engine::GameObject::find("UIRoot/PopupCanvas");
         engine::GameObject* go = engine::Templates::instantiate("panels/award/AwardTemplateLevel", canvas);
         auto* page = go ? go->getComponent<AwardTemplateLevel>() : nullptr;
         if (!page) return nullptr;
-        features::AwardPopup::AwardClass info;
-        info.awardId = features::ACTIVE_LEVEL_AWARD;
+        features::activities::AwardPopup::AwardClass info;
+        info.awardId = features::activities::ACTIVE_LEVEL_AWARD;
         info.awardRequirement = "Reach level {0}";
         page->setData(info);
         for (int i = 0; i < 2; ++i) world.step(1.0 / 30);
@@ -136,7 +136,7 @@ TEST_F(LevelAwardPage, AClaimWaitsForTheRefreshWhichDropsItsRowAndAppendsTheNext
     AwardTemplateLevel* page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(rowIds(*page), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    features::AwardTemplateListItem& first = *page->rows()[0];
+    features::tasks::AwardTemplateListItem& first = *page->rows()[0];
     EXPECT_EQ(first._requirement->text(), "Reach level 5");
     EXPECT_TRUE(first._btnOk->isEnabled());
     EXPECT_FLOAT_EQ(first._btnBackground->saturation(), 1.f);

@@ -36,9 +36,9 @@
 
 namespace {
 
-using features::SevenDayInfo;
-using features::SevenDayPopup;
-using features::TaskDayConfig;
+using features::activities::SevenDayInfo;
+using features::tasks::SevenDayPopup;
+using features::activities::TaskDayConfig;
 
 class SevenDayPopupTest : public ::testing::Test {
 protected:
@@ -48,9 +48,9 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerTaskComponents();
-        features::registerMatrixListComponents();
-        features::registerItemsComponents();
+        features::tasks::registerTaskComponents();
+        features::activities::registerMatrixListComponents();
+        features::items::registerItemsComponents();
         ui::registerRichTextAndGeometryComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
@@ -184,8 +184,8 @@ TEST_P(SevenDayGoTable, LeadsWhereTheEventSaysAndClosesTheTaskPopup) {
         row->set_param(c.param);
         return row;
     };
-    features::itemsServices().stageKnown = [](int stage) { return stage == 101; };
-    ui::PanelManager::Instance().ShowPopup(features::TaskPopup::kPath);
+    features::items::itemsServices().stageKnown = [](int stage) { return stage == 101; };
+    ui::PanelManager::Instance().ShowPopup(features::tasks::TaskPopup::kPath);
     steps(2);
     ASSERT_NE(engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)"), nullptr);
     std::vector<std::string> seen;
@@ -195,7 +195,7 @@ TEST_P(SevenDayGoTable, LeadsWhereTheEventSaysAndClosesTheTaskPopup) {
             if (bundle && bundle->contains(key)) out += std::string(" ") + key + "=" + std::to_string(bundle->getValue<int>(key));
         return out;
     };
-    features::ItemNavigation& nav = features::itemNavigation();
+    features::items::ItemNavigation& nav = features::items::itemNavigation();
     nav.showPopup = [&](const std::string& path, core::BundlePtr b) { seen.push_back("popup " + path + describe(b)); };
     nav.changePanel = [&](const std::string& path, core::BundlePtr b) { seen.push_back("panel " + path + describe(b)); };
     nav.enter = [&](const std::string& name, core::BundlePtr b) { seen.push_back("enter " + name + describe(b)); };

@@ -53,10 +53,10 @@ TEST_P(TaskBadge, FollowsTheCompleteRoleTasks) {
         info->set_task_type(t.type);
         info->set_task_statu(t.status);
     }
-    features::CachedTaskData::Instance().RefreshRoleTaskList(&list);
+    features::tasks::CachedTaskData::Instance().RefreshRoleTaskList(&list);
 
     engine::GameObject* go = engine::GameObject::create("ButtonTask");
-    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
+    features::tasks::TaskIcon* icon = go->addComponent<features::tasks::TaskIcon>();
     icon->m_Badge = engine::GameObject::create("Badge");
     icon->m_Badge->setActive(!c.shown);
     icon->RefreshTaskIcon();
@@ -98,7 +98,7 @@ TEST_F(TaskBadgeIcon, WithoutItsBadgeSpriteItLogsAndChangesNothing) {
     engine::World world;
     engine::LogCapture log;
     engine::GameObject* go = engine::GameObject::create("ButtonTask");
-    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
+    features::tasks::TaskIcon* icon = go->addComponent<features::tasks::TaskIcon>();
     icon->RefreshTaskIcon();
     EXPECT_EQ(log.count("TaskIcon : _numBg is null."), 1);
 }
@@ -130,16 +130,16 @@ protected:
         }
         return list;
     }
-    static int red() { return features::ActiveData::Instance().getActiveRedPoint(27); }
-    static const features::ActiveData::LevelTasks* cellTasks() {
-        return features::ActiveData::Instance().getLevelTaskInfo();
+    static int red() { return features::activities::ActiveData::Instance().getActiveRedPoint(27); }
+    static const features::activities::ActiveData::LevelTasks* cellTasks() {
+        return features::activities::ActiveData::Instance().getLevelTaskInfo();
     }
     engine::Subscriptions subs;
     std::vector<std::vector<int>> refreshes;
 };
 
 TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
-    features::CachedTaskData& cache = features::CachedTaskData::Instance();
+    features::tasks::CachedTaskData& cache = features::tasks::CachedTaskData::Instance();
     // A merge that brings an open level award makes the cell when there is none (before any
     // rebuild, or after every earlier award was claimed).
     auto early = levels({{4, TASK_COMPLATE}}, 0);
@@ -160,7 +160,7 @@ TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
     // The activity list at login keeps the cell the task cache built.
     module_core::PBMsgActiveListNotify list;
     list.add_active_list()->set_active_id(40);
-    features::ActiveData::Instance().setLoginList(list);
+    features::activities::ActiveData::Instance().setLoginList(list);
     EXPECT_EQ(red(), 2);
 
     auto claimed = levels({{4, TASK_END}, {5, TASK_END}}, 0);
@@ -190,10 +190,10 @@ protected:
 TEST_F(TaskIconTest, TheBadgeFollowsACompleteTask) {
     engine::World world;
     engine::GameObject* go = engine::GameObject::create("Task");
-    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
+    features::tasks::TaskIcon* icon = go->addComponent<features::tasks::TaskIcon>();
     icon->m_Badge = engine::GameObject::create("Badge");
     bool complete = true;
-    features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
+    features::tasks::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
     icon->RefreshTaskIcon();
     EXPECT_TRUE(icon->m_Badge->activeSelf());
     complete = false;

@@ -32,7 +32,7 @@ protected:
     TaskHandlers() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::installTaskList();
+        features::tasks::installTaskList();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(TaskHandlers, ANoticeWritesOnlyTheSevenDayValuesItCarries) {
-    features::SevenDayInfo& seven = features::SevenDayInfo::Instance();
+    features::activities::SevenDayInfo& seven = features::activities::SevenDayInfo::Instance();
     module_task::PBMsgTaskInfoNotify opening;
     opening.set_login_day(2);
     opening.set_seven_begin_time(100);
@@ -110,7 +110,7 @@ TEST_F(TaskHandlers, ANoticeWritesOnlyTheSevenDayValuesItCarries) {
 }
 
 TEST_F(TaskHandlers, TheFirstSalaryRecordIsNoRankUpAndALaterLevelIs) {
-    features::CachedTaskData& cache = features::CachedTaskData::Instance();
+    features::tasks::CachedTaskData& cache = features::tasks::CachedTaskData::Instance();
     module_task::PBMsgTaskInfoNotify first;
     first.mutable_government_salary()->mutable_government_class()->set_lvl(3);
     deliver(module_task::ID_TASK_INFO_NOTIFY, first, MsgID::TASK_LIST_REFRESH);
@@ -127,7 +127,7 @@ TEST_F(TaskHandlers, TheFirstSalaryRecordIsNoRankUpAndALaterLevelIs) {
 }
 
 TEST_F(TaskHandlers, TheClaimMovesTheActivePointsAndTheBoxReplyMarksTheFirstBoxOfItsThreshold) {
-    features::CachedTaskData& cache = features::CachedTaskData::Instance();
+    features::tasks::CachedTaskData& cache = features::tasks::CachedTaskData::Instance();
     // A box reply before any box list is an error and changes nothing.
     module_task::PBMsgObtainActiveAwardRes early;
     early.set_active_num(25);

@@ -39,8 +39,8 @@
 
 namespace {
 
-using features::TaskLists;
-using features::TaskPopup;
+using features::tasks::TaskLists;
+using features::tasks::TaskPopup;
 
 class TaskPopupScreenTest : public ::testing::Test {
 protected:
@@ -52,12 +52,12 @@ protected:
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerTaskComponents();
-        features::registerItemsComponents();
+        features::tasks::registerTaskComponents();
+        features::items::registerItemsComponents();
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-tasks-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::TaskConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::TaskConfig>(), true);
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "tasks");
@@ -85,7 +85,7 @@ protected:
             info->set_task_statu(status);
             info->set_need_value(1);
         }
-        features::CachedTaskData::Instance().RefreshRoleTaskList(&all);
+        features::tasks::CachedTaskData::Instance().RefreshRoleTaskList(&all);
     }
     TaskPopup* open() {
         core::BundlePtr bundle = core::Bundle::create();
@@ -159,7 +159,7 @@ TEST_F(TaskPopupScreenTest, TheActivePointStripNamesItsTotalResetAndThresholdsAn
         item->set_props_info_id(40001);
         item->set_props_num(1);
     }
-    features::CachedTaskData::Instance().taskActiveAwardInfo = boxes;
+    features::tasks::CachedTaskData::Instance().taskActiveAwardInfo = boxes;
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("tabIndex", static_cast<int>(TaskLists::DailyTask));
     ui::PanelManager::Instance().ShowPopup(TaskPopup::kPath, bundle);

@@ -18,8 +18,8 @@
 
 namespace {
 
-using features::TaskActiveAward;
-using features::TaskLists;
+using features::tasks::TaskActiveAward;
+using features::tasks::TaskLists;
 using module_task::TASK_COMPLATE;
 using module_task::TASK_END;
 using module_task::TASK_ING;
@@ -39,7 +39,7 @@ protected:
             info->set_task_type(module_task::DAILY_TASK);
             info->set_task_statu(status);
         }
-        features::CachedTaskData::Instance().RefreshRoleTaskList(&all);
+        features::tasks::CachedTaskData::Instance().RefreshRoleTaskList(&all);
     }
     // The table: ids below 100 are main tasks, the rest daily; 55 has no row.
     static std::shared_ptr<const db_configs::task_config> row(int id) {
@@ -49,7 +49,7 @@ protected:
         r->set_tasktype(id < 100 ? 1 : 2);
         return r;
     }
-    static std::vector<int> ids(const std::vector<features::TaskEntry>& list) {
+    static std::vector<int> ids(const std::vector<features::tasks::TaskEntry>& list) {
         std::vector<int> out;
         for (const auto& e : list) out.push_back(e.info.task_id());
         return out;
@@ -59,26 +59,26 @@ protected:
 TEST_F(TaskPopupRules, TheTabsListOpenTasksWithARowFinishedFirstAndTheVipTaskOnlyWhileVipIsOpen) {
     tasks({{7, TASK_ING}, {3, TASK_COMPLATE}, {8, TASK_END}, {55, TASK_COMPLATE},
            {200, TASK_ING}, {9998, TASK_COMPLATE}, {150, TASK_COMPLATE}});
-    TaskLists closed = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+    TaskLists closed = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
     EXPECT_EQ(ids(closed.main), (std::vector<int>{3, 7}));
     EXPECT_EQ(ids(closed.daily), (std::vector<int>{150, 200}));
     EXPECT_EQ(closed.mainCount, 1);
     EXPECT_EQ(closed.dailyCount, 1);
-    TaskLists open = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, true);
+    TaskLists open = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, true);
     EXPECT_EQ(ids(open.daily), (std::vector<int>{150, 9998, 200}));
     EXPECT_EQ(open.dailyCount, 2);
 }
 
 TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
     tasks({{150, TASK_COMPLATE}, {200, TASK_ING}});
-    TaskLists none = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+    TaskLists none = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
     EXPECT_EQ(ids(none.daily), (std::vector<int>{150, 200})) << "no salary record, no salary entry";
     for (int isGet : {0, 1}) {
         module_government::PBGovernmentClassSalary salary;
         salary.mutable_government_class()->set_lvl(3);
         salary.set_is_get(isGet);
-        features::CachedTaskData::Instance().governmentClassSalary = salary;
-        TaskLists lists = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+        features::tasks::CachedTaskData::Instance().governmentClassSalary = salary;
+        TaskLists lists = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
         ASSERT_EQ(lists.daily.size(), 3u) << isGet;
         EXPECT_TRUE(lists.daily.front().governmentSalary);
         EXPECT_NE(lists.daily.front().config, nullptr) << "the entry has a row to draw";
@@ -86,19 +86,19 @@ TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
         EXPECT_EQ(lists.dailyCount, isGet == 0 ? 2 : 1);
         EXPECT_TRUE(lists.main.empty());
     }
-    features::CachedTaskData::Instance().governmentClassSalary.reset();
+    features::tasks::CachedTaskData::Instance().governmentClassSalary.reset();
 }
 
 TEST_F(TaskPopupRules, TheSalaryEntrysClaimCollectsTheSalaryAndNoTask) {
     engine::World world;
     for (auto [salary, status, claims, salaries] :
          {std::tuple{true, TASK_COMPLATE, 0, 1}, {true, TASK_ING, 0, 0}, {false, TASK_COMPLATE, 1, 0}}) {
-        features::TaskEntry entry;
+        features::tasks::TaskEntry entry;
         entry.governmentSalary = salary;
         entry.info.set_task_id(salary ? 0 : 150);
         entry.info.set_task_statu(status);
         entry.config = row(150);
-        auto* item = engine::GameObject::create("Row")->addComponent<features::TaskItem>();
+        auto* item = engine::GameObject::create("Row")->addComponent<features::tasks::TaskItem>();
         int claimed = 0, collected = 0;
         item->SetTaskData(entry, [&](int) { ++claimed; });
         item->setSalaryClaim([&] { ++collected; });
@@ -123,15 +123,15 @@ TEST_F(TaskPopupRules, TheFirstTabPrefersFinishedDailyThenFinishedMainThenAnyDai
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         tasks(cases[i].tasks);
-        EXPECT_EQ(TaskLists::PrepareData(features::CachedTaskData::Instance(), row, true).firstTab(),
+        EXPECT_EQ(TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, true).firstTab(),
                   cases[i].tab)
             << "case " << i;
     }
 }
 
 TEST_F(TaskPopupRules, ProgressIsClampedAndHeroExperienceTakesNoAwardSlot) {
-    EXPECT_EQ(features::taskProgressText(7, 5), "[8b0101](5/5)[-]");
-    EXPECT_EQ(features::taskProgressText(2, 5), "[8b0101](2/5)[-]");
+    EXPECT_EQ(features::tasks::taskProgressText(7, 5), "[8b0101](5/5)[-]");
+    EXPECT_EQ(features::tasks::taskProgressText(2, 5), "[8b0101](2/5)[-]");
     module_task::PBTaskInfo info;
     auto add = [&info](int type, int infoId) {
         module_props::PBPropsInfo* p = info.mutable_reward()->add_props_list();
@@ -141,7 +141,7 @@ TEST_F(TaskPopupRules, ProgressIsClampedAndHeroExperienceTakesNoAwardSlot) {
     add(module_props::DROP_TYPE_NUMERICAL, module_props::NUMERICAL_HERO_EXP);
     add(module_props::DROP_TYPE_PROPS, 40001);
     add(module_props::DROP_TYPE_PROPS, 40002);  // beyond the first two entries
-    const auto slots = features::taskRewardSlots(info);
+    const auto slots = features::tasks::taskRewardSlots(info);
     ASSERT_EQ(slots.size(), 1u);
     EXPECT_EQ(slots[0].props_info_id(), 40001);
 }
@@ -172,11 +172,11 @@ TEST_F(TaskPopupRules, TheEmptyDailyTextPointsAtABoxStillToTake) {
     const std::string boxHint = "open a box";
     module_task::PBMsgTaskActiveAwardInfoRes boxes;
     boxes.add_awards()->set_has_obtained(true);
-    EXPECT_EQ(features::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos) << "every box taken";
+    EXPECT_EQ(features::tasks::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos) << "every box taken";
     boxes.add_awards()->set_has_obtained(false);
-    EXPECT_NE(features::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos);
-    EXPECT_EQ(features::taskDailyEmptyText(&boxes), "All done,open a box");
-    EXPECT_EQ(features::taskDailyEmptyText(nullptr), "All done.") << "no box list yet";
+    EXPECT_NE(features::tasks::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos);
+    EXPECT_EQ(features::tasks::taskDailyEmptyText(&boxes), "All done,open a box");
+    EXPECT_EQ(features::tasks::taskDailyEmptyText(nullptr), "All done.") << "no box list yet";
 }
 
 }  // namespace

@@ -35,15 +35,15 @@
 
 namespace {
 
-using features::TeamRequests;
+using features::team::TeamRequests;
 
 class BondRoad : public ::testing::Test {
 protected:
     BondRoad() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::installHeroHandlers();
-        features::installTeamHandlers();
+        features::heroes::installHeroHandlers();
+        features::team::installTeamHandlers();
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("bonds", "Bond Maker", 4242);
         account.bag.push_back({90, module_props::DROP_TYPE_PROPS, 3002, 6});
@@ -156,8 +156,8 @@ TEST_F(BondRoad, AnotherPlayersDetailsOpenTheirTeamWithItsBonds) {
     rival.heroes.front().lucks.push_back(luck);
     world->addAccount(rival);
     std::vector<core::BundlePtr> shown;
-    features::teamServices().showPopup = [&](const std::string& path, core::BundlePtr bundle) {
-        if (path == features::UserTeamPopup::kPath) shown.push_back(std::move(bundle));
+    features::team::teamServices().showPopup = [&](const std::string& path, core::BundlePtr bundle) {
+        if (path == features::team::UserTeamPopup::kPath) shown.push_back(std::move(bundle));
     };
     EXPECT_TRUE(app::onRoleInfo(0, 5151));
     ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));

@@ -16,7 +16,7 @@
 
 namespace {
 
-using features::CreateJoinFinishPopup;
+using features::team::CreateJoinFinishPopup;
 
 class CreateJoinFinishTest : public teamtest::TeamPopupTest {
 protected:

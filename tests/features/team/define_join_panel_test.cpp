@@ -39,26 +39,26 @@
 
 namespace {
 
-using features::DefineHeroSeletPopup;
-using features::DefineJoinPanel;
+using features::team::DefineHeroSeletPopup;
+using features::team::DefineJoinPanel;
 
 class DefineJoinRoad : public herowidgetstest::PopupTest {
 protected:
     DefineJoinRoad() {
-        features::registerTeamComponents();
-        features::installHeroHandlers();
-        features::installTeamHandlers();
+        features::team::registerTeamComponents();
+        features::heroes::installHeroHandlers();
+        features::team::installTeamHandlers();
         core::LanguageUtil::Init("DefineJoin_SetName = Twin Moons,Jade Pact,Last Vow\n"
                                  "DefineJoinPopup_SelectMasterTip = pick a master\n"
                                  "Common_Num1OfNum2 = {0}/{1}\n"
                                  "DefineJoinPopup_ChangeSure = {0} {1} then {2} {3}\n"
                                  "DefineJoinPopup_HeroNameInCenter = <{0}>\n");
         loadBondTables();
-        features::teamServices().randomIndex = [this](int count) {
+        features::team::teamServices().randomIndex = [this](int count) {
             drawCounts.push_back(count);
             return count - 1;
         };
-        features::teamServices().showToast = [this](const std::string& t, double) {
+        features::team::teamServices().showToast = [this](const std::string& t, double) {
             toasts.push_back(t);
         };
         world_ = testserver::GameWorld::create(server);
@@ -135,11 +135,11 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-        protos.setProto(std::make_shared<features::SoulConfig>(), true);
-        protos.setProto(std::make_shared<features::ItemConfig>(), true);
-        protos.setProto(std::make_shared<features::PetConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::wardrobe::PetConfig>(), true);
         protos.setProto(std::make_shared<config::ProperityConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         engine::Templates::registerTemplate("effects/test_swap", {{"name", "Swap"}, {"layer", 5}});
@@ -212,7 +212,7 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     // A double tap sends one request; the hero notice brings the bond before the result.
     ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
     ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
-    ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 5) << "one request";
     ASSERT_EQ(master().luck_info().card_luck_size(), 1);
     EXPECT_EQ(master().luck_info().card_luck(0).luck_name(), "Last Vow");
@@ -235,7 +235,7 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
         }
     }
     // The fifth waits to replace slot 1: no result popup, the change group and its button.
-    EXPECT_EQ(current<features::CreateJoinFinishPopup>(), nullptr);
+    EXPECT_EQ(current<features::team::CreateJoinFinishPopup>(), nullptr);
     EXPECT_EQ(p->mIndex, 1);
     EXPECT_TRUE(ui::shown(ui::findChild(panelGo, "BtnReplace")));
     EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "Default")));
@@ -243,7 +243,7 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
 
     // Replacing asks first, naming both bonds' partners; OK sends the replacement once.
     std::vector<std::shared_ptr<ui::AlertData>> alerts;
-    features::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) { alerts.push_back(a); };
+    features::team::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) { alerts.push_back(a); };
     ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0]->containsCancel);
@@ -253,7 +253,7 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     ASSERT_NE(alerts[0]->okHandler, nullptr);
     alerts[0]->okHandler->notify();
     alerts[0]->okHandler->notify();  // a second OK finds the guard closed
-    ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 0) << "the replacement's cost, once";
     EXPECT_EQ(p->mIndex, -1);
     EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "BtnReplace")));
@@ -265,7 +265,7 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
     ASSERT_TRUE(pumpUntil([&] { return !p->mPending.pending(); }));
     EXPECT_EQ(p->mSoulId, 3002);
-    EXPECT_EQ(current<features::CreateJoinFinishPopup>(), nullptr);
+    EXPECT_EQ(current<features::team::CreateJoinFinishPopup>(), nullptr);
     ASSERT_FALSE(world_->refusals().empty());
 }
 
@@ -402,11 +402,11 @@ TEST_F(DefineJoinRoad, PendingReplacementShowsBothGainsTipsAndSwapEffects) {
         core::BundlePtr bundle;
     };
     std::vector<Shown> shown;
-    features::teamServices().showPopup = [&](const std::string& path, core::BundlePtr b) {
+    features::team::teamServices().showPopup = [&](const std::string& path, core::BundlePtr b) {
         shown.push_back({path, b});
     };
     std::vector<int> sounds;
-    features::teamServices().playAudio = [&](int id) { sounds.push_back(id); };
+    features::team::teamServices().playAudio = [&](int id) { sounds.push_back(id); };
     DefineJoinPanel* p = open(2);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(label("Change/LeftProperty"), "Attack up 5% (max 10%)");
@@ -440,7 +440,7 @@ TEST_F(DefineJoinRoad, PendingReplacementShowsBothGainsTipsAndSwapEffects) {
     result->setValue("pos", 2);
     result->setValue("seriesId", 12);
     p->onJoinResult(result);
-    auto effects = [](features::DefineJoinCards& card) {
+    auto effects = [](features::team::DefineJoinCards& card) {
         engine::Transform& t = card.transform();
         for (int i = 0; i < t.childCount(); ++i)
             if (t.child(i)->gameObject()->name().find("wap") != std::string::npos) return true;

@@ -18,8 +18,8 @@
 
 namespace {
 
-using features::HeroSupportPopup;
-using features::MyTeamProto;
+using features::team::HeroSupportPopup;
+using features::team::MyTeamProto;
 
 class HeroSupportPopupTest : public teamtest::TeamPopupTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         core::LanguageUtil::Init("HeroSupPos_UnLock = opens at {0}\nHeroSupPopup_Title = Support\n"
                                  "HeroSupPopup_Heros_Join = Bonds of {0}\n");
         makeFullTeam();
-        p().heroSupportTeam = std::make_unique<features::HeroSupportTeam>(
+        p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
             module_hero::PBHeroSupportTeamList(), &p().heroPackage);
     }
     static app::PlayerData& p() { return app::PlayerData::Instance(); }
@@ -44,7 +44,7 @@ protected:
         auto* m = list.add_support_team();
         m->set_team_pos(slot);
         m->set_pack_pos(packPos);
-        p().heroSupportTeam = std::make_unique<features::HeroSupportTeam>(list, &p().heroPackage);
+        p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
     }
 };
 

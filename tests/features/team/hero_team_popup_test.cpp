@@ -18,7 +18,7 @@
 
 namespace {
 
-using features::HeroTeamPopup;
+using features::team::HeroTeamPopup;
 using teamtest::RecordingTeamView;
 
 class HeroTeamPopupTest : public teamtest::TeamPopupTest {
@@ -87,7 +87,7 @@ TEST_P(PopupTabTest, TheBundleTypeOpensItsView) {
     makeFullTeam();
     HeroTeamPopup* p = open(1, GetParam().type);
     ASSERT_NE(p, nullptr);
-    features::HeroTeamBase* shown = p->mTpmanager->current();
+    features::team::HeroTeamBase* shown = p->mTpmanager->current();
     ASSERT_NE(shown, nullptr);
     if (GetParam().shownView < 0) {
         EXPECT_EQ(static_cast<int>(shown->mType), 0);
@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Types, PopupTabTest,
 
 TEST_F(HeroTeamPopupTest, TheGuidesPositionAndTabWinOverTheBundle) {
     makeFullTeam();
-    features::TeamServices& s = features::teamServices();
+    features::team::TeamServices& s = features::team::teamServices();
     s.isGuiding = [] { return true; };
-    s.heroTeamPanelData = [] { return std::optional<features::HeroTeamPanelData>({3, 2}); };
+    s.heroTeamPanelData = [] { return std::optional<features::team::HeroTeamPanelData>({3, 2}); };
     s.teamState = [] { return true; };
     HeroTeamPopup* p = open(1, 4);
     ASSERT_NE(p, nullptr);
@@ -174,9 +174,9 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     module_define::PBTitleDisplay title;
     title.set_title_id(7);
     player().titleDisplay = title;
-    features::teamServices().titleSprite = [](int id) { return "title_" + std::to_string(id); };
+    features::team::teamServices().titleSprite = [](int id) { return "title_" + std::to_string(id); };
     int tips = 0;
-    features::teamServices().registerTitleTip =
+    features::team::teamServices().registerTitleTip =
         [&](engine::GameObject&, const module_define::PBTitleDisplay& t, bool self) {
             if (self) tips += t.title_id();
         };
@@ -292,7 +292,7 @@ TEST_F(HeroTeamPopupTest, ATapOnThePictureOpensTheHerosDetail) {
 
 TEST_F(HeroTeamPopupTest, DotsFollowTheTabsAndEveryDotRefreshPostsSixTriggers) {
     makeFullTeam();
-    features::TeamServices& s = features::teamServices();
+    features::team::TeamServices& s = features::team::teamServices();
     // Equipment dots on positions 1 and 3, scheme dots on position 0.
     s.tabRedDot = [](int type) {
         if (type == 2) return std::vector<bool>{false, true, false, true, false, false};
@@ -356,7 +356,7 @@ TEST_F(HeroTeamPopupTest, PageDotsAreLaidOutAndMarked) {
     engine::GameObject::create("teampoint1", dot);
     engine::GameObject::create("teampoint2", dot);
     dot->setActive(false);
-    auto* points = row->addComponent<features::HeroTeamPositionPoint>();
+    auto* points = row->addComponent<features::team::HeroTeamPositionPoint>();
     points->setPointPos(0);
     EXPECT_TRUE(points->points().empty()) << "no count, no dots";
     points->mGoPosPoint = engine::Ref<engine::GameObject>(dot);

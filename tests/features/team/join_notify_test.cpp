@@ -41,7 +41,7 @@ protected:
         builder.add(config::ConfigFile::define_join_consume, cost);
         ASSERT_NO_FATAL_FAILURE(loadTables());
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::EquipJoinConfig>(), true);
+        protos.setProto(std::make_shared<features::team::EquipJoinConfig>(), true);
         protos.setProto(std::make_shared<config::ProperityConfig>(), true);
         core::LanguageUtil::Init(
             "JoinAndResonate_JoinTip = {0}: {1} ({2})\nEquipProps_PropsValue0 = {0}%\n"
@@ -107,9 +107,9 @@ TEST_F(JoinNotifyTest, SlotsTakeTheirListsAndTheNoticesFollowOneAnother) {
     auto* missing = entry(msg, 2, 40);
     join(missing->mutable_show_join(), 11, module_hero::E_HERO_JOIN);
 
-    features::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>(msg));
+    features::team::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>(msg));
 
-    const features::HeroTeam& team = *player().heroTeam;
+    const app::hero_data::HeroTeam& team = *player().heroTeam;
     ASSERT_TRUE(team.JoinList()[1]);
     EXPECT_EQ(team.JoinList()[1]->join_list(0).join_series_id(), 11);
     ASSERT_TRUE(team.JoinList()[0]);
@@ -126,11 +126,11 @@ TEST_F(JoinNotifyTest, SlotsTakeTheirListsAndTheNoticesFollowOneAnother) {
     EXPECT_EQ(shown[2].text, li3 + ": " + gui::escapeMarkup("[ff0000]Red") + " (Attack +5%)");
     EXPECT_EQ(shown[3].text, lan + ": bond 12 ()");
     for (size_t i = 1; i < shown.size(); ++i)
-        EXPECT_NEAR(shown[i].at - shown[i - 1].at, features::TeamReceive::kNoticeSpacing, 0.11);
+        EXPECT_NEAR(shown[i].at - shown[i - 1].at, features::team::TeamReceive::kNoticeSpacing, 0.11);
 }
 
 TEST_F(JoinNotifyTest, AnEmptyNoticeShowsNothingAndKeepsTheLists) {
-    features::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>());
+    features::team::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>());
     runFor(2.0);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(player().heroTeam->JoinList()[1]);
@@ -138,13 +138,13 @@ TEST_F(JoinNotifyTest, AnEmptyNoticeShowsNothingAndKeepsTheLists) {
 
 // The two bond tables of the team: records by id, a missing id answered with none.
 TEST_F(JoinNotifyTest, TheBondTablesAnswerByIdAndKeepOnlyWhatTheyFound) {
-    features::EquipJoinConfig equips;
+    features::team::EquipJoinConfig equips;
     auto gown = equips.getEquipJoinConfigData(901);
     ASSERT_NE(gown, nullptr);
     EXPECT_EQ(gown->equipreq(), 5001);
     EXPECT_EQ(equips.getEquipJoinConfigData(901), gown) << "kept";
     EXPECT_EQ(equips.getEquipJoinConfigData(902), nullptr);
-    features::DefineJoinConsume costs;
+    features::team::DefineJoinConsume costs;
     auto cost = costs.getJoinConsume(3002);
     ASSERT_TRUE(cost);
     EXPECT_EQ(cost->consumeId, 20856);

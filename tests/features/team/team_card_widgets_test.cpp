@@ -24,8 +24,8 @@
 
 namespace {
 
-using features::SupportCard;
-using features::TpDetailInfoTalent;
+using features::team::SupportCard;
+using features::team::TpDetailInfoTalent;
 
 class TeamCardWidgetsTest : public teamtest::TeamPopupTest {
 protected:
@@ -67,9 +67,9 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
     }
 
     template <class T>
@@ -82,7 +82,7 @@ protected:
         auto* m = list.add_support_team();
         m->set_team_pos(slot);
         m->set_pack_pos(packPos);
-        p().heroSupportTeam = std::make_unique<features::HeroSupportTeam>(list, &p().heroPackage);
+        p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
     }
 };
 
@@ -109,14 +109,14 @@ TEST_F(TeamCardWidgetsTest, TalentVariantMarksLocksInItsTextAndStacksBarsBelowEa
     EXPECT_FALSE(list->mTpTalentBar->gameObject()->activeSelf());
 
     // A later form unlocks everything; the bars are new and the earlier ones gone.
-    engine::Ref<features::TpDetailInfosBar> first = bars[0];
+    engine::Ref<features::team::TpDetailInfosBar> first = bars[0];
     list->SetTalentDetails(7, 5);
     ASSERT_EQ(list->bars().size(), 3u);
     EXPECT_FALSE(first) << "the previous fill's bars are destroyed";
     for (const auto& bar : list->bars()) EXPECT_EQ(bar->mLabelDes->text().rfind("[00800f]", 0), 0u);
     int children = 0;
     for (int i = 0; i < list->transform().childCount(); ++i)
-        if (list->transform().child(i)->gameObject()->getComponent<features::TpDetailInfosBar>()) ++children;
+        if (list->transform().child(i)->gameObject()->getComponent<features::team::TpDetailInfosBar>()) ++children;
     EXPECT_EQ(children, 4) << "three bars and the template";
 
     // A series without hero ids and an unknown series give no rows.
@@ -129,7 +129,7 @@ TEST_F(TeamCardWidgetsTest, TalentVariantMarksLocksInItsTextAndStacksBarsBelowEa
 TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
     makeFullTeam();
     p().level = 65;  // support slot 0 opens at 60 ("TeamPos_Pos7"); slots 1 to 5 at 100
-    p().heroSupportTeam = std::make_unique<features::HeroSupportTeam>(module_hero::PBHeroSupportTeamList(),
+    p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(module_hero::PBHeroSupportTeamList(),
                                                                       &p().heroPackage);
     auto* card = place<SupportCard>("panels/joins/SupportCard");
     ASSERT_NE(card, nullptr);
@@ -153,7 +153,7 @@ TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
         if (c.slot >= 0) {
             support(c.slot, c.packPos);
         } else {
-            p().heroSupportTeam = std::make_unique<features::HeroSupportTeam>(
+            p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
                 module_hero::PBHeroSupportTeamList(), &p().heroPackage);
         }
         if (c.lock || c.unlock) {  // a fresh card per empty state: nothing carried over
@@ -168,7 +168,7 @@ TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
             EXPECT_EQ(card->mLabelTip->text(), c.tip) << c.what;
         }
         EXPECT_EQ(card->mHeroName->text(), c.name) << c.what;
-        features::HeroCard* hero = card->heroCard();
+        features::heroes::HeroCard* hero = card->heroCard();
         if (c.heroId == 0) {
             EXPECT_TRUE(hero == nullptr || !hero->gameObject()->activeSelf()) << c.what;
         } else {
@@ -180,7 +180,7 @@ TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
     }
     int cards = 0;
     for (int i = 0; i < card->mCardRoot->childCount(); ++i)
-        if (card->mCardRoot->child(i)->gameObject()->getComponent<features::HeroCard>()) ++cards;
+        if (card->mCardRoot->child(i)->gameObject()->getComponent<features::heroes::HeroCard>()) ++cards;
     EXPECT_EQ(cards, 1) << "refills reuse the one card";
 
     // A negative index clears the name and shows neither state.
@@ -208,7 +208,7 @@ TEST_F(TeamCardWidgetsTest, TheShippedSwapEffectHasItsTemplate) {
     ASSERT_TRUE(store().isLoaded()) << store().failureReason();
     config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
-    auto record = effects->getEffect(features::DefineJoinPanel::kSwapEffect);
+    auto record = effects->getEffect(features::team::DefineJoinPanel::kSwapEffect);
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(engine::Templates::exists(record->effecturl())) << record->effecturl();
     EXPECT_NE(engine::Templates::instantiate(record->effecturl(), engine::GameObject::create("Card")), nullptr);

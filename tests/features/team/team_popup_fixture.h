@@ -34,7 +34,7 @@ namespace teamtest {
 
 // A tab view that counts what the frame hands it and the local message it listens to, so a
 // hidden view can be seen still answering.
-class RecordingTeamView : public features::HeroTeamBase {
+class RecordingTeamView : public features::team::HeroTeamBase {
 public:
     static constexpr int kListenedMsg = core::MsgID::PET_CHANGE_NOTIFY;
 
@@ -54,7 +54,7 @@ public:
     }
     void setDepth(int) override { ++depthCalls; }
     void InitInfos(int teamPos) override { initInfos.push_back(teamPos); }
-    void onRefreshStatus(const features::TeamPosStatus&) override { ++statusCalls; }
+    void onRefreshStatus(const features::team::TeamPosStatus&) override { ++statusCalls; }
 
 private:
     engine::Subscription m_sub;
@@ -68,16 +68,16 @@ struct Opened {
 class TeamPopupTest : public herowidgetstest::PopupTest {
 protected:
     TeamPopupTest() {
-        features::registerTeamComponents();
-        features::registerGrowthTeamViews();
-        features::registerEquipmentTeamViews();
-        features::registerJewelTeamViews();
+        features::team::registerTeamComponents();
+        features::growth::registerGrowthTeamViews();
+        features::equipment::registerEquipmentTeamViews();
+        features::jewels::registerJewelTeamViews();
         engine::ComponentTypes::add<RecordingTeamView>("RecordingTeamView");
         core::LanguageUtil::Init(
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
             "HeroTeamPopup_Info_ChPower = {0} (+{1})\nTeamPos_UnlockLevel = Opens at {0}\n");
         loadTeamTables();
-        features::TeamServices& s = features::teamServices();
+        features::team::TeamServices& s = features::team::teamServices();
         s.showPopup = [this](const std::string& path, core::BundlePtr bundle) {
             opened.push_back({path, std::move(bundle)});
         };
@@ -149,11 +149,11 @@ protected:
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::HeroConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
-        protos.setProto(std::make_shared<features::HeroAwakeConfig>(), true);
+        protos.setProto(std::make_shared<app::hero_data::HeroAwakeConfig>(), true);
         for (const char* name : {"b11", "g11", "b12", "g12", "b13", "g13"})
             picture(std::string("textures/heros/") + name, 4, 4);
     }
@@ -179,7 +179,7 @@ protected:
             m->set_pack_pos(pos);
             m->set_square_pos(static_cast<int>(i));
         }
-        p.heroTeam = std::make_unique<features::HeroTeam>(team, &p.heroPackage);
+        p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &p.heroPackage);
     }
     // The heroine and heroes 1001, 1002, 1003, 1004 at pack positions 1 to 5, all in the team.
     void makeFullTeam() { makeTeam({{1, 300101}, {2, 1001}, {3, 1002}, {4, 1003}, {5, 1004}}, 5); }
@@ -211,27 +211,27 @@ protected:
             templates.push_back(copy);
             refs.push_back("@Adapt/tpBottom/Views/Templates/Extra" + std::to_string(i));
         }
-        engine::Templates::registerTemplate(features::HeroTeamPopup::kPath, root);
+        engine::Templates::registerTemplate(features::team::HeroTeamPopup::kPath, root);
     }
 
-    features::HeroTeamPopup* open(core::BundlePtr bundle = nullptr) {
-        manager().ShowPopup(features::HeroTeamPopup::kPath, std::move(bundle));
+    features::team::HeroTeamPopup* open(core::BundlePtr bundle = nullptr) {
+        manager().ShowPopup(features::team::HeroTeamPopup::kPath, std::move(bundle));
         frames(3);
         return popup();
     }
-    features::HeroTeamPopup* open(int teamPos, int type) {
+    features::team::HeroTeamPopup* open(int teamPos, int type) {
         auto bundle = core::Bundle::create();
         bundle->setValue("teamPos", teamPos);
         bundle->setValue("type", type);
         return open(bundle);
     }
-    features::HeroTeamPopup* popup() {
+    features::team::HeroTeamPopup* popup() {
         engine::GameObject* go = manager().currentPopup();
-        return go ? go->getComponent<features::HeroTeamPopup>() : nullptr;
+        return go ? go->getComponent<features::team::HeroTeamPopup>() : nullptr;
     }
-    RecordingTeamView* view(features::HeroTeamPopup& p, int type) {
+    RecordingTeamView* view(features::team::HeroTeamPopup& p, int type) {
         const auto& views = p.mTpmanager->views();
-        auto it = views.find(static_cast<features::HeroTeamBase::tpType>(type));
+        auto it = views.find(static_cast<features::team::HeroTeamBase::tpType>(type));
         return it == views.end() ? nullptr : dynamic_cast<RecordingTeamView*>(it->second.get());
     }
     static void post(int id, core::BundlePtr bundle = nullptr) {

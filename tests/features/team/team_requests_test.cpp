@@ -29,8 +29,8 @@
 
 namespace {
 
-using features::FormationArrays;
-using features::TeamRequests;
+using features::team::FormationArrays;
+using features::team::TeamRequests;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -104,7 +104,7 @@ TEST_F(TeamRequestsTest, UnequalArraysSendNothing) {
     EXPECT_FALSE(TeamRequests::HeroSetSquare({1, 2, 3}, {0, 1, 2, 3}));
     EXPECT_TRUE(log.contains("set square data error"));
     // The next request is the first frame the server sees.
-    EXPECT_TRUE(features::HeroRequests::RoleInfo(77));
+    EXPECT_TRUE(features::heroes::HeroRequests::RoleInfo(77));
     auto frames = received(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].id, module_chat::ID_CHAT_ROLE_INFO_REQ);
@@ -113,11 +113,11 @@ TEST_F(TeamRequestsTest, UnequalArraysSendNothing) {
 TEST_F(TeamRequestsTest, TeamAndSupportChangesWriteZeroAndMinusOneAsTheServerReadsThem) {
     net::PendingRequest guard({core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM});
     // Team position 0 is the request's default (left out); pack position -1 is written.
-    ASSERT_TRUE(features::HeroRequests::HeroSetTeam(-1, 0, guard));
+    ASSERT_TRUE(features::heroes::HeroRequests::HeroSetTeam(-1, 0, guard));
     guard.release();
-    ASSERT_TRUE(features::HeroRequests::HeroSetSupportTeam(-1, 2, guard));
+    ASSERT_TRUE(features::heroes::HeroRequests::HeroSetSupportTeam(-1, 2, guard));
     guard.release();
-    ASSERT_TRUE(features::HeroRequests::HeroSetTeam(7, 3, guard));
+    ASSERT_TRUE(features::heroes::HeroRequests::HeroSetTeam(7, 3, guard));
     auto frames = received(3);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].id, module_hero::ID_SET_HERO_TEAM_REQ);
@@ -131,7 +131,7 @@ TEST_F(TeamRequestsTest, TeamAndSupportChangesWriteZeroAndMinusOneAsTheServerRea
 }
 
 TEST_F(TeamRequestsTest, RepliesReplaceThePlayersTeamsInTheOrderTheyCome) {
-    features::installHeroHandlers();
+    features::heroes::installHeroHandlers();
     net::NetManager::clearInstance();  // the handlers register with the next manager built
     net().chooseIP = "127.0.0.1";
     net().choosePort = server.port();
@@ -188,13 +188,13 @@ TEST_F(TeamRequestsTest, RepliesReplaceThePlayersTeamsInTheOrderTheyCome) {
     bus.AddMsgHandler(core::MsgID::UPDATE_HERO_SUPPORTTEAM, &journal);
 
     net::PendingRequest guard({core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM});
-    ASSERT_TRUE(features::HeroRequests::HeroSetTeam(2, 1, guard));
+    ASSERT_TRUE(features::heroes::HeroRequests::HeroSetTeam(2, 1, guard));
     ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 1; }));
     // Two quick swaps: both go out before any reply; each reply replaces the whole team.
     ASSERT_TRUE(TeamRequests::HeroSetSquare({1, 2}, {0, 4}));
     ASSERT_TRUE(TeamRequests::HeroSetSquare({1, 2}, {3, 1}));
     ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 3; }));
-    ASSERT_TRUE(features::HeroRequests::HeroSetSupportTeam(7, 2, guard));
+    ASSERT_TRUE(features::heroes::HeroRequests::HeroSetSupportTeam(7, 2, guard));
     ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 4; }));
     EXPECT_EQ(journal.lines, (std::vector<std::string>{
                                  "33 pack2 on square 1 support slot of 7: -1",
@@ -220,7 +220,7 @@ class FormationArraysTest : public ::testing::TestWithParam<ArraysCase> {};
 TEST_P(FormationArraysTest, IndexedByTheShownTeamsPositions) {
     engine::LogCapture log;
     const ArraysCase& c = GetParam();
-    features::HeroTeam team(c.team);
+    app::hero_data::HeroTeam team(c.team);
     const FormationArrays arrays = TeamRequests::formationArrays(team, c.squares);
     EXPECT_EQ(arrays.heroposes, c.heroposes);
     EXPECT_EQ(arrays.squareposes, c.squareposes);

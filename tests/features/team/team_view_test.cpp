@@ -13,13 +13,13 @@
 
 namespace {
 
-using features::HeroTeamBase;
-using features::TpHeroItem;
+using features::team::HeroTeamBase;
+using features::team::TpHeroItem;
 using teamtest::RecordingTeamView;
 
 class TeamViewTest : public teamtest::TeamPopupTest {
 protected:
-    bool tapEntry(features::HeroTeamPopup& p, int index) {
+    bool tapEntry(features::team::HeroTeamPopup& p, int index) {
         TpHeroItem* entry = p.mTopHeros->item(index);
         EXPECT_NE(entry, nullptr) << index;
         if (!entry || !engine::tap(*entry->gameObject())) return false;
@@ -31,7 +31,7 @@ protected:
 TEST_F(TeamViewTest, EachViewTypeIsMadeOnceAndAHiddenViewKeepsAnsweringItsMessages) {
     useRecordingViews();
     makeFullTeam();
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     RecordingTeamView* infos = view(*p, 0);
     ASSERT_NE(infos, nullptr);
@@ -64,7 +64,7 @@ TEST_F(TeamViewTest, ADuplicateTemplateIsLeftOutWithALogLine) {
     useRecordingViews({0});
     makeFullTeam();
     engine::LogCapture log;
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
                              "view type 0 has more than one template; 'Extra0' is left out"))
@@ -76,7 +76,7 @@ TEST_F(TeamViewTest, ADuplicateTemplateIsLeftOutWithALogLine) {
 
 TEST_F(TeamViewTest, AForcedHandOverWithoutAViewDoesNothing) {
     engine::GameObject* go = engine::GameObject::create("Views");
-    auto* manager = go->addComponent<features::TpManager>();
+    auto* manager = go->addComponent<features::team::TpManager>();
     manager->mTransRoot = engine::Ref<engine::Transform>(&go->transform());
     manager->onInitPackPos(2, true);
     EXPECT_EQ(manager->current(), nullptr);
@@ -95,11 +95,11 @@ TEST_F(TeamViewTest, ATypeWithoutATemplateLeavesTheShownViewAsItIs) {
     engine::GameObject* proto = engine::GameObject::create("Infos", go);
     proto->addComponent<RecordingTeamView>();
     proto->setActive(false);
-    auto* manager = go->addComponent<features::TpManager>();
+    auto* manager = go->addComponent<features::team::TpManager>();
     manager->mTransRoot = engine::Ref<engine::Transform>(&root->transform());
     manager->mHeroBases.emplace_back(proto->getComponent<RecordingTeamView>());
     manager->onInitPackPos(1, false);
-    features::HeroTeamBase* shown = manager->current();
+    features::team::HeroTeamBase* shown = manager->current();
     ASSERT_NE(shown, nullptr);
     engine::LogCapture log;
     manager->onInitBasePart(HeroTeamBase::tpType::tPXiLian, 2);
@@ -122,7 +122,7 @@ TEST_P(StripLockTest, AnEmptyPositionLocksBelowItsOpenLevel) {
     // Position 2 opens at "TeamPos_Pos3", level 20.
     makeTeam({{1, 300101}, {2, 1001}}, 2);
     player().level = GetParam().level;
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     TpHeroItem* entry = p->mTopHeros->item(2);
     ASSERT_NE(entry, nullptr);
@@ -147,12 +147,12 @@ TEST_F(TeamViewTest, TappedEntriesSelectOrOpenTheirScreens) {
     // Three owned heroes, two in the team; position 4 is locked at level 35.
     makeTeam({{1, 300101}, {2, 1001}, {3, 1002}}, 2);
     player().level = 35;
-    features::TeamServices& services = features::teamServices();
+    features::team::TeamServices& services = features::team::teamServices();
     int guideNext = 0;
     services.isGuiding = [] { return true; };
     auto sub = core::MsgManager::Instance().subscribe(
         core::MsgID::GUIDE_NEXT, [&](int32_t, const core::BundlePtr&) { ++guideNext; });
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
 
     // A filled entry selects its position and the popup shows it.
@@ -196,7 +196,7 @@ TEST_F(TeamViewTest, TappedEntriesSelectOrOpenTheirScreens) {
 
 TEST_F(TeamViewTest, DragsOnTheRowsEntriesScrollTheRowButNotOnTheRole) {
     makeFullTeam();
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     int presses = 0, drags = 0;
     gui::UIEventListener* area = gui::UIEventListener::Get(*p->mTopHeros->item(1)->mGoDragObject);
@@ -216,7 +216,7 @@ TEST_F(TeamViewTest, ADragOnAnEntryScrollsTheRowToTheSupportSlot) {
     // scrolls lets the player reach it.
     makeFullTeam();
     player().level = 60;
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     engine::Transform* strip = p->mTopHeros->transform().find("Strip");
     ASSERT_NE(strip, nullptr);
@@ -232,7 +232,7 @@ TEST_F(TeamViewTest, ADragOnAnEntryScrollsTheRowToTheSupportSlot) {
 
 TEST_F(TeamViewTest, BlockedSelectionIgnoresClicksAndIndexChanges) {
     makeFullTeam();
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     p->mTopHeros->setBtnState(false);
     ASSERT_TRUE(tapEntry(*p, 2));
@@ -246,7 +246,7 @@ TEST_F(TeamViewTest, BlockedSelectionIgnoresClicksAndIndexChanges) {
 
 TEST_F(TeamViewTest, TheRowScrollsToAPositionAndNotForZero) {
     makeFullTeam();
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     engine::Transform& row = *p->mTopHeros->mTransRoot;
     const float y = row.localPosition().y;
@@ -262,7 +262,7 @@ TEST_F(TeamViewTest, TheRowScrollsToAPositionAndNotForZero) {
 
 TEST_F(TeamViewTest, TheRowMovesToTheSelectedEntryOverThreeTenths) {
     makeFullTeam();
-    features::HeroTeamPopup* p = open();
+    features::team::HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     engine::Transform& row = *p->mTopHeros->mTransRoot;
     const engine::Vec3 start = row.localPosition();
@@ -288,7 +288,7 @@ TEST_F(TeamViewTest, TheBondButtonIsAnEmptyCardThatHandsDragsOn) {
     gui::UIEventListener* listener = gui::UIEventListener::Get(*scroll);
     listener->setOnPress([&](engine::GameObject&, bool) { ++presses; });
     listener->setOnDrag([&](engine::GameObject&, engine::Vec2) { ++drags; });
-    auto* button = go->addComponent<features::TpJoinBtn>();
+    auto* button = go->addComponent<features::team::TpJoinBtn>();
     button->_transRoot = engine::Ref<engine::Transform>(&cardRoot->transform());
     button->_dragPanel = engine::Ref<engine::GameObject>(scroll);
     button->InitCard();
@@ -320,7 +320,7 @@ TEST_P(PanelAdaptTest, GroupsFollowTheScreenHeight) {
     engine::GameObject* panel = engine::GameObject::create("Panel", root);
     for (const char* name : {"tpTop", "tpCenter", "tpBottom"})
         engine::GameObject::create(name, panel)->transform().setLocalPosition({7, 0, 3});
-    auto* adapt = panel->addComponent<features::tpPanelAdapt>();
+    auto* adapt = panel->addComponent<features::team::tpPanelAdapt>();
     adapt->init();
     auto y = [&](const char* name) { return panel->transform().find(name)->localPosition().y; };
     EXPECT_FLOAT_EQ(y("tpTop"), GetParam().top);
@@ -341,7 +341,7 @@ TEST_F(TeamViewTest, TheAdapterWithoutAUiConfigOnlyLogs) {
     engine::LogCapture log;
     engine::GameObject* panel = engine::GameObject::create("Panel");
     engine::GameObject::create("tpTop", panel)->transform().setLocalPosition({0, 5, 0});
-    panel->addComponent<features::tpPanelAdapt>()->init();
+    panel->addComponent<features::team::tpPanelAdapt>()->init();
     EXPECT_TRUE(log.contains("no UIConfig found !!!"));
     EXPECT_FLOAT_EQ(panel->transform().find("tpTop")->localPosition().y, 5);
     engine::destroyNow(panel);

@@ -22,7 +22,7 @@
 
 namespace {
 
-using features::TpInfos;
+using features::team::TpInfos;
 
 class TpInfosTest : public teamtest::TeamPopupTest {
 protected:
@@ -34,19 +34,19 @@ protected:
             "Equip_Up_Top = all at the top\nEquip_Unhave_All = wear four\n"
             "HeroTrainPopup_TrainLevelTip = training opens at {0}\nHeroDetail_Fate = pets at {0}\n"
             "EM_WULI_ATC = physical\nEM_FASHU_ATC = magic\n");
-        features::teamServices().showToast = [this](const std::string& text, double) {
+        features::team::teamServices().showToast = [this](const std::string& text, double) {
             toasts.push_back(text);
         };
-        features::teamServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
+        features::team::teamServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
             opened.push_back({path, b});
         };
-        features::teamServices().wornEquipment = [this](int) { return worn; };
+        features::team::teamServices().wornEquipment = [this](int) { return worn; };
         makeFullTeam();
     }
     TpInfos* infos() {
-        features::HeroTeamPopup* p = popup();
+        features::team::HeroTeamPopup* p = popup();
         if (p == nullptr) return nullptr;
-        auto it = p->mTpmanager->views().find(features::HeroTeamBase::tpType::tPheroInfos);
+        auto it = p->mTpmanager->views().find(features::team::HeroTeamBase::tpType::tPheroInfos);
         return it == p->mTpmanager->views().end() ? nullptr : dynamic_cast<TpInfos*>(it->second.get());
     }
     // Bag grids at positions 1.. with the levels given.
@@ -57,7 +57,7 @@ protected:
             g->set_pos(static_cast<int>(i) + 1);
             g->mutable_props()->mutable_props_info()->set_props_param1(levels[i]);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
@@ -191,13 +191,13 @@ TEST_F(TpInfosTest, ThePetSlotBelowAndAtItsLevel) {
     TpInfos* v = infos();
     ASSERT_NE(v, nullptr);
     frames(2);  // the card's picture step runs 0.1 s later
-    features::TpInfoPet& pet = *v->mPetInfo;
+    features::team::TpInfoPet& pet = *v->mPetInfo;
     EXPECT_TRUE(pet.mLabelUnLockLevel->gameObject()->activeSelf());
     EXPECT_EQ(pet.mLabelUnLockLevel->text(), "pets at 100");
     EXPECT_FALSE(pet.mAdd->activeSelf());
     ASSERT_TRUE(pet.mPetCard);
     EXPECT_TRUE(pet.mPetCard->isGray());
-    EXPECT_EQ(pet.mPetCard->heroId(), features::TpInfoPet::kPlaceholderHero);
+    EXPECT_EQ(pet.mPetCard->heroId(), features::team::TpInfoPet::kPlaceholderHero);
     pet.onClickPet();
     EXPECT_TRUE(opened.empty()) << "below the level only a toast";
     ASSERT_EQ(toasts.size(), 1u);

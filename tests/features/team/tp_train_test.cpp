@@ -18,7 +18,7 @@
 
 namespace {
 
-using features::TpTrain;
+using features::team::TpTrain;
 
 class TpTrainTest : public teamtest::TeamPopupTest {
 protected:
@@ -30,7 +30,7 @@ protected:
             "HeroTeamPopup_Advance_UnlockLevel = hero level {0}\n"
             "HeroTeamPopup_Advance_UnlockShop = player level {0}\n"
             "HeroTeamPopup_Advance_Equipfull = all worn\nHeroTeamPopup_Advance_EquipEmpty = none to wear\n");
-        features::teamServices().showToast = [this](const std::string& text, double) {
+        features::team::teamServices().showToast = [this](const std::string& text, double) {
             toasts.push_back(text);
         };
         makeFullTeam();
@@ -61,12 +61,12 @@ protected:
             g->mutable_props()->mutable_props_info()->set_props_info_id(items[i]);
             g->mutable_props()->mutable_props_info()->set_props_num(1);
         }
-        features::PackData::Instance().InitPackData(&grids);
+        features::items::PackData::Instance().InitPackData(&grids);
     }
     TpTrain* train(int teamPos) {
         if (open(teamPos, 5) == nullptr) return nullptr;  // the Advance tab
         auto& views = popup()->mTpmanager->views();
-        auto it = views.find(features::HeroTeamBase::tpType::tPadvance);
+        auto it = views.find(features::team::HeroTeamBase::tpType::tPadvance);
         return it == views.end() ? nullptr : dynamic_cast<TpTrain*>(it->second.get());
     }
     std::vector<std::string> toasts;

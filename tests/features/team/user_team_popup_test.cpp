@@ -34,10 +34,10 @@
 
 namespace {
 
-using features::UserAdvanceItem;
-using features::UserAdvances;
-using features::UserInfos;
-using features::UserTeamPopup;
+using features::team::UserAdvanceItem;
+using features::team::UserAdvances;
+using features::team::UserInfos;
+using features::team::UserTeamPopup;
 using Reply = module_core::PBMsgHeroDetailInfoRes;
 
 class UserTeamPopupTest : public teamtest::TeamPopupTest {
@@ -48,7 +48,7 @@ protected:
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
             "HeroTeamPopup_Info_ChPower = {0} (+{1})\nHeroTeamPopup_Advance_EquipNone = not worn\n");
         makeFullTeam();  // the viewer's own team, which the popup must not read
-        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
     }
     ~UserTeamPopupTest() override { ui::CardCreater::install(nullptr); }
 
@@ -145,7 +145,7 @@ TEST_F(UserTeamPopupTest, TitlePowerOnlyOnTheRolesOwnHero) {
         title->set_title_id(c.titleId);
         title->set_title_power(c.titlePower);
         std::vector<bool> selfTips;
-        features::teamServices().registerTitleTip = [&](engine::GameObject&, const module_define::PBTitleDisplay&,
+        features::team::teamServices().registerTitleTip = [&](engine::GameObject&, const module_define::PBTitleDisplay&,
                                                         bool self) { selfTips.push_back(self); };
         UserTeamPopup* p = show(res);
         ASSERT_NE(p, nullptr);
@@ -258,7 +258,7 @@ TEST_F(UserTeamPopupTest, TheJewelViewShowsEachInlaidJewelInItsSlot) {
     UserTeamPopup* p = show(res);
     ASSERT_NE(p, nullptr);
     p->onSelectTab(2);
-    auto* view = dynamic_cast<features::UserJewels*>(p->curBase());
+    auto* view = dynamic_cast<features::jewels::UserJewels*>(p->curBase());
     ASSERT_NE(view, nullptr);
     // One label a slot in the shipped template: the second names the jewel with its level.
     ASSERT_EQ(view->mShows.size(), 4u);
@@ -298,9 +298,9 @@ TEST_F(UserTeamPopupTest, AwakeningViewSlotsStarsAndRows) {
         pos->set_is_wear(worn);
     }
     res->mutable_hero_detail()->mutable_detail_info(1)->mutable_waken_info()->set_is_can_waken(false);
-    features::teamServices().awakeRecipe = [](int itemId) -> std::optional<features::AwakeRecipeGain> {
+    features::team::teamServices().awakeRecipe = [](int itemId) -> std::optional<features::team::AwakeRecipeGain> {
         if (itemId == 7004) return std::nullopt;
-        return features::AwakeRecipeGain{1, 30, 0, 0};
+        return features::team::AwakeRecipeGain{1, 30, 0, 0};
     };
     engine::LogCapture log;
     UserTeamPopup* p = show(res);
@@ -353,15 +353,15 @@ TEST(UserAdvanceItemValue, PercentagesInHundredthsWithTheirDecimals) {
 
 TEST_F(UserTeamPopupTest, TheRoleInformationReplyOpensThePopupWithTheReply) {
     auto res = reply({1001});
-    features::onRankRoleInfo(1073, res);
+    features::team::onRankRoleInfo(1073, res);
     EXPECT_TRUE(opened.empty()) << "details nobody asked for open nothing";
     app::onRoleInfo(0, 910003);
-    features::onRankRoleInfo(1073, res);
+    features::team::onRankRoleInfo(1073, res);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, UserTeamPopup::kPath);
     EXPECT_EQ(opened[0].bundle->getValue<std::shared_ptr<const Reply>>("res").get(), res.get());
     EXPECT_EQ(opened[0].bundle->getValue<int>("roleType"), 0);
-    features::onRankRoleInfo(1073, nullptr);
+    features::team::onRankRoleInfo(1073, nullptr);
     EXPECT_EQ(opened.size(), 1u) << "an empty reply opens nothing";
 }
 

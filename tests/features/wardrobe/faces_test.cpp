@@ -73,27 +73,27 @@ protected:
             builder.add(config::ConfigFile::hero_face_config, row);
         }
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroFaceConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroFaceConfig>(), true);
         core::TimeUtil::init(kNow * 1000);
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerRichTextAndGeometryComponents();
-        features::registerHeroesComponents();
-        features::registerWardrobeComponents();
+        features::heroes::registerHeroesComponents();
+        features::wardrobe::registerWardrobeComponents();
         ui::registerControlComponents();
         core::LanguageUtil::clearInstance();
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "faces test");
         // The hero cards of the portrait screen come from the heroes feature, as at start-up.
-        features::installHeroHandlers();
+        features::heroes::installHeroHandlers();
         assets::IconAtlas::resetForTests(128);
         assets::IconAtlas::installHeroIconLookup([](int resId) { return std::optional<std::string>(avatarPath(resId)); });
         player().heroPackage.emplace(1, hero(1, kLead));
         player().level = 30;
         player().isPhotoDataOpen = true;
         player().roleId = 5150;
-        features::PortraitHooks& hooks = features::portraitHooks();
+        features::wardrobe::PortraitHooks& hooks = features::wardrobe::portraitHooks();
         hooks.pickPhoto = [this](const std::string&, std::function<void(const std::string&)> done) {
             picked = std::move(done);
         };
@@ -113,25 +113,25 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(0.02);
     }
-    features::ChangeFacePanel* openPanel(int commitTime, int cost = 20) {
+    features::wardrobe::ChangeFacePanel* openPanel(int commitTime, int cost = 20) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("time", commitTime);
         bundle->setValue("cost", cost);
-        ui::PanelManager::Instance().ChangePanel(features::ChangeFacePanel::kPath, bundle);
+        ui::PanelManager::Instance().ChangePanel(features::wardrobe::ChangeFacePanel::kPath, bundle);
         testclient::frameUntil(world, [] {
-            auto* panel = dynamic_cast<features::ChangeFacePanel*>(
-                ui::PanelManager::Instance().CheckPanelBase(features::ChangeFacePanel::kPath));
+            auto* panel = dynamic_cast<features::wardrobe::ChangeFacePanel*>(
+                ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::ChangeFacePanel::kPath));
             return panel && !panel->photoItems().empty();
         });
         frames(2);
-        return dynamic_cast<features::ChangeFacePanel*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::ChangeFacePanel::kPath));
+        return dynamic_cast<features::wardrobe::ChangeFacePanel*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::ChangeFacePanel::kPath));
     }
-    features::FaceChangePopup* openPopup() {
-        ui::PanelManager::Instance().ShowPopup(features::FaceChangePopup::kPath);
+    features::wardrobe::FaceChangePopup* openPopup() {
+        ui::PanelManager::Instance().ShowPopup(features::wardrobe::FaceChangePopup::kPath);
         frames(8);
-        return dynamic_cast<features::FaceChangePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FaceChangePopup::kPath));
+        return dynamic_cast<features::wardrobe::FaceChangePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath));
     }
     // The alert showing once it took its request (it shows on the panel manager's next update).
     std::shared_ptr<ui::AlertData> alert() {
@@ -188,7 +188,7 @@ TEST_F(FacesTest, APopupClosingOverThePanelLeavesTheHomeBarsHidden) {
     ui::PanelManagerHooks hooks = ui::PanelManager::Instance().hooks();
     hooks.hudSetAllState = [&bars](bool shown) { bars.push_back(shown); };
     ui::PanelManager::Instance().setHooks(std::move(hooks));
-    features::FaceChangePopup* popup = openPopup();
+    features::wardrobe::FaceChangePopup* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     ui::PanelManager::Instance().ClosePopup(popup->gameObject());
     frames(2);
@@ -198,10 +198,10 @@ TEST_F(FacesTest, APopupClosingOverThePanelLeavesTheHomeBarsHidden) {
 TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     player().vipLevel = 8;
     player().isVipOpen = true;
-    features::Faces& faces = features::playerFaces();
+    features::wardrobe::Faces& faces = features::wardrobe::playerFaces();
     faces.mCommonFaces = {face(1, kLead), face(1, 4242)};  // 4242 has no hero record
     faces.mVipFaces = {face(3, 1004, 6), face(3, 1005, 8), face(3, 1003, 9), face(3, 1002, 13)};
-    features::FaceChangePopup* popup = openPopup();
+    features::wardrobe::FaceChangePopup* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     engine::GameObject* root = popup->gameObject();
     auto text = [root](const std::string& path) {
@@ -221,7 +221,7 @@ TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         engine::GameObject* icon = popup->icons()[i].get();
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getComponent<features::FaceData>()->data.face_id(), expected[i].id);
+        EXPECT_EQ(icon->getComponent<features::wardrobe::FaceData>()->data.face_id(), expected[i].id);
         EXPECT_EQ(shown(icon, "Icon"), expected[i].avatar) << expected[i].id;
         EXPECT_EQ(shown(icon, "IconBg"), expected[i].avatar) << expected[i].id;
         EXPECT_EQ(shown(icon, "IconMask(Clone)"), expected[i].mask) << expected[i].id;
@@ -235,13 +235,13 @@ TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     const assets::IconAtlas::IconData* avatar = assets::IconAtlas::Instance().find(avatarPath(kLead));
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->refCount(), 1) << "held while the popup is open";
-    popup->onIconClick(popup->icons()[4]->getComponent<features::FaceData>()->data);
+    popup->onIconClick(popup->icons()[4]->getComponent<features::wardrobe::FaceData>()->data);
     EXPECT_EQ(lastToast(), "Opens at VIP 9");
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::FaceChangePopup::kPath), nullptr)
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath), nullptr)
         << "a locked face keeps the popup open";
-    popup->onIconClick(popup->icons()[0]->getComponent<features::FaceData>()->data);
+    popup->onIconClick(popup->icons()[0]->getComponent<features::wardrobe::FaceData>()->data);
     frames(2);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FaceChangePopup::kPath), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath), nullptr);
     EXPECT_EQ(queuedFaceChanges(), (std::vector<std::pair<unsigned, unsigned>>{{kLead, 1}}));
     EXPECT_EQ(assets::IconAtlas::Instance().find(avatarPath(kLead))->refCount(), 0) << "given back on close";
 }
@@ -249,18 +249,18 @@ TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
 TEST_F(FacesTest, WithTheVipFeatureClosedALockedFaceHasNoMaskAndTellsNoLevel) {
     player().vipLevel = 8;
     player().isVipOpen = false;
-    features::playerFaces().mVipFaces = {face(3, 1003, 9)};
-    features::FaceChangePopup* popup = openPopup();
+    features::wardrobe::playerFaces().mVipFaces = {face(3, 1003, 9)};
+    features::wardrobe::FaceChangePopup* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->iconCount(), 1u);
     EXPECT_FALSE(shown(popup->icons()[0].get(), "IconMask(Clone)"));
-    popup->onIconClick(popup->icons()[0]->getComponent<features::FaceData>()->data);
+    popup->onIconClick(popup->icons()[0]->getComponent<features::wardrobe::FaceData>()->data);
     EXPECT_EQ(lastToast(), "Not available yet");
 }
 
 TEST_F(FacesTest, PresetGridHoldsTheBaseFaceAndEveryTableFace) {
     player().cur_face_id = 1004;
-    features::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
+    features::wardrobe::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->heroId(), kLead);
     const auto& items = panel->photoItems();
@@ -298,7 +298,7 @@ TEST_F(FacesTest, PresetGridHoldsTheBaseFaceAndEveryTableFace) {
 // version reply the next click changes the face.
 TEST_F(FacesTest, APresetClickWithThePortraitInUseAsksToSwitchItOffFirst) {
     player().Face_Version = 3;
-    features::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
+    features::wardrobe::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
     ASSERT_NE(panel, nullptr);
     engine::GameObject* root = panel->gameObject();
     EXPECT_TRUE(panel->usesSelfPhoto());
@@ -326,7 +326,7 @@ TEST_F(FacesTest, APresetClickWithThePortraitInUseAsksToSwitchItOffFirst) {
 
 TEST_F(FacesTest, DeleteAsksBeforeTheVersionAndDoesNothingWhileThePortraitIsClosed) {
     player().Face_Version = 3;
-    features::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
+    features::wardrobe::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
     ASSERT_NE(panel, nullptr);
     player().isPhotoDataOpen = false;
     panel->onClickDelete();
@@ -344,7 +344,7 @@ TEST_F(FacesTest, DeleteAsksBeforeTheVersionAndDoesNothingWhileThePortraitIsClos
 // The tip counts the wait down as hh:mm:ss; during it the post offers to end it for gold; the
 // server's notice with a past time makes the post ready.
 TEST_F(FacesTest, TheCooldownCountsDownAndThePostOffersToEndItForGold) {
-    features::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow + 3661), 35);
+    features::wardrobe::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow + 3661), 35);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->canPost());
     EXPECT_EQ(panel->tipText(), "Next portrait in 01:01:01");
@@ -377,9 +377,9 @@ TEST_F(FacesTest, TheCooldownCountsDownAndThePostOffersToEndItForGold) {
 // switches it on.
 TEST_F(FacesTest, PostStepsAndTheirFailures) {
     player().Face_Version = 1;  // a portrait in use before each post
-    features::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
+    features::wardrobe::ChangeFacePanel* panel = openPanel(static_cast<int>(kNow - 5));
     ASSERT_NE(panel, nullptr);
-    using Step = features::ChangeFacePanel::PostStep;
+    using Step = features::wardrobe::ChangeFacePanel::PostStep;
 
     panel->onClickPost();
     ASSERT_TRUE(picked);

@@ -38,8 +38,8 @@
 
 namespace {
 
-using features::FashionManager;
-using S = features::FashionMine::FashionStatus;
+using app::fashion_data::FashionManager;
+using S = features::wardrobe::FashionMine::FashionStatus;
 namespace mf = module_fashion;
 
 constexpr int64_t kNow = 1'700'000'000;  // server seconds
@@ -82,7 +82,7 @@ protected:
     void TearDown() override { FashionManager::StopCountDown(); }
 
     testkit::FakeClock clock;
-    features::FashionList& list() { return player().fashionList; }
+    app::fashion_data::FashionList& list() { return player().fashionList; }
     void advanceSeconds(int s) {
         clock.advanceMs(s * 1000LL);
         world.step(0.016);
@@ -105,20 +105,20 @@ TEST_F(FashionModelTest, StatusAroundTheDeadlineSecond) {
 }
 
 TEST_F(FashionModelTest, TablesSuitsAndTheEarliestPiece) {
-    auto fashions = loader<features::FashionConfig>();
+    auto fashions = loader<app::fashion_data::FashionConfig>();
     ASSERT_NE(fashions->getDataById(1), nullptr);
     EXPECT_EQ(fashions->getDataById(1)->ImageName, "textures/fashion/gown");
     EXPECT_EQ(fashions->getDataById(1)->bonuses().size(), 1u);
     EXPECT_EQ(fashions->getDataById(2)->bonuses().size(), 0u) << "a type 0 pair does not count";
     EXPECT_EQ(fashions->getAllAwardData().size(), 10u);
-    EXPECT_EQ(loader<features::FashionSuitConfig>()->getDataById(7)->Name, "first");
+    EXPECT_EQ(loader<app::fashion_data::FashionSuitConfig>()->getDataById(7)->Name, "first");
 
     list() = {entry(1, kNow + 500, 7), entry(2, kNow + 100, 7), entry(3, 0, 0)};
     EXPECT_TRUE(FashionManager::FashionIsActive(1, list()));
     EXPECT_FALSE(FashionManager::FashionIsActive(4, list())) << "no suit row";
     EXPECT_FALSE(FashionManager::FashionIsActive(5, list()));
     EXPECT_FALSE(FashionManager::FashionIsActive(9, list())) << "no definition";
-    const features::FashionData earliest = FashionManager::FindMinCountDownId(1, list());
+    const app::fashion_data::FashionData earliest = FashionManager::FindMinCountDownId(1, list());
     EXPECT_EQ(earliest.id, 3) << "a piece without a deadline carries 0";
     EXPECT_EQ(earliest.time, 0);
 
@@ -186,17 +186,17 @@ TEST_F(FashionModelTest, DefaultDressMergeAndTheChangeReply) {
     engine::Subscription sub = core::MsgManager::Instance().subscribe(
         core::MsgID::Fashion_Change, [&](int32_t, const core::BundlePtr&) { ++changes; });
     player().heroPackage.emplace(1, hero(1, 2001));
-    player().heroTeam = std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+    player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
     auto off = std::make_shared<mf::PBMsgChangeFashionRes>();
     off->mutable_fashion()->set_fashion_id(0);
-    features::WardrobeReceive::ChangeFashionRes(0, off);
+    features::wardrobe::WardrobeReceive::ChangeFashionRes(0, off);
     EXPECT_EQ(player().fashionId, 19501);
     EXPECT_NE(FashionManager::FindFashionById(19501, list()), nullptr) << "stored as the default";
     auto wear = std::make_shared<mf::PBMsgChangeFashionRes>();
     *wear->mutable_fashion() = entry(2, kNow + 99, 9);
-    features::WardrobeReceive::ChangeFashionRes(0, wear);
+    features::wardrobe::WardrobeReceive::ChangeFashionRes(0, wear);
     EXPECT_EQ(player().fashionId, 2);
-    features::WardrobeReceive::ChangeFashionRes(0, std::make_shared<mf::PBMsgChangeFashionRes>());
+    features::wardrobe::WardrobeReceive::ChangeFashionRes(0, std::make_shared<mf::PBMsgChangeFashionRes>());
     EXPECT_EQ(player().fashionId, 2) << "no entry: nothing changes";
     EXPECT_EQ(changes, 3) << "posted in every case";
 }
@@ -209,7 +209,7 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
     script::registerScriptComponents();
     ui::registerFrameworkComponents();
     ui::registerRichTextAndGeometryComponents();
-    features::registerWardrobeComponents();
+    features::wardrobe::registerWardrobeComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     engine::GameObject* root = engine::GameObject::create("UIRoot");
     root->addComponent<gui::UIRoot>();
@@ -222,12 +222,12 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
         bundle->setValue("fashionId", id);
         bundle->setValue("fashionStatus", status);
         bundle->setValue("myfashions", list());
-        ui::PanelManager::Instance().ShowPopup(features::FashionInfoPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::wardrobe::FashionInfoPopup::kPath, bundle);
         for (int i = 0; i < 3; ++i) world.step(0.02);
-        return dynamic_cast<features::FashionInfoPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath));
+        return dynamic_cast<features::wardrobe::FashionInfoPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath));
     };
-    features::FashionInfoPopup* popup = nullptr;
+    features::wardrobe::FashionInfoPopup* popup = nullptr;
     auto line = [&popup](const char* name) -> engine::GameObject* {
         engine::Transform* t = popup->gameObject()->transform().find(std::string("Center/") + name);
         return t ? t->gameObject() : nullptr;
@@ -243,7 +243,7 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
     ASSERT_NE(line("NoFasProper"), nullptr);
     EXPECT_TRUE(line("NoFasProper")->activeSelf()) << "no bonus pair";
     EXPECT_FALSE(line("BtnGet")->activeSelf()) << "statuses 1 to 4 hide the way to get it";
-    ui::PanelManager::Instance().ClosePopup(features::FashionInfoPopup::kPath);
+    ui::PanelManager::Instance().ClosePopup(features::wardrobe::FashionInfoPopup::kPath);
     for (int i = 0; i < 3; ++i) world.step(0.02);
 
     popup = open(5, S::Other);
@@ -252,8 +252,8 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
     EXPECT_TRUE(line("NoProperties")->activeSelf()) << "no suit";
     EXPECT_FALSE(line("EffectLab")->activeSelf());
     EXPECT_TRUE(line("BtnGet")->activeSelf());
-    EXPECT_EQ(features::FashionInfoPopup::labelX(0, 1), 0);
-    EXPECT_EQ(features::FashionInfoPopup::labelX(0, 2), -107);
+    EXPECT_EQ(features::wardrobe::FashionInfoPopup::labelX(0, 1), 0);
+    EXPECT_EQ(features::wardrobe::FashionInfoPopup::labelX(0, 2), -107);
 }
 
 // The face popup makes its icons 30 a frame: 31 common faces show 30 in the first frame and the
@@ -263,7 +263,7 @@ TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
     script::registerScriptComponents();
     ui::registerFrameworkComponents();
     ui::registerRichTextAndGeometryComponents();  // the VIP mask's level digits
-    features::registerWardrobeComponents();
+    features::wardrobe::registerWardrobeComponents();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     engine::GameObject* root = engine::GameObject::create("UIRoot");
     root->addComponent<gui::UIRoot>();
@@ -275,12 +275,12 @@ TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
         module_change_info::PBFace face;
         face.set_face_type(1);
         face.set_face_id(static_cast<unsigned>(1000 + i));
-        features::playerFaces().mCommonFaces.push_back(face);
+        features::wardrobe::playerFaces().mCommonFaces.push_back(face);
     }
-    EXPECT_TRUE(features::FaceRequests::GetFaceData()) << "a filled list opens the popup, asking nothing";
+    EXPECT_TRUE(features::wardrobe::FaceRequests::GetFaceData()) << "a filled list opens the popup, asking nothing";
     auto popup = [] {
-        return dynamic_cast<features::FaceChangePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FaceChangePopup::kPath));
+        return dynamic_cast<features::wardrobe::FaceChangePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath));
     };
     ASSERT_NE(popup(), nullptr);
     size_t firstFrame = 0;

@@ -47,11 +47,11 @@
 namespace {
 
 namespace mf = module_fashion;
-using features::FashionButton;
-using features::FashionIconPanel;
-using features::FashionManager;
-using features::FashionPanel;
-using S = features::FashionMine::FashionStatus;
+using features::wardrobe::FashionButton;
+using features::wardrobe::FashionIconPanel;
+using app::fashion_data::FashionManager;
+using features::wardrobe::FashionPanel;
+using S = features::wardrobe::FashionMine::FashionStatus;
 
 constexpr int64_t kNow = 1'700'000'000;
 constexpr const char* kScreen = "UIRoot/ContentCanvas/FashionPanel(Clone)/Offset/";
@@ -72,7 +72,7 @@ TEST(FashionRulesTest, ButtonByStatusAndWorn) {
         {S::Other, false, FashionButton::WhereToGet},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(features::fashionButtonFor(c.status, c.worn), c.want)
+        EXPECT_EQ(features::wardrobe::fashionButtonFor(c.status, c.worn), c.want)
             << static_cast<int>(c.status) << (c.worn ? " worn" : "");
 }
 
@@ -117,12 +117,12 @@ TEST(FashionRulesTest, StripDragIsHeldInsideTheIcons) {
 
 TEST(FashionRulesTest, BonusLabelPlaces) {
     // Integer places: the carousel's labels over 600 from -300, the suit rows' over 460 from -230.
-    EXPECT_EQ(features::FashionMine::labelX(0, 1), 0);
-    EXPECT_EQ(features::FashionMine::labelX(0, 2), -100);
-    EXPECT_EQ(features::FashionMine::labelX(1, 2), 100);
-    EXPECT_EQ(features::FashionSuitItem::labelX(0, 2), -77);
-    EXPECT_EQ(features::FashionSuitItem::labelX(1, 2), 76);
-    EXPECT_EQ(features::FashionSuitItem::labelX(2, 3), 115);
+    EXPECT_EQ(features::wardrobe::FashionMine::labelX(0, 1), 0);
+    EXPECT_EQ(features::wardrobe::FashionMine::labelX(0, 2), -100);
+    EXPECT_EQ(features::wardrobe::FashionMine::labelX(1, 2), 100);
+    EXPECT_EQ(features::wardrobe::FashionSuitItem::labelX(0, 2), -77);
+    EXPECT_EQ(features::wardrobe::FashionSuitItem::labelX(1, 2), 76);
+    EXPECT_EQ(features::wardrobe::FashionSuitItem::labelX(2, 3), 115);
 }
 
 class FashionScreenTest : public heroestest::HeroesTest {
@@ -154,14 +154,14 @@ protected:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerWardrobeComponents();
+        features::wardrobe::registerWardrobeComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         for (const char* path : {"panels/ItemCollectPopup", "panels/MainMenuPanel"}) {
             engine::Templates::registerTemplate(path, {{"name", std::string(path).substr(7)}, {"layer", 5},
                                                        {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
         }
         testclient::buildUiRoot(world, subs, "fashion screen");
-        features::installWardrobeHandlers();
+        features::wardrobe::installWardrobeHandlers();
         game = testserver::GameWorld::create(server);
     }
     void TearDown() override {
@@ -185,7 +185,7 @@ protected:
         player().fashionList = fashions;
         player().fashionId = worn;
         player().heroPackage.emplace(1, hero(1, leadHero));
-        player().heroTeam = std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
         ui::PanelManager::Instance().ChangePanel(FashionPanel::kPath);
         ASSERT_TRUE(testclient::frameUntil(world, [this] { return screen() && screen()->inited(); }));
     }
@@ -270,19 +270,19 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ASSERT_EQ(screen()->mine().button(), FashionButton::Renew);
     run("tap " + std::string(kScreen) + "Mine/BtnUse\nwaitidle UIRoot\n");
     EXPECT_EQ(sent(mf::ID_C2S_RENEW_FASHION_INFO_REQ), 1);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath), nullptr);
-    ui::PanelManager::Instance().ClosePopup(features::FashionRenewPopup::kPath);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionRenewPopup::kPath), nullptr);
+    ui::PanelManager::Instance().ClosePopup(features::wardrobe::FashionRenewPopup::kPath);
     EXPECT_EQ(syncs(), (std::vector<std::vector<int>>{{2, 4}})) << "one request on the first frame";
     frames(90);
     EXPECT_EQ(syncs().size(), 1u) << "each fashion is asked once";
 
     // A renewal of 2 takes it off the asked list; when its new time runs out it is asked again.
     ASSERT_TRUE(FashionManager::CheckFashionIsMine(2, screen()->entries()));
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(2, 11));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(2, 11));
     ASSERT_TRUE(testclient::frameUntil(world, [this] {
         return FashionManager::GetFashionStatus(2, player().fashionList) == S::InCountDown;
     }));
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::GainFashionPopup::kPath), nullptr)
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::GainFashionPopup::kPath), nullptr)
         << "the renewal shows what was gained";
     const int deadline = FashionManager::getFashionDeadTime(2, player().fashionList);
     EXPECT_EQ(deadline, kNow + 7 * 86400);
@@ -300,7 +300,7 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
 TEST_F(FashionScreenTest, SuitMarkedOnlyWhenEveryPieceIsHeld) {
     ASSERT_NO_FATAL_FAILURE(open({entry(1, 0, 0), entry(2, kNow + 500, 7), entry(3, kNow - 1, 7)}, 1));
     ASSERT_EQ(screen()->show().rows().size(), 1u);
-    const features::FashionSuitItem& row = screen()->show().rows()[0];
+    const features::wardrobe::FashionSuitItem& row = screen()->show().rows()[0];
     EXPECT_FALSE(row.activeMark()) << "piece 3 is over";
     ASSERT_EQ(row.pieces().size(), 3u);
     EXPECT_FALSE(row.pieces()[0].masked());
@@ -315,7 +315,7 @@ TEST_F(FashionScreenTest, SuitMarkedOnlyWhenEveryPieceIsHeld) {
     ASSERT_NE(screen()->mine().CheakFashion(), nullptr);
     EXPECT_EQ(screen()->mine().CheakFashion()->fashionId, 2);
     // The renewal of piece 3 completes the suit.
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(3, 11));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(3, 11));
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return screen()->show().rows()[0].activeMark(); }));
     EXPECT_FALSE(screen()->show().rows()[0].pieces()[2].masked());
 }
@@ -336,7 +336,7 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_EQ(screen()->mine().curItemIndex, 2);
     run("drag " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + " 300 0 0.3\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 1);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr)
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath), nullptr)
         << "a swipe is no press";
     // An icon three to the right: one step, and the centre card shows it.
     run("tap " + p + "Mine/Icons/Content/Icon4\nwaitidle UIRoot\n");
@@ -345,7 +345,7 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     const int centre = screen()->mine().centreCard();
     engine::GameObject* card = engine::GameObject::find(p + "Mine/Cards/Card" + std::to_string(centre));
     ASSERT_NE(card, nullptr);
-    EXPECT_FLOAT_EQ(card->transform().localPosition().x, features::FashionMine::centreX);
+    EXPECT_FLOAT_EQ(card->transform().localPosition().x, features::wardrobe::FashionMine::centreX);
     EXPECT_EQ(screen()->mine().button(), FashionButton::WhereToGet);
 
     // The strip dragged by hand: the content follows the finger to the left, is held where the
@@ -364,7 +364,7 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280 - (6 * FashionIconPanel::kIconWidth - 560));
     run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwaitidle UIRoot\n");
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath), nullptr);
 
     // Back to 3 (owned, not worn) and wear it: the server changes, the marks follow.
     run("tap " + p + "Mine/Icons/Content/Icon2\nwaitidle UIRoot\n");
@@ -390,8 +390,8 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
 
     // A press on the centre card opens its information.
     run("tap " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + "\nwaitidle UIRoot\n");
-    auto* info = dynamic_cast<features::FashionInfoPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath));
+    auto* info = dynamic_cast<features::wardrobe::FashionInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath));
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->CheckFashionIsMine(19001)) << "the change reply wrote the default's entry";
 }

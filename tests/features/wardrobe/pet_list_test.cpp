@@ -103,24 +103,24 @@ protected:
             builder.add(config::ConfigFile::pet_exp_config, row);
         }
         db_configs::ui_effect_config levelUp;
-        levelUp.set_effectid(features::PetDetailPopup::kLevelUpEffect);
+        levelUp.set_effectid(features::wardrobe::PetDetailPopup::kLevelUpEffect);
         levelUp.set_effecturl("effects/RerollFlash");
         builder.add(config::ConfigFile::ui_effect_config, levelUp);
         // The reroll's effect record.
         db_configs::ui_effect_config flash;
-        flash.set_effectid(features::PetDetailPopup::kXilianEffect);
+        flash.set_effectid(features::wardrobe::PetDetailPopup::kXilianEffect);
         flash.set_effecturl("effects/RerollFlash");
         builder.add(config::ConfigFile::ui_effect_config, flash);
         db_configs::ui_effect_config glow;
-        glow.set_effectid(features::PetEvoWidght::kHighlightEffect);
+        glow.set_effectid(features::wardrobe::PetEvoWidght::kHighlightEffect);
         glow.set_effecturl("effects/RerollFlash");
         builder.add(config::ConfigFile::ui_effect_config, glow);
         ASSERT_NO_FATAL_FAILURE(loadTables());
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::PetConfig>(), true);
-        registry.setProto(std::make_shared<features::PetExpConfig>(), true);
-        registry.setProto(std::make_shared<features::SkillDescConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroTalentConfig>(), true);
+        registry.setProto(std::make_shared<features::wardrobe::PetConfig>(), true);
+        registry.setProto(std::make_shared<features::wardrobe::PetExpConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::SkillDescConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
         registry.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         module_core::PBMsgRoleBaseInfoRes res;
         auto* info = res.mutable_pet_list();
@@ -135,12 +135,12 @@ protected:
         auto* entry = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
         entry->set_team_pos(1);
         entry->mutable_team_pet_info()->set_pet_pack_pos(13);
-        features::playerPets() = std::make_unique<features::Pets>(res);
+        features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(res);
         player().roleName = "Lan [b]Xi";
         player().heroPackage.emplace(1, hero(1, 1001));
         player().heroPackage.emplace(2, hero(2, 1002));
         player().heroTeam =
-            std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
+            std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
     }
     // The screens' components and the UI root, for the tests that open the pet popups.
     void buildUi() {
@@ -148,26 +148,26 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        features::registerHeroesComponents();
-        features::registerWardrobeComponents();
+        features::heroes::registerHeroesComponents();
+        features::wardrobe::registerWardrobeComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, subs, "pet popups");
-        features::installHeroCardServices();
+        features::heroes::installHeroCardServices();
         testclient::loadShippedTexts();
         engine::Templates::registerTemplate("effects/RerollFlash", {{"name", "RerollFlash"}, {"layer", 5}});
     }
     // The detail screen opened with the bundle's entries, once its labels are drawn.
-    features::PetDetailPopup* openDetail(const std::string& key, int value) {
+    features::wardrobe::PetDetailPopup* openDetail(const std::string& key, int value) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue(key, value);
-        ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetDetailPopup::kPath, bundle);
         EXPECT_TRUE(testclient::frameUntil(world, [] {
-            return ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath) != nullptr;
+            return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath) != nullptr;
         }));
         world.step(1.0 / 30);
         world.step(1.0 / 30);
-        return dynamic_cast<features::PetDetailPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+        return dynamic_cast<features::wardrobe::PetDetailPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath));
     }
     // Inactive objects included.
     static engine::GameObject* at(const std::string& path) {
@@ -192,16 +192,16 @@ protected:
 
 TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
     std::vector<int> order;
-    for (const features::PetRow& row : features::PetListPage::rowsFor(0)) order.push_back(row.packPos);
+    for (const features::wardrobe::PetRow& row : features::wardrobe::PetListPage::rowsFor(0)) order.push_back(row.packPos);
     EXPECT_EQ(order, (std::vector<int>{14, 13, 12, 15})) << "11 is the lead's own";
     order.clear();
-    const auto rows = features::PetListPage::rowsFor(1);
-    for (const features::PetRow& row : rows) order.push_back(row.packPos);
+    const auto rows = features::wardrobe::PetListPage::rowsFor(1);
+    for (const features::wardrobe::PetRow& row : rows) order.push_back(row.packPos);
     EXPECT_EQ(order, (std::vector<int>{14, 11, 12, 15}));
     // 11 is carried by the lead: the role name as plain text; nobody carries 12.
     EXPECT_NE(rows[1].user.find(gui::escapeMarkup("Lan [b]Xi")), std::string::npos) << rows[1].user;
     EXPECT_TRUE(rows[2].user.empty());
-    const auto forLead = features::PetListPage::rowsFor(0);
+    const auto forLead = features::wardrobe::PetListPage::rowsFor(0);
     EXPECT_NE(forLead[1].user.find("hero 1002"), std::string::npos) << forLead[1].user;
 }
 
@@ -209,38 +209,38 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     buildUi();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
-    bundle->setValue("index", static_cast<int>(features::PetTabIndex::Fragment));
-    ui::PanelManager::Instance().ShowPopup(features::PetChangePopup::kPath, bundle);
+    bundle->setValue("index", static_cast<int>(features::wardrobe::PetTabIndex::Fragment));
+    ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetChangePopup::kPath, bundle);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
-        return ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath) != nullptr;
+        return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath) != nullptr;
     }));
     world.step(1.0 / 30);
-    auto* popup = dynamic_cast<features::PetChangePopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
+    auto* popup = dynamic_cast<features::wardrobe::PetChangePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath));
     ASSERT_NE(popup, nullptr);
     const std::string root = "UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/";
     engine::GameObject* fragment = engine::GameObject::find(root + "Fragment");
     ASSERT_NE(fragment, nullptr);
-    auto* page = fragment->getComponent<features::PartnerFragmentPage>();
+    auto* page = fragment->getComponent<features::heroes::PartnerFragmentPage>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->mFragType, features::PartnerFragmentPage::FragType::Pet);
+    EXPECT_EQ(page->mFragType, features::heroes::PartnerFragmentPage::FragType::Pet);
     EXPECT_TRUE(page->mInited) << "the fragment tab builds its page";
     engine::Transform* list = popup->gameObject()->transform().find("offset/List");
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->gameObject()->activeSelf());
     EXPECT_EQ(popup->rowCount(), 0u);
 
-    popup->SetTabIndex(features::PetTabIndex::PetList);
+    popup->SetTabIndex(features::wardrobe::PetTabIndex::PetList);
     EXPECT_EQ(popup->rowCount(), 4u);
     // A combined pet plays its obtain display (the shop fills the slot); the melt button goes
     // into the smithy's pet melting.
     std::vector<std::pair<int, int>> obtained;
     int meltModes = 0;
-    features::petHooks().showObtainPet = [&](int heroId, int packPos, std::function<void()> call) {
+    features::wardrobe::petHooks().showObtainPet = [&](int heroId, int packPos, std::function<void()> call) {
         obtained.push_back({heroId, packPos});
         EXPECT_TRUE(static_cast<bool>(call));
     };
-    features::petHooks().setSmithMeltPet = [&] { ++meltModes; };
+    features::wardrobe::petHooks().setSmithMeltPet = [&] { ++meltModes; };
     auto combined = [](int heroPos) {
         auto res = std::make_shared<module_hero::PBMsgHeroComposeRes>();
         res->set_hero_pos(heroPos);
@@ -253,7 +253,7 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     EXPECT_EQ(popup->rowCount(), 4u) << "the earlier rows went first";
     EXPECT_EQ(list->find("Grid")->childCount(), 4);
     ASSERT_EQ(obtained.size(), 1u);
-    EXPECT_EQ(obtained[0].first, features::playerPets()->getPetHero(14)->hero().base_info().hero_id());
+    EXPECT_EQ(obtained[0].first, features::wardrobe::playerPets()->getPetHero(14)->hero().base_info().hero_id());
     EXPECT_EQ(obtained[0].second, 14);
     combined(99);
     EXPECT_TRUE(log.contains(" the heroPos is Error : 99"));
@@ -274,11 +274,11 @@ TEST_F(PetListTest, RerollEffectCopiesAreDestroyedAfterTheirRun) {
     buildUi();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
-    ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetDetailPopup::kPath, bundle);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
-        return ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath) != nullptr;
+        return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath) != nullptr;
     }));
-    auto* popup = ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath);
+    auto* popup = ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath);
     engine::Transform* page = popup->gameObject()->transform().find("offset/Pages/Xilian");
     ASSERT_NE(page, nullptr);
     auto flashes = [page] {
@@ -305,7 +305,7 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
     engine::GameObject::create("BtnEvo", root);
     engine::GameObject* line = engine::GameObject::create("LevelLine", root);
     auto* label = line->addComponent<gui::UILabel>();
-    auto* widget = root->addComponent<features::PetEvoWidght>();
+    auto* widget = root->addComponent<features::wardrobe::PetEvoWidght>();
     world.step(0.02);
     core::BundlePtr info = core::Bundle::create();
     info->setValue("PetPos", 11);  // hero 7002 at level 9, its record's evolution level 5
@@ -315,10 +315,10 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
     widget->InitInfos(info);
     EXPECT_TRUE(widget->highlighted());
     EXPECT_EQ(label->text().rfind("[16a117]", 0), 0u) << label->text();
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort) << "the server's level decides the click";
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::LevelShort) << "the server's level decides the click";
     widget->InitInfos(info);
     EXPECT_TRUE(widget->highlighted()) << "one light, kept";
-    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(3);
+    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(3);
     widget->InitInfos(info);
     EXPECT_FALSE(widget->highlighted());
     EXPECT_EQ(label->text().rfind("[ec3f3f]", 0), 0u) << label->text();
@@ -327,8 +327,8 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
 
 // The evolve button's guard: a refusal opens it, a result only once it has played.
 TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
-    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(5);
-    auto* widget = engine::GameObject::create("Evo")->addComponent<features::PetEvoWidght>();
+    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(5);
+    auto* widget = engine::GameObject::create("Evo")->addComponent<features::wardrobe::PetEvoWidght>();
     world.step(0.02);
     core::BundlePtr info = core::Bundle::create();
     info->setValue("PetPos", 11);
@@ -336,9 +336,9 @@ TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
     info->setValue("IsMax", false);
     info->setValue("TongQian", 0);
     widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::Send);
     EXPECT_TRUE(widget->IsSendPetEvo());
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);  // refused by the guard
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::Send);  // refused by the guard
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
     EXPECT_FALSE(widget->IsSendPetEvo()) << "a refusal opens it";
 
@@ -351,9 +351,9 @@ TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
     EXPECT_FALSE(widget->IsSendPetEvo());
 
     // Level short: a toast, nothing sent.
-    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(2);
+    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(2);
     widget->InitInfos(info);
-    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::LevelShort);
     EXPECT_FALSE(widget->IsSendPetEvo());
 }
 
@@ -362,7 +362,7 @@ TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
 TEST_F(PetListTest, SoulViewShowsTheHeroRecordAndLeadsToThePetShop) {
     buildUi();
     int shops = 0;
-    features::petHooks().openPetShop = [&shops] { ++shops; };
+    features::wardrobe::petHooks().openPetShop = [&shops] { ++shops; };
     ASSERT_NE(openDetail("petId", 7003), nullptr);
     EXPECT_EQ(text("Pages/Info/Hp"), "950");
     EXPECT_EQ(text("Pages/Info/Atk"), "70");
@@ -388,12 +388,12 @@ TEST_F(PetListTest, SoulViewShowsTheHeroRecordAndLeadsToThePetShop) {
 // level's full bar, and each result's amount floating up from below the template.
 TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     buildUi();
-    module_pet::PBPet* pet = features::playerPets()->getPetHero(11);  // 7002 at level 9
+    module_pet::PBPet* pet = features::wardrobe::playerPets()->getPetHero(11);  // 7002 at level 9
     pet->set_upgrade_exp(1000);
     pet->mutable_hero()->mutable_base_info()->set_hero_exp(50);
-    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    features::wardrobe::PetDetailPopup* popup = openDetail("teamPos", 0);
     ASSERT_NE(popup, nullptr);
-    popup->SetTabIndex(features::PetTabType::PetTrain);
+    popup->SetTabIndex(features::wardrobe::PetTabType::PetTrain);
     world.step(1.0 / 30);
     EXPECT_EQ(text("Pages/Train/Feed/Exp"), "50/1000");
     engine::GameObject* amount = at("Pages/Train/Feed/wndMoney");
@@ -426,7 +426,7 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     engine::Transform& shown = copies()[0]->transform();
     EXPECT_TRUE(copies()[0]->activeSelf());
     EXPECT_LT(shown.localPosition().y, home.y) << "rising from below";
-    EXPECT_GT(shown.localPosition().y, home.y - features::PetDetailPopup::kAmountRise - 1);
+    EXPECT_GT(shown.localPosition().y, home.y - features::wardrobe::PetDetailPopup::kAmountRise - 1);
     auto sprite = [&shown](const char* digit) {
         engine::Transform* d = shown.find(digit);
         return d && d->gameObject()->activeSelf() ? d->gameObject()->getComponent<gui::UISprite>()->spriteName() : "(hidden)";
@@ -460,17 +460,17 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
 // The talent tab lists the pet's series at its evolution; the picture springs back into bounds.
 TEST_F(PetListTest, TalentTabAndThePicturesSpring) {
     buildUi();
-    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    features::wardrobe::PetDetailPopup* popup = openDetail("teamPos", 0);
     ASSERT_NE(popup, nullptr);
-    popup->SetTabIndex(features::PetTabType::PetTalent);
+    popup->SetTabIndex(features::wardrobe::PetTabType::PetTalent);
     world.step(1.0 / 30);
-    auto* talents = at("Pages/Talent")->getComponent<features::TpTeamTalent>();
+    auto* talents = at("Pages/Talent")->getComponent<features::heroes::TpTeamTalent>();
     ASSERT_NE(talents, nullptr);
     ASSERT_EQ(talents->talents().size(), 2u);
     EXPECT_EQ(talents->talents()[0].name, "Quick paws");
     EXPECT_EQ(talents->talents()[1].evolution, 1) << "the next form's talent is still locked";
 
-    auto* drag = at("PetRoot")->getComponent<features::PetDragManager>();
+    auto* drag = at("PetRoot")->getComponent<features::wardrobe::PetDragManager>();
     ASSERT_NE(drag, nullptr);
     engine::Transform& picture = drag->mGoPet->transform();
     EXPECT_FALSE(drag->onRelease()) << "inside its bounds it stays";
@@ -485,9 +485,9 @@ TEST_F(PetListTest, TalentTabAndThePicturesSpring) {
 // material needing none shows the tip; a short count is red with its background sized to it.
 TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
     buildUi();
-    features::PetDetailPopup* popup = openDetail("teamPos", 0);
+    features::wardrobe::PetDetailPopup* popup = openDetail("teamPos", 0);
     ASSERT_NE(popup, nullptr);
-    popup->SetTabIndex(features::PetTabType::PetTrain);
+    popup->SetTabIndex(features::wardrobe::PetTabType::PetTrain);
     world.step(1.0 / 30);
     const std::string evo = "Pages/Train/Evo/";
     auto info = [](bool isMax, int needNum) {
@@ -506,7 +506,7 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
         b->setValue("Info", std::shared_ptr<const module_hero::PBHeroFightInfo>(gains));
         core::MsgManager::Instance().SendMsg(core::MsgID::PET_EVOLUTION_INFO, b);
     };
-    auto* widget = at("Pages/Train/Evo")->getComponent<features::PetEvoWidght>();
+    auto* widget = at("Pages/Train/Evo")->getComponent<features::wardrobe::PetEvoWidght>();
     ASSERT_NE(widget, nullptr);
     info(true, 2);
     EXPECT_TRUE(active(evo + "BtnEvo")) << "kept in place";
@@ -537,7 +537,7 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
     EXPECT_EQ(text(evo + "Material"), "[ec3f3f]0/2");
     auto* count = at(evo + "Material")->getComponent<gui::UILabel>();
     EXPECT_EQ(at(evo + "MaterialBg")->getComponent<gui::UISprite>()->width(),
-              features::PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
+              features::wardrobe::PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
     EXPECT_FALSE(widget->rules().materialEnough);
 }
 
@@ -547,7 +547,7 @@ TEST_F(PetListTest, RowsCarryTheCardAndTheColouredName) {
     buildUi();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
-    ui::PanelManager::Instance().ShowPopup(features::PetChangePopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetChangePopup::kPath, bundle);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
         return engine::GameObject::find("UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0") != nullptr;
     }));
@@ -560,8 +560,8 @@ TEST_F(PetListTest, RowsCarryTheCardAndTheColouredName) {
     EXPECT_EQ(name->text(), core::ConstDefine::GetColoredString("pet 7001", 5));
     ASSERT_TRUE(engine::tap(*root));
     steps(0.2);
-    auto* detail = dynamic_cast<features::PetDetailPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+    auto* detail = dynamic_cast<features::wardrobe::PetDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->opened().petPos, 14);
     EXPECT_TRUE(detail->opened().infoOnly());

@@ -72,21 +72,21 @@ protected:
         // The shipped tables: the pet, hero, skill, talent and property records the screens draw.
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
-        registry.setProto(std::make_shared<features::HeroConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroTalentConfig>(), true);
-        registry.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
-        registry.setProto(std::make_shared<features::SkillDescConfig>(), true);
-        registry.setProto(std::make_shared<features::PetConfig>(), true);
-        registry.setProto(std::make_shared<features::PetExpConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::SkillDescConfig>(), true);
+        registry.setProto(std::make_shared<features::wardrobe::PetConfig>(), true);
+        registry.setProto(std::make_shared<features::wardrobe::PetExpConfig>(), true);
         registry.setProto(std::make_shared<config::ProperityConfig>(), true);
         registry.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         testclient::loadShippedTexts();
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
-        features::registerWardrobeComponents();
+        features::wardrobe::registerWardrobeComponents();
         ui::registerControlComponents();
-        features::registerHeroesComponents();
+        features::heroes::registerHeroesComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         engine::Templates::registerTemplate(
             "panels/ItemCollectPopup", {{"name", "ItemCollectPopup"}, {"layer", 5},
@@ -98,7 +98,7 @@ protected:
                                 {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
         ui::PanelManager::Instance().ChangePanel("panels/RoadHome");
 
-        features::installWardrobeHandlers();
+        features::wardrobe::installWardrobeHandlers();
         game = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("pets", "Lan Xi", 6160);
         testserver::addWardrobeSample(account, 1'700'000'000);
@@ -106,7 +106,7 @@ protected:
         game->bindNextConnection("pets");
         game->addModule(std::make_unique<testserver::WardrobeWorld>(*game));
         // The login's part: the pets and the feeding resource as the role base gives them.
-        features::playerPets() = std::make_unique<features::Pets>(account.roleBase(1'700'000'000'000));
+        features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(account.roleBase(1'700'000'000'000));
         app::PlayerData::Instance().xinjiExp = 200;
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::PET_ADDEXP_NOTIFY, [](int32_t, const core::BundlePtr& b) {
@@ -159,7 +159,7 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     // As the home's pet button opens it: the lead's team position.
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
-    ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+    ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetDetailPopup::kPath, bundle);
     const std::string p = kPopup;
     ASSERT_TRUE(run("waitfor " + p + "Tabs/TabTrain 5\n"
                     "waitidle UIRoot\n"
@@ -176,7 +176,7 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/Feed/BtnEat\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 5);
-    const mp::PBPet* pet = features::Pets::getPetHeroByTeamPos(0);
+    const mp::PBPet* pet = features::wardrobe::Pets::getPetHeroByTeamPos(0);
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->hero().base_info().hero_level(), 2) << "30, 60, 120 (double): level 2";
     EXPECT_EQ(pet->hero().base_info().hero_exp(), 80);
@@ -227,7 +227,7 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     game->release();
     ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_PET_XI_LIAN_REQ), 1);
-    const mp::PBPet* after = features::Pets::getPetHeroByTeamPos(0);
+    const mp::PBPet* after = features::wardrobe::Pets::getPetHeroByTeamPos(0);
     EXPECT_EQ(after->hero().pet_xi_lian().attr_list().attr(0).attr_value(), before0) << "locked";
     EXPECT_NE(after->hero().pet_xi_lian().attr_list().attr(1).attr_value(), before1);
     EXPECT_EQ(text("Pages/Xilian/Attr0/Label"), "Critical rate +5%") << "locked rows keep their values";
@@ -241,15 +241,15 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     ASSERT_TRUE(run("tap " + p + "BtnChange\n"
                     "waitfor UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0 5\n"
                     "waitidle UIRoot\n"));
-    auto* change = dynamic_cast<features::PetChangePopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
+    auto* change = dynamic_cast<features::wardrobe::PetChangePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath));
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->rowCount(), 1u) << "the lead's own pet is left out";
     // The card area shows the pet's information alone; only the give button gives it.
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/ItemRoot\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 0);
-    auto* info = dynamic_cast<features::PetDetailPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath));
+    auto* info = dynamic_cast<features::wardrobe::PetDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->opened().petPos, 102);
     EXPECT_TRUE(info->opened().infoOnly());
@@ -259,9 +259,9 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
         << "the frame's close button closes the information";
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/BtnChange\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 1);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath), nullptr);
-    EXPECT_EQ(features::playerPets()->SelectIndex(), 102);
-    EXPECT_EQ(features::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath), nullptr);
+    EXPECT_EQ(features::wardrobe::playerPets()->SelectIndex(), 102);
+    EXPECT_EQ(features::wardrobe::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";
     EXPECT_TRUE(server.failures().empty());
     EXPECT_TRUE(game->refusals().empty());
 }
@@ -279,11 +279,11 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
             info->set_days(7 * (i + 1));
             info->mutable_consume()->add_props_list()->set_props_num(100 * (i + 1));
         }
-        features::WardrobeReceive::RenewFashionInfoRes(0, res);
+        features::wardrobe::WardrobeReceive::RenewFashionInfoRes(0, res);
     };
     auto popup = [] {
-        return dynamic_cast<features::FashionRenewPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath));
+        return dynamic_cast<features::wardrobe::FashionRenewPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionRenewPopup::kPath));
     };
     const std::string r = "UIRoot/PopupCanvas/FashionRenewPopup(Clone)/offset/";
     open(1);

@@ -27,7 +27,7 @@
 
 namespace {
 
-using features::Pets;
+using features::wardrobe::Pets;
 namespace mp = module_pet;
 
 mp::PBPet pet(int packPos, int petId = 1, int level = 1, int exp = 0) {
@@ -67,14 +67,14 @@ protected:
     PetsTest() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        features::petHooks().refreshSmithy = [this] { ++smithy; };
+        features::wardrobe::petHooks().refreshSmithy = [this] { ++smithy; };
         subs.push_back(core::MsgManager::Instance().subscribe(
             core::MsgID::PET_CHANGE_NOTIFY, [this](int32_t, const core::BundlePtr&) { ++changes; }));
         subs.push_back(core::MsgManager::Instance().subscribe(
             core::MsgID::PET_ADDEXP_NOTIFY, [this](int32_t, const core::BundlePtr& b) { fed.push_back(b); }));
     }
     ~PetsTest() override { engine::resetAllServices(); }
-    Pets& cache() { return *features::playerPets(); }
+    Pets& cache() { return *features::wardrobe::playerPets(); }
 
     engine::LogCapture log;
     int smithy = 0;
@@ -140,12 +140,12 @@ TEST_F(PetsTest, TeamPositionsOfTheRoleBaseAndTheChooseReply) {
 }
 
 TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeletions) {
-    features::playerPets() = std::make_unique<Pets>(roleBase({3, 4}, 3, std::vector<int>{25}, {}));
+    features::wardrobe::playerPets() = std::make_unique<Pets>(roleBase({3, 4}, 3, std::vector<int>{25}, {}));
     mp::PBMsgPetInfoNotify notice;
     notice.mutable_role_pet()->set_choose_pet_pos(4);
     *notice.mutable_role_pet()->add_pet_list() = pet(3, 1, 7);
     *notice.mutable_role_pet()->add_pet_list() = pet(6);
-    features::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(notice));
+    features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(notice));
     EXPECT_EQ(cache().SelectIndex(), 4);
     EXPECT_EQ(cache().getPetCount(), 3) << "4 kept, 6 added";
     EXPECT_EQ(cache().getPetHero(3)->hero().base_info().hero_level(), 7) << "3 replaced";
@@ -156,7 +156,7 @@ TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeleti
     mp::PBMsgPetInfoNotify deletion;
     deletion.mutable_delete_pet()->add_pet_pack_pos(4);
     deletion.mutable_delete_pet()->add_pet_pack_pos(99);
-    features::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(deletion));
+    features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(deletion));
     EXPECT_EQ(cache().getPetHero(4), nullptr);
     EXPECT_EQ(cache().getPetCount(), 2);
     EXPECT_EQ(smithy, 1);
@@ -164,7 +164,7 @@ TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeleti
 }
 
 TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal) {
-    features::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
+    features::wardrobe::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
     const mp::PBPet* held = cache().getPetHero(3);  // screens hold the record itself
     struct Case {
         int level, exp, show;
@@ -178,7 +178,7 @@ TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal)
         res.set_exp(c.exp);
         res.set_pet_level(c.level);
         res.set_client_show(c.show);
-        features::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(res));
+        features::wardrobe::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(res));
         EXPECT_EQ(held->hero().base_info().hero_exp(), c.exp);
         EXPECT_EQ(held->hero().base_info().hero_level(), c.level);
         ASSERT_FALSE(fed.empty());
@@ -189,14 +189,14 @@ TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal)
     mp::PBMsgPetEatRes stray;
     stray.set_pos(77);
     stray.set_exp(5);
-    features::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(stray));
+    features::wardrobe::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(stray));
     EXPECT_EQ(fed.size(), 4u);
     EXPECT_EQ(held->hero().base_info().hero_exp(), 20);
 }
 
 TEST_F(PetsTest, RepliesBeforeTheRoleBaseReachNoCacheButAreStillAnnounced) {
-    features::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>());
-    features::WardrobeReceive::onTeamChangePet(0, std::make_shared<mp::PBMsgPetChooseRes>());
+    features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>());
+    features::wardrobe::WardrobeReceive::onTeamChangePet(0, std::make_shared<mp::PBMsgPetChooseRes>());
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(log.contains("before the role base"));
     EXPECT_EQ(Pets::getPetHeroByTeamPos(0), nullptr);
@@ -211,7 +211,7 @@ TEST_F(PetsTest, RepliesBeforeTheRoleBaseReachNoCacheButAreStillAnnounced) {
 namespace {
 
 TEST(PetEvoRulesTest, ConditionOrderAndCountWidth) {
-    using features::PetEvoCheck;
+    using features::wardrobe::PetEvoCheck;
     struct Case {
         bool level, material, silver;
         PetEvoCheck want;
@@ -220,11 +220,11 @@ TEST(PetEvoRulesTest, ConditionOrderAndCountWidth) {
                           Case{true, false, false, PetEvoCheck::MaterialShort},
                           Case{true, true, false, PetEvoCheck::SilverShort},
                           Case{true, true, true, PetEvoCheck::Send}}) {
-        features::PetEvoRules rules{c.level, c.material, c.silver};
+        features::wardrobe::PetEvoRules rules{c.level, c.material, c.silver};
         EXPECT_EQ(rules.check(), c.want) << c.level << c.material << c.silver;
     }
-    EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(100), 108);
-    EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(101), 100);
+    EXPECT_EQ(features::wardrobe::PetEvoRules::countBackgroundWidth(100), 108);
+    EXPECT_EQ(features::wardrobe::PetEvoRules::countBackgroundWidth(101), 100);
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ module_change_info::PBFace vipFace(int id, int level) {
 }
 
 TEST(FaceRulesTest, VipTierLimitOrderAndLockMarks) {
-    using features::FaceChangeRules;
+    using features::wardrobe::FaceChangeRules;
     for (auto [level, limit] : std::vector<std::pair<int, int>>{{0, 6}, {6, 6}, {7, 12}, {12, 12}, {13, 18}})
         EXPECT_EQ(FaceChangeRules::vipLimit(level), limit) << level;
     std::vector<module_change_info::PBFace> faces = {vipFace(1, 6), vipFace(2, 8), vipFace(3, 9),
@@ -265,18 +265,18 @@ TEST_F(PetsTest, FaceListReplyEmptiesAndFillsByKindNoticesOnlyAppend) {
         f->set_face_type(static_cast<unsigned>(kind));
         f->set_face_id(static_cast<unsigned>(id));
     }
-    features::playerFaces().mCommonFaces.push_back(vipFace(99, 0));
-    features::WardrobeReceive::onFaceChangeOpen(0, res);
-    EXPECT_EQ(features::playerFaces().mCommonFaces.size(), 1u) << "emptied first";
-    EXPECT_EQ(features::playerFaces().mComposedFaces.size(), 1u);
+    features::wardrobe::playerFaces().mCommonFaces.push_back(vipFace(99, 0));
+    features::wardrobe::WardrobeReceive::onFaceChangeOpen(0, res);
+    EXPECT_EQ(features::wardrobe::playerFaces().mCommonFaces.size(), 1u) << "emptied first";
+    EXPECT_EQ(features::wardrobe::playerFaces().mComposedFaces.size(), 1u);
     auto notice = std::make_shared<module_change_info::PBMsgFaceNotify>();
     *notice->add_face() = res->faces(0);
-    features::WardrobeReceive::onFaceChangeDataNotify(0, notice);
-    features::WardrobeReceive::onFaceChangeDataNotify(0, notice);
-    EXPECT_EQ(features::playerFaces().mCommonFaces.size(), 3u) << "a face sent twice is listed twice";
+    features::wardrobe::WardrobeReceive::onFaceChangeDataNotify(0, notice);
+    features::wardrobe::WardrobeReceive::onFaceChangeDataNotify(0, notice);
+    EXPECT_EQ(features::wardrobe::playerFaces().mCommonFaces.size(), 3u) << "a face sent twice is listed twice";
     auto version = std::make_shared<module_core::PBMsgChangeCustomFaceVersionRes>();
     version->set_version(7);
-    features::WardrobeReceive::onFinishChangeVersion(0, version);
+    features::wardrobe::WardrobeReceive::onFinishChangeVersion(0, version);
     EXPECT_EQ(app::PlayerData::Instance().Face_Version, 7);
 }
 
@@ -293,7 +293,7 @@ TEST(PetRerollValues, RatesReadInHundredthsOfAPercent) {
         {false, 0, "0"},
     };
     for (const auto& [percent, value, shown] : cases)
-        EXPECT_EQ(features::PetDetailRules::calcValue(percent, value), shown) << value;
+        EXPECT_EQ(features::wardrobe::PetDetailRules::calcValue(percent, value), shown) << value;
 }
 
 }  // namespace

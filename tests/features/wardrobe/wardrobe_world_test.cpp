@@ -44,8 +44,8 @@
 
 namespace {
 
-using features::FashionManager;
-using features::PetRequests;
+using app::fashion_data::FashionManager;
+using features::wardrobe::PetRequests;
 namespace mp = module_pet;
 namespace mf = module_fashion;
 
@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(loadTables());
         core::TimeUtil::init(kServerMs);
-        features::installWardrobeHandlers();
+        features::wardrobe::installWardrobeHandlers();
         game = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("ward", "Lan Xi", 5150);
         testserver::addWardrobeSample(account, kServerMs / 1000);
@@ -70,11 +70,11 @@ protected:
         net().Update(0.25);
         // What the login gives the client: the pets, the fashions, the team.
         const module_core::PBMsgRoleBaseInfoRes base = account.roleBase(kServerMs);
-        features::playerPets() = std::make_unique<features::Pets>(base);
+        features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(base);
         player().fashionList.assign(base.fashion().fashion_info().begin(), base.fashion().fashion_info().end());
         player().fashionId = base.numerical().fashion_id();
         player().heroPackage.emplace(1, hero(1, 1001));
-        player().heroTeam = std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
         for (int id : {core::MsgID::PET_ADDEXP_NOTIFY, core::MsgID::PET_XILIAN_RES,
                        core::MsgID::PET_CHANGE_NOTIFY, core::MsgID::ON_SERVER_ERROR,
                        core::MsgID::Fashion_Change, core::MsgID::Fashion_Synchronize,
@@ -110,7 +110,7 @@ protected:
             if (p.hero().pack_pos() == pos) return &p;
         return nullptr;
     }
-    features::Pets& pets() { return *features::playerPets(); }
+    features::wardrobe::Pets& pets() { return *features::wardrobe::playerPets(); }
 
     testkit::FakeClock clock{kServerMs};
     testserver::TestServer server;
@@ -197,7 +197,7 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     net().Update(0.05);
     EXPECT_EQ(server.frameCount(), sentBefore);
     EXPECT_EQ(FashionManager::GetFashionStatus(testserver::kSampleSpringGown, player().fashionList),
-              features::FashionMine::FashionStatus::TimeOver);
+              features::wardrobe::FashionMine::FashionStatus::TimeOver);
     wardrobe->setNowSeconds(deadline + 1);
     clock.advanceMs(1000);
     this->world.step(0.016);
@@ -214,10 +214,10 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     EXPECT_EQ(player().fashionId, 19001) << "the world took the expired fashion off";
 
     // Renewal by the offer's index (12: thirty days), not its position; a position is refused.
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::ON_SERVER_ERROR) == 1; }));
     EXPECT_EQ(game->refusals().back().code, err_code::ERR_FASHION_RENEW_INDEX_NOT_EXIST);
-    ASSERT_TRUE(features::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::Fashion_Renew) == 1; }));
     auto renewed = last(core::MsgID::Fashion_Renew)->getValue<std::shared_ptr<const mf::PBMsgRenewFashionRes>>("renewFashion");
     ASSERT_NE(renewed, nullptr);
@@ -227,9 +227,9 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
 
     // Wearing it again, and taking it off with id 0 (the lead's default comes back).
     FashionManager::AddFashionToPlayer(renewed->fashion(), player().fashionList);
-    ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == testserver::kSampleSpringGown; }));
-    ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(0));
+    ASSERT_TRUE(app::fashion_data::FashionRequests::ChangeFashionReq(0));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == 19001; }));
     EXPECT_EQ(account().fashionId, 0);
 }

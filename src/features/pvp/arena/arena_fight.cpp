@@ -31,7 +31,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -56,8 +56,8 @@ void placeCard(ui::CardBase* card, engine::Transform* root) {
 
 void ArenaFight::StartFight(const module_fight::PBFightEndReport& report, core::BundlePtr bundle) {
     if (!bundle) bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(report)));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(report)));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Arena));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
@@ -309,4 +309,4 @@ void ArenaResultPopup::OnClickClose() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -33,7 +33,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::pvp {
 
 // The arena opponent kind that is a computer player (E_ARENA_NPC).
 inline constexpr int kArenaNpcType = 1;
@@ -116,4 +116,4 @@ private:
     int _star = 3;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -16,7 +16,7 @@
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -252,4 +252,4 @@ void installArenaHandlers() {
     });
 }
 
-}  // namespace features
+}  // namespace features::pvp

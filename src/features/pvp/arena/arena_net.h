@@ -30,7 +30,7 @@ namespace module_fight {
 class PBMsgS2CLoadFightReport;
 }
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kArenaPanel = "panels/ArenaPanel";
 inline constexpr const char* kArenaReportPopup = "panels/ArenaReportPopup";
@@ -105,4 +105,4 @@ struct ArenaReceive {
 // Registers the arena's replies under the PvP owner.
 void installArenaHandlers();
 
-}  // namespace features
+}  // namespace features::pvp

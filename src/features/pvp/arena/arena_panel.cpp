@@ -55,7 +55,7 @@
 #include "ui/framework/scene_wait.h"
 #include "assets/scenes/scene_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -66,8 +66,8 @@ constexpr double kTweenSeconds = 0.2;
 
 using gsa_ui::text;
 
-const features::ActiveData::ActiveCell* arenaActivity() {
-    return ActiveData::Instance().getActive(kArenaActivityId);
+const features::activities::ActiveData::ActiveCell* arenaActivity() {
+    return activities::ActiveData::Instance().getActive(kArenaActivityId);
 }
 
 using gsa_ui::twoDigits;
@@ -100,9 +100,9 @@ std::vector<float> ArenaLayout::rowYs(float firstY, const std::vector<int>& drop
 // ---- the hero of an expanded row ----
 
 void ArenaHeroCard::SetHeroSimpleInfo(bool npc, int heroId, int faceId, int level) {
-    HeroCard* card = nullptr;
+    heroes::HeroCard* card = nullptr;
     if (engine::Transform* root = cachedTransform()->find("Card")) {
-        card = HeroCard::attachSmallCard(*root, 12);
+        card = heroes::HeroCard::attachSmallCard(*root, 12);
     }
     if (card) {
         if (npc) card->npcId(heroId);
@@ -159,7 +159,7 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
                 if (self->m_IsNpc) {
                     ui::PanelManager::Instance().ShowToast(ui::ToastData(text("Ranks_Npc_Tip"), 0.8f));
                 } else {
-                    HeroRequests::RoleInfo(self->roleId);
+                    heroes::HeroRequests::RoleInfo(self->roleId);
                 }
             }, this);
         }
@@ -186,15 +186,15 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
     ui::setText(FindChildComp<gui::UILabel>("Level"), std::to_string(display.role_lvl()));
 
     engine::Transform* cardRoot = cachedTransform()->find("Card");
-    if (!mHeroCard && cardRoot) mHeroCard = engine::Ref<ui::CardBase>(HeroCard::attachSmallCard(*cardRoot, 12));
-    auto* card = dynamic_cast<HeroCard*>(mHeroCard.get());
+    if (!mHeroCard && cardRoot) mHeroCard = engine::Ref<ui::CardBase>(heroes::HeroCard::attachSmallCard(*cardRoot, 12));
+    auto* card = dynamic_cast<heroes::HeroCard*>(mHeroCard.get());
     if (card) {
         if (m_IsNpc) {
             card->npcId(ArenaPanel::GetIdByFaceId(kArenaNpcType, display.face_id()));
         } else if (app::PlayerData::Instance().heroAtTeamIndex(0)) {
             if (!m_isSelf) {
                 card->SetHeroCardFace(&display);
-            } else if (playerphoto::checkSelfPhoto()) {
+            } else if (heroes::playerphoto::checkSelfPhoto()) {
                 card->setResPhotoName(display.main_hero_id());
             } else {
                 const app::PlayerData& player = app::PlayerData::Instance();
@@ -420,7 +420,7 @@ int ArenaPanel::GetIdByFaceId(int type, int faceId) {
         return leader ? leader->npcHeroId : -1;
     }
     if (type == kArenaRoleType) {
-        auto heroes = protos.getProto<HeroConfig>();
+        auto heroes = protos.getProto<app::hero_data::HeroConfig>();
         auto hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
         return hero ? hero->heroId : -1;
     }
@@ -451,7 +451,7 @@ std::shared_ptr<ma::PBArenaRankInfo> ArenaPanel::SelfArenaRankInfo(const ma::PBR
     const bool month = pvpServices().monthCardActive && pvpServices().monthCardActive();
     display->set_is_month_active(month ? 1 : 0);
     display->set_vip_lvl(assets::SwitchMnager::Instance().IsShowVIP() ? player.vipLevel : -1);
-    display->set_erating_id(playerphoto::selfServerId().value_or(0));
+    display->set_erating_id(heroes::playerphoto::selfServerId().value_or(0));
     display->set_face_version(player.Face_Version);
     display->set_is_npc(false);
     return info;
@@ -501,7 +501,7 @@ void ArenaPanel::bindEvents() {
     onClick(m_buttonBuzhen.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/BuZhenPopup"); });
     onClick(m_btnClose.get(), [this] { onBackKey(); });
     onClick(m_btnBuyToken.get(), [] {
-        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_ARENA_TOKEN_BUY, 0);
+        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_ARENA_TOKEN_BUY, 0);
     });
 
     subscribe(core::MsgID::ARENA_INITIALIZE, [this](int32_t, const core::BundlePtr& bundle) {
@@ -761,8 +761,8 @@ void ArenaPanel::bestAwardDue() {
 }
 
 bool ArenaPanel::onBackKey() {
-    ui::PanelManager::Instance().ChangePanel(kPvpPanel);
+    ui::PanelManager::Instance().ChangePanel(social::kPvpPanel);
     return true;
 }
 
-}  // namespace features
+}  // namespace features::pvp

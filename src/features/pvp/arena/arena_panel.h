@@ -34,7 +34,7 @@ class PBMsgArenaRefreshRes;
 class PBMsgArenaFightRes;
 }  // namespace module_arena
 
-namespace features {
+namespace features::pvp {
 
 class ArenaItem;
 
@@ -199,4 +199,4 @@ private:
     net::PendingRequest m_tokenGuard{{core::MsgID::ARENA_TOKEN_REFRESH}, 0, "arena token"};
 };
 
-}  // namespace features
+}  // namespace features::pvp

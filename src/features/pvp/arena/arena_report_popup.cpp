@@ -24,7 +24,7 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -199,4 +199,4 @@ bool ArenaReportPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::pvp

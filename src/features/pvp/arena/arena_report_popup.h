@@ -28,7 +28,7 @@ namespace module_fight {
 class PBMsgS2CLoadFightReport;
 }
 
-namespace features {
+namespace features::pvp {
 
 class ArenaReportItem : public core::MonoBase {
 public:
@@ -89,4 +89,4 @@ private:
     net::PendingRequest m_replayGuard{{}, 0, "arena replay"};
 };
 
-}  // namespace features
+}  // namespace features::pvp

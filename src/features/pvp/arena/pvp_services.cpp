@@ -3,7 +3,7 @@
 #include "core/slots.h"
 #include "features/base/layer_services.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -18,14 +18,14 @@ PvpServices& pvpServices() { return storage(); }
 
 void resetPvpServices() { storage() = PvpServices{}; }
 
-}  // namespace features
+}  // namespace features::pvp
 
 namespace {
 [[maybe_unused]] const bool kFiledPvpServices =
-    features::services().onReset("features::PvpServices", [] { features::resetPvpServices(); });
+    features::base::services().onReset("features::PvpServices", [] { features::pvp::resetPvpServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::PvpServices>("features::PvpServices", &features::pvpServices)
-        .slot("monthCardActive", "features/home", &features::PvpServices::monthCardActive)
-        .slot("pvpDotStatus", "features/home", &features::PvpServices::pvpDotStatus)
+    core::SlotTable<features::pvp::PvpServices>("features::PvpServices", &features::pvp::pvpServices)
+        .slot("monthCardActive", "features/home", &features::pvp::PvpServices::monthCardActive)
+        .slot("pvpDotStatus", "features/home", &features::pvp::PvpServices::pvpDotStatus)
         .declare();
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace features {
+namespace features::pvp {
 
 struct PvpServices {
     // Whether the player's month card runs (the own arena row's mark); the home answers it.
@@ -15,4 +15,4 @@ struct PvpServices {
 PvpServices& pvpServices();
 void resetPvpServices();
 
-}  // namespace features
+}  // namespace features::pvp

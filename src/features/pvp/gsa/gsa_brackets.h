@@ -23,9 +23,11 @@ class NumSelectModule;
 class ScrollFrame;
 }  // namespace ui
 
-namespace features {
-
+namespace features::heroes {
 class HeroSimpleInfoListCreater;
+}  // namespace features::heroes
+namespace features::pvp {
+
 
 inline constexpr const char* kGsaBuyTokenPopup = "panels/global_single_arena/GSABuyTokenPopup";
 inline constexpr const char* kGsaTop8Item = "panels/global_single_arena/GSATop8Item";
@@ -190,7 +192,7 @@ public:
 
 private:
     int m_RoleId = 0;
-    engine::Ref<HeroSimpleInfoListCreater> m_Heros;
+    engine::Ref<heroes::HeroSimpleInfoListCreater> m_Heros;
 };
 
 // The player's own knockout match while its phase prepares.
@@ -266,4 +268,4 @@ private:
 
 void registerGsaBracketComponents();
 
-}  // namespace features
+}  // namespace features::pvp

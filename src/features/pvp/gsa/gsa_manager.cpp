@@ -26,7 +26,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -422,8 +422,8 @@ void GSAManager::SetFightReport(const std::shared_ptr<const pg::PBMsgS2CReportRe
 
 void GSAManager::StartFight(const module_fight::PBFightEndReport& report) {
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(report)));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(report)));
     bundle->setValue("endReport", std::make_shared<const module_fight::PBFightEndReport>(report));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::GSAFight));
     post(core::MsgID::FIGHT_START, bundle);
@@ -683,4 +683,4 @@ void installGsaEndRoute() {
         [](const battle::FightData::EndContext&) { GSAManager::Instance().GSAFightEnd(); });
 }
 
-}  // namespace features
+}  // namespace features::pvp

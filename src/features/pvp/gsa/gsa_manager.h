@@ -24,7 +24,7 @@ namespace module_core {
 class PBActiveOpen;
 }
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kGsaSignUpPanel = "panels/global_single_arena/GSASignUpPanel";
 inline constexpr const char* kGsaScorePanel = "panels/global_single_arena/GSAScorePanel";
@@ -188,4 +188,4 @@ void installGsaHandlers();
 // The battle end of GSAFight replays: the result popup.
 void installGsaEndRoute();
 
-}  // namespace features
+}  // namespace features::pvp

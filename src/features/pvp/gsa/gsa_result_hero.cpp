@@ -14,7 +14,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::pvp {
 
 void registerGsaResultHero() { engine::ComponentTypes::add<GSAResultHero>("GSAResultHero"); }
 
@@ -74,4 +74,4 @@ void GSAResultHero::SetSelfInfo(bool winner) {
     show(self, winner);
 }
 
-}  // namespace features
+}  // namespace features::pvp

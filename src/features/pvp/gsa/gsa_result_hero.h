@@ -17,7 +17,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::pvp {
 
 void registerGsaResultHero();
 
@@ -48,4 +48,4 @@ private:
     bool m_winner = false;
 };
 
-}  // namespace features
+}  // namespace features::pvp

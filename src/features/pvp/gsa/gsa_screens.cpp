@@ -29,7 +29,7 @@
 #include "assets/scenes/scene_manager.h"
 #include "ui/framework/scene_wait.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -209,7 +209,7 @@ void GSAScorePanel::onEnable() {
 
 void GSAScorePanel::registerRefreshTimer() {
     core::QMTime::Unregister(clockKey);
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(kActivityId);
+    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(kActivityId);
     if (!cell || cell->ActiveOpenData.param_size() != 1) return;
     // Three seconds after the Unix time the activity names, in 64-bit milliseconds.
     const std::int64_t at = (static_cast<std::int64_t>(cell->ActiveOpenData.param(0)) + 3) * 1000;
@@ -393,7 +393,7 @@ void GSAResultPopup::SetOppoData(const pg::PBMsgS2CFightOppoRes& res) {
         item->setActive(true);
         item->transform().setLocalPosition({dropX(i, n), 0, 0});
         item->transform().setLocalScale({1, 1, 1});
-        if (auto* icon = item->getComponent<ItemIcon>()) icon->SetPropsInfo(res.drop_list().props_list(i));
+        if (auto* icon = item->getComponent<items::ItemIcon>()) icon->SetPropsInfo(res.drop_list().props_list(i));
     }
 }
 
@@ -428,4 +428,4 @@ bool GSAResultPopup::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::pvp

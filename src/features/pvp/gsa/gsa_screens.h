@@ -13,7 +13,7 @@
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/panel_base.h"
 
-namespace features {
+namespace features::pvp {
 
 class GSAResultHero;
 
@@ -125,4 +125,4 @@ private:
     bool m_closed = false;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -16,7 +16,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace features::gsa_ui {
+namespace features::pvp::gsa_ui {
 
 std::string text(const std::string& key, std::vector<std::string> args) {
     return core::LanguageUtil::Get(key, std::move(args));
@@ -104,4 +104,4 @@ void stopCountdown(engine::GameObject* root, std::string_view path) {
     if (engine::GameObject* go = childAt(root, path)) ui::UILabelCountDown::Stop(*go);
 }
 
-}  // namespace features::gsa_ui
+}  // namespace features::pvp::gsa_ui

@@ -19,7 +19,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features::gsa_ui {
+namespace features::pvp::gsa_ui {
 
 std::string text(const std::string& key, std::vector<std::string> args = {});
 // The number in decimal with a leading zero when it takes one character ("7" -> "07").
@@ -44,4 +44,4 @@ void onTap(engine::Subscriptions& subs, engine::GameObject* go, std::function<vo
 void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale = 1.0f);
 void stopCountdown(engine::GameObject* root, std::string_view path);
 
-}  // namespace features::gsa_ui
+}  // namespace features::pvp::gsa_ui

@@ -2,7 +2,7 @@
 // military exam, the quiz, the cross-server single arena.
 #pragma once
 
-namespace features {
+namespace features::pvp {
 
 struct PvpEntries {
     static void PlunderEnter(int propsId);
@@ -11,4 +11,4 @@ struct PvpEntries {
     static void EnterGsa();
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -42,7 +42,7 @@
 #include "ui/framework/scene_wait.h"
 #include "assets/scenes/scene_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -75,7 +75,7 @@ int dotCount(int type) {
 void PvpEntries::PlunderEnter(int propsId) { PlunderRequest::PlunderEnter(propsId); }
 
 void PvpEntries::EnterKungfu() {
-    challenge_request::enterKungfu();
+    challenges::challenge_request::enterKungfu();
 }
 
 void PvpEntries::StartQuestion() { QuizRequest::StartQuestion(); }
@@ -213,14 +213,14 @@ void PvpItem::calcCount() {
     }
     if (auto* tip = label("Tip")) tip->gameObject()->setActive(true);
     const int n = dotCount(mPvpType);
-    const ActiveData& actives = ActiveData::Instance();
+    const activities::ActiveData& actives = activities::ActiveData::Instance();
     switch (mPvpType) {
         case T::Arena:
         case T::Military:
             count->setText(format2(mCountFormat, std::to_string(n), std::to_string(mMaxNum)));
             break;
         case T::Plunder: {
-            auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+            auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
             auto token = items ? items->getItemConfigData(kPlunderToken) : nullptr;
             count->setText(format2(mCountFormat, token ? token->ItemName : "", std::to_string(n)));
             break;
@@ -256,10 +256,10 @@ void PvpItem::OnClick() {
         case T::Plunder: PvpEntries::PlunderEnter(0); break;
         case T::Military: PvpEntries::EnterKungfu(); break;
         case T::ImperialExamination: PvpEntries::StartQuestion(); break;
-        case T::GuildMatch: GuildMatchManager::Instance().GuildMatchGetInfo(kPvpPanelPath); break;
-        case T::WorldBoss: challenge_request::EnterWorldBossReq(0); break;
-        case T::Pve: pve_request::NowMyProgressReq(); break;
-        case T::GuildGlobalMatch: GuildGlobalMatchManager::Instance().GuildGlobalMatchGetInfo(kPvpPanelPath); break;
+        case T::GuildMatch: guildmatch::GuildMatchManager::Instance().GuildMatchGetInfo(kPvpPanelPath); break;
+        case T::WorldBoss: challenges::challenge_request::EnterWorldBossReq(0); break;
+        case T::Pve: campaign::pve_request::NowMyProgressReq(); break;
+        case T::GuildGlobalMatch: guildmatch::GuildGlobalMatchManager::Instance().GuildGlobalMatchGetInfo(kPvpPanelPath); break;
         case T::GlobalSingleArena: PvpEntries::EnterGsa(); break;
         default: break;
     }
@@ -311,7 +311,7 @@ std::vector<std::shared_ptr<const db_configs::pvp_config>> PvpPanel::listedRows(
             kept.push_back(row);
             continue;
         }
-        const auto* cell = ActiveData::Instance().getActive(row->activeid());
+        const auto* cell = activities::ActiveData::Instance().getActive(row->activeid());
         if (cell && cell->ActiveOpenData.open() >= 0) kept.push_back(row);
     }
     return kept;
@@ -355,4 +355,4 @@ bool PvpPanel::onBackKey() {
     return true;
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -23,7 +23,7 @@ class UIButton;
 class UITexture;
 }  // namespace gui
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kMainMenuPanel = "panels/MainMenuPanel";
 
@@ -82,4 +82,4 @@ private:
     bool m_built = false;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -7,7 +7,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
-namespace features {
+namespace features::pvp {
 
 PlunderFragmentTextureLoader::PlunderFragmentTextureLoader() {
     m_source = [](const std::string& path, std::function<void(std::shared_ptr<engine::Texture2D>)> done) {
@@ -64,4 +64,4 @@ int PlunderFragmentTextureLoader::refCount(const std::string& path) const {
     return it == m_cache.end() ? 0 : it->second.refs;
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -20,7 +20,7 @@ class Material;
 class Texture2D;
 }  // namespace engine
 
-namespace features {
+namespace features::pvp {
 
 class PlunderFragmentTextureLoader : public core::Singleton<PlunderFragmentTextureLoader> {
 public:
@@ -58,4 +58,4 @@ private:
     TextureSource m_source;
 };
 
-}  // namespace features
+}  // namespace features::pvp

@@ -38,7 +38,7 @@
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -158,7 +158,7 @@ void PlunderFragmentContainer::onDestroy() {
 void PlunderFragmentContainer::setData(int materialId, const std::vector<mp::PBPlunderFragInfo>& datas) {
     mMaterialId = materialId;
     mDatas = datas;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(materialId) : nullptr;
     if (!record) return;
     if (auto* name = childAt(gameObject(), "MaterialName"))
@@ -245,7 +245,7 @@ void PlunderFragmentContainer::onFragmentItemClick(int fragId, int fragNum) {
     bundle->setValue("Plunder", false);
     bundle->setValue("Enable", false);
     ui::PanelManager::Instance().ShowPopup(kPlunderFragmentDetailPopup, bundle);
-    const auto& guiding = campaignServices().guideRunning;
+    const auto& guiding = campaign::campaignServices().guideRunning;
     if (guiding && guiding()) core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
 }
 
@@ -455,4 +455,4 @@ void registerFragmentWidgetComponents() {
     engine::ComponentTypes::add<PlunderMaterial>("PlunderMaterial");
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -22,7 +22,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::pvp {
 
 using AnimFinishCallback = std::function<void()>;
 
@@ -163,4 +163,4 @@ engine::GameObject* plunderUiEffect(int id, engine::GameObject* parent);
 
 void registerFragmentWidgetComponents();
 
-}  // namespace features
+}  // namespace features::pvp

@@ -23,7 +23,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -191,8 +191,8 @@ void PlunderReceive::onPlunderChallengeResult(protocol::MessageId,
                                               std::shared_ptr<mp::PBPlunderChallengeResultRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(res->end_report())));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
     bundle->setValue("FightData", std::shared_ptr<const mp::PBPlunderChallengeResultRes>(std::move(res)));
     bundle->setValue("isReplay", false);
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Plunder));
@@ -252,7 +252,7 @@ void PlunderReceive::onPlunderTokenRes(protocol::MessageId,
     }
     const module_shop::PBShopGoodsInfo& goods = res->shop_goods();
     if (goods.goods_num_limit() - goods.goods_buy_num() < 1) {
-        vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(kPlunderTokenPrivilege),
+        charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kPlunderTokenPrivilege),
                                    goods.goods_id());
         return;
     }
@@ -309,4 +309,4 @@ void installPlunderEndRoute() {
         });
 }
 
-}  // namespace features
+}  // namespace features::pvp

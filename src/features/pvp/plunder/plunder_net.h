@@ -28,7 +28,7 @@ class PBPlunderChallengeX5Res;
 class PBMsgPlunderTokenGoodsInfoRes;
 }  // namespace module_plunder
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kPlunderPopup = "panels/PlunderPopup";
 inline constexpr const char* kPlunderTargetSelectPopup = "panels/PlunderTargetSelectPopup";
@@ -108,4 +108,4 @@ void installPlunderHandlers();
 // fight opens the result popup with the start bundle, any other the common defeat screen.
 void installPlunderEndRoute();
 
-}  // namespace features
+}  // namespace features::pvp

@@ -38,7 +38,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -68,7 +68,7 @@ void showPrice(engine::GameObject* root, std::string_view icon, std::string_view
     const module_props::PBPropsInfo& first = goods.goods_consume().props_list(0);
     const int id = first.props_info_id() != 0 ? first.props_info_id() : first.props_id();
     if (engine::GameObject* go = childAt(root, icon))
-        if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(itemSmallIcon(id));
+        if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(items::itemSmallIcon(id));
     setLabel(root, count, std::to_string(first.props_num()));
 }
 
@@ -77,7 +77,7 @@ std::string cardName(const ui::CardBase* card) {
 }
 
 std::string itemDescription(int itemId) {
-    auto items = table<ItemConfig>();
+    auto items = table<items::ItemConfig>();
     auto record = items ? items->getItemConfigData(itemId) : nullptr;
     return record ? record->ItemDescription() : std::string();
 }
@@ -114,9 +114,9 @@ void PlunderDetailPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle) return;
     const int id = bundle->getValue<int>("TokenId");
     const int level = bundle->getValue<int>("TokenLevel");
-    auto defines = table<TokenDefineConfig>();
-    auto tokens = table<TokenConfig>();
-    auto items = table<ItemConfig>();
+    auto defines = table<jewels::TokenDefineConfig>();
+    auto tokens = table<jewels::TokenConfig>();
+    auto items = table<items::ItemConfig>();
     auto define = defines ? defines->getTokenDefineConfig(id) : nullptr;
     auto row = tokens ? tokens->getTokenConfig(id, level) : nullptr;
     auto item = items ? items->getItemConfigData(id) : nullptr;
@@ -194,7 +194,7 @@ void PlunderFragmentDetailPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void PlunderFragmentDetailPopup::onPlunder() {
-    const bool guiding = campaignServices().guideRunning && campaignServices().guideRunning();
+    const bool guiding = campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
     if (mPlunder) {
         auto fragments = table<FragmentConfig>();
         const FragmentConfig::FragmentData* data = fragments ? fragments->getFragmentData(mItemId) : nullptr;
@@ -285,7 +285,7 @@ void PlunderAvoidPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void PlunderAvoidPopup::Fill(bool first) {
-    const int n = PlunderRules::held(ItemConfig::Plunder_Avoid_Item);
+    const int n = PlunderRules::held(items::ItemConfig::Plunder_Avoid_Item);
     const bool none = n < 1;
     engine::GameObject* root = gameObject();
     if (first) {
@@ -299,10 +299,10 @@ void PlunderAvoidPopup::Fill(bool first) {
     setLabel(root, "Detail", text(mFormat, {std::to_string(n)}));
     setLabel(root, "ConsumeLabel", text("Plunder_AvoidConsume", {std::to_string(n), "1"}));
     if (!mCard) {
-        placeCard(mCard, ui::CardCreater::CreateCard(ItemConfig::Plunder_Avoid_Item, ItemConfig::Plunder_Avoid_Item, 2),
+        placeCard(mCard, ui::CardCreater::CreateCard(items::ItemConfig::Plunder_Avoid_Item, items::ItemConfig::Plunder_Avoid_Item, 2),
                   childAt(root, "CardRoot"));
         setLabel(root, "ItemName", cardName(mCard.get()));
-        setLabel(root, "ItemDetail", itemDescription(ItemConfig::Plunder_Avoid_Item));
+        setLabel(root, "ItemDetail", itemDescription(items::ItemConfig::Plunder_Avoid_Item));
     }
 }
 
@@ -374,4 +374,4 @@ void registerPlunderPopupComponents() {
     engine::ComponentTypes::add<PlunderAlertPopup>("PlunderAlertPopup");
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -25,7 +25,7 @@ class CardBase;
 class ScrollFrame;
 }  // namespace ui
 
-namespace features {
+namespace features::pvp {
 
 // Plunder's popups hold their loose pictures with the shared holder.
 using assets::HeldPicture;
@@ -136,4 +136,4 @@ private:
 
 void registerPlunderPopupComponents();
 
-}  // namespace features
+}  // namespace features::pvp

@@ -45,7 +45,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -73,7 +73,7 @@ int entryItemId(const module_props::PBPropsInfo& entry) {
 }
 
 // The table's own record, not the common item that stands in for a missing one.
-bool hasItemRecord(int itemId) { return ownItemRecordOf(itemId) != nullptr; }
+bool hasItemRecord(int itemId) { return items::ownItemRecordOf(itemId) != nullptr; }
 
 // A copy of a bag-item template under `root`, active, at x, filled with the entry.
 engine::GameObject* bagItem(engine::GameObject& tpl, engine::GameObject* root, const std::string& name,
@@ -83,7 +83,7 @@ engine::GameObject* bagItem(engine::GameObject& tpl, engine::GameObject* root, c
     go->setActive(true);
     go->transform().setLocalPosition({x, 0, 0});
     go->transform().setLocalScale({1, 1, 1});
-    if (auto* item = go->getComponent<PackItemBase>())
+    if (auto* item = go->getComponent<items::PackItemBase>())
         item->setItem(entry.props_id() != 0 ? entry.props_id() : entry.props_info_id(), entryItemId(entry),
                       entry.props_type(), static_cast<int>(entry.props_num()), 0);
     return go;
@@ -131,7 +131,7 @@ void PlunderResultPopup::bindEvents() {
 }
 
 void PlunderResultPopup::initialize(const core::BundlePtr& bundle) {
-    core::callIfSet(itemsServices().checkLevelUp, 0.f, 0.f);
+    core::callIfSet(items::itemsServices().checkLevelUp, 0.f, 0.f);
     m_bundle = bundle;
     m_res = bundle && bundle->contains("FightData")
                 ? bundle->getValue<std::shared_ptr<const mp::PBPlunderChallengeResultRes>>("FightData")
@@ -208,8 +208,8 @@ void PlunderResultPopup::OnClose() {
 void PlunderResultPopup::onReplay() {
     if (!m_res) return;
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(m_res->end_report())));
+    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
+                                   std::make_shared<::battle::FightReportReplayProvider>(m_res->end_report())));
     bundle->setValue("FightData", m_res);
     bundle->setValue("isReplay", true);
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Plunder));
@@ -219,7 +219,7 @@ void PlunderResultPopup::onReplay() {
 
 void PlunderResultPopup::onRePlunder() {
     if (!m_res || !mPlunderAgain) return;
-    if (PlunderRules::held(ItemConfig::Plunder_Token_Item) < 1) {
+    if (PlunderRules::held(items::ItemConfig::Plunder_Token_Item) < 1) {
         PlunderRequest::PlunderTokenGetGoodsInfo();
         return;
     }
@@ -543,7 +543,7 @@ void PlunderTurnCardPopup::OnClose() {
 
 void PlunderTurnCardPopup::OnAgain() {
     if (!m_buttonsOn || !mPlunderAgain) return;
-    if (PlunderRules::held(ItemConfig::Plunder_Token_Item) < 1) {
+    if (PlunderRules::held(items::ItemConfig::Plunder_Token_Item) < 1) {
         PlunderRequest::PlunderTokenGetGoodsInfo();
         return;
     }
@@ -609,7 +609,7 @@ void PlunderMultiResultItem::initialize(PlunderMultiItemData data) {
         const module_props::PBPropsInfo& award = m_awards[static_cast<size_t>(i)];
         engine::GameObject* go = bagItem(*tpl, _turnAwardRoot.get(), "Award" + std::to_string(i), award, x + m_fromPosX);
         // A press and hold shows the award's item tip.
-        if (const auto& registerTip = itemsServices().registerTipEvent) {
+        if (const auto& registerTip = items::itemsServices().registerTipEvent) {
             const int shown = entryItemId(award);
             registerTip(go, [shown] { return shown; }, kItemTip);
         }
@@ -656,7 +656,7 @@ void PlunderMultiResultPopup::bindEvents() {
 }
 
 void PlunderMultiResultPopup::initialize(const core::BundlePtr& bundle) {
-    core::callIfSet(itemsServices().checkLevelUp, 0.f, 0.f);
+    core::callIfSet(items::itemsServices().checkLevelUp, 0.f, 0.f);
     m_res = bundle && bundle->contains("Res")
                 ? bundle->getValue<std::shared_ptr<const mp::PBPlunderChallengeX5Res>>("Res")
                 : nullptr;
@@ -751,4 +751,4 @@ void PlunderMultiResultPopup::OnClose() {
     ui::PanelManager::Instance().ClosePopup(gameObject(), kCloseDelay, this);
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -31,7 +31,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace features {
+namespace features::pvp {
 
 class ResultRoleInfo;
 
@@ -246,4 +246,4 @@ private:
     std::vector<engine::Ref<PlunderMultiResultItem>> m_rows;
 };
 
-}  // namespace features
+}  // namespace features::pvp

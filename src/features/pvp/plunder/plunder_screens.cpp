@@ -45,7 +45,7 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/tab_base.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -58,7 +58,7 @@ constexpr int kCompleteTrigger = 33;  // the guide's trigger: a treasure can be 
 
 using gsa_ui::text;
 
-std::shared_ptr<ItemConfig> items() { return config::ProtoManager::Instance().getProto<ItemConfig>(); }
+std::shared_ptr<items::ItemConfig> items() { return config::ProtoManager::Instance().getProto<items::ItemConfig>(); }
 
 using gsa_ui::setShown;
 
@@ -104,7 +104,7 @@ std::string PlunderRules::percent(std::int32_t value) {
     return std::to_string(whole) + "." + zeroPadBelowTen(rest) + "%";
 }
 
-int PlunderRules::held(int itemId) { return PackData::Instance().GetPropNumById(itemId, true); }
+int PlunderRules::held(int itemId) { return items::PackData::Instance().GetPropNumById(itemId, true); }
 
 std::string PlunderRules::coloured(const std::string& name, int color) {
     return core::ConstDefine::GetColoredString(gui::escapeMarkup(name), color);
@@ -370,8 +370,8 @@ void PlunderPopup::refresh() {
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
     // The token line: the token's name and the count held; without its record the line stays.
     auto table = items();
-    if (auto token = table ? table->getItemConfigData(ItemConfig::Plunder_Token_Item) : nullptr; token && m_token)
-        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(ItemConfig::Plunder_Token_Item))}));
+    if (auto token = table ? table->getItemConfigData(items::ItemConfig::Plunder_Token_Item) : nullptr; token && m_token)
+        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(items::ItemConfig::Plunder_Token_Item))}));
     const int index = selectedIndex();
     for (auto& entry : m_strip)
         if (auto* material = entry ? entry->getComponent<PlunderMaterial>() : nullptr)
@@ -501,7 +501,7 @@ void PlunderTargetSelectPopup::fill(const std::shared_ptr<const mp::PBPlunderGet
     const engine::Vec3 origin = m_rowTemplate->transform().localPosition();
     auto* box = m_rowTemplate->getComponent<engine::BoxCollider>();
     const float height = box ? box->size().y : 170.0f;
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     const int n = std::min(kRows, res->roles_info_size());
     for (int i = 0; i < n; ++i) {
         const mp::PBPlunderRoleInfo& role = res->roles_info(i);
@@ -548,8 +548,8 @@ void PlunderTargetSelectPopup::fill(const std::shared_ptr<const mp::PBPlunderGet
 
 void PlunderTargetSelectPopup::refresh() {
     // One token a challenge, of the tokens held.
-    mPlunderTokenNum = PlunderRules::held(ItemConfig::Plunder_Token_Item);
-    if (m_tokenIcon) m_tokenIcon->setSpriteName(itemSmallIcon(ItemConfig::Plunder_Token_Item));
+    mPlunderTokenNum = PlunderRules::held(items::ItemConfig::Plunder_Token_Item);
+    if (m_tokenIcon) m_tokenIcon->setSpriteName(items::itemSmallIcon(items::ItemConfig::Plunder_Token_Item));
     if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(mPlunderTokenNum), "1"}));
     update();
 }
@@ -593,8 +593,8 @@ void PlunderTargetSelectPopup::OnTargetSelect(int roleId, int type, bool isMulti
 void PlunderTargetSelectPopup::challenge(int roleId, int type, bool isMulti) {
     if (isMulti) PlunderRequest::PlunderMultiChallenge(mFragId, roleId, type);
     else PlunderRequest::PlunderChallenge(roleId, type, mFragId, false);
-    const bool guiding = campaignServices().guideRunning && campaignServices().guideRunning();
+    const bool guiding = campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
     if (guiding) core::MsgManager::Instance().SendMsg(MsgID::GUIDE_NEXT);
 }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -24,7 +24,7 @@ class UISprite;
 class UIButton;
 }  // namespace gui
 
-namespace features {
+namespace features::pvp {
 
 class PlunderFragmentRootScript;
 
@@ -167,4 +167,4 @@ private:
     engine::Ref<engine::GameObject> m_rowTemplate, m_itemRoot;
 };
 
-}  // namespace features
+}  // namespace features::pvp

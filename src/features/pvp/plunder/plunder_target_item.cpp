@@ -27,7 +27,7 @@
 #include "protocol/module_plunder.pb.h"
 #include "ui/widgets/button_common.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -105,7 +105,7 @@ void PlunderTargetItem::Title(const module_define::PBTitleDisplay& title) {
     if (!root) return;
     for (int i = root->transform().childCount() - 1; i >= 0; --i)
         engine::destroyNow(root->transform().child(i)->gameObject());
-    TitleManager::Creattitle(&root->transform(), 6, 7, &title, false);
+    social::TitleManager::Creattitle(&root->transform(), 6, 7, &title, false);
 }
 
 void PlunderTargetItem::RoleLevel(int level) {
@@ -132,7 +132,7 @@ void PlunderTargetItem::IsMonth(bool on) { setShown(childAt(gameObject(), "Month
 std::vector<std::string> PlunderTargetItem::vipSprites(int level) {
     if (level == 0) return {};
     if (level < 0) return {"txt_vip_label"};
-    return ChargeRules::vipDigits(level);
+    return charge::ChargeRules::vipDigits(level);
 }
 
 void PlunderTargetItem::VipLevel(int level) {
@@ -165,9 +165,9 @@ void PlunderTargetItem::Heros(std::vector<int> heroIds) {
     m_cards.clear();
     engine::GameObject* root = childAt(gameObject(), "CardView/Cards");
     if (!root) return;
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     for (size_t i = 0; i < mHeros.size(); ++i) {
-        HeroCard* card = HeroCard::attachSmallCard(root->transform(), 5);
+        heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(root->transform(), 5);
         if (!card) continue;
         card->transform().setLocalPosition({kCardSpacing * static_cast<float>(i), 0, 0});
         card->transform().setLocalScale({kCardScale, kCardScale, 1});
@@ -197,4 +197,4 @@ void PlunderTargetItem::describe(engine::Fields&) {}
 
 void registerPlunderTargetItem() { engine::ComponentTypes::add<PlunderTargetItem>("PlunderTargetItem"); }
 
-}  // namespace features
+}  // namespace features::pvp

@@ -16,7 +16,7 @@ namespace module_define {
 class PBTitleDisplay;
 }
 
-namespace features {
+namespace features::pvp {
 
 class PlunderTargetItem : public core::MonoBase {
 public:
@@ -75,4 +75,4 @@ private:
 
 void registerPlunderTargetItem();
 
-}  // namespace features
+}  // namespace features::pvp

@@ -37,7 +37,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -191,7 +191,7 @@ ui::CardBase* RanksItemBase::card() {
     if (m_card) return m_card.get();
     engine::Transform* root = cachedTransform()->find("ItemRoot");
     if (!root) return nullptr;
-    HeroCard* made = HeroCard::createHeroCard(HeroCard::CardSize::Small);
+    heroes::HeroCard* made = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small);
     if (!made) return nullptr;
     made->transform().setParent(root, false);
     made->transform().setLocalPosition({0, 0, 0});
@@ -202,7 +202,7 @@ ui::CardBase* RanksItemBase::card() {
 }
 
 void RanksItemBase::fillCardAndName(bool serverPrefix) {
-    auto* heroCard = dynamic_cast<HeroCard*>(card());
+    auto* heroCard = dynamic_cast<heroes::HeroCard*>(card());
     gui::UILabel* name = labelAt(*cachedTransform(), "Name");
     if (m_IsNpc) {
         if (heroCard) heroCard->npcId(ArenaPanel::GetIdByFaceId(1, rDisplay.face_id()));
@@ -218,12 +218,12 @@ void RanksItemBase::fillCardAndName(bool serverPrefix) {
     if (!name) return;
     if (serverPrefix) {
         // The server's name, then the player's name, in the colour the card took.
-        name->setText(serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) + rDisplay.role_name());
+        name->setText(heroes::serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) + rDisplay.role_name());
         name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
         return;
     }
     name->setText(rDisplay.role_name());
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(rDisplay.main_hero_id()) : nullptr;
     if (hero) name->setColor(core::ConstDefine::GetColor(hero->color));
 }
@@ -253,7 +253,7 @@ void RanksItemBase::OnClick() {
     }
     if (!isRole) {
         // A guild row, the player's own guild's included: the guild's card.
-        if (mGuildId > 0) GuildRequests::GuildInfoCard(static_cast<uint32_t>(mGuildId));
+        if (mGuildId > 0) guild::GuildRequests::GuildInfoCard(static_cast<uint32_t>(mGuildId));
         return;
     }
     if (m_self) {
@@ -266,7 +266,7 @@ void RanksItemBase::OnClick() {
         panels.ShowPopup("panels/HeroTeamPopup", bundle);
         return;
     }
-    if (mRoleId > 0) HeroRequests::RoleInfo(mRoleId);
+    if (mRoleId > 0) heroes::HeroRequests::RoleInfo(mRoleId);
 }
 
 // ---- the popup ----
@@ -433,4 +433,4 @@ bool RankListPopup::onBackKey() {
 
 void RankListPopup::PreDestroy() { PanelBase::PreDestroy(); }
 
-}  // namespace features
+}  // namespace features::pvp

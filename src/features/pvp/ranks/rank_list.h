@@ -34,7 +34,7 @@ class PBS2CRankList;
 class PBS2CRankInfo;
 }  // namespace module_rank
 
-namespace features {
+namespace features::pvp {
 
 inline constexpr const char* kRankListPopup = "panels/RankListPopup";
 // The tab strip's moving root, inside its clipping, draggable panel.
@@ -162,4 +162,4 @@ private:
     int mCurIndex = 0;
 };
 
-}  // namespace features
+}  // namespace features::pvp

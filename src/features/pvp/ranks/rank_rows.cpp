@@ -11,7 +11,7 @@
 #include "gui/panel.h"
 #include "ui/framework/ui_config.h"
 
-namespace features {
+namespace features::pvp {
 
 namespace {
 
@@ -174,4 +174,4 @@ void registerRankRowComponents() {
     engine::ComponentTypes::add<PlunderRankItem>("PlunderRankItem");
 }
 
-}  // namespace features
+}  // namespace features::pvp

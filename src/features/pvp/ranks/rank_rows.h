@@ -5,7 +5,7 @@
 #include "engine/fields.h"
 #include "features/pvp/ranks/rank_list.h"
 
-namespace features {
+namespace features::pvp {
 
 // Level and power (the pattern the other rows follow).
 class PowerRankItem : public RanksItemBase {
@@ -70,7 +70,7 @@ public:
 
 void registerRankRowComponents();
 
-}  // namespace features
+}  // namespace features::pvp
 
 namespace engine {
 class BoxCollider;
@@ -79,7 +79,7 @@ namespace gui {
 class UIPanel;
 }
 
-namespace features {
+namespace features::pvp {
 
 // How far a tall screen is from the 960-high canvas towards 1136: 0 to 1.
 float rankClipFactor(float fixedScreenHeight);
@@ -116,4 +116,4 @@ public:
     static void describe(engine::Fields& f);
 };
 
-}  // namespace features
+}  // namespace features::pvp

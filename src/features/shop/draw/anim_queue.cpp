@@ -3,7 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 
-namespace shop {
+namespace features::shop {
 
 void AnimQueue::Initialize() {
     for (const auto& unit : std::vector(_animationList)) {
@@ -40,4 +40,4 @@ void AnimQueue::step(double deltaTime) {
 
 void AnimQueue::update() { step(engine::World::current().time().deltaTime()); }
 
-}  // namespace shop
+}  // namespace features::shop

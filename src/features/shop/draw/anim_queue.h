@@ -11,7 +11,7 @@
 
 #include "engine/component.h"
 
-namespace shop {
+namespace features::shop {
 
 class ISceneAnimation {
 public:
@@ -84,4 +84,4 @@ private:
     double _passTime = 0;
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -11,7 +11,7 @@
 #include "script/tweeners.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 engine::GameObject* makeResultWidget(engine::GameObject& itemTemplate, engine::GameObject* parent,
                                      const CommonItem& item, const std::string& name, ResultPos pos) {
@@ -25,7 +25,7 @@ engine::GameObject* makeResultWidget(engine::GameObject& itemTemplate, engine::G
     if (auto* count = ui::findChild(go, "Count")) {
         if (auto* text = count->getComponent<gui::UILabel>()) text->setText("×" + std::to_string(item.itemNum));
     }
-    if (auto* ctrl = go->getComponent<features::ItemCtrlBase>()) {
+    if (auto* ctrl = go->getComponent<features::items::ItemCtrlBase>()) {
         ctrl->_isShowBundle = false;
         ctrl->setType(item.itemType);
         ctrl->setItemId(item.itemId);
@@ -103,7 +103,7 @@ void DrawCardAnimation::DestroyAllItemCard() {
 
 void DrawCardAnimation::onClickHeroCard(int index) {
     if (_isPlayAnim || index < 0 || index >= static_cast<int>(m_widgets.size()) || !m_widgets[index]) return;
-    if (auto* item = m_widgets[index]->getComponent<features::ItemCtrlBase>()) item->showDetialPopup();
+    if (auto* item = m_widgets[index]->getComponent<features::items::ItemCtrlBase>()) item->showDetialPopup();
 }
 
 void DrawCardAnimation::onDestroy() { DestroyAllItemCard(); }
@@ -112,4 +112,4 @@ void DrawCardAnimation::describe(engine::Fields& f) {
     f.ref("_cradsRoot", &DrawCardAnimation::_cradsRoot).ref("_itemTemplate", &DrawCardAnimation::_itemTemplate);
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -21,7 +21,7 @@ namespace module_shop {
 class PBMsgShopBuyCardRes;
 }
 
-namespace shop {
+namespace features::shop {
 
 // A result widget made from an item widget template under `parent`, at `pos`, hidden, showing
 // the item (its name, its count, no tip on press).
@@ -65,4 +65,4 @@ private:
     int m_run = 0;  // tells a delay of an earlier play or list from the present one
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -17,7 +17,7 @@
 #include "gui/tweens.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 void DrawCardHeroItem::setHero(int heroId, int frames) {
     _heroId = heroId;
@@ -59,7 +59,7 @@ void DrawCardHeroItem::bindCard() {
 }
 
 void DrawCardHeroItem::loddHeroImage(int heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes && heroId > 0 ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!hero) {
         engine::Log::error("Can't find hero!! Id :" + std::to_string(heroId));
@@ -74,7 +74,7 @@ void DrawCardHeroItem::loddHeroImage(int heroId) {
         _spriteDuty->setSpriteName(std::string(core::ConstDefine::GetOrientationSpriteName(hero->orientationId)));
         _spriteDuty->gameObject()->setActive(true);
     }
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto res = pictures ? pictures->getHeroResConfigData(hero->resId) : nullptr;
     if (!res) return;
     gui::UITexture* tex = texture();
@@ -111,4 +111,4 @@ void DrawCardHeroItem::onDestroy() {
     _destroyed = true;
 }
 
-}  // namespace shop
+}  // namespace features::shop

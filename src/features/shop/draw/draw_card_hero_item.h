@@ -19,7 +19,7 @@ class UISprite;
 class UITexture;
 }  // namespace gui
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardHeroItem : public engine::Behaviour {
 public:
@@ -53,4 +53,4 @@ private:
     std::shared_ptr<engine::Texture2D> m_texture;
 };
 
-}  // namespace shop
+}  // namespace features::shop

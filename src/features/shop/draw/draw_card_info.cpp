@@ -16,7 +16,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -43,7 +43,7 @@ int32_t DrawCardInfo::GetSafeId(const module_drop::PBConsume* consume) {
 
 std::string DrawCardInfo::getIconName(int id) {
     if (id == 0) return {};
-    return features::itemSmallIcon(id);
+    return features::items::itemSmallIcon(id);
 }
 
 void DrawCardInfo::ReflashData(const module_shop::PBMsgShopCardsInfoRes* res) {
@@ -144,4 +144,4 @@ void installDrawCardState() {
                        [] { DrawCardInfo::clearInstance(); });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -19,7 +19,7 @@ class PBMsgShopCardsInfoRes;
 class PBShowHeroCard;
 }  // namespace module_shop
 
-namespace shop {
+namespace features::shop {
 
 inline constexpr int NORMAL_TICKET_ITEM = 20802;
 inline constexpr int DIAMOND_TICKET_ITEM = 20803;
@@ -98,4 +98,4 @@ private:
 // Registers the state's clearing at logout.
 void installDrawCardState();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -15,7 +15,7 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 
-namespace shop {
+namespace features::shop {
 
 void showSpriteRow(engine::GameObject* row, const std::vector<std::string>& sprites) {
     if (!row) return;
@@ -44,16 +44,16 @@ void DrawCardNameShow::show(const CommonItem& item) {
     if (item.itemType == 4 || item.itemType == 17) {
         heroId = item.itemId;
     } else if (soul) {
-        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         auto record = souls ? souls->getSoulConfigDataBySoulId(item.itemId) : nullptr;
         heroId = record ? record->HeroId : 0;
     }
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroId != 0 && heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (_duty) {
         _duty->gameObject()->setActive(false);
         if (hero && (item.isHeroCard() || soul)) {
-            _duty->SetData(features::herotables::hero(heroId));
+            _duty->SetData(features::heroes::herotables::hero(heroId));
             _duty->gameObject()->setActive(true);
         }
     }
@@ -79,4 +79,4 @@ void DrawCardNameShow::describe(engine::Fields& f) {
 
 void registerDrawCardNameShow() { engine::ComponentTypes::add<DrawCardNameShow>("DrawCardNameShow"); }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -16,15 +16,15 @@ class GameObject;
 namespace gui {
 class UILabel;
 }
-namespace features {
+namespace features::heroes {
 class HeroOrientation;
-}
+}  // namespace features::heroes
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardNameShow : public engine::Behaviour {  // the component's template name
 public:
-    engine::Ref<features::HeroOrientation> _duty;  // optional
+    engine::Ref<features::heroes::HeroOrientation> _duty;  // optional
     engine::Ref<gui::UILabel> _name;
     engine::Ref<gui::UILabel> _number;           // optional
     engine::Ref<engine::GameObject> _evolution;  // optional: a row whose first child is a sprite
@@ -40,4 +40,4 @@ void showSpriteRow(engine::GameObject* row, const std::vector<std::string>& spri
 
 void registerDrawCardNameShow();
 
-}  // namespace shop
+}  // namespace features::shop

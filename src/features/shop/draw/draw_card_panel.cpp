@@ -36,7 +36,7 @@
 #include "ui/widgets/sprites_name_tool.h"
 #include "ui/widgets/ui_sprites.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 using core::LanguageUtil;
@@ -379,4 +379,4 @@ void DrawCardPanel::onDrawReply(const core::BundlePtr& bundle) {
 
 void DrawCardPanel::describe(engine::Fields&) {}
 
-}  // namespace shop
+}  // namespace features::shop

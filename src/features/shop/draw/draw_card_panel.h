@@ -24,7 +24,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace shop {
+namespace features::shop {
 
 // The carousel's ring of three cards over a showcase list: which hero each card shows and where
 // it stands, moved by the drift and by drags. Plain, so tests drive it.
@@ -110,4 +110,4 @@ private:
     engine::Subscriptions m_subs;
 };
 
-}  // namespace shop
+}  // namespace features::shop

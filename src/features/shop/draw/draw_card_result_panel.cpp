@@ -16,7 +16,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/scene_wait.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -105,4 +105,4 @@ void DrawCardResultPanel::onDestroy() {
     PanelBase::onDestroy();
 }
 
-}  // namespace shop
+}  // namespace features::shop

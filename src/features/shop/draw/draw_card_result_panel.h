@@ -18,7 +18,7 @@ namespace module_props {
 class PBPropsInfo;
 }
 
-namespace shop {
+namespace features::shop {
 
 class ISceneAnimation;
 
@@ -77,4 +77,4 @@ private:
     engine::Ref<engine::BoxCollider> _buttonCollider;
 };
 
-}  // namespace shop
+}  // namespace features::shop

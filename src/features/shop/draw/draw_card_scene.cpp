@@ -12,7 +12,7 @@
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "features/shop/draw/draw_stage_anim.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 engine::Ref<DrawCardScene>& live() {
@@ -90,4 +90,4 @@ void registerDrawCardScene() {
     engine::ComponentTypes::add<DrawCardAnimation>("DrawCardAnimation");
 }
 
-}  // namespace shop
+}  // namespace features::shop

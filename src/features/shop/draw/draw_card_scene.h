@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardScene : public engine::Behaviour {
 public:
@@ -48,4 +48,4 @@ private:
 // The draw stage and the animation components its templates (card/DrawCard*) carry.
 void registerDrawCardScene();
 
-}  // namespace shop
+}  // namespace features::shop

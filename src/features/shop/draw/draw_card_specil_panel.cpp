@@ -39,7 +39,7 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_texture_specify.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ma = module_active;
 
@@ -83,7 +83,7 @@ void SpecilCardItem::setHeroId(int heroId) {
 }
 
 void SpecilCardItem::RefreshCard() {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
     if (!hero) {
         engine::Log::error(" can not find hero data by heroId :  " + std::to_string(mHeroId));
@@ -96,11 +96,11 @@ void SpecilCardItem::RefreshCard() {
         return;
     }
     if (_frameBg) _frameBg->setSpriteName(frame);
-    if (_heroOrientaion) _heroOrientaion->SetData(features::herotables::hero(mHeroId));
+    if (_heroOrientaion) _heroOrientaion->SetData(features::heroes::herotables::hero(mHeroId));
     if (_labelRoleName) _labelRoleName->setText(hero->heroName);
     // The hero's battle picture, downloaded: its loader gives back the one it showed before,
     // and a card gone before it arrives gives it back at once.
-    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>();
     auto picture = pictures ? pictures->getHeroResConfigData(hero->resId) : nullptr;
     if (!picture) {
         engine::Log::error(" can not find resData by resId :  " + std::to_string(hero->resId));
@@ -173,7 +173,7 @@ void SpecilCardItem::describe(engine::Fields& f) {
 void DrawCardSpecilPanel::bindWidgets() {
     _tranRoot = bindObject("Cards");
     _protoSpecilItem = bindObject("Cards/CardTemplate");
-    _itemBase = engine::Ref<features::ItemCtrlBase>(bind<features::ItemCtrlBase>("Cards/Award"));
+    _itemBase = engine::Ref<features::items::ItemCtrlBase>(bind<features::items::ItemCtrlBase>("Cards/Award"));
     wndItemRoot = bindObject("Results");
     _itemTemplate = bindObject("Results/ItemTemplate");
     _goBackbg = bindObject("ResultBg");
@@ -503,7 +503,7 @@ void DrawCardSpecilPanel::onHighlightEnd(int drawnIndex, module_props::PBPropsIn
             self->UICardEffect->setActive(true);
         }
         playSound(kRevealSound);
-        if (features::ItemCtrlBase* item = self->_itemBase.get()) {
+        if (features::items::ItemCtrlBase* item = self->_itemBase.get()) {
             item->gameObject()->transform().setLocalPosition(pos);
             item->setType(kHeroSoulDrop);
             item->setItemId(info.props_info_id());
@@ -546,7 +546,7 @@ void DrawCardSpecilPanel::CreateItem() {
         const ResultPos pos = tenResultPos(static_cast<int>(i));
         go->transform().setLocalPosition({pos.x, pos.y, 0});
         go->setActive(true);
-        if (auto* item = go->getComponent<features::ItemCtrlBase>()) {
+        if (auto* item = go->getComponent<features::items::ItemCtrlBase>()) {
             item->_isShowBundle = false;
             item->setType(_itemCommonArray[i].itemType);
             item->setItemId(_itemCommonArray[i].itemId);
@@ -612,7 +612,7 @@ void DrawCardSpecilPanel::onDuoubleWindow() {
 void DrawCardSpecilPanel::onClickHeroCard(int index) {
     if (_isPlayAnim) return;
     if (index < 0 || index >= static_cast<int>(m_resultWidgets.size()) || !m_resultWidgets[index]) return;
-    if (auto* item = m_resultWidgets[index]->getComponent<features::ItemCtrlBase>()) item->showDetialPopup();
+    if (auto* item = m_resultWidgets[index]->getComponent<features::items::ItemCtrlBase>()) item->showDetialPopup();
 }
 
 void DrawCardSpecilPanel::onClickReset() {
@@ -645,4 +645,4 @@ void registerSoulBoxComponents() {
     engine::ComponentTypes::add<SpecilCardItem>("SpecilCardItem");
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -26,15 +26,15 @@ namespace gui {
 class UILabel;
 class UISprite;
 }  // namespace gui
-namespace features {
+namespace features::items {
 class ItemCtrlBase;
-}
+}  // namespace features::items
 
-namespace features {
+namespace features::heroes {
 class HeroOrientation;
-}
+}  // namespace features::heroes
 
-namespace shop {
+namespace features::shop {
 
 class DrawGoldTenAnim;
 
@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::GameObject> _texRole;
     engine::Ref<gui::UILabel> _labelRoleName;
     engine::Ref<engine::GameObject> _goBg;
-    engine::Ref<features::HeroOrientation> _heroOrientaion;  // optional
+    engine::Ref<features::heroes::HeroOrientation> _heroOrientaion;  // optional
 
     int HeroId() const { return mHeroId; }
     // A new value redraws the card.
@@ -162,11 +162,11 @@ private:
     engine::Ref<engine::GameObject> _tranRoot, _protoSpecilItem, wndItemRoot, _itemTemplate, _goBackbg,
         _goWnd, _goBottom, _btnSelectOne, _btnSelectTen, _btnRefresh, _btnIntroduce, _btnTenAgain,
         _btnReturn, _btnBack, mEffectMaster, mEffectSelect, UICardEffect;
-    engine::Ref<features::ItemCtrlBase> _itemBase;
+    engine::Ref<features::items::ItemCtrlBase> _itemBase;
     engine::Ref<gui::UILabel> _labelOneCost, _labelTenCost, _labelTenCostAgain, _labelRefreshCost;
 };
 
 // Registers the screen and its card with the component types; safe to call again.
 void registerSoulBoxComponents();
 
-}  // namespace shop
+}  // namespace features::shop

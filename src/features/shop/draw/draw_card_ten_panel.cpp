@@ -32,7 +32,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -52,26 +52,26 @@ void post(int32_t id, const char* key = nullptr, int value = 0) {
 std::string commonItemName(const CommonItem& item) {
     int heroId = item.isHeroCard() ? item.itemId : 0;
     if (item.itemType == 5) {
-        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
         auto soul = souls ? souls->getSoulConfigDataBySoulId(item.itemId) : nullptr;
         heroId = soul ? soul->HeroId : 0;
     }
     if (heroId != 0 || item.isHeroCard()) {
-        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
         return hero ? hero->heroName : std::string();
     }
-    auto record = features::itemRecordOf(item.itemId);
+    auto record = features::items::itemRecordOf(item.itemId);
     return record ? record->ItemName : std::string();
 }
 
 int commonItemColorIndex(const CommonItem& item) {
     int color = 0;
     if (item.itemType == 4 || item.itemType == 17) {
-        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
         color = hero ? hero->color : 0;
-    } else if (auto record = features::itemRecordOf(item.itemId)) {
+    } else if (auto record = features::items::itemRecordOf(item.itemId)) {
         color = record->ItemColor;
     }
     return color >= 1 && color <= 6 ? color : 1;
@@ -290,7 +290,7 @@ void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
     // The evolution level in sprites beside the name, from the row's first sprite; hidden at 0.
     int evolution = 0;
     if (item.isHeroCard()) {
-        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
         if (auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr) evolution = hero->evolution;
     }
     showSpriteRow(_spriteEvolution.get(), evolutionSprites(evolution));
@@ -320,7 +320,7 @@ void DrawCardTenPanel::skip() {
 
 void DrawCardTenPanel::onClickHeroCard(int index) {
     if (_isPlayAnim || index < 0 || index >= static_cast<int>(m_widgets.size()) || !m_widgets[index]) return;
-    if (auto* item = m_widgets[index]->getComponent<features::ItemCtrlBase>()) item->showDetialPopup();
+    if (auto* item = m_widgets[index]->getComponent<features::items::ItemCtrlBase>()) item->showDetialPopup();
 }
 
 void DrawCardTenPanel::refresh() {
@@ -358,4 +358,4 @@ bool DrawCardTenPanel::onBackKey() {
 
 void DrawCardTenPanel::describe(engine::Fields& f) { PanelBase::describe(f); }
 
-}  // namespace shop
+}  // namespace features::shop

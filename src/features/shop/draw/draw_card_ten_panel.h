@@ -26,7 +26,7 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardTenPanel : public DrawCardResultPanel {
 public:
@@ -98,4 +98,4 @@ private:
     engine::Ref<gui::UISprite> spriteConstIcon;
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -12,7 +12,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -49,11 +49,11 @@ std::string DrawCardUtil::getShowNumber(int number) {
 }
 
 int DrawCardUtil::getNormalCardTicketNum() {
-    return features::PackData::Instance().GetPropNumById(NORMAL_TICKET_ITEM, true);
+    return features::items::PackData::Instance().GetPropNumById(NORMAL_TICKET_ITEM, true);
 }
 
 int DrawCardUtil::getDiamondCardTicketNum() {
-    return features::PackData::Instance().GetPropNumById(DIAMOND_TICKET_ITEM, true);
+    return features::items::PackData::Instance().GetPropNumById(DIAMOND_TICKET_ITEM, true);
 }
 
 void DrawCardUtil::onPay(int) {
@@ -120,4 +120,4 @@ bool DrawCardUtil::checkDrawCardTest(int cardShopType, int count) {
     return checkHeroPackage(count);
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace shop {
+namespace features::shop {
 
 class DrawCardUtil {
 public:
@@ -25,4 +25,4 @@ public:
     static bool checkDrawCardTest(int cardShopType, int count);
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -22,7 +22,7 @@
 #include "gui/tweens.h"
 #include "script/tweeners.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -280,4 +280,4 @@ void DrawDiamondTenAnim::describe(engine::Fields& f) {
         .value("_cardEndHight", &DrawDiamondTenAnim::_cardEndHight);
 }
 
-}  // namespace shop
+}  // namespace features::shop

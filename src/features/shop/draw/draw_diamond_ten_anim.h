@@ -25,7 +25,7 @@ namespace assets {
 class SceneItem3D;
 }
 
-namespace shop {
+namespace features::shop {
 
 class DrawDiamondTenAnim : public MutualMovie {
 public:
@@ -89,4 +89,4 @@ private:
     bool m_prepared = false, m_cameraDone = false, m_rose = false, m_fell = false, m_finished = false;
 };
 
-}  // namespace shop
+}  // namespace features::shop

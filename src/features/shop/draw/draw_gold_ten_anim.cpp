@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "features/shop/draw/draw_card_scene.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -163,4 +163,4 @@ void DrawGoldTenAnim::stepSequence(double dt) {
 
 void DrawGoldTenAnim::update() { stepSequence(engine::World::current().time().deltaTime()); }
 
-}  // namespace shop
+}  // namespace features::shop

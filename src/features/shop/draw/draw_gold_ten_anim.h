@@ -16,7 +16,7 @@
 #include "features/shop/draw/draw_result.h"
 #include "features/shop/draw/draw_stage_anim.h"
 
-namespace shop {
+namespace features::shop {
 
 // One card of the ten sequence: the units of a hero card (its reveal flight to 1.4 ahead of the
 // camera at height 1.35) or of any other card (to height 1.0, turning with a sine ease), then
@@ -74,4 +74,4 @@ private:
     double m_cardTime = 0;
 };
 
-}  // namespace shop
+}  // namespace features::shop

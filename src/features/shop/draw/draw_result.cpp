@@ -10,7 +10,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -82,7 +82,7 @@ std::vector<std::string> evolutionSprites(int evolution) {
 
 void speakWrod(const CommonItem& item) {
     if (!item.isHeroCard()) return;
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
     if (!hero || hero->heroSounds.empty()) return;
     static std::mt19937 pick{std::random_device{}()};
@@ -91,4 +91,4 @@ void speakWrod(const CommonItem& item) {
     if (auto* audio = assets::AudioManager::existing()) audio->PlayTalkSound(id);
 }
 
-}  // namespace shop
+}  // namespace features::shop

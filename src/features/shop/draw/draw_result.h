@@ -12,7 +12,7 @@ namespace module_shop {
 class PBMsgShopBuyCardRes;
 }
 
-namespace shop {
+namespace features::shop {
 
 // One shown reward or draw result.
 struct CommonItem {
@@ -65,4 +65,4 @@ inline ResultPos listResultPos(int i) {
     return {120.0f * (i % 4) - 20.0f, -130.0f * (i / 4)};
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -22,7 +22,7 @@
 #include "gui/ui_camera.h"
 #include "script/tweeners.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 
@@ -355,4 +355,4 @@ void DrawOneAnim::describe(engine::Fields& f) {
         .value("_sjShakeAnim", &DrawOneAnim::_sjShakeAnim);
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -26,7 +26,7 @@ namespace assets {
 class SceneItem3D;
 }
 
-namespace shop {
+namespace features::shop {
 
 // The card's sizes and places, for a scene camera with a vertical field of view in degrees.
 struct DrawStageGeometry {
@@ -143,4 +143,4 @@ private:
     engine::Vec3 _uiPos{0, 0, 0};
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
-namespace shop {
+namespace features::shop {
 
 std::string_view ProcessInfo::typeName(ProcessType type) {
     switch (type) {
@@ -109,4 +109,4 @@ void MutualMovie::step(double deltaTime) {
 
 void MutualMovie::update() { step(engine::World::current().time().deltaTime()); }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -20,7 +20,7 @@ class AnimationClip;
 class GameObject;
 }  // namespace engine
 
-namespace shop {
+namespace features::shop {
 
 class ProcessInfo {
 public:
@@ -87,4 +87,4 @@ private:
     double _passTime = 0;
 };
 
-}  // namespace shop
+}  // namespace features::shop

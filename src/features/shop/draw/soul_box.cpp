@@ -18,7 +18,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ma = module_active;
 
@@ -106,7 +106,7 @@ std::vector<CommonItem> soulBoxTenResults(const module_drop::PBDropList& list) {
 
 std::vector<int> soulBoxTenHeroes(const module_drop::PBDropList& list) {
     std::vector<int> heroes;
-    auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     for (const auto& prop : list.props_list()) {
         if (heroes.size() >= 10) break;
         if (prop.props_type() != module_props::DROP_TYPE_HERO_SOUL || !souls) continue;
@@ -115,4 +115,4 @@ std::vector<int> soulBoxTenHeroes(const module_drop::PBDropList& list) {
     return heroes;
 }
 
-}  // namespace shop
+}  // namespace features::shop

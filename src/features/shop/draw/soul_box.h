@@ -15,7 +15,7 @@ namespace module_drop {
 class PBDropList;
 }
 
-namespace shop {
+namespace features::shop {
 
 struct CommonItem;
 
@@ -55,4 +55,4 @@ std::vector<CommonItem> soulBoxTenResults(const module_drop::PBDropList& list);
 // the ten animation shows as cards).
 std::vector<int> soulBoxTenHeroes(const module_drop::PBDropList& list);
 
-}  // namespace shop
+}  // namespace features::shop

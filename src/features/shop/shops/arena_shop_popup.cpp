@@ -37,7 +37,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 using core::LanguageUtil;
@@ -189,8 +189,8 @@ void ArenaShopPopup::RefreshText() {
                 {LanguageUtil::CompressNumber(app::PlayerData::Instance().gold), std::to_string(price)}));
         if (m_spriteLingPai) m_spriteLingPai->setSpriteName("icon_jinding");
     } else if (look) {
-        const int tokens = features::PackData::isInstance()
-                               ? features::PackData::Instance().GetPropNumById(look->tokenItem, true)
+        const int tokens = features::items::PackData::isInstance()
+                               ? features::items::PackData::Instance().GetPropNumById(look->tokenItem, true)
                                : 0;
         if (m_textLingPai)
             m_textLingPai->setText(LanguageUtil::Get(look->tokenKey, {std::to_string(tokens), std::to_string(price)}));
@@ -214,7 +214,7 @@ void ArenaShopPopup::itemClick(ShopItem& item) {
     }
     if (!item.Info()) return;
     if (item.VipItemType() > 0) {
-        features::vip_request::GetVipBuyInfo(static_cast<features::eVipPrivilegeKinds>(item.VipItemType()),
+        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()),
                                              item.Info()->goods_id());
         return;
     }
@@ -340,4 +340,4 @@ void installCurrencyShopHandlers() {
 
 void registerCurrencyShopComponents() { engine::ComponentTypes::add<ArenaShopPopup>("ArenaShopPopup"); }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -25,7 +25,7 @@ namespace ui {
 class ScrollFrame;
 }
 
-namespace shop {
+namespace features::shop {
 
 class ShopItem;
 
@@ -96,4 +96,4 @@ private:
 void installCurrencyShopHandlers();
 void registerCurrencyShopComponents();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -12,7 +12,7 @@
 #include "protocol/module_auction.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ma = module_auction;
 
@@ -104,4 +104,4 @@ void installAuctionHandlers() {
     });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -10,7 +10,7 @@ namespace module_props {
 class PBPropsInfo;
 }
 
-namespace shop {
+namespace features::shop {
 
 class AuctionRequests {
 public:
@@ -31,4 +31,4 @@ public:
 // "tPage", 1352 "HGoods"/"tax", 1351, 1353 "result", 1354).
 void installAuctionHandlers();
 
-}  // namespace shop
+}  // namespace features::shop

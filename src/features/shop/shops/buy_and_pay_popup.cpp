@@ -13,7 +13,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 void enableButton(engine::GameObject* button, bool enabled) {
@@ -60,7 +60,7 @@ void BuyAndPayMoneryPopup::onClickBuy() {
 }
 
 void BuyAndPayMoneryPopup::onClickPay() {
-    features::ChargeRequest::EnterChargePage();
+    features::charge::ChargeRequest::EnterChargePage();
     close();
 }
 
@@ -77,4 +77,4 @@ void registerBuyAndPayPopup() {
     engine::ComponentTypes::add<BuyAndPayMoneryPopup>("BuyAndPayMoneryPopup");
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -14,7 +14,7 @@ namespace gui {
 class UILabel;
 }
 
-namespace shop {
+namespace features::shop {
 
 class BuyAndPayMoneryPopup : public ui::PanelBase {
 public:
@@ -43,4 +43,4 @@ private:
 
 void registerBuyAndPayPopup();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -22,7 +22,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace mj = module_jewel;
 
@@ -48,14 +48,14 @@ void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
     mInfo = info;
     const module_props::PBPropsInfo& jewel = info.jewel_props();
     if (!mItemCard && m_cardParent) {
-        features::ItemCard* card = features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+        features::items::ItemCard* card = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
         if (card) {
             card->transform().setParent(m_cardParent.get(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), m_cardDepth);
             card->setItemId(jewel.props_info_id());
-            mItemCard = engine::Ref<features::ItemCard>(card);
+            mItemCard = engine::Ref<features::items::ItemCard>(card);
             if (m_textName)
                 m_textName->setText(core::ConstDefine::GetColoredString(card->CardName(), card->CardColor()));
             if (m_textLevel) m_textLevel->setText("+" + std::to_string(jewel.props_param1()));
@@ -69,7 +69,7 @@ void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
     if (!mTipRegistered) {
         mTipRegistered = true;
         engine::Ref<JewelShopItem> self(this);
-        features::TipManager::Instance().RegisterTipEvent(gameObject(), [self] {
+        features::items::TipManager::Instance().RegisterTipEvent(gameObject(), [self] {
             return self && self->mInfo ? self->mInfo->jewel_props().props_info_id() : 0;
         });
     }
@@ -152,7 +152,7 @@ void JewelShopPopup::ClickJewelShopItemCallback(JewelShopItem& item) {
     if (!item.JewelInfo()) return;
     const mj::PBJewelInfo& info = *item.JewelInfo();
     if (!jewelBuyable(info)) {
-        features::vip_request::GetVipBuyInfo(static_cast<features::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
+        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
         return;
     }
     module_shop::PBShopGoodsInfo offer;
@@ -193,4 +193,4 @@ void registerJewelShopComponents() {
     engine::ComponentTypes::add<JewelShopItem>("JewelShopItem");
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -23,11 +23,11 @@ class Transform;
 namespace gui {
 class UILabel;
 }
-namespace features {
+namespace features::items {
 class ItemCard;
-}
+}  // namespace features::items
 
-namespace shop {
+namespace features::shop {
 
 // What a click on a jewel offer may buy: 9999 without a limit, else what is left of it.
 int jewelLeft(const module_jewel::PBJewelInfo& info);
@@ -62,7 +62,7 @@ private:
     engine::Ref<engine::GameObject> mDragObject;
     engine::Subscriptions mForwards;
     bool mTipRegistered = false;
-    engine::Ref<features::ItemCard> mItemCard;
+    engine::Ref<features::items::ItemCard> mItemCard;
     bool mSoldOut = true;
     std::function<void(JewelShopItem&)> mCallback;
 };
@@ -95,4 +95,4 @@ private:
 
 void registerJewelShopComponents();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -23,7 +23,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 namespace mp = module_props;
@@ -53,13 +53,13 @@ void onBuyBagInfo(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyPackGoodsCons
         bag ? "Bag_BuyTip" : "Bag_Hero_BuyTip",
         {std::to_string(price.props_num()), std::to_string(places.props_num())});
     auto alert = std::make_shared<ui::AlertData>("", content, true);
-    alert->setOKHandler<int>([](int type) { features::ItemRequests::BagBuy(type); },
+    alert->setOKHandler<int>([](int type) { features::items::ItemRequests::BagBuy(type); },
                              bag ? kBagPackType : kHeroPackType);
     ui::PanelManager::Instance().ShowAlert(alert);
 }
 
 void onBuyBagRes(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyPackGoodsRes> res) {
-    features::RequestGuard::Instance().release(features::RequestGuard::kBagBuy);
+    features::items::RequestGuard::Instance().release(features::items::RequestGuard::kBagBuy);
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     google::protobuf::RepeatedPtrField<mp::PBPropsInfo> list;
     if (res->has_props_info()) *list.Add() = res->props_info();
@@ -145,4 +145,4 @@ void installPurchaseHandlers() {
     });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -6,7 +6,7 @@
 
 #include "features/shop/shops/shop_type.h"
 
-namespace shop {
+namespace features::shop {
 
 // The buy-popup tab of a server shop type (eShopType); none for a type without one.
 std::optional<ShopType> tabOfServerShopType(int serverShopType);
@@ -14,4 +14,4 @@ std::optional<ShopType> tabOfServerShopType(int serverShopType);
 // Registers 2107, 2575, 2593, 2595, 2625, 2627 and 2632 under the shop owner.
 void installPurchaseHandlers();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -6,7 +6,7 @@
 #include "gui/label.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace shop {
+namespace features::shop {
 
 void startRefreshCountdown(engine::GameObject& owner, engine::Ref<gui::UILabel> label, int64_t unixSeconds,
                            std::function<void()> onZero, bool showZeroWhenPast) {
@@ -29,4 +29,4 @@ void startRefreshCountdown(engine::GameObject& owner, engine::Ref<gui::UILabel> 
     };
 }
 
-}  // namespace shop
+}  // namespace features::shop

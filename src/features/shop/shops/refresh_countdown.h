@@ -14,11 +14,11 @@ namespace gui {
 class UILabel;
 }
 
-namespace shop {
+namespace features::shop {
 
 // Starts (or restarts) the countdown to `unixSeconds` on `owner`. A time not in the future
 // starts none and stops a running one; `showZeroWhenPast` then writes 00:00:00.
 void startRefreshCountdown(engine::GameObject& owner, engine::Ref<gui::UILabel> label, int64_t unixSeconds,
                            std::function<void()> onZero, bool showZeroWhenPast);
 
-}  // namespace shop
+}  // namespace features::shop

@@ -21,7 +21,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_creater.h"
 
-namespace shop {
+namespace features::shop {
 
 using core::LanguageUtil;
 namespace ms = module_shop;
@@ -87,7 +87,7 @@ void ShopBuyItemPopup::setup() {
     // A press and hold on the card (or the place it stands) shows the good's tip.
     const int tipId = props.props_info_id();
     auto tipOn = [tipId](engine::GameObject* go) {
-        features::TipManager::Instance().RegisterTipEvent(go, [tipId] { return tipId; });
+        features::items::TipManager::Instance().RegisterTipEvent(go, [tipId] { return tipId; });
     };
     if (_cardRoot) {
         tipOn(_cardRoot->gameObject());
@@ -135,7 +135,7 @@ void ShopBuyItemPopup::setNumLabel(int num) {
     mSelectNum = stepCount(mSelectNum, num, mMaxNum, mMaxSelect);
     if (_selectNum) _selectNum->setText(std::to_string(mSelectNum));
     const int unit = DrawCardInfo::GetSafeNum(&mInfo->goods_consume());
-    auto tiers = config::ProtoManager::Instance().getProto<features::GoodsConfig>();
+    auto tiers = config::ProtoManager::Instance().getProto<features::shop::GoodsConfig>();
     mTotalPrice = shop::totalPrice(mInfo->goods_id(), mInfo->goods_buy_num(), mSelectNum, unit,
                                    [tiers](int goodsId, int k) {
                                        return tiers ? tiers->getGoodsConsume(goodsId, k) : 0;
@@ -188,4 +188,4 @@ void ExchangItemPopup::initialize(const core::BundlePtr& bundle) {
     setup();
 }
 
-}  // namespace shop
+}  // namespace features::shop

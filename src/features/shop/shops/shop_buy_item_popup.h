@@ -27,7 +27,7 @@ namespace module_shop {
 class PBShopGoodsInfo;
 }
 
-namespace shop {
+namespace features::shop {
 
 class ShopBuyItemPopup : public ui::PanelBase {
 public:
@@ -92,4 +92,4 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -7,7 +7,7 @@
 #include "core/singleton.h"
 #include "net/pending_request.h"
 
-namespace shop {
+namespace features::shop {
 
 class ShopEntry : public core::Singleton<ShopEntry> {
 public:
@@ -21,9 +21,9 @@ private:
     net::PendingRequest m_request{{}, 10, "shop goods"};
 };
 
-}  // namespace shop
+}  // namespace features::shop
 
-namespace shop {
+namespace features::shop {
 
 // The purchase on its way from the buy popup (which closes at once): a second purchase waits
 // for the reply, a refusal or ten seconds.
@@ -41,4 +41,4 @@ private:
                                   "shop purchase"};
 };
 
-}  // namespace shop
+}  // namespace features::shop

@@ -16,7 +16,7 @@
 #include "features/shop/shops/shop_type.h"
 #include "protocol/module_shop.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 
@@ -40,18 +40,18 @@ const char* shopTypeName(ShopType type) {
 ShopLookups ShopLookups::tables() {
     ShopLookups l;
     l.itemPos = [](int itemId) -> std::optional<int> {
-        auto table = config::ProtoManager::Instance().getProto<features::ShopSortConfig>();
+        auto table = config::ProtoManager::Instance().getProto<features::shop::ShopSortConfig>();
         const auto* row = table ? table->getSortData(itemId) : nullptr;
         if (!row) return std::nullopt;
         return row->itemPos;
     };
     l.color = [](int propsType, int id) {
         if (propsType == kPropsHero) {
-            auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+            auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
             auto hero = heroes ? heroes->getHeroConfigData(id) : nullptr;
             return hero ? hero->color : 0;
         }
-        auto item = features::itemRecordOf(id);
+        auto item = features::items::itemRecordOf(id);
         return item ? item->ItemColor : 0;
     };
     // The fragment table's raw row: its loader lives with the plunder screens, which sit above
@@ -178,7 +178,7 @@ int64_t heldCount(const ms::PBShopGoodsInfo& offer) {
         case 2:
         case 3:
         case 14:
-        case 20: return features::PackData::Instance().GetPropNumById(p.props_info_id(), true);
+        case 20: return features::items::PackData::Instance().GetPropNumById(p.props_info_id(), true);
         case kPropsHero: return player.getHeroNumByHeroId(p.props_id());
         case kPropsHeroSoul: return player.getSoulNumBySoulId(p.props_info_id());
         case kPropsFragment: return offer.goods_has_num();
@@ -204,4 +204,4 @@ bool sendPurchase(ShopType type, const ms::PBShopGoodsInfo& offer, int count) {
     }
 }
 
-}  // namespace shop
+}  // namespace features::shop

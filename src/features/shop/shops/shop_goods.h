@@ -12,7 +12,7 @@ namespace module_shop {
 class PBShopGoodsInfo;
 }
 
-namespace shop {
+namespace features::shop {
 
 enum class ShopType : int;
 
@@ -62,4 +62,4 @@ int64_t heldCount(const module_shop::PBShopGoodsInfo& offer);
 // Sends the purchase of `count` of an offer with the request of its shop type.
 bool sendPurchase(ShopType type, const module_shop::PBShopGoodsInfo& offer, int count);
 
-}  // namespace shop
+}  // namespace features::shop

@@ -19,7 +19,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_creater.h"
 
-namespace shop {
+namespace features::shop {
 
 using core::LanguageUtil;
 
@@ -48,7 +48,7 @@ void ShopItem::setData(const module_shop::PBShopGoodsInfo& info, OnShopItemClick
     setMaxNum(info.goods_num_limit() - info.goods_buy_num());
     ui::setShown(_count, showCount);
     mVipItemType = 0;
-    auto sort = config::ProtoManager::Instance().getProto<features::ShopSortConfig>();
+    auto sort = config::ProtoManager::Instance().getProto<features::shop::ShopSortConfig>();
     if (const auto* row = sort ? sort->getSortData(props.props_info_id()) : nullptr)
         mVipItemType = row->IsVipItem;
 }
@@ -77,4 +77,4 @@ void ShopItem::describe(engine::Fields& f) {
         .ref("_overMask", &ShopItem::_overMask);
 }
 
-}  // namespace shop
+}  // namespace features::shop

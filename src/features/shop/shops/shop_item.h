@@ -21,7 +21,7 @@ namespace module_shop {
 class PBShopGoodsInfo;
 }
 
-namespace shop {
+namespace features::shop {
 
 class ShopItem : public engine::Behaviour {
 public:
@@ -56,4 +56,4 @@ private:
     engine::Ref<engine::GameObject> mCard;
 };
 
-}  // namespace shop
+}  // namespace features::shop

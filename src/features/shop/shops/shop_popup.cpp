@@ -55,7 +55,7 @@
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/ui_label_count_down.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace ms = module_shop;
 using core::LanguageUtil;
@@ -318,7 +318,7 @@ void ShopPopup::ClickJewelShopItemCallback(JewelShopItem& item) {
     if (!item.JewelInfo()) return;
     const auto& info = *item.JewelInfo();
     if (info.jewel_unlock() != 1) {
-        features::vip_request::GetVipBuyInfo(static_cast<features::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
+        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
         return;
     }
     ms::PBShopGoodsInfo offer;
@@ -383,8 +383,8 @@ void ShopPopup::itemClick(ShopItem& item) {
     }
     if (!item.Info()) return;
     if (item.VipItemType() > 0) {
-        features::vip_request::GetVipBuyInfo(
-            static_cast<features::eVipPrivilegeKinds>(item.VipItemType()), item.Info()->goods_id());
+        features::charge::vip_request::GetVipBuyInfo(
+            static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()), item.Info()->goods_id());
         return;
     }
     ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("Shop_Null"), 1));
@@ -404,10 +404,10 @@ void ShopPopup::checkRefreshTime(int64_t unixSeconds) {
 
 void ShopPopup::changeRefreshConsume() {
     if (!mConsume) return;
-    const int tokens = features::PackData::Instance().GetPropNumById(features::ItemConfig::Shop_Refresh_Item, true);
+    const int tokens = features::items::PackData::Instance().GetPropNumById(features::items::ItemConfig::Shop_Refresh_Item, true);
     if (tokens >= 1) {
         if (_refreshConsumeIcon)
-            _refreshConsumeIcon->setSpriteName(DrawCardInfo::getIconName(features::ItemConfig::Shop_Refresh_Item));
+            _refreshConsumeIcon->setSpriteName(DrawCardInfo::getIconName(features::items::ItemConfig::Shop_Refresh_Item));
         if (_refreshConsumeCount) _refreshConsumeCount->setText(std::to_string(tokens));
         if (_refreshConsumeType) _refreshConsumeType->setText(LanguageUtil::Get("Shop_RefreshItem"));
     } else {
@@ -428,8 +428,8 @@ void ShopPopup::refreshShop() {
     if (mRefresh) {
         mRefreshGuard.send([] { ShopRequests::shopRefresh(); });
     } else {
-        features::vip_request::GetVipBuyInfo(
-            static_cast<features::eVipPrivilegeKinds>(kPrivilegeMysticalShopRefreshNum), 0);
+        features::charge::vip_request::GetVipBuyInfo(
+            static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeMysticalShopRefreshNum), 0);
     }
 }
 
@@ -471,7 +471,7 @@ void ShopPopup::onShopRefresh(const core::BundlePtr& bundle) {
 }
 
 void ShopPopup::calcTabDotStatus() {
-    const auto& active = features::ActiveData::Instance();
+    const auto& active = features::activities::ActiveData::Instance();
     ui::setChildShown(_tabDrawCard.get(), "Dot", active.getActiveRedPoint(kActiveCommonCardFreeTime) > 0);
     ui::setChildShown(_tabHardDrawCard.get(), "Dot", active.getActiveRedPoint(kActiveDiamondCardFreeTime) > 0);
 }
@@ -517,4 +517,4 @@ void registerShopComponents() {
     registerCurrencyShopComponents();
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -41,7 +41,7 @@ class PBMsgShopGoodsRes;
 class PBShopGoodsInfo;
 }  // namespace module_shop
 
-namespace shop {
+namespace features::shop {
 
 class ShopItem;
 class JewelShopItem;
@@ -132,4 +132,4 @@ private:
 bool shopGuiding();
 
 
-}  // namespace shop
+}  // namespace features::shop

@@ -2,7 +2,7 @@
 // is the client's own and differs from the server's shop enumeration.
 #pragma once
 
-namespace shop {
+namespace features::shop {
 
 enum class ShopType : int {
     None = 0,
@@ -21,4 +21,4 @@ enum class ShopType : int {
 // The enumerator's name ("Normal", "Mystical", ...), for text keys built from it.
 const char* shopTypeName(ShopType type);
 
-}  // namespace shop
+}  // namespace features::shop

@@ -24,29 +24,29 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace mh = module_hero;
 namespace mp = module_props;
-using features::HeroConfig;
+using app::hero_data::HeroConfig;
 
 namespace {
 
 constexpr int kAwakeningItemType = 20;
-using features::heroRecord;
+using app::hero_data::heroRecord;
 
-features::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
-    auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+app::hero_data::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     return souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id())
                  : nullptr;
 }
 
-std::shared_ptr<const features::ItemConfig::ItemConfigData> itemRecord(int itemId) {
-    return features::itemRecordOf(itemId);
+std::shared_ptr<const features::items::ItemConfig::ItemConfigData> itemRecord(int itemId) {
+    return features::items::itemRecordOf(itemId);
 }
 
 bool isPetHero(int heroId) {
-    auto pets = config::ProtoManager::Instance().getProto<features::PetConfig>();
+    auto pets = config::ProtoManager::Instance().getProto<features::wardrobe::PetConfig>();
     return pets && pets->getPetDetailById(heroId) != nullptr;
 }
 
@@ -188,8 +188,8 @@ void CacheSmithData::PrepareData() {
             }
             break;
         case SmithType::MeltPet: {
-            const auto& pets = features::playerPets();
-            for (const auto& [pos, pet] : features::Pets::GetPetInfos()) {
+            const auto& pets = features::wardrobe::playerPets();
+            for (const auto& [pos, pet] : features::wardrobe::Pets::GetPetInfos()) {
                 if (pets && pets->GetTeamPosByPackPos(pos) >= 0) continue;
                 if (pet.hero().base_info().is_protect()) continue;
                 m_CanMeltHeros.push_back(pet.hero());
@@ -204,14 +204,14 @@ void CacheSmithData::PrepareData() {
     m_CanMeltSouls = player.getSoulPkgInfo();
     std::erase_if(m_CanMeltSouls, [](const mp::PBPropsGrid2& grid) {
         auto soul = soulRecord(grid);
-        return soul && features::CheckRole::checkRoleByHeroId(soul->HeroId);
+        return soul && app::hero_data::CheckRole::checkRoleByHeroId(soul->HeroId);
     });
     SortSoul(m_CanMeltSouls);
 
     m_CanMeltGem.clear();
-    if (features::PackData::isInstance()) {
-        for (const features::GridPtr& grid :
-             features::PackData::Instance().GetPropsByType(kAwakeningItemType, true))
+    if (features::items::PackData::isInstance()) {
+        for (const features::items::GridPtr& grid :
+             features::items::PackData::Instance().GetPropsByType(kAwakeningItemType, true))
             if (grid) m_CanMeltGem.push_back(*grid);
     }
     SortGem(m_CanMeltGem);
@@ -296,7 +296,7 @@ int CacheSmithData::IsShowAlertColor() {
                 break;
             }
             case SmithType::MeltPet: {
-                const auto& pets = features::Pets::GetPetInfos();
+                const auto& pets = features::wardrobe::Pets::GetPetInfos();
                 auto it = pets.find(pos);
                 auto record = it == pets.end() ? nullptr : heroRecord(heroIdOf(it->second.hero()));
                 if (record) quality = record->color;
@@ -312,8 +312,8 @@ int CacheSmithData::IsShowAlertColor() {
                 break;
             }
             case SmithType::MeltGem: {
-                auto grid = features::PackData::isInstance()
-                                ? features::PackData::Instance().GetPropByPos(pos)
+                auto grid = features::items::PackData::isInstance()
+                                ? features::items::PackData::Instance().GetPropByPos(pos)
                                 : nullptr;
                 auto item = grid ? itemRecord(grid->props().props_info().props_info_id()) : nullptr;
                 if (item) quality = item->ItemColor;
@@ -355,7 +355,7 @@ void CacheSmithData::autoAdd(SmithType type) {
             if (type == SmithType::MeltHero) {
                 hero = player.getHeroPkgInfoAt(candidate.pack_pos());
             } else {
-                const auto& pets = features::Pets::GetPetInfos();
+                const auto& pets = features::wardrobe::Pets::GetPetInfos();
                 auto it = pets.find(candidate.pack_pos());
                 if (it != pets.end()) hero = &it->second.hero();
             }
@@ -456,4 +456,4 @@ bool SmithyRequests::HeroRebirth(int heroPos) {
     return net::sendRequest(mh::ID_HERO_REBIRTH_REQ, request);
 }
 
-}  // namespace shop
+}  // namespace features::shop

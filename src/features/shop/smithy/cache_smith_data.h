@@ -14,14 +14,14 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 // The item colour from which the smithy treats a choice as precious (the melt alert's colour).
 inline constexpr int kHighQuality = 4;
 
 class CacheSmithData : public core::Singleton<CacheSmithData> {
 public:
-    using SmithType = features::SmithType;
+    using SmithType = features::items::SmithType;
     static constexpr int kMeltLimit = 6;
 
     // Rebuilds the candidates and returns the instance (the smithy screen and its selection
@@ -128,4 +128,4 @@ struct SmithyRequests {
 // Registers the smithy's four replies (2095, 2063, 2131, 2133) under the shop owner.
 void RegisterSmithy();
 
-}  // namespace shop
+}  // namespace features::shop

@@ -20,7 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace {
 constexpr float kRowStep = 135;
@@ -33,10 +33,10 @@ void setLabel(const engine::Ref<gui::UILabel>& label, std::string_view key) {
 // Whether a soul grid may be listed: its soul record exists and the item of its soul is there
 // and is no pet soul.
 bool listableSoul(const module_props::PBPropsGrid2& grid) {
-    auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+    auto souls = config::ProtoManager::Instance().getProto<app::hero_data::SoulConfig>();
     auto soul = souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id()) : nullptr;
     if (!soul) return false;
-    auto item = features::ownItemRecordOf(soul->SoulId);
+    auto item = features::items::ownItemRecordOf(soul->SoulId);
     return item && item->ItemType != kPetSoulItemType;
 }
 }  // namespace
@@ -52,7 +52,7 @@ bool ItemSelectPopup::selected(int pos) const {
     return std::find(tempList.begin(), tempList.end(), pos) != tempList.end();
 }
 
-features::SelectableItem* ItemSelectPopup::copyOf(features::SelectableItem& proto, int index) {
+features::items::SelectableItem* ItemSelectPopup::copyOf(features::items::SelectableItem& proto, int index) {
     engine::GameObject* parent =
         proto.transform().parent() ? proto.transform().parent()->gameObject() : nullptr;
     engine::GameObject* go = engine::instantiate(*proto.gameObject(), parent);
@@ -60,10 +60,10 @@ features::SelectableItem* ItemSelectPopup::copyOf(features::SelectableItem& prot
     go->setActive(true);
     go->transform().setLocalScale({1, 1, 1});
     go->transform().setLocalPosition({0, -kRowStep * index, 0});
-    auto* item = go->getComponent<features::SelectableItem>();
+    auto* item = go->getComponent<features::items::SelectableItem>();
     if (!item) return nullptr;
     engine::Ref<ItemSelectPopup> self(this);
-    item->SetClickCallback([self](SmithType kind, features::SelectableItem& entry) {
+    item->SetClickCallback([self](SmithType kind, features::items::SelectableItem& entry) {
         if (self) self->ClickItem(kind, entry);
     });
     return item;
@@ -73,7 +73,7 @@ void ItemSelectPopup::buildHeroes(const std::vector<module_hero::PBHero>* list, 
     if (!_heroProto) return;
     if (list) {
         for (std::size_t i = 0; i < list->size(); ++i) {
-            features::SelectableItem* item = copyOf(*_heroProto, static_cast<int>(i));
+            features::items::SelectableItem* item = copyOf(*_heroProto, static_cast<int>(i));
             if (!item) continue;
             item->SetHeroData((*list)[i], static_cast<int>(mMode));
             item->InitState(ticks && selected(item->getPropPos()));
@@ -88,7 +88,7 @@ void ItemSelectPopup::buildSouls(const std::vector<module_props::PBPropsGrid2>& 
     if (!_soulProto) return;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (souls && !listableSoul(list[i])) continue;  // the row stays empty
-        features::SelectableItem* item = copyOf(*_soulProto, static_cast<int>(i));
+        features::items::SelectableItem* item = copyOf(*_soulProto, static_cast<int>(i));
         if (!item) continue;
         if (souls)
             item->InitSoulData(&list[i], static_cast<int>(SmithType::MeltSoul));
@@ -160,7 +160,7 @@ void ItemSelectPopup::ShowPage(SmithType kind) {
     }
 }
 
-void ItemSelectPopup::ClickItem(SmithType kind, features::SelectableItem& item) {
+void ItemSelectPopup::ClickItem(SmithType kind, features::items::SelectableItem& item) {
     const int pos = item.getPropPos();
     if (kind != mMode) {
         tempList.clear();
@@ -221,4 +221,4 @@ void ItemSelectPopup::describe(engine::Fields& f) {
 
 void registerItemSelectPopup() { engine::ComponentTypes::add<ItemSelectPopup>("ItemSelectPopup"); }
 
-}  // namespace shop
+}  // namespace features::shop

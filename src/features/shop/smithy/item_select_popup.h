@@ -18,11 +18,11 @@ class GameObject;
 namespace gui {
 class UILabel;
 }
-namespace features {
+namespace features::items {
 class SelectableItem;
-}
+}  // namespace features::items
 
-namespace shop {
+namespace features::shop {
 
 class ItemSelectPopup : public ui::PanelBase {
 public:
@@ -31,13 +31,13 @@ public:
 
     engine::Ref<engine::GameObject> _tabHero, _tabSoul, _closeBtn, _confirmBtn, _pageHero, _pageSoul;
     engine::Ref<gui::UILabel> _tabHeroLable, _labelAmount, _title, _ChooseTip;
-    engine::Ref<features::SelectableItem> _heroProto, _soulProto;
+    engine::Ref<features::items::SelectableItem> _heroProto, _soulProto;
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
     // A tick on an entry of `kind`.
-    void ClickItem(SmithType kind, features::SelectableItem& item);
+    void ClickItem(SmithType kind, features::items::SelectableItem& item);
     // Shows the page of a kind (MeltHero: heroes, MeltSoul: souls).
     void ShowPage(SmithType kind);
     void confirm();
@@ -45,8 +45,8 @@ public:
 
     const std::vector<int>& workingSelection() const { return tempList; }
     SmithType workingMode() const { return mMode; }
-    const std::vector<engine::Ref<features::SelectableItem>>& heroItems() const { return m_heroItems; }
-    const std::vector<engine::Ref<features::SelectableItem>>& soulItems() const { return m_soulItems; }
+    const std::vector<engine::Ref<features::items::SelectableItem>>& heroItems() const { return m_heroItems; }
+    const std::vector<engine::Ref<features::items::SelectableItem>>& soulItems() const { return m_soulItems; }
 
     static void describe(engine::Fields& f);
 
@@ -60,15 +60,15 @@ private:
     bool selected(int pos) const;
     void buildHeroes(const std::vector<module_hero::PBHero>* list, bool ticks);
     void buildSouls(const std::vector<module_props::PBPropsGrid2>& list, bool souls);
-    features::SelectableItem* copyOf(features::SelectableItem& proto, int index);
+    features::items::SelectableItem* copyOf(features::items::SelectableItem& proto, int index);
 
     CacheSmithData* cacheData = nullptr;
     SmithType tabIndex = SmithType::None;
     SmithType mMode = SmithType::None;
     std::vector<int> tempList;
-    std::vector<engine::Ref<features::SelectableItem>> m_heroItems, m_soulItems;
+    std::vector<engine::Ref<features::items::SelectableItem>> m_heroItems, m_soulItems;
 };
 
 void registerItemSelectPopup();
 
-}  // namespace shop
+}  // namespace features::shop

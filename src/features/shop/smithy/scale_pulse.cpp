@@ -3,7 +3,7 @@
 #include "engine/game_object.h"
 #include "script/tweeners.h"
 
-namespace shop {
+namespace features::shop {
 
 void pulseScale(engine::GameObject* go, float peak, float up, float down) {
     if (!go) return;
@@ -16,4 +16,4 @@ void pulseScale(engine::GameObject* go, float peak, float up, float down) {
     });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -6,8 +6,8 @@ namespace engine {
 class GameObject;
 }
 
-namespace shop {
+namespace features::shop {
 
 void pulseScale(engine::GameObject* go, float peak, float up, float down);
 
-}  // namespace shop
+}  // namespace features::shop

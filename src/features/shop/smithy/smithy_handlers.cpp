@@ -6,7 +6,7 @@
 #include "net/reply_table.h"
 #include "protocol/module_drop.pb.h"
 
-namespace shop {
+namespace features::shop {
 
 namespace mh = module_hero;
 
@@ -42,4 +42,4 @@ void RegisterSmithy() {
     });
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -38,7 +38,7 @@
 #include "assets/scenes/scene_manager.h"
 #include "ui/framework/widget_ops.h"
 
-namespace shop {
+namespace features::shop {
 
 using Type = CacheSmithData::SmithType;
 
@@ -110,7 +110,7 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
     ui::CardBase* card = nullptr;
     int count = -1;
     auto itemCard = [&](int itemId, bool soul) -> ui::CardBase* {
-        features::ItemCard* c = features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+        features::items::ItemCard* c = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
         if (!c) return nullptr;
         c->transform().setParent(&transform(), false);
         c->setIsSoul(soul);
@@ -127,7 +127,7 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
             break;
         }
         case Type::MeltGem: {
-            auto grid = features::PackData::isInstance() ? features::PackData::Instance().GetPropByPos(pos)
+            auto grid = features::items::PackData::isInstance() ? features::items::PackData::Instance().GetPropByPos(pos)
                                                          : nullptr;
             if (!grid) break;
             card = itemCard(grid->props().props_info().props_info_id(), false);
@@ -139,14 +139,14 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
         case Type::Rebirth: {
             const module_hero::PBHero* hero = nullptr;
             if (type == Type::MeltPet) {
-                const auto& pets = features::Pets::GetPetInfos();
+                const auto& pets = features::wardrobe::Pets::GetPetInfos();
                 auto it = pets.find(pos);
                 if (it != pets.end()) hero = &it->second.hero();
             } else {
                 hero = player.getHeroPkgInfoAt(pos);
             }
             if (!hero) break;
-            features::HeroCard* c = features::HeroCard::attachSmallCard(transform(), 3);
+            features::heroes::HeroCard* c = features::heroes::HeroCard::attachSmallCard(transform(), 3);
             if (c) c->heroId(hero->base_info().hero_id());
             card = c;
             break;
@@ -635,4 +635,4 @@ void registerSmithyComponents() {
     registerItemSelectPopup();
 }
 
-}  // namespace shop
+}  // namespace features::shop

@@ -30,7 +30,7 @@ namespace ui {
 class CardBase;
 }
 
-namespace shop {
+namespace features::shop {
 
 class SmithPreviewItem;
 
@@ -162,4 +162,4 @@ private:
 // Registers the smithy's component types; safe to call again.
 void registerSmithyComponents();
 
-}  // namespace shop
+}  // namespace features::shop

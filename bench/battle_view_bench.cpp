@@ -153,7 +153,8 @@ Frames playBattle(battle::CFightManager& engine, const pb::PBFightReport& report
     features::battle::resetBattleView();
     core::MsgManager::clearInstance();
     core::TimeScaleManager::Init();
-    features::battle::FightData::Instance().SetFightData(nullptr, 1, features::battle::FightData::Normal, false);
+    features::battle::FightData::Instance().SetFightData(
+        nullptr, 1, features::battle::FightData::Normal, false);
     features::battle::FightData::Instance().setEndRoute(
         features::battle::FightData::Normal,
         [&out](const features::battle::FightData::EndContext&) { out.ended = true; });

@@ -171,7 +171,9 @@ const module_hero::PBHero* PlayerData::heroAtTeamIndex(int teamIndex) const {
 
 std::vector<module_hero::PBHero> PlayerData::getHerosPkgByOrientation(int orientation) const {
     std::vector<module_hero::PBHero> out;
-    auto heroes = orientation >= 0 ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
+    auto heroes = orientation >= 0
+                      ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()
+                      : nullptr;
     for (const auto& [pos, hero] : heroPackage) {
         if (orientation >= 0) {
             auto record = heroes ? heroes->getHeroConfigData(hero.base_info().hero_id()) : nullptr;

@@ -172,8 +172,8 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         }
     }
 
-    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(res.all_hero_info().hero_team_list(),
-                                                           &player.heroPackage);
+    player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(
+        res.all_hero_info().hero_team_list(), &player.heroPackage);
     player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
         res.all_hero_info().support_team_list(), &player.heroPackage);
     // The equipment team's construction recomputes the power.
@@ -207,8 +207,8 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         player.fashionList.assign(res.fashion().fashion_info().begin(),
                                   res.fashion().fashion_info().end());
         if (const module_hero::PBHero* lead = player.heroAtTeamIndex(0)) {
-            const int dress =
-                app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
+            const int dress = app::fashion_data::FashionManager::GetPlayerDefaultFashionId(
+                lead->base_info().hero_id());
             if (dress != 0) {
                 module_fashion::PBFashionInfo info;
                 info.set_fashion_id(dress);
@@ -251,8 +251,8 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
     if (player.fashionId == 0) {
         const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
         if (lead) {
-            player.fashionId =
-                app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id());
+            player.fashionId = app::fashion_data::FashionManager::GetPlayerDefaultFashionId(
+                lead->base_info().hero_id());
         }
     }
     callSlot(slots.createFashionTime);

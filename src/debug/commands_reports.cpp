@@ -45,7 +45,8 @@ std::vector<int32_t> commaInts(const std::string& p, std::size_t count) {
 }
 
 void logPairs(const std::vector<features::base::AttrPair>& pairs) {
-    for (const features::base::AttrPair& pair : pairs) engine::Log::error(fmt::format("{}, {}", pair.type, pair.value));
+    for (const features::base::AttrPair& pair : pairs)
+        engine::Log::error(fmt::format("{}, {}", pair.type, pair.value));
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ void appendReportCommands(std::vector<Command>& out) {
         {"series_heros", 1,
          [](const Args& a) {
              const int32_t series = DebugCommands::parseInt(a[0]);
-             auto heroes = table<app::hero_data::HeroConfig>("hero")->getHerosDataBySeriesId(series);
+             auto heroes =
+                 table<app::hero_data::HeroConfig>("hero")->getHerosDataBySeriesId(series);
              if (!heroes) return;
              for (const auto& hero : *heroes)
                  engine::Log::error(fmt::format("{}, {}, {}", hero->heroName, hero->evolution, hero->talentId));
@@ -124,7 +126,8 @@ void appendReportCommands(std::vector<Command>& out) {
              auto item = table<features::items::ItemConfig>("item")->getItemConfigData(id);
              auto other = table<config::OtherConfig>("other")->getOtherData(id);
              if (!item || !other) throw CommandError(fmt::format("no item or other record {}", id));
-             engine::Log::info("Name : " + item->ItemName + "---Type : " + features::items::otherTypeName(other->otherType));
+             engine::Log::info("Name : " + item->ItemName +
+                               "---Type : " + features::items::otherTypeName(other->otherType));
          }},
         plain("testtalk", 0, checkTalkConfig),
         // Accepted and without effect.

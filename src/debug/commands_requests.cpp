@@ -22,19 +22,31 @@ net::NetGameRequest& gameRequest() { return net::NetManager::Instance().GameRequ
 
 void appendRequestCommands(std::vector<Command>& out) {
     const std::vector<Command> rows = {
-        {"guildBid", 1, [](const Args& a) { features::guildmatch::GuildMatchRequests::GuildMatchBid(DebugCommands::parseInt(a[0])); }},
-        {"gc", 1, [](const Args& a) { features::guild::GuildRequests::GuildInfoCard(DebugCommands::parseUint(a[0])); }},
+        {"guildBid", 1,
+         [](const Args& a) {
+             features::guildmatch::GuildMatchRequests::GuildMatchBid(DebugCommands::parseInt(a[0]));
+         }},
+        {"gc", 1,
+         [](const Args& a) {
+             features::guild::GuildRequests::GuildInfoCard(DebugCommands::parseUint(a[0]));
+         }},
         plain("friend", 0, [] { features::social::FriendRequests::FriendsReq(); }),
         plain("titleno", 0, [] { features::social::TitleRequests::TitleListReq(); }),
         plain("title", 0, [] { features::social::TitleRequests::TitleListReq(); }),
         {"guildmatchReport", 1,
-         [](const Args& a) { features::guildmatch::GuildMatchRequests::GuildMatchReportReq(DebugCommands::parseInt(a[0])); }},
+         [](const Args& a) {
+             features::guildmatch::GuildMatchRequests::GuildMatchReportReq(
+                 DebugCommands::parseInt(a[0]));
+         }},
         plain("arenaShop", 0, [] { features::shop::ShopRequests::ArenaShopGoodsReq(); }),
         plain("firstbattle", 0, [] { gameRequest().ReqFirstBattle(); }),
         // The argument is required (the line "charge" alone goes to the server) but unused.
         plain("charge", 1, [] { gameRequest().EnterChargePage(); }),
         plain("military", 0, [] { features::challenges::challenge_request::enterKungfu(); }),
-        {"ab", 1, [](const Args& a) { features::activities::active_request::ActiveEnterPanel(DebugCommands::parseInt(a[0])); }},
+        {"ab", 1,
+         [](const Args& a) {
+             features::activities::active_request::ActiveEnterPanel(DebugCommands::parseInt(a[0]));
+         }},
         plain("kitchen", 0, [] { gameRequest().GetKitchenInfo(); }),
         plain("guildrank", 0, [] { features::guild::GuildRequests::GuildDamageRankReq(); }),
         plain("clearPostcd", 0, [] { features::wardrobe::FaceRequests::onClearPostCD(); }),

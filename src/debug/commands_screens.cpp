@@ -57,9 +57,12 @@ const char* sortTypeName(app::hero_data::HeroSortType type) {
 
 const char* sortOrderName(app::hero_data::HeroSortOrder order) {
     switch (order) {
-        case app::hero_data::HeroSortOrder::None: return "None";
-        case app::hero_data::HeroSortOrder::Increase: return "Increase";
-        case app::hero_data::HeroSortOrder::Decrease: return "Decrease";
+        case app::hero_data::HeroSortOrder::None:
+            return "None";
+        case app::hero_data::HeroSortOrder::Increase:
+            return "Increase";
+        case app::hero_data::HeroSortOrder::Decrease:
+            return "Decrease";
     }
     return "?";
 }
@@ -144,18 +147,21 @@ void appendScreenCommands(std::vector<Command>& out) {
         {"tasks", 1,
          [](const Args& a) {
              const features::tasks::TaskLists::TabIndex tab =
-                 a[0] == "d" ? features::tasks::TaskLists::DailyTask : features::tasks::TaskLists::MainTask;
+                 a[0] == "d" ? features::tasks::TaskLists::DailyTask
+                             : features::tasks::TaskLists::MainTask;
              features::tasks::TaskPopup::ShowPanel(intBundle("tabIndex", tab));
          }},
         {"sorttest", 1,
          [](const Args& a) {
              const int32_t cmd = DebugCommands::parseInt(a[0]);
              core::BundlePtr bundle = core::Bundle::create();
-             bundle->setValue("on_sort", std::make_shared<features::heroes::HeroSortPopup::HeroSortDelegate>(
-                                             [](app::hero_data::HeroSortType type, app::hero_data::HeroSortOrder order) {
-                                                 engine::Log::error(std::string(sortTypeName(type)) + ", " +
-                                                                    sortOrderName(order));
-                                             }));
+             bundle->setValue(
+                 "on_sort",
+                 std::make_shared<features::heroes::HeroSortPopup::HeroSortDelegate>(
+                     [](app::hero_data::HeroSortType type, app::hero_data::HeroSortOrder order) {
+                         engine::Log::error(std::string(sortTypeName(type)) + ", " +
+                                            sortOrderName(order));
+                     }));
              bundle->setValue("sort_by", static_cast<app::hero_data::HeroSortType>(cmd));
              bundle->setValue("sort_order", app::hero_data::HeroSortOrder::Decrease);
              open("panels/HeroSortPopup", bundle);
@@ -237,7 +243,8 @@ void appendScreenCommands(std::vector<Command>& out) {
          }},
         {"vipbuy", 1,
          [](const Args& a) {
-             features::charge::VipBuyInfoPopup::Show(makeVipBuyInfo(DebugCommands::parseInt(a[0]), defaultDraw()));
+             features::charge::VipBuyInfoPopup::Show(
+                 makeVipBuyInfo(DebugCommands::parseInt(a[0]), defaultDraw()));
          }},
         plain("wp8login", 0,
               [] {
@@ -248,27 +255,36 @@ void appendScreenCommands(std::vector<Command>& out) {
                       });
                   open(ui::WP8UserLoginPopup::kPath, bundle);
               }),
-        {"jump", 1, [](const Args& a) { features::home::JumpToModuleClass::JumpTo(a[0], core::Bundle::create()); }},
+        {"jump", 1,
+         [](const Args& a) {
+             features::home::JumpToModuleClass::JumpTo(a[0], core::Bundle::create());
+         }},
         plain("relogin", 0, relogin),
         {"alert", 1, [](const Args& a) { alertWithRandomLabel(a[0]); }},
-        {"toast", 1, [](const Args& a) { ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(a[0])); }},
+        {"toast", 1,
+         [](const Args& a) {
+             ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(a[0]));
+         }},
         {"broadcast", 1, [](const Args& a) { showBanner(a[0]); }},
         {"broadcast", 2,
          [](const Args& a) {
              const float delay = DebugCommands::parseFloat(a[1]);
              ui::PanelManager::Instance().ShowBroadcast(a[0], delay);
          }},
-        {"gm_notice", 1, [](const Args& a) { features::chat::GMBroadcastManager::Instance().ShowBroadcast(a[0]); }},
-        {"nm_notice", 1, [](const Args& a) { features::chat::BroadcastManager::Instance().ShowBroadcast(a[0]); }},
+        {"gm_notice", 1,
+         [](const Args& a) { features::chat::GMBroadcastManager::Instance().ShowBroadcast(a[0]); }},
+        {"nm_notice", 1,
+         [](const Args& a) { features::chat::BroadcastManager::Instance().ShowBroadcast(a[0]); }},
         {"broadcastid", 1, [](const Args& a) { bannerTemplates(a[0]); }},
         // The board's own load, then the board with the loaded cards.
         plain("activedisplay", 0,
               [] {
-                  features::activities::ActiveDisplayLoader::Load([](features::activities::ActiveDisplayDataPtr data) {
-                      core::BundlePtr bundle = core::Bundle::create();
-                      bundle->setValue("activeDisplayData", data);
-                      open(features::activities::ActiveDisplayPopup::kPath, bundle);
-                  });
+                  features::activities::ActiveDisplayLoader::Load(
+                      [](features::activities::ActiveDisplayDataPtr data) {
+                          core::BundlePtr bundle = core::Bundle::create();
+                          bundle->setValue("activeDisplayData", data);
+                          open(features::activities::ActiveDisplayPopup::kPath, bundle);
+                      });
               }),
     };
     out.insert(out.end(), rows.begin(), rows.end());

@@ -41,7 +41,10 @@ void appendStateCommands(std::vector<Command>& out) {
                   player.clientData = copy;
                   features::guide::StoryManager::Instance().InitRecord();
               }),
-        plain("gsa_score", 0, [] { features::pvp::GSAManager::Instance().SignUpInfo(makeSignUpInfo(defaultDraw())); }),
+        plain("gsa_score", 0,
+              [] {
+                  features::pvp::GSAManager::Instance().SignUpInfo(makeSignUpInfo(defaultDraw()));
+              }),
     };
     out.insert(out.end(), rows.begin(), rows.end());
 }

@@ -117,7 +117,8 @@ void appendToolCommands(std::vector<Command>& out) {
              const int32_t id = DebugCommands::parseInt(a[0]);
              const int32_t size = DebugCommands::parseInt(a[1]);
              using Size = features::items::ItemCard::CardSize;
-             features::items::ItemCard* card = features::items::ItemCard::createItemCard(size != 0 ? Size::Large : Size::Small);
+             features::items::ItemCard* card =
+                 features::items::ItemCard::createItemCard(size != 0 ? Size::Large : Size::Small);
              if (card == nullptr) throw CommandError("no item card template");
              if (id < 0)
                  card->setEmpty(static_cast<features::items::ItemCard::EmptyType>(id));

@@ -111,7 +111,8 @@ std::vector<DebugCommands::Command> buildCatalogue() {
              bundle->setValue("status", DebugCommands::parseInt(a[0]) != 0);
              post(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundle);
          }},
-        {"hero_simple_list", 1, [](const Args& a) { post(12345678, intBundle("c", DebugCommands::parseInt(a[0]))); }},
+        {"hero_simple_list", 1,
+         [](const Args& a) { post(12345678, intBundle("c", DebugCommands::parseInt(a[0]))); }},
         {"heroup", 1,
          [](const Args& a) {
              core::BundlePtr bundle = intBundle("HeroPos", DebugCommands::parseInt(a[0]));
@@ -127,13 +128,19 @@ std::vector<DebugCommands::Command> buildCatalogue() {
          }},
         message("guideNext", MsgID::GUIDE_NEXT),
         message("buymc", MsgID::CHARGE_MONTH_CARD_SUCCESS),
-        {"isVipOpen", 1, [](const Args& a) { app::PlayerData::Instance().isVipOpen = DebugCommands::parseInt(a[0]) > 0; }},
+        {"isVipOpen", 1,
+         [](const Args& a) {
+             app::PlayerData::Instance().isVipOpen = DebugCommands::parseInt(a[0]) > 0;
+         }},
         {"isChargeOpen", 1,
-         [](const Args& a) { app::PlayerData::Instance().isChargeOpen = DebugCommands::parseInt(a[0]) > 0; }},
+         [](const Args& a) {
+             app::PlayerData::Instance().isChargeOpen = DebugCommands::parseInt(a[0]) > 0;
+         }},
         {"story", 2,
          [](const Args& a) {
              features::guide::StoryTrigger trigger;
-             trigger.triggerType = static_cast<features::guide::eStoryTrigger>(DebugCommands::parseInt(a[0]));
+             trigger.triggerType =
+                 static_cast<features::guide::eStoryTrigger>(DebugCommands::parseInt(a[0]));
              trigger.triggerValue = DebugCommands::parseInt(a[1]);
              features::guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
          }},
@@ -147,7 +154,8 @@ std::vector<DebugCommands::Command> buildCatalogue() {
         {"skipfight", 0,
          [](const Args&) {
              if (features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance())
-                 if (auto* fight = root->gameObject()->getComponent<features::battle::Fight>()) fight->setSkipFight(true);
+                 if (auto* fight = root->gameObject()->getComponent<features::battle::Fight>())
+                     fight->setSkipFight(true);
          }},
         {"awakecomplete", 0,
          [](const Args&) {
@@ -159,10 +167,20 @@ std::vector<DebugCommands::Command> buildCatalogue() {
              open("panels/HeroAwakeFinishPopup", bundle);
          }},
         // Single requests to the server.
-        {"fight_req", 1, [](const Args& a) { features::campaign::campaign_request::EnterBattle(DebugCommands::parseInt(a[0])); }},
-        {"evolution", 1, [](const Args& a) { features::growth::GrowthRequests::HeroEvolutionInfo(DebugCommands::parseInt(a[0])); }},
-        {"rankpanel", 1, [](const Args& a) { features::pvp::RankRequest::onEnterRank(DebugCommands::parseInt(a[0])); }},
-        {"checkfolder", 0, [](const Args&) { features::growth::GrowthRequests::EnterHeroTrain(1); }},
+        {"fight_req", 1,
+         [](const Args& a) {
+             features::campaign::campaign_request::EnterBattle(DebugCommands::parseInt(a[0]));
+         }},
+        {"evolution", 1,
+         [](const Args& a) {
+             features::growth::GrowthRequests::HeroEvolutionInfo(DebugCommands::parseInt(a[0]));
+         }},
+        {"rankpanel", 1,
+         [](const Args& a) {
+             features::pvp::RankRequest::onEnterRank(DebugCommands::parseInt(a[0]));
+         }},
+        {"checkfolder", 0,
+         [](const Args&) { features::growth::GrowthRequests::EnterHeroTrain(1); }},
         // Screens.
         screen("invite", "panels/friends/FriendInviteAcceptPopup"),
         screen("addfriend", "panels/friends/AddFriend"),
@@ -172,7 +190,8 @@ std::vector<DebugCommands::Command> buildCatalogue() {
          }},
         screen("hero_simple_info", "panels/global_single_arena/GSAHeroListPopup"),
         screen("gsaft", "panels/global_single_arena/GSAFightPopup"),
-        {"comic", 0, [](const Args&) { open("panels/StoryComicPopup", intBundle("triggerId", 1)); }},
+        {"comic", 0,
+         [](const Args&) { open("panels/StoryComicPopup", intBundle("triggerId", 1)); }},
         screenWithInt("cstg", "panels/StoryComicPopup", "triggerId", false),
         screenWithInt("goldstorage", "panels/palace/PalaceGoldStoragePopup", "index", true),
         screen("go", "panels/guild_match/GuildBattleOrderChangePopup"),
@@ -186,7 +205,8 @@ std::vector<DebugCommands::Command> buildCatalogue() {
         screen("buzhen", "panels/BuZhenPopup"),
         screen("heroteam", "panels/HeroTeamPopup"),
         screen("support", "panels/HeroSupportPopup"),
-        {"heroEvo", 0, [](const Args&) { open("panels/HeroEvolutionPopup", intBundle("teamPos", 0)); }},
+        {"heroEvo", 0,
+         [](const Args&) { open("panels/HeroEvolutionPopup", intBundle("teamPos", 0)); }},
         {"HeroU", 0, [](const Args&) { open("panels/HeroUpPopup", intBundle("teamPos", 1)); }},
         screen("awakeinfo", "panels/AwakeInfosPopup"),
     };

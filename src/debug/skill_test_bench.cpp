@@ -67,7 +67,9 @@ float toFloat(const std::string& text) {
     }
 }
 
-features::battle::Battle3DRoot* root() { return features::battle::Battle3DRoot::Instance(); }
+features::battle::Battle3DRoot* root() {
+    return features::battle::Battle3DRoot::Instance();
+}
 
 void setConverters(ActionPlayer& player) {
     features::battle::Battle3DRoot* r = root();
@@ -125,7 +127,8 @@ void TestCard::setData(std::function<void(TestCard&)> click, int32_t square, int
 Vec3 TestCard::position() const {
     const Vec3 local = transform().localPosition();
     if (!(local == mTransPos)) {
-        if (features::battle::Battle3DRoot* r = root()) mPosition = r->getStandardPositionInCanvas1(local);
+        if (features::battle::Battle3DRoot* r = root())
+            mPosition = r->getStandardPositionInCanvas1(local);
         mTransPos = local;
     }
     return mPosition;
@@ -374,14 +377,16 @@ void TestFTween::playDamage(GameObject& go, float offset) {
     Vec3 at = card->position();
     at.y += offset;
     if (TestFightUIPopup* popup = TestFightUIPopup::Instance())
-        popup->PlayFightUIEffect(at, features::battle::NumberStyle::SubHP, std::vector<int32_t>{damage.value()});
+        popup->PlayFightUIEffect(at, features::battle::NumberStyle::SubHP,
+                                 std::vector<int32_t>{damage.value()});
 }
 
 void TestFTween::playCure(GameObject& go) {
     TestCard* card = cardOf(go);
     if (!card) return;
     if (TestFightUIPopup* popup = TestFightUIPopup::Instance())
-        popup->PlayFightUIEffect(card->position(), features::battle::NumberStyle::AddHP, std::vector<int32_t>{m_draw(10, 9999)});
+        popup->PlayFightUIEffect(card->position(), features::battle::NumberStyle::AddHP,
+                                 std::vector<int32_t>{m_draw(10, 9999)});
 }
 
 int32_t TestFTween::takeDamagePercent(features::battle::TargetData& data, int32_t percent) {
@@ -424,7 +429,8 @@ void TestFTween::cameraAction(const std::string& id) {
     if (!r || !r->battleCamera) return;
     ActionPlayer& player = ActionPlayer::Get(*r->battleCamera->gameObject());
     if (player.isPlaying()) decreasePlayerCount(player);
-    const std::string script = features::battle::BattleView::Instance().tables.getActionScript(toInt(id, -1));
+    const std::string script =
+        features::battle::BattleView::Instance().tables.getActionScript(toInt(id, -1));
     if (script.empty()) return;
     player.clearRegisteredFunctions();
     engine::Ref<features::battle::Battle3DRoot> ref(r);
@@ -469,7 +475,8 @@ void TestFightUIPopup::onDestroy() {
     if (popupInstance().get() == this) popupInstance() = {};
 }
 
-void TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind, const std::vector<int32_t>& values) {
+void TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind,
+                                         const std::vector<int32_t>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         DamageData d;
         d.offsetPos = Vec3(0, static_cast<float>((i % 3) * 50 + 50), 0);
@@ -506,7 +513,8 @@ void TestFightUIPopup::update() {
     }
 }
 
-GameObject* TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind, int32_t value) {
+GameObject* TestFightUIPopup::PlayFightUIEffect(Vec3 position, features::battle::NumberStyle kind,
+                                                int32_t value) {
     GameObject* go = makeEffect(position, 1.0);
     if (go) fill(*go, position, kind, value);
     return go;
@@ -525,7 +533,8 @@ GameObject* TestFightUIPopup::makeEffect(Vec3 at, double life) {
     return go;
 }
 
-void TestFightUIPopup::fill(GameObject& effect, Vec3 at, features::battle::NumberStyle kind, int32_t value) {
+void TestFightUIPopup::fill(GameObject& effect, Vec3 at, features::battle::NumberStyle kind,
+                            int32_t value) {
     using features::battle::NumberStyle;
     GameObject* num = findChild(effect, "Offset/NumEffect");
     GameObject* word = findChild(effect, "Offset/StatusEffect");
@@ -604,7 +613,8 @@ void TestFightUIPopup::PlaySkillAnim(int32_t) {
     go->transform().setLocalPosition({0, 200, 0});
     go->transform().setLocalScale(Vec3::one());
     go->setActive(true);
-    auto skill = features::battle::BattleView::Instance().tables.getSkill(TestScriptEditor::SkillId);
+    auto skill =
+        features::battle::BattleView::Instance().tables.getSkill(TestScriptEditor::SkillId);
     if (skill && !skill->skillsprite().empty()) {
         if (GameObject* name = findChild(*go, "SkillNameTex"))
             if (auto* sprite = name->getComponent<gui::UISprite>()) sprite->setSpriteName(skill->skillsprite());

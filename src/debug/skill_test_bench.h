@@ -157,9 +157,11 @@ public:
     void onDestroy() override;
 
     // Numbers of a list, 0.1 s apart, each raised by its stacking offset.
-    void PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind, const std::vector<int32_t>& values);
+    void PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind,
+                           const std::vector<int32_t>& values);
     // One number at once, without movement.
-    engine::GameObject* PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind, int32_t value);
+    engine::GameObject* PlayFightUIEffect(engine::Vec3 position, features::battle::NumberStyle kind,
+                                          int32_t value);
     void PlayBuffEffect(engine::Vec3 position, int32_t buffId, bool isTween);
     void PlayBuffEffect(engine::Vec3 position, const std::vector<int32_t>& buffIds);
     void PlaySkillAnim(int32_t resId);
@@ -169,7 +171,8 @@ public:
 private:
     engine::GameObject* makeEffect(engine::Vec3 at, double life);
     // Fills a floating effect's sprite lists for the kind and value; schedules the follow-up.
-    void fill(engine::GameObject& effect, engine::Vec3 at, features::battle::NumberStyle kind, int32_t value);
+    void fill(engine::GameObject& effect, engine::Vec3 at, features::battle::NumberStyle kind,
+              int32_t value);
     std::deque<DamageData> mData;
     bool timer = false;
 };

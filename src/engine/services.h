@@ -1,9 +1,9 @@
 // One door to a layer's process-wide state. Each layer (engine, gui, core, script, config, net,
-// platform, assets, battle, ui, app, features, features::home, guide) has one `services()` object; every
-// piece of state the layer keeps between calls (a manager's instance, a table of installed hooks,
-// a cache, a registry filled by tests) files its reset there, once, from the file that holds it.
-// `reset()` puts one layer back to its defaults; `resetAllServices()` puts every layer the program
-// links back, upper layers first, which is all a test fixture calls.
+// platform, assets, battle, ui, app, features, features::home, guide) has one `services()` object;
+// every piece of state the layer keeps between calls (a manager's instance, a table of installed
+// hooks, a cache, a registry filled by tests) files its reset there, once, from the file that holds
+// it. `reset()` puts one layer back to its defaults; `resetAllServices()` puts every layer the
+// program links back, upper layers first, which is all a test fixture calls.
 #pragma once
 
 #include <functional>

@@ -188,9 +188,10 @@ struct SampleRole {
     int level;
     int position;
 };
-constexpr SampleRole kSampleRoles[] = {{10001, "Consort Mei", kSampleLevel, features::guild::E_GUILD_MEMBER_LEADER},
-                                       {10002, "Lady Shu", 10, features::guild::E_GUILD_MEMBER_ELDER},
-                                       {10003, "Noble Lady Yan", 8, features::guild::E_GUILD_MEMBER_COMMON}};
+constexpr SampleRole kSampleRoles[] = {
+    {10001, "Consort Mei", kSampleLevel, features::guild::E_GUILD_MEMBER_LEADER},
+    {10002, "Lady Shu", 10, features::guild::E_GUILD_MEMBER_ELDER},
+    {10003, "Noble Lady Yan", 8, features::guild::E_GUILD_MEMBER_COMMON}};
 
 module_define::PBRoleDisplay sampleRole(const SampleRole& role) {
     module_define::PBRoleDisplay display;
@@ -316,7 +317,8 @@ void seatSamplePlayer() {
         }
     }
     features::items::PackData::Instance().InitPackData(&bag);
-    features::equipment::setCurrentEquipTeam(std::make_unique<features::equipment::EquipTeam>(team));
+    features::equipment::setCurrentEquipTeam(
+        std::make_unique<features::equipment::EquipTeam>(team));
     player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player.heroPackage);
     player.calcRolePower();
     // The team's notice dots, which the equipment screens read their parts from.
@@ -498,7 +500,8 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
         {"panels/ShopBuyItemPopup",
          [] {
              auto b = core::Bundle::create();
-             b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(sampleOffers().front()))
+             b->setValue("Info", std::make_shared<const module_shop::PBShopGoodsInfo>(
+                                     sampleOffers().front()))
                  .setValue("type", features::shop::ShopType::Normal)
                  .setValue("MaxNum", 5);
              return b;
@@ -568,7 +571,8 @@ const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
         {"panels/guild/GuildMemberInfoPopup",
          [] {
              auto b = core::Bundle::create();
-             b->setValue("member", features::guild::CachedGuildData::MemberPtr(sampleGuildMember(kSampleRoles[1])));
+             b->setValue("member", features::guild::CachedGuildData::MemberPtr(
+                                       sampleGuildMember(kSampleRoles[1])));
              return b;
          }},
         {"panels/PlunderPopup",
@@ -1044,11 +1048,16 @@ const std::map<std::string, std::function<void()>>& sampleStates() {
              self.set_vein_id(2);
              features::challenges::ActiveTowerManager::Instance().SetSelfInfo(&self, false);
          }},
-        {"panels/global_single_arena/GSABuyTokenPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
-        {"panels/global_single_arena/GSAFightPopup", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
-        {"panels/global_single_arena/GSAScorePanel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
-        {"panels/global_single_arena/GSATop32Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_32_TO_16, 16); }},
-        {"panels/global_single_arena/GSATop8Panel", [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_8_TO_4, 4); }},
+        {"panels/global_single_arena/GSABuyTokenPopup",
+         [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAFightPopup",
+         [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSAScorePanel",
+         [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_SCORE, 0); }},
+        {"panels/global_single_arena/GSATop32Panel",
+         [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_32_TO_16, 16); }},
+        {"panels/global_single_arena/GSATop8Panel",
+         [] { seatSampleArena(pb_gsa::E_FIGHT_TYPE_8_TO_4, 4); }},
     };
     return kStates;
 }

@@ -85,7 +85,8 @@ void raiseSampleEquipment() {
 // A page of the award hub as the hub gives it its award: the award table's row.
 features::activities::AwardPopup::AwardClass awardClassOf(int awardId) {
     auto table = config::ProtoManager::Instance().getProto<features::activities::AwardConfig>();
-    if (const features::activities::AwardConfig::AwardData* row = table ? table->getAwardData(awardId) : nullptr)
+    if (const features::activities::AwardConfig::AwardData* row =
+            table ? table->getAwardData(awardId) : nullptr)
         return features::activities::AwardPopup::awardClassOf(awardId, *row);
     features::activities::AwardPopup::AwardClass c;
     c.awardId = awardId;
@@ -94,7 +95,8 @@ features::activities::AwardPopup::AwardClass awardClassOf(int awardId) {
 
 // Gives an award page its award, as the hub does once the page is made.
 void giveAward(engine::GameObject& part, int awardId) {
-    if (auto* page = part.getComponent<features::activities::AwardTemplateBase>()) page->setData(awardClassOf(awardId));
+    if (auto* page = part.getComponent<features::activities::AwardTemplateBase>())
+        page->setData(awardClassOf(awardId));
 }
 
 // One prize: silver (item 0) or a count of an item, as the sample world's tasks and gifts give it.
@@ -221,7 +223,8 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
          [] {
              // The shield's confirmation before a rob of the first palace of an explored player.
              auto b = core::Bundle::create();
-             b->setValue("Type", static_cast<int>(features::palace::PalaceConfirmPopup::AvoidingPlunder))
+             b->setValue("Type",
+                         static_cast<int>(features::palace::PalaceConfirmPopup::AvoidingPlunder))
                  .setValue("From", static_cast<int>(module_palace::E_PALACE_TARGET_TYPE_EXPLORE))
                  .setValue("PalaceId", 1);
              return b;
@@ -446,7 +449,8 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
         {"panels/frame_tpl/TpTeamTopHeros",
          [](engine::GameObject& part) {
              // The team strip of the growth screens, on the first heroine.
-             if (auto* strip = part.getComponent<features::team::TpTeamTopHeros>()) strip->OnChangeIndex(0);
+             if (auto* strip = part.getComponent<features::team::TpTeamTopHeros>())
+                 strip->OnChangeIndex(0);
          }},
         {"panels/joins/HeroJoinCard",
          [](engine::GameObject& part) {
@@ -467,9 +471,10 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              auto talent = talentOf(kFirstHeroine);
              auto* bar = part.getComponent<features::team::TpDetailInfosBar>();
              if (!talent || !bar) return;
-             bar->InitInfoBar(talent->talentName,
-                              std::string(features::team::TpDetailInfoTalent::kOpenColour) +
-                                  core::LanguageUtil::Get("HeroDetail_Talent_Lock", {talent->desc, "0"}));
+             bar->InitInfoBar(
+                 talent->talentName,
+                 std::string(features::team::TpDetailInfoTalent::kOpenColour) +
+                     core::LanguageUtil::Get("HeroDetail_Talent_Lock", {talent->desc, "0"}));
          }},
         {"panels/joins/TpTeamTalentBar",
          [](engine::GameObject& part) {
@@ -485,7 +490,8 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              auto* box = part.getComponent<features::palace::QingAnSpecialBox>();
              if (!box) return;
              for (int item : {40002, 40001}) {
-                 if (features::items::GridPtr grid = features::items::PackData::Instance().GetPropById(item))
+                 if (features::items::GridPtr grid =
+                         features::items::PackData::Instance().GetPropById(item))
                      box->mSpecialGiftData.push_back(*grid);
              }
              box->setSpecialGiftData(2);
@@ -493,17 +499,20 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
         {"panels/palace/qingan/QingAnSpecialHopeBox",
          [](engine::GameObject& part) {
              // The gifts the second recipient hopes for.
-             if (auto* box = part.getComponent<features::palace::QingAnSpecialHopeBox>()) box->setSpecialHopeData(2);
+             if (auto* box = part.getComponent<features::palace::QingAnSpecialHopeBox>())
+                 box->setSpecialHopeData(2);
          }},
         {"panels/partner/PartnerFragmentPage",
          [](engine::GameObject& part) {
              // The partner screen's souls page, chosen: the souls of the sample state.
-             if (auto* page = part.getComponent<features::heroes::PartnerFragmentPage>()) page->SetVisiable(true);
+             if (auto* page = part.getComponent<features::heroes::PartnerFragmentPage>())
+                 page->SetVisiable(true);
          }},
         {"panels/partner/PartnerHeroJoin",
          [](engine::GameObject& part) {
              // The partner screen's bonds page, chosen: the team's heroines and their bonds.
-             if (auto* page = part.getComponent<features::heroes::PartnerHeroJoin>()) page->SetVisiable(true);
+             if (auto* page = part.getComponent<features::heroes::PartnerHeroJoin>())
+                 page->SetVisiable(true);
          }},
         {"panels/title/PlayerName",
          [](engine::GameObject& part) {
@@ -511,7 +520,8 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              // list shows it.
              module_define::PBRoleDisplay role = sampleRoleAt(1);
              role.set_vip_lvl(3);
-             if (auto* plate = part.getComponent<features::social::PlayerNameInfo>()) plate->setData(&role, -5, 15, 3, false);
+             if (auto* plate = part.getComponent<features::social::PlayerNameInfo>())
+                 plate->setData(&role, -5, 15, 3, false);
          }},
     };
     return fills;

@@ -421,7 +421,8 @@ features::campaign::CampaignBattleEndObserver printScreensAndBattles(engine::Wor
         if (popup && shown && (popup != lastPopup.get() || !lastShown)) {
             fmt::print("{}: {}\n", popup == lastPopup.get() ? "shown again" : "opened",
                        panels.mCurPopupPath());
-            if (popup != lastPopup.get() && panels.mCurPopupPath() == features::campaign::kBattleWinPopup)
+            if (popup != lastPopup.get() &&
+                panels.mCurPopupPath() == features::campaign::kBattleWinPopup)
                 printPassResult(popup);
         }
         if (popup != lastPopup.get()) lastPopup = engine::Ref<engine::GameObject>(popup);
@@ -451,16 +452,18 @@ features::campaign::CampaignBattleEndObserver printScreensAndBattles(engine::Wor
             for (const auto& battle :
                  bundle->getValue<std::vector<features::campaign::BattleInfoPtr>>("battleInfo")) {
                 if (!battle) continue;
-                line += fmt::format(" battle {} {} star {};", battle->id(),
-                                    features::campaign::battlePassed(battle->status())     ? "passed"
-                                    : features::campaign::battleUnlocked(battle->status()) ? "unlocked"
-                                                                                 : "locked",
-                                    battle->star());
+                line +=
+                    fmt::format(" battle {} {} star {};", battle->id(),
+                                features::campaign::battlePassed(battle->status())     ? "passed"
+                                : features::campaign::battleUnlocked(battle->status()) ? "unlocked"
+                                                                                       : "locked",
+                                battle->star());
             }
             fmt::print("stage {} updated:{}\n", bundle->getValue<int32_t>("stageId"), line);
         });
     features::campaign::CampaignBattleEndObserver observer;
-    observer.ended = [&world](const features::campaign::LiveBattleOutcome& outcome, int32_t battleId) {
+    observer.ended = [&world](const features::campaign::LiveBattleOutcome& outcome,
+                              int32_t battleId) {
         fmt::print(
             "battle ended: battle {} {} with {} stars after {} frames; pass request sent "
             "with the verification digest\n",

@@ -786,7 +786,8 @@ TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
     app::PlayerData::Instance().roleName = "Lan Ruo";
     manager().ShowPopup(features::social::PlayerInfoPopup::kPath, nullptr);
     frames(3);
-    auto* profile = popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath);
+    auto* profile =
+        popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath);
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(profile->m_labName);
     EXPECT_EQ(profile->m_labName->text(), "Lan Ruo");
@@ -802,7 +803,8 @@ TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
 
     EXPECT_TRUE(profile->onBackKey());
     frames(3);
-    EXPECT_EQ(popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath), nullptr);
+    EXPECT_EQ(popup<features::social::PlayerInfoPopup>(features::social::PlayerInfoPopup::kPath),
+              nullptr);
 }
 
 // Every login-side screen opened from its shipped template finds each node it binds: a node

@@ -238,7 +238,8 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(poems.at(7).paragraphs(0).paragraph_level(), 1) << "the first poem 7 is kept";
     EXPECT_TRUE(log.contains("From server data has the same key : 7"));
 
-    const features::activities::SevenDayInfo& seven = features::activities::SevenDayInfo::Instance();
+    const features::activities::SevenDayInfo& seven =
+        features::activities::SevenDayInfo::Instance();
     EXPECT_EQ((std::vector<int>{seven.CurDay, seven.leftTime, seven.beginTime, seven.endTime}),
               (std::vector<int>{3, 5000, 100, 900}));
 
@@ -251,7 +252,8 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(tasks.GetTaskInfo(1)->task_statu(), module_task::TASK_COMPLATE)
         << "a repeated id takes only the later status";
     EXPECT_EQ(app::PlayerData::Instance().hasDailyTask, 2);
-    EXPECT_TRUE(features::tasks::TaskIcon::hasCompleteTask()()) << "daily task 1 waits to be claimed";
+    EXPECT_TRUE(features::tasks::TaskIcon::hasCompleteTask()())
+        << "daily task 1 waits to be claimed";
     ASSERT_TRUE(tasks.governmentClassSalary.has_value());
     EXPECT_EQ(tasks.governmentClassSalary->is_get(), 1);
     EXPECT_TRUE(log.contains("Ignore current task type : ACTIEVEMENT_1_TASK"));

@@ -63,7 +63,11 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
         {"app::LawStatePopup::lawid", app::services, [] { app::LawStatePopup::lawid = 7; },
          [] { return app::LawStatePopup::lawid == -1; }},
         {"app::LoginNoticeItem::openAddress", app::services,
-         [] { app::LoginNoticeItem::openAddress() = [](const std::string& url) { opened.push_back(url); }; },
+         [] {
+             app::LoginNoticeItem::openAddress() = [](const std::string& url) {
+                 opened.push_back(url);
+             };
+         },
          [] {
              // The default opener only logs: it is set, and nothing reaches the test's list.
              opened.clear();

@@ -89,13 +89,15 @@ TEST_F(SampleSetTest, LoadsWithEveryLoaderCreatedInOrder) {
     EXPECT_EQ(registry.getProto<config::ModuleUnlockConfig>()->GetModuleUnlockLevel(
                   "AUTO_FIGHT_UNLOCK_LEVEL"),
               3);
-    EXPECT_EQ(registry.getProto<app::hero_data::HeroConfig>()->getRecord(1001)->heroname(), "Shen Wanyi");
+    EXPECT_EQ(registry.getProto<app::hero_data::HeroConfig>()->getRecord(1001)->heroname(),
+              "Shen Wanyi");
     EXPECT_EQ(registry.getProto<config::NPCConfig>()->getNPCConfigData(103)->npcHeroIds,
               (std::vector<int32_t>{1002003, 1002001, 1002002}));
     EXPECT_EQ(registry.getProto<config::ProperityConfig>()->getPropertySort().size(), 6u);
     EXPECT_EQ(registry.getProto<ui::UIEffectConfig>()->GetEffecetUrl(1), "uieffects/button_glow");
     // The fragment loader took its item names from the item loader during the load.
-    const auto* fragment = registry.getProto<features::pvp::FragmentConfig>()->getFragmentData(50001);
+    const auto* fragment =
+        registry.getProto<features::pvp::FragmentConfig>()->getFragmentData(50001);
     ASSERT_NE(fragment, nullptr);
     EXPECT_EQ(fragment->name, "Jade hairpin fragment");
     // Item-like entries read names through the item loader.

@@ -118,7 +118,9 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
              EXPECT_EQ(b.getValue<int32_t>("max"), 9);
          }},
         {"gainProp 0", false, "panels/GainPropPopup",
-         [](const core::Bundle& b) { EXPECT_TRUE(b.getValue<std::vector<module_props::PBPropsInfo>>("props").empty()); }},
+         [](const core::Bundle& b) {
+             EXPECT_TRUE(b.getValue<std::vector<module_props::PBPropsInfo>>("props").empty());
+         }},
         {"gainProp 3", false, "panels/GainPropPopup",
          [](const core::Bundle& b) {
              const auto props = b.getValue<std::vector<module_props::PBPropsInfo>>("props");
@@ -155,8 +157,10 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
          [](const core::Bundle& b) { EXPECT_EQ(b.getValue<int32_t>("teamPos"), 1); }},
         {"sorttest 4", false, "panels/HeroSortPopup",
          [](const core::Bundle& b) {
-             EXPECT_EQ(b.getValue<app::hero_data::HeroSortType>("sort_by"), app::hero_data::HeroSortType::Level);
-             EXPECT_EQ(b.getValue<app::hero_data::HeroSortOrder>("sort_order"), app::hero_data::HeroSortOrder::Decrease);
+             EXPECT_EQ(b.getValue<app::hero_data::HeroSortType>("sort_by"),
+                       app::hero_data::HeroSortType::Level);
+             EXPECT_EQ(b.getValue<app::hero_data::HeroSortOrder>("sort_order"),
+                       app::hero_data::HeroSortOrder::Decrease);
          }},
         {"guild", false, "panels/guild/GuildSeekPopup", nullptr},  // not in a guild
         {"guildpanel", true, "panels/guild/GuildPanel", nullptr},
@@ -177,24 +181,30 @@ TEST_F(ConsoleCommands, ScreensOpenWithTheirParameters) {
     }
     // The sort screen's callback names what was chosen.
     run("sorttest 4");
-    auto onSort = shown.back().bundle->getValue<std::shared_ptr<features::heroes::HeroSortPopup::HeroSortDelegate>>("on_sort");
+    auto onSort =
+        shown.back()
+            .bundle->getValue<std::shared_ptr<features::heroes::HeroSortPopup::HeroSortDelegate>>(
+                "on_sort");
     (*onSort)(app::hero_data::HeroSortType::Attack, app::hero_data::HeroSortOrder::Increase);
     EXPECT_TRUE(logged("Attack, Increase"));
 }
 
 TEST_F(ConsoleCommands, TheActivityDisplayLoadsItsCardsThenOpensTheBoard) {
-    engine::Resources::registerText(features::activities::ActiveDisplayLoader::kLocalPath,
-                                    "<activedisplay><activeitem><activeId>8</activeId></activeitem></activedisplay>");
+    engine::Resources::registerText(
+        features::activities::ActiveDisplayLoader::kLocalPath,
+        "<activedisplay><activeitem><activeId>8</activeId></activeitem></activedisplay>");
     ASSERT_TRUE(run("activedisplay"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].path, features::activities::ActiveDisplayPopup::kPath);
     ASSERT_TRUE(shown[0].bundle);
-    auto data = shown[0].bundle->getValue<features::activities::ActiveDisplayDataPtr>("activeDisplayData");
+    auto data =
+        shown[0].bundle->getValue<features::activities::ActiveDisplayDataPtr>("activeDisplayData");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->itemsFromLocal.count(8), 1u);
     // Without packaged cards the board does not open.
     shown.clear();
-    engine::Resources::registerText(features::activities::ActiveDisplayLoader::kLocalPath, "<activedisplay/>");
+    engine::Resources::registerText(features::activities::ActiveDisplayLoader::kLocalPath,
+                                    "<activedisplay/>");
     ASSERT_TRUE(run("activedisplay"));
     EXPECT_TRUE(shown.empty());
 }
@@ -347,7 +357,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-console-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::chat::BroadcastConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::chat::BroadcastConfig>(), true);
     }
     ~ConsoleReports() override {
         std::error_code ignored;

@@ -32,10 +32,10 @@
 
 namespace {
 
-using features::battle::NumberStyle;
 using debug::TestCard;
 using debug::TestScriptEditor;
 using engine::Vec3;
+using features::battle::NumberStyle;
 
 TEST(SkillTestBench, CardPositionsFollowTheScreenShape) {
     const struct {

@@ -44,8 +44,8 @@
 
 namespace {
 
-using features::social::ShareButton;
 using features::guide::StoryComicPopup;
+using features::social::ShareButton;
 
 class ComicShare : public ::testing::Test {
 protected:

@@ -98,7 +98,9 @@ TEST_F(GuideSlots, TheTeamSlotsAnswerFromTheEquipmentTeam) {
 
 TEST_F(GuideSlots, OwnedSeriesAndTheFreeDrawAnswerFromThePlayerAndTheDrawState) {
     const features::guide::GuideServices& g = features::guide::guideServices();
-    auto record = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()->getHeroConfigData(1001);
+    auto record =
+        config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()->getHeroConfigData(
+            1001);
     ASSERT_TRUE(record);
     EXPECT_FALSE(g.ownsHeroSeries(record->seriesId));
     module_hero::PBHero hero;

@@ -144,6 +144,7 @@ void FashionManager::AddFashionsToPlayer(const FashionList& fashions, FashionLis
 
 // Back to its default with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledFashionTime0 = app::services().onReset(
-    "features::FashionManager count-down", [] { app::fashion_data::FashionManager::StopCountDown(); });
+[[maybe_unused]] const bool kFiledFashionTime0 =
+    app::services().onReset("features::FashionManager count-down",
+                            [] { app::fashion_data::FashionManager::StopCountDown(); });
 }  // namespace

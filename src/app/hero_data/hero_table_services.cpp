@@ -25,7 +25,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<app::hero_data::HeroTableServices>("features::HeroTableServices",
-                                                 &app::hero_data::heroTableServices)
+                                                       &app::hero_data::heroTableServices)
         .slot("isStoreReview", "features/heroes", &app::hero_data::HeroTableServices::isStoreReview)
         .declare();
 }  // namespace

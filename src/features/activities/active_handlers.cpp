@@ -131,8 +131,8 @@ void onActiveEnter(protocol::MessageId,
         bundle->setValue("fightType", kFightActive);
     }
     bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportProvider>(res->fight_report(),
-                                                                                 std::move(boxes))));
+                                   std::make_shared<::battle::FightReportProvider>(
+                                       res->fight_report(), std::move(boxes))));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
 
@@ -199,7 +199,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::activities::ActivityDotHooks>("features::ActivityDotHooks",
-                                                &features::activities::activityDotHooks)
+                                                            &features::activities::activityDotHooks)
         .slot("afterActiveListOnLogin", "features/home",
               &features::activities::ActivityDotHooks::afterActiveListOnLogin)
         .slot("afterActiveListNotify", "features/home",

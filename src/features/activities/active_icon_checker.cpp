@@ -154,7 +154,8 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkGuildMatch() {
     const int64_t now = core::TimeUtil::getUTCTimeNow();
     const bool bidSoon = p0 == 1 && static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 - now - 900000 < 0;
     if (p0 != 2 && p0 != 3 && !bidSoon) return EActiveType::None;
-    engine::GameObject* icon = build("GuildMatch", [] { items::navEnter(items::entry::GuildMatch); });
+    engine::GameObject* icon =
+        build("GuildMatch", [] { items::navEnter(items::entry::GuildMatch); });
     if (auto* widget = icon ? icon->getComponent<GuildMatchIcon>() : nullptr) {
         if (p0 == 2 || p0 == 1) {
             countdownOrHide(widget, "GuildMatchTime");
@@ -193,7 +194,8 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkGuildGlobalMatch() {
     const int64_t now = core::TimeUtil::getUTCTimeNow();
     const bool bidSoon = p0 == 2 && static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 - now - 900000 < 0;
     if (!(p0 >= 3 && p0 <= 10) && !bidSoon) return EActiveType::None;
-    engine::GameObject* icon = build("GuildGlobalMatch", [] { items::navEnter(items::entry::GuildGlobalMatch); });
+    engine::GameObject* icon =
+        build("GuildGlobalMatch", [] { items::navEnter(items::entry::GuildGlobalMatch); });
     if (auto* widget = icon ? icon->getComponent<GuildMatchIcon>() : nullptr) {
         if (p0 == 2 || (p0 >= 3 && p0 <= 6)) {
             countdownOrHide(widget, "GuildGlobalMatchTime");
@@ -214,7 +216,8 @@ ActiveIconChecker::EActiveType ActiveIconChecker::checkSingleArena() {
     if (!r || r->open() == 0) return EActiveType::None;
     const std::vector<int32_t> params(r->param().begin(), r->param().end());
     if (!singleArenaDue(params, core::TimeUtil::getUTCTimeNow())) return EActiveType::None;
-    if (!build("IconGSA", [] { items::navEnter(items::entry::SingleArena); })) return EActiveType::None;
+    if (!build("IconGSA", [] { items::navEnter(items::entry::SingleArena); }))
+        return EActiveType::None;
     return EActiveType::GlobalSingleArena;
 }
 

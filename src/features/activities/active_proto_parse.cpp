@@ -173,7 +173,9 @@ const SelectItem* CampSelect::GetSelectItemById(int32_t id) const {
     return found;
 }
 
-void CampSelect::Bind(const features::activities::XmlBinder& b) { b.list("SelectItem", SelectItemList); }
+void CampSelect::Bind(const features::activities::XmlBinder& b) {
+    b.list("SelectItem", SelectItemList);
+}
 
 void Gain::Bind(const features::activities::XmlBinder& b) {
     b.attr("Name", Name);
@@ -197,7 +199,9 @@ void Text::Bind(const features::activities::XmlBinder& b) {
     b.attr("Destroy", Destroy);
 }
 
-void Object::Bind(const features::activities::XmlBinder& b) { b.attr("Path", Path); }
+void Object::Bind(const features::activities::XmlBinder& b) {
+    b.attr("Path", Path);
+}
 
 void RankList::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
@@ -211,14 +215,18 @@ void Campitem::Bind(const features::activities::XmlBinder& b) {
     b.attr("ProcessBar", ProcessBar);
 }
 
-void CampList::Bind(const features::activities::XmlBinder& b) { b.list("Campitem", CampitemList); }
+void CampList::Bind(const features::activities::XmlBinder& b) {
+    b.list("Campitem", CampitemList);
+}
 
 void PropItem::Bind(const features::activities::XmlBinder& b) {
     b.attr("Id", Id);
     b.attr("Type", Type);
 }
 
-void PropList::Bind(const features::activities::XmlBinder& b) { b.list("PropItem", PropItemList); }
+void PropList::Bind(const features::activities::XmlBinder& b) {
+    b.list("PropItem", PropItemList);
+}
 
 void SecondPanel::Bind(const features::activities::XmlBinder& b) {
     b.attr("Title", Title);
@@ -236,7 +244,9 @@ void Buff::Bind(const features::activities::XmlBinder& b) {
     b.attr("Icon", Icon);
 }
 
-void BuffList::Bind(const features::activities::XmlBinder& b) { b.list("BuffList", BuffDataList); }
+void BuffList::Bind(const features::activities::XmlBinder& b) {
+    b.list("BuffList", BuffDataList);
+}
 
 void ActiveConfig::Bind(const features::activities::XmlBinder& b) {
     b.attr("ActiveId", ActiveId);
@@ -248,7 +258,9 @@ void ActiveConfig::Bind(const features::activities::XmlBinder& b) {
     b.child("BuffList", BuffDataList);
 }
 
-void ActiveConfigs::Bind(const features::activities::XmlBinder& b) { b.list("ActiveConfig", ActiveConfigList); }
+void ActiveConfigs::Bind(const features::activities::XmlBinder& b) {
+    b.list("ActiveConfig", ActiveConfigList);
+}
 
 const ActiveConfig* ActiveConfigs::OpenActive() const {
     if (ActiveConfigList.empty()) return nullptr;

@@ -34,7 +34,6 @@ class ItemIcon;
 }  // namespace features::items
 namespace features::activities {
 
-
 // The grid of the gain popup: cell i at (130 x ((i mod 4) - 1.5), -150 x (i div 4)), the rows,
 // the frame height, the lift of a tall block and the row's x for one to three entries.
 struct GainGrid {

@@ -100,7 +100,8 @@ void ActiveQltAwardTip::describe(engine::Fields& f) { f.value("mItemId", &Active
 
 void ActiveQltAwardTip::RegisterTip(items::TipManager::TipType type) {
     engine::Ref<ActiveQltAwardTip> self(this);
-    items::TipManager::Instance().RegisterTipEvent(gameObject(), [self] { return self ? self->getItemId() : 0; }, type);
+    items::TipManager::Instance().RegisterTipEvent(
+        gameObject(), [self] { return self ? self->getItemId() : 0; }, type);
 }
 
 void ActiveQltAwardTip::setIdAndType(int32_t itemId, items::TipManager::TipType type) {

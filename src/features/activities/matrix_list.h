@@ -30,7 +30,6 @@ class ItemCtrlBase;
 }  // namespace features::items
 namespace features::activities {
 
-
 using FMatrixItemCallBack = std::function<void(const UIMatrixListItemData&)>;
 
 class MatrixItemListItem : public ui::BaseWnd {

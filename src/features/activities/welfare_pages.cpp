@@ -330,7 +330,9 @@ void GiftDayRow::showStatus(bool claimed, bool claimable) {
 void GiftDayRow::AddItem(int index, int itemId, int itemNum, int type) {
     if (!itemTemplate) return;
     itemTemplate->setActive(false);
-    items::ItemCtrlBase* item = index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
+    items::ItemCtrlBase* item = index < static_cast<int>(m_items.size())
+                                    ? m_items[static_cast<std::size_t>(index)].get()
+                                    : nullptr;
     if (!item) {
         engine::Vec3 at = itemTemplate->transform().localPosition();
         at.x += kItemStep * static_cast<float>(index);

@@ -19,21 +19,57 @@ engine::Services& layerServices(core::LayerOf<T>) {
 // so each feature module's namespace names this layer's. The home, the shop and the guide keep
 // layers of their own; the battle presentation files under the battle layer with the logic (see
 // features/battle/layer_services.h); the palace's managers file under core.
-namespace features::activities { using base::layerServices; }
-namespace features::campaign { using base::layerServices; }
-namespace features::challenges { using base::layerServices; }
-namespace features::charge { using base::layerServices; }
-namespace features::chat { using base::layerServices; }
-namespace features::equipment { using base::layerServices; }
-namespace features::events { using base::layerServices; }
-namespace features::growth { using base::layerServices; }
-namespace features::guild { using base::layerServices; }
-namespace features::guildmatch { using base::layerServices; }
-namespace features::heroes { using base::layerServices; }
-namespace features::items { using base::layerServices; }
-namespace features::jewels { using base::layerServices; }
-namespace features::pvp { using base::layerServices; }
-namespace features::social { using base::layerServices; }
-namespace features::tasks { using base::layerServices; }
-namespace features::team { using base::layerServices; }
-namespace features::wardrobe { using base::layerServices; }
+namespace features::activities {
+using base::layerServices;
+}
+namespace features::campaign {
+using base::layerServices;
+}
+namespace features::challenges {
+using base::layerServices;
+}
+namespace features::charge {
+using base::layerServices;
+}
+namespace features::chat {
+using base::layerServices;
+}
+namespace features::equipment {
+using base::layerServices;
+}
+namespace features::events {
+using base::layerServices;
+}
+namespace features::growth {
+using base::layerServices;
+}
+namespace features::guild {
+using base::layerServices;
+}
+namespace features::guildmatch {
+using base::layerServices;
+}
+namespace features::heroes {
+using base::layerServices;
+}
+namespace features::items {
+using base::layerServices;
+}
+namespace features::jewels {
+using base::layerServices;
+}
+namespace features::pvp {
+using base::layerServices;
+}
+namespace features::social {
+using base::layerServices;
+}
+namespace features::tasks {
+using base::layerServices;
+}
+namespace features::team {
+using base::layerServices;
+}
+namespace features::wardrobe {
+using base::layerServices;
+}

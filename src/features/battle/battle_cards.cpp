@@ -111,7 +111,8 @@ void BattleCardBase::setHeroId(int32_t id) {
     // 5. The orientation icon.
     std::string icon;
     if (config::ProtoManager::isInstance()) {
-        if (auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroOrientationConfig>()) {
+        if (auto table = config::ProtoManager::Instance()
+                             .getProto<app::hero_data::HeroOrientationConfig>()) {
             if (auto row = table->getHeroOrientationConfigData(mmmmmorientationId)) {
                 icon = row->orientationIcon;
             }
@@ -121,7 +122,8 @@ void BattleCardBase::setHeroId(int32_t id) {
     // 6. The battle picture, through the runtime atlas.
     std::string picture;
     if (config::ProtoManager::isInstance()) {
-        if (auto record = features::heroes::herotables::picture(MMMMResId)) picture = record->battleImage;
+        if (auto record = features::heroes::herotables::picture(MMMMResId))
+            picture = record->battleImage;
     }
     const int size = mIsBoss ? assets::RenderTextureAtlas::texture_max_size
                              : assets::RenderTextureAtlas::texture_normal_size;

@@ -1,7 +1,6 @@
 #include "features/battle/battle_hud.h"
 
 #include "battle/logic/fight_manager.h"
-#include "features/battle/layer_services.h"
 #include "core/slots.h"
 #include "core/time_scale_manager.h"
 #include "engine/component_types.h"
@@ -9,11 +8,12 @@
 #include "engine/world.h"
 #include "features/battle/battle_intro.h"
 #include "features/battle/battle_presentation.h"
-#include "features/items/item_controls.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/battle_settings_popup.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/fight_ui_popup.h"
+#include "features/battle/layer_services.h"
+#include "features/items/item_controls.h"
 #include "gui/tween.h"
 
 namespace features::battle {
@@ -206,7 +206,8 @@ namespace {
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kHudServicesDeclared =
-    core::SlotTable<features::battle::HudServices>("battle::HudServices", &features::battle::hudServices)
+    core::SlotTable<features::battle::HudServices>("battle::HudServices",
+                                                   &features::battle::hudServices)
         .slot("showTeamPveTip", "features/campaign (the team missions)",
               &features::battle::HudServices::showTeamPveTip)
         .builtIn("enemyDamage")

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "features/battle/layer_services.h"
-#include "features/battle/battle_view.h"
 #include "core/singleton.h"
+#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/component.h"
+#include "features/battle/battle_view.h"
+#include "features/battle/layer_services.h"
 #include "protocol/module_props.pb.h"
 
 namespace features::battle {

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "features/battle/layer_services.h"
-#include "core/slots.h"
 #include "core/bundle.h"
+#include "core/slots.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "features/battle/fight_intro_popup.h"
+#include "features/battle/layer_services.h"
 #include "features/battle/word_effect_popup.h"
 #include "ui/framework/panel_manager.h"
 
@@ -58,16 +58,18 @@ void registerIntroComponents() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattleIntro0 =
-    battle::services().onReset("battle::IntroServices", [] { features::battle::resetIntroServices(); });
+[[maybe_unused]] const bool kFiledBattleIntro0 = battle::services().onReset(
+    "battle::IntroServices", [] { features::battle::resetIntroServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kIntroServicesDeclared =
-    core::SlotTable<features::battle::IntroServices>("battle::IntroServices", &features::battle::introServices)
+    core::SlotTable<features::battle::IntroServices>("battle::IntroServices",
+                                                     &features::battle::introServices)
         .slot("battleRow", "features/campaign", &features::battle::IntroServices::battleRow)
-        .slot("makeFormationView", "features/campaign", &features::battle::IntroServices::makeFormationView)
+        .slot("makeFormationView", "features/campaign",
+              &features::battle::IntroServices::makeFormationView)
         .slot("whereGoFight", "features/challenges (the hunt)",
               &features::battle::IntroServices::whereGoFight)
         .declare();

@@ -321,7 +321,8 @@ void MoveEnemyShow::EnemyImageLoad(int32_t id, int32_t fashionId, FCallBack done
         resId = hero->resId;
         // A fashion worn by the heroine shows its own picture.
         if (fashionId > 0) {
-            if (auto fashion = features::heroes::herotables::fashionResId(fashionId)) resId = *fashion;
+            if (auto fashion = features::heroes::herotables::fashionResId(fashionId))
+                resId = *fashion;
         }
     }
     auto picture = resId >= 0 ? features::heroes::herotables::picture(resId) : std::nullopt;

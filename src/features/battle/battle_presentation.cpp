@@ -5,7 +5,6 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
-#include "features/battle/layer_services.h"
 #include "battle/logic/skill_mgr.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -20,9 +19,10 @@
 #include "engine/world.h"
 #include "features/battle/battle_cards.h"
 #include "features/battle/battle_root.h"
-#include "features/battle/fight.h"
 #include "features/battle/end_routes.h"
+#include "features/battle/fight.h"
 #include "features/battle/fight_data.h"
+#include "features/battle/layer_services.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -40,7 +40,8 @@ namespace {
 constexpr int STARTCLIENT_STEP_FIRSTBATTLE_BEGIN = 19;
 
 std::shared_ptr<::battle::IFightReportProvider> providerOf(const core::BundlePtr& bundle) {
-    return bundle ? bundle->getValue<std::shared_ptr<::battle::IFightReportProvider>>("report") : nullptr;
+    return bundle ? bundle->getValue<std::shared_ptr<::battle::IFightReportProvider>>("report")
+                  : nullptr;
 }
 
 // Waits on a persistent object for a level load and calls back once the swap happened.
@@ -101,8 +102,8 @@ void setLiveEngine(::battle::CFightManager* engine) {
     return engine ? *engine : ::battle::CFightManager::Instance();
 }
 
-core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report, int32_t battleId,
-                            int32_t fightType, bool isReplay) {
+core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report,
+                            int32_t battleId, int32_t fightType, bool isReplay) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("report", std::move(report));
     if (battleId != -1) bundle->setValue("battle_id", battleId);
@@ -132,8 +133,8 @@ void onFirstBattle(const module_fight::PBMsgFirstFightRes* res) {
     platform::PlatFormInterface& bridge = platform::PlatFormInterface::Instance();
     app::GameStatus::IsAppStoreShielding = bridge.isAppStoreShielding();
     if (res && res->is_show() != 0) {
-        auto report = std::make_shared<::battle::FightReportProvider>(res->fight_report(), std::nullopt,
-                                                            liveEngine());
+        auto report = std::make_shared<::battle::FightReportProvider>(res->fight_report(),
+                                                                      std::nullopt, liveEngine());
         core::MsgManager::Instance().SendMsg(
             core::MsgID::FIGHT_START,
             startBundle(report, FightData::kFirstBattleId, FightData::FirstBattle));
@@ -146,8 +147,8 @@ void onFirstBattle(const module_fight::PBMsgFirstFightRes* res) {
 }
 
 void onRoleFightWithNpc(const module_fight::PBMsgRoleFightWithNPC& res) {
-    auto report =
-        std::make_shared<::battle::FightReportProvider>(res.fight_report(), std::nullopt, liveEngine());
+    auto report = std::make_shared<::battle::FightReportProvider>(res.fight_report(), std::nullopt,
+                                                                  liveEngine());
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START,
                                          startBundle(report, 0, FightData::Normal));
 }
@@ -228,8 +229,8 @@ void installBattleEnvironment() {
         auto lines = config::ProtoManager::Instance().getFightConfigs();
         return lines ? *lines : std::vector<std::string>{};
     });
-    ::battle::setBattleEnvironment(
-        {[] { return app::PlayerData::Instance().roleId; }, std::string(::battle::builtInVerifyPrefix())});
+    ::battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; },
+                                    std::string(::battle::builtInVerifyPrefix())});
 }
 
 void installBattleAudio() {
@@ -257,8 +258,8 @@ void resetBattleView() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattlePresentation0 =
-    battle::services().onReset("battle::BattleView hooks", [] { features::battle::resetBattleView(); });
+[[maybe_unused]] const bool kFiledBattlePresentation0 = battle::services().onReset(
+    "battle::BattleView hooks", [] { features::battle::resetBattleView(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
@@ -266,7 +267,9 @@ namespace {
 [[maybe_unused]] const bool kBattleHooksDeclared =
     core::SlotTable<features::battle::BattleHooks>(
         "battle::BattleHooks",
-        []() -> const features::battle::BattleHooks& { return features::battle::BattleView::Instance().hooks; })
+        []() -> const features::battle::BattleHooks& {
+            return features::battle::BattleView::Instance().hooks;
+        })
         .whileOpen("updateLoopData", "features/battle (the battle HUD)",
                    &features::battle::BattleHooks::updateLoopData)
         .whileOpen("playFightUIEffect", "features/battle (the battle HUD)",
@@ -275,19 +278,26 @@ namespace {
                    &features::battle::BattleHooks::playBuffEffect)
         .whileOpen("playSkillAnim", "features/battle (the battle HUD)",
                    &features::battle::BattleHooks::playSkillAnim)
-        .whileOpen("createPet", "features/battle (the battle HUD)", &features::battle::BattleHooks::createPet)
+        .whileOpen("createPet", "features/battle (the battle HUD)",
+                   &features::battle::BattleHooks::createPet)
         .whileOpen("updatePetMoral", "features/battle (the battle HUD)",
                    &features::battle::BattleHooks::updatePetMoral)
         .whileOpen("setHudAlpha", "features/battle (the battle HUD)",
                    &features::battle::BattleHooks::setHudAlpha)
-        .whileOpen("addAwards", "features/battle (the battle HUD)", &features::battle::BattleHooks::addAwards)
-        .slot("storyTrigger", "features/guide (the story view)", &features::battle::BattleHooks::storyTrigger)
+        .whileOpen("addAwards", "features/battle (the battle HUD)",
+                   &features::battle::BattleHooks::addAwards)
+        .slot("storyTrigger", "features/guide (the story view)",
+              &features::battle::BattleHooks::storyTrigger)
         .whileOpen("wordEffect", "features/battle (the battle HUD)",
                    &features::battle::BattleHooks::wordEffect)
-        .slot("instantGuide", "features/guide (the guide view)", &features::battle::BattleHooks::instantGuide)
-        .slot("guideTrigger", "features/guide (the guide view)", &features::battle::BattleHooks::guideTrigger)
-        .slot("guideRunning", "features/guide (the guide view)", &features::battle::BattleHooks::guideRunning)
-        .slot("petUnlocked", "features/wardrobe (the pets)", &features::battle::BattleHooks::petUnlocked)
+        .slot("instantGuide", "features/guide (the guide view)",
+              &features::battle::BattleHooks::instantGuide)
+        .slot("guideTrigger", "features/guide (the guide view)",
+              &features::battle::BattleHooks::guideTrigger)
+        .slot("guideRunning", "features/guide (the guide view)",
+              &features::battle::BattleHooks::guideRunning)
+        .slot("petUnlocked", "features/wardrobe (the pets)",
+              &features::battle::BattleHooks::petUnlocked)
         .slot("toast", "features/battle", &features::battle::BattleHooks::toast)
         .slot("playMusic", "features/battle", &features::battle::BattleHooks::playMusic)
         .slot("playSound", "features/battle", &features::battle::BattleHooks::playSound)

@@ -14,7 +14,6 @@ class CFightManager;
 }  // namespace battle
 namespace features::battle {
 
-
 // Installs the hand-over's presenter and registers the levels, routes and reply handlers.
 void installBattlePresentation();
 // The battle engine's inputs from the client: the package's battle-skill lines, and the
@@ -31,8 +30,8 @@ void setLiveEngine(::battle::CFightManager* engine);
 ::battle::CFightManager& liveEngine();
 
 // A start bundle around a provider.
-core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report, int32_t battleId,
-                            int32_t fightType, bool isReplay = false);
+core::BundlePtr startBundle(std::shared_ptr<::battle::IFightReportProvider> report,
+                            int32_t battleId, int32_t fightType, bool isReplay = false);
 
 // What the reply handlers do (also callable with a decoded reply).
 void onFirstBattle(const module_fight::PBMsgFirstFightRes* res);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "features/battle/layer_services.h"
 #include "battle/logic/report_provider.h"
-#include "features/battle/view_tables.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "features/battle/layer_services.h"
+#include "features/battle/view_tables.h"
 
 namespace features::battle {
 

@@ -15,7 +15,8 @@ std::optional<::battle::HeroCardRecord> heroCard(int32_t heroId) {
     auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto row = table ? table->getHeroConfigData(heroId) : nullptr;
     if (!row) return std::nullopt;
-    return ::battle::HeroCardRecord{row->heroId, row->heroName, row->color, row->resId, row->orientationId};
+    return ::battle::HeroCardRecord{row->heroId, row->heroName, row->color, row->resId,
+                                    row->orientationId};
 }
 
 std::optional<::battle::NpcHeroCardRecord> npcHeroCard(int32_t npcHeroId) {
@@ -23,7 +24,7 @@ std::optional<::battle::NpcHeroCardRecord> npcHeroCard(int32_t npcHeroId) {
     auto row = table ? table->getNPCHeroConfigData(npcHeroId) : nullptr;
     if (!row) return std::nullopt;
     return ::battle::NpcHeroCardRecord{row->resId, row->color, row->npcName(), row->isBoss,
-                             row->orientationId};
+                                       row->orientationId};
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {
@@ -32,6 +33,8 @@ std::optional<int32_t> fashionResId(int32_t fashionId) {
 
 }  // namespace
 
-void installCardTables() { ::battle::setCardTables({heroCard, npcHeroCard, fashionResId}); }
+void installCardTables() {
+    ::battle::setCardTables({heroCard, npcHeroCard, fashionResId});
+}
 
 }  // namespace features::battle

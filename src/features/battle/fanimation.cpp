@@ -34,11 +34,13 @@ bool isFirstBattle() {
 
 }  // namespace
 
-std::shared_ptr<FAnimation> FAnimation::create(std::shared_ptr<::battle::IFightReportProvider> report) {
+std::shared_ptr<FAnimation> FAnimation::create(
+    std::shared_ptr<::battle::IFightReportProvider> report) {
     return std::shared_ptr<FAnimation>(new FAnimation(std::move(report)));
 }
 
-FAnimation::FAnimation(std::shared_ptr<::battle::IFightReportProvider> report) : mReport(std::move(report)) {
+FAnimation::FAnimation(std::shared_ptr<::battle::IFightReportProvider> report)
+    : mReport(std::move(report)) {
     const int32_t decs = mReport ? mReport->decs() : 0;
     const auto* boxes = mReport ? mReport->dropBoxes() : nullptr;
     engine::World* world = engine::World::currentOrNull();
@@ -190,7 +192,8 @@ void FAnimation::createRoundCardComplete(bool selfNotChange) {
     BattleView& view = BattleView::Instance();
     std::vector<int32_t> advisers;
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER) advisers.push_back(card->hero_index);
+        if (card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER)
+            advisers.push_back(card->hero_index);
     }
     view.hooks.createPet(advisers);
     if (Battle3DRoot::Instance()) {

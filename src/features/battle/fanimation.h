@@ -28,7 +28,8 @@ public:
     // Where the playback stands, for the skip.
     enum class Phase { Idle, Intro, Entering, Sections, WaveWon, WaveLost, Completed };
 
-    static std::shared_ptr<FAnimation> create(std::shared_ptr<::battle::IFightReportProvider> report);
+    static std::shared_ptr<FAnimation> create(
+        std::shared_ptr<::battle::IFightReportProvider> report);
 
     // The plan: one Battle event whose share sets the walk before the first wave.
     static std::vector<_ExploreEvent> makePlan(int32_t decs, int32_t boxes, float random01);

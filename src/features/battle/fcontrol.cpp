@@ -67,7 +67,8 @@ bool releaseCardSkill(int32_t heroIndex, bool autoRelease) {
     BattleView& view = BattleView::Instance();
     BattleCardPtr card = FCardTable::getCardHeroByIndex(heroIndex);
     if (!card) return false;
-    if (card->isSelf() && card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER && autoRelease) {
+    if (card->isSelf() && card->square_hero_type == ::battle::pb::SQUARE_HERO_ADVISER &&
+        autoRelease) {
         return false;
     }
     if (card->morale() < card->moral_max || card->isMoralPlaying || !view.canIntegrateMoral) {

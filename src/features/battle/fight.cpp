@@ -67,7 +67,8 @@ void Fight::onDestroy() {
     clearFight();
 }
 
-void Fight::InitFightData(std::shared_ptr<::battle::IFightReportProvider> report, FCallBack callback) {
+void Fight::InitFightData(std::shared_ptr<::battle::IFightReportProvider> report,
+                          FCallBack callback) {
     if (rootGone()) return;
     BattleView& view = BattleView::Instance();
     FightData& data = FightData::Instance();
@@ -247,7 +248,8 @@ void AutoCalcFight::CalcSections(const ::battle::SectionList& list) {
 }
 
 void AutoCalcFight::CradMoral(const ::battle::FMoral& moral) {
-    if (::battle::FCard* card = GetCardByHeroIndex(moral.hero_index)) card->setMorale(moral.value());
+    if (::battle::FCard* card = GetCardByHeroIndex(moral.hero_index))
+        card->setMorale(moral.value());
 }
 
 ::battle::FCard* AutoCalcFight::GetCardByHeroIndex(int32_t index) {

@@ -60,8 +60,8 @@ private:
 // but not yet left: that wave is never stepped again.
 class AutoCalcFight {
 public:
-    AutoCalcFight(std::shared_ptr<::battle::IFightReportProvider> report, std::optional<::battle::FSquare> square,
-                  std::function<void(bool isWin)> callback,
+    AutoCalcFight(std::shared_ptr<::battle::IFightReportProvider> report,
+                  std::optional<::battle::FSquare> square, std::function<void(bool isWin)> callback,
                   std::optional<::battle::Ret> endedWave = std::nullopt);
 
     // Steps asked of the provider (a guard against a provider that never ends).

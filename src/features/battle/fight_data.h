@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "features/battle/layer_services.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "features/battle/layer_services.h"
 #include "protocol/module_fight.pb.h"
 
 namespace features::battle {

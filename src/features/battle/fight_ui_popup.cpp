@@ -6,10 +6,8 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
-#include "features/battle/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
-#include "features/items/item_controls.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -32,6 +30,8 @@
 #include "features/battle/battle_settings_popup.h"
 #include "features/battle/fight.h"
 #include "features/battle/fight_data.h"
+#include "features/battle/layer_services.h"
+#include "features/items/item_controls.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -59,8 +59,8 @@ constexpr int32_t kMogeActivity = 32;
 
 // The presentation's hooks as they were before the open HUD took them over.
 std::optional<BattleHooks>& savedHooks() {
-    static std::optional<BattleHooks>& hooks =
-        ::battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
+    static std::optional<BattleHooks>& hooks = ::battle::services().own<std::optional<BattleHooks>>(
+        "battle::BattleHooks saved by the HUD");
     return hooks;
 }
 
@@ -690,9 +690,10 @@ void FightUIPopup::onDestroy() {
 
 // Back to their defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattleHud1 =
-    battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
-                               [] { features::battle::FightUIPopup::default_fight_timescale = 2.0f; });
+[[maybe_unused]] const bool kFiledBattleHud1 = battle::services().onReset(
+    "battle::FightUIPopup::default_fight_timescale",
+    [] { features::battle::FightUIPopup::default_fight_timescale = 2.0f; });
 [[maybe_unused]] const bool kFiledBattleHudStep =
-    battle::services().onReset("battle::FightUIPopup::timescale_step", [] { features::battle::FightUIPopup::timescale_step = 0.0f; });
+    battle::services().onReset("battle::FightUIPopup::timescale_step",
+                               [] { features::battle::FightUIPopup::timescale_step = 0.0f; });
 }  // namespace

@@ -458,7 +458,8 @@ NumberStyle FTween::damageStyle(bool crit, bool block, bool dodge, bool buqu, bo
 }
 
 void FTween::changeCardBlood(BattleCard& card, int32_t value) {
-    card.army_count = std::clamp(::battle::wrapAdd(card.army_count, value), 0, std::max(card.army_max, 0));
+    card.army_count =
+        std::clamp(::battle::wrapAdd(card.army_count, value), 0, std::max(card.army_max, 0));
     if (card.model) card.model->setBloodValue(static_cast<float>(card.army_count), 0.3f);
 }
 
@@ -624,8 +625,8 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
                 ref->removeCardDead();
                 engine::destroy(back.gameObject());  // a card kind that attaches no death
                 card->isDeath = false;
-                card->army_count =
-                    std::clamp(::battle::wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
+                card->army_count = std::clamp(::battle::wrapAdd(card->army_count, blood), 0,
+                                              std::max(card->army_max, 0));
                 ref->setBloodValue(static_cast<float>(card->army_count), 0.3f);
             }, DeathType::Normal, true, true);
         };

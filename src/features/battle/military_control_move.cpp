@@ -39,7 +39,8 @@ void MilitaryControlMove::initMarcher(int32_t heroId) {
     std::string picture, name;
     if (auto hero = features::heroes::herotables::hero(heroId)) {
         name = hero->name;
-        if (auto record = features::heroes::herotables::picture(hero->resId)) picture = record->battleImage;
+        if (auto record = features::heroes::herotables::picture(hero->resId))
+            picture = record->battleImage;
     }
     BattleFlatPicture& flat = flatPictureOf(*gameObject());
     flat.standIn().setSize(kMarcherSize);

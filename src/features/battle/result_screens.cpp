@@ -4,13 +4,13 @@
 #include "features/battle/military_control_move.h"
 
 #include "core/slots.h"
-#include "features/battle/layer_services.h"
 #include "engine/component_types.h"
 #include "features/battle/battle_drop_effects.h"
 #include "features/battle/battle_hud.h"
 #include "features/battle/battle_lose_popup.h"
 #include "features/battle/battle_sweep_result_popup.h"
 #include "features/battle/battle_win_popup.h"
+#include "features/battle/layer_services.h"
 #include "features/battle/result_cards.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -71,17 +71,20 @@ void registerResultComponents() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledResultScreens0 =
-    battle::services().onReset("battle::ResultServices", [] { features::battle::resetResultServices(); });
+[[maybe_unused]] const bool kFiledResultScreens0 = battle::services().onReset(
+    "battle::ResultServices", [] { features::battle::resetResultServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kResultServicesDeclared =
-    core::SlotTable<features::battle::ResultServices>("battle::ResultServices", &features::battle::resultServices)
-        .slot("checkLevelUp", "features/growth (the level-up result)", &features::battle::ResultServices::checkLevelUp)
+    core::SlotTable<features::battle::ResultServices>("battle::ResultServices",
+                                                      &features::battle::resultServices)
+        .slot("checkLevelUp", "features/growth (the level-up result)",
+              &features::battle::ResultServices::checkLevelUp)
         .slot("advices", "features/home", &features::battle::ResultServices::advices)
-        .slot("guideRunning", "features/guide (the guide view)", &features::battle::ResultServices::guideRunning)
+        .slot("guideRunning", "features/guide (the guide view)",
+              &features::battle::ResultServices::guideRunning)
         .slot("sendTrigger", "features/campaign", &features::battle::ResultServices::sendTrigger)
         .slot("storyPassBattle", "features/campaign",
               &features::battle::ResultServices::storyPassBattle)

@@ -83,7 +83,9 @@ bool BuZhenItem::magnified() const {
 void BuZhenItem::setHero(int heroId, bool isPlayer) {
     if (!_cardRoot) return;
     ensureHandle();
-    if (!mCard) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(*_cardRoot, kCardBaseDepth));
+    if (!mCard)
+        mCard = engine::Ref<heroes::HeroCard>(
+            heroes::HeroCard::attachSmallCard(*_cardRoot, kCardBaseDepth));
     if (mCard) {
         if (isPlayer) {
             mCard->setHeroCard(heroId, heroId, app::PlayerData::Instance().fashionId);
@@ -216,7 +218,8 @@ void BuZhenPopup::bindEvents() {
     });
     subscribe(core::MsgID::UPDATE_BUZHEN_POPUP, [this](int32_t, const core::BundlePtr& bundle) {
         if (bundle && bundle->contains("team")) {
-            if (auto team = bundle->getValue<std::shared_ptr<const app::hero_data::HeroTeam>>("team"))
+            if (auto team =
+                    bundle->getValue<std::shared_ptr<const app::hero_data::HeroTeam>>("team"))
                 mTeam = std::move(team);
         }
         refresh();
@@ -241,13 +244,16 @@ void BuZhenPopup::takePlayerTeam() {
 
 void BuZhenPopup::initialize(const core::BundlePtr& bundle) {
     std::shared_ptr<app::hero_data::BuZhenData> data =
-        bundle && bundle->contains("data") ? bundle->getValue<std::shared_ptr<app::hero_data::BuZhenData>>("data")
-                                      : nullptr;
+        bundle && bundle->contains("data")
+            ? bundle->getValue<std::shared_ptr<app::hero_data::BuZhenData>>("data")
+            : nullptr;
     if (data) {
         engine::Log::warning("run here");
         mOwnSubmit = true;
-        mTeam = data->team ? data->team
-                           : std::make_shared<const app::hero_data::HeroTeam>(module_hero::PBHeroTeamList{});
+        mTeam =
+            data->team
+                ? data->team
+                : std::make_shared<const app::hero_data::HeroTeam>(module_hero::PBHeroTeamList{});
         mSubmit = data->submit;
     } else {
         mOwnSubmit = false;
@@ -331,7 +337,8 @@ void BuZhenPopup::commitSquareChanges() {
         if (item && item->heroPos >= 0) squares[static_cast<size_t>(s)] = item->heroPos;
     }
     const app::hero_data::HeroTeam empty{module_hero::PBHeroTeamList{}};
-    const team::FormationArrays arrays = team::TeamRequests::formationArrays(mTeam ? *mTeam : empty, squares);
+    const team::FormationArrays arrays =
+        team::TeamRequests::formationArrays(mTeam ? *mTeam : empty, squares);
     campaignServices().playSound(kDropSound);
     if (mSubmit) mSubmit(arrays.heroposes, arrays.squareposes);
 }
@@ -359,6 +366,7 @@ void BuZhenPopup::onDestroy() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::base::services().onReset(
-    "features::BuZhenPopup clear count", [] { features::campaign::BuZhenPopup::resetClearCount(); });
+[[maybe_unused]] const bool kFiledBuzhenPopup0 =
+    features::base::services().onReset("features::BuZhenPopup clear count",
+                                       [] { features::campaign::BuZhenPopup::resetClearCount(); });
 }  // namespace

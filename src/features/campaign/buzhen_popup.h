@@ -35,7 +35,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::campaign {
 
-
 // SubmitDelegate and BuZhenData (the bundle value under "data") come from
 // app/hero_data/buzhen_data.h; the arrays are those of TeamRequests::formationArrays.
 

@@ -14,7 +14,6 @@ class HeroTeam;
 }  // namespace app::hero_data
 namespace features::campaign {
 
-
 class BuZhenView : public core::MonoBase {
 public:
     static constexpr const char* kPath = "panels/BuZhenView";

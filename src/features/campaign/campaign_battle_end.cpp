@@ -33,7 +33,8 @@ namespace {
 
 CampaignBattleEndObserver& observer() {
     static CampaignBattleEndObserver& slot =
-        features::base::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
+        features::base::services().own<CampaignBattleEndObserver>(
+            "features::CampaignBattleEndObserver");
     return slot;
 }
 

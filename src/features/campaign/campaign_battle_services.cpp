@@ -91,7 +91,8 @@ void installCampaignBattleServices() {
         activities::active_request::ActiveEnterBattle(battleId);
     };
     // The hunt's nodes and gate popup read the battle table through this.
-    challenges::huntServices().battleRecord = [](int32_t battleId) -> std::optional<challenges::HuntBattleRecord> {
+    challenges::huntServices().battleRecord =
+        [](int32_t battleId) -> std::optional<challenges::HuntBattleRecord> {
         auto battles = config::ProtoManager::Instance().getProto<BattleConfig>();
         auto battle = battles ? battles->getBattleConfigData(battleId) : nullptr;
         if (!battle) return std::nullopt;
@@ -102,7 +103,8 @@ void installCampaignBattleServices() {
         record.gateBg = battle->gateBg;
         record.imageOffset = battle->imageOffset;
         record.talk = battle->talk;
-        if (const auto picture = heroes::herotables::picture(battle->imageResId)) record.stageImage = picture->battleImage;
+        if (const auto picture = heroes::herotables::picture(battle->imageResId))
+            record.stageImage = picture->battleImage;
         return record;
     };
     // The hunt's lines come from the same map-line table as the chapter map's, by gate id.
@@ -112,8 +114,9 @@ void installCampaignBattleServices() {
         if (!record) return {};
         return "BigmapLine" + std::to_string(record->fromgate()) + "To" + std::to_string(record->curgate());
     };
-    challenges::huntServices().drawLine = [](engine::GameObject& map, engine::GameObject& dotTemplate, int32_t gateId,
-                                 bool animated, std::function<void()> drawn) -> engine::GameObject* {
+    challenges::huntServices().drawLine =
+        [](engine::GameObject& map, engine::GameObject& dotTemplate, int32_t gateId, bool animated,
+           std::function<void()> drawn) -> engine::GameObject* {
         auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
         auto record = lines ? lines->getBattleBezier(gateId) : nullptr;
         if (!record) return nullptr;

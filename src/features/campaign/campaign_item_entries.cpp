@@ -33,7 +33,8 @@ std::set<int>& reportedOpen() {
 
 // The listening to the status answers, which the challenge modes' handler posts.
 engine::Subscriptions& statusListening() {
-    return features::base::services().own<engine::Subscriptions>("features::campaign battle status listening");
+    return features::base::services().own<engine::Subscriptions>(
+        "features::campaign battle status listening");
 }
 
 }  // namespace

@@ -235,8 +235,8 @@ void CampaignReceive::OnEnterBattle(protocol::MessageId,
     }
     std::vector<module_drop::PBDropList> boxes(info->box_drop().begin(), info->box_drop().end());
     std::shared_ptr<const module_fight::PBFightReport> report(info, &info->report());
-    auto provider = std::make_shared<::battle::FightReportProvider>(
-        report, std::move(boxes), battle::liveEngine());
+    auto provider = std::make_shared<::battle::FightReportProvider>(report, std::move(boxes),
+                                                                    battle::liveEngine());
     auto bundle = core::Bundle::create();
     bundle->setValue("battle_id", info->battle_id());
     bundle->setValue("report", std::static_pointer_cast<::battle::IFightReportProvider>(provider));

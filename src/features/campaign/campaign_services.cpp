@@ -61,7 +61,9 @@ void installCampaignServices() {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(path);
     };
     // Item counts from the bag, worn items included.
-    s.itemCount = [](int itemId) { return items::PackData::Instance().GetPropNumById(itemId, true); };
+    s.itemCount = [](int itemId) {
+        return items::PackData::Instance().GetPropNumById(itemId, true);
+    };
     // A stage's talk line, by the stage's id, through the shared voice player.
     s.playTalkSound = [](const std::string& name) {
         core::callIfSet(core::GameCommon::services().playTalkSound, name);
@@ -82,7 +84,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::campaign::CampaignServices>("features::CampaignServices",
-                                                &features::campaign::campaignServices)
+                                                          &features::campaign::campaignServices)
         .slot("forcedPanel", "features/guide (the guide view)",
               &features::campaign::CampaignServices::forcedPanel)
         .slot("guideRunning", "features/guide (the guide view)",
@@ -92,7 +94,8 @@ namespace {
         .slot("guideTriggerType", "features/guide (the guide view)",
               &features::campaign::CampaignServices::guideTriggerType)
         .slot("playSound", "features/campaign", &features::campaign::CampaignServices::playSound)
-        .slot("playTalkSound", "features/campaign", &features::campaign::CampaignServices::playTalkSound)
+        .slot("playTalkSound", "features/campaign",
+              &features::campaign::CampaignServices::playTalkSound)
         .slot("playMusic", "features/campaign", &features::campaign::CampaignServices::playMusic)
         .slot("playAudio", "features/campaign", &features::campaign::CampaignServices::playAudio)
         .slot("showAlert", "features/campaign", &features::campaign::CampaignServices::showAlert)

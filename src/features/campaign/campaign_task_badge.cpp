@@ -6,7 +6,8 @@ namespace features::campaign {
 
 void refreshTaskButtonBadge(engine::GameObject* taskButton) {
     if (!taskButton) return;
-    if (tasks::TaskIcon* icon = taskButton->getComponent<tasks::TaskIcon>()) icon->RefreshTaskIcon();
+    if (tasks::TaskIcon* icon = taskButton->getComponent<tasks::TaskIcon>())
+        icon->RefreshTaskIcon();
 }
 
 }  // namespace features::campaign

@@ -135,7 +135,8 @@ void GateInfoPopup::bindEvents() {
     });
     onClick(button(m_reset), [this] {
         // The reply opens the VIP purchase popup of the charge screens.
-        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
+        charge::vip_request::GetVipBuyInfo(
+            charge::eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
     });
     auto openFormation = [] {
         if (campaignServices().guideRunning())

@@ -62,8 +62,8 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
             engine::GameObject* slot = newSlot(slotTemplate, *enemyRoot, i, slotWidth);
             putCard(ui::CardCreater::CreateHeroCard(enemy, true), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(enemy == row.BossId);
-            items::TipManager::Instance().RegisterTipEvent(slot, [enemy] { return enemy; },
-                                                    items::TipManager::TipType::Hero);
+            items::TipManager::Instance().RegisterTipEvent(
+                slot, [enemy] { return enemy; }, items::TipManager::TipType::Hero);
         }
     }
     if (dropRoot) {

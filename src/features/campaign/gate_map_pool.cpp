@@ -101,6 +101,6 @@ void GateMapPool::onDestroy() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGateMapPool0 =
-    features::base::services().onReset("features::GateMapPool", [] { features::campaign::instance() = {}; });
+[[maybe_unused]] const bool kFiledGateMapPool0 = features::base::services().onReset(
+    "features::GateMapPool", [] { features::campaign::instance() = {}; });
 }  // namespace

@@ -205,5 +205,4 @@ void PveBattleWinPopup::timeFinished() {
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END);
 }
 
-
 }  // namespace features::campaign

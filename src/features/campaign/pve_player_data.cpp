@@ -286,8 +286,9 @@ void PvePlayerData::SetEnterBattleRes(const bi::PBMsgBitchEnterBattleRes& reply)
         _reportQueue.pop_front();
         auto bundle = core::Bundle::create();
         bundle->setValue("fightType", static_cast<int>(battle::FightData::MultiPve));
-        bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                       std::make_shared<::battle::FightReportReplayProvider>(*first)));
+        bundle->setValue("report",
+                         std::shared_ptr<::battle::IFightReportProvider>(
+                             std::make_shared<::battle::FightReportReplayProvider>(*first)));
         bundle->setValue("award", std::make_shared<DropList>(reply.battle_drop().begin(),
                                                              reply.battle_drop().end()));
         bundle->setValue("bossFlag", reply.is_boss_battle());
@@ -310,8 +311,9 @@ void PvePlayerData::onReplayEnd(bool isWin, std::shared_ptr<core::Bundle> bundle
         auto next = _reportQueue.front();
         _reportQueue.pop_front();
         if (!bundle) bundle = core::Bundle::create();
-        bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                       std::make_shared<::battle::FightReportReplayProvider>(*next)));
+        bundle->setValue("report",
+                         std::shared_ptr<::battle::IFightReportProvider>(
+                             std::make_shared<::battle::FightReportReplayProvider>(*next)));
         bus().SendMsg(core::MsgID::FIGHT_START, bundle);
         return;
     }
@@ -533,7 +535,8 @@ void installPveHandlers() {
     };
     battle::hudServices().showTeamPveTip = [](engine::GameObject& tip) { PveFightMissionTip(tip); };
     // The item screens' way in: the progress request, whose reply opens the hub.
-    items::ItemEntries::set(items::entry::TeamMission, [](core::BundlePtr) { pve_request::NowMyProgressReq(); });
+    items::ItemEntries::set(items::entry::TeamMission,
+                            [](core::BundlePtr) { pve_request::NowMyProgressReq(); });
     battle::FightData::Instance().setEndRoute(
         battle::FightData::MultiPve, [](const battle::FightData::EndContext& ctx) {
             PvePlayerData::Instance().onReplayEnd(ctx.isWin, ctx.bundle);

@@ -160,7 +160,8 @@ void ActiveTowerManager::HandleMessage(int32_t msgID, const core::BundlePtr& bun
         return;
     const auto ids = bundle->getValue<std::vector<int>>("RefreshIds");
     if (std::find(ids.begin(), ids.end(), kActiveTower) == ids.end()) return;
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(kActiveTower);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(kActiveTower);
     if (!cell || cell->ActiveOpenData.param_size() < 2 || !m_self) return;
     // The hub shows the run's chapter and stage; a chapter behind ours means the run moved on.
     if (cell->ActiveOpenData.param(0) < m_self->next_chapter_id()) GetTowerInfo();
@@ -214,7 +215,7 @@ void TowerReceive::TowerBeginStageFightRes(Id, Ptr<mt::PBMsgTowerEnterBattleRes>
     std::vector<module_drop::PBDropList> boxes(res->box_drop().begin(), res->box_drop().end());
     std::shared_ptr<const module_fight::PBFightReport> report(res, &res->fight_report());
     auto provider = std::make_shared<::battle::FightReportProvider>(report, std::move(boxes),
-                                                                  battle::liveEngine());
+                                                                    battle::liveEngine());
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("StageId", static_cast<int>(res->stage_id()));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::TowerStage));
@@ -296,8 +297,9 @@ void TowerReceive::TowerVeinOccupyRes(Id, Ptr<mt::PBMsgTowerOccupyRes> res) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("VeinId", static_cast<int>(res->vein_info().vein().vein_id()));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::TowerVein));
-    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportReplayProvider>(res->report())));
+    bundle->setValue("report",
+                     std::shared_ptr<::battle::IFightReportProvider>(
+                         std::make_shared<::battle::FightReportReplayProvider>(res->report())));
     bundle->setValue("endReport",
                      std::shared_ptr<const module_fight::PBFightEndReport>(res, &res->report()));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
@@ -391,5 +393,6 @@ void installTowerEndRoutes() {
 
 namespace {
 [[maybe_unused]] const bool kFiledTower = features::base::services().onReset(
-    "features::ActiveTowerManager", [] { features::challenges::ActiveTowerManager::clearInstance(); });
+    "features::ActiveTowerManager",
+    [] { features::challenges::ActiveTowerManager::clearInstance(); });
 }  // namespace

@@ -67,7 +67,7 @@ void FightData::MilitaryFightEnd(bool isWin, const module_fight::PBFightEndRepor
     const auto hero = heroStates(*info->mutable_player(), first.src_client().herolist());
     const auto enemy = heroStates(*info->mutable_enemy(), first.dec_client().herolist());
     features::challenges::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
-                                                        info->enemy().owner_id());
+                                                                    info->enemy().owner_id());
 }
 
 void FightData::WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReportList* report,
@@ -77,7 +77,8 @@ void FightData::WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReport
         return;
     }
     features::challenges::challenge_request::WhereGoFightResult(
-        battleId, isWin ? 1 : 2, features::challenges::WhereGoInfo::Instance().IsBoss, whereGoDifficult);
+        battleId, isWin ? 1 : 2, features::challenges::WhereGoInfo::Instance().IsBoss,
+        whereGoDifficult);
 }
 
 }  // namespace features::battle

@@ -43,11 +43,12 @@ void installChallenges() {
     installJigsawPieces();
     installChallengeEndRoutes();
     installTowerEndRoutes();
-    items::ItemEntries::set(items::entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
+    items::ItemEntries::set(items::entry::Kungfu,
+                            [](core::BundlePtr) { challenge_request::enterKungfu(); });
     items::ItemEntries::set(items::entry::KungfuShop,
-                     [](core::BundlePtr) { shop::ShopRequests::KungfuShopGoodsReq(); });
+                            [](core::BundlePtr) { shop::ShopRequests::KungfuShopGoodsReq(); });
     items::ItemEntries::set(items::entry::WorldBoss,
-                     [](core::BundlePtr) { challenge_request::EnterWorldBossReq(0); });
+                            [](core::BundlePtr) { challenge_request::EnterWorldBossReq(0); });
     // An entry still waiting at logout would swallow the next role's first entry.
     app::addLogoutHook("MilitaryPanel::handle", app::LogoutStage::Always,
                        [] { MilitaryPanel::dropHandle(); });

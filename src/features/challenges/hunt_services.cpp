@@ -21,11 +21,13 @@ void resetHuntServices() { huntServicesStore() = HuntServices{}; }
 }  // namespace features::challenges
 
 namespace {
-[[maybe_unused]] const bool kFiledHuntServices =
-    features::base::services().onReset("features::HuntServices", [] { features::challenges::resetHuntServices(); });
+[[maybe_unused]] const bool kFiledHuntServices = features::base::services().onReset(
+    "features::HuntServices", [] { features::challenges::resetHuntServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::challenges::HuntServices>("features::HuntServices", &features::challenges::huntServices)
-        .slot("battleRecord", "features/campaign", &features::challenges::HuntServices::battleRecord)
+    core::SlotTable<features::challenges::HuntServices>("features::HuntServices",
+                                                        &features::challenges::huntServices)
+        .slot("battleRecord", "features/campaign",
+              &features::challenges::HuntServices::battleRecord)
         .slot("lineName", "features/campaign", &features::challenges::HuntServices::lineName)
         .slot("drawLine", "features/campaign", &features::challenges::HuntServices::drawLine)
         .declare();

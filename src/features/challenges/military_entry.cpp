@@ -98,6 +98,6 @@ void MilitaryPanel::dropHandle() {
 }  // namespace features::challenges
 
 namespace {
-[[maybe_unused]] const bool kFiledMilitaryEntry =
-    features::base::services().onReset("features::MilitaryPanel::handle", [] { features::challenges::MilitaryPanel::dropHandle(); });
+[[maybe_unused]] const bool kFiledMilitaryEntry = features::base::services().onReset(
+    "features::MilitaryPanel::handle", [] { features::challenges::MilitaryPanel::dropHandle(); });
 }  // namespace

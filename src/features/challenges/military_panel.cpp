@@ -192,7 +192,9 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero, bool npc) {
         if (auto* sprite = _card->getComponent<gui::UISprite>())
             sprite->setSaturation(fallen ? 0.0f : 1.0f);
     if (empty || !_card) return;
-    if (!mCard) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(_card->transform(), 5));
+    if (!mCard)
+        mCard =
+            engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(_card->transform(), 5));
     if (!mCard) return;
     if (npc)
         mCard->npcId(heroId);
@@ -531,7 +533,8 @@ void MilitaryPanel::ShowEnemyInfo() {
     if (enemy.role().role_type() == module_define::E_ARENA_NPC) {
         if (!titleGroup)
             titleGroup = engine::Ref<social::PlayerNameInfo>(social::TitleManager::CreatNameInfo(
-                &mEnemyInfoRoot->transform(), nullptr, kColliderDepth, kSpriteDepth, kVipDepth, false));
+                &mEnemyInfoRoot->transform(), nullptr, kColliderDepth, kSpriteDepth, kVipDepth,
+                false));
         auto teams = config::ProtoManager::Instance().getProto<config::NPCConfig>();
         auto team = teams ? teams->getNPCConfigData(enemy.role().role_id()) : nullptr;
         if (titleGroup && team) titleGroup->setDataNpc(team->npcId);
@@ -540,8 +543,9 @@ void MilitaryPanel::ShowEnemyInfo() {
     if (!enemy.has_role_display()) return;
     // The record's VIP level was set to 0 on adoption, so the plate shows none.
     if (!titleGroup) {
-        titleGroup = engine::Ref<social::PlayerNameInfo>(social::TitleManager::CreatNameInfo(
-            &mEnemyInfoRoot->transform(), &enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false));
+        titleGroup = engine::Ref<social::PlayerNameInfo>(
+            social::TitleManager::CreatNameInfo(&mEnemyInfoRoot->transform(), &enemy.role_display(),
+                                                kColliderDepth, kSpriteDepth, kVipDepth, false));
     } else {
         titleGroup->setData(&enemy.role_display(), kColliderDepth, kSpriteDepth, kVipDepth, false);
     }
@@ -759,7 +763,8 @@ void MilitaryPanel::OnClickReset() {
         // No reset left: one more is bought at its price while purchases are left today;
         // after that the VIP offer of more purchases.
         if (base.left_buy_reset_num < 1) {
-            charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
+            charge::vip_request::GetVipBuyInfo(
+                charge::eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
             return;
         }
         engine::Ref<MilitaryPanel> self(this);
@@ -812,8 +817,9 @@ void MilitaryPanel::OpenFormation() {
     // The exam's own formation, arranged in the shared formation popup; its answer comes back
     // here and is sent as the exam's.
     auto data = std::make_shared<app::hero_data::BuZhenData>();
-    data->team = mSquareList ? std::make_shared<const app::hero_data::HeroTeam>(*mSquareList)
-                             : std::make_shared<const app::hero_data::HeroTeam>(mk::PBKungfuSquareList{});
+    data->team = mSquareList
+                     ? std::make_shared<const app::hero_data::HeroTeam>(*mSquareList)
+                     : std::make_shared<const app::hero_data::HeroTeam>(mk::PBKungfuSquareList{});
     engine::Ref<MilitaryPanel> self(this);
     data->submit = [self](const std::vector<int>& heroposes, const std::vector<int>& squareposes) {
         if (self) self->SubmitFormation(heroposes, squareposes);

@@ -280,7 +280,8 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
     if (mCard) engine::destroyNow(mCard->gameObject());
     mCard = nullptr;
     if (_roleIconRoot)
-        mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(_roleIconRoot->transform(), 10));
+        mCard = engine::Ref<heroes::HeroCard>(
+            heroes::HeroCard::attachSmallCard(_roleIconRoot->transform(), 10));
     if (!mCard) {
         engine::Log::error("Create role icon error roleId : " + std::to_string(holder.role_id()));
         return;
@@ -483,7 +484,8 @@ void ActiveTemplateTower::HandleMessage(int32_t msgID, const core::BundlePtr& bu
             const auto ids = bundle->getValue<std::vector<int>>("RefreshIds");
             if (std::find(ids.begin(), ids.end(), ActiveTowerManager::kActiveTower) == ids.end())
                 return;
-            const auto* cell = activities::ActiveData::Instance().getActive(ActiveTowerManager::kActiveTower);
+            const auto* cell =
+                activities::ActiveData::Instance().getActive(ActiveTowerManager::kActiveTower);
             const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
             if (!cell || cell->ActiveOpenData.param_size() < 2 || !self || !mCurrentChapter) return;
             if (cell->ActiveOpenData.param(0) >= self->next_chapter_id()) return;

@@ -308,8 +308,9 @@ void ActiveTemplateTowerVeinPopup::SetData(const mt::PBCVein& vein,
         mTimerParam = core::ConstDefine::GetColoredString(name, color);
         if (!mPlayerInfo) {
             if (_enemyInfoRoot)
-                mPlayerInfo = engine::Ref<social::PlayerNameInfo>(
-                    social::TitleManager::CreatNameInfo(&_enemyInfoRoot->transform(), &holder, -1, 5, 5, false));
+                mPlayerInfo =
+                    engine::Ref<social::PlayerNameInfo>(social::TitleManager::CreatNameInfo(
+                        &_enemyInfoRoot->transform(), &holder, -1, 5, 5, false));
         } else {
             mPlayerInfo->setData(&holder, -1, 5, 5, false);
         }
@@ -327,7 +328,9 @@ void ActiveTemplateTowerVeinPopup::setRoleIcon(const mt::PBCVein& vein) {
     mCard = nullptr;
     const module_define::PBRoleDisplay& holder = vein.role_display();
     engine::GameObject* root = mSelf ? _selfIconRoot.get() : _enemyIconRoot.get();
-    if (root) mCard = engine::Ref<heroes::HeroCard>(heroes::HeroCard::attachSmallCard(root->transform(), kCardDepth));
+    if (root)
+        mCard = engine::Ref<heroes::HeroCard>(
+            heroes::HeroCard::attachSmallCard(root->transform(), kCardDepth));
     if (!mCard) {
         engine::Log::error("Create card error : " + std::to_string(holder.role_id()));
         return;

@@ -41,7 +41,6 @@ class PlayerNameInfo;
 }  // namespace features::social
 namespace features::challenges {
 
-
 namespace tower_rules {
 // Whole seconds the vein has been held at `nowMs`: held until the forced leave at the latest;
 // negative (asked before the occupation began) when nothing is to be shown.

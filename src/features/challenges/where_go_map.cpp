@@ -449,7 +449,8 @@ void WhereGoMapPopup::refreshPintu() {
 void WhereGoMapPopup::OnReset() {
     const WhereGoBaseData& base = WhereGoInfo::Instance().BaseData;
     if (base.remain_reset_num < 1) {
-        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_RESET_FIND_EMPEROR_NUM, 0);
+        charge::vip_request::GetVipBuyInfo(
+            charge::eVipPrivilegeKinds::PRIVILEGE_RESET_FIND_EMPEROR_NUM, 0);
         return;
     }
     if (m_resetGuard.pending()) return;

@@ -351,7 +351,8 @@ void WorldBossPanel::bindEvents() {
     subscribe(MsgID::WORLD_BOSS_ENTER_FIGHT,
               [this](int32_t, const core::BundlePtr& b) { onFightReply(b); });
     subscribe(MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& b) {
-        if (activities::ActiveData::RefreshIdsContains(b, kActivity)) challenge_request::EnterWorldBossReq(1);
+        if (activities::ActiveData::RefreshIdsContains(b, kActivity))
+            challenge_request::EnterWorldBossReq(1);
     });
 }
 
@@ -372,7 +373,8 @@ void WorldBossPanel::initialize(const core::BundlePtr& bundle) {
     auto table = config::ProtoManager::Instance().getProto<WorldBossBattleConfig>();
     const int32_t resId = table ? table->getWorldBossResId(bossId) : -1;
     if (m_bossPicture && resId > 0)
-        if (auto picture = heroes::herotables::picture(resId); picture && !picture->imageName.empty())
+        if (auto picture = heroes::herotables::picture(resId);
+            picture && !picture->imageName.empty())
             // A downloaded picture: it arrives later, and a panel gone by then gives it back.
             ui::loadPictureInto(m_bossPicture.get(), picture->imageName);
 }
@@ -669,9 +671,9 @@ void WorldBossPanel::onFightReply(const core::BundlePtr& b) {
     myDamage = res->role_damage();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("fightType", static_cast<int>(battle::FightData::WorldBoss));
-    bundle->setValue("report",
-                     std::shared_ptr<::battle::IFightReportProvider>(
-                         std::make_shared<::battle::FightReportReplayProvider>(res->fight_report())));
+    bundle->setValue(
+        "report", std::shared_ptr<::battle::IFightReportProvider>(
+                      std::make_shared<::battle::FightReportReplayProvider>(res->fight_report())));
     bundle->setValue("Damage", static_cast<int64_t>(res->role_damage()));
     bundle->setValue("Rank", static_cast<int>(res->role_rank()));
     bundle->setValue("isAutoFight", isAutoFight);

@@ -111,7 +111,8 @@ void AwardTemplateChargeAvtive::fill() {
     subscribe(core::MsgID::CHARGE_STATUS_UPDATE,
               [](int32_t, const core::BundlePtr&) { ChargeRequest::ChargeActiveEnter(); });
     subscribe(core::MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& b) {
-        if (activities::ActiveData::RefreshIdsContains(b, kActivity)) ChargeRequest::ChargeActiveEnter();
+        if (activities::ActiveData::RefreshIdsContains(b, kActivity))
+            ChargeRequest::ChargeActiveEnter();
     });
     ChargeRequest::ChargeActiveEnter();
 }

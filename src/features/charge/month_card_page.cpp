@@ -32,7 +32,9 @@ namespace {
 
 using Res = std::shared_ptr<const module_charge::PBEnterFirstChargeGiftRes>;
 
-const activities::ActiveData::ActiveCell* activity(int id) { return activities::ActiveData::Instance().getActive(id); }
+const activities::ActiveData::ActiveCell* activity(int id) {
+    return activities::ActiveData::Instance().getActive(id);
+}
 
 // Each picture of the blocks takes its texture's size.
 void fitToTexture(gui::UITexture& widget, engine::Texture2D& texture) {
@@ -146,7 +148,8 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
     if (res) m_res = std::move(res);
     ui::setShown(m_buy, false);
     ui::setShown(m_get, false);
-    if (const activities::ActiveData::ActiveCell* cell = activity(ChargeRules::kFirstChargeActivity)) {
+    if (const activities::ActiveData::ActiveCell* cell =
+            activity(ChargeRules::kFirstChargeActivity)) {
         const int red = cell->getRedPoint();
         ui::setShown(m_buy, red < 1);
         ui::setShown(m_get, red > 0);
@@ -172,7 +175,8 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
             m_bigWeaponId = items[kAwardTipsIndex].props_info_id();
             if (m_award) {
                 const int id = m_bigWeaponId;
-                items::TipManager::Instance().RegisterTipEvent(m_award->gameObject(), [id] { return id; });
+                items::TipManager::Instance().RegisterTipEvent(m_award->gameObject(),
+                                                               [id] { return id; });
             }
         }
     }

@@ -35,7 +35,8 @@ void registerChargeComponents() {
 void installCharge() {
     installChargeHandlers();
     installVipBuyInfoHandler();
-    items::ItemEntries::set(items::entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
+    items::ItemEntries::set(items::entry::Charge,
+                            [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
     // The purchase information of a privilege, asked by screens below the charge module.
     items::ItemEntries::set(items::entry::VipBuyInfo, [](core::BundlePtr bundle) {
         if (!bundle || !bundle->contains("type")) return;
@@ -50,7 +51,8 @@ void installCharge() {
 
 bool monthCardUsed() {
     // The home's month-card mark follows the card page's own running rule.
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
     return MonthCardRules::buttons(cell ? &cell->ActiveOpenData : nullptr,
                                    app::PlayerData::Instance().isVipOpen,
                                    core::TimeUtil::getUTCTimeNow())

@@ -237,7 +237,8 @@ bool VipPopup::claim() {
         engine::Ref<VipPopup> self(this);
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("HeroList", info->multi_award_list());
-        bundle->setValue("callback", activities::AwardSelectPopup::FCallBackInt([self, level](int index) {
+        bundle->setValue("callback",
+                         activities::AwardSelectPopup::FCallBackInt([self, level](int index) {
                              if (VipPopup* page = self.get()) page->sendClaim(level, index);
                          }));
         ui::PanelManager::Instance().ShowPopup(activities::AwardSelectPopup::kPath, bundle);

@@ -459,6 +459,6 @@ void ChatMiniManager::Clear() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledChatMiniManager0 =
-    features::base::services().onReset("features::ChatMiniManager", [] { features::chat::slot().reset(); });
+[[maybe_unused]] const bool kFiledChatMiniManager0 = features::base::services().onReset(
+    "features::ChatMiniManager", [] { features::chat::slot().reset(); });
 }  // namespace

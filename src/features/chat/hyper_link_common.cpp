@@ -60,7 +60,8 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
                 const char* first = value.data() + at + 1;
                 const char* last = value.data() + value.size();
                 if (auto [end, ec] = std::from_chars(first, last, heroId); ec == std::errc() && end == last) {
-                    auto table = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
+                    auto table =
+                        config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
                     if (auto row = table ? table->getRecord(heroId) : nullptr) colour = row->color();
                 }
             }
@@ -146,8 +147,10 @@ void HyperLinkCommon::LinkFunction1011(const module_hyperlink::PBHyperLink& link
         return;
     }
     auto bundle = core::Bundle::create();
-    bundle->setValue("LinkData", std::make_shared<const features::palace::PalaceLinkData>(link.link_guid(), linkId, ownerId));
-    features::palace::PanelPalacePlayerPopup::EnterPalace(module_palace::E_PALACE_TARGET_TYPE_HELP_LINEK, bundle);
+    bundle->setValue("LinkData", std::make_shared<const features::palace::PalaceLinkData>(
+                                     link.link_guid(), linkId, ownerId));
+    features::palace::PanelPalacePlayerPopup::EnterPalace(
+        module_palace::E_PALACE_TARGET_TYPE_HELP_LINEK, bundle);
 }
 
 void HyperLinkCommon::LinkFunction1022(const std::vector<std::string>& jumpParams) {
@@ -187,15 +190,17 @@ void HyperLinkCommon::LinkFunction1033(const std::vector<std::string>& jumpParam
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledChatLinkServices = features::base::services().onReset(
-    "features::ChatLinkServices", [] { features::chat::storage() = features::chat::ChatLinkServices{}; });
+    "features::ChatLinkServices",
+    [] { features::chat::storage() = features::chat::ChatLinkServices{}; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::chat::ChatLinkServices>("features::ChatLinkServices",
-                                                &features::chat::chatLinkServices)
-        .slot("teamMissionOpen", "features/campaign", &features::chat::ChatLinkServices::teamMissionOpen)
+                                                      &features::chat::chatLinkServices)
+        .slot("teamMissionOpen", "features/campaign",
+              &features::chat::ChatLinkServices::teamMissionOpen)
         .slot("joinTeamMissionRoom", "features/campaign",
               &features::chat::ChatLinkServices::joinTeamMissionRoom)
         .slot("guildInfoCard", "features/guild", &features::chat::ChatLinkServices::guildInfoCard)

@@ -144,4 +144,3 @@ void installRedPacketHandlers(net::NetManager& manager) {
 }
 
 }  // namespace features::chat
-

@@ -186,6 +186,6 @@ void installVoiceTool() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledVoiceTool =
-    features::base::services().onReset("features::VoiceTool", [] { features::chat::instance() = nullptr; });
+[[maybe_unused]] const bool kFiledVoiceTool = features::base::services().onReset(
+    "features::VoiceTool", [] { features::chat::instance() = nullptr; });
 }  // namespace

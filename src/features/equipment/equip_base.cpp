@@ -13,7 +13,8 @@
 namespace features::equipment {
 
 items::ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale) {
-    items::ItemCard* card = items::ItemCard::createItemCard(static_cast<items::ItemCard::CardSize>(size));
+    items::ItemCard* card =
+        items::ItemCard::createItemCard(static_cast<items::ItemCard::CardSize>(size));
     if (!card) return nullptr;
     card->gameObject()->setParent(&parent, false);
     card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());

@@ -23,7 +23,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::equipment {
 
-
 // The two display lines of an attribute list: name and value of each.
 struct InfoData {
     std::string mPropety1, mValue1;
@@ -54,7 +53,8 @@ public:
 
     // The first two attribute pairs as lines: a pair with value 0 is skipped unless
     // `containZero`, and the second moves up when the first was skipped.
-    static InfoData setEquipProperity(const std::vector<base::AttrPair>& l1, bool containZero = true);
+    static InfoData setEquipProperity(const std::vector<base::AttrPair>& l1,
+                                      bool containZero = true);
     // The attribute's name followed by ":", empty without a property record.
     static std::string nameText(int type);
     // A percentage value inside "EquipProps_PropsValue0", otherwise the integer.

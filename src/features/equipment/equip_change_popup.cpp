@@ -55,7 +55,8 @@ std::string EquipChangePopup::wearerName(int wearerTeamPos) {
     if (wearerTeamPos == 0) return gui::escapeMarkup(player.roleName);
     const int packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(wearerTeamPos) : -1;
     const module_hero::PBHero* hero = player.getHeroPkgInfoAt(packPos);
-    app::hero_data::HeroConfig::DataPtr record = hero ? app::hero_data::heroRecord(hero->base_info().hero_id()) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record =
+        hero ? app::hero_data::heroRecord(hero->base_info().hero_id()) : nullptr;
     if (!record) {
         engine::Log::error(" can not find the hero, heroPos :  " + std::to_string(packPos));
         return {};
@@ -112,7 +113,7 @@ std::vector<EquipChangeRow> EquipChangePopup::candidates() const {
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     const bool token = mType == HeroBagType::Token;
     const items::GridList grids = token ? items::PackData::Instance().getTokenpkgInfoByPos(mIndex)
-                                 : items::PackData::Instance().getEquippkgInfoByPos(mIndex);
+                                        : items::PackData::Instance().getEquippkgInfoByPos(mIndex);
     for (const items::GridPtr& grid : grids) {
         if (!grid) continue;
         const module_props::PBPropsInfo& info = grid->props().props_info();

@@ -24,7 +24,8 @@ public:
     // Level and refine attributes together, merged per attribute type.
     static std::vector<base::AttrPair> GetAllAttrList(int equipId, int equipLevel, int starLevel);
     // A keepsake's level attributes followed by its refine attribute, merged.
-    static std::vector<base::AttrPair> GetTokenAllAttrList(int tokenId, int tokenLevel, int refineLevel);
+    static std::vector<base::AttrPair> GetTokenAllAttrList(int tokenId, int tokenLevel,
+                                                           int refineLevel);
     // -1: no evolution row, a last step, or a next piece without a row; 0: the first material is
     // not in the bag at all; 1: a later material is missing or short; 2: otherwise (also for a
     // step without materials). Silver is not considered.

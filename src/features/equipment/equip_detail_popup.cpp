@@ -42,7 +42,9 @@ namespace {
 items::GridPtr gridAt(int teamPos, int index) {
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(teamPos, index) : -1;
-    items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
+    items::GridPtr grid = pos >= 1 && items::PackData::isInstance()
+                              ? items::PackData::Instance().GetPropByPos(pos)
+                              : nullptr;
     if (!grid) engine::Log::error(" the packPos  is Errow : " + std::to_string(pos));
     return grid;
 }
@@ -78,14 +80,15 @@ void EquipDetails::RefreshInfos(int teamPos, int index, const items::GridPtr& pr
     mIndex = index;
     if (!props) return;
     const module_props::PBPropsInfo& info = props->props().props_info();
-    jewels::setLabelText(mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
-                             std::to_string(app::PlayerData::Instance().level));
+    jewels::setLabelText(
+        mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) +
+                         "/" + std::to_string(app::PlayerData::Instance().level));
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return;
     jewels::setLabelText(mLabelDes, item->ItemDescription());
-    const std::vector<base::AttrPair> attrs =
-        EquipConfigDataTool::GetAllAttrList(info.props_info_id(), info.props_param1(), info.props_param2());
+    const std::vector<base::AttrPair> attrs = EquipConfigDataTool::GetAllAttrList(
+        info.props_info_id(), info.props_param1(), info.props_param2());
     if (!attrs.empty()) {
         std::string name = nameText(attrs[0].type);
         if (!name.empty()) name.pop_back();  // the information view shows the name without its colon
@@ -309,7 +312,8 @@ void EquipDetailPopup::bindEvents() {
     subscribe(core::MsgID::EQUIP_ADVANCED_FINISH, [this](int32_t, const core::BundlePtr&) {
         // The evolution view plays its own result.
         if (mPartType == EquipPartType::Evolution || !mCurBase) return;
-        if (items::GridPtr grid = gridAt(mTeamPos, mCurIndex)) mCurBase->RefreshInfos(mTeamPos, mCurIndex, grid);
+        if (items::GridPtr grid = gridAt(mTeamPos, mCurIndex))
+            mCurBase->RefreshInfos(mTeamPos, mCurIndex, grid);
     });
 }
 
@@ -353,8 +357,10 @@ bool EquipDetailPopup::InitCardInfo(bool containchild) {
         name->setText(item->ItemName);
         name->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
-    jewels::setLabelText(mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel", {std::to_string(info.props_param1()),
-                                                                    std::to_string(app::PlayerData::Instance().level)}));
+    jewels::setLabelText(
+        mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel",
+                                             {std::to_string(info.props_param1()),
+                                              std::to_string(app::PlayerData::Instance().level)}));
     if (gui::UISprite* stars = mSpriteStars.get()) stars->setWidth(starWidth(info.props_param2()));
     if (containchild && mCurBase) mCurBase->RefreshInfos(mTeamPos, mCurIndex, mProps);
     return true;
@@ -381,7 +387,8 @@ void EquipDetailPopup::refresh() {
 }
 
 void EquipDetailPopup::refreshStrip() {
-    std::optional<std::map<int, team::EquipPartDots>> dots = team::teamServices().equipIndexData(mTeamPos);
+    std::optional<std::map<int, team::EquipPartDots>> dots =
+        team::teamServices().equipIndexData(mTeamPos);
     if (!dots) engine::Log::error(" EquipPart Data is  Null ");
     if (EquipTopList* top = mEquipTop.get()) top->onRefreshData(mTeamPos, mCurIndex, std::move(dots));
 }

@@ -76,7 +76,9 @@ void MaterialItem::describe(engine::Fields& f) {
 }
 
 void MaterialItem::ensureCard(float scale) {
-    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), scale);
+    if (!_itemCard)
+        _itemCard =
+            makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), scale);
 }
 
 void MaterialItem::SetMaterial(int id, int num) {
@@ -188,7 +190,9 @@ void EquipEvolution::onDestroy() {
 void EquipEvolution::buildOnce() {
     if (isInit) return;
     isInit = true;
-    if (mTransRootAfter) mEquipAfter = makeEquipCard(*mTransRootAfter, static_cast<int>(items::ItemCard::CardSize::Large), 1);
+    if (mTransRootAfter)
+        mEquipAfter =
+            makeEquipCard(*mTransRootAfter, static_cast<int>(items::ItemCard::CardSize::Large), 1);
     engine::GameObject* proto = m_matItemProto.get();
     if (!proto) return;
     proto->setActive(true);
@@ -300,8 +304,11 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         return;
     }
     const int playerLevel = app::PlayerData::Instance().level;
-    jewels::setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level),
-                                                                        std::to_string(std::min(equip->qualityLevel, playerLevel))}));
+    jewels::setLabelText(
+        mLabelLevel1,
+        core::LanguageUtil::Get(
+            "Common_Num1OfNum2",
+            {std::to_string(level), std::to_string(std::min(equip->qualityLevel, playerLevel))}));
     jewels::setLabelText(mLabelFirst1, now.mPropety1);
     jewels::setLabelText(mLabelFirstValue1, now.mValue1);
     jewels::setLabelText(mLabelSecond1, now.mPropety2);
@@ -316,8 +323,10 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         engine::Log::error(" can not find Equip , equipId :  " + std::to_string(nextId));
         return;
     }
-    jewels::setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
-                                                  {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
+    jewels::setLabelText(
+        mLabelLevel2, core::LanguageUtil::Get(
+                          "Common_Num1OfNum2",
+                          {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
     if (mEquipAfter) mEquipAfter->setItemId(nextId);
     auto nextItem = items::itemRecordOf(nextId);
     if (!nextItem) {
@@ -338,7 +347,8 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
 
 void EquipEvolution::showCost() {
     if (!m_nextExist) return;
-    jewels::setLabelText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
+    jewels::setLabelText(m_cost,
+                         EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
 }
 
 void EquipEvolution::onClickEvo() {
@@ -351,10 +361,13 @@ void EquipEvolution::onEvolveReply(const core::BundlePtr& bundle) {
     if (!res || res->equip_index() != mEquipIndex) return;
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(mTeamPos, mEquipIndex) : -1;
-    if (items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr)
+    if (items::GridPtr grid = pos >= 1 && items::PackData::isInstance()
+                                  ? items::PackData::Instance().GetPropByPos(pos)
+                                  : nullptr)
         mProps = grid;
     startFinish();
-    if (res->has_drop_list() && res->drop_list().props_list_size() > 0) items::showGainProps(nullptr, res->drop_list());
+    if (res->has_drop_list() && res->drop_list().props_list_size() > 0)
+        items::showGainProps(nullptr, res->drop_list());
 }
 
 void EquipEvolution::startFinish() {

@@ -28,7 +28,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::equipment {
 
-
 // What a material slot's count shows: "held/needed", red when short, and the background width
 // (13 per character, at most 70).
 struct EvoMaterialView {

@@ -51,7 +51,8 @@ void EquipFragmentComposePopup::bindEvents() {
 }
 
 void EquipFragmentComposePopup::refresh() {
-    items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(mPos) : nullptr;
+    items::GridPtr grid =
+        items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(mPos) : nullptr;
     mOwned = grid && grid->props().props_info().props_info_id() == mFragment.props_info_id()
                  ? grid->props().props_info().props_num()
                  : 0;

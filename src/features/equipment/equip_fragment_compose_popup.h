@@ -26,7 +26,6 @@ class PackItemBase;
 }  // namespace features::items
 namespace features::equipment {
 
-
 class EquipFragmentComposePopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/partner/EquipFragmentComposePopup";

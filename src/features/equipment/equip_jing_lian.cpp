@@ -126,7 +126,8 @@ void EquipJLItem::bindOnce() {
 void EquipJLItem::SetMaterial(int id, int num) {
     if (mBtnMunis) mBtnMunis->transform().setLocalScale(isSelect ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0});
     engine::GameObject* root = mTransRoot ? mTransRoot.get() : gameObject();
-    if (!_itemCard) _itemCard = makeEquipCard(*root, static_cast<int>(items::ItemCard::CardSize::Small), 0.8f);
+    if (!_itemCard)
+        _itemCard = makeEquipCard(*root, static_cast<int>(items::ItemCard::CardSize::Small), 0.8f);
     mItemId = id;
     mNum = num;
     if (items::ItemCard* card = _itemCard.get()) card->setItemId(id);
@@ -139,7 +140,8 @@ void EquipJLItem::SetMaterial(int id, int num) {
 }
 
 void EquipJLItem::SetMaterial(int id) {
-    const int count = items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true) : 0;
+    const int count =
+        items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true) : 0;
     if (count < 1) {
         ClearItemSlot();
         return;
@@ -148,7 +150,9 @@ void EquipJLItem::SetMaterial(int id) {
 }
 
 void EquipJLItem::ClearItemSlot() {
-    if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 0.92f);
+    if (!_itemCard)
+        _itemCard =
+            makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 0.92f);
     mItemId = kEmptyId;
     mNum = 0;
     if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
@@ -168,7 +172,8 @@ void EquipJLItem::SetMaterialNum() {
 void EquipJLItem::setItemNum(int value) {
     if (value == mNum) return;
     mNum = value;
-    jewels::setLabelText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
+    jewels::setLabelText(mLabelNum,
+                         core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
 }
 
 void EquipJLItem::setItemSelect(bool value) {
@@ -266,13 +271,16 @@ void EquipJingLian::onChangeTab(mEquipSelectCallBack callBack) {
     if (callBack) callBack();
 }
 
-void EquipJingLian::showCoin() { jewels::setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin())); }
+void EquipJingLian::showCoin() {
+    jewels::setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin()));
+}
 
 void EquipJingLian::showExp() {
     if (ui::ExperienceBar* bar = mExpBar.get())
         bar->scrollTo(static_cast<std::int64_t>(mPicks.shownExp()), static_cast<std::int64_t>(mPicks.maxExp()), 0, 0.f);
-    jewels::setLabelText(mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
-                                                                     std::to_string(mPicks.maxExp())}));
+    jewels::setLabelText(
+        mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
+                                                                 std::to_string(mPicks.maxExp())}));
 }
 
 void EquipJingLian::fillPiece() {
@@ -297,7 +305,9 @@ void EquipJingLian::setCapped(bool capped) {
     if (capped == isMax) return;
     isMax = capped;
     if (capped)
-        jewels::setLabelText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip" : "Equip_JingL_Tip"));
+        jewels::setLabelText(mLabelTip,
+                             core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip"
+                                                                          : "Equip_JingL_Tip"));
     ui::setShown(mGoTip, capped);
     ui::setShown(mBtnJingl, !capped);
     if (gui::UILabel* coin = mLabelCoin.get())
@@ -306,7 +316,8 @@ void EquipJingLian::setCapped(bool capped) {
 
 void EquipJingLian::compare(int id, int level, int stars, int cap) {
     const std::vector<base::AttrPair> now = EquipConfigDataTool::GetAllAttrList(id, level, stars);
-    const std::vector<base::AttrPair> next = EquipConfigDataTool::GetAllAttrList(id, level, stars < cap ? stars + 1 : stars);
+    const std::vector<base::AttrPair> next =
+        EquipConfigDataTool::GetAllAttrList(id, level, stars < cap ? stars + 1 : stars);
     if (now.empty() || next.empty()) {
         engine::Log::error(" AttrPair is Null , Id : " + std::to_string(id));
         return;
@@ -316,8 +327,9 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
         engine::Log::error(" Properity data is null , type :  " + std::to_string(next.front().type));
         return;
     }
-    auto put = [](const InfoData& d, const engine::Ref<gui::UILabel>& a, const engine::Ref<gui::UILabel>& b,
-                  const engine::Ref<gui::UILabel>& c, const engine::Ref<gui::UILabel>& e) {
+    auto put = [](const InfoData& d, const engine::Ref<gui::UILabel>& a,
+                  const engine::Ref<gui::UILabel>& b, const engine::Ref<gui::UILabel>& c,
+                  const engine::Ref<gui::UILabel>& e) {
         jewels::setLabelText(a, d.mPropety1);
         jewels::setLabelText(b, d.mValue1);
         jewels::setLabelText(c, d.mPropety2);
@@ -339,7 +351,8 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
 
 void EquipJingLian::InitStuffs() {
     const std::optional<items::GridList> materials =
-        items::PackData::isInstance() ? items::PackData::Instance().getJLMaterials(true) : std::nullopt;
+        items::PackData::isInstance() ? items::PackData::Instance().getJLMaterials(true)
+                                      : std::nullopt;
     const std::size_t n = materials ? materials->size() : 0;
     engine::Ref<EquipJingLian> self(this);
     for (std::size_t i = 0; i < n; ++i) {
@@ -406,7 +419,9 @@ void EquipJingLian::onRefineReply() {
     bus.SendMsg(core::MsgID::EQUIP_REFRESH_INFO, nullptr);
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(mTeamPos, mIndex) : -1;
-    mGrids = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
+    mGrids = pos >= 1 && items::PackData::isInstance()
+                 ? items::PackData::Instance().GetPropByPos(pos)
+                 : nullptr;
     fillPiece();
     InitStuffs();
     bus.SendMsg(core::MsgID::EQUIP_REFRESH_INFO, nullptr);

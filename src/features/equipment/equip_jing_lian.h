@@ -31,7 +31,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::equipment {
 
-
 // The picks of one refining round: the piece's experience plus the picked materials', the coin
 // cost, and the counts per item in the order first picked (entries stay at count 0).
 class JingLianPicks {

@@ -55,7 +55,8 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
     reType = type;
     m_equipId = d.equipId;
     if (!mItemCard) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(mTransCardRoot ? mTransCardRoot.get() : gameObject(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale(engine::Vec3::one());
@@ -79,7 +80,8 @@ void ResonateItem::onInitEquip(const ResoItemData& d, int nextLevel, resonateTyp
     ui::setText(mLabelName, core::ConstDefine::GetColoredString(record->ItemName, record->ItemColor));
     if (type == resonateType::Jewel) {
         const int id = d.equipId;
-        items::callItemsSlot(items::itemsServices().registerTipEvent, gameObject(), std::function<int()>([id] { return id; }), 0);
+        items::callItemsSlot(items::itemsServices().registerTipEvent, gameObject(),
+                             std::function<int()>([id] { return id; }), 0);
     }
 }
 
@@ -140,7 +142,9 @@ EquipResonance EquipResonance::build(const module_hero::PBHeroPropsPosList& list
     }
     // Stable, so two entries of one position keep the order they came in.
     std::stable_sort(r.mListDatas.begin(), r.mListDatas.end(),
-                     [](const jewels::ResoItemData& a, const jewels::ResoItemData& b) { return a.mIndex < b.mIndex; });
+                     [](const jewels::ResoItemData& a, const jewels::ResoItemData& b) {
+                         return a.mIndex < b.mIndex;
+                     });
     r.mCenterLevel = lowest.value_or(0);
     r.mResoLevel = table.getResonateLevel(r.mCenterLevel);
     r.mNextResoLevel = r.mResoLevel + 1;
@@ -180,7 +184,12 @@ void EquipResonatePopup::describe(engine::Fields& f) {
 
 void EquipResonatePopup::bindEvents() {
     engine::Ref<EquipResonatePopup> self(this);
-    jewels::attachResonateFrame(*gameObject(), "EquipResonatePopup_title", [self] { if (self) self->close(); }, kFrameHeight);
+    jewels::attachResonateFrame(
+        *gameObject(), "EquipResonatePopup_title",
+        [self] {
+            if (self) self->close();
+        },
+        kFrameHeight);
 }
 
 void EquipResonatePopup::initialize(const core::BundlePtr& bundle) {
@@ -194,14 +203,17 @@ void EquipResonatePopup::refresh() {
     const module_hero::PBHeroPropsPosList* list = team ? team->getEquipPosAtTeamIndex(mTeamPos) : nullptr;
     auto table = config::ProtoManager::Instance().getProto<EquipResonateConfig>();
     if (mHeroPos < 0 || !list || list->props_list_size() == 0 || !table) return;
-    m_data = EquipResonance::build(*list, mHeroPos,
-                                  [](int pos) -> std::optional<EquipResonance::Piece> {
-                                      items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
-                                      if (!grid) return std::nullopt;
-                                      const module_props::PBPropsInfo& info = grid->props().props_info();
-                                      return EquipResonance::Piece{info.props_info_id(), info.props_param1()};
-                                  },
-                                  *table);
+    m_data = EquipResonance::build(
+        *list, mHeroPos,
+        [](int pos) -> std::optional<EquipResonance::Piece> {
+            items::GridPtr grid = items::PackData::isInstance()
+                                      ? items::PackData::Instance().GetPropByPos(pos)
+                                      : nullptr;
+            if (!grid) return std::nullopt;
+            const module_props::PBPropsInfo& info = grid->props().props_info();
+            return EquipResonance::Piece{info.props_info_id(), info.props_param1()};
+        },
+        *table);
     ui::setText(mLabelTitle1, core::LanguageUtil::Get("Equip_Resonate_level1", {num(m_data.mResoLevel)}));
     if (!m_data.current) {
         engine::Log::error("mResoLevel is Errow :  " + num(m_data.mResoLevel));
@@ -214,12 +226,14 @@ void EquipResonatePopup::refresh() {
     }
     const int needed = m_data.next->equipLevel;
     for (std::size_t k = 0; k < mResonateItems.size() && k < m_data.mListDatas.size(); ++k)
-        if (ResonateItem* row = mResonateItems[k].get()) row->onInitEquip(m_data.mListDatas[k], needed, jewels::resonateType::Equip);
+        if (ResonateItem* row = mResonateItems[k].get())
+            row->onInitEquip(m_data.mListDatas[k], needed, jewels::resonateType::Equip);
     ui::setText(mLabelTitle2, core::LanguageUtil::Get("Equip_Resonate_level2", {num(m_data.mNextResoLevel)}));
     ui::setText(mLabelTitleValue2, core::LanguageUtil::Get("Equio_All_Resonate2", {num(needed)}));
     const std::vector<EquipResonance::Value> values = m_data.values();
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (jewels::IResonateValues* row = jewels::resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), i))
+        if (jewels::IResonateValues* row =
+                jewels::resonateValueRow(mValues, mGoValues.get(), mTransRoot.get(), i))
             row->onInitValue(values[i].propetyId, values[i].value1, values[i].value2);
 }
 

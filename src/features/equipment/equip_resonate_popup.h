@@ -39,7 +39,8 @@ class EquipResonateConfig;
 // resonance needs on a bar and as "level/needed", and its name in its quality colour. A click
 // on an equipment row opens the piece's upgrade view; a jewel row shows the jewel's tip while
 // pressed.
-class ResonateItem : public core::MonoBase, public jewels::IResonateItem {  // the component's template name
+class ResonateItem : public core::MonoBase,
+                     public jewels::IResonateItem {  // the component's template name
 public:
     using ResoItemData = features::jewels::ResoItemData;
     using resonateType = features::jewels::resonateType;
@@ -65,7 +66,8 @@ private:
 
 // One bonus attribute of a resonance popup: "name:" and its value at the current level, and the
 // same at the next level, which stays empty for a value below 1.
-class ResonateValues : public core::MonoBase, public jewels::IResonateValues {  // the component's template name
+class ResonateValues : public core::MonoBase,
+                       public jewels::IResonateValues {  // the component's template name
 public:
     engine::Ref<gui::UILabel> mLabelPropety1, mLabelValue1, mLabelPropety2, mLabelValue2;
 

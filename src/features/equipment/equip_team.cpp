@@ -428,6 +428,6 @@ void installEquipTeam() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledEquipTeam0 =
-    features::base::services().onReset("features::currentEquipTeam", [] { features::equipment::current() = {}; });
+[[maybe_unused]] const bool kFiledEquipTeam0 = features::base::services().onReset(
+    "features::currentEquipTeam", [] { features::equipment::current() = {}; });
 }  // namespace

@@ -27,15 +27,20 @@ bool TpEquipItem::showsDot(const std::optional<team::EquipPartDots>& data) {
     return data && (data->canWear || data->canUp || data->canEvo);
 }
 
-void TpEquipItem::onRefreshData(int teamPos, int index, const std::optional<team::EquipPartDots>& data) {
+void TpEquipItem::onRefreshData(int teamPos, int index,
+                                const std::optional<team::EquipPartDots>& data) {
     mTeamPos = teamPos;
     mIndex = index;
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(teamPos, index) : -1;
     mPosEmpty = pos < 1;
     ui::setShown(mGoEmptyPos, mPosEmpty);
-    if (!mItemCard) mItemCard = makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 1);
-    items::GridPtr grid = !mPosEmpty && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
+    if (!mItemCard)
+        mItemCard =
+            makeEquipCard(*gameObject(), static_cast<int>(items::ItemCard::CardSize::Small), 1);
+    items::GridPtr grid = !mPosEmpty && items::PackData::isInstance()
+                              ? items::PackData::Instance().GetPropByPos(pos)
+                              : nullptr;
     if (grid) {
         const module_props::PBPropsInfo& info = grid->props().props_info();
         mItemId = info.props_info_id();

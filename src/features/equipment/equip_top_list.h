@@ -22,7 +22,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::equipment {
 
-
 class TpEquipItem : public core::MonoBase {  // the component's template name
 public:
     using OnClickItemState = std::function<void(int index)>;

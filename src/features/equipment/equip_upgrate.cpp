@@ -348,9 +348,12 @@ bool EquipUpgrate::fillCurrent() {
     }
     maxLevel = record->qualityLevel;
     const int playerLevel = app::PlayerData::Instance().level;
-    jewels::setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel),
-                                                                              std::to_string(std::min(maxLevel, playerLevel))}));
-    const std::vector<base::AttrPair> now = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel, mJlLevel);
+    jewels::setLabelText(
+        mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2",
+                                              {std::to_string(mCurrentLevel),
+                                               std::to_string(std::min(maxLevel, playerLevel))}));
+    const std::vector<base::AttrPair> now =
+        EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel, mJlLevel);
     if (now.empty()) {
         engine::Log::error(" the AttrPair is Null , mEquipId : " + std::to_string(mEquipId));
         return true;
@@ -386,7 +389,8 @@ void EquipUpgrate::fillNextLevel() {
         if (bar) bar->setENumber("");
         return;
     }
-    const std::vector<base::AttrPair> next = EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel + 1, mJlLevel);
+    const std::vector<base::AttrPair> next =
+        EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel + 1, mJlLevel);
     if (next.empty()) {
         glow(false);
         jewels::setLabelText(mLabelCostCoin, "0");
@@ -394,8 +398,10 @@ void EquipUpgrate::fillNextLevel() {
         return;
     }
     const app::PlayerData& player = app::PlayerData::Instance();
-    jewels::setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel + 1),
-                                                                              std::to_string(std::min(maxLevel, player.level))}));
+    jewels::setLabelText(
+        mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
+                                              {std::to_string(mCurrentLevel + 1),
+                                               std::to_string(std::min(maxLevel, player.level))}));
     auto costs = config::ProtoManager::Instance().getProto<EquipUpgradeCostConfig>();
     const int cost = costs ? costs->GetCostSilver(mEquipIndex, mCurrentLevel, mEquipId) : EquipUpgradeCostConfig::kNoPrice;
     const EquipPriceView view = priceView(cost, player.silver, mCurrentLevel, player.level);
@@ -414,8 +420,9 @@ void EquipUpgrate::onCheckResonateInfo() {
     } else {
         int lowest = 99;
         for (const module_hero::PBHeroPropsPos& e : list->props_list()) {
-            items::GridPtr grid = e.props_pos() >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(e.props_pos())
-                                                                        : nullptr;
+            items::GridPtr grid = e.props_pos() >= 1 && items::PackData::isInstance()
+                                      ? items::PackData::Instance().GetPropByPos(e.props_pos())
+                                      : nullptr;
             if (grid) lowest = std::min(lowest, grid->props().props_info().props_param1());
         }
         mMinLevel = lowest;
@@ -434,8 +441,9 @@ void EquipUpgrate::onCheckResonateInfo() {
     }
     const int t = next->equipLevel;
     if (ui::ExperienceBar* bar = mResonateBar.get()) bar->setValue(std::min(mCurrentLevel, t), t);
-    jewels::setLabelText(mLabelResonate,
-                 core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel), std::to_string(t)}));
+    jewels::setLabelText(
+        mLabelResonate, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel),
+                                                                      std::to_string(t)}));
 }
 
 void EquipUpgrate::onClickUp(int type) {

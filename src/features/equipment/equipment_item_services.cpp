@@ -25,7 +25,8 @@ namespace {
 bool freeThingAt(bool token, int part) {
     const EquipTeam* team = currentEquipTeam();
     if (!team || !items::PackData::isInstance()) return false;
-    const items::GridList grids = token ? items::PackData::Instance().getTokenpkgInfoByPos(part) : items::PackData::Instance().getEquippkgInfoByPos(part);
+    const items::GridList grids = token ? items::PackData::Instance().getTokenpkgInfoByPos(part)
+                                        : items::PackData::Instance().getEquippkgInfoByPos(part);
     for (const items::GridPtr& grid : grids) {
         const int wearer = token ? team->getTokenTeamPosAtPackPos(grid->pos()) : team->getEquipTeamPosAtPackPos(grid->pos());
         if (wearer < 0) return true;
@@ -42,7 +43,9 @@ team::EquipRowInfo rowInfo(int kind, int teamPos, int index) {
             const bool token = kind == 2;
             const int pos = !team ? -1 : token ? team->getTokenPackPosAtTeamPos(teamPos, index)
                                                : team->getEquipPackPosAtTeamPos(teamPos, index);
-            items::GridPtr grid = pos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
+            items::GridPtr grid = pos >= 1 && items::PackData::isInstance()
+                                      ? items::PackData::Instance().GetPropByPos(pos)
+                                      : nullptr;
             if (!grid) {
                 info.canWear = freeThingAt(token, index);
                 return info;
@@ -60,7 +63,10 @@ team::EquipRowInfo rowInfo(int kind, int teamPos, int index) {
             const auto& jewels = app::PlayerData::Instance().jewelPackage;
             auto it = pos >= 1 ? jewels.find(pos) : jewels.end();
             if (it == jewels.end()) {
-                info.canWear = items::PackData::isInstance() && !items::PackData::Instance().GetPropsByType(items::ItemType::Gem, false).empty();
+                info.canWear = items::PackData::isInstance() &&
+                               !items::PackData::Instance()
+                                    .GetPropsByType(items::ItemType::Gem, false)
+                                    .empty();
                 return info;
             }
             info.grid = std::make_shared<const module_props::PBPropsGrid2>(it->second);
@@ -106,7 +112,8 @@ void installEquipmentItemServices() {
         const EquipTeam* team = currentEquipTeam();
         const module_hero::PBHeroPropsPosList* list = team ? team->getEquipPosAtTeamIndex(teamPos) : nullptr;
         if (list == nullptr) return worn;
-        for (const module_hero::PBHeroPropsPos& entry : list->props_list()) worn.push_back(entry.props_pos());
+        for (const module_hero::PBHeroPropsPos& entry : list->props_list())
+            worn.push_back(entry.props_pos());
         return worn;
     };
 }

@@ -205,8 +205,9 @@ void installEquipmentHandlers() {
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::equipment::EquipmentDotHooks>("features::EquipmentDotHooks",
-                                                 &features::equipment::equipmentDotHooks)
-        .slot("afterWearEquip", "features/home", &features::equipment::EquipmentDotHooks::afterWearEquip)
+                                                            &features::equipment::equipmentDotHooks)
+        .slot("afterWearEquip", "features/home",
+              &features::equipment::EquipmentDotHooks::afterWearEquip)
         .declare();
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::base::services().onReset(

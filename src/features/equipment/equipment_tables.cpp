@@ -196,7 +196,8 @@ std::vector<base::AttrPair> growthAttrs(int equipId, int level, Growths which) {
     auto grows = config::ProtoManager::Instance().getProto<EquipGrowConfig>();
     const auto& list = which == Growths::Level ? equip->growDataList : equip->refineGrowList;
     for (const EquipConfig::GrowData& grow : list) {
-        std::optional<base::AttrPair> pair = grows ? grows->GetAttrPair(grow.growId, level) : std::nullopt;
+        std::optional<base::AttrPair> pair =
+            grows ? grows->GetAttrPair(grow.growId, level) : std::nullopt;
         if (!pair) {
             engine::Log::error("Can not find the attrPair, GrowId : " + std::to_string(grow.growId) +
                                ", level : " + std::to_string(level));
@@ -224,7 +225,7 @@ std::vector<base::AttrPair> EquipConfigDataTool::GetRefineAttrList(int equipId, 
 }
 
 std::vector<base::AttrPair> EquipConfigDataTool::GetAllAttrList(int equipId, int equipLevel,
-                                                          int starLevel) {
+                                                                int starLevel) {
     std::vector<base::AttrPair> all = GetBasicAttrList(equipId, equipLevel);
     std::vector<base::AttrPair> refine = GetRefineAttrList(equipId, starLevel);
     all.insert(all.end(), refine.begin(), refine.end());
@@ -232,7 +233,7 @@ std::vector<base::AttrPair> EquipConfigDataTool::GetAllAttrList(int equipId, int
 }
 
 std::vector<base::AttrPair> EquipConfigDataTool::GetTokenAllAttrList(int tokenId, int tokenLevel,
-                                                               int refineLevel) {
+                                                                     int refineLevel) {
     std::vector<base::AttrPair> all;
     auto tokens = config::ProtoManager::Instance().getProto<jewels::TokenConfig>();
     auto refines = config::ProtoManager::Instance().getProto<jewels::TokenRefineConfig>();
@@ -251,7 +252,8 @@ int EquipConfigDataTool::GetEquipEvoStatus(int equipId) {
     if (!evo || evo->nextEquipId <= 0 || !evos->GetEquipEvoData(evo->nextEquipId)) return -1;
     if (!items::PackData::isInstance()) return 0;
     std::map<int, long long> held;
-    for (const items::GridPtr& grid : items::PackData::Instance().GetStuffAndBlueprintProps(false)) {
+    for (const items::GridPtr& grid :
+         items::PackData::Instance().GetStuffAndBlueprintProps(false)) {
         const auto& info = grid->props().props_info();
         held[info.props_info_id()] += info.props_num();
     }
@@ -265,7 +267,8 @@ int EquipConfigDataTool::GetEquipEvoStatus(int equipId) {
     return 2;
 }
 
-std::vector<base::AttrPair> EquipConfigDataTool::CombineAttrPairs(std::vector<base::AttrPair> retList) {
+std::vector<base::AttrPair> EquipConfigDataTool::CombineAttrPairs(
+    std::vector<base::AttrPair> retList) {
     std::vector<base::AttrPair> out;
     for (const base::AttrPair& pair : retList) {
         auto it = std::find_if(out.begin(), out.end(),

@@ -90,8 +90,10 @@ void EquipUpInfoItem::setData(const EchangeInfoData& data) {
     if (gui::UILabel* a = mLabelALevel.get())
         a->setText(core::LanguageUtil::Get("Eqyuos_Up5_aLevel", {std::to_string(data.newLevel)}));
     if (gui::UILabel* attr = mLabelAttr.get()) {
-        const std::vector<base::AttrPair> before = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.oldLevel);
-        const std::vector<base::AttrPair> after = EquipConfigDataTool::GetBasicAttrList(data.itemId, data.newLevel);
+        const std::vector<base::AttrPair> before =
+            EquipConfigDataTool::GetBasicAttrList(data.itemId, data.oldLevel);
+        const std::vector<base::AttrPair> after =
+            EquipConfigDataTool::GetBasicAttrList(data.itemId, data.newLevel);
         std::string text;
         if (!before.empty() && !after.empty()) {
             text = EquipTeam::GetValueProper(before[0].type, before[0].value).value_or("") + " -> " +
@@ -142,14 +144,17 @@ void EquipsUpPopup::initialize(const core::BundlePtr& bundle) {
         for (const auto& row : table->rows())
             if (row) thresholds.push_back({row->resonateLevel, row->equipLevel});
     }
-    mData = EquipsUpData::build(team ? team->getEquipPosAtTeamIndex(mTeamPos) : nullptr, levels,
-                                [](int pos) -> std::optional<EquipsUpData::Piece> {
-                                    items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
-                                    if (!grid) return std::nullopt;
-                                    const module_props::PBPropsInfo& info = grid->props().props_info();
-                                    return EquipsUpData::Piece{info.props_info_id(), info.props_param1()};
-                                },
-                                thresholds);
+    mData = EquipsUpData::build(
+        team ? team->getEquipPosAtTeamIndex(mTeamPos) : nullptr, levels,
+        [](int pos) -> std::optional<EquipsUpData::Piece> {
+            items::GridPtr grid = items::PackData::isInstance()
+                                      ? items::PackData::Instance().GetPropByPos(pos)
+                                      : nullptr;
+            if (!grid) return std::nullopt;
+            const module_props::PBPropsInfo& info = grid->props().props_info();
+            return EquipsUpData::Piece{info.props_info_id(), info.props_param1()};
+        },
+        thresholds);
 }
 
 void EquipsUpPopup::refresh() {

@@ -142,7 +142,9 @@ void EquiPLevelShow::onRefresh() {
                               : team->getEquipPackPosAtTeamPos(mTeamPos, mIndex);
         mPackPos = pos >= 1 ? pos : 0;
     }
-    items::GridPtr grid = mPackPos >= 1 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(mPackPos) : nullptr;
+    items::GridPtr grid = mPackPos >= 1 && items::PackData::isInstance()
+                              ? items::PackData::Instance().GetPropByPos(mPackPos)
+                              : nullptr;
     if (mPackPos >= 1 && !grid) {
         // A worn position the bag does not hold: show the slot empty rather than stale.
         engine::Log::error(" grid is Null, the Pos is Error : " + std::to_string(mPackPos));
@@ -187,7 +189,8 @@ void EquiPLevelShow::onRefresh() {
     m_cardId = worn ? mItemId : -(mIndex + 1);
     engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
     if (!mCard) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(parent, false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale({1, 1, 1});
@@ -325,13 +328,15 @@ void TpEquip::onRefresh() {
         team::TpEquipDragItem* row = mDragItems[k].get();
         if (!row) continue;
         const bool equip = k < 4;
-        row->onInitEquip(equip ? team::TpEquipDragItem::EquipType::Equip : team::TpEquipDragItem::EquipType::Token, mTeamPos,
-                         equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3);
+        row->onInitEquip(equip ? team::TpEquipDragItem::EquipType::Equip
+                               : team::TpEquipDragItem::EquipType::Token,
+                         mTeamPos, equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3);
     }
     for (std::size_t k = 0; k < mEquips.size(); ++k)
         if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
     for (std::size_t k = 0; k < mTokens.size(); ++k)
-        if (jewels::TpTokenShow* show = mTokens[k].get()) show->onInitToken(mTeamPos, static_cast<int>(k) + 1);
+        if (jewels::TpTokenShow* show = mTokens[k].get())
+            show->onInitToken(mTeamPos, static_cast<int>(k) + 1);
     if (gui::UILabel* label = mLabelResonate.get()) {
         const EquipTeam* team = currentEquipTeam();
         const int level = team && mTeamPos < static_cast<int>(team->resonateLevels().size())
@@ -364,11 +369,14 @@ void TpEquip::onClickWearAll() {
 
 void TpEquip::onClickUpAll() {
     const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
-    const int can = EquipTabRules::onCheckCanUp(equipList(mTeamPos), playerLevel, [](int pos) -> std::optional<int> {
-        items::GridPtr grid = items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(pos) : nullptr;
-        if (!grid) return std::nullopt;
-        return grid->props().props_info().props_param1();
-    });
+    const int can = EquipTabRules::onCheckCanUp(
+        equipList(mTeamPos), playerLevel, [](int pos) -> std::optional<int> {
+            items::GridPtr grid = items::PackData::isInstance()
+                                      ? items::PackData::Instance().GetPropByPos(pos)
+                                      : nullptr;
+            if (!grid) return std::nullopt;
+            return grid->props().props_info().props_param1();
+        });
     if (can < 0) return toast("Equip_Have_Null", kShortToastSeconds);
     if (can == 0) return toast("Equip_Up_Top", kShortToastSeconds);
     EquipRequests::EquipUpAll(mTeamPos, m_upAllGuard);
@@ -493,7 +501,8 @@ void UserEquipDragItem::onRefresh() {
             break;
         default: attrs = EquipConfigDataTool::GetAllAttrList(mProps->itemId, mProps->level, mProps->stars); break;
     }
-    auto line = [&](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
+    auto line = [&](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name,
+                    const engine::Ref<gui::UILabel>& value) {
         const auto [n, v] = team::TpEquipDragItem::attrText(pair);
         set(name, n);
         set(value, v);
@@ -505,7 +514,9 @@ void UserEquipDragItem::onRefresh() {
         set(mLabelProty2, "");
         set(mLabelValue2, "");
     }
-    if (!mItemCard && mTranItem) mItemCard = makeEquipCard(*mTranItem, static_cast<int>(items::ItemCard::CardSize::Small), 0.5f);
+    if (!mItemCard && mTranItem)
+        mItemCard =
+            makeEquipCard(*mTranItem, static_cast<int>(items::ItemCard::CardSize::Small), 0.5f);
     if (items::ItemCard* card = mItemCard.get()) card->setItemId(mProps->itemId);
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mProps->itemId) : nullptr;

@@ -39,7 +39,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::equipment {
 
-
 // One slot widget: a wear position (1 to 4) of a team position, or a keepsake slot (1 or 2).
 // Locked below the slot's open level (read once); empty with or without a free piece; worn
 // with the piece's card and level.
@@ -113,7 +112,7 @@ public:
     TpEquip() { mType = tpType::tPequip; }
 
     std::vector<engine::Ref<EquiPLevelShow>> mEquips;  // wear positions 1 to 4
-    std::vector<engine::Ref<jewels::TpTokenShow>> mTokens;  // keepsake slots 1 and 2
+    std::vector<engine::Ref<jewels::TpTokenShow>> mTokens;    // keepsake slots 1 and 2
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // equipment 1 to 4, keepsakes 1, 2
     engine::Ref<engine::GameObject> mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds;
     engine::Ref<gui::UILabel> mLabelResonate;

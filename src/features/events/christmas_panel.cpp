@@ -96,8 +96,8 @@ void ChristmasSelectItem::start() {
     }, this);
 }
 
-void ChristmasSelectItem::SetData(const activities::active::proto::SelectItem* item, const activities::active::proto::Gain* gain,
-                                  bool is_surggest) {
+void ChristmasSelectItem::SetData(const activities::active::proto::SelectItem* item,
+                                  const activities::active::proto::Gain* gain, bool is_surggest) {
     if (!item || !gain) {
         engine::Log::error("config has some erro in selectitem!");
         return;
@@ -269,7 +269,8 @@ void ChristmasPanel::initialize(const core::BundlePtr& bundle) {
     // The open window from the registry, so a screen opened before the home's dot check has
     // copied it does not count the loop as over.
     HolidayActiveData& data = mEvent->data();
-    if (const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(mEvent->activeId)) {
+    if (const activities::ActiveData::ActiveCell* cell =
+            activities::ActiveData::Instance().getActive(mEvent->activeId)) {
         data.StartTime = cell->ActiveOpenData.start_time();
         data.EndTime = cell->ActiveOpenData.end_time();
     }
@@ -335,7 +336,9 @@ void ChristmasPanel::ChangePageByActivityState() {
 void ChristmasPanel::ReFreshTextData() {
     const activities::active::proto::ActiveConfig* open = openConfig();
     const activities::active::proto::Text* text =
-        open && open->SecondPanelData && open->SecondPanelData->TextData ? &*open->SecondPanelData->TextData : nullptr;
+        open && open->SecondPanelData && open->SecondPanelData->TextData
+            ? &*open->SecondPanelData->TextData
+            : nullptr;
     if (!text || !mEvent) {
         engine::Log::error("the config has snome errror!");
         return;
@@ -376,7 +379,8 @@ void ChristmasPanel::buildActivityPage(int32_t ownCamp) {
     InitCentreObject(ownCamp);
     if (lockCover) lockCover->setActive(false);
     if (mPropPanel) {
-        const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
+        const activities::active::proto::ActiveConfig* open =
+            activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
         const std::vector<activities::active::proto::PropItem>* props = nullptr;
         if (open && open->SecondPanelData && open->SecondPanelData->PropDataList)
             props = &open->SecondPanelData->PropDataList->PropItemList;
@@ -412,15 +416,19 @@ void ChristmasPanel::InitCentreObject(int32_t ownCamp) {
 }
 
 void ChristmasPanel::CreatCampItem(int32_t ownCamp) {
-    const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
-    const activities::active::proto::SecondPanel* second = open && open->SecondPanelData ? &*open->SecondPanelData : nullptr;
+    const activities::active::proto::ActiveConfig* open =
+        activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
+    const activities::active::proto::SecondPanel* second =
+        open && open->SecondPanelData ? &*open->SecondPanelData : nullptr;
     if (!second || !second->CampDataList || second->CampDataList->CampitemList.size() != 2) {
         engine::Log::error("there is some erro in config !");
         return;
     }
     if (!campTemplate) return;
     const activities::active::proto::CampSelect* select =
-        open->PrimaryPanelData && open->PrimaryPanelData->CampSelectList ? &*open->PrimaryPanelData->CampSelectList : nullptr;
+        open->PrimaryPanelData && open->PrimaryPanelData->CampSelectList
+            ? &*open->PrimaryPanelData->CampSelectList
+            : nullptr;
     // The side's look goes by position, the faces by camp.
     const int32_t ids[2] = {ownCamp, ownCamp == 1 ? 2 : 1};
     engine::Ref<ChristmasPanel> self(this);

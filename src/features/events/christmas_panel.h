@@ -105,7 +105,8 @@ public:
     ClickCallback OnClick;
 
     void start() override;
-    void SetData(const activities::active::proto::SelectItem* item, const activities::active::proto::Gain* gain, bool is_surggest);
+    void SetData(const activities::active::proto::SelectItem* item,
+                 const activities::active::proto::Gain* gain, bool is_surggest);
     void OnClickItem();
     static void describe(engine::Fields& f);
 
@@ -126,7 +127,8 @@ public:
     // Builds the cards once.
     void Init();
     // False (logged, nothing built) unless the list holds exactly two camps.
-    bool CreateItem(const std::vector<activities::active::proto::SelectItem>* list, const activities::active::proto::Gain* gain);
+    bool CreateItem(const std::vector<activities::active::proto::SelectItem>* list,
+                    const activities::active::proto::Gain* gain);
     const std::vector<engine::Ref<ChristmasSelectItem>>& items() const { return mItems; }
     static void describe(engine::Fields& f);
 

@@ -136,7 +136,8 @@ void AwardTemplateConsumeActiveItem::SetData(int, const AwardConsumeActiveConfig
         _item->setActive(false);
         go->transform().setLocalScale({0.75f, 0.75f, 0.75f});
         go->transform().setLocalPosition({90.0f * static_cast<float>(k), 0, 0});
-        if (auto* card = go->getComponent<items::PackItemBase>()) card->setItem(p.props_id(), p.props_info_id(), p.props_type(), p.props_num(), 0);
+        if (auto* card = go->getComponent<items::PackItemBase>())
+            card->setItem(p.props_id(), p.props_info_id(), p.props_type(), p.props_num(), 0);
         ui::UIWidgetDepthFixer::setBaseDepth(*go, 5);
         mItems.emplace_back(go);
     }
@@ -157,24 +158,36 @@ void AwardTemplateConsumeActiveItem::mOnGoto() {
             items::navEnter(items::entry::Plunder, b);
             break;
         }
-        case ConsumeGoto::Arena: items::navEnter(items::entry::Arena); break;
+        case ConsumeGoto::Arena:
+            items::navEnter(items::entry::Arena);
+            break;
         case ConsumeGoto::EliteStages: {
             auto b = core::Bundle::create();
             b->setValue("battleType", 1);
             items::navChangePanel("panels/HeDengPanel", b);
             break;
         }
-        case ConsumeGoto::StoryStages: items::navChangePanel("panels/HeDengPanel"); break;
-        case ConsumeGoto::ShopNormalDraw: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 7); break;
-        case ConsumeGoto::ShopHardDraw: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 8); break;
-        case ConsumeGoto::ShopNormal: if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 1); break;
+        case ConsumeGoto::StoryStages:
+            items::navChangePanel("panels/HeDengPanel");
+            break;
+        case ConsumeGoto::ShopNormalDraw:
+            if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 7);
+            break;
+        case ConsumeGoto::ShopHardDraw:
+            if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 8);
+            break;
+        case ConsumeGoto::ShopNormal:
+            if (items::itemsServices().shopGetInfo) items::itemsServices().shopGetInfo(1, 1);
+            break;
         case ConsumeGoto::LuckyCat: {
             auto b = core::Bundle::create();
             b->setValue("value", 1);
             items::navEnter(items::entry::LuckyCatBuy, b);
             break;
         }
-        case ConsumeGoto::Palace: items::navEnter(items::entry::Palace); break;
+        case ConsumeGoto::Palace:
+            items::navEnter(items::entry::Palace);
+            break;
         case ConsumeGoto::None: break;
     }
     ui::PanelManager::Instance().ClosePopup(std::string("panels/AwardPopup"));
@@ -200,7 +213,8 @@ void AwardTemplateConsumeActive::setData(const activities::AwardPopup::AwardClas
     const std::string& tex = info.awardMainTexture;
     auto [p, ec] = std::from_chars(tex.data(), tex.data() + tex.size(), resId);
     if (!tex.empty() && ec == std::errc() && p == tex.data() + tex.size() && _role) {
-        if (auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
+        if (auto heroes =
+                config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
             if (auto res = heroes->getHeroResConfigData(resId)) _role->loadImage(res->battleImage);
     }
     if (auto t = table())

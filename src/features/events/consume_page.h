@@ -24,7 +24,6 @@ namespace module_active_yy {
 class PBXiaohaoGoalInfo;
 }
 
-
 namespace features::events {
 
 class AwardTemplateConsumeActiveItem : public core::MonoBase {

@@ -347,7 +347,8 @@ void installReplies(net::NetManager& m) {
 
 int openHolidayActivity() {
     if (activities::active::proto::ActiveConfigs::IsSnowActive()) return snowmanEvent().activeId;
-    if (activities::active::proto::ActiveConfigs::isDumplingActive()) return dumplingEvent().activeId;
+    if (activities::active::proto::ActiveConfigs::isDumplingActive())
+        return dumplingEvent().activeId;
     return 0;
 }
 
@@ -370,8 +371,10 @@ void installEventHandlers() {
         LuckyCatInfo::Instance().ChangeCatPanel = changePanel != 0;
     };
     items::itemsServices().openHolidayActivity = &openHolidayActivity;
-    items::ItemEntries::set(items::entry::SnowMan, [](core::BundlePtr) { event_request::GetSnowInfoReq(); });
-    items::ItemEntries::set(items::entry::Dumpling, [](core::BundlePtr) { event_request::GetDumplingInfoReq(); });
+    items::ItemEntries::set(items::entry::SnowMan,
+                            [](core::BundlePtr) { event_request::GetSnowInfoReq(); });
+    items::ItemEntries::set(items::entry::Dumpling,
+                            [](core::BundlePtr) { event_request::GetDumplingInfoReq(); });
     // The next account starts with none of this one's events, offer or open-panel flag.
     app::addLogoutHook("events", app::LogoutStage::Caches, [] {
         resetHolidayData();
@@ -392,7 +395,9 @@ namespace {
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::events::EventDotHooks>("features::EventDotHooks", &features::events::eventDotHooks)
-        .slot("afterLuckyCatOffer", "features/home", &features::events::EventDotHooks::afterLuckyCatOffer)
+    core::SlotTable<features::events::EventDotHooks>("features::EventDotHooks",
+                                                     &features::events::eventDotHooks)
+        .slot("afterLuckyCatOffer", "features/home",
+              &features::events::EventDotHooks::afterLuckyCatOffer)
         .declare();
 }  // namespace

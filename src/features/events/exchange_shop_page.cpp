@@ -127,7 +127,8 @@ void AwardExchangeItem::ExchangeItem(int num) {
     }
     if (vipKind()) {
         const int kind = _awardExchange->AwardDicIdandType().at(exchangeItemId);
-        charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kind), exchangeItemId);
+        charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kind),
+                                           exchangeItemId);
         return;
     }
     ui::PanelManager::Instance().ShowToast(

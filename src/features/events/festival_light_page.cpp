@@ -193,7 +193,9 @@ bool AwardTemplateFestivalLight::holds(int wordId) {
     return std::find(held.begin(), held.end(), wordId) != held.end();
 }
 
-void AwardTemplateFestivalLight::setData(const activities::AwardPopup::AwardClass& info) { activeId = info.awardId; }
+void AwardTemplateFestivalLight::setData(const activities::AwardPopup::AwardClass& info) {
+    activeId = info.awardId;
+}
 
 void AwardTemplateFestivalLight::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -243,7 +245,8 @@ void AwardTemplateFestivalLight::SetTabIndex(tabindex index) {
 }
 
 void AwardTemplateFestivalLight::activeTime() {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activeId);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(activeId);
     if (!cell || cell->ActiveOpenData.start_time() <= 0 || cell->ActiveOpenData.end_time() <= 0) return;
     const std::string format = core::LanguageUtil::Get("Consume_Active_Format");
     auto when = [&](int64_t s) { return core::LanguageUtil::FormatTime(core::TimeUtil::getDateTime(s * 1000), format); };
@@ -337,7 +340,8 @@ void AwardTemplateFestivalLight::HandleMessage(int32_t msgID, const core::Bundle
             break;
         }
         case core::MsgID::ACTIVE_DATA_REFRESH: {
-            const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activeId);
+            const activities::ActiveData::ActiveCell* cell =
+                activities::ActiveData::Instance().getActive(activeId);
             if (!cell || cell->ActiveOpenData.param_size() < 1) return;
             const int first = static_cast<int>(cell->ActiveOpenData.param(0));
             if (first == _release) return;
@@ -442,7 +446,8 @@ void AwardTemplateFestivalLight::stopShakes() {
 }
 
 void AwardTemplateFestivalLight::registerDayTimer() {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
     if (!cell || cell->ActiveOpenData.param_size() < 2) return;
     const int64_t at = static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 + 1000;
     core::QMTime::RegisterEndTime(kDayTimer, at, [] { event_request::onLanternEnterReq(); }, nullptr);

@@ -85,6 +85,6 @@ void resetHolidayData() { data() = {}; }
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHolidayData0 =
-    features::base::services().onReset("features::HolidayData", [] { features::events::resetHolidayData(); });
+[[maybe_unused]] const bool kFiledHolidayData0 = features::base::services().onReset(
+    "features::HolidayData", [] { features::events::resetHolidayData(); });
 }  // namespace

@@ -97,7 +97,8 @@ void AwardTemplateKitchen::setData(const activities::AwardPopup::AwardClass&) {
     m_subs += bus.subscribe(
         core::MsgID::ACTIVE_DATA_REFRESH,
         [](int32_t, const core::BundlePtr& b) {
-            if (activities::ActiveData::RefreshIdsContains(b, activities::ACTIVE_EMPEROR_KITCHEN)) event_request::GetKitchenInfo();
+            if (activities::ActiveData::RefreshIdsContains(b, activities::ACTIVE_EMPEROR_KITCHEN))
+                event_request::GetKitchenInfo();
         },
         this, "AwardTemplateKitchen");
     // 5. The meal pictures.

@@ -22,7 +22,6 @@ class ChooseBattleItemInfo;
 }  // namespace features::items
 namespace features::events {
 
-
 class DengLongItem : public core::MonoBase {
 public:
     static constexpr float kTurnSeconds = 0.3f;

@@ -60,7 +60,9 @@ std::shared_ptr<const T> resOf(const core::BundlePtr& bundle) {
 }
 }  // namespace
 
-void AwardTemplateLuckyWheel::setData(const activities::AwardPopup::AwardClass& info) { activeId = info.awardId; }
+void AwardTemplateLuckyWheel::setData(const activities::AwardPopup::AwardClass& info) {
+    activeId = info.awardId;
+}
 
 void AwardTemplateLuckyWheel::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -100,7 +102,8 @@ void AwardTemplateLuckyWheel::start() {
         core::MsgID::ACTIVE_DATA_REFRESH,
         [self](int32_t, const core::BundlePtr&) {
             if (!self) return;
-            const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(self->activeId);
+            const activities::ActiveData::ActiveCell* cell =
+                activities::ActiveData::Instance().getActive(self->activeId);
             if (!cell || cell->ActiveOpenData.param_size() < 1) return;
             const int32_t first = static_cast<int32_t>(cell->ActiveOpenData.param(0));
             if (first == self->_release) return;
@@ -129,7 +132,8 @@ void AwardTemplateLuckyWheel::onDestroy() {
 }
 
 void AwardTemplateLuckyWheel::registerDayTimer() {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(activities::ACTIVE_ALL_REFRESH_TIME);
     if (!cell || cell->ActiveOpenData.param_size() < 2) return;
     const int64_t at = static_cast<int64_t>(cell->ActiveOpenData.param(1)) * 1000 + 1000;
     core::QMTime::RegisterEndTime(kDayTimer, at, [] { event_request::onHappyRollEnterReq(); }, nullptr);
@@ -289,7 +293,8 @@ void AwardTemplateLuckyWheel::refreshCell(int slot) {
         card = engine::Ref<items::ItemCard>(made);
         if (cardRoot) {
             engine::Ref<items::ItemCard> shown = card;
-            items::TipManager::Instance().RegisterTipEvent(cardRoot, [shown] { return shown ? shown->ItemId() : 0; });
+            items::TipManager::Instance().RegisterTipEvent(
+                cardRoot, [shown] { return shown ? shown->ItemId() : 0; });
         }
     }
     if (card->ItemId() != cell.itemId || card->IsSoul() != cell.soul) {

@@ -25,7 +25,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::events {
 
-
 class AwardTemplateLuckyWheel : public activities::AwardTemplateBase {
 public:
     static constexpr const char* kPath = "panels/award/AwardTemplateHappyRoll";

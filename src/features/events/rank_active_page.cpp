@@ -234,8 +234,10 @@ void AwardTemplateRankAvtive::start() {
 void AwardTemplateRankAvtive::setData(const activities::AwardPopup::AwardClass& info) {
     if (_tabFight) _tabFight->setActive(false);
     if (_tabArena) _tabArena->setActive(false);
-    if (std::optional<int32_t> id = items::ItemConfig::wholeNumber(info.awardMainTexture); id && _role) {
-        if (auto pictures = config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
+    if (std::optional<int32_t> id = items::ItemConfig::wholeNumber(info.awardMainTexture);
+        id && _role) {
+        if (auto pictures =
+                config::ProtoManager::Instance().getProto<app::hero_data::HeroResConfig>())
             if (auto rec = pictures->findHeroResConfigData(*id, false)) _role->loadImage(rec->battleImage);
     }
     engine::Ref<AwardTemplateRankAvtive> self(this);

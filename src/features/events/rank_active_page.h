@@ -26,7 +26,6 @@ class PackItemBase;
 }  // namespace features::items
 namespace features::events {
 
-
 // The award items of a row, made once.
 struct RankAwardItems {
     std::vector<engine::Ref<engine::GameObject>> mItems;

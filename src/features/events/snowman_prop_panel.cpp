@@ -50,7 +50,8 @@ engine::GameObject* smallItemCard(engine::GameObject* root, int32_t itemId, floa
 }  // namespace
 
 const HolidayEvent* openHolidayEvent() {
-    const activities::active::proto::ActiveConfig* open = activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
+    const activities::active::proto::ActiveConfig* open =
+        activities::active::proto::ActiveConfigs::GetOpenActiveConfig();
     return open ? holidayEventOf(open->ActiveId) : nullptr;
 }
 
@@ -89,11 +90,14 @@ void SnowmanPropItem::SetData(const activities::active::proto::PropItem& definit
     RefreshPropNum();
     engine::Ref<SnowmanPropItem> self(this);
     items::TipManager::Instance().RegisterTipEvent(
-        gameObject(), [self] { return self ? self->GetItemId() : 0; }, items::TipManager::TipType::Item,
+        gameObject(), [self] { return self ? self->GetItemId() : 0; },
+        items::TipManager::TipType::Item,
         [self](engine::GameObject&, bool pressed) {
             if (self && !pressed) self->SetCardColorGray();
         },
-        [self](engine::GameObject&) { if (self) self->OnClickItem(); });
+        [self](engine::GameObject&) {
+            if (self) self->OnClickItem();
+        });
 }
 
 void SnowmanPropItem::RefreshPropNum() {

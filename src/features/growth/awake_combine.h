@@ -28,7 +28,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::growth {
 
-
 // One material of the compose popup: its card, "owned/needed" (red when short) and a dot when
 // short but itself composable.
 class AwakeCbItem : public core::MonoBase {  // the component's template name

@@ -77,7 +77,9 @@ app::hero_data::HeroAwakeConfig::DataPtr awakeRow(int series, int star, int leve
 }
 
 int bagCount(int itemId) {
-    return itemId > 0 && items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(itemId, true) : 0;
+    return itemId > 0 && items::PackData::isInstance()
+               ? items::PackData::Instance().GetPropNumById(itemId, true)
+               : 0;
 }
 
 void openItemSource(int itemId, int max = 0) {
@@ -373,7 +375,8 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
             mStuffItems[k]->onInitInfo(-1, 1, 0);
         }
     }
-    ui::setText(_labelCost, core::LanguageUtil::Get("Common_Num", {items::tenThousandAmount(row->mCostSilver)}));
+    ui::setText(_labelCost, core::LanguageUtil::Get("Common_Num",
+                                                    {items::tenThousandAmount(row->mCostSilver)}));
     showObject(starBar, true);
     if (_spriteFill) _spriteFill->setWidth(static_cast<int>(static_cast<float>(std::min(star, mMaxStar)) * mIconWidth));
     ui::setText(_labelCurStarLevel, core::LanguageUtil::Get("HeroAwakePopup_curStarLevel", {num(star), num(level)}));
@@ -522,10 +525,12 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
         mCanBack = true;
         return;
     }
-    features::items::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
-        auto& popup = static_cast<HeroAwakeFinishPopup&>(owner);
-        items::showLoaded(popup._texHero.get(), popup.m_picture, std::move(texture));
-    });
+    features::items::loadPicture(
+        *this, picture->imageName,
+        [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+            auto& popup = static_cast<HeroAwakeFinishPopup&>(owner);
+            items::showLoaded(popup._texHero.get(), popup.m_picture, std::move(texture));
+        });
     const int star = h1->hero_waken().waken_star();
     const int level = h1->hero_waken().waken_level();
     app::hero_data::HeroAwakeConfig::DataPtr row = awakeRow(cfg->seriesId, star, level);
@@ -777,7 +782,8 @@ void AwakeInfoPopup::initialize(const core::BundlePtr& bundle) {
     engine::GameObject* root = mDragRoot ? mDragRoot->gameObject() : gameObject();
     engine::Ref<AwakeInfoPopup> self(this);
     for (int k = 0; k < m_maxCount; ++k) {
-        app::hero_data::HeroAwakeConfig::DataPtr record = table->getHeroAwakeByParm(series, star, level + k);
+        app::hero_data::HeroAwakeConfig::DataPtr record =
+            table->getHeroAwakeByParm(series, star, level + k);
         if (!record) break;
         engine::GameObject* copy = engine::instantiate(*mRowTemplate, root);
         auto* row = copy ? copy->getComponent<AwakeInfoItem>() : nullptr;

@@ -41,7 +41,6 @@ class TpTrainEquip;
 }  // namespace features::team
 namespace features::growth {
 
-
 // A small item card under `parent`, at its origin, scale 1, its widgets from base depth
 // kAwakeCardDepth up; `saturation` lets it turn grey.
 inline constexpr int kAwakeCardDepth = 10;

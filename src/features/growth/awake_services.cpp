@@ -14,9 +14,12 @@ AwakeEquipServices& awakeEquipServices() {
 
 namespace {
 [[maybe_unused]] const bool kAwakeEquipServicesDeclared =
-    core::SlotTable<features::growth::AwakeEquipServices>("features::AwakeEquipServices", &features::growth::awakeEquipServices)
-        .slot("hasEquipTeam", "features/equipment", &features::growth::AwakeEquipServices::hasEquipTeam)
-        .slot("percentText", "features/equipment", &features::growth::AwakeEquipServices::percentText)
+    core::SlotTable<features::growth::AwakeEquipServices>("features::AwakeEquipServices",
+                                                          &features::growth::awakeEquipServices)
+        .slot("hasEquipTeam", "features/equipment",
+              &features::growth::AwakeEquipServices::hasEquipTeam)
+        .slot("percentText", "features/equipment",
+              &features::growth::AwakeEquipServices::percentText)
         .declare();
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiled = features::base::services().onReset(

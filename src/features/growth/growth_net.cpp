@@ -56,7 +56,9 @@ bool GrowthRequests::HeroProtect(int heroPos, bool isProtect) {
     return true;
 }
 
-bool GrowthRequests::EnterHeroTrain(int teamIndex) { return heroes::HeroRequests::EnterHeroTrain(teamIndex); }
+bool GrowthRequests::EnterHeroTrain(int teamIndex) {
+    return heroes::HeroRequests::EnterHeroTrain(teamIndex);
+}
 
 bool GrowthRequests::HeroTraining(int heroPos, int trainType, int trainTimes,
                                   net::PendingRequest& guard) {

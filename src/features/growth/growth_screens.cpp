@@ -99,7 +99,8 @@ std::string of(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int)> onSelect) {
+team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos,
+                                    std::function<void(int)> onSelect) {
     engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
     auto* strip = go ? go->getComponent<team::TpTeamTopHeros>() : nullptr;
     if (!strip) return nullptr;
@@ -108,11 +109,13 @@ team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::fun
     return strip;
 }
 
-void showStripDots(ui::PanelBase& screen, const std::function<bool(const team::TeamPosStatus&)>& dot) {
+void showStripDots(ui::PanelBase& screen,
+                   const std::function<bool(const team::TeamPosStatus&)>& dot) {
     engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
     auto* strip = go ? go->getComponent<team::TpTeamTopHeros>() : nullptr;
     if (!strip) return;
-    for (int teamPos = 0; teamPos < 6; ++teamPos) strip->onSetRedDot(teamPos, dot(team::teamServices().statusByTeam(teamPos)));
+    for (int teamPos = 0; teamPos < 6; ++teamPos)
+        strip->onSetRedDot(teamPos, dot(team::teamServices().statusByTeam(teamPos)));
 }
 
 std::function<bool(const team::TeamPosStatus&)> heroInfoDot(const std::string& key) {
@@ -136,8 +139,9 @@ void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, 
 int heroPictureResId(int heroId) {
     app::hero_data::HeroConfig::DataPtr row = app::hero_data::heroRecord(heroId);
     if (!row) return -1;
-    return app::hero_data::CheckRole::checkRoleBySeriesId(row->seriesId) ? heroes::playerphoto::getTargetResId(heroId, player().fashionId)
-                                                         : row->resId;
+    return app::hero_data::CheckRole::checkRoleBySeriesId(row->seriesId)
+               ? heroes::playerphoto::getTargetResId(heroId, player().fashionId)
+               : row->resId;
 }
 
 std::string heroTitle(int packPos, int heroId, int level) {
@@ -160,7 +164,8 @@ void ItemExpBook::InitData(int id, int index) {
     if (engine::GameObject* exp = gameObject()->findChild("Exp"))
         if (auto* label = exp->getComponent<gui::UILabel>())
             label->setText(core::LanguageUtil::Get("ItemExp_" + std::to_string(id)));
-    setCount(items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true) : 0);
+    setCount(items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, true)
+                                           : 0);
 }
 
 void ItemExpBook::setCount(int count) {
@@ -311,7 +316,9 @@ void HeroUpPopup::refresh() {
 void HeroUpPopup::onRefreshStuff() {
     for (const engine::Ref<ItemExpBook>& book : m_books) {
         if (!book) continue;
-        book->setCount(items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(book->mItemId, true) : 0);
+        book->setCount(items::PackData::isInstance()
+                           ? items::PackData::Instance().GetPropNumById(book->mItemId, true)
+                           : 0);
         // At the cap every book is grey.
         if (isMax_) {
             if (auto* widget = book->gameObject()->getComponent<gui::UIWidget>()) widget->setSaturation(0);
@@ -524,7 +531,8 @@ void HeroEvolutionPopup::refresh() {
     ui::setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
     m_portraits.refresh(*this, row->heroId);
     ui::setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
-    app::hero_data::HeroConfig::DataPtr next = row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next =
+        row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
     ui::setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
     // A missing talent is shown as none; the cost and material lines below still follow.
     auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
@@ -573,7 +581,8 @@ void HeroEvolutionPopup::onClickEvo() {
     mInfoData1->mHerofDef = f.fashu_def();
     mInfoData1->mHeroPower = f.power();
     mInfoData2 = std::make_shared<HeroDatas>(*mInfoData1);
-    app::hero_data::HeroConfig::DataPtr next = row && row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next =
+        row && row->nextHeroId > 0 ? app::hero_data::heroRecord(row->nextHeroId) : nullptr;
     mInfoData2->mHeroId = next ? next->heroId : mInfoData1->mHeroId;
     mInfoData2->mHeroEvo = next ? next->evolution : mInfoData1->mHeroEvo + 1;
     if (mGains) {
@@ -699,7 +708,8 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     if (cfg->talentId < 1) {
         ui::setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
     } else {
-        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
+        auto talents =
+            config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
         auto talent = talents ? talents->getHeroTalentData(cfg->talentId) : nullptr;
         if (!talent) {
             engine::Log::error("can not find HeroTalent by talentId : " + num(cfg->talentId));
@@ -715,13 +725,16 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
         mCanBack = true;
         return;
     }
-    features::items::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
-        auto& popup = static_cast<HeroEvoFinishPopup&>(owner);
-        items::showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
-        // The picture keeps its width and takes its height from its proportions.
-        if (popup.mTexHero && popup.m_picture && popup.m_picture->width() > 0)
-            popup.mTexHero->setHeight(popup.mTexHero->width() * popup.m_picture->height() / popup.m_picture->width());
-    });
+    features::items::loadPicture(
+        *this, picture->imageName,
+        [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+            auto& popup = static_cast<HeroEvoFinishPopup&>(owner);
+            items::showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
+            // The picture keeps its width and takes its height from its proportions.
+            if (popup.mTexHero && popup.m_picture && popup.m_picture->width() > 0)
+                popup.mTexHero->setHeight(popup.mTexHero->width() * popup.m_picture->height() /
+                                          popup.m_picture->width());
+        });
     fill(*d1, 1);
     fill(*d2, 2);
     engine::Ref<HeroEvoFinishPopup> self(this);
@@ -1027,7 +1040,8 @@ void registerGrowthScreens() {
     gui::addDumpDescriber(describeLevelUpResult);
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
-    items::ItemEntries::set(items::entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
+    items::ItemEntries::set(items::entry::HeroTraining,
+                            [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
 }
 
 }  // namespace features::growth

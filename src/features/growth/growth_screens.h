@@ -49,15 +49,16 @@ struct TeamPosStatus;
 }  // namespace features::team
 namespace features::growth {
 
-
 // The team strip of a growth screen: the strip under "Center/Top" marks `teamPos` without
 // telling anyone, and a slot the player picks later goes to `onSelect`. Null without a strip.
-team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int teamPos)> onSelect);
+team::TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos,
+                                    std::function<void(int teamPos)> onSelect);
 
 // The strip's dots on a growth screen: each team slot's dot from the dot engine's record of
 // that slot, read through `dot`; the screens draw them again on every HEROTEAM_REDDOT. Nothing
 // without a strip.
-void showStripDots(ui::PanelBase& screen, const std::function<bool(const team::TeamPosStatus&)>& dot);
+void showStripDots(ui::PanelBase& screen,
+                   const std::function<bool(const team::TeamPosStatus&)>& dot);
 // The dot of the team panel's information view under `key` ("canUp", "canEvo").
 std::function<bool(const team::TeamPosStatus&)> heroInfoDot(const std::string& key);
 

@@ -343,7 +343,8 @@ void installLevelUpCheck() {
 
 namespace {
 [[maybe_unused]] const bool kGrowthServicesDeclared =
-    core::SlotTable<features::growth::GrowthServices>("features::GrowthServices", &features::growth::growthServices)
+    core::SlotTable<features::growth::GrowthServices>("features::GrowthServices",
+                                                      &features::growth::growthServices)
         .slot("jumpToModule", "features/home", &features::growth::GrowthServices::jumpToModule)
         .declare();
 // Back to its defaults with the rest of the layer (features::base::services().reset()).

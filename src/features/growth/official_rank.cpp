@@ -55,7 +55,9 @@ int OfficialRank::leadGender() {
     return row ? row->gender : 0;
 }
 
-bool OfficialRank::GetGovernmentClassSalary() { return tasks::task_request::GetGovernmentClassSalary(); }
+bool OfficialRank::GetGovernmentClassSalary() {
+    return tasks::task_request::GetGovernmentClassSalary();
+}
 
 void OfficialRank::onGetGovernmentSalary(protocol::MessageId,
                                          std::shared_ptr<module_government::PBMsgGetGovermentClassSalaryRes> res) {

@@ -28,7 +28,9 @@ namespace features::growth {
 
 namespace {
 
-int held(int itemId) { return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true); }
+int held(int itemId) {
+    return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true);
+}
 
 }  // namespace
 
@@ -209,7 +211,8 @@ void installQinpuData() {
         QinpuData::Instance().SetGuqinData(res.has_guqin_info() ? &res.guqin_info() : nullptr);
     };
     app::addLogoutHook("QinpuData", app::LogoutStage::Caches, [] { QinpuData::clearInstance(); });
-    items::ItemEntries::set(items::entry::MusicScore, [](core::BundlePtr) { QinpuRequests::ShowQinpuPanel(); });
+    items::ItemEntries::set(items::entry::MusicScore,
+                            [](core::BundlePtr) { QinpuRequests::ShowQinpuPanel(); });
 }
 
 }  // namespace features::growth

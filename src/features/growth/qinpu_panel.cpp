@@ -58,7 +58,9 @@ std::string qinpuAttrValueText(int value, bool percentage) {
     return buffer;
 }
 
-int qinpuHeld(int itemId) { return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true); }
+int qinpuHeld(int itemId) {
+    return itemId == 0 ? 0 : items::PackData::Instance().GetPropNumById(itemId, true);
+}
 
 std::string qinpuCountText(int gain, int need) {
     const std::string text = core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(gain), std::to_string(need)});
@@ -278,7 +280,8 @@ void QinpuBottomInfo::SetBottomStatus(ENodeStatus status) {
 
 void QinpuBottomInfo::SetMaterialIdNum(int itemId, int gain, int need) {
     if (!mItemCard && m_CardRoot) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(m_CardRoot.get(), false);
             card->gameObject()->transform().setLocalPosition({0, 0, 0});
             card->gameObject()->transform().setLocalScale({1, 1, 1});

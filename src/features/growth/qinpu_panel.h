@@ -37,7 +37,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::growth {
 
-
 // The "+value" text of a paragraph's attribute: a percentage attribute counts hundredths and
 // shows no decimals for whole hundreds, one for whole tens, else two.
 std::string qinpuAttrValueText(int value, bool percentage);

@@ -34,7 +34,8 @@ namespace features::growth {
 namespace {
 
 items::ItemCard* smallCard(engine::GameObject* parent) {
-    items::ItemCard* card = parent ? items::ItemCard::createItemCard(items::ItemCard::CardSize::Small) : nullptr;
+    items::ItemCard* card =
+        parent ? items::ItemCard::createItemCard(items::ItemCard::CardSize::Small) : nullptr;
     if (!card) return nullptr;
     card->gameObject()->setParent(parent, false);
     card->gameObject()->transform().setLocalPosition({0, 0, 0});
@@ -138,7 +139,8 @@ void QinpuContentPopup::bindEvents() {
 
 void QinpuContentPopup::start() {
     if (m_ShareRoot && m_SkipButton) {
-        mShareButton = social::ShareButton::Create(*gameObject(), *m_ShareRoot, {m_SkipButton.get()});
+        mShareButton =
+            social::ShareButton::Create(*gameObject(), *m_ShareRoot, {m_SkipButton.get()});
         if (mShareButton) ui::setShown(mShareButton->gameObject(), false);
     }
     if (m_TextParent) {
@@ -263,7 +265,8 @@ void QinpuContentPopup::close() {
 bool QinpuContentPopup::onBackKey() { return true; }
 
 void QinpuContentPopup::onDestroy() {
-    if (chat::BroadcastOnOff::isInstance()) chat::BroadcastOnOff::Instance().Enable(chat::BroadcastOnOff::QinPu, kModifyAll);
+    if (chat::BroadcastOnOff::isInstance())
+        chat::BroadcastOnOff::Instance().Enable(chat::BroadcastOnOff::QinPu, kModifyAll);
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     if (guide::GuideManager::isInstance()) guide::GuideManager::Instance().SetWaitState(false);
     PanelBase::onDestroy();

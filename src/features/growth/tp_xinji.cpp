@@ -238,7 +238,9 @@ void TpXinji::InitInfos(int teamPos) {
         if (mTpXinJis[i]) mTpXinJis[i]->onInitXinJi(teamPos, static_cast<int>(i) + 1);
 }
 
-void TpXinji::onRefreshStatus(const team::TeamPosStatus& status) { onRefreshStatus(&status); }
+void TpXinji::onRefreshStatus(const team::TeamPosStatus& status) {
+    onRefreshStatus(&status);
+}
 
 void TpXinji::onRefreshStatus(const team::TeamPosStatus* status) {
     if (!status) {
@@ -262,7 +264,9 @@ void TpXinji::onClickXl() {
     openPopup(packPos, 1, XinjiTab::Change);
 }
 
-void TpXinji::onClickHg() { items::ItemEntries::run(items::entry::Palace, nullptr); }
+void TpXinji::onClickHg() {
+    items::ItemEntries::run(items::entry::Palace, nullptr);
+}
 
 // --- another player's view ---
 
@@ -309,8 +313,8 @@ void installGrowthTeamServices() {
         auto table = config::ProtoManager::Instance().getProto<AwakeRecipeConfig>();
         auto record = table ? table->getRecord(itemId) : nullptr;
         if (!record) return std::nullopt;
-        return team::AwakeRecipeGain{record->property1id(), record->property1count(), record->property2id(),
-                               record->property2count()};
+        return team::AwakeRecipeGain{record->property1id(), record->property1count(),
+                                     record->property2id(), record->property2count()};
     };
 }
 

@@ -46,7 +46,6 @@ std::string colored(const std::shared_ptr<const items::ItemConfig::ItemConfigDat
     return core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor);
 }
 
-
 void playSound(int audioId) {
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayAudio(audioId);
 }

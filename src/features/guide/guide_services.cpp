@@ -22,13 +22,14 @@ void resetGuideServices() { storage() = GuideServices{}; }
 
 // Back to its defaults with the rest of the layer (guide::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGuideServices0 =
-    features::guide::services().onReset("guide::GuideServices", [] { features::guide::resetGuideServices(); });
+[[maybe_unused]] const bool kFiledGuideServices0 = features::guide::services().onReset(
+    "guide::GuideServices", [] { features::guide::resetGuideServices(); });
 
 // The state the guide's conditions read, filled by the executable from the features.
 constexpr const char* kOwner = "main (the guide's feature state)";
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::guide::GuideServices>("guide::GuideServices", &features::guide::guideServices)
+    core::SlotTable<features::guide::GuideServices>("guide::GuideServices",
+                                                    &features::guide::guideServices)
         .slot("bagItemCount", kOwner, &features::guide::GuideServices::bagItemCount)
         .slot("bagHasItemType", kOwner, &features::guide::GuideServices::bagHasItemType)
         .slot("teamJewelInlaid", kOwner, &features::guide::GuideServices::teamJewelInlaid)

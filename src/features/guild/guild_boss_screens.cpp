@@ -57,7 +57,8 @@ constexpr int ACTIVE_GUILD_BOX_AWARD = 51;  // the boxes a member may still open
 
 // The boxes activity while it is open, else none; its red point counts the boxes left.
 const activities::ActiveData::ActiveCell* openBoxActivity() {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
     return cell && cell->ActiveOpenData.open() > 0 ? cell : nullptr;
 }
 
@@ -84,8 +85,9 @@ engine::Vec2 cellOf(engine::GameObject& tpl) {
 void GuildBossFight::StartFight(const module_fight::PBFightEndReport& fightEndReport, core::BundlePtr bundle) {
     if (!bundle) bundle = core::Bundle::create();
     bundle->setValue("isReplay", false);
-    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportReplayProvider>(fightEndReport)));
+    bundle->setValue("report",
+                     std::shared_ptr<::battle::IFightReportProvider>(
+                         std::make_shared<::battle::FightReportReplayProvider>(fightEndReport)));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::GuildBoss));
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
@@ -122,7 +124,10 @@ void GuildBossPopup::bindEvents() {
     onClick(m_rank.get(), [] { GuildRequests::GuildDamageRankReq(); });
     onClick(m_setBoss.get(), [this] { OpenBossList(); });
     onClick(m_bossList.get(), [this] { OpenBossList(); });
-    onClick(m_buy.get(), [] { charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_GUILD_BOSS_FIGHT_NUM, 0); });
+    onClick(m_buy.get(), [] {
+        charge::vip_request::GetVipBuyInfo(
+            charge::eVipPrivilegeKinds::PRIVILEGE_GUILD_BOSS_FIGHT_NUM, 0);
+    });
     onClick(m_awardPreview.get(), [this] {
         core::BundlePtr b = core::Bundle::create();
         b->setValue("awardIds", BossAwards);
@@ -465,14 +470,16 @@ void GuildBossAwardPopup::bindEvents() {
             }
     });
     subscribe(core::MsgID::GUILD_BOSS_AWARD_DOT, [this](int32_t, const core::BundlePtr&) {
-        if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
+        if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity())
+            RefreshBoxNum(boxes->ActiveOpenData.red_point());
     });
 }
 
 void GuildBossAwardPopup::start() {
     ui::PanelBase::start();
     // The boxes left as the boxes activity counts them, when it is open.
-    if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
+    if (const activities::ActiveData::ActiveCell* boxes = openBoxActivity())
+        RefreshBoxNum(boxes->ActiveOpenData.red_point());
 }
 
 bool GuildBossAwardPopup::onBackKey() {

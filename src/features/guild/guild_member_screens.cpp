@@ -84,14 +84,16 @@ ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const m
     return card;
 }
 
-social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate, const module_define::PBRoleDisplay& role) {
+social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate,
+                                      const module_define::PBRoleDisplay& role) {
     if (plate != nullptr) {
         plate->setData(&role, kPlateColliderDepth, kPlateSpriteDepth, kPlateVipDepth, false);
         return plate;
     }
-    return root ? social::TitleManager::CreatNameInfo(&root->transform(), &role, kPlateColliderDepth, kPlateSpriteDepth,
-                                              kPlateVipDepth, false)
-                : nullptr;
+    return root
+               ? social::TitleManager::CreatNameInfo(&root->transform(), &role, kPlateColliderDepth,
+                                                     kPlateSpriteDepth, kPlateVipDepth, false)
+               : nullptr;
 }
 
 // ---- a member row ----

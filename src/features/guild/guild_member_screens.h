@@ -40,7 +40,8 @@ ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const m
                            std::function<void()> onClick, engine::Subscriptions& subs, int depth = 12,
                            float scale = 1.0f);
 // A row's name plate under `root`, made the first time and refilled later; null without one.
-social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate, const module_define::PBRoleDisplay& role);
+social::PlayerNameInfo* showNamePlate(engine::GameObject* root, social::PlayerNameInfo* plate,
+                                      const module_define::PBRoleDisplay& role);
 
 // One member of the member popup.
 class GuildMemberManageItem : public core::MonoBase {

@@ -279,7 +279,8 @@ void GuildSeekPopup::onCreate() {
             data->labelOK = LanguageUtil::Get("Alert_Chongzhi");
             data->labelCancel = LanguageUtil::Get("Alert_toGet");
             data->focusOK = true;
-            data->okHandler = action([] { items::ItemEntries::run(items::entry::Charge, nullptr); });
+            data->okHandler =
+                action([] { items::ItemEntries::run(items::entry::Charge, nullptr); });
             data->cancelHandler = action([] {
                 core::BundlePtr b = core::Bundle::create();
                 b->setValue("item_id", 3);

@@ -29,27 +29,34 @@ void resetGuildServices() { storage() = makeDefaults(); }
 void installGuild() {
     installGuildCache();
     installGuildHandlers();
-    items::ItemEntries::set(items::entry::GuildShop, [](core::BundlePtr) { shop::ShopRequests::GuildShopReq(); });
-    items::ItemEntries::set(items::entry::GuildBoss, [](core::BundlePtr) { GuildRequests::EnterGuildBossReq(); });
+    items::ItemEntries::set(items::entry::GuildShop,
+                            [](core::BundlePtr) { shop::ShopRequests::GuildShopReq(); });
+    items::ItemEntries::set(items::entry::GuildBoss,
+                            [](core::BundlePtr) { GuildRequests::EnterGuildBossReq(); });
     // A chat link to another guild asks for its card.
-    chat::chatLinkServices().guildInfoCard = [](uint32_t guildId) { GuildRequests::GuildInfoCard(guildId); };
+    chat::chatLinkServices().guildInfoCard = [](uint32_t guildId) {
+        GuildRequests::GuildInfoCard(guildId);
+    };
 }
 
 }  // namespace features::guild
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGuildServices =
-    features::base::services().onReset("features::GuildServices", [] { features::guild::resetGuildServices(); });
+[[maybe_unused]] const bool kFiledGuildServices = features::base::services().onReset(
+    "features::GuildServices", [] { features::guild::resetGuildServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::guild::GuildServices>("features::GuildServices", &features::guild::guildServices)
+    core::SlotTable<features::guild::GuildServices>("features::GuildServices",
+                                                    &features::guild::guildServices)
         .slot("enterMatch", "features/guildmatch", &features::guild::GuildServices::enterMatch)
-        .slot("enterGlobalMatch", "features/guildmatch", &features::guild::GuildServices::enterGlobalMatch)
-        .slot("localMatchOpen", "features/guildmatch", &features::guild::GuildServices::localMatchOpen)
+        .slot("enterGlobalMatch", "features/guildmatch",
+              &features::guild::GuildServices::enterGlobalMatch)
+        .slot("localMatchOpen", "features/guildmatch",
+              &features::guild::GuildServices::localMatchOpen)
         .slot("makeMoneyBar", "features/home", &features::guild::GuildServices::makeMoneyBar)
         .slot("computeBossDots", "features/home", &features::guild::GuildServices::computeBossDots)
         .declare();

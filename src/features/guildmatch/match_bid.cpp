@@ -49,8 +49,8 @@ namespace features::guildmatch {
 namespace {
 
 using core::LanguageUtil;
-using match_kit::itemIcon;
 using guild::guild_kit::setText;
+using match_kit::itemIcon;
 
 constexpr int kNumericalMaterials = 37;  // NUMERICAL_MATERIALS: the guild's total materials
 using match_kit::kOpenAudio;
@@ -111,7 +111,9 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
     const module_define::PBRoleDisplay& role = info->role_display();
     // The leader's name is another player's text: escaped before the colour wraps it.
     const std::string name = core::ConstDefine::GetColoredString(
-        guild::GuildConstant::GetServerNameByEratingId(role.erating_id()) + gui::escapeMarkup(role.role_name()), *color);
+        guild::GuildConstant::GetServerNameByEratingId(role.erating_id()) +
+            gui::escapeMarkup(role.role_name()),
+        *color);
     setText(_name, LanguageUtil::Get("GuildMatch_BidListPopupItem_Name", {name, std::to_string(info->guild_cur_people_num())}));
     setText(_level, LanguageUtil::Get("GuildMatch_BidListPopupItem_Level", {std::to_string(role.role_lvl())}));
     setText(_power, LanguageUtil::Get("GuildMatch_BidListPopupItem_Power", {LanguageUtil::CompressNumber(role.power())}));
@@ -454,7 +456,8 @@ void GuildMatchBidPopup::onClickOk() {
             ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("GuildMatch_BidPopup_EmptyMaterialToast"), 1.0f));
             return;
         case GuildMatchBidRules::Ok::BuyMore:
-            charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kVipGuildMaterialsBuy), 0);
+            charge::vip_request::GetVipBuyInfo(
+                static_cast<charge::eVipPrivilegeKinds>(kVipGuildMaterialsBuy), 0);
             return;
         case GuildMatchBidRules::Ok::Send: break;
     }

@@ -29,7 +29,6 @@ class HeroTextureSpecify;
 }  // namespace features::heroes
 namespace features::guildmatch {
 
-
 class GuildMatchBidRules {
 public:
     enum class Ok { NoChoice, BuyMore, Send };

@@ -62,8 +62,8 @@ void dropFace(engine::Ref<ui::CardBase>& face) {
 // colour of the leader's main hero when its record exists.
 template <typename Guild>
 std::string guildTitle(const Guild& guild, const char* separator) {
-    const std::string text = guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) + separator +
-                             gui::escapeMarkup(guild.guild_name());
+    const std::string text = guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) +
+                             separator + gui::escapeMarkup(guild.guild_name());
     const std::optional<int> color = match_kit::heroColor(guild.role_display().main_hero_id());
     return color ? core::ConstDefine::GetColoredString(text, *color) : text;
 }
@@ -372,7 +372,8 @@ template <typename Slot>
 void askGuildCardOnClick(Slot& slot) {
     engine::Ref<Slot> self(&slot);
     gui::UIEventListener::Get(*slot.gameObject())->setOnClick([self](engine::GameObject&) {
-        if (self && self->mGuildId != 0) guild::GuildRequests::GuildInfoCard(static_cast<uint32_t>(self->mGuildId));
+        if (self && self->mGuildId != 0)
+            guild::GuildRequests::GuildInfoCard(static_cast<uint32_t>(self->mGuildId));
     });
 }
 

@@ -302,10 +302,12 @@ void installGuildMatch() {
         GuildMatchReceive::RegisterGuildGlobalMatch(manager);
     });
     // The home's timed icons of the two tournaments open them from the PvP hub.
-    features::items::ItemEntries::set(features::items::entry::GuildMatch,
-                               [](core::BundlePtr) { local().GuildMatchGetInfo("panels/PvpPanel"); });
-    features::items::ItemEntries::set(features::items::entry::GuildGlobalMatch,
-                               [](core::BundlePtr) { global().GuildGlobalMatchGetInfo("panels/PvpPanel"); });
+    features::items::ItemEntries::set(features::items::entry::GuildMatch, [](core::BundlePtr) {
+        local().GuildMatchGetInfo("panels/PvpPanel");
+    });
+    features::items::ItemEntries::set(
+        features::items::entry::GuildGlobalMatch,
+        [](core::BundlePtr) { global().GuildGlobalMatchGetInfo("panels/PvpPanel"); });
     // Every end of a match replay re-synchronises the tournament the battle served and shows
     // the result popup, whose close leaves the battle and clears the replay flag. Without a
     // report to show, the flags clear and the battle is left at once, so a replay left any other

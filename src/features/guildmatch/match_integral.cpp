@@ -37,8 +37,8 @@ namespace features::guildmatch {
 
 namespace {
 
-using match_kit::myGuildId;
 using guild::guild_kit::setText;
+using match_kit::myGuildId;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -51,7 +51,8 @@ using match_kit::kOpenAudio;
 
 // Whether the activity exists with at least two parameters and its first is one of `stages`.
 bool activityStage(int activityId, int from, int to) {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(activityId);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(activityId);
     if (cell == nullptr || cell->ActiveOpenData.param_size() < 2) return false;
     const int64_t stage = cell->ActiveOpenData.param(0);
     return stage >= from && stage <= to;
@@ -105,8 +106,8 @@ void GuildMatchIntegralSessionPlayer::fill(const Guild* guild, uint32_t myGuildI
     if (!color) return;
     // The guild's name is another player's text: escaped before the colour wraps it.
     setText(_guildName, core::ConstDefine::GetColoredString(
-                            guild::GuildConstant::GetServerNameByEratingId(guild->erating_id()) + t.nameSeparator +
-                                gui::escapeMarkup(guild->guild_name()),
+                            guild::GuildConstant::GetServerNameByEratingId(guild->erating_id()) +
+                                t.nameSeparator + gui::escapeMarkup(guild->guild_name()),
                             *color));
     setText(_guildPower, LanguageUtil::Get("GuildMatch_GuildPower", {LanguageUtil::CompressNumber(guild->power())}));
     setText(_guildCount, LanguageUtil::Get("GuildMatch_LastTime", {std::to_string(guild->remain_num())}));

@@ -22,7 +22,9 @@ uint32_t myGuildId() {
     return base ? base->guild_id() : 0;
 }
 
-std::shared_ptr<const items::ItemConfig::ItemConfigData> itemRecord(int32_t id) { return items::ownItemRecordOf(id); }
+std::shared_ptr<const items::ItemConfig::ItemConfigData> itemRecord(int32_t id) {
+    return items::ownItemRecordOf(id);
+}
 
 std::optional<int> heroColor(int32_t heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();

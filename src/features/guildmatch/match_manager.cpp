@@ -57,7 +57,8 @@ std::shared_ptr<MatchScreens>& screensSlot() {
 }
 
 const module_core::PBActiveOpen* activity(int id) {
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(id);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(id);
     return cell ? &cell->ActiveOpenData : nullptr;
 }
 

@@ -115,7 +115,8 @@ void MemberItemBase::SetDate(const module_define::PBRoleDisplay& role, int id) {
     setText(_power, LanguageUtil::Get("Guildd_Member_Power", {std::to_string(role.power())}));
     setText(_level, std::to_string(role.role_lvl()));
     if (!mHeroCard && _cardRoot) {
-        if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
+        if (heroes::HeroCard* card =
+                heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
             card->transform().setParent(_cardRoot.get(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});
@@ -170,7 +171,9 @@ void GuildMemberOrderItem::awake() {
     // A row cloned from the template already has the template's handle, in that order.
     auto* handle = gameObject()->getOrAddComponent<campaign::SwapCardHandle>();
     handle->holder = this;
-    handle->onHolderPress = [this](campaign::SwapBoardHolder&, bool pressed) { return onPress && onPress(*this, pressed); };
+    handle->onHolderPress = [this](campaign::SwapBoardHolder&, bool pressed) {
+        return onPress && onPress(*this, pressed);
+    };
     handle->onHolderDrag = [this](campaign::SwapBoardHolder&) {
         if (onDrag) onDrag(*this);
     };

@@ -34,7 +34,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::guildmatch {
 
-
 class GuildMemberRules {
 public:
     // The fielding limit of the text table; none (logged) when it is not an integer.

@@ -40,10 +40,10 @@ namespace features::guildmatch {
 
 namespace {
 
-using match_kit::itemRecord;
-using match_kit::myGuildId;
 using guild::guild_kit::setActive;
 using guild::guild_kit::setText;
+using match_kit::itemRecord;
+using match_kit::myGuildId;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -158,7 +158,8 @@ std::string matchConsumeLabel(const module_props::PBPropsInfo& consume) {
         if (!record) return {};
         icon = record->ItemResSmall;
         name = record->ItemName;
-        held = std::to_string(items::PackData::Instance().GetPropNumById(consume.props_info_id(), true));
+        held = std::to_string(
+            items::PackData::Instance().GetPropNumById(consume.props_info_id(), true));
     }
     return LanguageUtil::Get("GuildMatch_Popup_Player_Inspire_Consume",
                              {icon, name, held, std::to_string(consume.props_num())});
@@ -585,7 +586,8 @@ void GuildGlobalMatchBrief::SetItem(const ggm::PBCGuildFightInfo* brief) {
     if (brief == nullptr || !brief->has_role_display()) return;
     setText(remainNum, LanguageUtil::Get("GuildMatch_ReportPopup_LastTime",
                                          {std::to_string(brief->remain_num()), std::to_string(brief->member_num())}));
-    const std::optional<engine::Color> color = guild::guild_kit::faceColor(brief->role_display().main_hero_id());
+    const std::optional<engine::Color> color =
+        guild::guild_kit::faceColor(brief->role_display().main_hero_id());
     if (!color) return;
     if (guildName) {
         guildName->setColor(*color);

@@ -279,8 +279,8 @@ void GuildMatchPlayerGuild::fillCommon(int status, const Guild& guild, const cha
         _bar->setMax(guild.member_num());
         _bar->setValue(guild.remain_num());
     }
-    setText(_name, guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) + twin().nameSeparator +
-                       gui::escapeMarkup(guild.guild_name()));
+    setText(_name, guild::GuildConstant::GetServerNameByEratingId(guild.erating_id()) +
+                       twin().nameSeparator + gui::escapeMarkup(guild.guild_name()));
     if (_flag) _flag->setSpriteName(flagSprite);
 }
 

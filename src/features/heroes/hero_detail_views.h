@@ -65,7 +65,8 @@ public:
 };
 
 // Also the talent list of the pet detail screen's talent tab.
-class TpTeamTalent : public engine::Behaviour, public wardrobe::IPetTalentView {  // the component's template name
+class TpTeamTalent : public engine::Behaviour,
+                     public wardrobe::IPetTalentView {  // the component's template name
 public:
     struct ItemDataCom {
         std::string name;

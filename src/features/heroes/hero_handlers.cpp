@@ -43,9 +43,12 @@ void mergeHero(module_hero::PBHero& stored, const module_hero::PBHero& update) {
 
 void installHeroHandlers() {
     // The portrait screen's version change follows the hero photo's version rule.
-    wardrobe::portraitHooks().changeVersion = [](bool useSelf) { HeroPhotoLoad::onChangeVersion(useSelf); };
+    wardrobe::portraitHooks().changeVersion = [](bool useSelf) {
+        HeroPhotoLoad::onChangeVersion(useSelf);
+    };
     // The portrait screen's preset faces and own portrait are small hero cards.
-    wardrobe::portraitHooks().faceCard = [](engine::Transform& parent, int depth, int heroId, int faceId) -> ui::CardBase* {
+    wardrobe::portraitHooks().faceCard = [](engine::Transform& parent, int depth, int heroId,
+                                            int faceId) -> ui::CardBase* {
         HeroCard* card = HeroCard::attachSmallCard(parent, depth);
         if (!card) return nullptr;
         if (faceId > 0) {
@@ -58,7 +61,9 @@ void installHeroHandlers() {
     wardrobe::portraitHooks().ownPortrait = [](ui::CardBase& card, int heroId) {
         if (auto* hero = dynamic_cast<HeroCard*>(&card)) hero->setResPhotoName(heroId);
     };
-    app::hero_data::heroTableServices().isStoreReview = [] { return app::GameStatus::IsAppStoreShielding; };
+    app::hero_data::heroTableServices().isStoreReview = [] {
+        return app::GameStatus::IsAppStoreShielding;
+    };
     net::NetGameReceive::installHandlers(net::ReplyOwner::Heroes, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgSetHeroTeamRes>(module_hero::ID_SET_HERO_TEAM_RES,
                                                            &HeroReceive::onSetHeroTeam);
@@ -82,13 +87,14 @@ void HeroReceive::onSetHeroTeam(protocol::MessageId id,
     const int oldCount = player.heroTeam ? player.heroTeam->heros() : 0;
     // A reply without one of its lists keeps that team as it was rather than emptying it.
     if (res->has_hero_team()) {
-        player.heroTeam = std::make_unique<app::hero_data::HeroTeam>(res->hero_team(), &player.heroPackage);
+        player.heroTeam =
+            std::make_unique<app::hero_data::HeroTeam>(res->hero_team(), &player.heroPackage);
     } else {
         engine::Log::warningf("hero team reply {} without hero_team; the main team is kept", id);
     }
     if (res->has_support_team()) {
-        player.heroSupportTeam =
-            std::make_unique<app::hero_data::HeroSupportTeam>(res->support_team(), &player.heroPackage);
+        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
+            res->support_team(), &player.heroPackage);
     } else {
         engine::Log::warningf("hero team reply {} without support_team; the support team is kept",
                               id);
@@ -108,8 +114,8 @@ void HeroReceive::onSetHeroSupportTeam(protocol::MessageId,
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     app::PlayerData& player = app::PlayerData::Instance();
     if (res->has_support_team()) {
-        player.heroSupportTeam =
-            std::make_unique<app::hero_data::HeroSupportTeam>(res->support_team(), &player.heroPackage);
+        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
+            res->support_team(), &player.heroPackage);
     } else {
         engine::Log::warning("support team reply without support_team; the support team is kept");
     }

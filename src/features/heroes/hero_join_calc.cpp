@@ -135,7 +135,8 @@ SeriesHeroes HeroJoinCalc::GetTeamHerosDict(int teamIndex) const {
         const int packPos = player.heroTeam->getHeroPosAtTeamIndex(slot);
         const module_hero::PBHero* hero = packageHero(packPos);
         if (hero == nullptr) continue;
-        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero->base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record =
+            app::hero_data::heroRecord(hero->base_info().hero_id());
         if (!record) continue;
         if (packPos == kMainHeroinePackPos) {
             for (int series : kMainHeroineSeries) addOnce(map, series, record->heroId);
@@ -149,7 +150,8 @@ SeriesHeroes HeroJoinCalc::GetTeamHerosDict(int teamIndex) const {
 SeriesHeroes HeroJoinCalc::GetPackHerosDict() const {
     SeriesHeroes map;
     for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) {
-        if (app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id()))
+        if (app::hero_data::HeroConfig::DataPtr record =
+                app::hero_data::heroRecord(hero.base_info().hero_id()))
             addOnce(map, record->seriesId, record->heroId);
     }
     return map;
@@ -229,7 +231,8 @@ bool HeroJoinCalc::canSupport() const {
         }
     }
     for (const auto& [packPos, hero] : player.heroPackage) {
-        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record =
+            app::hero_data::heroRecord(hero.base_info().hero_id());
         if (record && std::find(idleSeries.begin(), idleSeries.end(), record->seriesId) !=
                           idleSeries.end()) {
             return true;

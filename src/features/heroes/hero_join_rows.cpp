@@ -193,7 +193,8 @@ void HeroJoinCard::SetHeroData(int heroId) {
 
 void HeroJoinCard::SetEquipId(int equipId) {
     if (!mCardBase) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             placeCard(*card, transform());
             mCardBase = card;
         }

@@ -139,7 +139,8 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
     const HeroJoinServices& services = heroJoinServices();
     const bool heroine = data.heroPos == 1;
     if (m_cardParent && services.makeSmallCard) {
-        const bool inFashion = heroine && record && app::hero_data::CheckRole::checkRoleBySeriesId(record->seriesId);
+        const bool inFashion =
+            heroine && record && app::hero_data::CheckRole::checkRoleBySeriesId(record->seriesId);
         services.makeSmallCard(*m_cardParent, data.heroId, inFashion ? player.fashionId : 0);
     }
     ui::setText(m_nameLabel, heroine ? player.roleName : (record ? record->heroName : std::string()));
@@ -177,7 +178,8 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
                               {luck.luck_name(), getPropertyDes(luck.attr_type(), luck.attr_value())}));
         }
     } else {
-        auto bonds = config::ProtoManager::Instance().getProto<app::hero_data::HeroJoinSeriesConfig>();
+        auto bonds =
+            config::ProtoManager::Instance().getProto<app::hero_data::HeroJoinSeriesConfig>();
         for (const module_hero::PBJoin& join : data.joinList) {
             const bool gained = join.join_id_size() > 0;
             std::string name, desc;
@@ -418,8 +420,9 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kHeroJoinServicesDeclared =
     core::SlotTable<features::heroes::HeroJoinServices>("features::HeroJoinServices",
-                                                &features::heroes::heroJoinServices)
-        .slot("makeSmallCard", "features/heroes", &features::heroes::HeroJoinServices::makeSmallCard)
+                                                        &features::heroes::heroJoinServices)
+        .slot("makeSmallCard", "features/heroes",
+              &features::heroes::HeroJoinServices::makeSmallCard)
         .slot("equipJoinText", "features/team", &features::heroes::HeroJoinServices::equipJoinText)
         .builtIn("showPopup")
         .builtIn("closePopup")

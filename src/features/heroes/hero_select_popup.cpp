@@ -36,8 +36,9 @@ HeroSelectPopup::~HeroSelectPopup() = default;
 
 void HeroSelectPopup::bindWidgets() {
     if (heroGridItem && cardsParent)
-        mHeroList = std::make_unique<items::ItemList<items::ItemListHero, items::ItemListHero::ItemData>>(
-            *heroGridItem, cardsParent.get(), engine::Vec3{0, 0, -4}, itemC.x, itemC.y, 5);
+        mHeroList =
+            std::make_unique<items::ItemList<items::ItemListHero, items::ItemListHero::ItemData>>(
+                *heroGridItem, cardsParent.get(), engine::Vec3{0, 0, -4}, itemC.x, itemC.y, 5);
 }
 
 void HeroSelectPopup::bindEvents() {
@@ -250,7 +251,8 @@ void HeroSelectPopup::onHeroSelectMulti(items::ItemListHero& item) {
     mSelected.push_back(pos);
 }
 
-void HeroSelectPopup::heroSort(app::hero_data::HeroSortType sorttype, app::hero_data::HeroSortOrder sortorder) {
+void HeroSelectPopup::heroSort(app::hero_data::HeroSortType sorttype,
+                               app::hero_data::HeroSortOrder sortorder) {
     mHeros = getHerosPkgInfo(sorttype, sortorder);
     removeRole();
     app::PlayerData& player = app::PlayerData::Instance();
@@ -265,7 +267,8 @@ void HeroSelectPopup::onSortClick() {
     engine::Ref<HeroSelectPopup> self(this);
     auto bundle = core::Bundle::create();
     bundle->setValue("on_sort", std::make_shared<HeroSortPopup::HeroSortDelegate>(
-                                    [self](app::hero_data::HeroSortType type, app::hero_data::HeroSortOrder order) {
+                                    [self](app::hero_data::HeroSortType type,
+                                           app::hero_data::HeroSortOrder order) {
                                         if (self) self->heroSort(type, order);
                                     }));
     const app::PlayerData& player = app::PlayerData::Instance();

@@ -86,7 +86,7 @@ ui::UIRadioButton* HeroSortPopup::getSortByButton(app::hero_data::HeroSortType s
 ui::UIRadioButton* HeroSortPopup::getSortOrderButton(app::hero_data::HeroSortOrder order) const {
     const std::string_view id = order == app::hero_data::HeroSortOrder::Decrease   ? "decrease"
                                 : order == app::hero_data::HeroSortOrder::Increase ? "increase"
-                                                                   : "";
+                                                                                   : "";
     if (id.empty()) return nullptr;
     for (const auto& button : sortOrderButtons)
         if (button && buttonId(*button) == id) return button.get();
@@ -100,7 +100,8 @@ app::hero_data::HeroSortType HeroSortPopup::getButtonSortBy(const ui::UIRadioBut
 }
 
 app::hero_data::HeroSortOrder HeroSortPopup::getButtonSortOrder(const ui::UIRadioButton& button) {
-    return buttonId(button) == "increase" ? app::hero_data::HeroSortOrder::Increase : app::hero_data::HeroSortOrder::Decrease;
+    return buttonId(button) == "increase" ? app::hero_data::HeroSortOrder::Increase
+                                          : app::hero_data::HeroSortOrder::Decrease;
 }
 
 void HeroSortPopup::dispatch() {

@@ -23,7 +23,8 @@ namespace features::heroes {
 class HeroSortPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroSortPopup";
-    using HeroSortDelegate = std::function<void(app::hero_data::HeroSortType, app::hero_data::HeroSortOrder)>;
+    using HeroSortDelegate =
+        std::function<void(app::hero_data::HeroSortType, app::hero_data::HeroSortOrder)>;
     using HeroSortedDelegate = std::function<void(const std::vector<module_hero::PBHero>&)>;
 
     // The buttons' ids are their object names ("level", "attack", ..., "increase", "decrease").

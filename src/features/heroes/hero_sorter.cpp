@@ -107,7 +107,8 @@ HeroSorter::Comparison HeroSorter::comparisonOf(app::hero_data::HeroSortType sor
 }
 
 std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> heroes,
-                                            app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order) {
+                                            app::hero_data::HeroSortType sort,
+                                            app::hero_data::HeroSortOrder order) {
     const HeroSorter::Comparison key = HeroSorter::comparisonOf(sort);
     std::sort(heroes.begin(), heroes.end(),
               [key](const module_hero::PBHero& a, const module_hero::PBHero& b) {
@@ -115,11 +116,13 @@ std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> her
                   if (byKey != 0) return byKey < 0;
                   return a.pack_pos() < b.pack_pos();
               });
-    if (isKnown(sort) && order == app::hero_data::HeroSortOrder::Decrease) std::reverse(heroes.begin(), heroes.end());
+    if (isKnown(sort) && order == app::hero_data::HeroSortOrder::Decrease)
+        std::reverse(heroes.begin(), heroes.end());
     return heroes;
 }
 
-std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order) {
+std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort,
+                                                 app::hero_data::HeroSortOrder order) {
     std::vector<module_hero::PBHero> heroes;
     for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) heroes.push_back(hero);
     return sortHeroes(std::move(heroes), sort, order);

@@ -40,8 +40,10 @@ public:
 // The heroes of `heroes` sorted by the key, ties in ascending pack position, the whole list
 // reversed for Decrease. None and unknown keys sort by pack position and ignore the order.
 std::vector<module_hero::PBHero> sortHeroes(std::vector<module_hero::PBHero> heroes,
-                                            app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order);
+                                            app::hero_data::HeroSortType sort,
+                                            app::hero_data::HeroSortOrder order);
 // A new list of every hero of the player's package, sorted as sortHeroes does.
-std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort, app::hero_data::HeroSortOrder order);
+std::vector<module_hero::PBHero> getHerosPkgInfo(app::hero_data::HeroSortType sort,
+                                                 app::hero_data::HeroSortOrder order);
 
 }  // namespace features::heroes

@@ -161,20 +161,24 @@ void PartnerFragmentPage::SetAllSoul() {
     mTeamHeroSeriesId.clear();
     if (mFragType == FragType::Hero) {
         for (const auto& [pos, hero] : player.heroPackage)
-            if (auto record = app::hero_data::heroTableRow(hero.base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+            if (auto record = app::hero_data::heroTableRow(hero.base_info().hero_id()))
+                mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots && player.heroTeam; ++slot) {
             const int pos = player.heroTeam->GetPackPos(slot);
             const module_hero::PBHero* hero = pos >= 1 ? player.getHeroPkgInfoAt(pos) : nullptr;
-            auto record = hero ? app::hero_data::heroTableRow(hero->base_info().hero_id()) : nullptr;
+            auto record =
+                hero ? app::hero_data::heroTableRow(hero->base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     } else {
         // The pet kind: the pets' heroes, and the pets standing at team positions 0 to 5.
         for (const auto& [pos, pet] : wardrobe::Pets::GetPetInfos())
-            if (auto record = app::hero_data::heroTableRow(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+            if (auto record = app::hero_data::heroTableRow(pet.hero().base_info().hero_id()))
+                mHeroDataDict[record->seriesid()] = record;
         for (int slot = 0; slot < HeroRequests::kTeamSlots; ++slot) {
             const module_pet::PBPet* pet = wardrobe::Pets::getPetHeroByTeamPos(slot);
-            auto record = pet ? app::hero_data::heroTableRow(pet->hero().base_info().hero_id()) : nullptr;
+            auto record =
+                pet ? app::hero_data::heroTableRow(pet->hero().base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     }

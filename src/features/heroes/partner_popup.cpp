@@ -528,7 +528,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kPartnerPopupServicesDeclared =
     core::SlotTable<features::heroes::PartnerPopupServices>("features::PartnerPopupServices",
-                                                    &features::heroes::partnerPopupServices)
+                                                            &features::heroes::partnerPopupServices)
         .slot("showObtainCardAnim", "features/shop",
               &features::heroes::PartnerPopupServices::showObtainCardAnim)
         .slot("setSmithMeltHero", "features/shop",

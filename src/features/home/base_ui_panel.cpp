@@ -314,7 +314,8 @@ void BaseUIPanel::onSetJoinAndResonate(const std::string& content) {
     if (content.empty()) return;
     engine::GameObject* parent = nullptr;
     if (ui::PanelManager::isInstance()) {
-        if (engine::Transform* root = ui::PanelManager::Instance().alertRoot()) parent = root->gameObject();
+        if (engine::Transform* root = ui::PanelManager::Instance().alertRoot())
+            parent = root->gameObject();
     }
     engine::GameObject* go = engine::Templates::instantiate("panels/JoinAndResonateCommon", parent);
     auto* item = go ? go->getComponent<ui::JoinAndResonateCommon>() : nullptr;
@@ -478,6 +479,6 @@ void BaseTopPopup::describe(engine::Fields& f) {
 
 // Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBaseUIPanel0 =
-    features::home::services().onReset("ui::home::BaseUIPanel hud", [] { features::home::liveHud() = {}; });
+[[maybe_unused]] const bool kFiledBaseUIPanel0 = features::home::services().onReset(
+    "ui::home::BaseUIPanel hud", [] { features::home::liveHud() = {}; });
 }  // namespace

@@ -42,17 +42,20 @@ void setMoneyBarCellUnder(engine::Transform* parent, int index, int kind, int it
 
 void installCampaignMoneyBar() {
     features::campaign::campaignServices().makeMoneyBar = [](engine::Transform* parent,
-                                                   std::array<int, 3> cells) {
-        return features::campaign::CampaignServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+                                                             std::array<int, 3> cells) {
+        return features::campaign::CampaignServices::MoneyBarRedraw(
+            makeMoneyBarUnder(parent, cells));
     };
     features::palace::palaceServices().makeMoneyBar = [](engine::Transform* parent,
-                                                          std::array<int, 3> cells) {
+                                                         std::array<int, 3> cells) {
         return features::palace::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
-    features::guild::guildServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+    features::guild::guildServices().makeMoneyBar = [](engine::Transform* parent,
+                                                       std::array<int, 3> cells) {
         return features::guild::GuildServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
-    features::team::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+    features::team::teamServices().makeMoneyBar = [](engine::Transform* parent,
+                                                     std::array<int, 3> cells) {
         return makeMoneyBarUnder(parent, cells);
     };
     shop::shopServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {

@@ -16,7 +16,6 @@
 
 namespace features::home {
 
-
 void installFeatureDotHooks() {
     // The pet button: the hero id of the pet the shown team position carries.
     petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
@@ -54,20 +53,25 @@ void installFeatureDotHooks() {
     icons.sevenDayOpen = [] { return features::activities::SevenDayInfo::Instance().IsOpen(); };
     icons.sevenDayDot = [] { return features::activities::SevenDayInfo::Instance().isDot(); };
     icons.awardRedPoints = [] {
-        const features::activities::ActiveData& actives = features::activities::ActiveData::Instance();
+        const features::activities::ActiveData& actives =
+            features::activities::ActiveData::Instance();
         int red = 0;
         for (int id : actives.getAllAward()) red += actives.getActiveRedPoint(id);
         return red;
     };
     // The timed activity icon under the top row's icon node.
-    icons.createActivityIcon = [](engine::GameObject* root) { features::activities::ActiveIconChecker::Instance().CreateIcon(root); };
+    icons.createActivityIcon = [](engine::GameObject* root) {
+        features::activities::ActiveIconChecker::Instance().CreateIcon(root);
+    };
     // The equipment's wear reply: equipment dots, then the bag dots.
     features::equipment::equipmentDotHooks().afterWearEquip = [] {
         RedDotManager::Instance().onRefreshEquip();
         RedDotManager::Instance().onBagChangeRefresh();
     };
     // The jewel replies' dots and the jewel page's "can be filled" hint.
-    features::jewels::jewelTeamHooks().onRefreshJewel = [] { RedDotManager::Instance().onRefreshJewel(); };
+    features::jewels::jewelTeamHooks().onRefreshJewel = [] {
+        RedDotManager::Instance().onRefreshJewel();
+    };
     // The keepsake wear reply: equipment dots, then the keepsake suggestions.
     features::jewels::jewelTeamHooks().afterWearKeepsake = [] {
         RedDotManager::Instance().onRefreshEquip();

@@ -45,7 +45,7 @@ void installWorldInfoLeastForm() {
                 if (!net::NetGameReceive::DataNullChecker(info)) return;
                 const bool picker = app::PlayerData::Instance().level < gameEntryMenuLevel();
                 ui::PanelManager::Instance().ChangePanel(picker ? "panels/HeDengPanel"
-                                                            : "panels/MainMenuPanel");
+                                                                : "panels/MainMenuPanel");
             });
     });
 }
@@ -84,5 +84,6 @@ namespace {
 [[maybe_unused]] const bool kFiledHomeLeastForms2 = features::home::services().onReset(
     "ui::home::petHeroByTeamPos", [] { features::home::petHeroByTeamPos() = nullptr; });
 [[maybe_unused]] const bool kFiledHomeLeastForms3 = features::home::services().onReset(
-    "ui::home::poemStatusCount", [] { features::home::poemStatusCount() = features::home::noPoems; });
+    "ui::home::poemStatusCount",
+    [] { features::home::poemStatusCount() = features::home::noPoems; });
 }  // namespace

@@ -50,7 +50,6 @@ std::function<int()>& poemStatusCount();
 
 }  // namespace features::home
 
-
 namespace features::home {
 
 // Registers, for the next network manager built, the equipment and keepsake wear replies (2085,

@@ -77,7 +77,7 @@ void pressTili(engine::GameObject* tip, gui::UILabel* text, bool pressed) {
     if (p.energy < p.energyMax) {
         const std::int64_t secs = std::max<std::int64_t>(0, core::TimeUtil::getTimeDeltaSec(p.energyRefreshTime));
         ui::UILabelCountDown::Set(*text->gameObject(), static_cast<int32_t>(secs),
-                              core::LanguageUtil::Get("Common_NextTili"));
+                                  core::LanguageUtil::Get("Common_NextTili"));
     } else {
         ui::UILabelCountDown::Stop(*text->gameObject());
         text->setText(core::LanguageUtil::Get("Common_TiLiFull"));

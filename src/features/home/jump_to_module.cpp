@@ -357,7 +357,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kNavigationActionsDeclared =
     core::SlotTable<features::home::NavigationActions>("ui::home::NavigationActions",
-                                                 &features::home::navigationActions)
+                                                       &features::home::navigationActions)
         .builtIn("showPopup")
         .builtIn("changePanel")
         .builtIn("showToast")

@@ -107,7 +107,8 @@ public:
                                {4, r->equipid4()}}};
     }
     std::optional<DotRecipe> awakeRecipe(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::growth::AwakeRecipeConfig>();
+        auto table =
+            config::ProtoManager::Instance().getProto<features::growth::AwakeRecipeConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return DotRecipe{r->needcombine() != 0,
@@ -133,7 +134,8 @@ public:
         std::vector<int> ids;
         if (!features::items::PackData::isInstance()) return ids;
         for (const features::items::GridPtr& grid :
-             features::items::PackData::Instance().GetPropsByType(features::items::ItemType::Item, false)) {
+             features::items::PackData::Instance().GetPropsByType(features::items::ItemType::Item,
+                                                                  false)) {
             if (grid) ids.push_back(grid->props().props_info().props_id());
         }
         return ids;
@@ -160,7 +162,8 @@ public:
         return ids;
     }
     std::optional<DotBattleRecommend> activeBattleRecommend(int activeId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::activities::ActiveBattleListConfig>();
+        auto table = config::ProtoManager::Instance()
+                         .getProto<features::activities::ActiveBattleListConfig>();
         auto r = table ? table->getRecord(activeId) : nullptr;
         if (!r) return std::nullopt;
         return DotBattleRecommend{r->battle1recommendtype(), r->battle1recommendvalue()};
@@ -207,7 +210,8 @@ public:
     }
     std::optional<std::vector<DotGrid>> bagGridsOfType(int itemType) const override {
         if (!features::items::PackData::isInstance()) return std::nullopt;
-        features::items::GridList grids = features::items::PackData::Instance().GetPropsByType(itemType, false);
+        features::items::GridList grids =
+            features::items::PackData::Instance().GetPropsByType(itemType, false);
         if (grids.empty()) return std::nullopt;
         return toGrids(grids);
     }
@@ -264,7 +268,8 @@ public:
         return DotEquipRecord{r->equipquality(), r->maxstars(), r->qualitylevel()};
     }
     int upgradeCostSilver(int wearPos, int level, int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::equipment::EquipUpgradeCostConfig>();
+        auto table = config::ProtoManager::Instance()
+                         .getProto<features::equipment::EquipUpgradeCostConfig>();
         auto r = table ? table->getRecord(wearPos, level) : nullptr;
         if (!r) {
             engine::Log::warningf("equipment upgrade cost: no row for position {} level {} (item {})",
@@ -283,13 +288,15 @@ public:
         return DotTokenLevel{r->upgradeexp(), {r->heroseriesids().begin(), r->heroseriesids().end()}};
     }
     std::optional<std::string> tokenRefineMaterials(int keepsakeId, int degree) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::jewels::TokenRefineConfig>();
+        auto table =
+            config::ProtoManager::Instance().getProto<features::jewels::TokenRefineConfig>();
         auto r = table ? table->getRecord(keepsakeId, degree) : nullptr;
         if (!r) return std::nullopt;
         return r->materials();
     }
     std::optional<int> tokenPropertyType(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::jewels::TokenDefineConfig>();
+        auto table =
+            config::ProtoManager::Instance().getProto<features::jewels::TokenDefineConfig>();
         auto r = table ? table->getRecord(itemId) : nullptr;
         if (!r) return std::nullopt;
         return r->tokenpropertytype();
@@ -312,9 +319,12 @@ public:
                 schemes.push_back({x.xinji_id(), x.xinji_lvl()});
         return schemes;
     }
-    int xinjiUnlockLevel(int slot) const override { return features::growth::xinji::unlockLevel(slot); }
+    int xinjiUnlockLevel(int slot) const override {
+        return features::growth::xinji::unlockLevel(slot);
+    }
     std::optional<int> xinjiLevelExp(int xinjiId, int level) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::growth::XinjiLevelConfig>();
+        auto table =
+            config::ProtoManager::Instance().getProto<features::growth::XinjiLevelConfig>();
         auto r = table ? table->getXinjiLevelConfig(xinjiId, level) : nullptr;
         if (!r) return std::nullopt;
         return r->XinjiExp;
@@ -322,13 +332,17 @@ public:
     std::int64_t playerXinjiExp() const override { return player().xinjiExp; }
     void setHolidayTimes(int activeId, int startTime, int endTime) override {
         features::events::HolidayActiveData& d = activeId == kActiveMakeDumpling
-                                             ? features::events::dumplingActiveData()
-                                             : features::events::snowManActiveData();
+                                                     ? features::events::dumplingActiveData()
+                                                     : features::events::snowManActiveData();
         d.StartTime = startTime;
         d.EndTime = endTime;
     }
-    bool holidayLayoutOpen() const override { return activities::active::proto::ActiveConfigs::HasOpenActiveConfig(); }
-    bool holidayPropInBag() const override { return activities::active::proto::ActiveConfigs::CalActiveRedDot(); }
+    bool holidayLayoutOpen() const override {
+        return activities::active::proto::ActiveConfigs::HasOpenActiveConfig();
+    }
+    bool holidayPropInBag() const override {
+        return activities::active::proto::ActiveConfigs::CalActiveRedDot();
+    }
     bool holidayFinished(int activeId) const override {
         return activeId == kActiveMakeDumpling ? features::events::dumplingActiveData().IsFinish()
                                                : features::events::snowManActiveData().IsFinish();

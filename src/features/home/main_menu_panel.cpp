@@ -253,7 +253,8 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
     core::MsgManager::Instance().SendMsg(core::MsgID::MENU_TOP_INI);
     app::PlayerData& player = app::PlayerData::Instance();
     if (player.isShowActiveDisplay && !isGuiding()() &&
-        features::activities::ActiveData::Instance().getActive(features::activities::ACTIVE_SHOW_SWITCH) != nullptr &&
+        features::activities::ActiveData::Instance().getActive(
+            features::activities::ACTIVE_SHOW_SWITCH) != nullptr &&
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }
@@ -419,8 +420,9 @@ void MainMenuPanel::InitHeroCounts() {
             shown = item->GetUseData<HomeSceneHero>();
         // The main heroine wears the player's fashion; before one is known, her default dress.
         const int worn = pack != kMainHeroinePack ? 0
-                         : player.fashionId != 0 ? player.fashionId
-                                                 : app::fashion_data::FashionManager::GetPlayerDefaultFashionId(heroId);
+                         : player.fashionId != 0
+                             ? player.fashionId
+                             : app::fashion_data::FashionManager::GetPlayerDefaultFashionId(heroId);
         if (!shown || shown->heroId != heroId) {
             if (pack == kMainHeroinePack) mFashionId = worn;
             item->SetUseData(HomeSceneHero{heroId, worn});
@@ -545,5 +547,6 @@ void MainMenuPanel::describe(engine::Fields& f) {
 // Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledMainMenuPanel0 = features::home::services().onReset(
-    "ui::home::MainMenuPanel::onInitialized", [] { features::home::MainMenuPanel::onInitialized() = nullptr; });
+    "ui::home::MainMenuPanel::onInitialized",
+    [] { features::home::MainMenuPanel::onInitialized() = nullptr; });
 }  // namespace

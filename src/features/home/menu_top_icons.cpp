@@ -326,9 +326,10 @@ void MenuTopIcons::onSuggestion(int32_t msgID, const core::BundlePtr& bundle) {
 }
 
 void MenuTopIcons::updataNoticeEquipTip() {
-    features::items::GridPtr grid = mPackPos >= 1 && mJumpTeamPos >= 0 && features::items::PackData::isInstance()
-                                 ? features::items::PackData::Instance().GetPropByPos(mPackPos)
-                                 : nullptr;
+    features::items::GridPtr grid =
+        mPackPos >= 1 && mJumpTeamPos >= 0 && features::items::PackData::isInstance()
+            ? features::items::PackData::Instance().GetPropByPos(mPackPos)
+            : nullptr;
     if (!grid) {
         setActive(_equipNotiRoot.get(), false);
         return;
@@ -341,7 +342,8 @@ void MenuTopIcons::updataNoticeEquipTip() {
             setActive(mEquipEffect.get(), true);
         }
         if (!mItemCard) {
-            mItemCard = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
+            mItemCard = features::items::ItemCard::createItemCard(
+                features::items::ItemCard::CardSize::Small);
             if (mItemCard) {
                 engine::GameObject* card = mItemCard->gameObject();
                 card->transform().setParent(&_equipNotiRoot->transform(), false);
@@ -447,15 +449,16 @@ void MenuTopIcons::describe(engine::Fields& f) {
 namespace {
 [[maybe_unused]] const bool kFiledMenuTopIcons0 = features::home::services().onReset(
     "ui::home::MenuIconSources", [] { features::home::menuIconSources() = {}; });
-[[maybe_unused]] const bool kFiledMenuTopIcons1 = features::home::services().onReset(
-    "ui::home::MenuTopIcons award opened", [] { features::home::MenuTopIcons::awardOpened() = false; });
+[[maybe_unused]] const bool kFiledMenuTopIcons1 =
+    features::home::services().onReset("ui::home::MenuTopIcons award opened",
+                                       [] { features::home::MenuTopIcons::awardOpened() = false; });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kMenuIconSourcesDeclared =
     core::SlotTable<features::home::MenuIconSources>("ui::home::MenuIconSources",
-                                               &features::home::menuIconSources)
+                                                     &features::home::menuIconSources)
         .slot("sevenDayOpen", "features/activities (the seven-day award)",
               &features::home::MenuIconSources::sevenDayOpen)
         .slot("sevenDayDot", "features/activities (the seven-day award)",

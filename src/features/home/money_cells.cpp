@@ -30,7 +30,9 @@ void setScale(engine::GameObject* go, bool one) {
 
 }  // namespace
 
-std::string ConsumeIcon::getIconNameByItem(int itemId) { return features::items::itemSmallIcon(itemId); }
+std::string ConsumeIcon::getIconNameByItem(int itemId) {
+    return features::items::itemSmallIcon(itemId);
+}
 
 std::string ConsumeIcon::getIconName(int type) {
     return getIconNameByItem(type);

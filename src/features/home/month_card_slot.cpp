@@ -17,5 +17,6 @@ std::function<bool()>& monthCardUsed() {
 // Back to its default with the rest of the layer (features::home::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledMonthCardSlot0 = features::home::services().onReset(
-    "ui::home::monthCardUsed", [] { features::home::monthCardUsed() = features::home::noMonthCardUsed; });
+    "ui::home::monthCardUsed",
+    [] { features::home::monthCardUsed() = features::home::noMonthCardUsed; });
 }  // namespace

@@ -14,11 +14,13 @@ void installTeamDotSource() {
     team.tabRedDot = [](int type) {
         return RedDotManager::Instance().getTabRedDot(static_cast<HeroTeamType>(type));
     };
-    team.equipIndexData = [](int teamPos) -> std::optional<std::map<int, features::team::EquipPartDots>> {
+    team.equipIndexData =
+        [](int teamPos) -> std::optional<std::map<int, features::team::EquipPartDots>> {
         const auto* data = RedDotManager::Instance().getEquipIndexData(teamPos);
         if (!data) return std::nullopt;
         std::map<int, features::team::EquipPartDots> dots;
-        for (const auto& [index, d] : *data) dots[index] = {d.mIndex, d.canWear, d.canUp, d.canEvo, d.canJl};
+        for (const auto& [index, d] : *data)
+            dots[index] = {d.mIndex, d.canWear, d.canUp, d.canEvo, d.canJl};
         return dots;
     };
     team.isGuiding = [] { return isGuiding() && isGuiding()(); };

@@ -78,6 +78,6 @@ void navEnter(const std::string& name, core::BundlePtr bundle) {
 namespace {
 [[maybe_unused]] const bool kFiledItemNavigation0 = features::base::services().onReset(
     "features::ItemNavigation", [] { features::items::resetItemNavigation(); });
-[[maybe_unused]] const bool kFiledItemNavigation1 =
-    features::base::services().onReset("features::ItemEntries", [] { features::items::ItemEntries::clear(); });
+[[maybe_unused]] const bool kFiledItemNavigation1 = features::base::services().onReset(
+    "features::ItemEntries", [] { features::items::ItemEntries::clear(); });
 }  // namespace

@@ -114,7 +114,9 @@ void JewelItem::describe(engine::Fields& f) {
 // ---- the selection rule ----------------------------------------------------------------------
 
 int composeSelectionAfter(const items::GridList& grids, int selectedGemId) {
-    auto ready = [](const items::GridPtr& g) { return g && g->props().props_info().props_num() >= JewelComposePopup::COMPOSE_SRC; };
+    auto ready = [](const items::GridPtr& g) {
+        return g && g->props().props_info().props_num() >= JewelComposePopup::COMPOSE_SRC;
+    };
     for (std::size_t i = 0; i < grids.size(); ++i)
         if (ready(grids[i]) && grids[i]->props().props_info().props_info_id() == selectedGemId)
             return static_cast<int>(i);

@@ -100,7 +100,8 @@ void TpJewelShow::onRefresh() {
 void TpJewelShow::onClick() {
     if (mIndex < 1 || mCurLevel < limitLevel) return;
     ui::PanelManager& panels = ui::PanelManager::Instance();
-    if (mStateNull && items::PackData::Instance().GetPropsByType(items::ItemType::Gem, false).empty()) {
+    if (mStateNull &&
+        items::PackData::Instance().GetPropsByType(items::ItemType::Gem, false).empty()) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", 404);
         panels.ShowPopup("panels/ItemCollectPopup", bundle);
@@ -227,7 +228,8 @@ void JewelInlayPopup::refresh() {
     for (const auto& row : mRows)
         if (row) engine::destroyNow(row->gameObject());
     mRows.clear();
-    items::GridList records = items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true);
+    items::GridList records =
+        items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true);
     // Counted before the slot's own jewel goes first.
     mScrolls = static_cast<int>(records.size()) > kRowsShown;
     engine::GameObject* scrollGo = mItemRoot->parent();

@@ -237,7 +237,8 @@ void installJewels() {
 
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::jewels::JewelTeamHooks>("features::JewelTeamHooks", &features::jewels::jewelTeamHooks)
+    core::SlotTable<features::jewels::JewelTeamHooks>("features::JewelTeamHooks",
+                                                      &features::jewels::jewelTeamHooks)
         .slot("onSetJewel", "features/equipment", &features::jewels::JewelTeamHooks::onSetJewel)
         .slot("onUpdateJewelResonate", "features/equipment",
               &features::jewels::JewelTeamHooks::onUpdateJewelResonate)
@@ -248,14 +249,17 @@ namespace {
         .slot("jewelEntriesAtTeamPos", "features/equipment",
               &features::jewels::JewelTeamHooks::jewelEntriesAtTeamPos)
         .slot("onRefreshJewel", "features/home", &features::jewels::JewelTeamHooks::onRefreshJewel)
-        .slot("canInlayAtTeamPos", "features/home", &features::jewels::JewelTeamHooks::canInlayAtTeamPos)
+        .slot("canInlayAtTeamPos", "features/home",
+              &features::jewels::JewelTeamHooks::canInlayAtTeamPos)
         .slot("onSetToken", "features/equipment", &features::jewels::JewelTeamHooks::onSetToken)
-        .slot("afterWearKeepsake", "features/home", &features::jewels::JewelTeamHooks::afterWearKeepsake)
+        .slot("afterWearKeepsake", "features/home",
+              &features::jewels::JewelTeamHooks::afterWearKeepsake)
         .slot("equipPackPosAtTeamPos", "features/equipment",
               &features::jewels::JewelTeamHooks::equipPackPosAtTeamPos)
         .slot("tokenPackPosAtTeamPos", "features/equipment",
               &features::jewels::JewelTeamHooks::tokenPackPosAtTeamPos)
-        .slot("tokenUpgradeDot", "features/home", &features::jewels::JewelTeamHooks::tokenUpgradeDot)
+        .slot("tokenUpgradeDot", "features/home",
+              &features::jewels::JewelTeamHooks::tokenUpgradeDot)
         .slot("tokenRefineDot", "features/home", &features::jewels::JewelTeamHooks::tokenRefineDot)
         .declare();
 // Back to its defaults with the rest of the layer (features::base::services().reset()).

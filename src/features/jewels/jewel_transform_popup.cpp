@@ -95,7 +95,8 @@ void JewelTransformPopup::refresh() {
 
 void JewelTransformPopup::fillPackItems() {
     items::GridList grids;
-    for (const items::GridPtr& grid : items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true))
+    for (const items::GridPtr& grid :
+         items::PackData::Instance().GetPropsByType(items::ItemType::Gem, true))
         if (transformRow(grid->props().props_info().props_info_id())) grids.push_back(grid);
     for (const auto& cell : mPackItems)
         if (cell) engine::destroyNow(cell->gameObject());
@@ -146,7 +147,8 @@ void JewelTransformPopup::onChooseTarget(int gemId) {
 JewelTransformCount JewelTransformPopup::countRules() const {
     JewelTransformCount rules;
     if (!mSrcProps) return rules;
-    rules.held = items::PackData::Instance().GetPropNumById(mSrcProps->props().props_info().props_info_id(), true);
+    rules.held = items::PackData::Instance().GetPropNumById(
+        mSrcProps->props().props_info().props_info_id(), true);
     rules.silver = app::PlayerData::Instance().silver;
     rules.perItemPrice = perItemPrice;
     return rules;

@@ -78,7 +78,8 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
         card->gameObject()->transform().setLocalScale(engine::Vec3::one());
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
         // A suit piece by its bag record; a position outside the suit shows its empty slot.
-        items::GridPtr piece = ids[k] > 0 ? items::PackData::Instance().GetPropByPos(ids[k]) : nullptr;
+        items::GridPtr piece =
+            ids[k] > 0 ? items::PackData::Instance().GetPropByPos(ids[k]) : nullptr;
         card->setItemId(piece ? piece->props().props_info().props_info_id()
                               : -static_cast<int>(k + 2));
         mItemCards.emplace_back(card);

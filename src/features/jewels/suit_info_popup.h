@@ -22,7 +22,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::jewels {
 
-
 // The name the suit screen gives a team position's hero: the role name for the lead (bag
 // position 1), else the hero's name; empty without a hero or its row.
 std::string suitHeroName(int teamPos);

@@ -513,11 +513,14 @@ void TokenRefineMaterialIcon::SetData(int id, int type, int num) {
     auto item = items ? items->getItemConfigData(id) : nullptr;
     if (item && item->ItemType == static_cast<int>(items::ItemType::Token)) {
         const items::GridList free = freeTokenGrids(-1);
-        mOwned = static_cast<int>(std::count_if(free.begin(), free.end(), [id](const items::GridPtr& grid) {
-            return grid->props().props_info().props_info_id() == id;
-        }));
+        mOwned = static_cast<int>(
+            std::count_if(free.begin(), free.end(), [id](const items::GridPtr& grid) {
+                return grid->props().props_info().props_info_id() == id;
+            }));
     } else {
-        mOwned = items::PackData::isInstance() ? items::PackData::Instance().GetPropNumById(id, false) : 0;
+        mOwned = items::PackData::isInstance()
+                     ? items::PackData::Instance().GetPropNumById(id, false)
+                     : 0;
     }
     if (gui::UILabel* count = mLabelCount.get()) {
         if (engine::GameObject* holder = count->gameObject()->parent()) holder->setActive(num > 0);
@@ -672,7 +675,9 @@ void TpTokenShow::onRefresh() {
     ui::setShown(mGoLock, locked);
     const auto& packPosAt = jewelTeamHooks().tokenPackPosAtTeamPos;
     const int packPos = packPosAt ? packPosAt(mTeamPos, mIndex) : -1;
-    items::GridPtr grid = packPos > 0 && items::PackData::isInstance() ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
+    items::GridPtr grid = packPos > 0 && items::PackData::isInstance()
+                              ? items::PackData::Instance().GetPropByPos(packPos)
+                              : nullptr;
     mIsEmpty = !grid;
     showDegreeStars(mStars, grid ? grid->props().props_extend().equip().refine_degree() : 0);
     const int emptyId = -(mIndex + 5);
@@ -686,7 +691,8 @@ void TpTokenShow::onRefresh() {
         setLabelText(mLabelUnlock, core::LanguageUtil::Get("Common_Unlock", {std::to_string(mUnlockLevel)}));
         mCardId = emptyId;
     } else if (mIsEmpty) {
-        const bool free = items::PackData::isInstance() && !items::PackData::Instance().getTokenpkgInfoByPos(mIndex).empty();
+        const bool free = items::PackData::isInstance() &&
+                          !items::PackData::Instance().getTokenpkgInfoByPos(mIndex).empty();
         mState = free ? State::EmptyFree : State::EmptyNone;
         ui::setShown(mBackground, false);
         if (mLabelName) mLabelName->gameObject()->setActive(false);

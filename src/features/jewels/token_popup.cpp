@@ -175,7 +175,8 @@ int tokenUpgradeExpOf(int tokenId, int level) {
 items::GridList freeTokenGrids(int exceptPos) {
     items::GridList out;
     if (!items::PackData::isInstance()) return out;
-    for (const items::GridPtr& grid : items::PackData::Instance().GetPropsByType(items::ItemType::Token, false))
+    for (const items::GridPtr& grid :
+         items::PackData::Instance().GetPropsByType(items::ItemType::Token, false))
         if (grid->pos() != exceptPos && !isWornKeepsake(grid->pos())) out.push_back(grid);
     return out;
 }
@@ -288,7 +289,8 @@ void TokenPopup::setNavigation() {
         if (!nav) continue;
         const int slot = static_cast<int>(i) + 1;
         const int packPos = packPosOf(mTeamPos, slot);
-        items::GridPtr grid = packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
+        items::GridPtr grid =
+            packPos > 0 ? items::PackData::Instance().GetPropByPos(packPos) : nullptr;
         if (grid)
             nav->SetData(slot, grid->props().props_info().props_info_id(),
                          grid->props().props_extend().equip().refine_degree(), TokenNavigationItem::Status::None);

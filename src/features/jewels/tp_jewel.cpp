@@ -103,7 +103,8 @@ void TpJewel::onRefresh() {
     }
     for (std::size_t k = 0; k < mDragItems.size(); ++k)
         if (team::TpEquipDragItem* row = mDragItems[k].get())
-            row->onInitEquip(team::TpEquipDragItem::EquipType::Jewel, mTeamPos, static_cast<int>(k) + 1);
+            row->onInitEquip(team::TpEquipDragItem::EquipType::Jewel, mTeamPos,
+                             static_cast<int>(k) + 1);
     if (lowest < 0)
         mGlow.hide();
     else

@@ -33,7 +33,7 @@ public:
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
     engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
-    engine::Ref<team::TpEquipDragItem> mEquipProto;                // the slot row template
+    engine::Ref<team::TpEquipDragItem> mEquipProto;          // the slot row template
     engine::Ref<engine::GameObject> mTransRoot;              // the slot rows' parent
     static constexpr float kRowPitch = -105.f;
 

@@ -187,7 +187,8 @@ void TpXiLianMysticalEquipItem::setData(int teamPos, int equipPos) {
                                     : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
     const bool unlocked = app::PlayerData::Instance().level >= unlockLevel;
     items::GridPtr piece = wornPiece(teamPos, equipPos);
-    const bool freePiece = !piece && !items::PackData::Instance().getEquippkgInfoByPos(equipPos).empty();
+    const bool freePiece =
+        !piece && !items::PackData::Instance().getEquippkgInfoByPos(equipPos).empty();
     const auto stone = inlayStoneAt(teamPos, equipPos);
     const int attrs = hasStone(stone) ? stone->stone_attr_list().stone_attr_size() : 0;
     mRowState = xiLianRowState(true, unlocked, piece != nullptr, freePiece, hasStone(stone), attrs);

@@ -286,7 +286,8 @@ void XiLianChangePanel::refreshItems() {
     if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>();
         box && box->size().x > 0)
         spacing = box->size().x;
-    const items::GridList grids = items::PackData::Instance().GetPropsByType(items::ItemType::FixSky, true);
+    const items::GridList grids =
+        items::PackData::Instance().GetPropsByType(items::ItemType::FixSky, true);
     engine::Ref<XiLianChangePanel> self(this);
     for (std::size_t k = 0; k < grids.size(); ++k) {
         engine::GameObject* copy = engine::instantiate(*mItemProto->gameObject(), mItemRoot.get());

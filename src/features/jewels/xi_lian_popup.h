@@ -40,7 +40,6 @@ class PackItem;
 }  // namespace features::items
 namespace features::jewels {
 
-
 // How long a stone request may stay unanswered before its buttons open again.
 inline constexpr double kStoneRequestTimeout = 10.0;
 
@@ -114,7 +113,7 @@ public:
     engine::Ref<gui::UILabel> mLabelSuitName, mLabelSuit2, mLabelSuit4, mLabelCost;
     engine::Ref<engine::GameObject> mBtnInlay;
     engine::Ref<engine::GameObject> mItemRoot;
-    engine::Ref<items::PackItem> mItemProto;         // a bag stone
+    engine::Ref<items::PackItem> mItemProto;  // a bag stone
     engine::Ref<engine::GameObject> mMarker;  // sits on the chosen stone
 
     void SetData(int teamPos, int pos, const module_props::PBInlayStoneInfo& info);

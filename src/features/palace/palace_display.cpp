@@ -123,16 +123,17 @@ void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::G
     }
 }
 
-features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept, engine::GameObject* holder,
-                                    gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role) {
+features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept,
+                                            engine::GameObject* holder, gui::UIWidget* vipRow,
+                                            const module_define::PBRoleDisplay& role) {
     const module_define::PBTitleDisplay* title = role.has_title_display() ? &role.title_display() : nullptr;
     if (features::social::TitleSpt* spt = kept.get()) {
         spt->Refresh(title, false);
         return spt;
     }
     if (holder == nullptr) return nullptr;
-    features::social::TitleSpt* spt = features::social::TitleManager::Creattitle(&holder->transform(), -2,
-                                                                 vipRow ? vipRow->depth() : 0, title, false);
+    features::social::TitleSpt* spt = features::social::TitleManager::Creattitle(
+        &holder->transform(), -2, vipRow ? vipRow->depth() : 0, title, false);
     if (spt == nullptr) return nullptr;
     // The title follows the VIP row, a little to its right.
     if (gui::UIWidget* w = spt->widget(); w && vipRow) w->leftAnchor().set(&vipRow->gameObject()->transform(), 1, 8);

@@ -80,8 +80,9 @@ private:
 // The visited player's title widget under `holder`: made on the first call (its press area at
 // depth -2, its picture at the VIP row's depth, never the player's own), refreshed afterwards,
 // and laid after the VIP row. Returns the widget (null without a holder or template).
-features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept, engine::GameObject* holder,
-                                    gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role);
+features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleSpt>& kept,
+                                            engine::GameObject* holder, gui::UIWidget* vipRow,
+                                            const module_define::PBRoleDisplay& role);
 
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);

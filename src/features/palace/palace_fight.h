@@ -4,7 +4,6 @@
 
 #include "core/bundle.h"
 
-
 namespace features::palace {
 
 class PalaceFight {

@@ -369,11 +369,13 @@ void installPalace() {
     // The model goes at logout with its bus registration; the next read makes a fresh one.
     app::addLogoutHook("palace", app::LogoutStage::Always,
                        [] { CPalaceStruggleManager::clearInstance(); });
-    features::items::ItemEntries::set(features::items::entry::Palace,
-                               [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle)); });
+    features::items::ItemEntries::set(features::items::entry::Palace, [](core::BundlePtr bundle) {
+        PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
+    });
     // A friend's palace from the friend list ("RoleId"); the palace checks the player's level.
-    features::items::ItemEntries::set(features::items::entry::FriendPalace,
-                               [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(4, std::move(bundle)); });
+    features::items::ItemEntries::set(
+        features::items::entry::FriendPalace,
+        [](core::BundlePtr bundle) { PanelPalacePlayerPopup::EnterPalace(4, std::move(bundle)); });
 }
 
 }  // namespace features::palace

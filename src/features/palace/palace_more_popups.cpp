@@ -99,14 +99,16 @@ void PalaceBuyPopup::initialize(const core::BundlePtr& bundle) {
 void PalaceBuyPopup::refresh() {
     if (!NotifyInfo || NotifyInfo->consume().props_list_size() == 0) return;
     const module_props::PBPropsInfo& price = NotifyInfo->consume().props_list(0);
-    if (gui::UISprite* icon = _consumeIcon.get()) icon->setSpriteName(features::items::itemSmallIcon(price.props_info_id()));
+    if (gui::UISprite* icon = _consumeIcon.get())
+        icon->setSpriteName(features::items::itemSmallIcon(price.props_info_id()));
     ui::setText(_consume, std::to_string(price.props_num()));
     setNum();
 }
 
 void PalaceBuyPopup::setNum() {
     if (!NotifyInfo || NotifyInfo->drop_list().props_list_size() == 0) return;
-    const int held = features::items::PackData::Instance().GetPropNumById(NotifyInfo->drop_list().props_list(0).props_info_id(), true);
+    const int held = features::items::PackData::Instance().GetPropNumById(
+        NotifyInfo->drop_list().props_list(0).props_info_id(), true);
     ui::setText(_leftTimes, core::LanguageUtil::Get("Palace_BuyItem_Left", {std::to_string(held)}));
 }
 
@@ -198,7 +200,8 @@ void PalaceCfmPlunderPlayer::showCurse(int naughtyId) {
     if (gui::UILabel* buff = _buffLabel.get())
         if (engine::Transform* holder = buff->transform().parent()) holder->gameObject()->setActive(true);
     ui::setText(_buffLabel, record->usedtitle());
-    if (gui::UISprite* icon = _buffIcon.get()) icon->setSpriteName(features::items::itemSmallIcon(record->naughtyitem()));
+    if (gui::UISprite* icon = _buffIcon.get())
+        icon->setSpriteName(features::items::itemSmallIcon(record->naughtyitem()));
 }
 
 void PalaceCfmPlunderPlayer::onPlunder() {
@@ -538,7 +541,8 @@ void PalaceGoldStoragePopup::bindWidgets() {
     engine::GameObject* center = bindObject("Center");
     m_frame = ui::ScrollFrame::Create(center ? &center->transform() : &transform());
     if (m_frame) m_frame->SetTitleKey("Palace_Gold_Storage_Title");
-    auto table = config::ProtoManager::Instance().getProto<features::palace::PalaceGoldStorageConfig>();
+    auto table =
+        config::ProtoManager::Instance().getProto<features::palace::PalaceGoldStorageConfig>();
     if (table) m_Configs = table->GetGoldStoreageList();
     if (m_Configs.empty()) {
         engine::Log::error("PalaceGoldSotrageConfig error.");

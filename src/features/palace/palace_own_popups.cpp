@@ -255,11 +255,13 @@ void PalaceServePopup::onHeroTap() {
 void PalaceServePopup::drawShieldCount() {
     const auto& shield = palaceModel().HostPlayer().AvoidConsume;
     if (!shield) return;
-    if (gui::UISprite* icon = _avoidItem.get()) icon->setSpriteName(features::items::itemSmallIcon(shield->props_info_id()));
+    if (gui::UISprite* icon = _avoidItem.get())
+        icon->setSpriteName(features::items::itemSmallIcon(shield->props_info_id()));
     ui::setText(_labelShieldLeftNum,
-            core::LanguageUtil::Get("Palace_LeftShieldNum",
-                                    {std::to_string(features::items::PackData::Instance().GetPropNumById(
-                                        shield->props_info_id(), true))}));
+                core::LanguageUtil::Get(
+                    "Palace_LeftShieldNum",
+                    {std::to_string(features::items::PackData::Instance().GetPropNumById(
+                        shield->props_info_id(), true))}));
 }
 
 void PalaceServePopup::drawAwardTip(const C_IdentityAndProduceInfoOfPalace& info) {
@@ -422,7 +424,8 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
         if (curse == nullptr) return;  // the rest of the row stays as the template has it
         if (naughty)
             naughty->setText(core::LanguageUtil::Get(
-                "Palace_Log_NaughtyType", {features::items::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
+                "Palace_Log_NaughtyType",
+                {features::items::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
     }
     ui::setText(_text, rowText(data));
     m_linkId = data.link_id();

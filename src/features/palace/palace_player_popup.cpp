@@ -253,7 +253,8 @@ void PanelPalacePlayerPopup::bindEvents() {
     });
     // The day's reset: the palaces' runs and counters start again.
     subscribe(MsgID::ACTIVE_DATA_REFRESH, [](int32_t, const core::BundlePtr& bundle) {
-        if (features::activities::ActiveData::RefreshIdsContains(bundle, features::activities::ACTIVE_ALL_REFRESH_TIME))
+        if (features::activities::ActiveData::RefreshIdsContains(
+                bundle, features::activities::ACTIVE_ALL_REFRESH_TIME))
             PalaceGameRequest::GetHostPlayerInfo();
     });
     subscribe(MsgID::PALACE_PLUNDERPLAYER_WIN, [this](int32_t, const core::BundlePtr&) {
@@ -597,8 +598,10 @@ void PanelPalacePlayerPopup::onXinji() {
 }
 
 bool PanelPalacePlayerPopup::onSecret() {
-    if (features::activities::ActiveData::Instance().getActive(kSecretActivity) == nullptr) return false;
-    auto battles = config::ProtoManager::Instance().getProto<features::activities::ActiveBattleListConfig>();
+    if (features::activities::ActiveData::Instance().getActive(kSecretActivity) == nullptr)
+        return false;
+    auto battles =
+        config::ProtoManager::Instance().getProto<features::activities::ActiveBattleListConfig>();
     auto record = battles ? battles->getRecord(kSecretActivity) : nullptr;
     if (record == nullptr) return false;
     core::BundlePtr bundle = core::Bundle::create();
@@ -608,8 +611,10 @@ bool PanelPalacePlayerPopup::onSecret() {
     key->set_props_id(kSecretKeyItem);
     key->set_props_num(1);
     bundle->setValue("BattleConsume", key);
-    bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(
-                                      [](int32_t battleId) { features::activities::active_request::ActiveEnterBattle(battleId); }));
+    bundle->setValue("fightCall",
+                     std::make_shared<std::function<void(int32_t)>>([](int32_t battleId) {
+                         features::activities::active_request::ActiveEnterBattle(battleId);
+                     }));
     ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
     return true;
 }

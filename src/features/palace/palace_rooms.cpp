@@ -187,11 +187,13 @@ std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace
         if (gold->props_list_size() == 0) return std::nullopt;
         const module_props::PBPropsInfo& first = gold->props_list(0);
         return LanguageUtil::Get(robbedByMe ? "Palace_HasBeenRobed" : "Palace_CouldRobGold",
-                                 {features::items::itemSmallIcon(first.props_info_id()), std::to_string(first.props_num())});
+                                 {features::items::itemSmallIcon(first.props_info_id()),
+                                  std::to_string(first.props_num())});
     }
     if (robbedByMe)
-        return LanguageUtil::Get("Palace_HasBeenRobed", {features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
-                                                         std::to_string(target.PlayerInfo().m_iPlunderedGain)});
+        return LanguageUtil::Get("Palace_HasBeenRobed",
+                                 {features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
+                                  std::to_string(target.PlayerInfo().m_iPlunderedGain)});
     if (palace.m_bUseShield) return LanguageUtil::Get("Palace_TargetAvoid");
     if (info.m_iCurrCouldBeenRobXinjiValue < 1 || target.OnePalaceHasBeenRobed())
         return LanguageUtil::Get("Palace_CanNotRob");

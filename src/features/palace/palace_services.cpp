@@ -25,7 +25,7 @@ namespace {
     "QM_PalaceStruggle::PalaceServices", [] { features::palace::palaceServices() = {}; });
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<features::palace::PalaceServices>("QM_PalaceStruggle::PalaceServices",
-                                                       &features::palace::palaceServices)
+                                                      &features::palace::palaceServices)
         .slot("calcPalaceShiqinDotStatus", "features/home",
               &features::palace::PalaceServices::calcPalaceShiqinDotStatus)
         .slot("makeMoneyBar", "features/home", &features::palace::PalaceServices::makeMoneyBar)

@@ -46,8 +46,8 @@ namespace features::palace {
 namespace {
 
 namespace ms = module_shiqin;
-using core::MsgID;
 using app::hero_data::HeroConfig;
+using core::MsgID;
 
 constexpr const char* kPartnerPopup = "panels/palace/ShiqinPartnerPopup";
 constexpr const char* kItemCollectPopup = "panels/ItemCollectPopup";
@@ -216,8 +216,9 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
                          const engine::Ref<gui::UILabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        ui::setText(label, core::LanguageUtil::Get(key, {features::items::itemSmallIcon(item.props_info_id()),
-                                                     std::to_string(item.props_num())}));
+        ui::setText(label, core::LanguageUtil::Get(
+                               key, {features::items::itemSmallIcon(item.props_info_id()),
+                                     std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
     priceLabel(info.consume_rand_servant(), mFeiChangecost, "Palace_ShiQin_Cost2");
@@ -231,12 +232,14 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         }
         start_consume_id = price.props_info_id();
         start_need_num = price.props_num();
-        start_consume_num = features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
+        start_consume_num =
+            features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
         ui::setText(mStartChangecost,
-                core::LanguageUtil::Get(
-                    "Palace_ShiQin_Cost3",
-                    {item->ItemName, features::items::itemSmallIcon(start_consume_id), std::to_string(start_consume_num),
-                     std::to_string(start_need_num), item->ItemName}));
+                    core::LanguageUtil::Get(
+                        "Palace_ShiQin_Cost3",
+                        {item->ItemName, features::items::itemSmallIcon(start_consume_id),
+                         std::to_string(start_consume_num), std::to_string(start_need_num),
+                         item->ItemName}));
     }
     if (mCurrentHero != previous) {
         if (HeroConfig::DataPtr hero = firstHeroOf(mCurrentHero)) {
@@ -336,7 +339,8 @@ void PreStartPage::OnClickStart() {
     }
     // The bag as it is now: too few items leads to where they are found, and nothing is sent
     // that the server would refuse.
-    start_consume_num = features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
+    start_consume_num =
+        features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
     if (start_consume_num < start_need_num) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", start_consume_id);

@@ -237,7 +237,9 @@ bool ShiqinPartnerPopup::onBackKey() {
 
 // ---------------------------------------------------------------- share button
 
-void ShiqinShareButton::describe(engine::Fields& f) { features::social::describeShareParts<ShiqinShareButton>(f); }
+void ShiqinShareButton::describe(engine::Fields& f) {
+    features::social::describeShareParts<ShiqinShareButton>(f);
+}
 
 ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
     return features::social::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);

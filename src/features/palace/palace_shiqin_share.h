@@ -128,7 +128,9 @@ public:
     void SetContentImagePath(const std::string& path) { contentPath = path; }
     void Toggle();
     bool shown() const { return m_fan.open(); }
-    const std::vector<engine::Ref<features::social::ShareItem>>& items() const { return m_fan.items(); }
+    const std::vector<engine::Ref<features::social::ShareItem>>& items() const {
+        return m_fan.items();
+    }
     float itemHeight() const { return m_fan.itemHeight(); }
     void onDestroy() override;
     static void describe(engine::Fields& f);

@@ -121,11 +121,14 @@ TargetSection refusal(const char* title, std::string upper, const char* toastKey
 // The bless count: the bag's count of the blessing's price item, red when none is held.
 std::optional<std::string> blessCount(const C_PSHost& host) {
     if (!host.BlessConsume) return std::nullopt;
-    const int n = features::items::PackData::Instance().GetPropNumById(host.BlessConsume->props_info_id(), true);
+    const int n = features::items::PackData::Instance().GetPropNumById(
+        host.BlessConsume->props_info_id(), true);
     return core::LanguageUtil::Get(n != 0 ? "Palace_Consume" : "Palace_ConsumeRed", {std::to_string(n)});
 }
 
-std::string xinjiIcon() { return features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP); }
+std::string xinjiIcon() {
+    return features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP);
+}
 
 TargetSection blessSection(EPalaceTargetType from, const C_PSTarget& target, const C_PSHost& host,
                            const CPalace& palace, bool gold) {
@@ -510,7 +513,9 @@ const module_props::PBPropsInfo* first(const module_drop::PBConsume* list) {
 const module_props::PBPropsInfo* first(const module_drop::PBDropList* list) {
     return list && list->props_list_size() > 0 ? &list->props_list(0) : nullptr;
 }
-std::string icon(int itemId) { return features::items::itemSmallIcon(itemId); }
+std::string icon(int itemId) {
+    return features::items::itemSmallIcon(itemId);
+}
 std::string count(int64_t n) { return std::to_string(n); }
 std::shared_ptr<const db_configs::naughty_config> curseRecord(int id) {
     auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();

@@ -26,7 +26,8 @@ namespace features::palace {
 namespace {
 
 std::optional<int> targetOf(int itemId) {
-    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
+    auto specials =
+        config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
     auto record = specials ? specials->getGiftData(itemId) : std::nullopt;
     if (!record) return std::nullopt;
     return record->targetId;
@@ -96,7 +97,8 @@ void QingAnSpecialGiftItem::ItemId(int id) {
     itemId = id;
     if (!mCard) {
         mCard = smallCard(id, _iconRoot.get(), 1);
-        if (features::items::ItemCard* card = mCard.get()) card->transform().setLocalPosition({0, 0, 0});
+        if (features::items::ItemCard* card = mCard.get())
+            card->transform().setLocalPosition({0, 0, 0});
     }
     features::items::ItemCard* card = mCard.get();
     if (!card) return;
@@ -195,7 +197,8 @@ void QingAnSpecialHopeBox::describe(engine::Fields& f) {
 }
 
 void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
-    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
+    auto specials =
+        config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
     std::vector<features::palace::QinganSpecialConfig::QinganSpecialData> hoped =
         specials ? specials->getGiftDatasById(targetId)
                  : std::vector<features::palace::QinganSpecialConfig::QinganSpecialData>{};
@@ -219,7 +222,8 @@ void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
         card->setItemId(hoped[i].itemId);
     }
     for (size_t i = hoped.size(); i < mHopeList.size(); ++i)
-        if (features::items::ItemCard* card = mHopeList[i].get()) card->gameObject()->setActive(false);
+        if (features::items::ItemCard* card = mHopeList[i].get())
+            card->gameObject()->setActive(false);
 }
 
 }  // namespace features::palace

@@ -11,7 +11,8 @@ namespace features::pvp {
 
 FragmentConfig::FragmentConfig()
     : TableLoader(config::ConfigFile::fragment_config, config::TableRead::WholeAtCreation) {
-    std::shared_ptr<items::ItemConfig> items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
+    std::shared_ptr<items::ItemConfig> items =
+        config::ProtoManager::Instance().getProto<items::ItemConfig>();
     if (!items) throw std::logic_error("FragmentConfig needs ItemConfig, which is not registered");
     for (const auto& record : getAllRecords()) {
         FragmentData data;

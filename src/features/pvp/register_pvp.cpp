@@ -77,12 +77,14 @@ void installPvp() {
         const bool hasItem = bundle && bundle->contains("item");
         PlunderRequest::PlunderEnter(hasItem ? bundle->getValue<int>("item") : 0);
     });
-    items::ItemEntries::set(items::entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
-    items::ItemEntries::set(items::entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
-    items::ItemEntries::set(items::entry::ArenaShop, [](core::BundlePtr) {
-        shop::ShopRequests::ArenaShopGoodsReq();
-    });
-    items::ItemEntries::set(items::entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
+    items::ItemEntries::set(items::entry::SingleArena,
+                            [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
+    items::ItemEntries::set(items::entry::Arena,
+                            [](core::BundlePtr) { ArenaRequest::EnterArena(); });
+    items::ItemEntries::set(items::entry::ArenaShop,
+                            [](core::BundlePtr) { shop::ShopRequests::ArenaShopGoodsReq(); });
+    items::ItemEntries::set(items::entry::Quiz,
+                            [](core::BundlePtr) { PvpEntries::StartQuestion(); });
 }
 
 }  // namespace features::pvp

@@ -64,7 +64,8 @@ void DrawCardOnePanel::bindWidgets() {
     m_soulNotify = bindObject("SoulNotify");
     _backGroundWnd = bindObject("Background");
     _buttonMask = bindObject("Mask");
-    _itemSoul = engine::Ref<features::items::ItemCtrlBase>(bind<features::items::ItemCtrlBase>("ItemSoul"));
+    _itemSoul =
+        engine::Ref<features::items::ItemCtrlBase>(bind<features::items::ItemCtrlBase>("ItemSoul"));
     _chengkaEffect = bindObject("ChengkaEffect");
     m_cardName = engine::Ref<DrawCardNameShow>(bind<DrawCardNameShow>("Name"));
     setDrawButton(m_btnAgain.get());
@@ -240,7 +241,8 @@ void DrawCardOnePanel::onReturnControl() {
     }
     if (_isPlayAnim) return;
     if (m_drawn.itemType == 4) {
-        features::items::sendGuideTrigger(features::items::GuideTrigger::hero_to_team_index, m_drawn.itemId);
+        features::items::sendGuideTrigger(features::items::GuideTrigger::hero_to_team_index,
+                                          m_drawn.itemId);
         features::items::sendGuideTrigger(features::items::GuideTrigger::hero_support_avilabe);
     }
     onReturn();
@@ -300,7 +302,8 @@ void DrawCardOnePanel::refresh() {
     // Pets have no card of their own here: only heroes are drawn.
     if (mIsPet || !m_cardParent) return;
     if (!mCard) {
-        mCard = engine::Ref<features::heroes::HeroCard>(features::heroes::HeroCard::createHeroCard(features::heroes::HeroCard::CardSize::Large));
+        mCard = engine::Ref<features::heroes::HeroCard>(features::heroes::HeroCard::createHeroCard(
+            features::heroes::HeroCard::CardSize::Large));
         if (mCard) {
             engine::Transform& t = mCard->transform();
             t.setParent(m_cardParent.get(), false);
@@ -364,7 +367,8 @@ void registerDrawCardOnePanel() {
 namespace features::shop {
 
 void installPartnerPopupServices() {
-    features::heroes::partnerPopupServices().showObtainCardAnim = DrawCardOnePanel::showObtainCardAnim;
+    features::heroes::partnerPopupServices().showObtainCardAnim =
+        DrawCardOnePanel::showObtainCardAnim;
     features::heroes::partnerPopupServices().setSmithMeltHero = [] {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltHero);
     };
@@ -372,7 +376,8 @@ void installPartnerPopupServices() {
     features::wardrobe::petHooks().setSmithMeltPet = [] {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltPet);
     };
-    features::wardrobe::petHooks().showObtainPet = [](int heroId, int packPos, std::function<void()> call) {
+    features::wardrobe::petHooks().showObtainPet = [](int heroId, int packPos,
+                                                      std::function<void()> call) {
         DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), packPos, true);
     };
     features::wardrobe::petHooks().refreshSmithy = [] {

@@ -21,10 +21,11 @@ void resetShopServices() { storage() = ShopServices{}; }
 }  // namespace features::shop
 
 namespace {
-[[maybe_unused]] const bool kFiledShopServices =
-    features::base::services().onReset("shop::ShopServices", [] { features::shop::resetShopServices(); });
+[[maybe_unused]] const bool kFiledShopServices = features::base::services().onReset(
+    "shop::ShopServices", [] { features::shop::resetShopServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::shop::ShopServices>("shop::ShopServices", &features::shop::shopServices)
+    core::SlotTable<features::shop::ShopServices>("shop::ShopServices",
+                                                  &features::shop::shopServices)
         .slot("makeMoneyBar", "features/home", &features::shop::ShopServices::makeMoneyBar)
         .slot("setMoneyBarCell", "features/home", &features::shop::ShopServices::setMoneyBarCell)
         .declare();

@@ -22,7 +22,9 @@ constexpr int kSoul = 5;
 constexpr int kPetSoul = 105;
 }  // namespace
 
-std::string SmithPreviewItem::countText(int64_t count) { return features::items::tenThousandAmount(count); }
+std::string SmithPreviewItem::countText(int64_t count) {
+    return features::items::tenThousandAmount(count);
+}
 
 void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
     if (!info) return;
@@ -44,7 +46,8 @@ void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
         if (card) ui::setShown(card->gameObject(), false);
     } else {
         if (!card && cardRoot) {
-            features::items::ItemCard* made = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
+            features::items::ItemCard* made = features::items::ItemCard::createItemCard(
+                features::items::ItemCard::CardSize::Small);
             if (made) {
                 made->transform().setParent(cardRoot.get(), false);
                 made->transform().setLocalPosition({0, 0, 0});

@@ -46,8 +46,9 @@ void onFriendFightRes(protocol::MessageId, std::shared_ptr<mf::PBMsgS2CFriendFig
     auto bundle = core::Bundle::create();
     bundle->setValue("res", FightRes(res));
     bundle->setValue("isReplay", false);
-    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
+    bundle->setValue("report",
+                     std::shared_ptr<::battle::IFightReportProvider>(
+                         std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Friend));
     ui::PanelManager& panels = ui::PanelManager::Instance();
     if (panels.CheckPanelBase(kRoleCardPath)) panels.ClosePopup(kRoleCardPath);

@@ -90,7 +90,9 @@ void FriendsItem::setItem(const mf::PBFriend& f, int rowType) {
     if (rowType == 1) refreshItem();
     // The role's face; the name takes the card's quality colour.
     if (m_cardParent) {
-        if (!mHeroCard) mHeroCard = heroes::HeroCard::attachSmallCard(m_cardParent->transform(), kCardBaseDepth);
+        if (!mHeroCard)
+            mHeroCard =
+                heroes::HeroCard::attachSmallCard(m_cardParent->transform(), kCardBaseDepth);
         if (mHeroCard) {
             mHeroCard->SetHeroCardFace(&role);
             if (m_name && mHeroCard->CardColor() > 0)

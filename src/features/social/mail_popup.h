@@ -33,7 +33,6 @@ class ItemCtrlBase;
 }  // namespace features::items
 namespace features::social {
 
-
 // One row of the mailbox; the template's drag forwarder passes drags to the list.
 class MailListItem : public core::MonoBase {
 public:

@@ -293,7 +293,9 @@ void PlayerInfoPopup::onVip() {
     net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_ROLE_VIP_REQ, request);
 }
 
-void PlayerInfoPopup::onChangeFace() { wardrobe::FaceRequests::GetFaceData(); }
+void PlayerInfoPopup::onChangeFace() {
+    wardrobe::FaceRequests::GetFaceData();
+}
 
 void PlayerInfoPopup::onCharge() { net::NetManager::Instance().GameRequest().EnterChargePage(); }
 

@@ -33,7 +33,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::social {
 
-
 // The lines of the profile that follow from numbers alone.
 struct ProfileLines {
     // "Common_Num1OfNum2" with max(0, exp - r) and upgradeExp - r, and the bar's fill; at the

@@ -45,7 +45,8 @@ namespace {
 void colourByHero(gui::UILabel* name, int heroId) {
     if (name == nullptr) return;
     auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
-    if (app::hero_data::HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr)
+    if (app::hero_data::HeroConfig::DataPtr hero =
+            heroes ? heroes->getHeroConfigData(heroId) : nullptr)
         name->setColor(core::ConstDefine::GetColor(hero->color));
 }
 

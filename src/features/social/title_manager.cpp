@@ -103,31 +103,54 @@ bool linkModule(int param) {
     switch (param) {
         case 1: panels.ChangePanel("panels/HeDengPanel", intBundle({{"battleType", 0}})); return true;
         case 2: panels.ChangePanel("panels/HeDengPanel", intBundle({{"battleType", 1}})); return true;
-        case 3: items::ItemEntries::run(items::entry::Arena, nullptr); return true;
+        case 3:
+            items::ItemEntries::run(items::entry::Arena, nullptr);
+            return true;
         case 4: panels.ChangePanel("panels/SmithyPanel"); return true;
         case 5: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 1}})); return true;
-        case 6: items::ItemEntries::run(items::entry::LuckyCatBuy, intBundle({{"value", 1}})); return true;
+        case 6:
+            items::ItemEntries::run(items::entry::LuckyCatBuy, intBundle({{"value", 1}}));
+            return true;
         case 7:
             // The common shop on its draw-card page.
-            if (auto& shop = items::itemsServices().shopGetInfo) shop(module_shop::SHOP_TYPE_COMMON, 7);
+            if (auto& shop = items::itemsServices().shopGetInfo)
+                shop(module_shop::SHOP_TYPE_COMMON, 7);
             return true;
-        case 8: items::ItemEntries::run(items::entry::Plunder, intBundle({{"item", 0}})); return true;
-        case 9: items::ItemEntries::run(items::entry::Kungfu, nullptr); return true;
-        case 12: items::ItemEntries::run(items::entry::FaceChange, nullptr); return true;
-        case 13: items::ItemEntries::run(items::entry::Charge, nullptr); return true;
+        case 8:
+            items::ItemEntries::run(items::entry::Plunder, intBundle({{"item", 0}}));
+            return true;
+        case 9:
+            items::ItemEntries::run(items::entry::Kungfu, nullptr);
+            return true;
+        case 12:
+            items::ItemEntries::run(items::entry::FaceChange, nullptr);
+            return true;
+        case 13:
+            items::ItemEntries::run(items::entry::Charge, nullptr);
+            return true;
         case 14: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 4}})); return true;
         case 15: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"type", 3}})); return true;
-        case 20: items::ItemEntries::run(items::entry::Palace, nullptr); return true;
+        case 20:
+            items::ItemEntries::run(items::entry::Palace, nullptr);
+            return true;
         case 30: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 3}})); return true;
         case 31: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 4}})); return true;
         case 32: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 24}})); return true;
         case 35: linkGuild(); return true;
-        case 36: items::ItemEntries::run(items::entry::Quiz, nullptr); return true;
-        case 37: items::ItemEntries::run(items::entry::SnowMan, nullptr); return true;
+        case 36:
+            items::ItemEntries::run(items::entry::Quiz, nullptr);
+            return true;
+        case 37:
+            items::ItemEntries::run(items::entry::SnowMan, nullptr);
+            return true;
         case 38: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 59}})); return true;
         case 39: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 64}})); return true;
-        case 40: items::ItemEntries::run(items::entry::SingleArena, nullptr); return true;
-        case 41: items::ItemEntries::run(items::entry::Dumpling, nullptr); return true;
+        case 40:
+            items::ItemEntries::run(items::entry::SingleArena, nullptr);
+            return true;
+        case 41:
+            items::ItemEntries::run(items::entry::Dumpling, nullptr);
+            return true;
         default:
             engine::Log::debug("title link: module " + std::to_string(param) + " opens nothing");
             return false;
@@ -140,7 +163,10 @@ bool TitleManager::Link(int linkType, int param) {
     ui::PanelManager& panels = ui::PanelManager::Instance();
     bool linked = true;
     switch (linkType) {
-        case 1: items::ItemEntries::run(items::entry::CampaignBattleInfo, intBundle({{"battleId", param}, {"clientParam", 1}})); break;
+        case 1:
+            items::ItemEntries::run(items::entry::CampaignBattleInfo,
+                                    intBundle({{"battleId", param}, {"clientParam", 1}}));
+            break;
         case 2: linked = linkModule(param); break;
         case 3:
             // A stage the campaign knows opens at that stage; any other opens the stage picker.
@@ -151,7 +177,9 @@ bool TitleManager::Link(int linkType, int param) {
             }
             break;
         case 4: panels.ChangePanel("panels/HeDengPanel"); break;
-        case 5: activities::active_request::ActiveEnterPanel(param); break;
+        case 5:
+            activities::active_request::ActiveEnterPanel(param);
+            break;
         case 6: panels.ShowPopup("panels/AwardPopup", intBundle({{"AwardId", param}})); break;
         default: linked = false; break;
     }

@@ -312,13 +312,15 @@ void registerAwardListPages() {
 }  // namespace features::tasks
 
 namespace {
-[[maybe_unused]] const bool kFiledAwardListServices =
-    features::base::services().onReset("features::AwardListServices", [] { features::tasks::resetAwardListServices(); });
+[[maybe_unused]] const bool kFiledAwardListServices = features::base::services().onReset(
+    "features::AwardListServices", [] { features::tasks::resetAwardListServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::tasks::AwardListServices>("features::AwardListServices", &features::tasks::awardListServices)
+    core::SlotTable<features::tasks::AwardListServices>("features::AwardListServices",
+                                                        &features::tasks::awardListServices)
         .slot("enter", "main/install", &features::tasks::AwardListServices::enter)
         .slot("take", "main/install", &features::tasks::AwardListServices::take)
         .slot("halfSoulEnter", "main/install", &features::tasks::AwardListServices::halfSoulEnter)
-        .slot("halfSoulExchange", "main/install", &features::tasks::AwardListServices::halfSoulExchange)
+        .slot("halfSoulExchange", "main/install",
+              &features::tasks::AwardListServices::halfSoulExchange)
         .declare();
 }  // namespace

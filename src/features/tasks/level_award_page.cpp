@@ -208,7 +208,8 @@ void AwardTemplateLevel::setData(const activities::AwardPopup::AwardClass& info)
         0);
     mAwardRequirement = info.awardRequirement;
     ui::setShown(_awardItem, false);
-    const activities::ActiveData::LevelTasks* tasks = activities::ActiveData::Instance().getLevelTaskInfo();
+    const activities::ActiveData::LevelTasks* tasks =
+        activities::ActiveData::Instance().getLevelTaskInfo();
     if (!tasks) return;
     for (const module_task::PBTaskInfo& task : levelAwardRows(*tasks)) createItem(task);
     if (!perGo.empty()) calcPosition();
@@ -251,7 +252,8 @@ void AwardTemplateLevel::onGetAward(AwardTemplateListItem& row) {
 
 void AwardTemplateLevel::onTaskRefresh() {
     if (perGo.empty()) return;
-    const activities::ActiveData::LevelTasks* levels = activities::ActiveData::Instance().getLevelTaskInfo();
+    const activities::ActiveData::LevelTasks* levels =
+        activities::ActiveData::Instance().getLevelTaskInfo();
     if (!levels) return;
     const CachedTaskData& cache = CachedTaskData::Instance();
     for (auto it = perGo.begin(); it != perGo.end(); ++it) {

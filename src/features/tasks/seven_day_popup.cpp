@@ -119,7 +119,8 @@ void SevenDayPopup::refreshData(bool init) {
 void SevenDayPopup::refreshItem(bool init) {
     mRows.clear();
     if (mTab >= 0 && mTab < static_cast<int>(mTabs.size()))
-        mRows = activities::SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
+        mRows = activities::SevenDayInfo::Instance().GetListItemData(
+            mTabs[static_cast<std::size_t>(mTab)].list, mDay);
     if (!m_list) return;
     // The first fill comes row by row; later ones at once, from the top of the list.
     if (init) {
@@ -132,12 +133,15 @@ void SevenDayPopup::refreshItem(bool init) {
 
 engine::GameObject* SevenDayPopup::rowObject(int index) const {
     if (!m_list || index < 0 || index >= static_cast<int>(m_list->_comItemArray.size())) return nullptr;
-    activities::MatrixItemListItem* row = m_list->_comItemArray[static_cast<std::size_t>(index)].get();
+    activities::MatrixItemListItem* row =
+        m_list->_comItemArray[static_cast<std::size_t>(index)].get();
     return row && row->gameObject()->activeSelf() ? row->gameObject() : nullptr;
 }
 
 void SevenDayPopup::onChangeActive(int index) {
-    if (index + 1 > activities::SevenDayInfo::Instance().CurDay || index + 1 > activities::SevenDayInfo::Instance().getMaxDayNum()) return;
+    if (index + 1 > activities::SevenDayInfo::Instance().CurDay ||
+        index + 1 > activities::SevenDayInfo::Instance().getMaxDayNum())
+        return;
     mDay = index + 1;
     // The new day opens on the same tab number when it has one.
     refreshData(false);
@@ -203,7 +207,9 @@ void runSevenDayLink(int linkType, int param) {
 }
 
 void SevenDayPopup::handleTask(int taskId) {
-    const auto row = activities::SevenDayInfo::Instance().tables.task ? activities::SevenDayInfo::Instance().tables.task(taskId) : nullptr;
+    const auto row = activities::SevenDayInfo::Instance().tables.task
+                         ? activities::SevenDayInfo::Instance().tables.task(taskId)
+                         : nullptr;
     if (!row) return;
     // Every way ends with the task popup closed; this popup stays open behind what opens.
     runSevenDayLink(row->linktype(), row->param());

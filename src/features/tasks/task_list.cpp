@@ -269,7 +269,9 @@ void installTaskList() {
         if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
     };
     // The item screens' and the home's way to the task popup, on the tab asked for.
-    items::ItemEntries::set(items::entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });
+    items::ItemEntries::set(items::entry::TaskList, [](core::BundlePtr bundle) {
+        TaskPopup::ShowPanel(std::move(bundle));
+    });
     app::addLogoutHook("CachedTaskData", app::LogoutStage::Caches,
                        [] { CachedTaskData::clearInstance(); });
 }

@@ -69,9 +69,10 @@ core::BundlePtr bundleWith(const char* key, int value) {
 void guildEntry(const char* entryName) {
     const int level = openLevelOf("GUILD_OPEN");
     if (app::PlayerData::Instance().level < level) {
-        items::navToast(core::LanguageUtil::Get("Common_Unlock", {std::to_string(level),
-                                                          core::LanguageUtil::Get("Module_Name_Guild")}),
-                 1.5f);
+        items::navToast(core::LanguageUtil::Get(
+                            "Common_Unlock",
+                            {std::to_string(level), core::LanguageUtil::Get("Module_Name_Guild")}),
+                        1.5f);
         return;
     }
     items::navEnter(entryName);
@@ -123,7 +124,8 @@ void openFeature(int param) {
         case 38: {
             static constexpr std::array<int, 4> kActivities = {3, 4, 24, 59};
             const int index = param == 38 ? 3 : param - 30;
-            items::navShowPopup("panels/ActiveBattlePopup", bundleWith("ActiveId", kActivities[index]));
+            items::navShowPopup("panels/ActiveBattlePopup",
+                                bundleWith("ActiveId", kActivities[index]));
             break;
         }
         case 33:

@@ -70,7 +70,8 @@ void DefineJoinMasterCard::HeroId(int heroId) {
     mHeroId = heroId;
     app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     const int first = record ? app::hero_data::firstHeroOfSeries(record->seriesId) : -1;
-    app::hero_data::HeroConfig::DataPtr firstRecord = first > 0 ? app::hero_data::heroRecord(first) : nullptr;
+    app::hero_data::HeroConfig::DataPtr firstRecord =
+        first > 0 ? app::hero_data::heroRecord(first) : nullptr;
     mSoulId = firstRecord ? firstRecord->SoulID : 0;
     refresh();
 }
@@ -145,7 +146,8 @@ void DefineJoinCards::setHeroInfo(int heroId, int index) {
     if (heroId == mHeroId) return;
     mHeroId = heroId;
     if (!mCard && mRoot) {
-        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*mRoot, kCardDepth)) mCard = engine::Ref<heroes::HeroCard>(card);
+        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*mRoot, kCardDepth))
+            mCard = engine::Ref<heroes::HeroCard>(card);
     }
     if (!mCard) return;
     mCard->heroId(heroId);
@@ -215,7 +217,9 @@ void DefineJoinTips::describe(engine::Fields& f) {
 
 void DefineJoinTips::setHeroJoinInfo(int heroId, const std::string& title, const std::string& desc) {
     if (!mCard && mRoot) {
-        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*mRoot, DefineJoinCards::kCardDepth)) mCard = engine::Ref<heroes::HeroCard>(card);
+        if (heroes::HeroCard* card =
+                heroes::HeroCard::attachSmallCard(*mRoot, DefineJoinCards::kCardDepth))
+            mCard = engine::Ref<heroes::HeroCard>(card);
     }
     if (mCard) mCard->heroId(heroId);
     ui::setText(mLabelName, title);

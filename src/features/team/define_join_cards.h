@@ -29,7 +29,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::team {
 
-
 class DefineJoinMasterCard : public core::MonoBase {  // the component's template name
 public:
     engine::Ref<engine::GameObject> mDefault;

@@ -49,7 +49,8 @@ void setText(gui::UILabel* label, const std::string& text) {
 }
 
 std::string heroName(int heroId) {
-    app::hero_data::HeroConfig::DataPtr record = heroId > 0 ? app::hero_data::heroRecord(heroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record =
+        heroId > 0 ? app::hero_data::heroRecord(heroId) : nullptr;
     return record ? record->heroName : std::string();
 }
 
@@ -146,7 +147,8 @@ void DefineJoinPanel::showMaster(int heroPos) {
         mMasterSoulId = 0;
         if (record) {
             const int first = app::hero_data::firstHeroOfSeries(record->seriesId);
-            app::hero_data::HeroConfig::DataPtr firstRecord = first > 0 ? app::hero_data::heroRecord(first) : nullptr;
+            app::hero_data::HeroConfig::DataPtr firstRecord =
+                first > 0 ? app::hero_data::heroRecord(first) : nullptr;
             mMasterSoulId = firstRecord ? firstRecord->SoulID : 0;
             if (!mMasterCard) setText(m_masterName, record->heroName);
         } else {
@@ -175,8 +177,13 @@ void DefineJoinPanel::showSlots() {
         if (pendingReplace) {
             const module_card_luck::PBCardLuck& pending = mCardInfos->luck_replace_info().card_luck();
             mIndex = mCardInfos->luck_replace_info().index();
-            if (mChangeLeft) mChangeLeft->setHeroInfo(current ? app::hero_data::firstHeroOfSeries(current->hero_series_id()) : -1, -1);
-            if (mChangeRight) mChangeRight->setHeroInfo(app::hero_data::firstHeroOfSeries(pending.hero_series_id()), -1);
+            if (mChangeLeft)
+                mChangeLeft->setHeroInfo(
+                    current ? app::hero_data::firstHeroOfSeries(current->hero_series_id()) : -1,
+                    -1);
+            if (mChangeRight)
+                mChangeRight->setHeroInfo(
+                    app::hero_data::firstHeroOfSeries(pending.hero_series_id()), -1);
             setText(m_leftProperty, current ? propertyText(*current, true)
                                             : core::LanguageUtil::Get("DefineJoinPopup_CurrentProperty"));
             setText(m_rightProperty, propertyText(pending, true));
@@ -198,7 +205,8 @@ std::vector<module_hero::PBHero> DefineJoinPanel::masterCandidates() const {
     std::vector<module_hero::PBHero> list;
     for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) {
         if (!hero.has_luck_info()) continue;
-        app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero.base_info().hero_id());
+        app::hero_data::HeroConfig::DataPtr record =
+            app::hero_data::heroRecord(hero.base_info().hero_id());
         if (!record || isPet(record->heroId) ||
             record->aptitude < app::programConfig().DefineJoinMasterCardApt)
             continue;
@@ -385,7 +393,8 @@ std::string DefineJoinPanel::propertyText(const module_card_luck::PBCardLuck& lu
 }
 
 std::string DefineJoinPanel::heroNameText(const module_card_luck::PBCardLuck& luck) {
-    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(app::hero_data::firstHeroOfSeries(luck.hero_series_id()));
+    app::hero_data::HeroConfig::DataPtr record =
+        app::hero_data::heroRecord(app::hero_data::firstHeroOfSeries(luck.hero_series_id()));
     if (!record) return {};
     return core::ConstDefine::GetColoredString(
         core::LanguageUtil::Get("DefineJoinPopup_HeroNameInCenter", {record->heroName}), record->color);
@@ -404,8 +413,8 @@ void DefineJoinPanel::onPressSlot(int slot, bool pressed) {
     for (const module_card_luck::PBCardLuck& luck : mCardInfos->card_luck()) {
         if (luck.index() != index) continue;
         // Bond names come from players: drawn as plain text.
-        mTips->setHeroJoinInfo(app::hero_data::firstHeroOfSeries(luck.hero_series_id()), gui::escapeMarkup(luck.luck_name()),
-                               propertyText(luck, true));
+        mTips->setHeroJoinInfo(app::hero_data::firstHeroOfSeries(luck.hero_series_id()),
+                               gui::escapeMarkup(luck.luck_name()), propertyText(luck, true));
         return;
     }
 }

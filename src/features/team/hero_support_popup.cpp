@@ -34,7 +34,6 @@
 
 namespace features::team {
 
-
 // ---- MyTeamProto ----
 
 void MyTeamProto::describe(engine::Fields& f) {
@@ -93,7 +92,8 @@ void MyTeamProto::onSetHeroCard(int index, ProtoType type) {
             return;
         }
         if (!mHeroCard) {
-            if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
+            if (heroes::HeroCard* card =
+                    heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
                 card->transform().setParent(&transform(), false);
                 card->transform().setLocalScale({kCardScale, kCardScale, kCardScale});
                 card->transform().setLocalPosition({0, 0, 0});

@@ -29,7 +29,6 @@ class HeroJoinInfos;
 }  // namespace features::heroes
 namespace features::team {
 
-
 // One slot card of the popup's rows.
 class MyTeamProto : public engine::Behaviour {  // the component's template name
 public:

@@ -224,7 +224,7 @@ void HeroTeamPopup::onRefershHero(bool force) {
     ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mHeroType)
         mHeroType->SetData(heroes::HeroCardInfo{record->heroId, record->heroName, record->color,
-                                        record->resId, record->orientationId});
+                                                record->resId, record->orientationId});
     setNameLabel(heroId, level);
     refreshTitleAndPower(hero);
     if (!force && !record->heroSounds.empty()) {

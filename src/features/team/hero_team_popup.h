@@ -38,7 +38,6 @@ class HeroOrientation;
 }  // namespace features::heroes
 namespace features::team {
 
-
 class HeroTeamPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroTeamPopup";

@@ -21,7 +21,6 @@
 
 namespace features::team {
 
-
 // ---- TpDetailInfosBar ----
 
 void TpDetailInfosBar::describe(engine::Fields& f) {
@@ -47,7 +46,8 @@ float TpDetailInfoTalent::SetTalentDetails(int seriesId, int evo) {
     auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto records = heroes ? heroes->getHerosDataBySeriesId(seriesId) : std::nullopt;
     if (records) {
-        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
+        auto talents =
+            config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
         for (const app::hero_data::HeroConfig::DataPtr& hero : *records) {
             if (!hero || hero->talentId == 0) continue;
             auto talent = talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
@@ -125,7 +125,8 @@ void SupportCard::Index(int value) {
     const int heroId = hero->base_info().hero_id();
     // One card per slot card, refilled in place, so refills do not pile cards up.
     if (!m_card) {
-        if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Embattle)) {
+        if (heroes::HeroCard* card =
+                heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Embattle)) {
             card->transform().setParent(mCardRoot ? mCardRoot.get() : &transform(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});

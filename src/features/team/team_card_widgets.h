@@ -25,7 +25,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::team {
 
-
 class TpDetailInfosBar : public engine::Behaviour {  // the component's template name
 public:
     engine::Ref<gui::UILabel> mLabelTitle;

@@ -16,7 +16,6 @@ class HeroTeam;
 }  // namespace app::hero_data
 namespace features::team {
 
-
 // Two arrays indexed by team position: the pack position of the hero on that position and the
 // formation square (0 to 5) it stands on; -1 in both for a position that holds nobody.
 struct FormationArrays {

@@ -60,14 +60,15 @@ void resetTeamServices() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTeamServices0 =
-    features::base::services().onReset("features::TeamServices", [] { features::team::resetTeamServices(); });
+[[maybe_unused]] const bool kFiledTeamServices0 = features::base::services().onReset(
+    "features::TeamServices", [] { features::team::resetTeamServices(); });
 }  // namespace
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::team::TeamServices>("features::TeamServices", &features::team::teamServices)
+    core::SlotTable<features::team::TeamServices>("features::TeamServices",
+                                                  &features::team::teamServices)
         .slot("statusByTeam", "features/home", &features::team::TeamServices::statusByTeam)
         .slot("tabRedDot", "features/home", &features::team::TeamServices::tabRedDot)
         .slot("equipIndexData", "features/home", &features::team::TeamServices::equipIndexData)
@@ -76,7 +77,8 @@ namespace {
         .slot("makeMoneyBar", "features/home", &features::team::TeamServices::makeMoneyBar)
         .slot("heroTeamPanelData", "features/guide (the guide view)",
               &features::team::TeamServices::heroTeamPanelData)
-        .slot("teamState", "features/guide (the guide view)", &features::team::TeamServices::teamState)
+        .slot("teamState", "features/guide (the guide view)",
+              &features::team::TeamServices::teamState)
         .slot("titleSprite", "features/social (titles)", &features::team::TeamServices::titleSprite)
         .slot("registerTitleTip", "features/social (titles)",
               &features::team::TeamServices::registerTitleTip)

@@ -110,7 +110,8 @@ void TpInfoPet::onRefreshPetInfo(int teamPos) {
         onDelayForLoadTex();
         return;
     }
-    if (heroes::HeroCard* card = heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
+    if (heroes::HeroCard* card =
+            heroes::HeroCard::createHeroCard(heroes::HeroCard::CardSize::Small)) {
         engine::Transform* parent = mTransform ? mTransform.get() : &transform();
         card->transform().setParent(parent, false);
         card->transform().setLocalPosition({0, 0, 0});
@@ -483,7 +484,8 @@ void TpTrainEquip::setCardSaturation(float saturation) {
 void TpTrainEquip::refresh() {
     const bool created = !mItemCard;
     if (created) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(gameObject(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kCardDepth);
@@ -621,7 +623,8 @@ void TpTrain::InitInfos(int teamPos) {
         engine::Log::error(" can not find the hero, heroPos :  " + std::to_string(mPackPos));
         return;
     }
-    app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(hero->base_info().hero_id());
+    app::hero_data::HeroConfig::DataPtr record =
+        app::hero_data::heroRecord(hero->base_info().hero_id());
     if (!record) {
         engine::Log::error(" can not find heroData , heroId :  " +
                            std::to_string(hero->base_info().hero_id()));

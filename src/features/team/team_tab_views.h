@@ -38,7 +38,6 @@ class ItemCard;
 }  // namespace features::items
 namespace features::team {
 
-
 // The pet slot of a team position: the carried pet, a grey placeholder with its unlock level,
 // or the add sign once pets are open.
 class TpInfoPet : public core::MonoBase {  // the component's template name

@@ -28,7 +28,6 @@ class HeroCard;
 }  // namespace features::heroes
 namespace features::team {
 
-
 // The base of the team popup's tab views.
 class HeroTeamBase : public core::MonoBase {  // the component's template name
 public:

@@ -90,7 +90,8 @@ void TpEquipDragItem::hideCard() {
 
 void TpEquipDragItem::showCard(int itemId) {
     if (!mItemCard && mTranItem) {
-        if (items::ItemCard* card = items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
+        if (items::ItemCard* card =
+                items::ItemCard::createItemCard(items::ItemCard::CardSize::Small)) {
             card->gameObject()->setParent(mTranItem.get(), false);
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             mItemCard = card;
@@ -108,8 +109,10 @@ void TpEquipDragItem::showCard(int itemId) {
     }
 }
 
-void TpEquipDragItem::showAttrs(const std::vector<base::AttrPair>& attrs, bool keepFirstWhenMissing) {
-    auto line = [](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
+void TpEquipDragItem::showAttrs(const std::vector<base::AttrPair>& attrs,
+                                bool keepFirstWhenMissing) {
+    auto line = [](const base::AttrPair& pair, const engine::Ref<gui::UILabel>& name,
+                   const engine::Ref<gui::UILabel>& value) {
         const auto [n, v] = attrText(pair);
         ui::setText(name, n);
         ui::setText(value, v);
@@ -232,7 +235,8 @@ void TpEquipDragItem::onSetNullInfo(bool unLock, bool canWear) {
                 click = canWear ? "HeroTeamPopup_Jewel_ToJewel" : "HeroTeamPopup_Common_ToGet";
                 break;
             case EquipType::Advance: {
-                const bool owned = items::PackData::isInstance() && items::PackData::Instance().GetPropNumById(mItemId, true) >= 1;
+                const bool owned = items::PackData::isInstance() &&
+                                   items::PackData::Instance().GetPropNumById(mItemId, true) >= 1;
                 tip = owned ? "HeroTeamPopup_Advance_CanWear" : "HeroTeamPopup_Advance_EquipNone";
                 click = owned ? "HeroTeamPopup_Advance_EquipToWear" : "HeroTeamPopup_Advance_EquipToget";
                 break;

@@ -105,7 +105,8 @@ void UserHeroItem::onRefreshData(int teamPos, const module_hero::PBHeroDetailInf
         return;
     }
     if (!mHeroCard) {
-        if (heroes::HeroCard* card = heroes::HeroCard::attachSmallCard(*cachedTransform(), kItemDepth)) {
+        if (heroes::HeroCard* card =
+                heroes::HeroCard::attachSmallCard(*cachedTransform(), kItemDepth)) {
             card->transform().setLocalScale({kItemCardScale, kItemCardScale, kItemCardScale});
             mHeroCard = engine::Ref<heroes::HeroCard>(card);
         }
@@ -314,7 +315,8 @@ void UserTeamPopup::initialize(const core::BundlePtr& bundle) {
     if (mGoMonthCard) mGoMonthCard->setActive(monthCard);
     showVip(role.vip_lvl(), monthCard);
     if (mLabelRoleName) {
-        if (app::hero_data::HeroConfig::DataPtr main = app::hero_data::heroRecord(role.main_hero_id()))
+        if (app::hero_data::HeroConfig::DataPtr main =
+                app::hero_data::heroRecord(role.main_hero_id()))
             mLabelRoleName->setColor(core::ConstDefine::GetColor(main->color));
     }
     onSelectHero(0);
@@ -398,8 +400,8 @@ void UserTeamPopup::onReFreshHeroCard(int heroId, int level) {
     app::hero_data::HeroConfig::DataPtr record = app::hero_data::heroRecord(heroId);
     if (!record) return;
     if (mHeroType)
-        mHeroType->SetData(heroes::HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
-                                        record->orientationId});
+        mHeroType->SetData(heroes::HeroCardInfo{record->heroId, record->heroName, record->color,
+                                                record->resId, record->orientationId});
     ui::setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mLabelName) {
         const bool role = mHeroIndex == 0;

@@ -36,7 +36,6 @@ class UserJoins;
 }  // namespace features::heroes
 namespace features::team {
 
-
 class UserBase : public core::MonoBase {  // the component's template name
 public:
     // The view kinds, in tab order (spelled as the templates spell them).

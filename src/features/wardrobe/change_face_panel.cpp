@@ -387,9 +387,11 @@ bool ChangeFacePanel::onBackKey() {
 
 namespace {
 [[maybe_unused]] const bool kFiledPortraitHooks = features::base::services().onReset(
-    "features::portraitHooks", [] { features::wardrobe::portraitHooks() = features::wardrobe::PortraitHooks{}; });
+    "features::portraitHooks",
+    [] { features::wardrobe::portraitHooks() = features::wardrobe::PortraitHooks{}; });
 [[maybe_unused]] const bool kDeclaredPortraitHooks =
-    core::SlotTable<features::wardrobe::PortraitHooks>("features::PortraitHooks", &features::wardrobe::portraitHooks)
+    core::SlotTable<features::wardrobe::PortraitHooks>("features::PortraitHooks",
+                                                       &features::wardrobe::portraitHooks)
         .slot("pickPhoto", "features/wardrobe", &features::wardrobe::PortraitHooks::pickPhoto)
         .slot("sign", "features/wardrobe", &features::wardrobe::PortraitHooks::sign)
         .slot("upload", "features/wardrobe", &features::wardrobe::PortraitHooks::upload)

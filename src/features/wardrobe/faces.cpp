@@ -32,6 +32,6 @@ Faces& playerFaces() {
 }  // namespace features::wardrobe
 
 namespace {
-[[maybe_unused]] const bool kFiledFaces0 =
-    features::base::services().onReset("features::playerFaces", [] { features::wardrobe::playerFaces().clear(); });
+[[maybe_unused]] const bool kFiledFaces0 = features::base::services().onReset(
+    "features::playerFaces", [] { features::wardrobe::playerFaces().clear(); });
 }  // namespace

@@ -65,13 +65,15 @@ void FashionInfoPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle->contains("fashionId")) {
         mFashionId = bundle->getValue<int>("fashionId");
         auto fashions = table<app::fashion_data::FashionConfig>();
-        app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(mFashionId) : nullptr;
+        app::fashion_data::FashionConfig::DataPtr def =
+            fashions ? fashions->getDataById(mFashionId) : nullptr;
         if (def) {
             SetPropertiesLabe(*def);
             if (bundle->contains("myfashions")) {
                 myFashionList = bundle->getValue<app::fashion_data::FashionList>("myfashions");
                 auto suits = table<app::fashion_data::FashionSuitConfig>();
-                app::fashion_data::FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
+                app::fashion_data::FashionSuitConfig::DataPtr suit =
+                    suits ? suits->getDataById(def->SuitId) : nullptr;
                 if (suit) {
                     CreatFashionCard(suit->Fashions);
                 } else {
@@ -103,7 +105,8 @@ std::string FashionInfoPopup::propertyText(int type, int value) {
     return core::LanguageUtil::Get("Fashion_Proper_Lab", {name, std::to_string(value)});
 }
 
-void FashionInfoPopup::SetPropertiesLabe(const app::fashion_data::FashionConfig::FashionConfigData& cfgData) {
+void FashionInfoPopup::SetPropertiesLabe(
+    const app::fashion_data::FashionConfig::FashionConfigData& cfgData) {
     const auto pairs = cfgData.bonuses();
     if (noFasProper) noFasProper->setActive(pairs.empty());
     const int n = static_cast<int>(pairs.size());
@@ -133,7 +136,9 @@ void FashionInfoPopup::CreatFashionCard(const std::vector<int>& fashions) {
             card->gameObject()->transform().setLocalScale({0.8f, 0.8f, 0.8f});
             if (_names[i]) _names[i]->setText(card->CardName());
         }
-        const FashionMine::FashionStatus s = id == mFashionId ? state : app::fashion_data::FashionManager::GetFashionStatus(id, player);
+        const FashionMine::FashionStatus s =
+            id == mFashionId ? state
+                             : app::fashion_data::FashionManager::GetFashionStatus(id, player);
         const int v = static_cast<int>(s);
         if (_masks[i]) _masks[i]->setActive(!(v >= 1 && v <= 3));
     }

@@ -70,7 +70,8 @@ void FashionHeroItem::SetData(int id, bool asDefault) {
 
 void FashionHeroItem::UpdateFashionStatus() {
     status = isDefault ? FashionStatus::MyFashion
-                       : app::fashion_data::FashionManager::GetFashionStatus(fashionId, app::PlayerData::Instance().fashionList);
+                       : app::fashion_data::FashionManager::GetFashionStatus(
+                             fashionId, app::PlayerData::Instance().fashionList);
 }
 
 std::vector<std::pair<int, int>> FashionHeroItem::getProperList() const {
@@ -80,7 +81,8 @@ std::vector<std::pair<int, int>> FashionHeroItem::getProperList() const {
 std::vector<std::pair<int, int>> FashionHeroItem::getSuitProperList() const {
     if (!def) return {};
     auto suits = table<app::fashion_data::FashionSuitConfig>();
-    app::fashion_data::FashionSuitConfig::DataPtr suit = suits ? suits->getDataById(def->SuitId) : nullptr;
+    app::fashion_data::FashionSuitConfig::DataPtr suit =
+        suits ? suits->getDataById(def->SuitId) : nullptr;
     return suit ? suit->bonuses() : std::vector<std::pair<int, int>>{};
 }
 
@@ -101,7 +103,8 @@ FashionButton fashionButtonFor(FashionStatus status, bool worn) {
 
 std::string fashionTimeText(const FashionHeroItem& item) {
     const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
-    const module_fashion::PBFashionInfo* entry = app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
+    const module_fashion::PBFashionInfo* entry =
+        app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
     switch (item.status) {
         case FashionStatus::MyFashion:
             return core::LanguageUtil::Get("Fashion_Forever");
@@ -137,7 +140,8 @@ void FashionCardHeroItem::SetData(int index, const FashionHeroItem& item) {
         m_time->setText(fashionTimeText(item));
         engine::GameObject& label = *m_time->gameObject();
         const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
-        const module_fashion::PBFashionInfo* entry = app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
+        const module_fashion::PBFashionInfo* entry =
+            app::fashion_data::FashionManager::FindFashionById(item.fashionId, player);
         const int64_t left = item.status == FashionStatus::InCountDown && entry
                                  ? static_cast<int64_t>(entry->deadline()) * 1000 - core::TimeUtil::getUTCTimeNow()
                                  : 0;
@@ -303,7 +307,8 @@ void FashionMine::onClickUseBtn() {
     switch (button()) {
         case FashionButton::Wear:
             // The server takes 0 as the lead's default dress.
-            app::fashion_data::FashionRequests::ChangeFashionReq(item->isDefault ? 0 : item->fashionId);
+            app::fashion_data::FashionRequests::ChangeFashionReq(item->isDefault ? 0
+                                                                                 : item->fashionId);
             break;
         case FashionButton::Renew:
             app::fashion_data::FashionRequests::RenewFashionInfoReq(item->fashionId);

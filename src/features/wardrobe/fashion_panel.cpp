@@ -95,7 +95,9 @@ void FashionSingle::SetMaskActive(bool active) {
 
 // ---- FashionSuitItem ----
 
-void FashionSuitItem::setData(engine::GameObject* row, app::fashion_data::FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece) {
+void FashionSuitItem::setData(engine::GameObject* row,
+                              app::fashion_data::FashionSuitConfig::DataPtr suit,
+                              std::function<void(int)> onPiece) {
     m_go = row;
     m_suit = std::move(suit);
     m_onPiece = std::move(onPiece);
@@ -144,7 +146,8 @@ void FashionSuitItem::UpdateSuitStatus(bool active) {
 void FashionSuitItem::UpdateFashionItemStatus() {
     const app::fashion_data::FashionList& player = app::PlayerData::Instance().fashionList;
     for (FashionSingle& piece : m_pieces) {
-        const int s = static_cast<int>(app::fashion_data::FashionManager::GetFashionStatus(piece.fashionId, player));
+        const int s = static_cast<int>(
+            app::fashion_data::FashionManager::GetFashionStatus(piece.fashionId, player));
         piece.SetMaskActive(!(s >= 1 && s <= 3));
     }
 }
@@ -193,7 +196,8 @@ void FashionShow::CreateItems(engine::GameObject* content, std::function<void(in
 
 int FashionShow::nowActiveSuit(int wornId) const {
     auto fashions = table<app::fashion_data::FashionConfig>();
-    app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(wornId) : nullptr;
+    app::fashion_data::FashionConfig::DataPtr def =
+        fashions ? fashions->getDataById(wornId) : nullptr;
     return def ? def->SuitId : 0;
 }
 
@@ -283,7 +287,8 @@ void FashionPanel::initialize(const core::BundlePtr&) {
     app::fashion_data::FashionRequests::EnterFashionReq();
 }
 
-void FashionPanel::SortFashionByStatus(std::vector<FashionHeroItem>& items, const app::fashion_data::FashionList& entries) {
+void FashionPanel::SortFashionByStatus(std::vector<FashionHeroItem>& items,
+                                       const app::fashion_data::FashionList& entries) {
     std::stable_partition(items.begin(), items.end(), [&](const FashionHeroItem& item) {
         return app::fashion_data::FashionManager::CheckFashionIsMine(item.fashionId, entries);
     });
@@ -299,9 +304,12 @@ void FashionPanel::onEnter(const mf::PBMsgEnterFashionRes& res) {
     app::PlayerData& player = app::PlayerData::Instance();
     m_entries.assign(res.fashion_list().fashion_info().begin(), res.fashion_list().fashion_info().end());
     const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
-    const int leadDefault = lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
-    m_defaultId = leadDefault == app::fashion_data::FashionManager::kMaleDefaultFashion ? app::fashion_data::FashionManager::kMaleDefaultFashion
-                                                                      : app::fashion_data::FashionManager::kFemaleDefaultFashion;
+    const int leadDefault = lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(
+                                       lead->base_info().hero_id())
+                                 : 0;
+    m_defaultId = leadDefault == app::fashion_data::FashionManager::kMaleDefaultFashion
+                      ? app::fashion_data::FashionManager::kMaleDefaultFashion
+                      : app::fashion_data::FashionManager::kFemaleDefaultFashion;
     mf::PBFashionInfo dress;
     dress.set_fashion_id(m_defaultId);
     app::fashion_data::FashionManager::AddFashionToPlayer(dress, m_entries);
@@ -313,8 +321,9 @@ void FashionPanel::onEnter(const mf::PBMsgEnterFashionRes& res) {
 }
 
 void FashionPanel::rebuildList() {
-    const int other = m_defaultId == app::fashion_data::FashionManager::kMaleDefaultFashion ? app::fashion_data::FashionManager::kFemaleDefaultFashion
-                                                                          : app::fashion_data::FashionManager::kMaleDefaultFashion;
+    const int other = m_defaultId == app::fashion_data::FashionManager::kMaleDefaultFashion
+                          ? app::fashion_data::FashionManager::kFemaleDefaultFashion
+                          : app::fashion_data::FashionManager::kMaleDefaultFashion;
     std::vector<FashionHeroItem> items;
     auto fashions = table<app::fashion_data::FashionConfig>();
     if (fashions) {
@@ -365,7 +374,8 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
             m_wornId = player.fashionId != 0 ? player.fashionId : m_defaultId;
             restatus();
             auto fashions = table<app::fashion_data::FashionConfig>();
-            app::fashion_data::FashionConfig::DataPtr def = fashions ? fashions->getDataById(m_wornId) : nullptr;
+            app::fashion_data::FashionConfig::DataPtr def =
+                fashions ? fashions->getDataById(m_wornId) : nullptr;
             if (def && def->Sound > 0)
                 if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayAudio(def->Sound);
             refresh();
@@ -405,7 +415,8 @@ void FashionPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
                 engine::Log::warning("FashionPanel: synchronise reply missing");
                 return;
             }
-            const app::fashion_data::FashionList got(res->fashion_info().begin(), res->fashion_info().end());
+            const app::fashion_data::FashionList got(res->fashion_info().begin(),
+                                                     res->fashion_info().end());
             app::fashion_data::FashionManager::AddFashionsToPlayer(got, m_entries);
             app::fashion_data::FashionManager::AddFashionsToPlayer(got, player.fashionList);
             restatus();

@@ -44,7 +44,8 @@ public:
     // The x of bonus label i of n.
     static int labelX(int i, int n) { return -230 + 460 * (i + 1) / (n + 1); }
 
-    void setData(engine::GameObject* row, app::fashion_data::FashionSuitConfig::DataPtr suit, std::function<void(int)> onPiece);
+    void setData(engine::GameObject* row, app::fashion_data::FashionSuitConfig::DataPtr suit,
+                 std::function<void(int)> onPiece);
     // The active mark, from the screen's entries (ownership) and the player's (status).
     void UpdateSuitStatus(bool active);
     // The pieces' masks: held pieces (status 1 to 3) show unmasked.
@@ -95,7 +96,8 @@ public:
     void PreDestroy() override;
 
     // Owned fashions first (an entry among the screen's entries), each part kept in its order.
-    static void SortFashionByStatus(std::vector<FashionHeroItem>& items, const app::fashion_data::FashionList& entries);
+    static void SortFashionByStatus(std::vector<FashionHeroItem>& items,
+                                    const app::fashion_data::FashionList& entries);
     // By the definitions' Sort, highest first; equal values keep their order.
     static void sortData(std::vector<FashionHeroItem>& items);
 

@@ -317,7 +317,8 @@ void PetDetailPopup::drawTalent() {
     const module_pet::PBPet* shown = pet();
     if (!shown) return;
     auto heroes = table<app::hero_data::HeroConfig>();
-    app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(shown->hero().base_info().hero_id()) : nullptr;
+    app::hero_data::HeroConfig::DataPtr record =
+        heroes ? heroes->getHeroConfigData(shown->hero().base_info().hero_id()) : nullptr;
     if (!record) {
         engine::Log::error("pet talent: no hero record " + std::to_string(shown->hero().base_info().hero_id()));
         return;
@@ -379,7 +380,8 @@ void PetDetailPopup::drawValues(int petId, const module_pet::PBPet* shown) {
     } else {
         // A pet not owned shows its hero record's values.
         auto heroes = table<app::hero_data::HeroConfig>();
-        app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(petId) : nullptr;
+        app::hero_data::HeroConfig::DataPtr record =
+            heroes ? heroes->getHeroConfigData(petId) : nullptr;
         if (!record) {
             engine::Log::error("pet " + std::to_string(petId) + ": no hero record for its values");
             return;

@@ -51,8 +51,11 @@ constexpr std::array<const char*, 4> kValueNames = {"Atk", "WuliDef", "FashuDef"
 // The pet's hero record, or null with the log line.
 app::hero_data::HeroConfig::DataPtr heroRecordOf(const module_pet::PBPet& pet) {
     const int heroId = pet.hero().base_info().hero_id();
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
-    app::hero_data::HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    auto heroes = config::ProtoManager::isInstance()
+                      ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()
+                      : nullptr;
+    app::hero_data::HeroConfig::DataPtr record =
+        heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     if (!record) engine::Log::error(" the HeroId is Errow :  " + std::to_string(heroId));
     return record;
 }
@@ -87,7 +90,9 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         engine::Log::warning("pet evolution: no pet at " + std::to_string(mPetPos));
         return;
     }
-    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>() : nullptr;
+    auto heroes = config::ProtoManager::isInstance()
+                      ? config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>()
+                      : nullptr;
     app::hero_data::HeroConfig::DataPtr record = heroRecordOf(*pet);
     if (!record) return;
     const int level = pet->hero().base_info().hero_level();
@@ -141,9 +146,11 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     for (std::size_t i = 0; i < kValueNames.size(); ++i)
         setText(std::string(kValueNames[i]) + "2", std::to_string(now[i] + gain[i]));
     // The next form's talent.
-    app::hero_data::HeroConfig::DataPtr next = record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
+    app::hero_data::HeroConfig::DataPtr next =
+        record->nextHeroId > 0 ? heroes->getHeroConfigData(record->nextHeroId) : nullptr;
     if (next && next->talentId > 0) {
-        auto talents = config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
+        auto talents =
+            config::ProtoManager::Instance().getProto<app::hero_data::HeroTalentConfig>();
         auto row = talents ? talents->getHeroTalentData(next->talentId) : nullptr;
         if (!row) {
             engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(next->talentId));

@@ -148,12 +148,13 @@ void installPets() {
 
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPets0 =
-    features::base::services().onReset("features::playerPets", [] { features::wardrobe::playerPets().reset(); });
+[[maybe_unused]] const bool kFiledPets0 = features::base::services().onReset(
+    "features::playerPets", [] { features::wardrobe::playerPets().reset(); });
 [[maybe_unused]] const bool kFiledPets1 = features::base::services().onReset(
     "features::petHooks", [] { features::wardrobe::petHooks() = features::wardrobe::PetHooks{}; });
 [[maybe_unused]] const bool kDeclaredPetHooks =
-    core::SlotTable<features::wardrobe::PetHooks>("features::PetHooks", &features::wardrobe::petHooks)
+    core::SlotTable<features::wardrobe::PetHooks>("features::PetHooks",
+                                                  &features::wardrobe::petHooks)
         .slot("refreshSmithy", "features/shop", &features::wardrobe::PetHooks::refreshSmithy)
         .slot("setSmithMeltPet", "features/shop", &features::wardrobe::PetHooks::setSmithMeltPet)
         .slot("showObtainPet", "features/shop", &features::wardrobe::PetHooks::showObtainPet)

@@ -51,7 +51,9 @@ void toast(const std::string& key, double seconds) {
 int leadDefaultFashion() {
     app::PlayerData& player = app::PlayerData::Instance();
     const module_hero::PBHero* lead = player.heroAtTeamIndex(0);
-    return lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(lead->base_info().hero_id()) : 0;
+    return lead ? app::fashion_data::FashionManager::GetPlayerDefaultFashionId(
+                      lead->base_info().hero_id())
+                : 0;
 }
 
 }  // namespace
@@ -227,8 +229,9 @@ void WardrobeReceive::SynHeroFashionRes(protocol::MessageId,
 void WardrobeReceive::UpdatePlayerFashionsNotify(protocol::MessageId,
                                                  std::shared_ptr<mf::PBMsgHeroFashionNotify> res) {
     if (res && res->fashion_size() > 0) {
-        app::fashion_data::FashionManager::AddFashionsToPlayer(app::fashion_data::FashionList(res->fashion().begin(), res->fashion().end()),
-                                            app::PlayerData::Instance().fashionList);
+        app::fashion_data::FashionManager::AddFashionsToPlayer(
+            app::fashion_data::FashionList(res->fashion().begin(), res->fashion().end()),
+            app::PlayerData::Instance().fashionList);
     }
     post(core::MsgID::Fashion_Update);
 }

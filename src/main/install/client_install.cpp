@@ -303,8 +303,9 @@ void installClient(engine::World& world, ClientObservers observers) {
     // The home: dots and bag counts from the features; the campaign answers the world
     // information itself; the HUD hidden for a battle.
     features::home::installFeatureDotHooks();
-    features::home::installHome(
-        {.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false, .wearKeepsakeReplyLeastForm = false});
+    features::home::installHome({.worldInfoLeastForm = false,
+                                 .wearEquipReplyLeastForm = false,
+                                 .wearKeepsakeReplyLeastForm = false});
     features::home::installHomeBattleServices();
     // The item screens' ways into the campaign (a battle's information, which battles are
     // open) and the home's currency cells on the bag screen.
@@ -324,7 +325,9 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::tasks::installTaskList();
     features::wardrobe::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.
-    features::battle::BattleView::Instance().hooks.petUnlocked = [] { return features::wardrobe::petUnlocked(); };
+    features::battle::BattleView::Instance().hooks.petUnlocked = [] {
+        return features::wardrobe::petUnlocked();
+    };
     features::chat::installChatRoleBase();
     features::guide::installGuideRecords();
     installGuideSlots();

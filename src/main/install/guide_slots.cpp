@@ -40,7 +40,9 @@ namespace client {
 
 namespace {
 
-features::guide::GuideManager& guides() { return features::guide::GuideManager::Instance(); }
+features::guide::GuideManager& guides() {
+    return features::guide::GuideManager::Instance();
+}
 
 constexpr int kCommonShop = 1;
 
@@ -61,10 +63,13 @@ void installTeamGearReads(features::guide::GuideServices& g) {
         return team && holds(team->getEquipPackPosAtTeamPos(teamIndex, equipPos));
     };
     // Equipment for a slot is any piece of that wear position that no team position wears.
-    g.bagHasEquipFor = [](int, int equipPos) { return !features::equipment::TpEquip::freePieces(equipPos).empty(); };
+    g.bagHasEquipFor = [](int, int equipPos) {
+        return !features::equipment::TpEquip::freePieces(equipPos).empty();
+    };
     g.freeKeepsakeOfKind = [](int slotKind) {
         if (!features::items::PackData::isInstance()) return false;
-        for (const features::items::GridPtr& grid : features::items::PackData::Instance().getTokenpkgInfoByPos(slotKind))
+        for (const features::items::GridPtr& grid :
+             features::items::PackData::Instance().getTokenpkgInfoByPos(slotKind))
             if (grid && !features::items::PackData::isWorn(*grid)) return true;
         return false;
     };
@@ -94,7 +99,9 @@ void installProgressReads(features::guide::GuideServices& g) {
         return draw._normalFreeTime <= 0 && draw._normalFreeTimes > 0;
     };
     g.supportSlotAvailable = [] { return features::heroes::HeroJoinCalc::Instance().canSupport(); };
-    g.poemUnlockable = [](int poemId) { return features::growth::QinpuData::Instance().CanUnlockPoem(poemId); };
+    g.poemUnlockable = [](int poemId) {
+        return features::growth::QinpuData::Instance().CanUnlockPoem(poemId);
+    };
     g.ownsHeroSeries = [](int seriesId) {
         for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) {
             auto record = app::hero_data::heroRecord(hero.base_info().hero_id());
@@ -116,7 +123,9 @@ void installGuideSlots() {
     g.bagHasItemType = [](int itemType) {
         return !features::items::PackData::Instance().GetPropsByType(itemType, false).empty();
     };
-    g.soulCombineState = [] { return features::home::RedDotManager::Instance().getSoulCombineState(); };
+    g.soulCombineState = [] {
+        return features::home::RedDotManager::Instance().getSoulCombineState();
+    };
     installTeamGearReads(g);
     installProgressReads(g);
     // Where the jump hints lead.
@@ -129,19 +138,24 @@ void installGuideSlots() {
     g.holdMiniChat = [](const char* key, bool hide) {
         features::chat::ChatMiniManager* chat = features::chat::ChatMiniManager::Instance();
         if (!chat) return;
-        if (hide) chat->CloseChatMini(key);
-        else if (chat->isHeld(key)) chat->ShowChatMini(key);
+        if (hide)
+            chat->CloseChatMini(key);
+        else if (chat->isHeld(key))
+            chat->ShowChatMini(key);
     };
-    g.createShareButton = [](engine::GameObject& panelRoot, engine::GameObject& anchor,
-                             std::vector<engine::GameObject*> hideWhileSharing) -> engine::GameObject* {
-        features::social::ShareButton* button = features::social::ShareButton::Create(panelRoot, anchor, std::move(hideWhileSharing));
+    g.createShareButton =
+        [](engine::GameObject& panelRoot, engine::GameObject& anchor,
+           std::vector<engine::GameObject*> hideWhileSharing) -> engine::GameObject* {
+        features::social::ShareButton* button =
+            features::social::ShareButton::Create(panelRoot, anchor, std::move(hideWhileSharing));
         return button ? button->gameObject() : nullptr;
     };
     // The share's hold on the mini chat goes the same way as the guide's.
     features::social::ShareButton::miniChatHold() = g.holdMiniChat;
     g.focusBattleId = [] { return features::campaign::CampaignState::Instance().focusBattleID; };
     g.lastNormalStageId = [] {
-        auto stages = features::campaign::playerFbData().getStageInfoList(features::campaign::BattleType::Normal);
+        auto stages = features::campaign::playerFbData().getStageInfoList(
+            features::campaign::BattleType::Normal);
         const int id = features::campaign::HeDengPanel::getLastStageId(stages);
         return id > 0 ? id : -1;
     };
@@ -151,7 +165,8 @@ void installGuideSlots() {
     campaign.forcedPanel = [] {
         auto row = guides().EnterGameForceChangePanel();
         if (!row) return std::optional<features::campaign::ForcedPanel>{};
-        return std::optional<features::campaign::ForcedPanel>{features::campaign::ForcedPanel{row->forceToPanel, row->param}};
+        return std::optional<features::campaign::ForcedPanel>{
+            features::campaign::ForcedPanel{row->forceToPanel, row->param}};
     };
     campaign.guideRunning = [] { return guides().IsGuiding(); };
     campaign.guideJumping = [] { return guides().IsJumpping(); };
@@ -189,7 +204,8 @@ void installGuideSlots() {
     };
     app::battleServices().setSkipVisible = [](bool visible) {
         if (!visible && !features::guide::FirstSkipMnager::existing()) return;
-        if (features::guide::FirstSkipMnager* skip = features::guide::FirstSkipMnager::Instance()) skip->SetSkipVisible(visible);
+        if (features::guide::FirstSkipMnager* skip = features::guide::FirstSkipMnager::Instance())
+            skip->SetSkipVisible(visible);
     };
 }
 

@@ -155,7 +155,9 @@ protected:
         features::activities::registerWelfareGiftComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, subs, "board");
-        features::activities::activeDisplayLinks().isLinkType = [](int t) { return t >= 1 && t <= 6; };
+        features::activities::activeDisplayLinks().isLinkType = [](int t) {
+            return t >= 1 && t <= 6;
+        };
         features::activities::activeDisplayLinks().link = [this](int t, int p) {
             links.push_back({t, p});
             return true;

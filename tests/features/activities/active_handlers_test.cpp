@@ -40,8 +40,12 @@ protected:
         engine::resetAllServices();
         app::PlayerData::Instance().level = 100;
         features::activities::installActiveHandlers();
-        features::activities::activityDotHooks().afterActiveListOnLogin = [this] { journal.push_back("dots login"); };
-        features::activities::activityDotHooks().afterActiveListNotify = [this] { journal.push_back("dots notify"); };
+        features::activities::activityDotHooks().afterActiveListOnLogin = [this] {
+            journal.push_back("dots login");
+        };
+        features::activities::activityDotHooks().afterActiveListNotify = [this] {
+            journal.push_back("dots notify");
+        };
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;
         app::appState().g_isIconInited = true;
@@ -134,7 +138,9 @@ TEST_F(ActiveHandlers, TheLoginListThenItsSignInAwardsThenTheDotsAndALaterListTh
 
     // Logout drops the registry: the next account starts without the sign-in cell.
     app::runLogoutHooks(app::LogoutStage::Caches);
-    EXPECT_EQ(features::activities::ActiveData::Instance().getActive(features::activities::ACTIVE_SIGNIN_AWARD), nullptr);
+    EXPECT_EQ(features::activities::ActiveData::Instance().getActive(
+                  features::activities::ACTIVE_SIGNIN_AWARD),
+              nullptr);
 }
 
 // The pass request: the plain battles carry only their id; the cool-platform battles carry the
@@ -197,10 +203,16 @@ TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
     EXPECT_EQ(sent[1].tiao_zhan_moge_fight_req().damage(), 6'000'000'000);
     EXPECT_EQ(sent[2].qing_liang_tai_fight_req().survive_round(), 9);
     // No round count yet (no wave ran) reads as 0.
-    EXPECT_EQ(features::activities::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)->getValue<int32_t>("data"), 0);
+    EXPECT_EQ(features::activities::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)
+                  ->getValue<int32_t>("data"),
+              0);
     // Without a start value the challenge reports the damage dealt to the enemy side.
-    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, std::nullopt), 4, 1234)->getValue<int64_t>("data"), 1234);
-    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, 77), 4, 1234)->getValue<int64_t>("data"), 77);
+    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, std::nullopt), 4, 1234)
+                  ->getValue<int64_t>("data"),
+              1234);
+    EXPECT_EQ(features::activities::coolPlatformPassData(32, start(1, 32, 77), 4, 1234)
+                  ->getValue<int64_t>("data"),
+              77);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@
 
 namespace {
 
+using features::activities::ActiveProtoParse;
 using features::activities::active::proto::ActiveConfig;
 using features::activities::active::proto::ActiveConfigs;
-using features::activities::ActiveProtoParse;
 
 constexpr const char* kSample = R"(<?xml version="1.0" encoding="utf-8"?>
 <ActiveConfigs>
@@ -119,7 +119,8 @@ TEST_F(ActiveProtoTest, ASampleFileReadsIntoTheRecords) {
     ASSERT_TRUE(d.PrimaryPanelData && d.PrimaryPanelData->CampSelectList && d.PrimaryPanelData->GainData);
     EXPECT_EQ(d.PrimaryPanelData->Describe, "Pick a kitchen");
     EXPECT_EQ(d.PrimaryPanelData->GainData->Name, "Extra");
-    const features::activities::active::proto::CampSelect& camps = *d.PrimaryPanelData->CampSelectList;
+    const features::activities::active::proto::CampSelect& camps =
+        *d.PrimaryPanelData->CampSelectList;
     ASSERT_EQ(camps.SelectItemList.size(), 3u);
     const features::activities::active::proto::SelectItem& east = camps.SelectItemList[0];
     EXPECT_EQ(east.Name, "East");
@@ -175,7 +176,8 @@ TEST_F(ActiveProtoTest, PositionsAreTwoIntegers) {
         {"1,", std::nullopt},
         {"+-1,2", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(features::activities::active::proto::parsePos(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(features::activities::active::proto::parsePos(text), expected) << text;
 }
 
 TEST_F(ActiveProtoTest, AValueThatDoesNotConvertVoidsTheFile) {

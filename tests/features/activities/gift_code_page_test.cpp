@@ -75,7 +75,8 @@ protected:
 };
 
 TEST_F(GiftCodePage, TheShippedPageCleansTheCodeAndSendsAPhraseToTheGameServer) {
-    engine::GameObject* go = engine::Templates::instantiate(features::activities::AwardTemolateExchange::kPath);
+    engine::GameObject* go =
+        engine::Templates::instantiate(features::activities::AwardTemolateExchange::kPath);
     ASSERT_NE(go, nullptr);
     world.runFrames(1, 0.05);
     auto* page = go->getComponent<features::activities::AwardTemolateExchange>();

@@ -236,7 +236,8 @@ TEST(AwardConfigRows, ConvertTexturesAndBackgrounds) {
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::FairTemple), "");
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::LuckyWheel), "");
     EXPECT_EQ(AwardConfig::getAwardTemplateName(AwardConfig::AwardType::Cornucopia), "AwardTemplateCornucopia");
-    EXPECT_EQ(features::activities::ActiveBattleConfig::getActiveTemplateName(32), "ActiveCoolPlatform");
+    EXPECT_EQ(features::activities::ActiveBattleConfig::getActiveTemplateName(32),
+              "ActiveCoolPlatform");
     EXPECT_EQ(features::activities::ActiveBattleConfig::getActiveTemplateName(29), "");
 }
 
@@ -472,7 +473,8 @@ TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
             if (c.notice) bundle->setValue("notice", std::string(c.notice));
             if (c.title) bundle->setValue("title", std::string(c.title));
         }
-        ui::PanelManager::Instance().ShowPopup(features::activities::NoticeBoardPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::NoticeBoardPopup::kPath,
+                                               bundle);
         frames(6);
         engine::GameObject* go = engine::GameObject::find(root);
         ASSERT_NE(go, nullptr);
@@ -615,7 +617,8 @@ TEST_F(AwardGainPopups, TheGainPopupLeavesAGapForHeroExperienceAndRunsItsCallbac
     int closed = 0;
     auto bundle = core::Bundle::create();
     bundle->setValue("props", props);
-    bundle->setValue("callback", features::activities::AwardGainPropPopup::FCallBack([&] { ++closed; }));
+    bundle->setValue("callback",
+                     features::activities::AwardGainPropPopup::FCallBack([&] { ++closed; }));
     ui::PanelManager::Instance().ShowPopup(features::activities::AwardGainPropPopup::kPath, bundle);
     frames(6);
     auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)");
@@ -650,10 +653,12 @@ TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) 
     const std::string path = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
     auto bundle = core::Bundle::create();
     bundle->setValue("HeroList", offer);
-    bundle->setValue("callback", features::activities::AwardSelectPopup::FCallBackInt([&](int index) {
+    bundle->setValue("callback",
+                     features::activities::AwardSelectPopup::FCallBackInt([&](int index) {
                          chosen.push_back(index);
                          openAtCallback = engine::GameObject::find(path) != nullptr &&
-                                          ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardSelectPopup::kPath);
+                                          ui::PanelManager::Instance().CheckPanelBase(
+                                              features::activities::AwardSelectPopup::kPath);
                      }));
     ui::PanelManager::Instance().ShowPopup(features::activities::AwardSelectPopup::kPath, bundle);
     frames(8);
@@ -870,9 +875,13 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
     EXPECT_EQ(strip->Index(), 0) << "nothing left of the first";
     strip->selectItem(1);
     EXPECT_EQ(strip->Index(), 0) << "a disabled tab cannot be chosen";
-    go->findPath("Panel/DragRoot/Tab1")->getComponent<features::activities::ActiveTabItem>()->onClick();
+    go->findPath("Panel/DragRoot/Tab1")
+        ->getComponent<features::activities::ActiveTabItem>()
+        ->onClick();
     EXPECT_EQ(strip->Index(), 0);
-    go->findPath("Panel/DragRoot/Tab2")->getComponent<features::activities::ActiveTabItem>()->onClick();
+    go->findPath("Panel/DragRoot/Tab2")
+        ->getComponent<features::activities::ActiveTabItem>()
+        ->onClick();
     EXPECT_EQ(strip->Index(), 2);
     strip->selectItem(1);
     EXPECT_EQ(strip->Index(), 2) << "nothing right of the last";
@@ -880,9 +889,11 @@ TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
     EXPECT_TRUE(go->findPath("Panel/DragRoot/Tab2/Select")->activeSelf());
     EXPECT_FALSE(go->findPath("Panel/DragRoot/Tab0/Select")->activeSelf());
     // The scroll: a tab left of the view comes back, one past half the panel moves in.
-    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1), std::optional<float>(-100));
+    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1),
+              std::optional<float>(-100));
     EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(0, 0, 100, 400, 1), std::nullopt);
-    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3), std::optional<float>(-150));
+    EXPECT_EQ(features::activities::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3),
+              std::optional<float>(-150));
 }
 
 }  // namespace
@@ -916,9 +927,11 @@ protected:
         engine::ComponentTypes::add<NamedHeroCard>("NamedHeroCard");
         ui::CardCreater::install(std::make_shared<RowCardMaker>());
         auto& protos = config::ProtoManager::Instance();
-        protos.setProto(std::make_shared<features::activities::ActiveCoolpltaformBattleConfig>(), true);
+        protos.setProto(std::make_shared<features::activities::ActiveCoolpltaformBattleConfig>(),
+                        true);
         protos.setProto(std::make_shared<features::activities::QltAwardDescriptionConfig>(), true);
-        protos.setProto(std::make_shared<features::activities::ActiveChallengeAwardDescriptionConfig>(), true);
+        protos.setProto(
+            std::make_shared<features::activities::ActiveChallengeAwardDescriptionConfig>(), true);
         protos.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::items::ItemConfig>(), true);
         engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
@@ -926,7 +939,8 @@ protected:
     }
     features::activities::ActiveCoolPlatform* openPage(int id) {
         ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", id);
-        return hub ? dynamic_cast<features::activities::ActiveCoolPlatform*>(hub->page(id)) : nullptr;
+        return hub ? dynamic_cast<features::activities::ActiveCoolPlatform*>(hub->page(id))
+                   : nullptr;
     }
     static std::string text(const engine::Ref<gui::UILabel>& label) { return label ? label->text() : "<none>"; }
 };
@@ -938,7 +952,8 @@ TEST_F(CoolPlatformPage, TheTablesAnswerByActivityAndKeepTheLadderInTableOrder) 
     EXPECT_EQ(battles->getBattleId(31), 3101);
     EXPECT_EQ(battles->getBattleId(32), 3201);
     EXPECT_EQ(battles->getBattleId(77), -1);
-    auto ladder = protos.getProto<features::activities::QltAwardDescriptionConfig>()->getAllAwardData();
+    auto ladder =
+        protos.getProto<features::activities::QltAwardDescriptionConfig>()->getAllAwardData();
     ASSERT_EQ(ladder.size(), 3u);
     EXPECT_EQ(ladder[0].RoundNum, "1-5");
     EXPECT_EQ(ladder[2].RoundNum, "11-20");
@@ -1024,7 +1039,8 @@ TEST_F(CoolPlatformPage, LadderRowsKeepTableOrderAndShowEachAwardByItsType) {
     for (int id : {31, 77}) {
         auto bundle = core::Bundle::create();
         bundle->setValue("activeBattleId", id);
-        ui::PanelManager::Instance().ShowPopup(features::activities::AwardDescriptionPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::AwardDescriptionPopup::kPath,
+                                               bundle);
         frames(6);
         auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardDescriptionPopup(Clone)");
         ASSERT_NE(go, nullptr);
@@ -1044,7 +1060,11 @@ TEST_F(CoolPlatformPage, LadderRowsKeepTableOrderAndShowEachAwardByItsType) {
         EXPECT_FALSE(rows[0]->_award2NameCount->gameObject()->activeSelf());
         EXPECT_FALSE(rows[0]->_award2IconRoot->gameObject()->activeSelf());
         EXPECT_FALSE(rows[0]->_award1IconSprite->gameObject()->activeSelf()) << "the card replaces the sprite";
-        EXPECT_EQ(rows[0]->_award1IconRoot->gameObject()->getComponent<features::activities::ActiveQltAwardTip>()->getItemId(), 10001);
+        EXPECT_EQ(rows[0]
+                      ->_award1IconRoot->gameObject()
+                      ->getComponent<features::activities::ActiveQltAwardTip>()
+                      ->getItemId(),
+                  10001);
         // Row 2: the hero award is a hero card named by the hero, not by the item table.
         ASSERT_TRUE(rows[2]->card(2));
         EXPECT_NE(dynamic_cast<NamedHeroCard*>(rows[2]->card(2)), nullptr);

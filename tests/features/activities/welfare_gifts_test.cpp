@@ -131,7 +131,8 @@ TEST_F(WelfareRules, ADayUpdateChangesOnlyADayInTheListAndRefreshesUpToOnePastIt
     SignInInfo::ReflashSignInGiftData({day(1, 2), day(2, 1)});
     EXPECT_TRUE(info.isCanSignin);
     refreshes = 0;
-    for (int32_t index : {0, 4}) info.ReflashSignInGiftData(features::activities::SignInReflashInfo{index, 0, 3});
+    for (int32_t index : {0, 4})
+        info.ReflashSignInGiftData(features::activities::SignInReflashInfo{index, 0, 3});
     EXPECT_EQ(refreshes, 0) << "outside the list";
     info.ReflashSignInGiftData(features::activities::SignInReflashInfo{3, 0, 3});
     EXPECT_EQ(refreshes, 1) << "one past the end refreshes";
@@ -194,7 +195,8 @@ TEST_F(WelfareRules, LoginDaysAreRecountedAndAtMostSevenOpenDaysAreRows) {
     app::PlayerData::Instance().level = 5;
     EXPECT_TRUE(gift.isHaveNewHandGift());
     std::vector<uint32_t> rows;
-    for (const auto& d : features::activities::GiftInfo::newHandRows(days)) rows.push_back(d.award_index());
+    for (const auto& d : features::activities::GiftInfo::newHandRows(days))
+        rows.push_back(d.award_index());
     EXPECT_EQ(rows, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8}));
 
     gift.ReflashNewHandGiftData({loginDay(1, 3), loginDay(2, 3)});
@@ -206,8 +208,8 @@ TEST_F(WelfareRules, LoginDaysAreRecountedAndAtMostSevenOpenDaysAreRows) {
     // Day words (ten in the shipped table): none for day 0 or beyond the words.
     testclient::loadShippedTexts();
     EXPECT_EQ(features::activities::GiftInfo::dayLabel(0), std::nullopt);
-    EXPECT_EQ(features::activities::GiftInfo::dayLabel(2), core::LanguageUtil::Get("Gift_Di") + "Two" +
-                                                   core::LanguageUtil::Get("Gift_Tian"));
+    EXPECT_EQ(features::activities::GiftInfo::dayLabel(2),
+              core::LanguageUtil::Get("Gift_Di") + "Two" + core::LanguageUtil::Get("Gift_Tian"));
     EXPECT_EQ(features::activities::GiftInfo::dayLabel(11), std::nullopt);
 }
 
@@ -228,11 +230,13 @@ TEST_F(WelfareRules, TheTimeLimitedEventIsCopiedIntoTheCacheAndAClaimSetsItsDays
     EXPECT_EQ(gift.GetTimeLimitGift(), nullptr) << "a claim before the event changes nothing";
     gift.RefreshTimeLimitGiftData(event);
     std::vector<int> rows;
-    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()))
+        rows.push_back(d.item_id());
     EXPECT_EQ(rows, (std::vector<int>{2, 3}));
     gift.RefreshTimeLimitGiftData(claim);
     rows.clear();
-    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    for (const auto& d : features::activities::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()))
+        rows.push_back(d.item_id());
     EXPECT_EQ(rows, (std::vector<int>{3}));
     event.set_end(300);
     gift.RefreshTimeLimitGiftData(event);
@@ -414,7 +418,9 @@ TEST_F(WelfareRoad, TheLoginDayIsClaimedWithTheChosenPackageAndTheLimitedDayShow
     for (int i = 0; i < 15; ++i) world.step(1.0 / 30);
     EXPECT_EQ(gift.GetOneNewHandGift(1)->obtain_flag(), features::activities::GiftInfo::kCanTake);
     features::activities::active_request::TakeNewHandGift(1);
-    ASSERT_TRUE(frames([&] { return gift.GetOneNewHandGift(1)->obtain_flag() == features::activities::GiftInfo::kTake; }));
+    ASSERT_TRUE(frames([&] {
+        return gift.GetOneNewHandGift(1)->obtain_flag() == features::activities::GiftInfo::kTake;
+    }));
     EXPECT_EQ(gift.GetCanObtainNumber(), 0);
     EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1"}));
 
@@ -432,7 +438,8 @@ protected:
     WelfarePages() {
         features::activities::registerAwardHub();
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::activities::AwardConfig>(), true);
         app::PlayerData::Instance().level = 100;
         app::PlayerData::Instance().isVipOpen = true;
     }
@@ -478,7 +485,8 @@ TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
     EXPECT_EQ(counts.back(), 20u);
     EXPECT_TRUE(page->initialized());
     for (std::size_t i = 1; i + 1 < counts.size(); ++i) EXPECT_EQ(counts[i] - counts[i - 1], 4u) << i;
-    EXPECT_EQ(page->items()[5]->transform().localPosition(), features::activities::SignInGiftPopup::cellPosition(5));
+    EXPECT_EQ(page->items()[5]->transform().localPosition(),
+              features::activities::SignInGiftPopup::cellPosition(5));
     EXPECT_EQ(page->glow() ? page->glow()->parent() : nullptr, page->items()[2]->gameObject())
         << "the glow sits on the claimable day";
     // Signed and later days show their item's tip while pressed; the claimable day's tap claims.
@@ -531,7 +539,8 @@ TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThrough
     ASSERT_TRUE(frames([&] { return !newHand->rows().empty(); })) << log.text();
     EXPECT_EQ(newHand->rows().size(), 7u) << "day 1 is claimed, at most seven rows";
     EXPECT_EQ(newHand->rows()[0]->Index(), 2);
-    EXPECT_EQ(newHand->rows()[0]->labelDay->text(), features::activities::GiftInfo::dayLabel(2).value());
+    EXPECT_EQ(newHand->rows()[0]->labelDay->text(),
+              features::activities::GiftInfo::dayLabel(2).value());
     EXPECT_FALSE(newHand->rows()[1]->btGet->isEnabled()) << "a later day";
     // Day 2 offers two packages: its claim waits for the choice and sends nothing yet.
     const std::size_t before = server.frameCount();
@@ -547,7 +556,8 @@ TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThrough
     ASSERT_NE(limited, nullptr) << log.text();
     ASSERT_TRUE(frames([&] { return limited->rows().size() == 2u; })) << log.text();
     EXPECT_EQ(limited->rows()[0]->Index(), 2);
-    EXPECT_EQ(limited->endTime->text(), features::activities::TimeLimitGiftPopup::endLabel(1'700'006'400));
+    EXPECT_EQ(limited->endTime->text(),
+              features::activities::TimeLimitGiftPopup::endLabel(1'700'006'400));
     const std::size_t claimFrom = server.frameCount();
     ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
     ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
@@ -572,7 +582,8 @@ TEST_F(WelfareRoad, AnUnlockAtOrBeforeNowShowsCanGetAtOnceWithoutACountdown) {
         ASSERT_TRUE(frames([&] { return popup() != nullptr; })) << log.text();
         engine::GameObject* icon = engine::GameObject::create("OnlineGiftIcon");
         auto* iconLabel = engine::GameObject::create("Time", icon)->addComponent<gui::UILabel>();
-        icon->addComponent<features::activities::OnLineGiftIcon>()->labelTime = engine::Ref<gui::UILabel>(iconLabel);
+        icon->addComponent<features::activities::OnLineGiftIcon>()->labelTime =
+            engine::Ref<gui::UILabel>(iconLabel);
         world.step(1.0 / 30);
         engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/Center/LabelTime");
         ASSERT_NE(go, nullptr);

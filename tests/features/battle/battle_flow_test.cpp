@@ -135,8 +135,9 @@ protected:
         server.send(module_core::ID_ROLE_FIGHT_WITH_NPC_DEBUG, res);
         if (!until) until = [] { return Fight::current() && Fight::current()->animation(); };
         ASSERT_TRUE(pumpUntil(until, 400, kDt, 10))
-            << "starts " << handOver.starts << " root " << (features::battle::Battle3DRoot::Instance() != nullptr)
-            << " level " << world.levels().currentLevel();
+            << "starts " << handOver.starts << " root "
+            << (features::battle::Battle3DRoot::Instance() != nullptr) << " level "
+            << world.levels().currentLevel();
     }
     // The server checks the campaign result against its own computation.
     void expectPassBattle(const module_fight::PBFightVerify& verify, int32_t returncode) {
@@ -187,7 +188,8 @@ TEST_F(BattleFlowTest, ALiveBattlePlaysFrameByFrameToItsEndAndReportsTheDigest) 
                             [](const std::string& l) { return l.rfind("loop", 0) == 0; }),
               10);
     // The hand-over tears the battle scene down.
-    ASSERT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
+    ASSERT_TRUE(
+        pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
     EXPECT_EQ(handOver.ends, 1);
     EXPECT_EQ(data().battleId, -1);
     ASSERT_TRUE(server.waitIdle());
@@ -202,7 +204,10 @@ TEST_F(BattleFlowTest, TheSameBattleSkippedEndsInTheSameFrameWithTheSameDigest) 
     ASSERT_NO_FATAL_FAILURE(startLive(report));
     expectPassBattle(verify, 0);
     ASSERT_TRUE(pumpUntil(
-        [] { return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::Sections; },
+        [] {
+            return Fight::current()->animation()->phase() ==
+                   features::battle::FAnimation::Phase::Sections;
+        },
         2000));
     Fight::current()->setSkipFight(true);
     EXPECT_EQ(results, std::vector<std::string>{"win"});
@@ -224,7 +229,8 @@ TEST_F(BattleFlowTest, ASkipInThePauseAfterAWonWaveNeverStepsThatWaveAgain) {
     ASSERT_NO_FATAL_FAILURE(startLive(report));
     expectPassBattle(verify, 0);
     ASSERT_TRUE(pumpUntil([] {
-        return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::WaveWon;
+        return Fight::current()->animation()->phase() ==
+               features::battle::FAnimation::Phase::WaveWon;
     }));
     Fight::current()->setSkipFight(true);
     EXPECT_EQ(results, std::vector<std::string>{"win"});
@@ -276,7 +282,8 @@ TEST_F(BattleFlowTest, SpeedAndPause) {
         int count = 0;
         if (pauseFrames > 0) {
             EXPECT_TRUE(pumpUntil([] {
-                return Fight::current()->animation()->phase() == features::battle::FAnimation::Phase::Sections;
+                return Fight::current()->animation()->phase() ==
+                       features::battle::FAnimation::Phase::Sections;
             }));
             const size_t seen = hud.size();
             core::TimeScaleManager::Instance()->ChangeTimeScale(0);
@@ -288,7 +295,8 @@ TEST_F(BattleFlowTest, SpeedAndPause) {
             ++count;
             return handOver.ends > before;
         }));
-        EXPECT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
+        EXPECT_TRUE(
+            pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
         return count;
     };
     const int normal = framesToEnd(1, 0);
@@ -326,7 +334,8 @@ TEST_F(BattleFlowTest, RecordsThatCannotBePlayedEndAsFailures) {
 
     // Skipping one computes nothing and ends as a failure too.
     results.clear();
-    ASSERT_TRUE(pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
+    ASSERT_TRUE(
+        pumpUntil([] { return features::battle::Battle3DRoot::Instance() == nullptr; }, 100));
     features::battle::createBattleScene();
     frames(1);
     auto provider = std::make_shared<battle::FightReportProvider>(empty, std::nullopt,

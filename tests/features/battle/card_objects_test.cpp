@@ -40,12 +40,12 @@
 namespace viewtest {
 namespace {
 
+using engine::Vec2;
+using engine::Vec3;
 using features::battle::BattleCardBase;
 using features::battle::BattleCardModel;
 using features::battle::EmbattleCard;
 using features::battle::EmptyCard;
-using engine::Vec2;
-using engine::Vec3;
 
 static_assert(std::is_base_of_v<features::battle::BattleObjectBase, BattleCardBase>);
 static_assert(std::is_base_of_v<BattleCardBase, BattleCardModel>);
@@ -167,7 +167,8 @@ protected:
         bool done = false;
         features::battle::BattleResManager::Instance().Preload({res}, [&done] { done = true; });
         EXPECT_TRUE(runUntil([&done] { return done; }, 30));
-        return dynamic_cast<BattleCardModel*>(&features::battle::BattleResManager::Instance().getBattleCard(res));
+        return dynamic_cast<BattleCardModel*>(
+            &features::battle::BattleResManager::Instance().getBattleCard(res));
     }
 
     // A card object of its own: the card renderer's material carries the frame texture.

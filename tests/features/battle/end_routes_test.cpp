@@ -53,7 +53,8 @@ protected:
     }
     static size_t queued() { return net::NetManager::Instance().queue().size(); }
     static core::BundlePtr winBundle() {
-        ui::PanelBase* win = ui::PanelManager::Instance().CheckPanelBase(features::battle::kWinPopup);
+        ui::PanelBase* win =
+            ui::PanelManager::Instance().CheckPanelBase(features::battle::kWinPopup);
         return win ? win->bundle() : nullptr;
     }
 };

@@ -109,7 +109,8 @@ protected:
             }
         });
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                                  true);
         ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
         features::items::registerItemsComponents();
         core::LanguageUtil::Init(
@@ -148,8 +149,10 @@ protected:
             engine::destroyNow(root->gameObject());
         stage({fighter(0, 1, 1), fighter(1, -1, 1), fighter(2, 1, 6)});  // 2: an adviser
         FightData::Instance().SetFightData(core::Bundle::create(), battleId, type, replay);
-        features::battle::BattleView::Instance().reportProvider = std::make_shared<SkipProvider>(skip);
-        ui::PanelManager::Instance().ShowPopup(features::battle::kFightUiPopup, core::Bundle::create());
+        features::battle::BattleView::Instance().reportProvider =
+            std::make_shared<SkipProvider>(skip);
+        ui::PanelManager::Instance().ShowPopup(features::battle::kFightUiPopup,
+                                               core::Bundle::create());
         frames(2);
         hooks().setHudAlpha(1);  // as the battle's start does outside the first battle
         EXPECT_NE(FightUIPopup::Instance(), nullptr);

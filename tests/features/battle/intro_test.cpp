@@ -35,7 +35,8 @@ protected:
         bundle->setValue("key", key);
         bundle->setValue("count", count);
         bundle->setValue("fontSize", 34);
-        bundle->setValue("callback", features::battle::WordEffectPopup::FCallBack([this] { ++done; }));
+        bundle->setValue("callback",
+                         features::battle::WordEffectPopup::FCallBack([this] { ++done; }));
         ui::PanelManager::Instance().ShowPopup(features::battle::kWordEffectPopup, bundle);
         frames(1);
     }
@@ -128,7 +129,8 @@ protected:
         ui::PanelManager::Instance().ChangePanel(kStartScreen);
         frames(2);
         features::battle::resetIntroServices();
-        features::battle::introServices().battleRow = [](int32_t id) -> std::optional<features::battle::IntroBattleRow> {
+        features::battle::introServices().battleRow =
+            [](int32_t id) -> std::optional<features::battle::IntroBattleRow> {
             if (id != 7001 && id != 7002) return std::nullopt;
             features::battle::IntroBattleRow row;
             row.battleName = "The Bamboo Path";
@@ -139,7 +141,9 @@ protected:
             row.drops = {{2, 20805}, {2, 20806}};
             return row;
         };
-        features::battle::introServices().whereGoFight = [this](int32_t id) { fights.push_back(id); };
+        features::battle::introServices().whereGoFight = [this](int32_t id) {
+            fights.push_back(id);
+        };
         features::battle::introServices().makeFormationView = [this](engine::GameObject& parent) {
             formationUnder = parent.name();
         };

@@ -33,13 +33,13 @@
 namespace viewtest {
 namespace {
 
+using engine::GameObject;
+using engine::Vec3;
 using features::battle::BattleCardDead;
 using features::battle::BattleCardDeadCurve;
 using features::battle::DeathType;
 using features::battle::FAnimation;
 using features::battle::FShake;
-using engine::GameObject;
-using engine::Vec3;
 
 class MotionTest : public ViewTest {
 protected:
@@ -361,7 +361,8 @@ TEST(CardEntries, BossesComeLastAndAdvisersPlayNothing) {
     EXPECT_NEAR(plan[2].delay, 0.10f, 1e-6);
 
     const features::battle::FCardShowIn own({entryCard(1, false, false), entryCard(2, false, true),
-                                   entryCard(3, false, false), entryCard(4, false, false)});
+                                             entryCard(3, false, false),
+                                             entryCard(4, false, false)});
     const auto line = own.plan();
     ASSERT_EQ(line.size(), 4u);
     EXPECT_EQ(line[1].script, 0);
@@ -390,7 +391,8 @@ TEST_F(MotionTest, AnEntryCallsBackOnceWhenTheLastCardIsInPlace) {
     stage({fighter(1, 1, 1), fighter(2, 1, 2), fighter(3, 1, 6), fighter(4, 1, 3),
            fighter(5, -1, 1), fighter(6, -1, 2)});
     features::battle::FCardTable::getCardHeroByIndex(5)->isBoss = true;
-    const Vec3 place = features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition();
+    const Vec3 place =
+        features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition();
     int own = 0;
     int enemies = 0;
     features::battle::FCardShowIn().play([&] { ++own; });
@@ -398,7 +400,9 @@ TEST_F(MotionTest, AnEntryCallsBackOnceWhenTheLastCardIsInPlace) {
     const double t = timeUntil([&] { return own > 0; });
     // The fourth fighter waits 0.2 s, then moves for 0.25 s.
     EXPECT_NEAR(t, 0.45, 0.05);
-    EXPECT_EQ(features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition(), place);
+    EXPECT_EQ(
+        features::battle::FCardTable::getCardHeroByIndex(4)->model->transform().localPosition(),
+        place);
     features::battle::FEnemyShowIn().play([&] { ++enemies; });
     const double boss = timeUntil([&] { return enemies > 0; });
     // The boss waits (2 - 0) * 0.05 s and moves for 0.4 s (its jolt runs on by itself).
@@ -475,10 +479,14 @@ TEST_F(WalkTest, AnEnemyWithoutRecordsLetsTheWalkGoOnAtOnce) {
     features::battle::FWalk::play2(9999, 1, 0, [&] { ++done; });
     const double t = timeUntil([&] { return done > 0; }, 0.01, 1000);
     EXPECT_NEAR(t, features::battle::FMoveControl::kWalkClipLength, 0.03);
-    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true).empty())
+    EXPECT_TRUE(camera()
+                    .gameObject()
+                    ->getComponentsInChildren<features::battle::MoveEnemyShow>(true)
+                    .empty())
         << "the portrait removed itself";
     // A portrait shown without a battle id logs and completes at once.
-    features::battle::MoveEnemyShow& portrait = features::battle::MoveEnemyShow::create(camera().gameObject());
+    features::battle::MoveEnemyShow& portrait =
+        features::battle::MoveEnemyShow::create(camera().gameObject());
     portrait.callback = [&] { ++done; };
     portrait.EnemyShow();
     EXPECT_EQ(done, 2);
@@ -488,11 +496,12 @@ TEST_F(WalkTest, AnEnemyWithoutRecordsLetsTheWalkGoOnAtOnce) {
 TEST_F(WalkTest, TheAnimatedCameraTakesItsClipForwardAndSevenTenthsBack) {
     int done = 0;
     rig().playCamera(false, [&] { ++done; });
-    EXPECT_NEAR(timeUntil([&] { return done == 1; }), features::battle::FMoveControl::kCameraClipLength, 0.03);
+    EXPECT_NEAR(timeUntil([&] { return done == 1; }),
+                features::battle::FMoveControl::kCameraClipLength, 0.03);
     EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, rig().cameraRootZ, 1e-4);
     rig().playCamera(true, [&] { ++done; });
-    EXPECT_NEAR(timeUntil([&] { return done == 2; }), 0.7 * features::battle::FMoveControl::kCameraClipLength,
-                0.03);
+    EXPECT_NEAR(timeUntil([&] { return done == 2; }),
+                0.7 * features::battle::FMoveControl::kCameraClipLength, 0.03);
     EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, 0, 1e-4);
 }
 
@@ -526,14 +535,16 @@ TEST_F(WalkTest, TheFogShowsItsEffectUnderTheCameraForItsTime) {
 }
 
 TEST_F(WalkTest, TheSteppingBobGoesDownAndBackWithItsSound) {
-    GameObject* card = GameObject::create("card", features::battle::Battle3DRoot::Instance()->gameObject());
+    GameObject* card =
+        GameObject::create("card", features::battle::Battle3DRoot::Instance()->gameObject());
     card->transform().setLocalPosition(Vec3(3, 4, 0));
     auto* bob = card->addComponent<features::battle::CradMoveEffect>();
     bob->delayTime = 0.2f;
     frames(1, 0.01);
     EXPECT_EQ(bob->restPosition(), Vec3(3, 4, 0));
     // The first step starts after its delay and lasts down 0.25 s and up 0.25 s.
-    const double t = timeUntil([&] { return sounds(features::battle::CradMoveEffect::kSound) > 0; });
+    const double t =
+        timeUntil([&] { return sounds(features::battle::CradMoveEffect::kSound) > 0; });
     EXPECT_NEAR(t, 0.7, 0.05);
     EXPECT_EQ(bob->steps(), 1);
     frames(12, 0.02);  // half way down the next step
@@ -582,8 +593,8 @@ public:
 };
 
 TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
-    features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, features::battle::FightData::Normal,
-                                               false);
+    features::battle::FightData::Instance().SetFightData(
+        core::Bundle::create(), 3, features::battle::FightData::Normal, false);
     auto provider = std::make_shared<WalkingProvider>();
     auto animation = FAnimation::create(provider);
     std::vector<std::string> outcome;
@@ -597,18 +608,25 @@ TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
     // (The scripted steps take no time: the wave is won in the frame its sections start.)
     auto black = [&] { return camera().getComponent<assets::BlendColor>(); };
     const double dark = 1 + timeUntil([&] { return black() != nullptr; });
-    EXPECT_NEAR(dark, features::battle::FMoveControl::kWalkClipLength, 0.05) << "black at the walk's end";
+    EXPECT_NEAR(dark, features::battle::FMoveControl::kWalkClipLength, 0.05)
+        << "black at the walk's end";
     const double sections =
         dark + timeUntil([&] { return animation->phase() != FAnimation::Phase::Entering; });
-    EXPECT_NEAR(sections, features::battle::FMoveControl::kWalkClipLength + features::battle::FWalk::kArriveWait + 0.6, 0.1);
+    EXPECT_NEAR(sections,
+                features::battle::FMoveControl::kWalkClipLength +
+                    features::battle::FWalk::kArriveWait + 0.6,
+                0.1);
     EXPECT_FALSE(rig().skyBoxEnabled());
     EXPECT_TRUE(rig().cameraDone());
     EXPECT_EQ(black(), nullptr) << "the black faded away during the entries";
     // The next wave: the own card steps along while the background slides.
     auto ownModel = [] { return features::battle::FCardTable::getCardHeroByIndex(1)->model; };
-    ASSERT_TRUE(runUntil([&] {
-        return ownModel() && ownModel()->gameObject()->getComponent<features::battle::CradMoveEffect>();
-    }, 300));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return ownModel() &&
+                   ownModel()->gameObject()->getComponent<features::battle::CradMoveEffect>();
+        },
+        300));
     ASSERT_TRUE(runUntil([&] { return !outcome.empty(); }, 600));
     EXPECT_EQ(outcome, std::vector<std::string>{"win"});
     EXPECT_EQ(provider->given, 2);
@@ -653,7 +671,8 @@ protected:
         };
     }
     std::vector<features::battle::MoveEnemyShow*> portraits() {
-        return camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true);
+        return camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(
+            true);
     }
     bool storyShows = false;
 };
@@ -726,7 +745,8 @@ namespace {
 TEST_F(WalkTest, TheMilitaryMarchWalksOneFifthOfItsClipAndThenShowsTheOpponent) {
     features::battle::Battle3DRoot* root = features::battle::Battle3DRoot::Instance();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(features::battle::MilitaryControlMove::Instance(), nullptr) << "a battle scene has no march";
+    EXPECT_EQ(features::battle::MilitaryControlMove::Instance(), nullptr)
+        << "a battle scene has no march";
     engine::GameObject* marchGo = engine::GameObject::create("March", root->gameObject());
     auto* walk = marchGo->addComponent<engine::Animation>();
     walk->setPlayAutomatically(false);
@@ -757,7 +777,10 @@ TEST_F(WalkTest, TheMilitaryMarchWalksOneFifthOfItsClipAndThenShowsTheOpponent) 
     EXPECT_FALSE(march->walking());
     march->EnemyShowOff();
     frames(1);
-    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<features::battle::MoveEnemyShow>(true).empty());
+    EXPECT_TRUE(camera()
+                    .gameObject()
+                    ->getComponentsInChildren<features::battle::MoveEnemyShow>(true)
+                    .empty());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 namespace viewtest {
 namespace {
 
-using features::battle::FAnimation;
 using battle::Ret;
+using features::battle::FAnimation;
 
 // Hands out scripted squares and step answers, and records what it was asked.
 class ScriptedProvider final : public FakeProvider {
@@ -75,8 +75,8 @@ protected:
     PlaybackTest() {
         features::battle::createBattleScene();
         frames(1);
-        features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, features::battle::FightData::Normal,
-                                                   false);
+        features::battle::FightData::Instance().SetFightData(
+            core::Bundle::create(), 3, features::battle::FightData::Normal, false);
     }
     // Starts the playback; the outcome lands in `outcome`.
     std::shared_ptr<FAnimation> start() {
@@ -164,10 +164,12 @@ TEST_F(PlaybackTest, AReadyOwnCardOpensTheManualWindowBeforeEveryStep) {
     provider->steps = {Ret::Repeated, Ret::WinEnd};
     auto animation = start();
     // The own card becomes ready once its card object exists.
-    ASSERT_TRUE(runUntil([] {
-        auto card = features::battle::FCardTable::getCardHeroByIndex(1);
-        return card && card->model;
-    }, 10));
+    ASSERT_TRUE(runUntil(
+        [] {
+            auto card = features::battle::FCardTable::getCardHeroByIndex(1);
+            return card && card->model;
+        },
+        10));
     features::battle::FCardTable::getCardHeroByIndex(1)->setMorale(100);
     frames(1, 0.05);
     const size_t before = provider->calls.size();
@@ -179,8 +181,8 @@ TEST_F(PlaybackTest, AReadyOwnCardOpensTheManualWindowBeforeEveryStep) {
 }
 
 TEST_F(PlaybackTest, TheFirstBattleShowsItsIntroAndLeavingStopsEverything) {
-    features::battle::FightData::Instance().SetFightData(core::Bundle::create(), 9999,
-                                               features::battle::FightData::FirstBattle, false);
+    features::battle::FightData::Instance().SetFightData(
+        core::Bundle::create(), 9999, features::battle::FightData::FirstBattle, false);
     std::vector<std::string> words;
     std::function<void()> intro;
     hooks().wordEffect = [&](const std::string& key, std::function<void()> done) {

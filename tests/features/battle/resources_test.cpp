@@ -45,7 +45,8 @@ protected:
             picture.set_battleimg("card_lady");
             ASSERT_TRUE(builder.add(config::ConfigFile::hero_res_config, picture));
         });
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(),
+                                                  true);
     }
     // The card objects the manager holds, by name, in order.
     std::vector<std::string> madeCards() {

@@ -65,26 +65,27 @@ std::string describe(const std::vector<module_props::PBPropsInfo>& shown) {
 
 TEST(ResultRules, TheWinStripLeadsWithSoulsSilverContributionAndOneGoldRecord) {
     const auto strip = features::battle::buildWinStrip(dropList({
-        props(2, 20805, 3),       // an item
-        props(1, 2, 100),         // silver
-        props(1, 3, 5),           // gold
-        props(1, 1, 70),          // role experience: never a cell
-        props(1, 4, 6),           // bound gold
-        props(1, 14, 40),         // heroine experience: never a cell
-        props(0, 9, 9),           // nothing
-        props(1, 26, 8),          // contribution
-        props(1, 13, 50),         // reiki: dropped
-        props(1, 16, 7),          // gold volume
-        props(1, 12, 2),          // souls
-        props(1, 39, 4),          // beads are listed as they come
-        props(4, 300101, 1),      // a heroine
-        props(1, 2, 20),          // silver again
+        props(2, 20805, 3),   // an item
+        props(1, 2, 100),     // silver
+        props(1, 3, 5),       // gold
+        props(1, 1, 70),      // role experience: never a cell
+        props(1, 4, 6),       // bound gold
+        props(1, 14, 40),     // heroine experience: never a cell
+        props(0, 9, 9),       // nothing
+        props(1, 26, 8),      // contribution
+        props(1, 13, 50),     // reiki: dropped
+        props(1, 16, 7),      // gold volume
+        props(1, 12, 2),      // souls
+        props(1, 39, 4),      // beads are listed as they come
+        props(4, 300101, 1),  // a heroine
+        props(1, 2, 20),      // silver again
     }));
     EXPECT_EQ(describe(strip.shown), "1:12x2 1:2x120 1:26x8 1:4x18 2:20805x3 1:39x4 4:300101x1");
     EXPECT_EQ(strip.roleExp, 70);
     EXPECT_EQ(strip.heroExp, 40);
     // Nothing but experience: nothing to show.
-    EXPECT_TRUE(features::battle::buildWinStrip(dropList({props(1, 1, 5), props(1, 14, 5)})).shown.empty());
+    EXPECT_TRUE(
+        features::battle::buildWinStrip(dropList({props(1, 1, 5), props(1, 14, 5)})).shown.empty());
 }
 
 TEST(ResultRules, TitlesByStars) {
@@ -124,7 +125,8 @@ module_drop::PBDropHeroDetail detail(int32_t pos, int32_t oldExp, int32_t oldLvl
 }
 
 // A curve of 100 experience per level up to level 9, the last row.
-features::battle::HeroRowInput rowInput(int32_t teamSize, int32_t unlocked, int32_t level, int32_t show) {
+features::battle::HeroRowInput rowInput(int32_t teamSize, int32_t unlocked, int32_t level,
+                                        int32_t show) {
     features::battle::HeroRowInput in;
     in.teamSize = teamSize;
     in.heroAt = [](int32_t index) -> std::optional<int32_t> { return 300100 + index; };
@@ -172,7 +174,8 @@ TEST(ResultRules, TheHeroRowPlacesHeroinesThenSlotCodes) {
 }
 
 TEST(ResultRules, AtTheLastLevelTheBarStaysFull) {
-    const auto plan = features::battle::expBarPlan(detail(1, 700, 8, 820, 9), false, rowInput(2, 3, 9, 1));
+    const auto plan =
+        features::battle::expBarPlan(detail(1, 700, 8, 820, 9), false, rowInput(2, 3, 9, 1));
     EXPECT_EQ(plan.wraps, 0);
     EXPECT_FLOAT_EQ(plan.startVal, plan.startTotal);
     EXPECT_FLOAT_EQ(plan.endVal, plan.endTotal);
@@ -182,7 +185,8 @@ TEST(ResultRules, AdviceRowAndJumps) {
     EXPECT_EQ(features::battle::adviceRow(1), (std::vector<float>{0}));
     EXPECT_EQ(features::battle::adviceRow(2), (std::vector<float>{-70, 70}));
     const int32_t jumps[] = {0, 1, 2, 3, 3, 2, 3, 10, 0};
-    for (int32_t kind = 0; kind <= 8; ++kind) EXPECT_EQ(features::battle::adviceJump(kind), jumps[kind]) << kind;
+    for (int32_t kind = 0; kind <= 8; ++kind)
+        EXPECT_EQ(features::battle::adviceJump(kind), jumps[kind]) << kind;
 }
 
 TEST(ResultRules, SweepEntriesCountCellsSumsAndHeights) {
@@ -206,16 +210,16 @@ protected:
     ResultScreens() {
         features::battle::resetResultServices();
         features::heroes::registerHeroesComponents();
-        features::heroes::installHeroCardServices();  // the team cards come from the hero card maker
+        features::heroes::installHeroCardServices();  // the team cards come from the hero card
+                                                      // maker
         // A battle scene is there, so that the hand-over ends the battle.
         struct BattleScenePresent : app::BattlePresenter {
             bool battleRootPresent() override { return true; }
         };
         app::installBattlePresenter(std::make_shared<BattleScenePresent>());
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
-        features::battle::resultServices().sendTrigger = [this](const std::string& t, const core::BundlePtr&) {
-            triggers.push_back(t);
-        };
+        features::battle::resultServices().sendTrigger =
+            [this](const std::string& t, const core::BundlePtr&) { triggers.push_back(t); };
         // The routes as a feature installs them: victory or defeat by the outcome.
         FightData::Instance().setEndRoute(FightData::Normal, [this](const FightData::EndContext& c) {
             if (c.isWin) {
@@ -302,7 +306,8 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_TRUE(active(std::string(kWin) + "/SubPanel/Drops/Drop1"));
     EXPECT_TRUE(active(std::string(kWin) + "/buttonEnterAgain"));  // level 11: both buttons
     // The team row: the heroine, then the open and locked slots.
-    auto* hero = findPath(std::string(kWin) + "/SubPanel/Heroes/Hero0")->getComponent<features::battle::BattleWinHeroItem>();
+    auto* hero = findPath(std::string(kWin) + "/SubPanel/Heroes/Hero0")
+                     ->getComponent<features::battle::BattleWinHeroItem>();
     EXPECT_EQ(hero->slotCode(), 300205);
     EXPECT_EQ(hero->heroId(), 300205);  // a card was made for her
     EXPECT_NE(hero->gameObject()->getComponentInChildren<ui::CardBase>(), nullptr);
@@ -411,7 +416,9 @@ TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {
     winDrop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
     app::PlayerData::Instance().level = 30;
     std::vector<int32_t> requests;
-    features::battle::resultServices().enterBattle = [&requests](int32_t id) { requests.push_back(id); };
+    features::battle::resultServices().enterBattle = [&requests](int32_t id) {
+        requests.push_back(id);
+    };
     startBattle();
     FightData::Instance().FightEnd(true, nullptr, 0, 0);
     run(std::string("waitfor ") + kWin + "/buttonEnterAgain 5\ntap " + kWin +
@@ -425,8 +432,9 @@ TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {
 TEST_F(ResultScreens, ALostBattleShowsTheAdviceAndPostsFightEndOnce) {
     features::battle::resultServices().advices = [] { return std::vector<int32_t>{5, 7}; };
     startBattle(FightData::Military);
-    FightData::Instance().setEndRoute(FightData::Military,
-                                      [](const FightData::EndContext& c) { features::battle::showDefeat(c); });
+    FightData::Instance().setEndRoute(FightData::Military, [](const FightData::EndContext& c) {
+        features::battle::showDefeat(c);
+    });
     FightData::Instance().FightEnd(false, nullptr, 0, 0);  // no enemy fell: three stars
     frames(2);
     ASSERT_NE(findPath(kLose), nullptr);
@@ -467,7 +475,9 @@ TEST_F(ResultScreens, ADefeatScreenDestroyedBeforeAnyActionStillEndsTheBattle) {
 
 TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefeatSound) {
     std::vector<std::string> sounds;
-    features::battle::resultServices().playSound = [&sounds](const std::string& s) { sounds.push_back(s); };
+    features::battle::resultServices().playSound = [&sounds](const std::string& s) {
+        sounds.push_back(s);
+    };
     auto res = std::make_shared<module_arena::PBMsgArenaFightRes>();
     auto* item = res->mutable_fight_drop()->add_arena_drop()->mutable_drop()->add_props_list();
     *item = props(2, 20805, 5);
@@ -605,7 +615,8 @@ TEST_F(ResultScreens, EveryWrapOfATeamCardSetsItsLevelUpTag) {
     frames(30);
     EXPECT_FLOAT_EQ(item->expFill(), 0.3f);
     // Without wraps the tag never shows.
-    auto* other = engine::GameObject::create("Other")->addComponent<features::battle::BattleWinHeroItem>();
+    auto* other =
+        engine::GameObject::create("Other")->addComponent<features::battle::BattleWinHeroItem>();
     other->setExpBar(10, 100);
     other->scrollExpBar(90, 100, 0, 0);
     frames(90);

@@ -17,8 +17,8 @@
 namespace viewtest {
 namespace {
 
-using features::battle::BattleGeometry;
 using engine::Vec3;
+using features::battle::BattleGeometry;
 
 TEST(Geometry, NarrowAndWideScreens) {
     BattleGeometry narrow;
@@ -78,24 +78,28 @@ TEST(CardPlaces, PointsAndTheCanvasHeightThresholds) {
 
     EXPECT_FLOAT_EQ(features::battle::FCardTable::canvasHeight(700, 1000), 960);
     EXPECT_FLOAT_EQ(features::battle::FCardTable::canvasHeight(640, 960), 960);  // exactly 2/3
-    EXPECT_NEAR(features::battle::FCardTable::canvasHeight(900, 1600), 1137.78, 0.01);  // exactly 0.5625
+    EXPECT_NEAR(features::battle::FCardTable::canvasHeight(900, 1600), 1137.78,
+                0.01);  // exactly 0.5625
     EXPECT_NEAR(features::battle::FCardTable::canvasHeight(1080, 2400), 1137.78, 0.01);
     EXPECT_NEAR(features::battle::FCardTable::canvasHeight(600, 1000), 1066.67, 0.01);
 }
 
 TEST(CardColours, ByLevel) {
     const char* expected[] = {"White", "White", "Green", "Blue", "Purple", "Gold", "White", "White"};
-    for (int level = 0; level <= 7; ++level) EXPECT_STREQ(features::battle::colorString(level), expected[level]);
+    for (int level = 0; level <= 7; ++level)
+        EXPECT_STREQ(features::battle::colorString(level), expected[level]);
 }
 
 class SceneRootTest : public ViewTest {};
 
 TEST_F(SceneRootTest, OneRootTheMaskHooksAndTheirRemoval) {
     engine::GameObject& first = features::battle::createBattleScene();
-    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), first.getComponent<features::battle::Battle3DRoot>());
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(),
+              first.getComponent<features::battle::Battle3DRoot>());
     features::battle::createBattleScene();  // a second root destroys itself
     frames(1);
-    EXPECT_EQ(features::battle::Battle3DRoot::Instance(), first.getComponent<features::battle::Battle3DRoot>());
+    EXPECT_EQ(features::battle::Battle3DRoot::Instance(),
+              first.getComponent<features::battle::Battle3DRoot>());
     features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
     ASSERT_TRUE(script::ActionPlayer::show_mask);
     EXPECT_FALSE(root.maskShown());
@@ -142,7 +146,8 @@ TEST_F(SceneRootTest, OtherCamerasFitTheDesignSize) {
 TEST_F(SceneRootTest, CardsFollowTheCamera) {
     stage({fighter(1, 1, 0), fighter(2, -1, 4)});
     features::battle::Battle3DRoot& root = *features::battle::Battle3DRoot::Instance();
-    features::battle::BattleCardBase& card = *features::battle::FCardTable::getCardHeroByIndex(2)->model;
+    features::battle::BattleCardBase& card =
+        *features::battle::FCardTable::getCardHeroByIndex(2)->model;
     const Vec3 before = card.transform().localPosition();
     EXPECT_NEAR(root.getStandardPositionInCanvas1(before).y, card.position().y, 1e-3);
     root.battleCamera->transform().setLocalPosition(Vec3(1, 2, -5));

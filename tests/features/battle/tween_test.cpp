@@ -11,8 +11,8 @@
 namespace viewtest {
 namespace {
 
-using features::battle::FCardTable;
 using battle::FSection;
+using features::battle::FCardTable;
 using features::battle::FTween;
 using features::battle::NumberStyle;
 

@@ -15,8 +15,8 @@ ViewTest::ViewTest() {
     loadTables();
     features::battle::BattleHooks& h = hooks();
     h.updateLoopData = [this](int32_t loop) { hud.push_back(fmt::format("loop {}", loop)); };
-    h.playFightUIEffect = [this](features::battle::NumberStyle style, const std::vector<int32_t>& values,
-                                 engine::Vec3) {
+    h.playFightUIEffect = [this](features::battle::NumberStyle style,
+                                 const std::vector<int32_t>& values, engine::Vec3) {
         std::string line = fmt::format("number {}", static_cast<int>(style));
         for (int32_t v : values) line += fmt::format(" {}", v);
         hud.push_back(line);

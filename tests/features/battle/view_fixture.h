@@ -102,7 +102,9 @@ protected:
     void stage(const std::vector<battle::FCard>& cards);
 
     std::vector<std::string> hud;  // what the recording hooks saw
-    features::battle::BattleHooks& hooks() { return features::battle::BattleView::Instance().hooks; }
+    features::battle::BattleHooks& hooks() {
+        return features::battle::BattleView::Instance().hooks;
+    }
 };
 
 }  // namespace viewtest

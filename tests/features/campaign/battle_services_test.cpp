@@ -27,7 +27,8 @@ TEST_F(BattleServicesTest, TheIntroductionReadsTheBattleTable) {
     ASSERT_TRUE(table);
     auto record = table->getBattleConfigData(10101);
     ASSERT_TRUE(record);
-    std::optional<features::battle::IntroBattleRow> row = features::battle::introServices().battleRow(10101);
+    std::optional<features::battle::IntroBattleRow> row =
+        features::battle::introServices().battleRow(10101);
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->battleName.empty());
     EXPECT_EQ(row->battleName, record->battleName);
@@ -65,7 +66,8 @@ TEST_F(BattleServicesTest, AWonBattlesStoryRunsTheCloseOnce) {
         };
         int otherEnded = 0;
         if (c.story == Story::OtherPending) {
-            stories.TryToTrigger({features::guide::eStoryTrigger::ENTER_STAGE, 1, [&] { ++otherEnded; }});
+            stories.TryToTrigger(
+                {features::guide::eStoryTrigger::ENTER_STAGE, 1, [&] { ++otherEnded; }});
             asked.clear();
         }
         int closes = 0;

@@ -12,8 +12,8 @@
 namespace {
 
 using engine::Vec3;
-using features::campaign::BigMapLine;
 using features::campaign::Bezier;
+using features::campaign::BigMapLine;
 
 Bezier straight(float length) {
     Bezier b;

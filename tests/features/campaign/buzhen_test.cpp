@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         buildUi();
         features::heroes::registerHeroesComponents();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
         features::campaign::BuZhenPopup::resetClearCount();
         app::PlayerData& player = app::PlayerData::Instance();
         player.roleName = "[ff0000]Mei";
@@ -289,7 +290,9 @@ TEST_F(BuZhenTest, ASecondFingerIsRefused) {
 
 TEST_F(BuZhenTest, TheGuidedLessonTakesSquareTwosCardOntoSquareFourOnce) {
     features::campaign::campaignServices().guideRunning = [] { return true; };
-    features::campaign::campaignServices().guideTriggerType = [] { return BuZhenPopup::kGuideTrigger; };
+    features::campaign::campaignServices().guideTriggerType = [] {
+        return BuZhenPopup::kGuideTrigger;
+    };
     const auto team = teamList({{0, 1, 0}, {1, 2, 1}, {2, 3, 2}});
     BuZhenPopup* popup = open(&team);
     ASSERT_NE(popup, nullptr);
@@ -357,8 +360,8 @@ TEST_F(BuZhenTest, TeamMessagesRedrawAndTheButtonsClose) {
     ASSERT_NE(popup, nullptr);
     // A team handed in under "team" is shown; the player's team comes back with 33.
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("team", std::make_shared<const app::hero_data::HeroTeam>(
-                                 teamList({{0, 1, 2}, {1, 3, 5}})));
+    bundle->setValue(
+        "team", std::make_shared<const app::hero_data::HeroTeam>(teamList({{0, 1, 2}, {1, 3, 5}})));
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_BUZHEN_POPUP, bundle);
     EXPECT_EQ(popup->itemAt(5)->heroPos, 3);
     EXPECT_EQ(popup->itemAt(2)->heroPos, 1);

@@ -169,7 +169,8 @@ protected:
 
     // A pond of its own under `parent`, outside the picker panel, with two lantern templates
     // (colours 1 and 2) beside it: templates are given before the pond wakes, as a scene's are.
-    static features::campaign::HeTangManager* makePond(engine::GameObject* parent, const std::string& name) {
+    static features::campaign::HeTangManager* makePond(engine::GameObject* parent,
+                                                       const std::string& name) {
         auto* go = engine::GameObject::create(name, parent);
         go->setActive(false);
         auto* pond = go->addComponent<features::campaign::HeTangManager>();

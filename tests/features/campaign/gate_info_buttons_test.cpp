@@ -52,7 +52,8 @@ protected:
             if (auto m = f.as<M>()) out.push_back(*m);
         return out;
     }
-    static core::BundlePtr battle(int32_t id, features::campaign::BattleType type, int32_t param = 0) {
+    static core::BundlePtr battle(int32_t id, features::campaign::BattleType type,
+                                  int32_t param = 0) {
         auto b = core::Bundle::create();
         b->setValue("BattleId", id);
         b->setValue("BattleType", type);

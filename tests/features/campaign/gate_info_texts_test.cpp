@@ -31,10 +31,13 @@ constexpr const char* kBattlePicture = "textures/heros/npcs/battle_2001";
 class GateInfoTexts : public CampaignTest {
 protected:
     GateInfoTexts() {
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                                  true);
         buildUi();
         engine::GameObject::create("EffectManager")->addComponent<assets::EffectManager>();
-        features::campaign::campaignServices().itemCount = [](int id) { return id == 40001 ? 2 : 0; };
+        features::campaign::campaignServices().itemCount = [](int id) {
+            return id == 40001 ? 2 : 0;
+        };
     }
     features::campaign::GateInfoPopup* open(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);

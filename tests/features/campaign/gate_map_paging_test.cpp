@@ -72,8 +72,10 @@ TEST(GatePaging, ReleaseMovesOnlyPastTheSnapDistanceToAnExistingPage) {
 }
 
 TEST(GatePaging, AxisAndClipBand) {
-    EXPECT_EQ(features::campaign::gateDragAxis({5, -4}), features::campaign::GateDragAxis::Sideways);
-    EXPECT_EQ(features::campaign::gateDragAxis({-4, 4}), features::campaign::GateDragAxis::Vertical);
+    EXPECT_EQ(features::campaign::gateDragAxis({5, -4}),
+              features::campaign::GateDragAxis::Sideways);
+    EXPECT_EQ(features::campaign::gateDragAxis({-4, 4}),
+              features::campaign::GateDragAxis::Vertical);
     const features::campaign::GateClip clip = features::campaign::ResizeClip(960, 100, 51);
     EXPECT_EQ(clip.center.y, -24) << "integer halves";
     EXPECT_EQ(clip.size.x, 640);
@@ -91,7 +93,8 @@ protected:
         features::campaign::installCampaignHandlers();
         server.awaitConnection();
         connect(server.port());
-        features::campaign::playerFbData().setStageBattleInfo({battles(1, 10101), battles(2, 10201)});
+        features::campaign::playerFbData().setStageBattleInfo(
+            {battles(1, 10101), battles(2, 10201)});
         features::campaign::playerFbData().setStages(stage(3, 1));
     }
     std::shared_ptr<mb::PBStageBattleInfo> battles(int32_t stageId, int32_t battleId) {
@@ -228,10 +231,12 @@ protected:
         features::campaign::campaignServices().playMusic = [this](const std::string& path) {
             music.push_back(path);
         };
-        features::guide::StoryManager::Instance().storyStarter = [this](const features::guide::StoryTrigger& t) {
-            triggers.push_back(t.triggerValue);
-            return t.triggerType == features::guide::eStoryTrigger::ENTER_STAGE && t.triggerValue == 1;
-        };
+        features::guide::StoryManager::Instance().storyStarter =
+            [this](const features::guide::StoryTrigger& t) {
+                triggers.push_back(t.triggerValue);
+                return t.triggerType == features::guide::eStoryTrigger::ENTER_STAGE &&
+                       t.triggerValue == 1;
+            };
     }
     static engine::GameObject* node(const std::string& page, int32_t battle) {
         return find("UIRoot/PopupCanvas/GateMapPopup(Clone)/" + page + "/AreaItem" +
@@ -287,7 +292,8 @@ TEST_F(PageChange, NoStoryWhileTheGuideLeadsAndASecondTriggerIsAnsweredAtOnce) {
 
     features::campaign::campaignServices().guideJumping = [] { return false; };
     int answered = 0;
-    features::guide::StoryManager::Instance().storyStarter = [](const features::guide::StoryTrigger&) { return true; };
+    features::guide::StoryManager::Instance().storyStarter =
+        [](const features::guide::StoryTrigger&) { return true; };
     EXPECT_TRUE(features::guide::StoryManager::Instance().TryToTrigger(
         {features::guide::eStoryTrigger::ENTER_STAGE, 9, [&answered] { ++answered; }}));
     ASSERT_NE(open(1), nullptr);
@@ -338,7 +344,7 @@ TEST_F(PageChange, TheMapMakesItsMoneyBarAndRefreshesItAndTheTaskBadge) {
     std::array<int, 3> cells{};
     int redraws = 0, badges = 0;
     features::campaign::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
-                                                    std::array<int, 3> kinds) {
+                                                              std::array<int, 3> kinds) {
         parents.push_back(parent->gameObject()->name());
         cells = kinds;
         return features::campaign::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });

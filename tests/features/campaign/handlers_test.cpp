@@ -33,10 +33,11 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<config::GameConfig>(), true);
         ui::PanelManager::Instance().SetChangePanelCallback(
             [this](const ui::PanelData& panel) { opened.push_back(panel.path()); });
-        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& alert) {
-            alerts.push_back(alert);
-            return true;
-        };
+        features::campaign::campaignServices().showAlert =
+            [this](const features::campaign::CampaignAlert& alert) {
+                alerts.push_back(alert);
+                return true;
+            };
         for (int32_t id : {1219, 1221, 1222, 1224, 1230, 1231, 1240, 1250, 1251, 1252, 7019})
             m_subs += core::MsgManager::Instance().subscribe(
                 id, [this](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); });
@@ -125,7 +126,8 @@ TEST_F(Handlers, WorldInformationRoutesByLevelAndAdverts) {
         EXPECT_EQ(opened.back(), c.advert ? "panels/PromotionPopup" : c.panel);
         EXPECT_EQ(popups(), c.advert ? std::vector<std::string>{"PromotionPopup"} : std::vector<std::string>{});
         EXPECT_EQ(features::campaign::CampaignState::Instance().areaStatus.at(1).status, 3);
-        EXPECT_EQ(features::campaign::CampaignState::Instance().sweepCost->props_list(0).props_num(), 8);
+        EXPECT_EQ(
+            features::campaign::CampaignState::Instance().sweepCost->props_list(0).props_num(), 8);
         EXPECT_NE(std::find(posted.begin(), posted.end(), 1240), posted.end());
     }
 }
@@ -133,7 +135,8 @@ TEST_F(Handlers, WorldInformationRoutesByLevelAndAdverts) {
 TEST_F(Handlers, AForcedGuideScreenAsksForItsStageOrOpensNothing) {
     std::vector<features::campaign::ForcedPanel> forced{{2, ""}, {1, "1"}};
     size_t next = 0;
-    features::campaign::campaignServices().forcedPanel = [&]() -> std::optional<features::campaign::ForcedPanel> {
+    features::campaign::campaignServices().forcedPanel =
+        [&]() -> std::optional<features::campaign::ForcedPanel> {
         return next < forced.size() ? std::optional(forced[next++]) : std::nullopt;
     };
     deliver(mb::ID_S2C_SEND_WORLD_INFO, mb::PBMsgWorldInfo());
@@ -253,7 +256,8 @@ TEST_F(Handlers, TheElitePurchaseAsksOnceAndPaysOnce) {
 }
 
 TEST_F(Handlers, EveryGuardOpensAgainTenSecondsAfterAnUnansweredRequest) {
-    features::campaign::CampaignGuards& guards = features::campaign::CampaignState::Instance().guards;
+    features::campaign::CampaignGuards& guards =
+        features::campaign::CampaignState::Instance().guards;
     const std::vector<net::PendingRequest*> all = {&guards.enterBattle, &guards.sweep,
                                                    &guards.eliteBuy, &guards.starAward,
                                                    &guards.gateBox};

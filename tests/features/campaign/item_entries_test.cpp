@@ -82,13 +82,14 @@ protected:
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("item_id", itemId);
         bundle->setValue("max", 5);
-        engine::GameObject* go =
-            ui::PanelManager::Instance().ShowPopup(features::items::ItemCollectPopup::kPath, bundle);
+        engine::GameObject* go = ui::PanelManager::Instance().ShowPopup(
+            features::items::ItemCollectPopup::kPath, bundle);
         EXPECT_NE(go, nullptr) << log.text();
         frames(3);
         return go ? go->getComponent<features::items::ItemCollectPopup>() : nullptr;
     }
-    static features::items::ItemCollectItem* battleEntry(features::items::ItemCollectPopup& popup, int id) {
+    static features::items::ItemCollectItem* battleEntry(features::items::ItemCollectPopup& popup,
+                                                         int id) {
         for (const auto& entry : popup.entries())
             if (entry && entry->DropType() == features::items::DropItemType::CommonFB &&
                 entry->battleId() == id)
@@ -171,9 +172,10 @@ TEST_F(CampaignItemEntriesTest, AStatusAnswerOnlyUnlocksTheBattlesItNames) {
 // Without a battle id the entry asks nothing; names other features own stay unregistered.
 TEST_F(CampaignItemEntriesTest, TheEntryNeedsABattleIdAndOtherEntriesStayUnavailable) {
     start({});
-    EXPECT_TRUE(features::items::ItemEntries::run(features::items::entry::CampaignBattleInfo, nullptr));
+    EXPECT_TRUE(
+        features::items::ItemEntries::run(features::items::entry::CampaignBattleInfo, nullptr));
     EXPECT_TRUE(features::items::ItemEntries::run(features::items::entry::CampaignBattleInfo,
-                                           core::Bundle::create()));
+                                                  core::Bundle::create()));
     EXPECT_FALSE(features::items::ItemEntries::run(features::items::entry::Palace, nullptr));
     EXPECT_TRUE(log.contains("palace: the module is not available"));
     frames(5);

@@ -215,9 +215,11 @@ TEST(LanternController, ASwitchSlidesOutRefillsAndSlidesInAndIgnoresASecondReque
         controller.update(0.1);
         EXPECT_EQ(order, (std::vector<std::string>{"ready", "done"}));
         EXPECT_FALSE(controller.switching());
-        EXPECT_EQ(controller.lanternPosition(), features::campaign::MapLanternController::Position{});
+        EXPECT_EQ(controller.lanternPosition(),
+                  features::campaign::MapLanternController::Position{});
     }
-    EXPECT_EQ(features::campaign::MapLanternController::Instance(), nullptr) << "cleared when destroyed";
+    EXPECT_EQ(features::campaign::MapLanternController::Instance(), nullptr)
+        << "cleared when destroyed";
 }
 
 TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCallback) {
@@ -287,14 +289,15 @@ TEST_F(BossTipsTest, TheTipPlacesBelowNearTheTopAndAboveElsewhere) {
     // c 960, background 200: below once 200 + d > 940, that is a touch above 740 of 960 px.
     EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(300, 200, 960, 900, 960), 300 - 200 - 20);
     EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(-100, 200, 960, 400, 960), -100 + 20);
-    EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(0, 200, 960, 900, 0), -220) << "height 0 as 1";
+    EXPECT_FLOAT_EQ(features::campaign::BossTips::placeY(0, 200, 960, 900, 0), -220)
+        << "height 0 as 1";
     EXPECT_EQ(features::campaign::BossTips::slotX(),
               (std::array<float, 6>{-225, -135, -45, 45, 135, 225}));
 }
 
 TEST_F(BossTipsTest, UnknownAwardsLeaveGapsOnlySixShowAndOnCloseKeepsItHidden) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildBossAwardConfig>(),
-                                              true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::guild::GuildBossAwardConfig>(), true);
     engine::GameObject* go = engine::GameObject::create("BossTips");
     engine::GameObject* icons = engine::GameObject::create("Icons", go);
     engine::GameObject* item = engine::GameObject::create("Item", go);

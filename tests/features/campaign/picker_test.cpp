@@ -175,7 +175,9 @@ TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
     EXPECT_EQ(pond()->Status(), features::campaign::camera_status::em_looping);
     // The current lantern is locked: its tip, or the level popup when it waits for the level.
     std::vector<int> levelPopups;
-    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
+    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) {
+        levelPopups.push_back(l);
+    };
     pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back(), "Clear Entering the Palace first");
@@ -213,7 +215,9 @@ TEST_F(Picker, TheCurrentLanternAndTheLockTestShowTheLevelPopupOrTheTip) {
     open({stage(1, 5), stage(2, 5)});
     ASSERT_NE(pond(), nullptr);
     std::vector<int> levelPopups;
-    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) { levelPopups.push_back(l); };
+    features::campaign::campaignServices().showLevelPopup = [&levelPopups](int l) {
+        levelPopups.push_back(l);
+    };
     for (const auto& c : cases) {
         features::campaign::playerFbData().getStageInfoByStageId(2)->set_status(c.status);
         app::PlayerData::Instance().level = c.roleLevel;
@@ -227,7 +231,8 @@ TEST_F(Picker, TheCurrentLanternAndTheLockTestShowTheLevelPopupOrTheTip) {
             << c.what;
         EXPECT_EQ(toasts, *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
             << c.what;
-        EXPECT_EQ(pond()->Status() == features::campaign::camera_status::em_top, c.entered) << c.what;
+        EXPECT_EQ(pond()->Status() == features::campaign::camera_status::em_top, c.entered)
+            << c.what;
         EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), entries + (c.entered ? 1 : 0)) << c.what;
         pond()->LeaveGate();
         // The lock test the neighbours go through says the same and flies nowhere.
@@ -504,7 +509,7 @@ TEST_F(Picker, TheTabRecordFollowsTheTabAndTheMoneyBarIsMadeAndRedrawn) {
     std::vector<std::string> parents;
     int redraws = 0;
     features::campaign::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
-                                                    std::array<int, 3> cells) {
+                                                              std::array<int, 3> cells) {
         parents.push_back(parent->gameObject()->name());
         EXPECT_EQ(cells, (std::array<int, 3>{3, 1, 2}));
         return features::campaign::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
@@ -568,7 +573,8 @@ TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnd
     EXPECT_TRUE(animation->isPlaying(HeTangManager::kLookClip));
     p->OnTapGate(*p->GetHeDengByStageId(1));
     frames(1);
-    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_looping) << "a tap during the look flies nowhere";
+    EXPECT_EQ(p->Status(), features::campaign::camera_status::em_looping)
+        << "a tap during the look flies nowhere";
     frames(30);  // 1.0 s: the clip's length, not yet the extra 0.1 s
     EXPECT_TRUE(p->isLockClick);
     EXPECT_EQ(done, 0);

@@ -35,9 +35,10 @@ class PveRoom : public CampaignTest {
 protected:
     PveRoom() {
         buildUi();
-        for (const char* stub : {features::campaign::kPvePanel, features::campaign::kPveMyTeamPopup,
-                                 features::campaign::kPveTeamInfoPopup, features::campaign::kPvePassMissionPopup,
-                                 features::campaign::kPveBattleWinPopup, "panels/BattleLosePopup"})
+        for (const char* stub :
+             {features::campaign::kPvePanel, features::campaign::kPveMyTeamPopup,
+              features::campaign::kPveTeamInfoPopup, features::campaign::kPvePassMissionPopup,
+              features::campaign::kPveBattleWinPopup, "panels/BattleLosePopup"})
             stubScreen(stub);
         features::campaign::PveExplainInfoData six;
         for (int n = 1; n <= 6; ++n) {
@@ -49,10 +50,11 @@ protected:
         }
         features::campaign::PveMissionConfigData::Instance().setExplainData(six);
         app::PlayerData::Instance().roleId = kMe;
-        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& alert) {
-            alerts.push_back(alert);
-            return true;
-        };
+        features::campaign::campaignServices().showAlert =
+            [this](const features::campaign::CampaignAlert& alert) {
+                alerts.push_back(alert);
+                return true;
+            };
         for (int32_t id = 22501; id <= 22512; ++id)
             m_subs += core::MsgManager::Instance().subscribe(
                 id, [this](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); });

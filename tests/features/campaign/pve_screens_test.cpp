@@ -134,7 +134,8 @@ TEST_F(PveScreens, WhileTheRoomFightsTheHubButtonsAndTheBackKeyDoNothing) {
     frames(10);
     EXPECT_EQ(server.frames().size(), before);
     EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::campaign::kPvePanel);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup),
+              nullptr);
 
     PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_NULL);
     tap(std::string(kHub) + "Buttons/BtnCreate");
@@ -205,8 +206,10 @@ TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_JOIN_REQ, 1));
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomJoinReq>()->room_id(), 100);
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, 5);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup), nullptr);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup),
+              nullptr);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup),
+              nullptr);
 }
 
 TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
@@ -247,7 +250,8 @@ TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
     EXPECT_EQ(toasts[0], "Pve_Fight_Limit_Tip");
     EXPECT_EQ(count(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ), 0);
 
-    const int32_t past = features::campaign::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
+    const int32_t past =
+        features::campaign::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
     joinRoom({memberOf(kMe, past), memberOf(5, past)}, kMe);
     EXPECT_EQ(text(room + "Mission").find("Eternal Spring") != std::string::npos, true)
         << "past the last mission the room shows the last one";
@@ -311,7 +315,8 @@ TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild)
 TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThemBack) {
     assetstest::ResourceFolder folder;
     config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
-    const auto& missions = features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
+    const auto& missions =
+        features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
     ASSERT_FALSE(missions.empty());
     const std::string mission = features::campaign::pveMissionPicture(missions[0].NpcId).path;
     ASSERT_FALSE(mission.empty());
@@ -554,7 +559,8 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_TRUE(shown(face(0)));
     EXPECT_TRUE(shown(face(1)));
     EXPECT_FALSE(shown(face(2))) << "only the facing stage and its neighbours";
-    const auto& missions = features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
+    const auto& missions =
+        features::campaign::PveMissionConfigData::Instance().getAllMissionConfig();
     EXPECT_EQ(text(face(1) + "/Name"), missions[1].Name);
 
     // One mission passed: the old lantern slides out to the left, the refilled one comes in on
@@ -594,7 +600,8 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_EQ(view->currentIndex(), 2);
     EXPECT_FALSE(view->lantern().snapping());
     EXPECT_NEAR(view->lantern().shownAngle(), 120, 0.01);
-    EXPECT_EQ(sounds, (std::vector<std::string>{features::campaign::MapLanternController::kFlickSound}));
+    EXPECT_EQ(sounds,
+              (std::vector<std::string>{features::campaign::MapLanternController::kFlickSound}));
     auto* hub = dynamic_cast<features::campaign::PvePanel*>(
         ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPvePanel));
     ASSERT_NE(hub, nullptr);
@@ -700,7 +707,8 @@ TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->npcId(), features::campaign::pveNpcLeader(first->npcList[0]));
     ASSERT_FALSE(first->awardList.empty());
-    auto* award = dynamic_cast<features::items::ItemCard*>(features::campaign::pveCardOf(find(info + "Drops/Award0")));
+    auto* award = dynamic_cast<features::items::ItemCard*>(
+        features::campaign::pveCardOf(find(info + "Drops/Award0")));
     ASSERT_NE(award, nullptr);
     EXPECT_EQ(award->ItemId(), first->awardList[0]);
     ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
@@ -729,14 +737,17 @@ TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
     const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
     ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
     EXPECT_NE(heroCard(rows + "Row0/Face"), nullptr);
-    auto* drop = dynamic_cast<features::items::ItemCard*>(features::campaign::pveCardOf(find(rows + "Row0/Strip/Drop0")));
+    auto* drop = dynamic_cast<features::items::ItemCard*>(
+        features::campaign::pveCardOf(find(rows + "Row0/Strip/Drop0")));
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->ItemId(), first->awardList[0]);
 }
 
 TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave) {
     std::vector<std::string> sounds;
-    features::campaign::campaignServices().playSound = [&](const std::string& path) { sounds.push_back(path); };
+    features::campaign::campaignServices().playSound = [&](const std::string& path) {
+        sounds.push_back(path);
+    };
     joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
     PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_IN_BATTE);
     ui::PanelManager::Instance().ShowPopup(features::campaign::kPvePassMissionPopup);

@@ -49,7 +49,8 @@ protected:
         for (const char* stub : {"panels/MainMenuPanel", "panels/FightUIPopup"}) stubScreen(stub);
         features::items::registerItemsComponents();  // the shipped gained-items popup
         if (!resultStandIns)
-            for (const char* stub : {features::campaign::kBattleWinPopup, features::campaign::kBattleLosePopup})
+            for (const char* stub :
+                 {features::campaign::kBattleWinPopup, features::campaign::kBattleLosePopup})
                 stubScreen(stub);
         auto lines = config::ProtoManager::Instance().getFightConfigs();
         ASSERT_NE(lines, nullptr);
@@ -302,7 +303,8 @@ void RecordPresenter::initFightData(const core::BundlePtr& bundle, Done done) {
     module_fight::PBFightVerify verify;
     features::battle::liveEngine().GetFightVerifyPB(verify);
     m_road.liveKey = verify.key();
-    features::battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own, enemy);
+    features::battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list,
+                                                     own, enemy);
 }
 
 TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesTheBattle) {
@@ -357,7 +359,8 @@ protected:
         // In place of the suite's seam: the presentation the executable installs.
         features::battle::installBattlePresentation();
         m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "played frames", [this] {
-            if (features::battle::Fight* fight = features::battle::Fight::current(); fight && fight->animation())
+            if (features::battle::Fight* fight = features::battle::Fight::current();
+                fight && fight->animation())
                 ++playedFrames;
         });
     }
@@ -457,10 +460,11 @@ protected:
         features::campaign::campaignServices().itemCount = [tickets](int id) {
             return id == 20805 ? tickets : 0;
         };
-        features::campaign::campaignServices().showAlert = [this](const features::campaign::CampaignAlert& a) {
-            alerts.push_back(a);
-            return true;
-        };
+        features::campaign::campaignServices().showAlert =
+            [this](const features::campaign::CampaignAlert& a) {
+                alerts.push_back(a);
+                return true;
+            };
         auto price = std::make_shared<module_drop::PBConsume>();
         price->add_props_list()->set_props_num(8);
         features::campaign::CampaignState::Instance().sweepCost = price;
@@ -544,7 +548,8 @@ TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
                    features::campaign::HeTangManager::Instance()->currentStageId() == 2;
         },
         40 * 30));
-    EXPECT_EQ(features::campaign::HeTangManager::Instance()->Status(), features::campaign::camera_status::em_looping);
+    EXPECT_EQ(features::campaign::HeTangManager::Instance()->Status(),
+              features::campaign::camera_status::em_looping);
 }
 
 // The elite battle entered through the client's request: its pass is checked like any other, a

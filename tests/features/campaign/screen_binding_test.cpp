@@ -19,8 +19,9 @@ protected:
 };
 
 TEST_F(CampaignScreenBinding, EveryScreenFindsWhatItBindsInItsShippedTemplate) {
-    for (const char* path : {features::campaign::HeDengPanel::kPath, "panels/GateMapPopup", "panels/GateInfoPopup",
-                             "panels/StageUnlockPopup", features::campaign::BuZhenPopup::kPath}) {
+    for (const char* path :
+         {features::campaign::HeDengPanel::kPath, "panels/GateMapPopup", "panels/GateInfoPopup",
+          "panels/StageUnlockPopup", features::campaign::BuZhenPopup::kPath}) {
         SCOPED_TRACE(path);
         engine::GameObject* go = ui::PanelManager::Instance().ShowPopup(path, core::Bundle::create());
         ASSERT_NE(go, nullptr);

@@ -114,7 +114,8 @@ protected:
     // The activity listed by the registry, open now, with the activity-battle table loaded
     // (after loadConfig), so that the activity-battles hub shows its page.
     static void listHubActivity(int32_t activeId) {
-        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::ActiveBattleConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::activities::ActiveBattleConfig>(), true);
         module_core::PBMsgActiveListNotify list;
         auto* cell = list.add_active_list();
         cell->set_active_id(activeId);

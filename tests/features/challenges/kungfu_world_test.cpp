@@ -22,8 +22,8 @@ namespace challengetest {
 namespace {
 
 namespace mk = module_kungfuexam;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 using features::challenges::MilitaryInfo;
 namespace rules = features::challenges::military_rules;
 
@@ -115,8 +115,8 @@ TEST_F(KungfuWorldTest, TheWorldRefusesMoreHitPointsThanItSentAndFightsItNeverHa
     ASSERT_TRUE(refusals().empty());
 
     // A result with no fight handed out.
-    features::challenges::challenge_request::militaryFightResultReq(1, mk::PBKungfuHpList{}, mk::PBKungfuHpList{},
-                                                        3002);
+    features::challenges::challenge_request::militaryFightResultReq(1, mk::PBKungfuHpList{},
+                                                                    mk::PBKungfuHpList{}, 3002);
     settle();
     ASSERT_EQ(refusals().size(), 1u);
     EXPECT_EQ(refusals()[0].code, err_code::ERR_KUNGFU_FIGHT_INDEX_ERROR);

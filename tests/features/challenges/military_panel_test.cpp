@@ -60,8 +60,8 @@ namespace {
 
 namespace mk = module_kungfuexam;
 namespace rules = features::challenges::military_rules;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 using features::challenges::MilitaryInfo;
 using features::challenges::MilitaryPanel;
 
@@ -143,10 +143,14 @@ TEST(MilitaryRules, ChestTaps) {
 
 TEST(MilitaryRules, VipAndPowerDigitSprites) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(features::challenges::military_rules::vipSprites(12), (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
-    EXPECT_EQ(features::challenges::military_rules::vipSprites(0), (V{"txt_vip_label", "txt_vip_0"}));
-    EXPECT_EQ(features::challenges::military_rules::vipSprites(-1), (V{"txt_vip_label"})) << "the label alone";
-    EXPECT_EQ(features::challenges::military_rules::powerSprites(3051), (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(12),
+              (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(0),
+              (V{"txt_vip_label", "txt_vip_0"}));
+    EXPECT_EQ(features::challenges::military_rules::vipSprites(-1), (V{"txt_vip_label"}))
+        << "the label alone";
+    EXPECT_EQ(features::challenges::military_rules::powerSprites(3051),
+              (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
     EXPECT_EQ(features::challenges::military_rules::powerSprites(0), (V{"txt_0_gold"}));
 }
 
@@ -179,12 +183,15 @@ protected:
         loadConfig();
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(),
+                                                  true);
         features::challenges::challenge_request::enterKungfu();
         settle();
         if (!panel()) return;
-        for (int i = 0; i < 60 && !features::battle::MilitaryControlMove::Instance(); ++i) frames(1);
+        for (int i = 0; i < 60 && !features::battle::MilitaryControlMove::Instance(); ++i)
+            frames(1);
         for (int i = 0; i < 90 && (panel()->walking() || !arrived()); ++i) frames(1);
     }
     MilitaryPanel* panel() {
@@ -268,7 +275,8 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     auto body = boxes.back().as<mk::PBMsgKungfuGetBoxAwardReq>();
     ASSERT_TRUE(body);
     EXPECT_EQ(body->exam_num(), 5);
-    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::challenges::BoxStatus>()->status, 2u);
+    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::challenges::BoxStatus>()->status,
+              2u);
     tap(std::string(kPanel) + "/March/Boxes/Box0");
     EXPECT_EQ(sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size(), before + 1);
     EXPECT_TRUE(gameWorld->refusals().empty());
@@ -282,7 +290,8 @@ TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgain
     settle();
     ASSERT_NE(panel(), nullptr);
     for (int i = 0; i < 60 && !features::battle::MilitaryControlMove::Instance(); ++i) frames(1);
-    features::battle::MilitaryControlMove* march = features::battle::MilitaryControlMove::Instance();
+    features::battle::MilitaryControlMove* march =
+        features::battle::MilitaryControlMove::Instance();
     ASSERT_NE(march, nullptr) << "the lap's scene with its march";
     EXPECT_DOUBLE_EQ(march->stepLength(), 1.0) << "a fifth of the walk clip";
     for (int i = 0; i < 90 && panel()->walking(); ++i) frames(1);
@@ -312,7 +321,8 @@ TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgain
 TEST_F(MilitaryPanelRoad, ThePartyStandsOnTheMarchAsItsLeadingHerosFlatPicture) {
     marchToOpponent([] { return true; });
     ASSERT_NE(panel(), nullptr);
-    features::battle::MilitaryControlMove* march = features::battle::MilitaryControlMove::Instance();
+    features::battle::MilitaryControlMove* march =
+        features::battle::MilitaryControlMove::Instance();
     ASSERT_NE(march, nullptr);
     const int32_t leader = rules::marchLeader(MilitaryInfo::Instance().KungfuInfo->player());
     ASSERT_GT(leader, 0);
@@ -325,7 +335,8 @@ TEST_F(MilitaryPanelRoad, ThePartyStandsOnTheMarchAsItsLeadingHerosFlatPicture) 
     EXPECT_EQ(stand->size(), features::battle::MilitaryControlMove::kMarcherSize);
     const auto picture = features::heroes::herotables::picture(hero->resId);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(march->getComponent<features::battle::BattleFlatPicture>()->pictureName(), picture->battleImage);
+    EXPECT_EQ(march->getComponent<features::battle::BattleFlatPicture>()->pictureName(),
+              picture->battleImage);
 
     // The scene's own picture (the UI camera off: the screens over the march fill the view):
     // every pixel the figure changes lies inside its quad, and it covers the quad.
@@ -539,7 +550,10 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
     EXPECT_EQ(panel()->cureEffect(1), nullptr) << "a hero at full health";
 
     row->heroes[1]->onClick();
-    part("LineUp/EnemyRow")->getComponent<features::challenges::MilitaryListHero>()->heroes[0]->onClick();
+    part("LineUp/EnemyRow")
+        ->getComponent<features::challenges::MilitaryListHero>()
+        ->heroes[0]
+        ->onClick();
     settle();
     EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "nothing to cure";
 }
@@ -611,7 +625,8 @@ TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
         const size_t before = sent(c.id).size();
         auto bundle = core::Bundle::create();
         bundle->setValue("type", c.type);
-        ui::PanelManager::Instance().ShowPopup(features::challenges::MilitaryBuyPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::challenges::MilitaryBuyPopup::kPath,
+                                               bundle);
         frames(3);
         tap("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnOk");
         EXPECT_EQ(sent(c.id).size(), before + 1);
@@ -642,7 +657,8 @@ TEST_F(MilitaryPanelRoad, BuyPopupNamesTheCostAndWhomItCures) {
         ASSERT_NE(go, nullptr);
         EXPECT_EQ(go->findPath("Cost")->getComponent<gui::UILabel>()->text(), c.cost);
         EXPECT_EQ(go->findPath("Left")->getComponent<gui::UILabel>()->text(), "Bought 1 of 4");
-        EXPECT_EQ(features::challenges::MilitaryBuyPopup::costText(c.type, 30, heroine->name), c.cost);
+        EXPECT_EQ(features::challenges::MilitaryBuyPopup::costText(c.type, 30, heroine->name),
+                  c.cost);
         run("tap UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnCancel\nwait 3\n");
         EXPECT_FALSE(isOpen(features::challenges::MilitaryBuyPopup::kPath));
     }

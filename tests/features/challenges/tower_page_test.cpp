@@ -114,7 +114,8 @@ protected:
         listHubActivity(features::challenges::ActiveTowerManager::kActiveTower);
         auto bundle = core::Bundle::create();
         bundle->setValue("ActiveId", features::challenges::ActiveTowerManager::kActiveTower);
-        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath,
+                                               bundle);
         settle();
     }
     // The tower information: the run at (chapter, stage), every chapter's vein held by a

@@ -192,7 +192,8 @@ TEST_F(TowerPopups, AComputerHeldVeinOnlyToastsOnItsCard) {
 TEST_F(TowerPopups, WithoutTheHoldersHeroTheEnemyViewStopsBeforeTheName) {
     // No hero table: the holder's colour is unknown, so the name and timer stay unset.
     loadConfig();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::TowerChapterConfig>(), true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::challenges::TowerChapterConfig>(), true);
     info(0);
     veinDetail("Lady");
     auto* vein = popup<ActiveTemplateTowerVeinPopup>(kVein);

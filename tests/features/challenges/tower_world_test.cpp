@@ -22,8 +22,8 @@ namespace challengetest {
 namespace {
 
 namespace tr = features::challenges::tower_request;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 using features::challenges::ActiveTowerManager;
 
 constexpr int32_t kRoleId = 7001;
@@ -32,7 +32,8 @@ class TowerWorldTest : public ChallengeServerTest {
 protected:
     TowerWorldTest() {
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::TowerStageConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::challenges::TowerStageConfig>(), true);
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("climber", "Climber", kRoleId));
         gameWorld->bindNextConnection("climber");

@@ -33,8 +33,8 @@ namespace challengetest {
 namespace {
 
 namespace fe = module_find_emperor;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 using features::challenges::WhereGoInfo;
 using testserver::WhereGoWorld;
 
@@ -47,7 +47,8 @@ TEST(WhereGoRules, MapPosition) {
     const Case cases[] = {
         {6, 960, 445}, {7, 960, -116}, {6, 1136, 445}, {7, 1136, 180 - 360 * 0.7f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(features::challenges::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
+        EXPECT_FLOAT_EQ(
+            features::challenges::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
             << c.current << " at " << c.height;
 }
 
@@ -94,7 +95,8 @@ protected:
     void openHunt() {
         auto bundle = core::Bundle::create();
         bundle->setValue("ActiveId", 24);
-        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::activities::ActiveBattlePopup::kPath,
+                                               bundle);
         settle();
     }
     // The node tapped, its first gate fought and won, and the win screen left.
@@ -129,8 +131,8 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
         tap(std::string(kPage) + "/DragRoot/Map/" +
             page()->nodes()[node - 1]->gameObject()->name());
         ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
-        auto* gates =
-            engine::GameObject::find(kGates)->getComponent<features::challenges::WhereGoGateInfoPopup>();
+        auto* gates = engine::GameObject::find(kGates)
+                          ->getComponent<features::challenges::WhereGoGateInfoPopup>();
         if (node % 2 == 1) {
             tap(std::string(kGates) + "/Entries/Entry1");
         } else {
@@ -141,7 +143,8 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
         }
         ASSERT_EQ(fights(), node);
         EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ).size(), static_cast<size_t>(node));
-        EXPECT_FALSE(isOpen(features::challenges::WhereGoGateInfoPopup::kPath)) << "the battle closes it";
+        EXPECT_FALSE(isOpen(features::challenges::WhereGoGateInfoPopup::kPath))
+            << "the battle closes it";
         endBattle(true);
         ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
         // Leaving the win screen redraws the map (the stand-in win screen does not).
@@ -186,7 +189,8 @@ TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
 TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAndDressTheGatePopup) {
     // The campaign's battle table, as its slot answers: node 5's battle is missing, node 9 is
     // the boss.
-    features::challenges::huntServices().battleRecord = [](int32_t battleId) -> std::optional<features::challenges::HuntBattleRecord> {
+    features::challenges::huntServices().battleRecord =
+        [](int32_t battleId) -> std::optional<features::challenges::HuntBattleRecord> {
         for (int32_t node = 1; node <= 9; ++node) {
             if (battleId != WhereGoWorld::battleIdOf(node, 0)) continue;  // the first choice
             if (node == 5) return std::nullopt;
@@ -251,11 +255,11 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
         features::challenges::HuntBattleRecord r;
         r.battleName = "Battle " + std::to_string(battleId);
         // The nodes climb one above the other.
-        r.pos = {
-            0,
-            features::challenges::WhereGoMapPopup::kFirstNodeY +
-                features::challenges::WhereGoMapPopup::kNodePitch * static_cast<float>((battleId - 2000) / 10),
-            0};
+        r.pos = {0,
+                 features::challenges::WhereGoMapPopup::kFirstNodeY +
+                     features::challenges::WhereGoMapPopup::kNodePitch *
+                         static_cast<float>((battleId - 2000) / 10),
+                 0};
         if (battleId == testserver::WhereGoWorldSettings{}.bossBattleId)
             r.stageImage = "textures/heros/quarry";
         return r;
@@ -381,7 +385,8 @@ TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWor
 TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock) {
     // The hunt's table gives each node's gate; the campaign's line table, as its slots answer,
     // has no line to the first node.
-    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::ActiveWhereGoConfig>(), true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::challenges::ActiveWhereGoConfig>(), true);
     struct Drawn {
         int32_t gate;
         bool animated;

@@ -87,7 +87,8 @@ TEST_F(WhereGoPopups, TheFinishedPopupOffersTheBossAndClosesOnBack) {
     ASSERT_NE(engine::GameObject::find(kFinished), nullptr);
     EXPECT_EQ(text(kFinished, "Notice"), "The picture is whole: the hunt's quarry awaits.");
     // The back key as the panel manager hands it to the top popup: consumed, and the popup goes.
-    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase(features::challenges::WheroGoFinishedPopup::kPath);
+    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase(
+        features::challenges::WheroGoFinishedPopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->onBackKey());
     settle();

@@ -202,7 +202,8 @@ TEST(PinTuManager, SlotsAndRectangles) {
         int slot;
     };
     const Slot slots[] = {{701, 0}, {709, 8}, {700, 0}, {705, 4}, {-3, 0}};
-    for (const Slot& s : slots) EXPECT_EQ(features::challenges::PinTuManager::getIndex(s.id), s.slot) << s.id;
+    for (const Slot& s : slots)
+        EXPECT_EQ(features::challenges::PinTuManager::getIndex(s.id), s.slot) << s.id;
 
     features::challenges::PinTuManager& pintu = features::challenges::PinTuManager::Instance();
     EXPECT_EQ(pintu.getRect(0), engine::Rect{}) << "no picture";

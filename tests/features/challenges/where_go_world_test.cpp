@@ -17,8 +17,8 @@ namespace challengetest {
 namespace {
 
 namespace cr = features::challenges::challenge_request;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 using features::challenges::WhereGoInfo;
 using testserver::WhereGoWorld;
 

@@ -219,8 +219,10 @@ protected:
 
 TEST_F(WorldBossPanelRoad, TheBossPictureIsDownloadedAndGivenBackWithThePanel) {
     loadConfig();  // the boss's record and its hero picture record
-    config::ProtoManager::Instance().setProto(std::make_shared<features::challenges::WorldBossBattleConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::challenges::WorldBossBattleConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(),
+                                              true);
     assetstest::ResourceFolder downloads;
     engine::Texture2D picture(4, 6);
     downloads.write("textures/heros/npcs/npc_2003", picture.encodeToPNG());
@@ -259,11 +261,15 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_EQ(labelText("Fighting/BtnGold/Price"), "[ffffff]880/20");
     EXPECT_EQ(WorldBossPanel::BuildSupportLabelColor(0, 1), "[ff0000]0/1") << "no tokens";
     // The banner sprites rise one after another, one step each half second.
-    auto* sprites = panel()->gameObject()->findPath("Sprites")->getComponent<features::challenges::WorldBossSpriteMove>();
+    auto* sprites = panel()
+                        ->gameObject()
+                        ->findPath("Sprites")
+                        ->getComponent<features::challenges::WorldBossSpriteMove>();
     ASSERT_NE(sprites, nullptr);
     const int first = sprites->current();
     frames(16);
-    EXPECT_EQ(sprites->current(), (first + 1) % features::challenges::WorldBossSpriteMove::kSprites);
+    EXPECT_EQ(sprites->current(),
+              (first + 1) % features::challenges::WorldBossSpriteMove::kSprites);
 
     // Two quick taps send one fight.
     run(std::string("waitfor ") + kPanel + "/Fighting/BtnFight 5\ntap " + kPanel +

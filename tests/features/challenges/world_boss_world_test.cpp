@@ -20,8 +20,8 @@ namespace {
 
 namespace mb = module_boss;
 namespace wb = features::challenges::world_boss_request;
-using features::battle::FightData;
 using core::MsgID;
+using features::battle::FightData;
 
 class WorldBossWorldTest : public ChallengeServerTest {
 protected:

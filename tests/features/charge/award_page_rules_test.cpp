@@ -94,7 +94,8 @@ TEST(GrowFundRulesTest, ScrollShowsTheFirstClaimableAwardAndNeverMovesDown) {
     EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 3), 0), 435);
     EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 8), 0), 7 * 145 + 14)
         << "past the last screenful: its end plus the margin";
-    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(2, 0), 0), 0) << "a short list stays";
+    EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(2, 0), 0), 0)
+        << "a short list stays";
     EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo(flags(10, 8), 1), 5 * 145 + 97);
     EXPECT_FLOAT_EQ(features::charge::GrowFundRules::scrollTo({}, 0), 0);
 }

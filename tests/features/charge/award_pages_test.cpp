@@ -93,7 +93,8 @@ TEST_F(AwardPages, MonthCardButtonsFollowTheActivityAndTheServerClock) {
     app::PlayerData::Instance().isVipOpen = true;
     const std::int64_t now = core::TimeUtil::getUTCTimeNow() / 1000;
     setActivity(36, 0);
-    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 36);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(
+        features::charge::AwardTemplateMonthCard::kPath, 36);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(textAt("Title"), "Award 36");
     EXPECT_FALSE(shownAt("FirstChargeRoot"));
@@ -140,7 +141,8 @@ TEST_F(AwardPages, MonthCardButtonsFollowTheActivityAndTheServerClock) {
 
 TEST_F(AwardPages, MonthCardWithoutItsActivityLogsAndKeepsTheTemplate) {
     start();
-    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 36);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(
+        features::charge::AwardTemplateMonthCard::kPath, 36);
     ASSERT_NE(page, nullptr);
     EXPECT_NE(log.text().find("Current cell is null.MonthRoot"), std::string::npos) << log.text();
     EXPECT_FALSE(page->monthRoot().claim());
@@ -152,7 +154,8 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     assets::IconAtlas::Instance();  // the client makes it at start
     config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     start();
-    auto* page = open<features::charge::AwardTemplateMonthCard>(features::charge::AwardTemplateMonthCard::kPath, 37);
+    auto* page = open<features::charge::AwardTemplateMonthCard>(
+        features::charge::AwardTemplateMonthCard::kPath, 37);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(mc::ID_ENTER_FIRST_CHARGE_GIFT_REQ), 1);
     // The world's gift: three items. The gift activity is not there yet: no button.
@@ -218,7 +221,8 @@ mc::PBActivityChargeItem chargeItem(int amount, int status, const std::string& i
 
 TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     start();
-    auto* page = open<features::charge::AwardTemplateChargeAvtive>(features::charge::AwardTemplateChargeAvtive::kPath, 39);
+    auto* page = open<features::charge::AwardTemplateChargeAvtive>(
+        features::charge::AwardTemplateChargeAvtive::kPath, 39);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), 1);
 
@@ -292,7 +296,8 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
     setActivity(10, 0);
-    auto* page = open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
+    auto* page =
+        open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), 1);
     ASSERT_TRUE(frameUntil([&] { return page->built(); })) << log.text();
@@ -359,7 +364,8 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
     chargeSettings.growLevels = {5};
     start();
     setActivity(10, 0);
-    auto* page = open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
+    auto* page =
+        open<features::charge::AwardTemplateGrow>(features::charge::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
     frames(4);
     ma::PBMsgGrowUpAwardNotify again;
@@ -381,8 +387,9 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
 
 TEST_F(AwardPages, TheBankActivityIsTheGrowthFundOnItsOwnTemplate) {
     using Type = features::activities::AwardConfig::AwardType;
-    const std::string path = std::string(features::activities::AwardPopup::kPageFolder) +
-                             features::activities::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
+    const std::string path =
+        std::string(features::activities::AwardPopup::kPageFolder) +
+        features::activities::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
     chargeSettings.growLevels = {5, 10};
     start();
     setActivity(10, 0);
@@ -398,13 +405,15 @@ TEST_F(AwardPages, TheHubMakesTheBankPageFromItsSampleRowOnATapOfItsIcon) {
     chargeSettings.growLevels = {5, 10};
     start();
     features::activities::registerAwardHub();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(),
+                                              true);
     // As the charge world lists them while the fund runs: the fund and the bank beside it.
     setActivity(testserver::ChargeWorld::kGrowUpActivity, 0);
     setActivity(testserver::ChargeWorld::kBankActivity, 0);
     ui::PanelManager::Instance().ShowPopup(features::activities::AwardPopup::kPath);
     ASSERT_TRUE(runScript("waitfor UIRoot/PopupCanvas/AwardPopup(Clone)/ 5\nwait 10\n"));
-    auto* hub = find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::activities::AwardPopup>();
+    auto* hub = find("UIRoot/PopupCanvas/AwardPopup(Clone)")
+                    ->getComponent<features::activities::AwardPopup>();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->icon(testserver::ChargeWorld::kBankActivity), nullptr) << "the sample table's bank row";
     const int asked = requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ);
@@ -439,7 +448,8 @@ ms::PBVipGoodsInfo pack(int id, int vip, int bought, int limit, int itemId, int 
 TEST_F(AwardPages, VipShopGroupsItsPacksAndMatchesTheRowsToTheList) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
-    auto* page = open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
+    auto* page =
+        open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ms::ID_C2S_VIP_SHOP_GOODS_REQ), 1);
     ms::PBMsgVipShopRes res;
@@ -481,7 +491,8 @@ TEST_F(AwardPages, VipShopGroupsItsPacksAndMatchesTheRowsToTheList) {
 TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
     start();
     app::PlayerData::Instance().vipLevel = 3;
-    auto* page = open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
+    auto* page =
+        open<features::charge::AwardVipShopActive>(features::charge::AwardVipShopActive::kPath, 58);
     ASSERT_NE(page, nullptr);
     ms::PBMsgVipShopRes res;
     *res.mutable_goods_info()->add_vip_goods() = pack(7, 1, 0, 2, 40001, 1);
@@ -510,27 +521,35 @@ TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
 }
 
 TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::AwardConfig>(),
+                                              true);
     features::activities::registerAwardHub();
     start();
     setActivity(39, 0);
     setActivity(36, 0);
     features::items::ItemEntries::run(features::items::entry::Charge, nullptr);
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::charge::kChargePopup) != nullptr; }))
-        << log.text();
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().CheckPanelBase(features::charge::kChargePopup) !=
+               nullptr;
+    })) << log.text();
     ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/ChargePopup(Clone)/Offset/ButtonAward\nwaitidle UIRoot\n"));
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardPopup::kPath) != nullptr; }))
-        << log.text();
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().CheckPanelBase(
+                   features::activities::AwardPopup::kPath) != nullptr;
+    })) << log.text();
     frames(5);
     // The hub made the charge activities' page and gave it its entry: the page asked its lists.
     EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), 1) << log.text();
     frames(5);
-    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardPopup::kPath);
+    auto* hub =
+        ui::PanelManager::Instance().CheckPanelBase(features::activities::AwardPopup::kPath);
     ASSERT_NE(hub, nullptr);
     std::vector<features::charge::AwardTemplateChargeAvtive*> pages;
     std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* go) {
-        if (auto* p = go->getComponent<features::charge::AwardTemplateChargeAvtive>()) pages.push_back(p);
-        for (int i = 0; i < go->transform().childCount(); ++i) walk(go->transform().child(i)->gameObject());
+        if (auto* p = go->getComponent<features::charge::AwardTemplateChargeAvtive>())
+            pages.push_back(p);
+        for (int i = 0; i < go->transform().childCount(); ++i)
+            walk(go->transform().child(i)->gameObject());
     };
     walk(hub->gameObject());
     ASSERT_EQ(pages.size(), 1u);

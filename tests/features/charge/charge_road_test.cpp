@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(runScript(std::string("waitfor ") + kPage + "Offset/GridList/Row3 5\n"));
     }
     int firstChargeDot() {
-        return features::activities::ActiveData::Instance().getActiveRedPoint(testserver::ChargeWorld::kFirstChargeActivity);
+        return features::activities::ActiveData::Instance().getActiveRedPoint(
+            testserver::ChargeWorld::kFirstChargeActivity);
     }
 };
 
@@ -129,7 +130,8 @@ TEST_F(ChargeRoad, RowsStayOffUntilTheSdkAnswersOrTheWaitEnds) {
     EXPECT_EQ(side->callsTo("VelaSDKPay").size(), 1u);
     // The month card without its activity is shown but never sold.
     EXPECT_TRUE(page()->rows()[0].inert);
-    world.runFrames(static_cast<int>(features::charge::ChargePopup::kPaymentTimeoutSeconds * 10) + 20, 0.1);
+    world.runFrames(
+        static_cast<int>(features::charge::ChargePopup::kPaymentTimeoutSeconds * 10) + 20, 0.1);
     EXPECT_FALSE(page()->paying());
     EXPECT_TRUE(row->getComponent<gui::UIButton>()->isEnabled());
 }

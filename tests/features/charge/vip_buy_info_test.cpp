@@ -32,7 +32,8 @@ module_core::PBMsgVipBuyInfoRes info(int type, int cur, int max, int next, bool 
 class VipBuyInfo : public ChargeTest {
 protected:
     VipBuyInfo() {
-        config::ProtoManager::Instance().setProto(std::make_shared<features::charge::VipBuyConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::charge::VipBuyConfig>(), true);
     }
 };
 
@@ -58,7 +59,8 @@ TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto cfg = features::charge::VipBuyRules::config(c.res.buy_type());
-        features::charge::VipBuyInfoView v = features::charge::VipBuyRules::view(c.res, cfg.get(), 3, name);
+        features::charge::VipBuyInfoView v =
+            features::charge::VipBuyRules::view(c.res, cfg.get(), 3, name);
         EXPECT_EQ(v.buy, c.buy);
         EXPECT_EQ(v.info, !c.buy);
         EXPECT_EQ(v.next, c.next);
@@ -69,7 +71,8 @@ TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
         }
     }
     // The used/allowed line and the next level's allowance, with the purchase's name.
-    const features::charge::VipBuyInfoView counted = features::charge::VipBuyRules::view(info(1, 2, 3, 5), row.get(), 3, name);
+    const features::charge::VipBuyInfoView counted =
+        features::charge::VipBuyRules::view(info(1, 2, 3, 5), row.get(), 3, name);
     EXPECT_EQ(counted.currentCount, "Buy energy: 2/3 today");
     EXPECT_EQ(counted.nextCount, "Buy energy: 5 a day at the next VIP level");
     EXPECT_TRUE(log.contains("res.consume = 0"));
@@ -77,8 +80,9 @@ TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
     auto fallback = features::charge::VipBuyRules::config(44);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->moduletype(), -1);
-    EXPECT_EQ(features::charge::VipBuyRules::view(info(44, 0, 2, 0), fallback.get(), 3, name).content,
-              "Spend 50 Diamonds for 120?");
+    EXPECT_EQ(
+        features::charge::VipBuyRules::view(info(44, 0, 2, 0), fallback.get(), 3, name).content,
+        "Spend 50 Diamonds for 120?");
 }
 
 TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
@@ -87,8 +91,11 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
         module_core::PBMsgVipBuyInfoRes res = info(1, 1, 3, 5);
         return std::vector<std::string>{testserver::TestServer::frame(module_core::ID_VIP_BUY_INFO_RES, res)};
     });
-    features::charge::vip_request::GetVipBuyInfo(features::charge::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 77);
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup); }));
+    features::charge::vip_request::GetVipBuyInfo(
+        features::charge::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 77);
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup);
+    }));
     frames(3);
     const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
     EXPECT_EQ(labelText(popup + "Content"), "Buy 120 stamina for 50 Gold?");
@@ -111,7 +118,8 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->buy_type(), 1);
     EXPECT_EQ(sent->param(), 77);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup),
+              nullptr);
 }
 
 // Nothing left: the info button asks for the VIP page (1048, no level chosen) and closes.
@@ -121,8 +129,11 @@ TEST_F(VipBuyInfo, TheInfoButtonAtTheLimitAsksForTheVipPage) {
         module_core::PBMsgVipBuyInfoRes res = info(1, 3, 3, 5);
         return std::vector<std::string>{testserver::TestServer::frame(module_core::ID_VIP_BUY_INFO_RES, res)};
     });
-    features::charge::vip_request::GetVipBuyInfo(features::charge::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 0);
-    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup); }));
+    features::charge::vip_request::GetVipBuyInfo(
+        features::charge::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 0);
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup);
+    }));
     frames(3);
     const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
     ASSERT_TRUE(runScript("tap " + popup + "ButtonInfo\nwaitidle UIRoot\n"));
@@ -131,7 +142,8 @@ TEST_F(VipBuyInfo, TheInfoButtonAtTheLimitAsksForTheVipPage) {
     ASSERT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_REQ), 1);
     EXPECT_EQ(lastRequest<module_core::PBMsgGetRoleVipReq>(module_core::ID_C2S_ROLE_VIP_REQ).vip_selected(), -9999);
     EXPECT_EQ(requestsOf(module_core::ID_VIP_BUY_REQ), 0);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::charge::kVipBuyInfoPopup),
+              nullptr);
 }
 
 // (Where the answer leads — the coin purchase screen or not — is the lucky cat's, kept by the

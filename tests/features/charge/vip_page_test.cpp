@@ -115,7 +115,8 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
     struct Case {
         float cellX, tipX;
     } const cases[] = {{320, 320}, {640, 580}, {0, 60}, {480, 450}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(features::charge::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(features::charge::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
 
     ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwaitidle UIRoot\n"));
     ASSERT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ), 1);

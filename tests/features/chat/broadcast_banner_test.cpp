@@ -61,11 +61,14 @@ protected:
         }
     }
     // Says `message` on the loudspeaker lane: the one banner shown half a second later, or null.
-    features::chat::LoudSpeakerBroadcastTransparent* shownLoud(const module_chat::PBChatContent2& message) {
+    features::chat::LoudSpeakerBroadcastTransparent* shownLoud(
+        const module_chat::PBChatContent2& message) {
         ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
         seconds(0.5);
         auto shown = features::chat::LoudSpeakerBroadcastManager::Instance().currents();
-        return shown.size() == 1 ? shown[0]->getComponent<features::chat::LoudSpeakerBroadcastTransparent>() : nullptr;
+        return shown.size() == 1
+                   ? shown[0]->getComponent<features::chat::LoudSpeakerBroadcastTransparent>()
+                   : nullptr;
     }
     static BroadcastManager& system() { return BroadcastManager::Instance(); }
     static BroadcastBase* banner(size_t n) {
@@ -223,7 +226,8 @@ TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
     EXPECT_TRUE(icon->activeSelf());
     EXPECT_EQ(icon->parent(), banner->mLine2->gameObject());
     EXPECT_FLOAT_EQ(icon->transform().localPosition().x,
-                    std::floor(banner->mLine2->printedSize().x) / 2 + features::chat::LoudSpeakerBroadcastTransparent::kIconGap);
+                    std::floor(banner->mLine2->printedSize().x) / 2 +
+                        features::chat::LoudSpeakerBroadcastTransparent::kIconGap);
     // The row's helpers: a text fits a width as the split counts it (ASCII half as wide);
     // the background copied beside itself; no content of its own.
     struct Fit {

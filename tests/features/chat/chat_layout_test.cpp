@@ -90,9 +90,12 @@ TEST(ChatCells, FillerByContentTypeAndColours) {
         std::string text;
         features::chat::ChatFiller filler;
     } cases[] = {
-        {1, "hello", features::chat::ChatFiller::Word},   {1, "#vt_4#", features::chat::ChatFiller::Face},
-        {2, "#:Record:#abc", features::chat::ChatFiller::Record}, {3, "luck", features::chat::ChatFiller::RedPack},
-        {4, "link", features::chat::ChatFiller::Hyperlink}, {5, "loud", features::chat::ChatFiller::Word},
+        {1, "hello", features::chat::ChatFiller::Word},
+        {1, "#vt_4#", features::chat::ChatFiller::Face},
+        {2, "#:Record:#abc", features::chat::ChatFiller::Record},
+        {3, "luck", features::chat::ChatFiller::RedPack},
+        {4, "link", features::chat::ChatFiller::Hyperlink},
+        {5, "loud", features::chat::ChatFiller::Word},
     };
     for (const Case& c : cases) {
         m.mutable_content()->set_content_type(c.type);
@@ -109,7 +112,8 @@ TEST(ChatCells, FillerByContentTypeAndColours) {
 }
 
 TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
-    const std::string shown = features::chat::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
+    const std::string shown =
+        features::chat::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
     EXPECT_EQ(shown.find('['), std::string::npos);
     EXPECT_NE(shown.find("#12s#"), std::string::npos);
     EXPECT_EQ(shown.find("#qm_1#"), std::string::npos);

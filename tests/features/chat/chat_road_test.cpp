@@ -89,7 +89,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-chat-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::chat::HyperLinkConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::chat::HyperLinkConfig>(), true);
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
@@ -159,7 +160,8 @@ protected:
         return false;
     }
     features::chat::ChatPopup* popup() const {
-        return dynamic_cast<features::chat::ChatPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::chat::ChatPopup::kPath));
+        return dynamic_cast<features::chat::ChatPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::chat::ChatPopup::kPath));
     }
     std::vector<std::string> pageTexts() const {
         std::vector<std::string> out;
@@ -250,7 +252,8 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
     // Closing gives the mini chat back.
     ui::PanelManager::Instance().ClosePopup(features::chat::ChatPopup::kPath);
-    ASSERT_TRUE(frameUntil([&] { return !features::chat::ChatMiniManager::Instance()->isHeld("chat_mini_self"); }));
+    ASSERT_TRUE(frameUntil(
+        [&] { return !features::chat::ChatMiniManager::Instance()->isHeld("chat_mini_self"); }));
     EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->IsVisible());
 }
 
@@ -268,7 +271,8 @@ TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     }
     core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\n"));
-    features::chat::ChannelPage* page = const_cast<features::chat::ChannelPage*>(popup()->currentPage());
+    features::chat::ChannelPage* page =
+        const_cast<features::chat::ChannelPage*>(popup()->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->cells().size(), 12u);
     engine::GameObject* root = engine::GameObject::find(kPopup + "Clip/Pages/Page1");
@@ -368,7 +372,8 @@ namespace chatroad_palace {
 // The server's broadcasts about the player (keys 103 and 107) wait while a palace rob is being
 // played, and come out in arrival order when the holds end; others pass at once.
 TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::chat::BroadcastConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::chat::BroadcastConfig>(),
+                                              true);
     std::vector<std::string> shown;
     ui::BroadcastLaneHooks lanes;
     lanes.showBroadcast = [&shown](const std::string& text) { shown.push_back(text); };
@@ -413,7 +418,8 @@ namespace {
 TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
     features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\ntap " + kPopup + "BtnFace\nwaitidle UIRoot/PopupCanvas\n"));
-    auto* picker = engine::GameObject::find(kPopup + "Faces")->getComponent<features::chat::FacePageManager>();
+    auto* picker =
+        engine::GameObject::find(kPopup + "Faces")->getComponent<features::chat::FacePageManager>();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->shown());
     EXPECT_EQ(picker->mCurPageId, "qm");
@@ -537,12 +543,16 @@ TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
     EXPECT_EQ(popup->mDropNameLabel->text(), "Favour");
     ASSERT_TRUE(runScript("tap " + path + "ButtonOk\nwait 1\n"));
     EXPECT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_SEND_REQ), 1);
-    EXPECT_FALSE(features::chat::ChatData::Instance().pendingRedPacketLine) << "no channel, no line";
-    ASSERT_TRUE(frameUntil([] { return !ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath); }));
+    EXPECT_FALSE(features::chat::ChatData::Instance().pendingRedPacketLine)
+        << "no channel, no line";
+    ASSERT_TRUE(frameUntil([] {
+        return !ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath);
+    }));
 
     // Names by props type; a missing record shows "Other" and says what was missing.
     config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                              true);
     EXPECT_EQ(features::chat::redPacketDropName(4, 1001), "Shen Wanyi");
     EXPECT_EQ(features::chat::redPacketDropName(1, 2), "Silver");
     EXPECT_EQ(features::chat::redPacketDropName(12, 2), "Other");
@@ -552,7 +562,8 @@ TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
     // Without a packet the popup closes at once.
     ui::PanelManager::Instance().ShowPopup(features::chat::RedPacketPopup::kPath);
     ASSERT_TRUE(runScript("wait 1\n"));
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::chat::RedPacketPopup::kPath),
+              nullptr);
     EXPECT_TRUE(log.contains("red packet popup: no packet to show"));
 }
 
@@ -576,12 +587,15 @@ TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
     EXPECT_FALSE(card->gameObject()->activeSelf());
     EXPECT_EQ(popup()->channel(), 3);
     ASSERT_TRUE(features::chat::ChatData::Instance().CurPrivateChatData());
-    EXPECT_EQ(features::chat::ChatData::Instance().CurPrivateChatData()->role_display().role_id(), kFixtureRoleId);
+    EXPECT_EQ(features::chat::ChatData::Instance().CurPrivateChatData()->role_display().role_id(),
+              kFixtureRoleId);
 
     card->setData(record);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnShield\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_FALSE(card->gameObject()->activeSelf());
-    EXPECT_EQ(features::chat::ChatData::Instance().shieldedRoles().count(features::chat::ChatCommon::conversationKey(kFixtureRoleId)), 1u);
+    EXPECT_EQ(features::chat::ChatData::Instance().shieldedRoles().count(
+                  features::chat::ChatCommon::conversationKey(kFixtureRoleId)),
+              1u);
 
     card->setData(record);
     ASSERT_TRUE(runScript("waitidle UIRoot/PopupCanvas\ntap " + kPopup + "RoleInfo/Card/BtnClose\nwaitidle UIRoot/PopupCanvas\n"));
@@ -745,13 +759,16 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_TRUE(runScript("waitidle UIRoot/ChatMini\n"));
     auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
     ASSERT_NE(hiddenView, nullptr);
-    EXPECT_EQ(features::chat::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
+    EXPECT_EQ(features::chat::ChatMiniManager::Create(nullptr, {}), hiddenView)
+        << "made once, then the one there is";
     EXPECT_FLOAT_EQ(hiddenView->transform().localPosition().y, -440);
     EXPECT_EQ(hiddenView->getComponent<gui::UIPanel>()->depth(), 850);
-    EXPECT_FALSE(hiddenView->getComponent<features::chat::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
+    EXPECT_FALSE(hiddenView->getComponent<features::chat::ChatMiniView>()->mDragRoot->activeSelf())
+        << "not on the home";
     ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
     ASSERT_TRUE(runScript("waitfor " + root + " 5\nwaitidle UIRoot/ChatMini\n"));
-    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::chat::ChatMiniView>();
+    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")
+                     ->getComponent<features::chat::ChatMiniView>();
     ASSERT_NE(view, nullptr);
     // Lines come one a frame; past three the container scrolls, past five the oldest go.
     for (int i = 1; i <= 7; ++i) {
@@ -782,12 +799,15 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     // A line is a copy of the window's line template: the channel tag, then speaker and text
     // below the line before it.
     const std::string lines = root + "/Window/Clip/Lines/";
-    auto* last = engine::GameObject::find(lines + "Line7")->getComponent<features::chat::ChatWindowItem>();
-    auto* before = engine::GameObject::find(lines + "Line6")->getComponent<features::chat::ChatWindowItem>();
+    auto* last =
+        engine::GameObject::find(lines + "Line7")->getComponent<features::chat::ChatWindowItem>();
+    auto* before =
+        engine::GameObject::find(lines + "Line6")->getComponent<features::chat::ChatWindowItem>();
     ASSERT_NE(last, nullptr);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(engine::GameObject::find(lines + "Line2"), nullptr) << "five lines kept";
-    EXPECT_NE(last->mChannelItem->text().find(features::chat::ChatCommon::getChannelName(1)), std::string::npos);
+    EXPECT_NE(last->mChannelItem->text().find(features::chat::ChatCommon::getChannelName(1)),
+              std::string::npos);
     EXPECT_NE(last->mContentItem->text().find("Su Yun"), std::string::npos);
     EXPECT_NE(last->mContentItem->text().find("line 7"), std::string::npos);
     EXPECT_FLOAT_EQ(last->mHeight, 22);

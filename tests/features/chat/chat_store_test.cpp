@@ -69,7 +69,8 @@ protected:
         return out;
     }
     void relay(const mchat::PBMsgChatSpeakRes& res) {
-        features::chat::ChatReceive::onRefreshChat(mchat::ID_CHAT_SPEAK_RES, std::make_shared<mchat::PBMsgChatSpeakRes>(res));
+        features::chat::ChatReceive::onRefreshChat(mchat::ID_CHAT_SPEAK_RES,
+                                                   std::make_shared<mchat::PBMsgChatSpeakRes>(res));
         core::MsgManager::Instance().Update(0);
     }
 
@@ -268,7 +269,8 @@ TEST(ChatCommon, FacesChannelsAndCuts) {
     EXPECT_EQ(features::chat::cutUtf16Units(text, 3), "a\xC3\xA9");
     EXPECT_EQ(features::chat::cutUtf16Units(text, 4), "a\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(features::chat::utf16Length(text), 5);
-    EXPECT_EQ(features::chat::cutCodePoints("ab\xC3", 5), "ab");  // a truncated sequence is left out
+    EXPECT_EQ(features::chat::cutCodePoints("ab\xC3", 5),
+              "ab");  // a truncated sequence is left out
 }
 
 }  // namespace

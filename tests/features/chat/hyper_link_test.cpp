@@ -33,7 +33,9 @@ TEST(HyperLink1033, TheActivityGateThenTheRoomIdThenTheJoin) {
         engine::LogCapture log;
         std::vector<int32_t> joined;
         features::chat::chatLinkServices().teamMissionOpen = [&] { return c.open; };
-        features::chat::chatLinkServices().joinTeamMissionRoom = [&](int32_t id) { joined.push_back(id); };
+        features::chat::chatLinkServices().joinTeamMissionRoom = [&](int32_t id) {
+            joined.push_back(id);
+        };
         features::chat::HyperLinkCommon::LinkFunction1033(c.params);
         EXPECT_EQ(joined, c.joined) << (c.params.empty() ? "(none)" : c.params[0]);
         if (!c.logged.empty()) {
@@ -41,7 +43,8 @@ TEST(HyperLink1033, TheActivityGateThenTheRoomIdThenTheJoin) {
         }
     }
     features::chat::chatLinkServices() = {};
-    features::chat::HyperLinkCommon::LinkFunction1033({"12"});  // no team missions installed: nothing
+    features::chat::HyperLinkCommon::LinkFunction1033(
+        {"12"});  // no team missions installed: nothing
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
         load();
         ASSERT_TRUE(store().isLoaded());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::equipment::EquipResonateConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::equipment::EquipResonateConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n");

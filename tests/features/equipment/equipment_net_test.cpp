@@ -50,7 +50,8 @@ protected:
         module_hero::PBHeroTeam* a = list.add_hero_team();
         a->set_team_pos(0);
         a->mutable_equip_list()->add_props_list()->CopyFrom(entry(1, 15));
-        features::equipment::setCurrentEquipTeam(std::make_unique<features::equipment::EquipTeam>(list));
+        features::equipment::setCurrentEquipTeam(
+            std::make_unique<features::equipment::EquipTeam>(list));
         features::equipment::equipmentDotHooks().afterWearEquip = [this] { ++dotRefreshes; };
     }
     ~EquipmentNetTest() override { engine::resetAllServices(); }

@@ -90,7 +90,9 @@ TEST_F(EquipmentTablesTest, AttributeListsPerGrowthAndMergedPerType) {
     EXPECT_EQ(EquipConfigDataTool::GetBasicAttrList(60001, 5), (std::vector<AttrPair>{{1, 100}, {2, 50}}));
     EXPECT_EQ(EquipConfigDataTool::GetRefineAttrList(60001, 2), (std::vector<AttrPair>{{1, 20}}));
     EXPECT_EQ(EquipConfigDataTool::GetAllAttrList(60001, 5, 2), (std::vector<AttrPair>{{1, 120}, {2, 50}}));
-    EXPECT_EQ(loader<features::equipment::EquipConfig>()->getEquipConfigData(60001)->growDataList.size(), 2u)
+    EXPECT_EQ(
+        loader<features::equipment::EquipConfig>()->getEquipConfigData(60001)->growDataList.size(),
+        2u)
         << "the pair with factor 0 is not taken";
     // A level without a row adds nothing, with its line, and is asked again next time.
     EXPECT_EQ(EquipConfigDataTool::GetBasicAttrList(60001, 6), std::vector<AttrPair>{});
@@ -133,7 +135,8 @@ TEST_F(EquipmentTablesTest, GrowthValuesAndCostsInSinglePrecision) {
     EXPECT_EQ(costs->GetCostSilver(4, 7, 60004), 900);
     EXPECT_TRUE(log.contains(" can not find equip_config  CostParm , equipId: 555"));
     for (int call = 0; call < 2; ++call) {
-        EXPECT_EQ(costs->GetCostSilver(2, 8, 60002), features::equipment::EquipUpgradeCostConfig::kNoPrice)
+        EXPECT_EQ(costs->GetCostSilver(2, 8, 60002),
+                  features::equipment::EquipUpgradeCostConfig::kNoPrice)
             << "a missing row is no price, never scaled";
     }
     EXPECT_TRUE(log.contains("Can not find the cost by, EquipType : 2, level : 8"));
@@ -217,7 +220,8 @@ TEST_F(EquipmentTablesTest, EvolutionStateAgainstTheBag) {
         builder.add(ConfigFile::item_config, item);
     }
     ASSERT_NO_FATAL_FAILURE(load());
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                              true);
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
     for (auto [pos, id, num] : {std::tuple{1, 40001, 1}, {2, 40002, 2}, {3, 40002, 1}}) {
         module_props::PBPropsGrid2* g = grids.Add();

@@ -43,7 +43,8 @@ protected:
 TEST_F(AwardListRoad, TheConsumeListClaimsItsClaimableAwardOnceIntoTheBag) {
     features::activities::AwardPopup* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    auto* page = openHubPage<features::tasks::AwardTemplateList>(*hub, AwardListWorld::kLimitConsume);
+    auto* page =
+        openHubPage<features::tasks::AwardTemplateList>(*hub, AwardListWorld::kLimitConsume);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->rows().size() == 3; }));
     EXPECT_EQ(sent(ma::ID_TIME_LIMIT_CONSUME_ENTER_REQ), 1);

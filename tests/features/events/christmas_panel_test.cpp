@@ -87,7 +87,8 @@ protected:
     void openSnowman() {
         features::activities::active::proto::ActiveConfig snow;
         snow.ActiveId = 60;
-        features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.push_back(snow);
+        features::activities::ActiveProtoParse::Instance()
+            .mActiveConfigs.ActiveConfigList.push_back(snow);
         eventtest::openActivity(60);
     }
     // A whole definition of the event (60 snowman, 71 dumpling), ahead of any other.
@@ -95,7 +96,8 @@ protected:
         features::activities::active::proto::ActiveConfig def;
         def.ActiveId = activeId;
         def.ActiveName = "Snow in the Palace";
-        def.ActiveExplan = features::activities::active::proto::Explan{"Rules", "Build the snowman."};
+        def.ActiveExplan =
+            features::activities::active::proto::Explan{"Rules", "Build the snowman."};
         def.PrimaryPanelData.emplace();
         def.PrimaryPanelData->Describe = "Pick a side.";
         def.PrimaryPanelData->BackGroundImage = "";
@@ -109,12 +111,16 @@ protected:
         pine.ID = 2;
         pine.Pos = "160,20";
         def.PrimaryPanelData->CampSelectList->SelectItemList = {plum, pine};
-        def.PrimaryPanelData->GainData = features::activities::active::proto::Gain{"Extra award", ""};
+        def.PrimaryPanelData->GainData =
+            features::activities::active::proto::Gain{"Extra award", ""};
         def.SecondPanelData.emplace();
-        def.SecondPanelData->TextData = features::activities::active::proto::Text{"Round {0}", "{mm}:{ss}", "Building rank: {0}",
-                                                            "Knock-down rank: {0}", "Built: {0}", "Knocked down: {0}"};
-        def.SecondPanelData->ObjectData = features::activities::active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
-        auto& defs = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+        def.SecondPanelData->TextData = features::activities::active::proto::Text{
+            "Round {0}",  "{mm}:{ss}",        "Building rank: {0}", "Knock-down rank: {0}",
+            "Built: {0}", "Knocked down: {0}"};
+        def.SecondPanelData->ObjectData = features::activities::active::proto::Object{
+            activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
+        auto& defs =
+            features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
         defs.insert(defs.begin(), def);
         eventtest::openActivity(activeId);
     }

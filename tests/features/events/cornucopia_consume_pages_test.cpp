@@ -57,7 +57,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-eventpages-" + std::to_string(::getpid()) + "-" + test->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::events::AwardConsumeActiveConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::events::AwardConsumeActiveConfig>(), true);
     }
     ~EventPagesTest() override {
         engine::resetAllServices();
@@ -96,7 +97,8 @@ ma::PBCInvestAward days(int count, int cur, std::vector<int> stats) {
 }
 
 TEST_F(EventPagesTest, CornucopiaOffersThenDayRowsWithGuardedConfirmedSpending) {
-    auto* page = open<features::events::AwardTemplateCornucopia>(features::events::AwardTemplateCornucopia::kPath);
+    auto* page = open<features::events::AwardTemplateCornucopia>(
+        features::events::AwardTemplateCornucopia::kPath);
     ASSERT_NE(page, nullptr);
     ma::PBMsgInvestInfoRes info;
     info.set_has_invest(0);
@@ -169,7 +171,8 @@ TEST_F(EventPagesTest, CornucopiaOffersThenDayRowsWithGuardedConfirmedSpending) 
 }
 
 TEST_F(EventPagesTest, CornucopiaAlreadyInvestedAndPreviewGrid) {
-    auto* page = open<features::events::AwardTemplateCornucopia>(features::events::AwardTemplateCornucopia::kPath);
+    auto* page = open<features::events::AwardTemplateCornucopia>(
+        features::events::AwardTemplateCornucopia::kPath);
     ASSERT_NE(page, nullptr);
     ma::PBMsgInvestInfoRes info;
     info.set_has_invest(1);
@@ -180,7 +183,8 @@ TEST_F(EventPagesTest, CornucopiaAlreadyInvestedAndPreviewGrid) {
     EXPECT_EQ(page->awardList.size(), 2u);
     EXPECT_TRUE(page->offers().empty());
 
-    engine::GameObject* go = engine::Templates::instantiate(features::events::AwardTemplateCornucopia::kPreviewPath);
+    engine::GameObject* go =
+        engine::Templates::instantiate(features::events::AwardTemplateCornucopia::kPreviewPath);
     ASSERT_NE(go, nullptr);
     auto* preview = go->getComponent<features::events::AwardTemplateCornucopiaPreview>();
     ASSERT_NE(preview, nullptr);
@@ -213,8 +217,11 @@ class ConsumePageTest : public EventPagesTest {
 protected:
     features::events::AwardTemplateConsumeActive* page = nullptr;
     void SetUp() override {
-        for (auto& line : engine::Templates::check(features::events::AwardTemplateConsumeActive::kPath)) ADD_FAILURE() << line;
-        engine::GameObject* go = engine::Templates::instantiate(features::events::AwardTemplateConsumeActive::kPath);
+        for (auto& line :
+             engine::Templates::check(features::events::AwardTemplateConsumeActive::kPath))
+            ADD_FAILURE() << line;
+        engine::GameObject* go =
+            engine::Templates::instantiate(features::events::AwardTemplateConsumeActive::kPath);
         ASSERT_NE(go, nullptr);
         page = go->getComponent<features::events::AwardTemplateConsumeActive>();
         features::activities::AwardPopup::AwardClass info;

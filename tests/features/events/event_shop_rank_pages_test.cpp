@@ -186,7 +186,8 @@ std::vector<int> rowIds(const AwardExchange& shop) {
 TEST_F(ShopRankPagesTest, ExchangeShopOrdersCountsAndMatchesRowsById) {
     EXPECT_EQ(std::string(AwardExchange::kPath),
               std::string("panels/award/") +
-                  features::activities::AwardConfig::getAwardTemplateName(features::activities::AwardConfig::AwardType::LimiteExchange));
+                  features::activities::AwardConfig::getAwardTemplateName(
+                      features::activities::AwardConfig::AwardType::LimiteExchange));
     AwardExchange* shop = page<AwardExchange>(AwardExchange::kPath);
     ASSERT_NE(shop, nullptr);
     shop->setData({});
@@ -352,7 +353,8 @@ TEST_F(ShopRankPagesTest, RankTabsFollowTheBands) {
 TEST_F(ShopRankPagesTest, RankPageFillsRowsAndAnswersClicks) {
     EXPECT_EQ(std::string(AwardTemplateRankAvtive::kPath),
               std::string("panels/award/") +
-                  features::activities::AwardConfig::getAwardTemplateName(features::activities::AwardConfig::AwardType::RankActive));
+                  features::activities::AwardConfig::getAwardTemplateName(
+                      features::activities::AwardConfig::AwardType::RankActive));
     AwardTemplateRankAvtive* rank = page<AwardTemplateRankAvtive>(AwardTemplateRankAvtive::kPath);
     ASSERT_NE(rank, nullptr);
     app::PlayerData::Instance().power = 4321;
@@ -473,7 +475,8 @@ TEST_F(EventPagesHub, TheHubOpensBothPagesAndTheyAskTheServer) {
             auto* hub = hubGo ? hubGo->getComponent<features::activities::AwardPopup>() : nullptr;
             return hub && hub->pageObject(id);
         }));
-        auto* hub = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)")->getComponent<features::activities::AwardPopup>();
+        auto* hub = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)")
+                        ->getComponent<features::activities::AwardPopup>();
         engine::GameObject* pageGo = hub->pageObject(id);
         if (id == kRankAward) {
             EXPECT_NE(pageGo->getComponent<AwardTemplateRankAvtive>(), nullptr);

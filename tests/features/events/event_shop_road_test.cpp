@@ -150,12 +150,15 @@ TEST_F(EventShopRoad, TheRankEventShowsTheArenaRanking) {
     ASSERT_NE(pageGo, nullptr);
     auto* page = pageGo->getComponent<features::events::AwardTemplateRankAvtive>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testclient::frameUntil(world, [&] { return page->index() != features::events::AwardTemplateRankAvtive::TabIndex::None; }));
+    ASSERT_TRUE(testclient::frameUntil(world, [&] {
+        return page->index() != features::events::AwardTemplateRankAvtive::TabIndex::None;
+    }));
     EXPECT_EQ(page->index(), features::events::AwardTemplateRankAvtive::TabIndex::ArenaTab);
     EXPECT_FALSE(page->_tabFight->activeSelf());
     ASSERT_EQ(page->_pageArena->rows().size(), 5u);
     EXPECT_EQ(page->_rankTex->text(), "My arena rank: 12");
-    auto* top = page->_pageArena->rows()[0]->getComponent<features::events::AwardTemplateRankActiveItem>();
+    auto* top =
+        page->_pageArena->rows()[0]->getComponent<features::events::AwardTemplateRankActiveItem>();
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->playerName->text(), "\xEF\xBC\xBB" "ff0000]Red Lady");
 }

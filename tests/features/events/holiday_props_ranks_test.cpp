@@ -104,13 +104,16 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-holiday-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                                  true);
         ui::CardCreater::install(std::make_shared<TintCards>());
         engine::Templates::registerTemplate(
             ChristmasPanel::kHomePath, {{"name", "MainMenuPanel"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}}}});
         engine::Templates::registerTemplate(
             features::events::ChritmasCampItem::kValuePopup,
-            {{"name", "ValueUpEffectPopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "BundlePopup"}}}}});
+            {{"name", "ValueUpEffectPopup"},
+             {"layer", 5},
+             {"components", {{{"type", "UIPanel"}}, {{"type", "BundlePopup"}}}}});
         engine::Templates::registerTemplate(
             "panels/ItemCollectPopup",
             {{"name", "ItemCollectPopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "BundlePopup"}}}}});
@@ -168,14 +171,18 @@ protected:
         }
         snow.SecondPanelData->CampDataList.emplace();
         snow.SecondPanelData->CampDataList->CampitemList = {{1, "", "", "holiday_bar1"}, {2, "", "", "holiday_bar2"}};
-        snow.SecondPanelData->TextData = features::activities::active::proto::Text{"Round {0}", "{ss}", "", "", "", ""};
-        snow.SecondPanelData->ObjectData = features::activities::active::proto::Object{activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
-        auto& defs = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+        snow.SecondPanelData->TextData =
+            features::activities::active::proto::Text{"Round {0}", "{ss}", "", "", "", ""};
+        snow.SecondPanelData->ObjectData = features::activities::active::proto::Object{
+            activeId == 71 ? "holiday/Dumpling" : "holiday/SnowMan"};
+        auto& defs =
+            features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
         defs.insert(defs.begin(), snow);  // ahead of the packaged definition
         eventtest::openActivity(activeId);
         bag({{20803, 5}, {10002, 2}});
-        features::events::HolidayActiveData& data =
-            activeId == 71 ? features::events::dumplingActiveData() : features::events::snowManActiveData();
+        features::events::HolidayActiveData& data = activeId == 71
+                                                        ? features::events::dumplingActiveData()
+                                                        : features::events::snowManActiveData();
         data.InitSelfInfo(features::events::HolidaySelfInfo{2, 0, 0, 0, 0});
         features::events::HolidayActiveInfo info;
         info.camps = {{1, 10, 100, {{20001, 3}}}, {2, 20, 100, {{20001, 1}, {20002, 2}}}};
@@ -376,7 +383,8 @@ TEST_F(HolidayPropsTest, CampItemsProgressTipValueAndFaces) {
         } else {
             ASSERT_NE(SourcePopup::last(), nullptr) << c.target;
             EXPECT_EQ(SourcePopup::last()->getValue<Names>("value"), c.shown);
-            ui::PanelManager::Instance().ClosePopup(features::events::ChritmasCampItem::kValuePopup);
+            ui::PanelManager::Instance().ClosePopup(
+                features::events::ChritmasCampItem::kValuePopup);
             frames(1);
         }
     }

@@ -13,7 +13,9 @@ namespace my = module_active_yy;
 
 class EventPagesRoad : public eventroad::EventHubRoad {
 protected:
-    EventPagesRoad() : EventHubRoad({18, 1001}) { features::events::AwardTemplateFestivalLight::clearHeldWords(); }
+    EventPagesRoad() : EventHubRoad({18, 1001}) {
+        features::events::AwardTemplateFestivalLight::clearHeldWords();
+    }
     ~EventPagesRoad() override { features::events::AwardTemplateFestivalLight::clearHeldWords(); }
     const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
 };
@@ -40,13 +42,16 @@ TEST_F(EventPagesRoad, LanternsOpenThroughTheirCostAndWordsAreExchanged) {
     EXPECT_EQ(sent(ma::ID_C2S_OPEN_LANTERN_CONSUME_REQ), costs);
 
     ASSERT_TRUE(openLantern(2));
-    EXPECT_EQ(features::events::AwardTemplateFestivalLight::myHasWorlds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(features::events::AwardTemplateFestivalLight::myHasWorlds(),
+              (std::vector<int>{1, 2}));
     EXPECT_TRUE(page->tasks()[0]->exchangeEnabled());
     EXPECT_FALSE(page->tasks()[1]->exchangeEnabled());
 
     // The exchange reply spends the words; the server has them as used.
     features::events::event_request::onLanternExchangeAwardReq(page->tasks()[0]->taskid);
-    ASSERT_TRUE(testclient::frameUntil(world, [&] { return features::events::AwardTemplateFestivalLight::myHasWorlds().empty(); }));
+    ASSERT_TRUE(testclient::frameUntil(world, [&] {
+        return features::events::AwardTemplateFestivalLight::myHasWorlds().empty();
+    }));
     EXPECT_FALSE(page->tasks()[0]->exchangeEnabled());
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return !popups.empty(); }));
     EXPECT_EQ(popups.back(), "panels/GainPropPopup:1");

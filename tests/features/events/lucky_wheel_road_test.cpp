@@ -24,10 +24,12 @@ protected:
     LuckyWheelHubRoad() : EventHubRoad({65}) {
         features::items::registerItemTipsComponents();
         features::items::installCombinedCardMaker();  // the tip's own card
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                                  true);
     }
     int rollRequests() const { return sent(ma::ID_C2S_HAPPY_ROLL_START_ROLL_REQ); }
-    void ItemCardsAndTips(features::events::AwardTemplateLuckyWheel& wheel, const std::string& root) {
+    void ItemCardsAndTips(features::events::AwardTemplateLuckyWheel& wheel,
+                          const std::string& root) {
         for (int slot = 0; slot < 7; ++slot) {
             features::items::ItemCard* card = wheel.cellCard(slot);
             ASSERT_NE(card, nullptr) << slot;

@@ -28,8 +28,10 @@ protected:
         p.level = account.level;
         p.silver = account.value(module_props::NUMERICAL_SILVER);
         for (const module_hero::PBHero& h : base.all_hero_info().hero_list().hero()) p.heroPackage[h.pack_pos()] = h;
-        p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(base.all_hero_info().hero_team_list(), &p.heroPackage);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        p.heroTeam = std::make_unique<app::hero_data::HeroTeam>(
+            base.all_hero_info().hero_team_list(), &p.heroPackage);
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
     }
 
     engine::World& world_() { return herowidgetstest::PopupTest::world; }

@@ -144,7 +144,9 @@ protected:
         features::guide::StoryManager::Instance().InitRecord();
     }
 
-    static features::guide::GuideManager& guides() { return features::guide::GuideManager::Instance(); }
+    static features::guide::GuideManager& guides() {
+        return features::guide::GuideManager::Instance();
+    }
 
     static void trigger(int type, std::function<void(core::Bundle&)> fill = nullptr) {
         auto bundle = core::Bundle::create();

@@ -405,11 +405,15 @@ TEST(GuideJumpDestinations, EachPathOpensWhatItsScreenExpects) {
             EXPECT_EQ(action.bundle->getValue<int>(c.key), c.value);
         }
     }
-    const features::guide::JumpAction entering = features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite_New");
+    const features::guide::JumpAction entering =
+        features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite_New");
     ASSERT_TRUE(entering.bundle);
     EXPECT_TRUE(entering.bundle->getValue<bool>("enter_stage"));
-    EXPECT_FALSE(features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite").bundle->contains("enter_stage"));
-    EXPECT_EQ(features::guide::jumpActionFor("panels/HeroTeamPopup", "1").bundle->getValue<int>("teamPos"), 0);
+    EXPECT_FALSE(features::guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite")
+                     .bundle->contains("enter_stage"));
+    EXPECT_EQ(features::guide::jumpActionFor("panels/HeroTeamPopup", "1")
+                  .bundle->getValue<int>("teamPos"),
+              0);
 }
 
 TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
@@ -426,7 +430,8 @@ TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.perLine));
-        EXPECT_EQ(features::guide::GuideJumpView::WordsBlockSet(c.text, c.perLine, c.left).size(), c.padded);
+        EXPECT_EQ(features::guide::GuideJumpView::WordsBlockSet(c.text, c.perLine, c.left).size(),
+                  c.padded);
     }
 }
 

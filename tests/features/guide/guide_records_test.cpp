@@ -46,7 +46,8 @@ protected:
             package.builder.add(config::ConfigFile::guide_config, row);
         }
         package.load(world);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::guide::GuideConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::guide::GuideConfig>(),
+                                                  true);
         features::guide::installGuideRecords();
     }
 

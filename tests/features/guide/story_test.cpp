@@ -21,8 +21,8 @@
 
 namespace {
 
-using features::guide::StoryManager;
 using features::guide::eStoryTrigger;
+using features::guide::StoryManager;
 
 class StoryTest : public guidetest::GuideFixture {
 protected:
@@ -97,7 +97,8 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     int calls = 0;
     ASSERT_TRUE(offer(1, &calls));
     frame();
-    auto* comicScreen = open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
+    auto* comicScreen =
+        open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
     ASSERT_NE(comicScreen, nullptr);
     EXPECT_TRUE(StoryManager::Instance().InStory());
     EXPECT_TRUE(core::BackKeyManager::Instance().lockBack());
@@ -307,7 +308,8 @@ protected:
             package.builder.add(config::ConfigFile::hero_res_config, pic);
         }
         StoryTest::SetUp();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(),
+                                                  true);
     }
 };
 
@@ -390,7 +392,8 @@ TEST_F(StoryTest, ComicOneReleasesItsTriggerWithoutBeingRecorded) {
     int calls = 0;
     ASSERT_TRUE(offer(9, &calls));
     frame();
-    auto* comicScreen = open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
+    auto* comicScreen =
+        open<features::guide::StoryComicPopup>(features::guide::StoryComicPopup::kPath);
     ASSERT_NE(comicScreen, nullptr);
     comicScreen->End();
     EXPECT_EQ(calls, 1);
@@ -487,10 +490,12 @@ TEST_F(StoryReviewTest, TheLockRuleOpensUpToTheLastSeenStoryAndMarksItNew) {
     EXPECT_EQ(titles(features::guide::StoryReviewPopup::chapterItems(1, 2)), "A+B+C+D+")
         << "below the highest chapter everything is open, unseen stories too";
     EXPECT_EQ(features::guide::StoryReviewPopup::highestChapter(103), 3);
-    EXPECT_EQ(features::guide::StoryReviewPopup::highestChapter(-1), 1) << "no open stage still shows chapter 1";
+    EXPECT_EQ(features::guide::StoryReviewPopup::highestChapter(-1), 1)
+        << "no open stage still shows chapter 1";
 
     const std::pair<int, int> frames[] = {{-1, 4}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {9, 6}};
-    for (auto [colour, frame] : frames) EXPECT_EQ(features::guide::StoryReviewPopup::frameColour(colour), frame);
+    for (auto [colour, frame] : frames)
+        EXPECT_EQ(features::guide::StoryReviewPopup::frameColour(colour), frame);
     EXPECT_EQ(features::guide::ReviewItemIcon::picturesOf(4).first, "card_frame_purple");
     EXPECT_EQ(features::guide::ReviewItemIcon::picturesOf(6).second, "card_bg_orange");
     EXPECT_EQ(features::guide::ReviewItemIcon::framePathOf("card_frame_gray"),
@@ -549,7 +554,8 @@ TEST_F(StoryReviewTest, AReviewButtonReplaysItsComicOrTalkOnlyWhenUnlocked) {
     EXPECT_TRUE(lockedRow->IsLock());
     lockedRow->OnClickReview();
     frame();
-    EXPECT_EQ(open<features::guide::StoryReviewPopup>(features::guide::StoryReviewPopup::kPath), review)
+    EXPECT_EQ(open<features::guide::StoryReviewPopup>(features::guide::StoryReviewPopup::kPath),
+              review)
         << "a locked story opens nothing";
     comicRow->OnClickReview();
     frame();
@@ -603,7 +609,8 @@ class AssistantTest : public guidetest::GuideFixture {
 protected:
     void SetUp() override { start(); }
     features::guide::Assistant* make() {
-        auto* creator = engine::GameObject::create("Carrier", sceneRoot)->addComponent<features::guide::AssistantCreator>();
+        auto* creator = engine::GameObject::create("Carrier", sceneRoot)
+                            ->addComponent<features::guide::AssistantCreator>();
         creator->depth = 7;
         frame();
         return creator->assistant();

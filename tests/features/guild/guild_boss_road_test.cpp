@@ -132,7 +132,8 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_FIGHT_REQ), 1);
     EXPECT_EQ(find(gate + "Center/BtnActive"), nullptr);
     ASSERT_EQ(replay->started.size(), 1u);
-    EXPECT_EQ(replay->started[0]->getValue<int>("fightType"), features::battle::FightData::GuildBoss);
+    EXPECT_EQ(replay->started[0]->getValue<int>("fightType"),
+              features::battle::FightData::GuildBoss);
     EXPECT_FALSE(replay->started[0]->getValue<bool>("isReplay"));
     EXPECT_EQ(labelText(std::string(kWin) + "HitOrRound"), "Damage to the boss:3500(the boss stands)");
     EXPECT_EQ(guilds->boss(200)->curHp, 6500);

@@ -52,13 +52,17 @@ TEST_F(GuildLogTest, ServerNamesTakeTheServerNumberModuloAThousandUnsigned) {
     EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(1999), "S999.");
     EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(10003), "S3.");
     EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(4294967295u), "S295.");
-    EXPECT_EQ(features::guild::ServerQualifiedName(1, "[ff0000]x[-]", " "), "S1. \xEF\xBC\xBB" "ff0000]x\xEF\xBC\xBB" "-]");
+    EXPECT_EQ(features::guild::ServerQualifiedName(1, "[ff0000]x[-]", " "),
+              "S1. \xEF\xBC\xBB"
+              "ff0000]x\xEF\xBC\xBB"
+              "-]");
 }
 
 TEST_F(GuildLogTest, ColourCodesRoundHalvesToEven) {
     EXPECT_EQ(features::guild::ColorToMarkup({1.0f, 128.0f / 255.0f, 0.0f}), "ff8000");
     // 0.5/255 and 1.5/255 and 2.5/255: halves go to the even neighbour.
-    EXPECT_EQ(features::guild::ColorToMarkup({0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f}), "000202");
+    EXPECT_EQ(features::guild::ColorToMarkup({0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f}),
+              "000202");
     EXPECT_EQ(features::guild::GuildConstant::GetGuildPositionColor(2),
               (engine::Color{1.0f, 0.92f, 0.016f, 1.0f}));
     EXPECT_EQ(features::guild::GuildConstant::GetGuildPosition(5), "Member");

@@ -68,7 +68,8 @@ protected:
 
 TEST_F(GuildMemberScreensTest, ACommonMemberSeesMembersOnlyAndAsksForNoApplications) {
     cacheGuild(3);
-    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(
+        features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(sent(14109), 0) << "a common member's request would only be refused";
     EXPECT_EQ(popup->shownMembers(), 4u);
@@ -89,7 +90,8 @@ TEST_F(GuildMemberScreensTest, ACommonMemberSeesMembersOnlyAndAsksForNoApplicati
 
 TEST_F(GuildMemberScreensTest, ManagersListApplicationsAndAnEmptyListEmptiesThem) {
     cacheGuild(2);
-    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(
+        features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(sent(14109), 1);
     auto res = std::make_shared<mg::PBMsgGetGuildApplicationRes>();
@@ -130,12 +132,15 @@ TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
     };
     for (const Case& c : {Case{1, 6002, true, 1}, Case{1, 6003, true, 0}, Case{2, 6003, true, 2}}) {
         cacheGuild(c.myPos);
-        auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
+        auto* popup = open<features::guild::GuildMemberManagePopup>(
+            features::guild::GuildMemberManagePopup::kPath);
         ASSERT_NE(popup, nullptr);
         engine::Transform* rows = popup->transform().find("Member/Rows");
         engine::GameObject* row = nullptr;
         for (int i = 0; i < rows->childCount(); ++i)
-            if (auto* item = rows->child(i)->gameObject()->getComponent<features::guild::GuildMemberManageItem>())
+            if (auto* item = rows->child(i)
+                                 ->gameObject()
+                                 ->getComponent<features::guild::GuildMemberManageItem>())
                 if (item->member() && item->member()->role_display().role_id() == c.target) row = item->gameObject();
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(tapAt(*row, "ButtonManager"));
@@ -154,12 +159,15 @@ TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
 
 TEST_F(GuildMemberScreensTest, TheLeadersActionsAreConfirmedAndSent) {
     cacheGuild(1);
-    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(
+        features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto rowOf = [&](int32_t id) -> engine::GameObject* {
         engine::Transform* rows = popup->transform().find("Member/Rows");
         for (int i = 0; i < rows->childCount(); ++i)
-            if (auto* item = rows->child(i)->gameObject()->getComponent<features::guild::GuildMemberManageItem>())
+            if (auto* item = rows->child(i)
+                                 ->gameObject()
+                                 ->getComponent<features::guild::GuildMemberManageItem>())
                 if (item->member() && item->member()->role_display().role_id() == id) return item->gameObject();
         return nullptr;
     };
@@ -196,7 +204,8 @@ TEST_F(GuildMemberScreensTest, TheLeadersActionsAreConfirmedAndSent) {
 
 TEST_F(GuildMemberScreensTest, TheApplyLimitKeepsTheStoredLimitAndCanClearIt) {
     cacheGuild(1);
-    auto* popup = open<features::guild::GuildApplyLimitPopup>(features::guild::GuildApplyLimitPopup::kPath);
+    auto* popup =
+        open<features::guild::GuildApplyLimitPopup>(features::guild::GuildApplyLimitPopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto* input = popup->transform().find("Input")->gameObject()->getComponent<gui::UIInput>();
     EXPECT_EQ(input->value(), "1");
@@ -230,7 +239,8 @@ TEST_F(GuildMemberScreensTest, TheTitleChoiceTogglesAndIsSent) {
     b->setValue("guild_title", 5);
     b->setValue("roleid", 6003);
     b->setValue("rolename", std::string("Common"));
-    auto* popup = open<features::guild::GuildAppointPopup>(features::guild::GuildAppointPopup::kPath, b);
+    auto* popup =
+        open<features::guild::GuildAppointPopup>(features::guild::GuildAppointPopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->row(3), nullptr);
     EXPECT_EQ(popup->row(1), nullptr);
@@ -261,7 +271,8 @@ TEST_F(GuildMemberScreensTest, BuildRowsByKindOneBuildAtATime) {
     for (int t : {1, 2, 2}) open3->mutable_build_list()->add_build_list()->set_build_type(t);
     core::BundlePtr bad = core::Bundle::create();
     bad->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBuildRes>(open3));
-    auto* broken = open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, bad);
+    auto* broken =
+        open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, bad);
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(log.contains("Holy Shit."));
     EXPECT_FALSE(broken->silverRow()->gameObject()->activeSelf());
@@ -279,7 +290,8 @@ TEST_F(GuildMemberScreensTest, BuildRowsByKindOneBuildAtATime) {
     res->set_cur_build_num(1);
     core::BundlePtr b = core::Bundle::create();
     b->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBuildRes>(res));
-    auto* popup = open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, b);
+    auto* popup =
+        open<features::guild::GuildBuildPopup>(features::guild::GuildBuildPopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->buildsLeft(), 1);
     EXPECT_EQ(popup->silverRow()->buildType(), 1);
@@ -318,7 +330,8 @@ TEST_F(GuildMemberScreensTest, ABossTheTableLacksIsAPlaceholderWithoutABattle) {
         res->set_remain_num(2);
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgEnterGuildBossRes>(res));
-        auto* popup = open<features::guild::GuildBossPopup>(features::guild::GuildBossPopup::kPath, b);
+        auto* popup =
+            open<features::guild::GuildBossPopup>(features::guild::GuildBossPopup::kPath, b);
         ASSERT_NE(popup, nullptr);
         auto active = [&](const char* path) { return popup->transform().find(path)->gameObject()->activeSelf(); };
         EXPECT_EQ(active("ButtonSetBoss"), position != 3) << position;

@@ -124,7 +124,8 @@ TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapLi
 TEST_F(GuildPagesTest, ThePanelMakesItsCurrencyBarAndAsksForTheBossDotsOnceReady) {
     std::vector<std::array<int, 3>> bars;
     int dotAsks = 0, redraws = 0;
-    features::guild::guildServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+    features::guild::guildServices().makeMoneyBar = [&](engine::Transform* parent,
+                                                        std::array<int, 3> cells) {
         EXPECT_NE(parent, nullptr);
         bars.push_back(cells);
         return features::guild::GuildServices::MoneyBarRedraw([&redraws] { ++redraws; });
@@ -269,7 +270,8 @@ TEST_F(GuildPagesTest, AnApplicantWithoutARoleIdIsNotSentAndAMissingLevelCountsO
     b->setValue("res", std::shared_ptr<const mg::PBMsgGetGuildApplicationRes>(res));
     b->setValue("memberNum", 4);
     b->setValue("guildLevel", 99);
-    auto* popup = open<features::guild::GuildApplicantManagePopup>(features::guild::GuildApplicantManagePopup::kPath, b);
+    auto* popup = open<features::guild::GuildApplicantManagePopup>(
+        features::guild::GuildApplicantManagePopup::kPath, b);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(&popup->transform(), "MemberNum"), "4/1");
     engine::LogCapture log;
@@ -280,7 +282,8 @@ TEST_F(GuildPagesTest, AnApplicantWithoutARoleIdIsNotSentAndAMissingLevelCountsO
 
 TEST_F(GuildPagesTest, AnotherMembersFaceAsksForTheRoleCardAndRowsCarryNamePlates) {
     cacheGuild(1, {{6002, 2}});
-    auto* popup = open<features::guild::GuildMemberManagePopup>(features::guild::GuildMemberManagePopup::kPath);
+    auto* popup = open<features::guild::GuildMemberManagePopup>(
+        features::guild::GuildMemberManagePopup::kPath);
     ASSERT_NE(popup, nullptr);
     engine::Transform* elder = popup->transform().find("Member/Rows/Row1");
     ASSERT_NE(elder, nullptr);

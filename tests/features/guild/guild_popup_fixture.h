@@ -29,7 +29,8 @@ protected:
         // Written again with the guild's levels (the constructor's load cannot reach addTables).
         config::DBProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildConfig>(),
+                                                  true);
     }
     // Three guild levels beside the hero tables (member limits 25, 30 and 35).
     void addTables(config::ConfigPackageBuilder& b) override {

@@ -127,7 +127,9 @@ protected:
         for (const auto& f : server.frames()) n += f.id == id;
         return n;
     }
-    features::guild::CachedGuildData& cache() { return features::guild::CachedGuildData::Instance(); }
+    features::guild::CachedGuildData& cache() {
+        return features::guild::CachedGuildData::Instance();
+    }
 
     engine::LogCapture log;
     engine::World engineWorld;
@@ -150,22 +152,26 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->brief_list().guild_list_size(), 2);
     // The leaders wear a VIP face that names no hero: both guilds stay listed.
-    for (const auto& g : list->brief_list().guild_list()) EXPECT_TRUE(features::guild::GuildSeekRules::listable(g));
+    for (const auto& g : list->brief_list().guild_list())
+        EXPECT_TRUE(features::guild::GuildSeekRules::listable(g));
 
     // Apply to the reviewed guild, then withdraw: the pages take both replies, nothing enters.
     GuildRequests::JoinGuildReq(testserver::kReviewGuildId, 1);
     auto applied = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(applied.get()), features::guild::GuildSeekRules::JoinRoute::Pages);
+    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(applied.get()),
+              features::guild::GuildSeekRules::JoinRoute::Pages);
     EXPECT_EQ(guilds->guild(testserver::kReviewGuildId)->applicants.size(), 1u);
     GuildRequests::JoinGuildReq(testserver::kReviewGuildId, 2);
     auto withdrawn = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(withdrawn.get()), features::guild::GuildSeekRules::JoinRoute::Pages);
+    EXPECT_EQ(features::guild::GuildSeekRules::routeJoin(withdrawn.get()),
+              features::guild::GuildSeekRules::JoinRoute::Pages);
     EXPECT_TRUE(guilds->guild(testserver::kReviewGuildId)->applicants.empty());
 
     // A direct join ends in the enter exchange, which fills the cache.
     GuildRequests::JoinGuildReq(testserver::kOpenGuildId, 1);
     auto joined = awaitPost(core::MsgID::GUILD_SEEK_JOIN)->getValue<std::shared_ptr<const mg::PBMsgJoinGuildRes>>("res");
-    ASSERT_EQ(features::guild::GuildSeekRules::routeJoin(joined.get()), features::guild::GuildSeekRules::JoinRoute::EnterGuild);
+    ASSERT_EQ(features::guild::GuildSeekRules::routeJoin(joined.get()),
+              features::guild::GuildSeekRules::JoinRoute::EnterGuild);
     EXPECT_EQ(app::PlayerData::Instance().guildBase->guild_id(), testserver::kOpenGuildId);
     GuildRequests::EnterGuildReq();
     ASSERT_TRUE(pumpUntil([&] { return cache().BriefInfo() != nullptr; }));
@@ -207,8 +213,10 @@ TEST_F(GuildRoad, FindApplyWithdrawJoinBeKickedFoundAndQuit) {
 
 TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     start(static_cast<std::int32_t>(testserver::kOpenGuildId));
-    features::guildmatch::GuildMatchManager& local = features::guildmatch::GuildMatchManager::Instance();
-    features::guildmatch::GuildGlobalMatchManager& global = features::guildmatch::GuildGlobalMatchManager::Instance();
+    features::guildmatch::GuildMatchManager& local =
+        features::guildmatch::GuildMatchManager::Instance();
+    features::guildmatch::GuildGlobalMatchManager& global =
+        features::guildmatch::GuildGlobalMatchManager::Instance();
     auto stageOpen = [](int activity, int stat) {
         return [activity, stat] {
             const auto* cell = features::activities::ActiveData::Instance().getActive(activity);
@@ -256,7 +264,8 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     EXPECT_EQ(starts, (std::vector<int>{features::guildmatch::Normal}));
     EXPECT_TRUE(local.Fighting);
     EXPECT_EQ(framesOf(1053), 1);
-    features::guildmatch::GuildMatchRequests::GuildMatchGetReportByIndex(0, 1);  // cached now: no second fetch
+    features::guildmatch::GuildMatchRequests::GuildMatchGetReportByIndex(
+        0, 1);  // cached now: no second fetch
     ASSERT_TRUE(pumpUntil([&] { return starts.size() == 2u; }));
     EXPECT_EQ(framesOf(1053), 1);
 

@@ -154,7 +154,8 @@ TEST_F(GuildRulesTest, TheBroadcastActsOnTheCacheByKind) {
         return std::shared_ptr<const mg::PBMsgGuildBroadcastNotify>(n);
     };
     auto& cache = features::guild::CachedGuildData::Instance();
-    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(2, {3}), 3).refreshPosts, 0);  // the player: nothing
+    EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(2, {3}), 3).refreshPosts,
+              0);  // the player: nothing
     EXPECT_EQ(cache.MemberList().size(), 3u);
     EXPECT_TRUE(features::guild::ApplyGuildBroadcast(notice(3, {3}), 3).leave);
     EXPECT_EQ(features::guild::ApplyGuildBroadcast(notice(3, {2}), 3).refreshPosts, 1);
@@ -192,7 +193,8 @@ TEST_F(GuildRulesTest, BossesAreInTableOrderAndAMissingIdGivesNone) {
     EXPECT_EQ(bosses->getGuildBossConfigData(3), bosses->getAllGuildBossConfigData()[2]);
     EXPECT_EQ(bosses->getGuildBossConfigData(9), nullptr);  // never another boss's battle
     EXPECT_TRUE(log.contains("@Cehua, can not find the boss : 9 in guild_boss_config.txt"));
-    EXPECT_EQ(loader<features::guild::GuildBossAwardConfig>()->getGuildBossConfigAwardData(5), nullptr);
+    EXPECT_EQ(loader<features::guild::GuildBossAwardConfig>()->getGuildBossConfigAwardData(5),
+              nullptr);
     EXPECT_TRUE(log.contains("@Cehua, can not find the award : 5 in guild_boss_award_config.txt"));
     EXPECT_FALSE(loader<features::guild::GuildConfig>()->GetGuildData(4));
 }

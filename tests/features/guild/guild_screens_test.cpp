@@ -57,7 +57,8 @@ protected:
     }
     void SetUp() override {
         guildtest::GuildPopupTest::SetUp();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::guild::GuildLogConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::guild::GuildLogConfig>(), true);
         features::heroes::installHeroCardServices();  // the rows' small hero cards
     }
     static module_define::PBRoleDisplay role(int32_t id, const char* name) {
@@ -201,7 +202,8 @@ TEST_F(GuildScreensTest, TheInfoCardShowsApplyOrWithdrawOnlyOutsideAGuild) {
         res->mutable_guild_card()->set_guild_brief("[-]");
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
-        auto* card = open<features::guild::GuildInfoCardPopup>(features::guild::GuildInfoCardPopup::kPath, b);
+        auto* card = open<features::guild::GuildInfoCardPopup>(
+            features::guild::GuildInfoCardPopup::kPath, b);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->applyShown(), c.apply) << c.inGuild << c.applied;
         EXPECT_EQ(card->withdrawShown(), c.withdraw) << c.inGuild << c.applied;
@@ -242,8 +244,10 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     EXPECT_FALSE(scene->transform().find("Header/LevelDigits/D1")->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(scene->transform().find("Header/Bar")->gameObject()->getComponent<gui::UIProgressBar>()->value(), 1.0f);
     EXPECT_EQ(text(*scene, "Notice/Text"), gui::escapeMarkup("[ff0000]red"));
-    EXPECT_EQ(features::guild::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
-    EXPECT_EQ(features::guild::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));
+    EXPECT_EQ(features::guild::GuildPanel::iconRowX(5, 100),
+              (std::vector<float>{-200, -100, 0, 100, 200}));
+    EXPECT_EQ(features::guild::GuildPanel::iconRowX(4, 100),
+              (std::vector<float>{-150, -50, 50, 150}));
 
     auto kick = std::make_shared<mg::PBMsgGuildBroadcastNotify>();
     kick->set_modify_type(3);
@@ -302,7 +306,8 @@ TEST_F(GuildScreensTest, JoinRowsShowTheMemberLimitAndTheLeadersCard) {
     engine::Transform* rows = seek->transform().find("PageJoin/Rows");
     for (int i = 0; i < rows->childCount(); ++i)
         if (rows->child(i)->gameObject()->activeSelf())
-            items.push_back(rows->child(i)->gameObject()->getComponent<features::guild::GuildBriefItem>());
+            items.push_back(
+                rows->child(i)->gameObject()->getComponent<features::guild::GuildBriefItem>());
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(text(*items[0]->gameObject(), "Members"), "4/30 members");
     EXPECT_EQ(text(*items[0]->gameObject(), "Level"), "Lv.2");
@@ -382,7 +387,8 @@ TEST_F(GuildScreensTest, TheInfoCardShowsTheLeadersPowerLevelAndCard) {
         *res->mutable_guild_card()->mutable_role_display() = role(leader, "Mei");
         core::BundlePtr b = core::Bundle::create();
         b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
-        auto* card = open<features::guild::GuildInfoCardPopup>(features::guild::GuildInfoCardPopup::kPath, b);
+        auto* card = open<features::guild::GuildInfoCardPopup>(
+            features::guild::GuildInfoCardPopup::kPath, b);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(text(*card->gameObject(), "LeaderPower"), "Leader 87654");
         EXPECT_EQ(text(*card->gameObject(), "LeaderLevel"), "33");

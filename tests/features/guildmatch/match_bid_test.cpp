@@ -41,7 +41,8 @@ protected:
     }
 
     // Guilds led by roles 100 + i at ranks 1..n.
-    static std::shared_ptr<features::guildmatch::GuildMatchRankList> list(const std::vector<int>& leaders, int ownRank = 0) {
+    static std::shared_ptr<features::guildmatch::GuildMatchRankList> list(
+        const std::vector<int>& leaders, int ownRank = 0) {
         auto rank = std::make_shared<module_rank::PBS2CRankList>();
         int r = 1;
         for (int leader : leaders) {
@@ -59,7 +60,9 @@ protected:
         record->isCanBid = true;
         return record;
     }
-    static core::BundlePtr bundleOf(const std::shared_ptr<features::guildmatch::GuildMatchRankList>& l, int type = features::guildmatch::Normal) {
+    static core::BundlePtr bundleOf(
+        const std::shared_ptr<features::guildmatch::GuildMatchRankList>& l,
+        int type = features::guildmatch::Normal) {
         core::BundlePtr b = core::Bundle::create();
         b->setValue("RankList", std::shared_ptr<const features::guildmatch::GuildMatchRankList>(l));
         b->setValue(features::guildmatch::kGuildMatchTypeKey, type);
@@ -68,7 +71,8 @@ protected:
     features::guildmatch::GuildMatchBidRankPanel* openPanel(core::BundlePtr bundle) {
         manager().ChangePanel(features::guildmatch::match_paths::kBidRankPanel, bundle);
         frames(2);
-        return dynamic_cast<features::guildmatch::GuildMatchBidRankPanel*>(manager().CheckPanelBase(features::guildmatch::match_paths::kBidRankPanel));
+        return dynamic_cast<features::guildmatch::GuildMatchBidRankPanel*>(
+            manager().CheckPanelBase(features::guildmatch::match_paths::kBidRankPanel));
     }
     static std::vector<int> leadersByY(const features::guildmatch::GuildMatchBidRankPanel& p) {
         std::vector<std::pair<float, int>> rows;
@@ -88,7 +92,8 @@ protected:
         amounts[1].set_props_num(b);
         bundle->setValue("CurrentMaterial", current);
         bundle->setValue("MaterialList", amounts);
-        bundle->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Normal));
+        bundle->setValue(features::guildmatch::kGuildMatchTypeKey,
+                         static_cast<int>(features::guildmatch::Normal));
         return bundle;
     }
 };
@@ -137,7 +142,8 @@ TEST_F(MatchBidTest, WithoutTheStageTimerTheListIsStillDrawn) {
 
 TEST_F(MatchBidTest, WithoutItsTypeThePanelServesNeitherTournament) {
     core::BundlePtr untyped = core::Bundle::create();
-    untyped->setValue("RankList", std::shared_ptr<const features::guildmatch::GuildMatchRankList>(list({100})));
+    untyped->setValue("RankList",
+                      std::shared_ptr<const features::guildmatch::GuildMatchRankList>(list({100})));
     features::guildmatch::GuildMatchBidRankPanel* bare = openPanel(untyped);
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(bare->mItems.empty());
@@ -153,7 +159,8 @@ TEST_F(MatchBidTest, OkDecisions) {
 
 TEST_F(MatchBidTest, ThePopupPreselectsTheLastBidAndSendsOneBidAtATime) {
     features::guildmatch::GuildMatchManager::Instance().LastSelectMaterials = 50;
-    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(50, 50));
+    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(
+        features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(50, 50));
     ASSERT_NE(popup, nullptr);
     // Both amounts equal the last bid: the second is the selection.
     EXPECT_EQ(popup->mSelectItem, popup->_item2.get());
@@ -174,7 +181,8 @@ TEST_F(MatchBidTest, ThePopupPreselectsTheLastBidAndSendsOneBidAtATime) {
 }
 
 TEST_F(MatchBidTest, TheBidGuardLivesOnTheListUntilItsReplyRefreshesIt) {
-    features::guildmatch::GuildMatchBidRankPanel* panel = openPanel(bundleOf(list({100}), features::guildmatch::Global));
+    features::guildmatch::GuildMatchBidRankPanel* panel =
+        openPanel(bundleOf(list({100}), features::guildmatch::Global));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->sendBid(10));
     EXPECT_FALSE(panel->sendBid(10));
@@ -184,7 +192,8 @@ TEST_F(MatchBidTest, TheBidGuardLivesOnTheListUntilItsReplyRefreshesIt) {
     EXPECT_EQ(sent(kGlobalBidReq), 2);
 
     // Fewer than two amounts: nothing offered, OK only asks for a choice.
-    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(1, 2));
+    auto* popup = open<features::guildmatch::GuildMatchBidPopup>(
+        features::guildmatch::match_paths::kBidPopup.c_str(), bidBundle(1, 2));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->mSelectItem, nullptr);
     popup->onClickOk();

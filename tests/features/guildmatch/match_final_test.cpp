@@ -198,8 +198,12 @@ protected:
         EXPECT_FALSE(widgets.empty());
         return widgets.empty() ? -1.0f : widgets.front()->saturation();
     }
-    static bool gold(const gui::UIWidget& w) { return w.color() == features::guildmatch::MatchLineColors::winner(); }
-    static bool grey(const gui::UIWidget& w) { return w.color() == features::guildmatch::MatchLineColors::normal(); }
+    static bool gold(const gui::UIWidget& w) {
+        return w.color() == features::guildmatch::MatchLineColors::winner();
+    }
+    static bool grey(const gui::UIWidget& w) {
+        return w.color() == features::guildmatch::MatchLineColors::normal();
+    }
 };
 
 TEST_F(MatchFinalTest, UndecidedFinalsShowTheChampionAndThirdPlaceToCome) {
@@ -212,12 +216,14 @@ TEST_F(MatchFinalTest, UndecidedFinalsShowTheChampionAndThirdPlaceToCome) {
     }
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMatchListRes>(res));
-    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(features::guildmatch::match_paths::kFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(
+        features::guildmatch::match_paths::kFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildMatch_FinalPopup_Title_Final"));
     EXPECT_TRUE(panel->_btnFinalRank->activeSelf());
     EXPECT_FALSE(panel->_btnRank->activeSelf());
-    const features::guildmatch::GuildMatchFinalMatch* blocks[] = {panel->_match1.get(), panel->_match2.get()};
+    const features::guildmatch::GuildMatchFinalMatch* blocks[] = {panel->_match1.get(),
+                                                                  panel->_match2.get()};
     const char* winnerLabels[] = {"GuildMatch_FinalPopup_WinerNoneLabel_Final_Champion",
                                   "GuildMatch_FinalPopup_WinerNoneLabel_Third"};
     for (int i = 0; i < 2; ++i) {
@@ -256,7 +262,8 @@ TEST_F(MatchFinalTest, DecidedSemiFinalMarksTheWinnerAndGreysTheLoser) {
     pair->mutable_guild_1()->set_guild_name("[ff0000]red[-]");
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMatchListRes>(res));
-    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(features::guildmatch::match_paths::kFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildMatchFinalPanel>(
+        features::guildmatch::match_paths::kFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildMatch_FinalPopup_Title_KnockOut"));
     EXPECT_FALSE(panel->_btnFinalRank->activeSelf());
@@ -265,8 +272,9 @@ TEST_F(MatchFinalTest, DecidedSemiFinalMarksTheWinnerAndGreysTheLoser) {
     EXPECT_FALSE(panel->_match2->gameObject()->activeSelf());
     const features::guildmatch::GuildMatchFinalMatch& block = *panel->_match1;
     ASSERT_EQ(block.mItems.size(), 3u);
-    const features::guildmatch::GuildMatchFinalMatchItem &first = *block.mItems[0], &second = *block.mItems[1],
-                                             &winner = *block.mItems[2];
+    const features::guildmatch::GuildMatchFinalMatchItem &first = *block.mItems[0],
+                                                         &second = *block.mItems[1],
+                                                         &winner = *block.mItems[2];
     ASSERT_NE(first.face(), nullptr);
     ASSERT_NE(winner.face(), nullptr);
     EXPECT_FLOAT_EQ(saturation(first.face()), 0.0f);
@@ -302,7 +310,8 @@ TEST_F(MatchFinalTest, CrossServerBracketGlowsTheCurrentRoundAndAsksItsRooms) {
     result(*res, GGM::E_MATCH_TYPE_21, 0, 12, 18, 18);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const ggm::PBS2CMsgMatchGroupListRes>(res));
-    auto* panel = openPanel<features::guildmatch::GuildGlobalMatchFinalPanel>(features::guildmatch::match_paths::kGlobalFinalPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildGlobalMatchFinalPanel>(
+        features::guildmatch::match_paths::kGlobalFinalPanel, bundle);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->_matchs.size(), 7u);
     EXPECT_EQ(panel->_title->text(), core::LanguageUtil::Get("GuildGlobalMatch_FinalPopup_Title_KnockOut"));
@@ -314,7 +323,8 @@ TEST_F(MatchFinalTest, CrossServerBracketGlowsTheCurrentRoundAndAsksItsRooms) {
         EXPECT_EQ(m.mEffect->activeSelf(), m.MatchType == GGM::E_MATCH_TYPE_42) << p;
     }
     // Quarter-final 0: the second guild won; quarter-final 2 has an empty second place.
-    const features::guildmatch::GuildGlobalMatchFinalMatch &q0 = *panel->_matchs[0], &q2 = *panel->_matchs[2];
+    const features::guildmatch::GuildGlobalMatchFinalMatch &q0 = *panel->_matchs[0],
+                                                           &q2 = *panel->_matchs[2];
     EXPECT_EQ(q0._item1->mGuildId, 11);
     EXPECT_EQ(q0._item2->mGuildId, 12);
     EXPECT_TRUE(gold(*q0._lines2[0]));

@@ -27,7 +27,8 @@ TEST_F(MatchIntegralTest, RowsFollowThePairingsAndAskForTheirRooms) {
     module_core::PBRoleGuildBase base;
     base.set_guild_id(4);
     app::PlayerData::Instance().guildBase = base;
-    features::guildmatch::GuildMatchManager::Instance().MatchStatus = features::guildmatch::GuildMatchManager::E_GUILD_MATCH_FIGHT;
+    features::guildmatch::GuildMatchManager::Instance().MatchStatus =
+        features::guildmatch::GuildMatchManager::E_GUILD_MATCH_FIGHT;
     auto res = std::make_shared<gm::PBMsgMatchListRes>();
     for (int i = 0; i < 3; ++i) {
         gm::PBMatchPairBrief* pair = res->mutable_match_list()->add_match_brief();
@@ -36,7 +37,8 @@ TEST_F(MatchIntegralTest, RowsFollowThePairingsAndAskForTheirRooms) {
     }
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMatchListRes>(res));
-    auto* panel = openPanel<features::guildmatch::GuildMatchIntegralPanel>(features::guildmatch::match_paths::kIntegralPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildMatchIntegralPanel>(
+        features::guildmatch::match_paths::kIntegralPanel, bundle);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->mItems.size(), 3u);
     EXPECT_GT(panel->mSizeY, 0);
@@ -72,7 +74,8 @@ TEST_F(MatchIntegralTest, RowsFollowThePairingsAndAskForTheirRooms) {
 }
 
 TEST_F(MatchIntegralTest, CrossServerRowsAskWithTheTournamentsType) {
-    features::guildmatch::GuildGlobalMatchManager::Instance().MatchType = features::guildmatch::GuildGlobalMatchManager::E_MATCH_TYPE_SCORE;
+    features::guildmatch::GuildGlobalMatchManager::Instance().MatchType =
+        features::guildmatch::GuildGlobalMatchManager::E_MATCH_TYPE_SCORE;
     auto res = std::make_shared<ggm::PBS2CMsgMatchGroupListRes>();
     for (int i = 0; i < 2; ++i) {
         ggm::PBCMatchGroupFightInfo* pair = res->add_score_group_list();
@@ -81,14 +84,16 @@ TEST_F(MatchIntegralTest, CrossServerRowsAskWithTheTournamentsType) {
     }
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const ggm::PBS2CMsgMatchGroupListRes>(res));
-    auto* panel = openPanel<features::guildmatch::GuildGlobalMatchIntegralPanel>(features::guildmatch::match_paths::kGlobalIntegralPanel, bundle);
+    auto* panel = openPanel<features::guildmatch::GuildGlobalMatchIntegralPanel>(
+        features::guildmatch::match_paths::kGlobalIntegralPanel, bundle);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->mItems.size(), 2u);
     panel->onItemClick(*panel->mItems[1]);
     auto asked = sentOf<ggm::PBC2SMsgMatchGroupInfoReq>(kGlobalRoomReq);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]->group_index(), 1);
-    EXPECT_EQ(asked[0]->match_type(), features::guildmatch::GuildGlobalMatchManager::E_MATCH_TYPE_SCORE);
+    EXPECT_EQ(asked[0]->match_type(),
+              features::guildmatch::GuildGlobalMatchManager::E_MATCH_TYPE_SCORE);
 }
 
 TEST_F(MatchIntegralTest, StageTips) {

@@ -53,8 +53,8 @@ protected:
         }
         return list;
     }
-    static core::BundlePtr bundleOf(std::shared_ptr<const RoleList> list, int type = features::guildmatch::Normal,
-                                    int need = 0) {
+    static core::BundlePtr bundleOf(std::shared_ptr<const RoleList> list,
+                                    int type = features::guildmatch::Normal, int need = 0) {
         core::BundlePtr b = core::Bundle::create();
         b->setValue("RoleList", list);
         b->setValue(features::guildmatch::kGuildMatchTypeKey, type);
@@ -66,8 +66,9 @@ protected:
 };
 
 TEST_F(MatchMembersTest, TickingStopsAtTheLimitAndTheChoiceGoesInRowOrder) {
-    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(features::guildmatch::match_paths::kArrayChangePopup.c_str(),
-                                                              bundleOf(roles({10, 50, 30, 40, 20})));
+    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(
+        features::guildmatch::match_paths::kArrayChangePopup.c_str(),
+        bundleOf(roles({10, 50, 30, 40, 20})));
     ASSERT_NE(popup, nullptr);
     frames(3);
     ASSERT_EQ(popup->mMemberList.size(), 5u);
@@ -106,8 +107,9 @@ protected:
 
 TEST_F(MatchMembersBadLimitTest, AnUnreadableLimitLeavesThePopupEmpty) {
     EXPECT_FALSE(GuildMemberRules::fieldingLimit());
-    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(features::guildmatch::match_paths::kArrayChangePopup.c_str(),
-                                                              bundleOf(roles({10, 20}), features::guildmatch::Global));
+    auto* popup = open<features::guildmatch::GuildBattleArrayChangePopup>(
+        features::guildmatch::match_paths::kArrayChangePopup.c_str(),
+        bundleOf(roles({10, 20}), features::guildmatch::Global));
     ASSERT_NE(popup, nullptr);
     frames(2);
     EXPECT_TRUE(popup->mMemberList.empty());
@@ -117,8 +119,9 @@ TEST_F(MatchMembersBadLimitTest, AnUnreadableLimitLeavesThePopupEmpty) {
 
 TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
     engine::LogCapture log;
-    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(features::guildmatch::match_paths::kOrderChangePopup.c_str(),
-                                                              bundleOf(roles({1, 2, 3}), features::guildmatch::Normal, 2));
+    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(
+        features::guildmatch::match_paths::kOrderChangePopup.c_str(),
+        bundleOf(roles({1, 2, 3}), features::guildmatch::Normal, 2));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->mItemList.size(), 3u);
     // Each row cloned from the template keeps one handle, and the clone loses nothing.
@@ -185,8 +188,9 @@ TEST_F(MatchMembersTest, TheOrderIsSentOnlyWhenItChangedAndTheCostIsHeld) {
 }
 
 TEST_F(MatchMembersTest, MoreFightersThanTheLimitShowNoRows) {
-    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(features::guildmatch::match_paths::kOrderChangePopup.c_str(),
-                                                              bundleOf(roles({1, 2, 3, 4})));
+    auto* popup = open<features::guildmatch::GuildBattleOrderChangePopup>(
+        features::guildmatch::match_paths::kOrderChangePopup.c_str(),
+        bundleOf(roles({1, 2, 3, 4})));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->mItemList.empty());
 }

@@ -65,11 +65,14 @@ protected:
         }
         return b;
     }
-    static bool won(const features::guildmatch::GuildMatchReportItemBrief& f) { return f.WinSpt && f.WinSpt->activeSelf(); }
+    static bool won(const features::guildmatch::GuildMatchReportItemBrief& f) {
+        return f.WinSpt && f.WinSpt->activeSelf();
+    }
 };
 
 TEST_F(MatchReportsTest, LocalRowsTheirMarksAndARefreshThatRebuilds) {
-    auto* popup = open<features::guildmatch::GuildMatchReportPopup>(features::guildmatch::match_paths::kReportPopup.c_str(), bundleOf(localList(3)));
+    auto* popup = open<features::guildmatch::GuildMatchReportPopup>(
+        features::guildmatch::match_paths::kReportPopup.c_str(), bundleOf(localList(3)));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rows().size(), 3u);
     EXPECT_EQ(popup->headers().size(), 2u);
@@ -85,7 +88,8 @@ TEST_F(MatchReportsTest, LocalRowsTheirMarksAndARefreshThatRebuilds) {
     // A row replays through the local tournament: the report is fetched first.
     popup->rows()[1]->OnPlayFight();
     EXPECT_EQ(sent(kReportFetch), 1);
-    EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().requestedReports().count(1001), 1u);
+    EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().requestedReports().count(1001),
+              1u);
 
     // The next round's list while the popup is open: headers and rows are built again.
     auto next = localList(4);
@@ -105,8 +109,8 @@ TEST_F(MatchReportsTest, CrossServerMarksFollowTheFightsResult) {
         f->set_report_id(50 + result);
     }
     res->add_fight_list();  // no fighters: an empty row that does not react
-    auto* popup = open<features::guildmatch::GuildGlobalMatchReportPopup>(features::guildmatch::match_paths::kGlobalReportPopup.c_str(),
-                                                              bundleOf(res, true));
+    auto* popup = open<features::guildmatch::GuildGlobalMatchReportPopup>(
+        features::guildmatch::match_paths::kGlobalReportPopup.c_str(), bundleOf(res, true));
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->rows().size(), 4u);
     EXPECT_EQ(popup->headers().size(), 2u);
@@ -117,7 +121,8 @@ TEST_F(MatchReportsTest, CrossServerMarksFollowTheFightsResult) {
     }
     EXPECT_FALSE(popup->rows()[3]->clickable());
     popup->rows()[0]->OnPlayFight();
-    EXPECT_EQ(features::guildmatch::GuildGlobalMatchManager::Instance().requestedReports().count(51), 1u);
+    EXPECT_EQ(
+        features::guildmatch::GuildGlobalMatchManager::Instance().requestedReports().count(51), 1u);
 }
 
 TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) {
@@ -133,8 +138,10 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         bool emptySide;
         bool shown;
     };
-    for (const Case& c : {Case{features::guildmatch::Normal, 1, false, true}, Case{features::guildmatch::Global, 2, false, false},
-                          Case{features::guildmatch::Normal, 1, true, false}, Case{0, 1, false, true}}) {
+    for (const Case& c :
+         {Case{features::guildmatch::Normal, 1, false, true},
+          Case{features::guildmatch::Global, 2, false, false},
+          Case{features::guildmatch::Normal, 1, true, false}, Case{0, 1, false, true}}) {
         features::guildmatch::GuildMatchManager::Instance().Fighting = true;
         features::guildmatch::GuildGlobalMatchManager::Instance().Fighting = true;
         auto report = std::make_shared<module_fight::PBFightEndReport>();
@@ -149,7 +156,8 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         core::BundlePtr b = core::Bundle::create();
         b->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
         if (c.type != 0) b->setValue(features::guildmatch::kGuildMatchTypeKey, c.type);
-        auto* popup = open<features::guildmatch::GuildMatchResultPopup>(features::guildmatch::match_paths::kResultPopup.c_str(), b);
+        auto* popup = open<features::guildmatch::GuildMatchResultPopup>(
+            features::guildmatch::match_paths::kResultPopup.c_str(), b);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->shown(), c.shown) << c.type << " " << c.reportType;
         if (c.shown) {
@@ -160,8 +168,10 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         const int before = ends;
         popup->onClose();
         EXPECT_EQ(ends, before + 1);
-        EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().Fighting, c.type != features::guildmatch::Normal);
-        EXPECT_EQ(features::guildmatch::GuildGlobalMatchManager::Instance().Fighting, c.type != features::guildmatch::Global);
+        EXPECT_EQ(features::guildmatch::GuildMatchManager::Instance().Fighting,
+                  c.type != features::guildmatch::Normal);
+        EXPECT_EQ(features::guildmatch::GuildGlobalMatchManager::Instance().Fighting,
+                  c.type != features::guildmatch::Global);
         frames(30);
     }
 }
@@ -177,14 +187,16 @@ TEST_F(MatchReportsTest, AMatchReplayEndsOnTheResultPopupOrAtOnceWithoutAReport)
     report->mutable_dec_client()->add_herolist();
     core::BundlePtr battle = core::Bundle::create();
     battle->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
-    battle->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Normal));
+    battle->setValue(features::guildmatch::kGuildMatchTypeKey,
+                     static_cast<int>(features::guildmatch::Normal));
     features::guildmatch::GuildMatchManager::Instance().Fighting = true;
     features::battle::FightData& fights = features::battle::FightData::Instance();
     fights.SetFightData(battle, 0, features::battle::FightData::GuildMatch, true);
     fights.FightEnd(true, nullptr, 0, 0);
     frames(2);
     // The popup holds the battle until it is closed; the replay flag keeps the room waiting.
-    auto* popup = dynamic_cast<features::guildmatch::GuildMatchResultPopup*>(manager().CheckPanelBase(features::guildmatch::match_paths::kResultPopup));
+    auto* popup = dynamic_cast<features::guildmatch::GuildMatchResultPopup*>(
+        manager().CheckPanelBase(features::guildmatch::match_paths::kResultPopup));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(features::guildmatch::GuildMatchManager::Instance().Fighting);
@@ -196,7 +208,8 @@ TEST_F(MatchReportsTest, AMatchReplayEndsOnTheResultPopupOrAtOnceWithoutAReport)
     // Left without a report: the battle ends at once and both flags clear.
     features::guildmatch::GuildGlobalMatchManager::Instance().Fighting = true;
     core::BundlePtr bare = core::Bundle::create();
-    bare->setValue(features::guildmatch::kGuildMatchTypeKey, static_cast<int>(features::guildmatch::Global));
+    bare->setValue(features::guildmatch::kGuildMatchTypeKey,
+                   static_cast<int>(features::guildmatch::Global));
     fights.SetFightData(bare, 0, features::battle::FightData::GuildMatch, true);
     fights.FightEnd(false, nullptr, 0, 0);
     EXPECT_EQ(ends, 2);

@@ -88,7 +88,8 @@ protected:
         features::guildmatch::registerGuildMatchComponents();
         testclient::buildUiRoot(m_world, m_subs, "match road");
         features::guildmatch::installGuildMatch();
-        features::activities::installActiveHandlers();  // the tournament opens through the activity notice
+        features::activities::installActiveHandlers();  // the tournament opens through the activity
+                                                        // notice
 
         m_game = testserver::GameWorld::create(m_server);
         testserver::PlayerState account = testserver::sampleAccount("match", "Su Yun", kRole);
@@ -151,7 +152,8 @@ TEST_F(MatchRoad, KnockoutLineUpOrderedByDragging) {
     // The stage notice goes out on the server's thread, whenever a loaded machine runs it: the
     // frames start once it has reached the client.
     ASSERT_TRUE(net::NetManager::Instance().socket().waitReadable(5000)) << "no stage notice";
-    ASSERT_TRUE(testclient::frameUntil(m_world, [] { return features::guildmatch::GuildMatchManager::Instance().IsOpen(); }));
+    ASSERT_TRUE(testclient::frameUntil(
+        m_world, [] { return features::guildmatch::GuildMatchManager::Instance().IsOpen(); }));
     features::guildmatch::GuildMatchManager::Instance().GuildMatchGetInfo("panels/PvpPanel");
     const std::string popups = "UIRoot/PopupCanvas/";
     const std::string order = popups + "GuildBattleOrderChangePopup(Clone)/Center/";
@@ -199,32 +201,76 @@ TEST_F(MatchRoad, RefusalsOfBothTournamentsChangeNothing) {
     const std::int32_t f0 = testserver::MatchWorld::kSampleFighters[0], f1 = testserver::MatchWorld::kSampleFighters[1],
                        f2 = testserver::MatchWorld::kSampleFighters[2];
     const RefusalCase cases[] = {
-        {"local bid outside bidding", false, {5, 1, 2, 1}, gm::ID_GUILD_MATCH_BID_REQ,
+        {"local bid outside bidding",
+         false,
+         {5, 1, 2, 1},
+         gm::ID_GUILD_MATCH_BID_REQ,
          [] { features::guildmatch::GuildMatchRequests::GuildMatchBid(10); },
          ec::ERR_GUILD_MATCH_NOT_IN_BID_STAT},
-        {"local bid beyond the guild's materials", false, {5, 1, 1, 1}, gm::ID_GUILD_MATCH_BID_REQ,
+        {"local bid beyond the guild's materials",
+         false,
+         {5, 1, 1, 1},
+         gm::ID_GUILD_MATCH_BID_REQ,
          [] { features::guildmatch::GuildMatchRequests::GuildMatchBid(1'000'000); },
          ec::ERR_PROPS_NOT_ENOUGH},
-        {"local room out of range", false, {5, 1, 2, 2}, gm::ID_ENTER_GUILD_MATCH_FIGHT_REQ,
+        {"local room out of range",
+         false,
+         {5, 1, 2, 2},
+         gm::ID_ENTER_GUILD_MATCH_FIGHT_REQ,
          [] { features::guildmatch::GuildMatchRequests::GuildMatchGetFightInfo(2); },
          ec::ERR_GUILD_MATCH_INDEX},
-        {"local order during the fights", false, {5, 1, 3, 2}, gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
-         [&] { features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GUILD_MATCH_NOT_IN_SET_SQUARE_STAT},
-        {"local order of other members", false, {5, 1, 2, 2}, gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
-         [&] { features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, 4242}); }, ec::ERR_GUILD_MATCH_DECIDE_MEMBER_WRONG_PARAM},
-        {"cross-server bid outside bidding", true, {9, 1, 3, 1}, ggm::ID_C2S_BIDDING_REQ,
+        {"local order during the fights",
+         false,
+         {5, 1, 3, 2},
+         gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
+         [&] {
+             features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, f2});
+         },
+         ec::ERR_GUILD_MATCH_NOT_IN_SET_SQUARE_STAT},
+        {"local order of other members",
+         false,
+         {5, 1, 2, 2},
+         gm::ID_GUILD_MATCH_SET_SQUARE_REQ,
+         [&] {
+             features::guildmatch::GuildMatchRequests::OnSubmitSquraeInfo({f0, kRole, f1, 4242});
+         },
+         ec::ERR_GUILD_MATCH_DECIDE_MEMBER_WRONG_PARAM},
+        {"cross-server bid outside bidding",
+         true,
+         {9, 1, 3, 1},
+         ggm::ID_C2S_BIDDING_REQ,
          [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchBid(10); },
          ec::ERR_GGM_NOT_IN_BID_STAT},
-        {"cross-server room of another round", true, {9, 1, 8, 2}, ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
+        {"cross-server room of another round",
+         true,
+         {9, 1, 8, 2},
+         ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
          [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(3, 0); },
          ec::ERR_GGM_MATCH_TYPE},
-        {"cross-server room out of range", true, {9, 1, 8, 2}, ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
+        {"cross-server room out of range",
+         true,
+         {9, 1, 8, 2},
+         ggm::ID_C2S_MATCH_GROUP_INFO_REQ,
          [] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchGetFightInfo(2, 4); },
          ec::ERR_GGM_WRONG_MATCH_GROUP_IDX},
-        {"cross-server order during the fights", true, {9, 1, 8, 2}, ggm::ID_C2S_SET_ORDER_REQ,
-         [&] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({f0, kRole, f1, f2}); }, ec::ERR_GGM_NOT_IN_PREPARE_STAT},
-        {"cross-server order of other members", true, {9, 1, 4, 2}, ggm::ID_C2S_SET_ORDER_REQ,
-         [&] { features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({kRole, f0}); }, ec::ERR_GGM_SET_MEMBER_CLIENT_PARAM},
+        {"cross-server order during the fights",
+         true,
+         {9, 1, 8, 2},
+         ggm::ID_C2S_SET_ORDER_REQ,
+         [&] {
+             features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo(
+                 {f0, kRole, f1, f2});
+         },
+         ec::ERR_GGM_NOT_IN_PREPARE_STAT},
+        {"cross-server order of other members",
+         true,
+         {9, 1, 4, 2},
+         ggm::ID_C2S_SET_ORDER_REQ,
+         [&] {
+             features::guildmatch::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo(
+                 {kRole, f0});
+         },
+         ec::ERR_GGM_SET_MEMBER_CLIENT_PARAM},
     };
     for (const RefusalCase& c : cases) {
         m_matches->setMatchStage(c.global, c.stage);

@@ -96,8 +96,10 @@ protected:
         }
         return b;
     }
-    features::guildmatch::GuildMatchPopup* openLocal(std::shared_ptr<gm::PBMsgEnterGuildMatchFightRes> res) {
-        return open<features::guildmatch::GuildMatchPopup>(features::guildmatch::match_paths::kMatchPopup.c_str(), bundleOf(res));
+    features::guildmatch::GuildMatchPopup* openLocal(
+        std::shared_ptr<gm::PBMsgEnterGuildMatchFightRes> res) {
+        return open<features::guildmatch::GuildMatchPopup>(
+            features::guildmatch::match_paths::kMatchPopup.c_str(), bundleOf(res));
     }
 };
 
@@ -214,7 +216,8 @@ TEST_F(MatchRoomTest, TheInspirationIsConfirmedAndSentOnceAtATime) {
     core::BundlePtr b = core::Bundle::create();
     b->setValue("Buff", buff);
     b->setValue("Type", 1);
-    auto* confirm = open<features::guildmatch::GuildMatchConfirmPopup>(features::guildmatch::match_paths::kConfirmPopup.c_str(), b);
+    auto* confirm = open<features::guildmatch::GuildMatchConfirmPopup>(
+        features::guildmatch::match_paths::kConfirmPopup.c_str(), b);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->_content->text(), "|20||5");
     confirm->onClickOk();
@@ -260,7 +263,8 @@ TEST_F(MatchRoomTest, ARisenInspirationShowsTheValueBanner) {
         rb->setValue("Res", std::shared_ptr<const gm::PBMsgGuildMatchInspireRes>(result));
         core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MATCH_INSPIRE, rb);
         frames(2);
-        return dynamic_cast<features::growth::ValueUpEffectPopup*>(manager().CheckPanelBase(features::guildmatch::match_paths::kValueUpPopup));
+        return dynamic_cast<features::growth::ValueUpEffectPopup*>(
+            manager().CheckPanelBase(features::guildmatch::match_paths::kValueUpPopup));
     };
     EXPECT_EQ(reply(1), nullptr) << "nothing rose";
     features::growth::ValueUpEffectPopup* banner = reply(2);
@@ -278,8 +282,8 @@ TEST_F(MatchRoomTest, CrossServerRoomSidesAndTimer) {
     res->mutable_stat()->set_match_type(GuildGlobalMatchManager::E_MATCH_TYPE_SCORE);
     res->mutable_stat()->mutable_src_guild_info()->set_guild_id(8);
     res->mutable_stat()->mutable_des_guild_info()->set_guild_id(9);
-    auto* room = open<features::guildmatch::GuildGlobalMatchPopup>(features::guildmatch::match_paths::kGlobalMatchPopup.c_str(),
-                                                        bundleOf(res, true));
+    auto* room = open<features::guildmatch::GuildGlobalMatchPopup>(
+        features::guildmatch::match_paths::kGlobalMatchPopup.c_str(), bundleOf(res, true));
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->getMyGuildIndex(*res), 0);
     EXPECT_EQ(m.CurrentRoomId, 2);

@@ -90,12 +90,16 @@ protected:
         return c;
     }
     GuildMatchPlayerGuild* localCard() {
-        return card<GuildMatchPlayerGuild, features::guildmatch::GuildMatchProgressBar, features::guildmatch::GuildMatchTeamInfoSetSquare,
-                    features::guildmatch::GuildMatchTeamInfoFight, features::guildmatch::GuildMatchTeamInfoFinish>();
+        return card<GuildMatchPlayerGuild, features::guildmatch::GuildMatchProgressBar,
+                    features::guildmatch::GuildMatchTeamInfoSetSquare,
+                    features::guildmatch::GuildMatchTeamInfoFight,
+                    features::guildmatch::GuildMatchTeamInfoFinish>();
     }
     GuildMatchPlayerGuild* globalCard() {
-        return card<features::guildmatch::GuildGlobalMatchPlayerGuild, features::guildmatch::GuildGlobalMatchProgressBar,
-                    features::guildmatch::GuildGlobalMatchTeamInfoSetSquare, features::guildmatch::GuildGlobalMatchTeamInfoFight,
+        return card<features::guildmatch::GuildGlobalMatchPlayerGuild,
+                    features::guildmatch::GuildGlobalMatchProgressBar,
+                    features::guildmatch::GuildGlobalMatchTeamInfoSetSquare,
+                    features::guildmatch::GuildGlobalMatchTeamInfoFight,
                     features::guildmatch::GuildGlobalMatchTeamInfoFinish>();
     }
 
@@ -344,7 +348,8 @@ TEST_F(MatchTeamViewsTest, MemberListSortsByPowerAndShowsTheEmptyState) {
     *res->add_role_display() = role(3, "mid", 500);
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Res", std::shared_ptr<const gm::PBMsgMemberInfoRes>(res));
-    auto* popup = open<features::guildmatch::GuildMatchMemberInfoPopup>(features::guildmatch::match_paths::kMemberInfoPopup.c_str(), bundle);
+    auto* popup = open<features::guildmatch::GuildMatchMemberInfoPopup>(
+        features::guildmatch::match_paths::kMemberInfoPopup.c_str(), bundle);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->mItems.size(), 3u);
     EXPECT_EQ(popup->mItems[0]->mRoleId, 2);

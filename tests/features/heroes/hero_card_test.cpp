@@ -297,8 +297,9 @@ TEST_F(HeroCardTest, APlayersAvatarIsTheMainHeroWithoutThePhotoBitAndTheStoredPh
     // With bit 0 the stored file is shown; the address is never asked for.
     core::LanguageUtil::Init("PhotoUrl = file:///nowhere/{0}/{1}/{2}\n");
     const std::string file = "photo/12_34_7.png";
-    ASSERT_TRUE(engine::FileSystem::writeBytes(features::heroes::HeroPhotoLoad::getTextureSavePath(file),
-                                               engine::Texture2D(32, 32).encodeToPNG()));
+    ASSERT_TRUE(
+        engine::FileSystem::writeBytes(features::heroes::HeroPhotoLoad::getTextureSavePath(file),
+                                       engine::Texture2D(32, 32).encodeToPNG()));
     role.set_face_version(7);
     card->SetHeroCardFace(&role);
     EXPECT_EQ(card->photoName(), "file:///nowhere/12/34/7");
@@ -329,13 +330,16 @@ TEST_F(HeroCardTest, ASlowPhotoArrivingAfterTheCardShowsAnotherHeroIsDroppedAndD
     EXPECT_EQ(card->ItemImg->material(), avatarMaterial);
     EXPECT_EQ(card->ItemImg->mainTexture(), avatarMaterial->mainTexture());
     // Nobody stored the photo either: the card no longer wanted it.
-    EXPECT_FALSE(engine::FileSystem::exists(features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png")));
+    EXPECT_FALSE(engine::FileSystem::exists(
+        features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png")));
 }
 
 TEST_F(HeroCardTest, ADownloadedPhotoIsStoredAndOlderFacesOfTheRoleGo) {
     photosOn();
     picture("remote/face", 16, 16);
-    const auto save = [](const std::string& p) { return features::heroes::HeroPhotoLoad::getTextureSavePath(p); };
+    const auto save = [](const std::string& p) {
+        return features::heroes::HeroPhotoLoad::getTextureSavePath(p);
+    };
     ASSERT_TRUE(engine::FileSystem::writeText(save("photo/1_2_1.png"), "old"));
     ASSERT_TRUE(engine::FileSystem::writeText(save("photo/1_22_1.png"), "other role"));
     HeroCard* card = make(Size::Small);
@@ -367,13 +371,15 @@ TEST_F(HeroCardTest, APhotoThatFailsOrIsTooLargeFallsBackToTheHerosAvatar) {
     frames();
     EXPECT_EQ(card->resId(), 12);
     EXPECT_NE(card->ItemImg->material(), nullptr);
-    EXPECT_FALSE(engine::FileSystem::exists(features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_5.png")));
+    EXPECT_FALSE(engine::FileSystem::exists(
+        features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_5.png")));
 }
 
 TEST_F(HeroCardTest, AStoredPhotoThatDoesNotDecodeIsDeletedAndDownloadedAgain) {
     photosOn();
     picture("remote/face", 16, 16);
-    const std::string stored = features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png");
+    const std::string stored =
+        features::heroes::HeroPhotoLoad::getTextureSavePath("photo/1_2_3.png");
     ASSERT_TRUE(engine::FileSystem::writeText(stored, "not a picture"));
     HeroCard* card = make(Size::Small);
     card->setResPhotoName("file://" + (folder.root / "remote/face").string(), 1001, "photo/1_2_3.png");
@@ -451,7 +457,8 @@ TEST_F(HeroCardTest, TheHeroTextureGivesBackWhatItReplacesAndWhatArrivesAfterIts
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/h12"), 0);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b12"), 0);
 
-    auto* lone = engine::GameObject::create("Lone")->addComponent<features::heroes::HeroTextureSpecify>();
+    auto* lone =
+        engine::GameObject::create("Lone")->addComponent<features::heroes::HeroTextureSpecify>();
     lone->SetHeroResId(77);
     EXPECT_TRUE(log.contains("Cannot find the hero res : 77"));
 }

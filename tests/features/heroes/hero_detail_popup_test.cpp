@@ -45,11 +45,13 @@ protected:
         player.level = 50;
         player.fashionId = 19001;
         // The team module's equipment bond texts, read from the same table.
-        features::heroes::heroJoinServices().equipJoinText = [](int id) -> std::optional<features::heroes::EquipJoinText> {
+        features::heroes::heroJoinServices().equipJoinText =
+            [](int id) -> std::optional<features::heroes::EquipJoinText> {
             auto record = config::DBProtoManager::Instance().GetItem<db_configs::equip_join_config>(
                 config::ConfigFile::equip_join_config, config::DBProtoManager::keyText(id));
             if (!record) return std::nullopt;
-            return features::heroes::EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
+            return features::heroes::EquipJoinText{record->name(), record->joindesc(),
+                                                   record->equipreq()};
         };
         own(1, 300101, 30);
         own(5, 1001, 40);
@@ -135,7 +137,8 @@ TEST_F(HeroDetailPopupTest, TabsSwitchByTapAndTheBondPageIsFilledOnce) {
 TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTalentsTheirHeight) {
     auto listed = [](const features::heroes::TpDetailJoins& v) {
         std::vector<std::tuple<bool, std::string, bool>> out;
-        for (const features::heroes::JoinDetailData& j : v.mJoinDatas) out.emplace_back(j.IsHeros, j.mTitle, j.IsActive);
+        for (const features::heroes::JoinDetailData& j : v.mJoinDatas)
+            out.emplace_back(j.IsHeros, j.mTitle, j.IsActive);
         return out;
     };
     // Not in the team: every bond inactive.
@@ -234,7 +237,8 @@ TEST_F(HeroDetailPopupTest, ChangeHeroOpensTheChangePopupOnlyForATeamMember) {
     auto* helper = support.add_support_team();
     helper->set_team_pos(4);
     helper->set_pack_pos(5);
-    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam =
+        std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     p = open({{"packpos", 5}});
     ASSERT_TRUE(tapAt(p, "Buttons/ChangeHero"));
     frames(2);

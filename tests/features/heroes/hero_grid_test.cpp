@@ -196,7 +196,8 @@ TEST_F(HeroGridTest, AHeldSlotRemovesItsHeroOnlyAfterTheHintAndTwentyUnitsDown) 
 namespace {
 
 TEST_F(HeroGridTest, TwoCardsOverASlotLeaveTheOneStillInsideAsTheReplacement) {
-    auto* slot = engine::GameObject::create("Slot")->addComponent<features::heroes::HeroSelectedComponent>();
+    auto* slot =
+        engine::GameObject::create("Slot")->addComponent<features::heroes::HeroSelectedComponent>();
     auto drag = [](const char* name, int pos) {
         engine::GameObject* go = engine::GameObject::create(name);
         auto* d = go->addComponent<features::heroes::HeroDragComponent>();

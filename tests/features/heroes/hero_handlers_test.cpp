@@ -151,7 +151,7 @@ TEST_F(HeroHandlersTest, ProtectAndCombineRepliesPostTheirMessages) {
 
 TEST_F(HeroHandlersTest, TheNoticeTable) {
     player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}),
-                                                             &player().heroPackage);
+                                                                   &player().heroPackage);
     module_hero::PBMsgHeroNotify notice;
     module_hero::PBHero fightOnly;
     fightOnly.set_pack_pos(3);

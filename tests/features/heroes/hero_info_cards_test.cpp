@@ -75,7 +75,8 @@ TEST_F(HeroInfoCardsTest, ACardKeepsItsHeroCardAcrossInfos) {
     card->SetInfo(&info);
     EXPECT_EQ(card->card(), hero);
     EXPECT_EQ(hero->heroId(), 1002);
-    EXPECT_EQ(card->gameObject()->getComponentsInChildren<features::heroes::HeroCard>(true).size(), 1u);
+    EXPECT_EQ(card->gameObject()->getComponentsInChildren<features::heroes::HeroCard>(true).size(),
+              1u);
     card->SetInfo(nullptr);
     EXPECT_TRUE(log.contains("HeroSimpleInfoCard.SetInfo()->param:PBHeroSimpleInfo is null."));
 }

@@ -97,7 +97,8 @@ TEST_F(HeroJoinCalcTest, ARepeatedServerSeriesKeepsTheFirstEntry) {
 TEST_F(HeroJoinCalcTest, TheMainHeroineStandsForBothOfHerSeries) {
     makeBondPlayer(bondTeam({}));
     const features::heroes::SeriesHeroes members = calc().GetTeamHerosDict(-1);
-    const features::heroes::SeriesHeroes expected = {{3001, 300101}, {3002, 300101}, {1, 1001}, {3, 1003}};
+    const features::heroes::SeriesHeroes expected = {
+        {3001, 300101}, {3002, 300101}, {1, 1001}, {3, 1003}};
     EXPECT_EQ(members, expected);
     EXPECT_EQ(calc().GetTeamHerosDict(0).front(), (std::pair<int, int>{1, 1001}));
 }
@@ -157,7 +158,8 @@ TEST_F(HeroJoinCalcTest, SupportCheck) {
     // Every owned hero in the main team.
     player().heroPackage.clear();
     player().heroPackage.emplace(1, hero(1, 300101));
-    player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+    player().heroTeam =
+        std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
     EXPECT_FALSE(calc().canSupport());
     player().heroPackage.clear();
     EXPECT_FALSE(calc().canSupport());

@@ -68,7 +68,8 @@ protected:
             builder.add(ConfigFile::hero_series_config, s);
         }
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroTalentConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<app::hero_data::HeroTalentConfig>(), true);
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         gui::registerComponents();
         features::heroes::registerHeroesComponents();
@@ -76,13 +77,16 @@ protected:
         core::LanguageUtil::Init("HeroEvolution_TalentUnlock = opens at {0}\n"
                                  "HeroSupPopup_Heros_Join = Bonds of {0}\n");
         features::heroes::heroJoinServices().equipJoinText = [](int id) {
-            return id == 901 ? std::optional(features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
+            return id == 901 ? std::optional(
+                                   features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
                              : std::nullopt;
         };
-        features::heroes::heroJoinServices().showPopup = [this](const std::string& path, core::BundlePtr b) {
+        features::heroes::heroJoinServices().showPopup = [this](const std::string& path,
+                                                                core::BundlePtr b) {
             opened.emplace_back(path, b ? b->getValue<int>("item_id") : 0);
         };
-        features::heroes::heroJoinServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
+        features::heroes::heroJoinServices().changePanel = [this](const std::string& path,
+                                                                  core::BundlePtr b) {
             opened.emplace_back(path, b->getValue<int>("heroPos"));
         };
     }
@@ -102,7 +106,8 @@ protected:
     // The member cards' x positions of a bar, from the scene (not from the bar's own list).
     static std::vector<float> cardXs(JoinBarBase& bar) {
         std::vector<float> xs;
-        for (features::heroes::HeroJoinCard* card : bar.gameObject()->getComponentsInChildren<features::heroes::HeroJoinCard>(false))
+        for (features::heroes::HeroJoinCard* card :
+             bar.gameObject()->getComponentsInChildren<features::heroes::HeroJoinCard>(false))
             xs.push_back(card->transform().localPosition().x);
         return xs;
     }

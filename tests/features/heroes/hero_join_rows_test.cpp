@@ -33,7 +33,8 @@ protected:
             "EquipProps_PropsValue0 = {0}%\nDefineJoinPopup_PropertyAddValue = {0} +{1}\n");
         // Equipment bond 901 asks for item 5001; any other id has no record.
         features::heroes::heroJoinServices().equipJoinText = [](int id) {
-            return id == 901 ? std::optional(features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
+            return id == 901 ? std::optional(
+                                   features::heroes::EquipJoinText{"gown bond", "wear it", 5001})
                              : std::nullopt;
         };
     }

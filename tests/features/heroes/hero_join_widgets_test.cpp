@@ -50,7 +50,7 @@ protected:
             "Common_Cn_Comma = ;\nHero_Join_Advice = Joins {0}\n");
         features::heroes::resetHeroJoinServices();
         features::heroes::heroJoinServices().showPopup = [this](const std::string& path,
-                                                        core::BundlePtr bundle) {
+                                                                core::BundlePtr bundle) {
             opened.emplace_back(path, bundle);
         };
         features::heroes::heroJoinServices().closePopup = [this](const std::string& path) {
@@ -192,7 +192,8 @@ TEST_F(HeroJoinWidgetsTest, TheMainHeroinesRowShowsTheRoleNameAndHerFashion) {
     player().roleName = "Consort Lin";
     player().fashionId = 77;
     std::vector<std::string> cards;
-    features::heroes::heroJoinServices().makeSmallCard = [&](engine::Transform&, int heroId, int fashion) {
+    features::heroes::heroJoinServices().makeSmallCard = [&](engine::Transform&, int heroId,
+                                                             int fashion) {
         cards.push_back(std::to_string(heroId) + " " + std::to_string(fashion));
     };
     features::heroes::HeroJoinSimple* row = makeRow();
@@ -223,7 +224,8 @@ TEST_P(PropertyTextTest, ValuesAndDecimals) {
     }
     ASSERT_NO_FATAL_FAILURE(loadTables());
     config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
-    EXPECT_EQ(features::heroes::getPropertyDes(GetParam().type, GetParam().value), GetParam().expected);
+    EXPECT_EQ(features::heroes::getPropertyDes(GetParam().type, GetParam().value),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -209,7 +209,8 @@ TEST_F(HeroSelectPopupTest, TheCardsShowTheLevelAndTheFightAndLockMarks) {
     auto* s = support.add_support_team();
     s->set_team_pos(0);
     s->set_pack_pos(3);
-    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam =
+        std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
 
     HeroSelectPopup* p = open(1);
     ASSERT_NE(p, nullptr);

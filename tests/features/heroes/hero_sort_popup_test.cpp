@@ -11,8 +11,8 @@
 namespace {
 
 using app::hero_data::HeroSortOrder;
-using features::heroes::HeroSortPopup;
 using app::hero_data::HeroSortType;
+using features::heroes::HeroSortPopup;
 
 class HeroSortPopupTest : public herowidgetstest::PopupTest {
 protected:

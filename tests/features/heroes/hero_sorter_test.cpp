@@ -91,8 +91,9 @@ class HeroSortOrderTest : public HeroSorterTest, public ::testing::WithParamInte
 TEST_P(HeroSortOrderTest, SortsThePackage) {
     const SortCase& c = GetParam();
     for (const auto& h : tableHeroes()) player().heroPackage.emplace(h.pack_pos(), h);
-    EXPECT_EQ(positions(features::heroes::getHerosPkgInfo(static_cast<HeroSortType>(c.sort), c.order)),
-              c.expected);
+    EXPECT_EQ(
+        positions(features::heroes::getHerosPkgInfo(static_cast<HeroSortType>(c.sort), c.order)),
+        c.expected);
 }
 
 // Ties are broken by ascending pack position before a Decrease reverses the whole list.
@@ -129,9 +130,9 @@ TEST_F(HeroSorterTest, EverySortKeyIsAStrictWeakOrderWithMissingRecords) {
 }
 
 TEST_F(HeroSorterTest, MultiKeySorterByAptitudeThenLevelDescending) {
-    features::heroes::HeroSorterNew sorter({features::heroes::HeroSorterNew::TagAptitude,
-                                    features::heroes::HeroSorterNew::TagLevel},
-                                   false);
+    features::heroes::HeroSorterNew sorter(
+        {features::heroes::HeroSorterNew::TagAptitude, features::heroes::HeroSorterNew::TagLevel},
+        false);
     Heroes heroes = tableHeroes();
     sorter.Sort(heroes);
     // 1012 and 1002 share aptitude 13: the higher level first; records missing sort last.

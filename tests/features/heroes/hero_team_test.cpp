@@ -55,7 +55,8 @@ TEST_F(HeroTeamTest, MembersFillSlotsSquaresAndSeriesInListOrder) {
 }
 
 TEST_F(HeroTeamTest, PositionsOutsideTheSlotsAreIgnoredAndLoggedOnce) {
-    app::hero_data::HeroTeam team(teamList({{-1, 2, 0}, {6, 3, 1}, {1, 4, 6}, {0, 1, -2}}), &package);
+    app::hero_data::HeroTeam team(teamList({{-1, 2, 0}, {6, 3, 1}, {1, 4, 6}, {0, 1, -2}}),
+                                  &package);
     EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{1, 4}));
     EXPECT_EQ(team.getHeroPosAtSquareIndex(0), 2) << "the square it names is still taken";
     EXPECT_EQ(team.getHeroPosAtSquareIndex(1), 3);

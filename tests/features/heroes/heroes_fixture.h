@@ -177,8 +177,8 @@ protected:
             player().heroPackage.emplace(pos, hero(pos, id));
         }
         player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(team, &player().heroPackage);
-        player().heroSupportTeam =
-            std::make_unique<app::hero_data::HeroSupportTeam>(supportList({{0, 5}}), &player().heroPackage);
+        player().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
+            supportList({{0, 5}}), &player().heroPackage);
     }
 
     config::ConfigPackageBuilder builder;

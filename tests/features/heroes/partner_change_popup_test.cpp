@@ -53,7 +53,8 @@ protected:
         auto* s = support.add_support_team();
         s->set_team_pos(0);
         s->set_pack_pos(6);
-        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
+        player.heroSupportTeam =
+            std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     }
     ~PartnerChangePopupTest() override {
         engine::resetAllServices();

@@ -251,7 +251,8 @@ TEST_F(FragmentPageTest, ThePetKindReadsThePetsAndCombinesWithThePetType) {
     member->mutable_team_pet_info()->set_pet_pack_pos(4);
     features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(res);
     EXPECT_EQ(features::wardrobe::Pets::GetPetInfos().size(), 2u);
-    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(0)->hero().pack_pos(), 3) << "the chosen pet";
+    EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(0)->hero().pack_pos(), 3)
+        << "the chosen pet";
     EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(2)->hero().pack_pos(), 4);
     EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(1), nullptr);
     EXPECT_EQ(features::wardrobe::Pets::getPetHeroByTeamPos(6), nullptr);

@@ -112,7 +112,8 @@ protected:
             s->set_pack_pos(poses[slot]);
         }
         app::PlayerData& player = app::PlayerData::Instance();
-        player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
+        player.heroSupportTeam =
+            std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
     }
     PartnerPopup* open(core::BundlePtr bundle = nullptr) {
         manager().ShowPopup(PartnerPopup::kPath, std::move(bundle));
@@ -176,7 +177,8 @@ TEST_F(PartnerPopupTest, OpensOnTheHeroPageUnlessTheBundleNamesATab) {
     EXPECT_EQ(p->m_partnerLot->tabIndex(), features::heroes::PartnerHeroJoin::TabIndex::TabAdvice);
     ASSERT_EQ(p->m_partnerLot->adviceDatas().size(), 1u);
     EXPECT_EQ(p->m_partnerLot->adviceDatas()[0].heroId, 1002);
-    auto rows = p->m_partnerLot->m_adviceParent->gameObject()->getComponentsInChildren<features::heroes::HeroJoinAdvice>();
+    auto rows = p->m_partnerLot->m_adviceParent->gameObject()
+                    ->getComponentsInChildren<features::heroes::HeroJoinAdvice>();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->data().heroId, 1002);
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
@@ -441,11 +443,12 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     // The card draw's single-card screen plays the obtain animation, as in the game.
     features::shop::registerDrawCardOnePanel();
     bool shown = false;
-    features::heroes::partnerPopupServices().showObtainCardAnim = [&shown](int heroId, core::FCallBack call, int heroPos,
-                                                                   bool isPet) {
-        shown = true;
-        features::shop::DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), heroPos, isPet);
-    };
+    features::heroes::partnerPopupServices().showObtainCardAnim =
+        [&shown](int heroId, core::FCallBack call, int heroPos, bool isPet) {
+            shown = true;
+            features::shop::DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), heroPos,
+                                                                 isPet);
+        };
     setTeam({1});
     app::PlayerData::Instance().heroPackage.erase(3);
     app::PlayerData::Instance().heroPackage.erase(5);
@@ -507,7 +510,8 @@ TEST_F(PartnerPopupTest, ACombineResultForAnUnknownPositionOnlyRefreshes) {
     PartnerPopup* p = open();
     ASSERT_NE(p, nullptr);
     bool shown = false;
-    features::heroes::partnerPopupServices().showObtainCardAnim = [&shown](int, core::FCallBack, int, bool) { shown = true; };
+    features::heroes::partnerPopupServices().showObtainCardAnim =
+        [&shown](int, core::FCallBack, int, bool) { shown = true; };
     auto res = std::make_shared<module_hero::PBMsgHeroComposeRes>();
     res->set_hero_pos(42);
     auto bundle = core::Bundle::create();

@@ -69,7 +69,7 @@ public:
     }
     std::string currentScene() const override { return scene; }
 
-    std::map<int, features::home::DotAwakening> awakening;  // by pack position
+    std::map<int, features::home::DotAwakening> awakening;       // by pack position
     std::map<int, features::home::DotAwakeRecord> awakeRecords;  // by series id
     std::map<int, features::home::DotRecipe> recipes;
     std::set<int> soulItems;
@@ -78,7 +78,8 @@ public:
         if (it == awakening.end()) return std::nullopt;
         return it->second;
     }
-    std::optional<features::home::DotAwakeRecord> awakeRecord(int seriesId, int, int) const override {
+    std::optional<features::home::DotAwakeRecord> awakeRecord(int seriesId, int,
+                                                              int) const override {
         auto it = awakeRecords.find(seriesId);
         if (it == awakeRecords.end()) return std::nullopt;
         return it->second;
@@ -124,7 +125,8 @@ public:
         return it->second;
     }
     std::vector<int> activeBattleIds() const override { return battles; }
-    std::optional<features::home::DotBattleRecommend> activeBattleRecommend(int activeId) const override {
+    std::optional<features::home::DotBattleRecommend> activeBattleRecommend(
+        int activeId) const override {
         auto it = recommends.find(activeId);
         if (it == recommends.end()) return std::nullopt;
         return it->second;
@@ -169,20 +171,24 @@ public:
             if (pos == packPos) return key.first;
         return -1;
     }
-    std::vector<features::home::DotGrid> gridsWhere(const std::map<int, int>& kindOf, int value) const {
+    std::vector<features::home::DotGrid> gridsWhere(const std::map<int, int>& kindOf,
+                                                    int value) const {
         std::vector<features::home::DotGrid> out;
         for (const auto& [pos, grid] : bag)
             if (find(kindOf, grid.itemId) == value) out.push_back(grid);
         return out;
     }
-    std::optional<features::home::DotGrid> bagGrid(int packPos) const override { return find(bag, packPos); }
+    std::optional<features::home::DotGrid> bagGrid(int packPos) const override {
+        return find(bag, packPos);
+    }
     std::vector<features::home::DotGrid> equipGridsForPos(int wearPos) const override {
         return gridsWhere(equipPosOf, wearPos);
     }
     std::vector<features::home::DotGrid> tokenGridsForSlot(int slot) const override {
         return gridsWhere(tokenSlotOf, slot);
     }
-    std::optional<std::vector<features::home::DotGrid>> bagGridsOfType(int itemType) const override {
+    std::optional<std::vector<features::home::DotGrid>> bagGridsOfType(
+        int itemType) const override {
         std::vector<features::home::DotGrid> out = gridsWhere(itemTypeOf, itemType);
         if (out.empty()) return std::nullopt;
         return out;
@@ -243,7 +249,9 @@ public:
         return find(propertyTypes, itemId);
     }
     std::optional<int> itemColor(int itemId) const override { return find(colors, itemId); }
-    std::optional<features::home::DotGem> gemRecord(int itemId) const override { return find(gems, itemId); }
+    std::optional<features::home::DotGem> gemRecord(int itemId) const override {
+        return find(gems, itemId);
+    }
     std::vector<features::home::DotXinji> heroXinjis(int packPos) const override {
         return find(xinjis, packPos).value_or(std::vector<features::home::DotXinji>{});
     }

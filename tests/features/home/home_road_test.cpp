@@ -130,7 +130,8 @@ protected:
         features::home::installHome();
         // The VIP award notice is the charge feature's.
         features::charge::installChargeHandlers();
-        features::activities::installActiveHandlers();  // the activity lists and the module switches
+        features::activities::installActiveHandlers();  // the activity lists and the module
+                                                        // switches
         features::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
             opened.push_back(home.gameObject()->name());
         };
@@ -265,7 +266,8 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     // The open third slot with a spare hero lights the team dot; nothing else is due.
     EXPECT_TRUE(hud->dotState("team"));
     EXPECT_FALSE(hud->dotState("bag"));
-    EXPECT_TRUE(features::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
+    EXPECT_TRUE(
+        features::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
     EXPECT_FALSE(home->mDotRight->activeSelf());
     EXPECT_FALSE(home->_btnEquip->findPath("Dot")->activeSelf());
 }
@@ -380,7 +382,8 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     EXPECT_FALSE(log.contains("not available")) << log.text();
 
     // The layouts list the dumpling event first; the activity registry says which is open.
-    auto& definitions = features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+    auto& definitions =
+        features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
     definitions = {};
     definitions.resize(2);
     definitions[0].ActiveId = 71;
@@ -606,10 +609,12 @@ TEST_F(HomeRoadTest, TouchesOnTheSceneReachTheHeroinesAndASlideMovesBetweenThem)
     enterHome();
     std::vector<std::string> popups;
     features::home::navigationActions().screenExists = [](const std::string&) { return true; };
-    features::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
+    features::home::navigationActions().showPopup = [&](const std::string& path,
+                                                        core::BundlePtr b) {
         std::string line = path;
         for (const char* key : {"type", "teamPos"})
-            if (b && b->contains(key)) line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
+            if (b && b->contains(key))
+                line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
         popups.push_back(line);
     };
     engine::Camera* camera = hud->sceneCamera();
@@ -680,8 +685,10 @@ TEST_F(HomeRoadTest, TheBagsMoneyCellsShowThePlayersSilverAndGold) {
         ~ServicesReset() { features::items::resetItemsServices(); }
     } reset;
     features::items::registerItemsComponents();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                              true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(),
+                                              true);
     features::home::installHomeItemServices();
     enterHome();
     ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));

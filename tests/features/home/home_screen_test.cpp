@@ -110,7 +110,9 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
 // cloned from the notice template with its tutorial key.
 TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
     MainMenuPanel& home = open();
-    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<features::home::MenuTopIcons>();
+    auto* icons = home.gameObject()
+                      ->findPath("Top/Offset/MenuTop")
+                      ->getComponent<features::home::MenuTopIcons>();
     ASSERT_NE(icons, nullptr);
     EXPECT_TRUE(icons->_firstCharge->activeSelf());
     EXPECT_FLOAT_EQ(icons->_firstCharge->transform().localPosition().x, 570);

@@ -62,7 +62,8 @@ protected:
 
     features::home::BaseUIPanel& hud() {
         if (!m_hud) {
-            engine::GameObject* go = engine::Templates::instantiate(features::home::BaseUIPanel::kPath, uiRoot);
+            engine::GameObject* go =
+                engine::Templates::instantiate(features::home::BaseUIPanel::kPath, uiRoot);
             m_hud = go ? go->getComponent<features::home::BaseUIPanel>() : nullptr;
             EXPECT_NE(m_hud, nullptr) << log.text();
             frames(1);

@@ -198,8 +198,9 @@ TEST_P(HudOnScreen, BarsSitAtTheScreenEdges) {
     EXPECT_GT(top.bottom, height / 2);
     EXPECT_NEAR(bottom.bottom, 0.0f, 1.0f);
     EXPECT_LT(bottom.top, height / 2);
-    for (features::home::BaseUIBottomButton* b : {h.buttonTeam.get(), h.buttonBag.get(), h.buttonShop.get(),
-                                  h.buttonArena.get(), h.buttonActivity.get(), h.buttonDrawCard.get()}) {
+    for (features::home::BaseUIBottomButton* b :
+         {h.buttonTeam.get(), h.buttonBag.get(), h.buttonShop.get(), h.buttonArena.get(),
+          h.buttonActivity.get(), h.buttonDrawCard.get()}) {
         const hometest::ScreenBox box = hometest::screenBox(*b->gameObject()->getComponent<gui::UIWidget>());
         EXPECT_GE(box.bottom, -0.5f) << b->gameObject()->name();
         EXPECT_LE(box.top, height + 0.5f) << b->gameObject()->name();

@@ -64,9 +64,8 @@ class EveryKey : public JumpTest, public ::testing::WithParamInterface<KeyCase> 
 
 TEST_P(EveryKey, RunsItsHandler) {
     for (const char* name : {"chat", "palace", "task"}) {
-        features::home::ModuleEntries::set(name, [this, name](core::BundlePtr) {
-            done.push_back(std::string("entry ") + name);
-        });
+        features::home::ModuleEntries::set(
+            name, [this, name](core::BundlePtr) { done.push_back(std::string("entry ") + name); });
     }
     JumpToModuleClass::JumpTo(GetParam().key, core::Bundle::create());
     const std::string expected = GetParam().action;

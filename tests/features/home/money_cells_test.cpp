@@ -33,7 +33,9 @@ protected:
         p.xinjiExp = 700;
         p.reiki = 99;
     }
-    ~MoneyCellsTest() override { features::home::bagItemCount() = [](int) { return 0; }; }
+    ~MoneyCellsTest() override {
+        features::home::bagItemCount() = [](int) { return 0; };
+    }
 
     NewMoneyBar& bar() {
         if (!m_bar) {
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"Gold", features::home::NUMERICAL_GOLD, "880", true},
                       CellCase{"Stamina", features::home::NUMERICAL_ENERGY, "12/60", true},
                       CellCase{"SoulEssence", features::home::NUMERICAL_HERO_SOUL_X, "45", true},
-                      CellCase{"SchemeExperience", features::home::NUMERICAL_XINJI_EXP, "700", false},
+                      CellCase{"SchemeExperience", features::home::NUMERICAL_XINJI_EXP, "700",
+                               false},
                       // Reiki is not shown: the amount stays and the button stays hidden.
                       CellCase{"ReikiLeftAsItWas", features::home::NUMERICAL_REIKI, "", false}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
@@ -173,7 +176,8 @@ namespace {
 TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
     features::home::installCampaignMoneyBar();
     auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
-    auto redraw = features::campaign::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+    auto redraw =
+        features::campaign::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
     ASSERT_TRUE(redraw);
     frames(1);
     auto* bar = holder->transform().find("NewMoneyBar(Clone)");
@@ -208,7 +212,8 @@ TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
     MoneyCell& first = *made.m_moneyCells.at(0);
     EXPECT_EQ(text(first), "45");
 
-    features::shop::shopServices().setMoneyBarCell(&holder->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20803);
+    features::shop::shopServices().setMoneyBarCell(
+        &holder->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20803);
     EXPECT_EQ(made.mvalue[0], static_cast<int32_t>(MC::item));
     EXPECT_EQ(first.mPropsId, 20803);
     EXPECT_EQ(text(first), "4");
@@ -229,7 +234,8 @@ TEST_F(MoneyCellsTest, AnItemCellCountsTheBagItemAndFollowsTheBag) {
     made.SetMoneyCellbyItem(3, 20803);
     EXPECT_EQ(log.count("Money cell limit!"), 1);
     auto* bare = engine::GameObject::create("NoBar", uiRoot);
-    features::shop::shopServices().setMoneyBarCell(&bare->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20802);
+    features::shop::shopServices().setMoneyBarCell(
+        &bare->transform(), 0, features::shop::ShopServices::kMoneyCellItem, 20802);
     engine::destroyNow(holder);
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
     features::shop::resetShopServices();

@@ -29,14 +29,17 @@ using testing_support::FiledPiece;
 TEST(HomeServicesTest, TheDotsAndTheNavigationActionsAreBackToTheirDefaults) {
     (void)features::home::RedDotManager::Instance();
     bool toasted = false;
-    features::home::navigationActions().showToast = [&](const std::string&, float) { toasted = true; };
+    features::home::navigationActions().showToast = [&](const std::string&, float) {
+        toasted = true;
+    };
     const auto names = features::home::services().names();
     EXPECT_NE(std::find(names.begin(), names.end(), "features::home::RedDotManager"), names.end());
 
     engine::resetAllServices();
 
     EXPECT_FALSE(features::home::RedDotManager::isInstance());
-    if (features::home::navigationActions().showToast) features::home::navigationActions().showToast("x", 1);
+    if (features::home::navigationActions().showToast)
+        features::home::navigationActions().showToast("x", 1);
     EXPECT_FALSE(toasted);
 }
 
@@ -66,20 +69,28 @@ TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefa
          [] { features::home::MenuTopIcons::awardOpened() = true; },
          [] { return !features::home::MenuTopIcons::awardOpened(); }},
         {"ui::home::MainMenuPanel::onInitialized", features::home::services,
-         [] { features::home::MainMenuPanel::onInitialized() = [](features::home::MainMenuPanel&) {}; },
+         [] {
+             features::home::MainMenuPanel::onInitialized() = [](features::home::MainMenuPanel&) {};
+         },
          [] { return !features::home::MainMenuPanel::onInitialized(); }},
         {"ui::home::BaseUIPanel hud", features::home::services, nullptr, nullptr},
         {"features::TaskIcon::hasCompleteTask", features::base::services,
          [] { features::tasks::TaskIcon::hasCompleteTask() = [] { return true; }; },
          [] { return !features::tasks::TaskIcon::hasCompleteTask()(); }},
         {"features::playerPets", features::base::services,
-         [] { features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(module_core::PBMsgRoleBaseInfoRes{}); },
+         [] {
+             features::wardrobe::playerPets() =
+                 std::make_unique<features::wardrobe::Pets>(module_core::PBMsgRoleBaseInfoRes{});
+         },
          [] { return !features::wardrobe::playerPets(); }},
         {"features::HolidayData", features::base::services,
          [] { features::events::snowManActiveData().PropUseCD = 5; },
          [] { return features::events::snowManActiveData().PropUseCD == 0; }},
         {"features::activities::ActiveProtoParse", features::base::services,
-         [] { features::activities::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.emplace_back(); },
+         [] {
+             features::activities::ActiveProtoParse::Instance()
+                 .mActiveConfigs.ActiveConfigList.emplace_back();
+         },
          [] { return !features::activities::ActiveProtoParse::isInstance(); }},
         {"features::WhereGoInfo", features::base::services,
          [] { features::challenges::WhereGoInfo::Instance().FragList.emplace_back(); },

@@ -74,8 +74,10 @@ TEST_F(BagWorldClientTest, APurchaseTheAccountCannotPayChangesNeitherSide) {
     ASSERT_TRUE(ItemRequests::BagBuy(module_define::E_PLAYER_PACK));
     ASSERT_TRUE(server.waitUntil([&] { return !world->refusals().empty(); }));
     // The error notice ends the request's wait, so the button is not left locked.
-    EXPECT_TRUE(updateUntil(
-        [] { return !features::items::RequestGuard::Instance().pending(features::items::RequestGuard::kBagBuy); }));
+    EXPECT_TRUE(updateUntil([] {
+        return !features::items::RequestGuard::Instance().pending(
+            features::items::RequestGuard::kBagBuy);
+    }));
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_GOLD_NOT_ENOUGH);
     EXPECT_EQ(app::PlayerData::Instance().bagLimit, 100);
     EXPECT_EQ(app::PlayerData::Instance().gold, gold);

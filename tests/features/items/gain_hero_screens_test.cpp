@@ -157,7 +157,8 @@ TEST_F(GainHeroScreensTest, TheRewardsConfirmationCentresItsIconsAndSkipsHeroine
     data._onclickOk = [&okCalls](engine::GameObject*) { ++okCalls; };
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("PropsGainAlertData", data);
-    engine::GameObject* go = manager().ShowPopup(features::items::PropsGainAlertPopup::kPath, bundle);
+    engine::GameObject* go =
+        manager().ShowPopup(features::items::PropsGainAlertPopup::kPath, bundle);
     ASSERT_NE(go, nullptr);
     world.runFrames(2, 0.01);
     auto* popup = go->getComponent<features::items::PropsGainAlertPopup>();

@@ -148,7 +148,8 @@ TEST_F(ItemCardTest, ANumberedPictureComesFromTheHeroPictureAtlas) {
 }
 
 TEST_F(ItemCardTest, KeepsakesShowTheirKindAndOtherItemsHideTheMark) {
-    features::items::itemsServices().tokenDefineOf = [](int id) -> std::optional<features::items::TokenDefine> {
+    features::items::itemsServices().tokenDefineOf =
+        [](int id) -> std::optional<features::items::TokenDefine> {
         if (id == 13001) return features::items::TokenDefine{2, 2};
         return std::nullopt;
     };

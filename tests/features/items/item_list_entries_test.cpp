@@ -45,8 +45,10 @@ protected:
         soul.set_combinecount(20);
         builder.add(config::ConfigFile::soul_config, soul);
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
         holder = engine::GameObject::create("Holder", manager().popupRoot()->gameObject());
     }

@@ -211,8 +211,10 @@ protected:
         builder.add(config::ConfigFile::soul_config, soul);
         builder.add(config::ConfigFile::item_config, itemRecord(7001, 5, 4, "Mei's soul"));
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(),
+                                                  true);
         features::items::itemsServices().registerTipEvent =
             [this](engine::GameObject*, std::function<int()> id, int kind) {
                 tips.emplace_back(kind, id());
@@ -253,9 +255,11 @@ TEST_F(SelectableItemTest, PackTypesAndTipsBySmithyOperation) {
         int tipKind;
     };
     const std::vector<Case> heroes = {
-        {"melting a hero", 2, features::items::SmithType::MeltHero, features::items::SelectableItem::kHeroTip},
+        {"melting a hero", 2, features::items::SmithType::MeltHero,
+         features::items::SelectableItem::kHeroTip},
         {"a rebirth", 3, features::items::SmithType::Rebirth, -1},
-        {"melting a pet", 5, features::items::SmithType::MeltPet, features::items::SelectableItem::kPetTip},
+        {"melting a pet", 5, features::items::SmithType::MeltPet,
+         features::items::SelectableItem::kPetTip},
     };
     module_hero::PBHero hero;
     hero.set_pack_pos(8);
@@ -282,9 +286,12 @@ TEST_F(SelectableItemTest, PackTypesAndTipsBySmithyOperation) {
     EXPECT_EQ(entry->getItemId(), 6001);
     EXPECT_EQ(entry->getPropPos(), 5);
     EXPECT_EQ(entry->_Num->text(), "12");
-    EXPECT_EQ(tips, (std::vector<std::pair<int, int>>{{features::items::SelectableItem::kHeroTip, 6001}}));
+    EXPECT_EQ(
+        tips,
+        (std::vector<std::pair<int, int>>{{features::items::SelectableItem::kHeroTip, 6001}}));
     features::items::SmithType clicked = features::items::SmithType::None;
-    entry->SetClickCallback([&](features::items::SmithType type, features::items::SelectableItem&) { clicked = type; });
+    entry->SetClickCallback(
+        [&](features::items::SmithType type, features::items::SelectableItem&) { clicked = type; });
     entry->onClick();
     EXPECT_EQ(clicked, features::items::SmithType::MeltSoul);
 }

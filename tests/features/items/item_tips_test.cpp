@@ -70,8 +70,10 @@ protected:
         builder.add(config::ConfigFile::hero_config, hero);
         useScreens();
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(),
+                                                  true);
         // Only the tips' texts.
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init("ItemTipNode_ItemNum = owned {0}\nTip_Aptitude = aptitude {0}\n");
@@ -269,7 +271,8 @@ TEST_F(ItemTipsTest, AGemShowsNothingButStillHidesAndCallsBack) {
 
 TEST_F(ItemTipsTest, TheBagSlotAndTheBackKeyReachTheTips) {
     features::items::installItemTips();
-    features::items::itemsServices().registerTipEvent(icon, [] { return 20001; }, 0);
+    features::items::itemsServices().registerTipEvent(
+        icon, [] { return 20001; }, 0);
     press({320, 300});
     frames(10);
     ASSERT_FLOAT_EQ(viewAlpha(), 1.0f);

@@ -84,8 +84,12 @@ TEST_F(PackDataTest, WornEquipmentAndKeepsakesAreCountedOnlyWhenAsked) {
     fill({grid(3, 30001, 1, 3), grid(7, 30001, 1, 3), grid(6, 13001, 1, 13), grid(8, 13001, 1, 13)});
     // Before the equipment teams exist nothing is worn.
     EXPECT_EQ(bag().GetPropNumById(30001, false), 2);
-    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 3 ? 0 : -1; };
-    features::items::itemsServices().tokenTeamPosAtPackPos = [](int pos) { return pos == 6 ? 2 : -1; };
+    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) {
+        return pos == 3 ? 0 : -1;
+    };
+    features::items::itemsServices().tokenTeamPosAtPackPos = [](int pos) {
+        return pos == 6 ? 2 : -1;
+    };
     EXPECT_EQ(bag().GetPropNumById(30001, false), 1);
     EXPECT_EQ(bag().GetPropNumById(30001, true), 2);
     EXPECT_EQ(bag().GetPropNumById(13001, false), 1);

@@ -41,7 +41,8 @@ protected:
         consume.set_othertype(1);
         builder.add(config::ConfigFile::other_config, consume);
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::items::PackTabConfig>(), true);
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "Common_Number_1 = [{0}]\nCommon_Num1OfNum2 = {0}/{1}\nPack_Empty_Count = empty {0}\n"
@@ -197,7 +198,8 @@ TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert
     three.add(config::ConfigFile::pack_tab_config, extra);
     config::DBProtoManager::clearInstance();
     loadConfig(three);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(),
+                                              true);
     fill({grid(1, 20001, 5)});
     PackPopup* popup = open();
     ASSERT_NE(popup, nullptr);
@@ -211,9 +213,8 @@ TEST_F(PackScreenTest, TheEquipmentTabFollowsWhatIsWornAndTheMoneyCellsTheRoleBa
         return worn.count(pos) ? 0 : -1;
     };
     std::vector<std::pair<std::string, int>> cells;
-    features::items::itemsServices().refreshMoneyCell = [&cells](engine::GameObject& cell, int type) {
-        cells.emplace_back(cell.name(), type);
-    };
+    features::items::itemsServices().refreshMoneyCell =
+        [&cells](engine::GameObject& cell, int type) { cells.emplace_back(cell.name(), type); };
     fill({grid(3, 30001, 1, 3), grid(4, 30001, 1, 3), grid(5, 30001, 1, 3)});
     worn = {4};
     PackPopup* popup = open();

@@ -63,7 +63,8 @@ TEST_F(SellScreenTest, TheTotalFollowsTheChoiceAndASaleLocksUntilItsAnswer) {
     // The server refuses the sale: the screen opens again instead of staying locked.
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, nullptr);
     EXPECT_TRUE(popup->btnStatus());
-    EXPECT_FALSE(features::items::RequestGuard::Instance().pending(features::items::RequestGuard::kMultiSell));
+    EXPECT_FALSE(features::items::RequestGuard::Instance().pending(
+        features::items::RequestGuard::kMultiSell));
 
     popup->onSell();
     alerts[2].onOK();

@@ -26,7 +26,8 @@ protected:
             builder.add(config::ConfigFile::pack_tab_config, tab);
         }
         loadConfig();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::items::PackTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::items::PackTabConfig>(), true);
     }
     void TearDown() override { ui::PanelManager::clearInstance(); }
 
@@ -46,7 +47,9 @@ TEST_F(SellRulesTest, UnitPricesFollowTheItemType) {
 TEST_F(SellRulesTest, WornAndPricelessGridsAreNotListed) {
     fill({meltEquipment(1, 300), meltEquipment(2, 300), grid(3, 40001, 8), grid(4, 20002, 1),
           grid(5, 20001, 2)});
-    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 2 ? 1 : -1; };
+    features::items::itemsServices().equipTeamPosAtPackPos = [](int pos) {
+        return pos == 2 ? 1 : -1;
+    };
     features::items::GridList list;
     ASSERT_TRUE(SellRules::CheckSellItem(0, list));
     std::vector<int> positions;

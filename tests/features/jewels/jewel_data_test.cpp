@@ -62,9 +62,10 @@ protected:
     JewelPackageNotice() {
         features::base::services().reset();
         app::PlayerData::Instance().jewelPackage.clear();
-        features::jewels::jewelTeamHooks().onSetJewel = [this](int teamPos, const module_hero::PBHeroPropsPos& e) {
-            slots.push_back({teamPos, e.props_index(), e.props_pos()});
-        };
+        features::jewels::jewelTeamHooks().onSetJewel =
+            [this](int teamPos, const module_hero::PBHeroPropsPos& e) {
+                slots.push_back({teamPos, e.props_index(), e.props_pos()});
+            };
         features::items::itemsServices().dots.onBagChangeRefreshJewel = [this] { ++bagDots; };
         sub = core::MsgManager::Instance().subscribe(core::MsgID::JEWEL_CHANGE_REFRESH,
                                                      [this](int32_t, const core::BundlePtr&) { ++changes; });
@@ -148,7 +149,8 @@ TEST_F(JewelPackageNotice, ConvertReplyPostsItsCodeWhateverItHolds) {
 TEST_F(JewelPackageNotice, KeepsakeWearReplyAppliesOnlyKeepsakeEntries) {
     std::vector<std::vector<int>> tokens;
     int refreshes = 0, dots = 0;
-    features::jewels::jewelTeamHooks().onSetToken = [&](int teamPos, const module_hero::PBHeroPropsPos& e) {
+    features::jewels::jewelTeamHooks().onSetToken = [&](int teamPos,
+                                                        const module_hero::PBHeroPropsPos& e) {
         tokens.push_back({teamPos, e.props_index(), e.props_pos()});
     };
     features::jewels::jewelTeamHooks().afterWearKeepsake = [&] { ++dots; };
@@ -238,7 +240,8 @@ TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const features::jewels::JewelResonateState s = features::jewels::JewelResonateState::build(c.jewels, 7, *table);
+        const features::jewels::JewelResonateState s =
+            features::jewels::JewelResonateState::build(c.jewels, 7, *table);
         EXPECT_EQ(s.mCenterLevel, c.center);
         EXPECT_EQ(s.mResoLevel, c.level);
         EXPECT_EQ(s.mNextResoLevel, c.next);
@@ -249,8 +252,8 @@ TEST_F(JewelResonance, ThePopupsLevelsThresholdsAndBonusRows) {
         EXPECT_EQ(s.bonuses, c.bonuses);
     }
     // Rows keep their place in the slot list as their index.
-    const features::jewels::JewelResonateState s =
-        features::jewels::JewelResonateState::build({Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}}, 7, *table);
+    const features::jewels::JewelResonateState s = features::jewels::JewelResonateState::build(
+        {Jewel{70001, 6}, std::nullopt, Jewel{70012, 5}}, 7, *table);
     ASSERT_EQ(s.mListDatas.size(), 2u);
     EXPECT_EQ(std::tuple(s.mListDatas[1].mIndex, s.mListDatas[1].equipId, s.mListDatas[1].level, s.mListDatas[1].heroPos),
               std::tuple(3, 70012, 5, 7));
@@ -270,7 +273,9 @@ TEST_F(JewelResonance, BonusRowsFollowTheCurrentRowsBonuses) {
     table = std::make_shared<features::jewels::JewelResonateConfig>();
     using Jewel = features::jewels::JewelResonateState::Jewel;
     using Bonus = features::jewels::JewelResonateState::Bonus;
-    auto bonusesAt = [&](int level) { return features::jewels::JewelResonateState::build({Jewel{1, level}}, 0, *table).bonuses; };
+    auto bonusesAt = [&](int level) {
+        return features::jewels::JewelResonateState::build({Jewel{1, level}}, 0, *table).bonuses;
+    };
     EXPECT_EQ(bonusesAt(3), (std::vector<Bonus>{{2, 20, 0}, {1, 100, 0}})) << "the current count, the current ids";
     EXPECT_EQ(bonusesAt(5), (std::vector<Bonus>{{12, 0, 250}})) << "property 12 at 0 is still listed";
     EXPECT_EQ(bonusesAt(1), (std::vector<Bonus>{{2, 0, 20}, {1, 0, 100}})) << "none now: the next row's";
@@ -301,7 +306,8 @@ TEST_F(JewelResonance, SummaryTakesBonusesWithAnAttributeAndAValue) {
     ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
     ConfigTest::load();
     ASSERT_TRUE(store().isLoaded()) << store().failureReason();
-    config::ProtoManager::Instance().setProto(std::make_shared<features::jewels::JewelResonateConfig>(), true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::jewels::JewelResonateConfig>(), true);
     config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
     core::LanguageUtil::Init("HeroTeamPopup_Jewel_JewelResonateTip1 = R{0}: {1}\n"
                              "HeroTeamPopup_Jewel_JewelResonateTip2 = R{0}: {1}, {2}\n"

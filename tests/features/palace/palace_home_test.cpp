@@ -132,7 +132,8 @@ TEST_F(PalaceHome, TheKeepsakeButtonOpensTheTeamsKeepsakeTabAndTheSecretRealmNee
     // Without the activity listed nothing opens.
     ASSERT_NE(screen(), nullptr);
     EXPECT_FALSE(screen()->onSecret());
-    config::ProtoManager::Instance().setProto(std::make_shared<features::activities::ActiveBattleListConfig>(), true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<features::activities::ActiveBattleListConfig>(), true);
     module_core::PBActiveOpen open;
     open.set_active_id(PanelPalacePlayerPopup::kSecretActivity);
     open.set_open(1);
@@ -220,7 +221,8 @@ TEST_F(PalaceHome, TheRobLineFollowsWhatThePlayerDidToTheTarget) {
 }
 
 TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBeforeAPeriod) {
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                              true);
     holdShields(2);
     mp::PBPalace idle = palace(1, 1002);
     idle.set_left_produce_num(1);

@@ -173,8 +173,8 @@ TEST_F(PalaceIntrigue, TheLadderWithoutIndexOrTableStaysEmpty) {
     EXPECT_TRUE(shownRungs().size() == 5u && ladder()->PageIndex() == 0);
     ui::PanelManager::Instance().ClosePopup(PalaceGoldStoragePopup::kPath);
     frames(3);
-    config::ProtoManager::Instance().setProto(std::shared_ptr<features::palace::PalaceGoldStorageConfig>(),
-                                              true);
+    config::ProtoManager::Instance().setProto(
+        std::shared_ptr<features::palace::PalaceGoldStorageConfig>(), true);
     openLadder(2);
     EXPECT_TRUE(log.contains("PalaceGoldSotrageConfig error."));
     ASSERT_TRUE(ladder());

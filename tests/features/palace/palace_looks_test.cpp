@@ -302,7 +302,8 @@ class PalaceTargetLooks : public PalaceLooks {
 protected:
     PalaceTargetLooks() {
         ui::CardCreater::install(std::make_shared<NamedCards>());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(),
+                                                  true);
     }
     ~PalaceTargetLooks() override {
         ui::CardCreater::install(nullptr);

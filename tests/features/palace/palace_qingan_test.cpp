@@ -57,7 +57,8 @@ TEST_F(QingAn, GiftColumnsByRecipientAndExperienceSums) {
     EXPECT_EQ(gifts->getQingAnMaxExp(0), 0);
     EXPECT_EQ(gifts->getQingAnMaxExp(2), 250);
     EXPECT_EQ(gifts->getQingAnMaxExp(3), 450);
-    auto specials = config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
+    auto specials =
+        config::ProtoManager::Instance().getProto<features::palace::QinganSpecialConfig>();
     EXPECT_EQ(specials->getGiftData(60001)->targetId, 2);
     EXPECT_FALSE(specials->getGiftData(12345));
     EXPECT_EQ(specials->getGiftDatasById(2).size(), 2u);

@@ -144,13 +144,16 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     EXPECT_EQ(result->dropCount(), 1) << "the xinji taken";
     // Both sides' portraits, the winner first, and the drop as an item card with its count.
     const std::string rlt = "UIRoot/PopupCanvas/PalaceAttackRltPopup(Clone)/";
-    auto* winner = engine::GameObject::find(rlt + "RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
-    auto* loser = engine::GameObject::find(rlt + "RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* winner =
+        engine::GameObject::find(rlt + "RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* loser =
+        engine::GameObject::find(rlt + "RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
     ASSERT_TRUE(winner && loser);
     EXPECT_EQ(winner->shownName(), "Road Walker");
     EXPECT_TRUE(winner->winer());
     EXPECT_EQ(loser->shownName(), "Consort Li");
-    auto* card = engine::GameObject::find(rlt + "Drops/Drop0")->getComponent<features::items::PackItemBase>();
+    auto* card = engine::GameObject::find(rlt + "Drops/Drop0")
+                     ->getComponent<features::items::PackItemBase>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->ItemId(), module_props::NUMERICAL_XINJI_EXP);
     EXPECT_EQ(card->ItemNum(), 20);
@@ -184,8 +187,10 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
 // its flip and started with the start item, the countdown follows the server's clock, and the
 // claim brings the award into the world's bag and the popup back to a new draw.
 TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
-    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(),
+                                              true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::items::ItemConfig>(),
+                                              true);
     ui::registerControlComponents();
     start();
     google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;

@@ -61,9 +61,10 @@ protected:
         }
         writePackage(b.build());
         load();
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(),
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
                                                   true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
     }
     void own(int pos, int heroId, int level, int getTime) {
         module_hero::PBHero& hero = package[pos];
@@ -108,9 +109,10 @@ protected:
     ShiqinShare() {
         ui::registerControlComponents();
         features::social::registerProfileComponents();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroSeriesConfig>(),
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(),
                                                   true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<app::hero_data::HeroSeriesConfig>(), true);
         app::PlayerData::Instance().heroPackage.clear();
     }
     static features::palace::ShiqinPartnerPopup* partner() {
@@ -129,8 +131,7 @@ protected:
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("default", defaultSeries);
         bundle->setValue("current", current);
-        ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinPartnerPopup::kPath,
-                                               bundle);
+        ui::PanelManager::Instance().ShowPopup(features::palace::ShiqinPartnerPopup::kPath, bundle);
         frames(3);
     }
     void openShow(const std::string& shareSetting) {

@@ -325,7 +325,8 @@ TEST_F(ArenaRoad, TheFightLogsFrameClosesIt) {
                           "tap " + std::string(kArena) + "Bottom/ButtonReport\n"
                           "waitfor " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose 5\nwait 10\n"
                           "tap " + popup + "Center/ScrollFrame(Clone)/Top/ButtonClose\nwait 10\n"));
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaReportPopup), nullptr);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kArenaReportPopup),
+              nullptr);
 }
 
 }  // namespace

@@ -40,13 +40,15 @@ TEST_F(ArenaRules, AmountsKeepTheHundredsInTenThousands) {
 TEST_F(ArenaRules, AwardItemsSpreadRightThenLeft) {
     EXPECT_EQ(features::pvp::ArenaResultAward::itemX(0, 1), 0);
     const float three[] = {50, -50, 150};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(features::pvp::ArenaResultAward::itemX(i, 3), three[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(features::pvp::ArenaResultAward::itemX(i, 3), three[i]) << i;
     EXPECT_EQ(features::pvp::ArenaResultAward::itemX(3, 4), -150);
 }
 
 TEST_F(ArenaRules, RowsFollowEachOthersHeights) {
     // 150 then 300: gaps of 170 and 320 (height, widget space and item space).
-    EXPECT_EQ(features::pvp::ArenaLayout::rowYs(0, {150, 300, 150}), (std::vector<float>{0, -170, -490}));
+    EXPECT_EQ(features::pvp::ArenaLayout::rowYs(0, {150, 300, 150}),
+              (std::vector<float>{0, -170, -490}));
     EXPECT_TRUE(features::pvp::ArenaLayout::rowYs(10, {}).empty());
 }
 

@@ -44,7 +44,8 @@ protected:
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
         const auto base = account.roleBase(0);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
     }
     // Treasures of 60101 with 2, 0 and 6 fragments (the first two held by nobody but 50101).
     features::pvp::PlunderPopup* enter(std::vector<int> fragmentCounts) {
@@ -58,7 +59,8 @@ protected:
         }
         features::pvp::PlunderRequest::PlunderEnter(0);
         push(mp::ID_PLUNDER_ENTER_RES, res);
-        return dynamic_cast<features::pvp::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
+        return dynamic_cast<features::pvp::PlunderPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     }
 };
 

@@ -82,11 +82,11 @@ class GsaManagerTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        for (const char* path : {features::pvp::kGsaSignUpPanel, features::pvp::kGsaScorePanel,
-                                 features::pvp::kGsaTop32Panel, features::pvp::kGsaTop8Panel,
-                                 features::pvp::kGsaFightPopup, features::pvp::kGsaResultPopup,
-                                 features::pvp::kGsaHeroListPopup, "panels/PvpPanel",
-                                 "panels/MainMenuPanel"})
+        for (const char* path :
+             {features::pvp::kGsaSignUpPanel, features::pvp::kGsaScorePanel,
+              features::pvp::kGsaTop32Panel, features::pvp::kGsaTop8Panel,
+              features::pvp::kGsaFightPopup, features::pvp::kGsaResultPopup,
+              features::pvp::kGsaHeroListPopup, "panels/PvpPanel", "panels/MainMenuPanel"})
             stubScreen(path);
         changeTo("panels/MainMenuPanel");
         watch({core::MsgID::GSA_REFRESH_SIGN_UP, core::MsgID::GSA_SCORE_SELF_INFO_REFRESH,
@@ -569,9 +569,12 @@ TEST_F(GsaResultTest, ScoreFightsByOutcome) {
         int title;
         const char* score;
     };
-    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30, features::pvp::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
-                          Case{module_define::E_FIGHT_LOSE, -12, features::pvp::GSAResultPopup::RESULT_WANBAI, "Points -12"},
-                          Case{module_define::E_FIGHT_DRAW, 0, features::pvp::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
+    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30,
+                               features::pvp::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
+                          Case{module_define::E_FIGHT_LOSE, -12,
+                               features::pvp::GSAResultPopup::RESULT_WANBAI, "Points -12"},
+                          Case{module_define::E_FIGHT_DRAW, 0,
+                               features::pvp::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
         SCOPED_TRACE(c.score);
         auto res = std::make_shared<pg::PBMsgS2CFightOppoRes>();
         res->set_oppo_role_id(9001);
@@ -602,7 +605,9 @@ TEST_F(GsaResultTest, ScoreFightsByOutcome) {
         popup->OnClickBack();
         frames(3);
     }
-    EXPECT_EQ(features::pvp::GSAResultPopup::titleSprite(features::pvp::GSAResultPopup::RESULT_JIESHU), "txt_zhandoujieshu");
+    EXPECT_EQ(
+        features::pvp::GSAResultPopup::titleSprite(features::pvp::GSAResultPopup::RESULT_JIESHU),
+        "txt_zhandoujieshu");
     EXPECT_EQ(features::pvp::GSAResultPopup::titleSprite(1), "");
 }
 
@@ -612,9 +617,10 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         int title;
         const char* line;
     };
-    for (const Case& c : {Case{5, kRoleId, 5, features::pvp::GSAResultPopup::RESULT_WANBAI, "Def"},
-                          Case{5, kRoleId, kRoleId, features::pvp::GSAResultPopup::RESULT_WANSHENG, "Atk"},
-                          Case{5, 6, 6, features::pvp::GSAResultPopup::RESULT_JIESHU, ""}}) {
+    for (const Case& c :
+         {Case{5, kRoleId, 5, features::pvp::GSAResultPopup::RESULT_WANBAI, "Def"},
+          Case{5, kRoleId, kRoleId, features::pvp::GSAResultPopup::RESULT_WANSHENG, "Atk"},
+          Case{5, 6, 6, features::pvp::GSAResultPopup::RESULT_JIESHU, ""}}) {
         SCOPED_TRACE(c.line);
         auto info = std::make_shared<pg::PBMatchGroupInfo>(group(1, c.defender, c.attacker));
         info->mutable_defense_role()->set_role_name("Def");
@@ -630,8 +636,10 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         // Both cards named, only the winner's in full colour.
         EXPECT_EQ(labelText(kPopup + "RoleDef/Name"), "[646464]Def[-]");
         EXPECT_EQ(labelText(kPopup + "RoleAtk/Name"), "[646464]Atk[-]");
-        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleDef), c.winner == c.defender ? 1.0f : 0.0f);
-        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleAtk), c.winner == c.attacker ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleDef),
+                        c.winner == c.defender ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(saturation(popup, features::pvp::GSAResultPopup::kRoleAtk),
+                        c.winner == c.attacker ? 1.0f : 0.0f);
         popup->OnClickBack();
         frames(3);
     }

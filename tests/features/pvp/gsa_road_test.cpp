@@ -91,7 +91,8 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     EXPECT_EQ(labelText(kScore + "Info/LeftTimes"), "Fights left: 5");
 
     // A score fight: one request for a double tap, the replay, the result with the points.
-    auto* score = dynamic_cast<features::pvp::GSAScorePanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* score = dynamic_cast<features::pvp::GSAScorePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(score, nullptr);
     score->OnClickFight(score->rowRole(0));
     ASSERT_TRUE(runScript("tap " + kScore + "List/Row0/BtnFight\n"
@@ -119,13 +120,15 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
     pass(600);
     ASSERT_TRUE(runScript("waitfor " + kSignUp + "Stages/Item1 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(arena->fightType(), pg::E_FIGHT_TYPE_32_TO_16);
-    auto* signUp = dynamic_cast<features::pvp::GSASignUpPanel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* signUp = dynamic_cast<features::pvp::GSASignUpPanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(signUp, nullptr);
     ASSERT_EQ(signUp->stages().size(), 3u);
     EXPECT_EQ(signUp->stages()[1]->statusSprite(), "txt_jinru");
     signUp->stages()[1]->OnClickEnter();
     ASSERT_TRUE(runScript("waitfor " + kTop32 + "List/Row15 5\nwaitidle UIRoot\n"));
-    auto* top32 = dynamic_cast<features::pvp::GSATop32Panel*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    auto* top32 = dynamic_cast<features::pvp::GSATop32Panel*>(
+        ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(top32, nullptr);
     ASSERT_EQ(top32->rows().size(), 16u);
     EXPECT_EQ(top32->rows()[0]->groupIndex(), 5) << "the player's group (seed 5) first";

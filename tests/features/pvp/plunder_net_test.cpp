@@ -31,7 +31,8 @@ protected:
         testserver::PlayerState account = testserver::sampleAccount("net", "Net", kRoleId);
         account.addItem(50101, 1);
         const auto base = account.roleBase(0);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
     }
 
     static mp::PBPlunderGetChallengeListRes targets() {
@@ -66,7 +67,8 @@ TEST_F(PlunderNetTest, TheFirstListOpensAndARefreshOnlyPosts) {
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderTargetSelectPopup(Clone)/Offset/List/Row0/TargetName").find("[ff0000]Admin"),
               std::string::npos);
 
-    features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
+    features::pvp::PlunderRequest::PlunderGetTarget(50102,
+                                                    mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
     push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets());
     EXPECT_EQ(posted[core::MsgID::PLUNDER_TARGET_REFRESH], 1);
     auto list = lastRequest<mp::PBPlunderGetChallengeListReq>(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
@@ -95,7 +97,8 @@ TEST_F(PlunderNetTest, AChallengeResultClosesTheListAndStartsTheReplay) {
     features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
     push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, targets());
     ASSERT_TRUE(popupOpen(features::pvp::kPlunderTargetSelectPopup));
-    features::pvp::PlunderRequest::PlunderChallenge(4242, features::pvp::kPlunderTargetRole, 50102, true);
+    features::pvp::PlunderRequest::PlunderChallenge(4242, features::pvp::kPlunderTargetRole, 50102,
+                                                    true);
     auto sent = lastRequest<mp::PBPlunderChallengeResultReq>(mp::ID_PLUNDER_CHALLENG_INFO_REQ);
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->role_id(), 4242);

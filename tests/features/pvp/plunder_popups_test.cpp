@@ -55,7 +55,8 @@ class PlunderPopupsTest : public NetPvpTest {
 protected:
     void SetUp() override {
         start();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::pvp::FragmentConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::pvp::FragmentConfig>(),
+                                                  true);
         stubScreen("panels/GainPropPopup");
         bag(0);
     }
@@ -65,7 +66,8 @@ protected:
         account.addItem(50101, 1);
         if (writs > 0) account.addItem(features::items::ItemConfig::Plunder_Avoid_Item, writs);
         const auto base = account.roleBase(0);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
     }
     template <typename T>
     T* open(const char* path, core::BundlePtr bundle) {
@@ -99,7 +101,8 @@ protected:
 };
 
 TEST_F(PlunderPopupsTest, TheFragmentDetailAsksForTargetsOnceOrEntersTheTreasure) {
-    auto* detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(50102, false));
+    auto* detail = open<features::pvp::PlunderFragmentDetailPopup>(
+        features::pvp::kPlunderFragmentDetailPopup, fragment(50102, false));
     ASSERT_NE(detail, nullptr);
     const std::string p = "UIRoot/PopupCanvas/PlunderFragmentDetailPopup(Clone)";
     EXPECT_TRUE(shownAt(p, "Tip"));
@@ -108,7 +111,8 @@ TEST_F(PlunderPopupsTest, TheFragmentDetailAsksForTargetsOnceOrEntersTheTreasure
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ), 1);
 
     // From elsewhere: the treasure the fragment belongs to is entered, and the popup closes.
-    detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(50102, true));
+    detail = open<features::pvp::PlunderFragmentDetailPopup>(
+        features::pvp::kPlunderFragmentDetailPopup, fragment(50102, true));
     ASSERT_NE(detail, nullptr);
     detail->onPlunder();
     auto entered = lastRequest<mp::PBPlunderEnterReq>(mp::ID_PLUNDER_ENTER_REQ);
@@ -116,7 +120,8 @@ TEST_F(PlunderPopupsTest, TheFragmentDetailAsksForTargetsOnceOrEntersTheTreasure
     EXPECT_EQ(entered->props_id(), 60101);
     EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::pvp::kPlunderFragmentDetailPopup); }));
     // A fragment without a record sends nothing.
-    detail = open<features::pvp::PlunderFragmentDetailPopup>(features::pvp::kPlunderFragmentDetailPopup, fragment(99999, true));
+    detail = open<features::pvp::PlunderFragmentDetailPopup>(
+        features::pvp::kPlunderFragmentDetailPopup, fragment(99999, true));
     ASSERT_NE(detail, nullptr);
     detail->onPlunder();
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_ENTER_REQ), 1);
@@ -224,7 +229,8 @@ TEST_F(PlunderPopupsTest, KeepsakeValuesAndAMissingKeepsake) {
     core::BundlePtr b = core::Bundle::create();
     b->setValue("TokenId", 99999);
     b->setValue("TokenLevel", 1);
-    ASSERT_NE(open<features::pvp::PlunderDetailPopup>(features::pvp::kPlunderDetailPopup, b), nullptr);
+    ASSERT_NE(open<features::pvp::PlunderDetailPopup>(features::pvp::kPlunderDetailPopup, b),
+              nullptr);
     EXPECT_TRUE(log.contains("PlunderDetailPopup : no keepsake 99999 at level 1"));
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderDetailPopup(Clone)/TokenName"), "");
     // The frame's background still comes, cut to its middle.

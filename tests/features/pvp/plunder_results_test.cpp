@@ -82,7 +82,8 @@ protected:
         return res;
     }
 
-    features::pvp::PlunderResultPopup* showResult(const mp::PBPlunderChallengeResultRes& res, int star) {
+    features::pvp::PlunderResultPopup* showResult(const mp::PBPlunderChallengeResultRes& res,
+                                                  int star) {
         features::battle::FightData::Instance().Star = star;
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("FightData", std::make_shared<const mp::PBPlunderChallengeResultRes>(res));
@@ -131,7 +132,8 @@ TEST_F(PlunderResultsTest, TheResultShowsBothSidesTheTitleAndTheDropsAsBagItems)
     features::pvp::PlunderResultPopup* popup = showResult(challenge(true), 3);
     ASSERT_NE(popup, nullptr);
     // The winner in full colour on the left, the NPC team's leader greyed on the right.
-    auto* winner = find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* winner =
+        find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
     auto* loser = find(kResult + "Offset/RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
     ASSERT_NE(winner, nullptr);
     ASSERT_NE(loser, nullptr);
@@ -191,7 +193,9 @@ TEST_F(PlunderResultsTest, AFragmentWithoutItemRecordStopsBeforeTheDrops) {
     EXPECT_TRUE(log.contains("no item record for fragment 59999"));
     EXPECT_EQ(find(kResult + "Offset/Drops/Drop0"), nullptr);
     // The sides are drawn all the same.
-    EXPECT_EQ(find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>()->shownName(),
+    EXPECT_EQ(find(kResult + "Offset/RoleInfo1")
+                  ->getComponent<features::pvp::ResultRoleInfo>()
+                  ->shownName(),
               "Road Walker");
 }
 

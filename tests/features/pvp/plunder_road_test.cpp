@@ -52,7 +52,8 @@ protected:
         gameWorld->addAccount(account);
         // The bag as the login's role base fills it.
         const auto base = account.roleBase(0);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
         gameWorld->bindNextConnection("road");
         auto module = std::make_unique<testserver::PlunderWorld>(*gameWorld, settings);
         plunder = module.get();

@@ -43,7 +43,8 @@ protected:
         testserver::PlayerState state;
         state.bag = grids;
         const auto base = state.roleBase(0);
-        features::items::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        features::items::PackData::Instance().InitPackData(
+            &base.props_pack().player_pack_().grid_list());
     }
     static mp::PBPlunderEnterRes entry(int avoidSeconds, std::vector<int> counts) {
         mp::PBPlunderEnterRes res;
@@ -65,7 +66,8 @@ protected:
         return go && go->activeInHierarchy();
     }
     features::pvp::PlunderPopup* main() {
-        return dynamic_cast<features::pvp::PlunderPopup*>(ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
+        return dynamic_cast<features::pvp::PlunderPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderPopup));
     }
     void open(const mp::PBPlunderEnterRes& res) {
         features::pvp::PlunderRequest::PlunderEnter(0);
@@ -101,7 +103,8 @@ protected:
             ui::PanelManager::Instance().CheckPanelBase(features::pvp::kPlunderTargetSelectPopup));
     }
     void openList(const mp::PBPlunderGetChallengeListRes& res) {
-        features::pvp::PlunderRequest::PlunderGetTarget(50102, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
+        features::pvp::PlunderRequest::PlunderGetTarget(50102,
+                                                        mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
         push(mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES, res);
         ASSERT_NE(list(), nullptr);
         // The rows slide in from the right: wait until every row has reached its place.

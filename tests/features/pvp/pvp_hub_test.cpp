@@ -44,7 +44,8 @@ protected:
         ui::PanelManager::Instance().ChangePanel("panels/PvpPanel");
         frameUntil([] { return ui::PanelManager::Instance().GetCurrentScenePath() == "panels/PvpPanel"; });
         frames(2);
-        return dynamic_cast<features::pvp::PvpPanel*>(ui::PanelManager::Instance().CheckPanelBase("panels/PvpPanel"));
+        return dynamic_cast<features::pvp::PvpPanel*>(
+            ui::PanelManager::Instance().CheckPanelBase("panels/PvpPanel"));
     }
     static std::vector<int> types(const features::pvp::PvpPanel& hub) {
         std::vector<int> list;

@@ -141,7 +141,8 @@ TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
     EXPECT_EQ(lists->rowCount(), 20);
     EXPECT_NE(log.text().find("no tab for rank type 99"), std::string::npos);
     // An empty reply does nothing at all.
-    features::pvp::RankReceive::onRankInfos(0, std::make_shared<module_rank::PBMsgGetRankInfoRes>());
+    features::pvp::RankReceive::onRankInfos(0,
+                                            std::make_shared<module_rank::PBMsgGetRankInfoRes>());
     lists->showPage(21);
     EXPECT_EQ(lists->shownRanks(), std::vector<int>{21}) << "the last page of one";
     lists->showPage(60);

@@ -60,7 +60,8 @@ TEST_F(DrawCardInfoTest, ServerStateSetsCostsTicketsAndTheOfferEachKindRecognisi
     ms::PBMsgShopCardsInfoRes res = state(30, 2, 100);
     cost(*res.mutable_common_one_consume(), features::shop::NORMAL_TICKET_ITEM, 1);
     cost(*res.mutable_common_ten_consume(), 2, 90000);
-    cost(*res.mutable_diamond_one_consume(), features::shop::NORMAL_TICKET_ITEM, 1);  // not its ticket
+    cost(*res.mutable_diamond_one_consume(), features::shop::NORMAL_TICKET_ITEM,
+         1);  // not its ticket
     cost(*res.mutable_diamond_ten_consume(), features::shop::DIAMOND_TICKET_ITEM, 10);
     res.set_diamond_half_price(1);
     res.set_diamond_one_card_time(500);

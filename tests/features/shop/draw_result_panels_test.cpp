@@ -104,7 +104,8 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
         SCOPED_TRACE(std::to_string(c.cardType) + " " + std::to_string(c.drawn.id));
         auto bundle = drawReply(c.cardType, {c.drawn});
         if (&c == &cases[0]) {
-            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath, bundle);
+            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath,
+                                                     bundle);
             ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
@@ -240,7 +241,8 @@ TEST_F(DrawResultPanels, DiamondTenPlaysTheCrystalMovieWhileItsListComesInThenSh
     assets::registerSceneItemComponents();
     start();
     const std::vector<Entry> drops = {{4, 1003, 2}, {17, 1001, 2}, {2, 21402, 3}, {4, 1005, 1}};
-    ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardTenPanel::kPath, drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
+    ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardTenPanel::kPath,
+                                             drawReply(ms::SHOP_CARD_GOLD_TEN, drops));
     ASSERT_TRUE(playingSoon<features::shop::DrawCardTenPanel>(kTen));
     auto* ten = panel<features::shop::DrawCardTenPanel>(kTen);
     ASSERT_NE(ten, nullptr);
@@ -385,12 +387,15 @@ TEST_F(DrawResultPanels, ObtainDisplayPlaysTheDiamondSingleOfTheHeroineThenItsRe
     assets::registerSceneItemComponents();
     start();
     int called = 0;
-    features::shop::DrawCardOnePanel::showObtainCardAnim(1003, [&called] { ++called; }, 2, false);
+    features::shop::DrawCardOnePanel::showObtainCardAnim(
+        1003, [&called] { ++called; }, 2, false);
     ASSERT_TRUE(playingSoon<features::shop::DrawCardOnePanel>(kOne));
     auto* one = panel<features::shop::DrawCardOnePanel>(kOne);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->panelType(), ms::SHOP_CARD_GOLD_ONE);
-    auto* anim = one->animInstance() ? one->animInstance()->getComponent<features::shop::DrawOneAnim>() : nullptr;
+    auto* anim = one->animInstance()
+                     ? one->animInstance()->getComponent<features::shop::DrawOneAnim>()
+                     : nullptr;
     ASSERT_NE(anim, nullptr);
     ASSERT_NE(anim->sceneItem(), nullptr);
     EXPECT_EQ(anim->sceneItem()->ItemUtil().id, 1003);

@@ -93,7 +93,9 @@ protected:
         anim->playSound = [](const std::string&, int) {};
         return anim;
     }
-    engine::Vec3 cardAt(features::shop::DrawStageAnim& a) { return a._cardNodeRoot->transform().localPosition(); }
+    engine::Vec3 cardAt(features::shop::DrawStageAnim& a) {
+        return a._cardNodeRoot->transform().localPosition();
+    }
 
     engine::World world;
     engine::GameObject* camera = nullptr;
@@ -110,7 +112,8 @@ TEST_F(DrawStage, OrdinarySingleShakesRevealsTheCardWithItsOrangeEffectAndASkipL
     anim->start(false, true, false);
     ASSERT_NE(anim->_cardNodeRoot.get(), nullptr);
     // The card is sized at its depth before the camera: 0.3 world pixels of a 960 screen.
-    const float s = 0.3f * DrawStageGeometry::pixelScale(features::shop::DrawStageAnim::kCardDistance, 40);
+    const float s =
+        0.3f * DrawStageGeometry::pixelScale(features::shop::DrawStageAnim::kCardDistance, 40);
     EXPECT_NEAR(anim->_cardNodeRoot->transform().localScale().x, s, 1e-6);
     EXPECT_FLOAT_EQ(cardAt(*anim).y, 1.0f);
     runTo(0.4);
@@ -134,7 +137,8 @@ TEST_F(DrawStage, OrdinarySingleShakesRevealsTheCardWithItsOrangeEffectAndASkipL
     // Skipped early: the end picture at once (the box open, the card at its place, orange), and
     // nothing is posted.
     ends.clear();
-    auto* again = engine::GameObject::create("Again", camera)->addComponent<features::shop::DrawOneAnim>();
+    auto* again =
+        engine::GameObject::create("Again", camera)->addComponent<features::shop::DrawOneAnim>();
     again->_camera = engine::Ref<engine::GameObject>(camera);
     again->playSound = [](const std::string&, int) {};
     again->setCardId(40001, 2, 1, false, {});
@@ -283,16 +287,20 @@ TEST(DrawAnimationTemplates, EveryDrawTypesTemplateCarriesItsAnimationAndProps) 
     features::shop::registerDrawCardScene();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     namespace ms = module_shop;
-    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_ONE), "card/DrawCardGoldOne");
-    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_GOLD_ONE), "card/DrawCardDiamondOne");
-    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_TEN), "card/DrawCardGoldTen");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_ONE),
+                 "card/DrawCardGoldOne");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_GOLD_ONE),
+                 "card/DrawCardDiamondOne");
+    EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(ms::SHOP_CARD_SILVER_TEN),
+                 "card/DrawCardGoldTen");
     EXPECT_STREQ(features::shop::DrawCardResultPanel::animTemplateFor(0), "");
     auto clipLength = [](engine::Animation* anim, const char* name) {
         auto clip = anim ? anim->getClip(name) : nullptr;
         return clip ? clip->length() : -1.0;
     };
-    for (const char* path : {"card/DrawCardGoldOne", "card/DrawCardDiamondOne", "card/DrawCardGoldTen",
-                             features::shop::DrawCardResultPanel::kDiamondTenTemplate}) {
+    for (const char* path :
+         {"card/DrawCardGoldOne", "card/DrawCardDiamondOne", "card/DrawCardGoldTen",
+          features::shop::DrawCardResultPanel::kDiamondTenTemplate}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(engine::Templates::check(path).empty());
         engine::GameObject* go = engine::Templates::instantiate(path);

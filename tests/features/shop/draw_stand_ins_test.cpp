@@ -71,7 +71,8 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += 0.05) world.step(0.05);
     }
     engine::Camera* camera() {
-        return features::shop::DrawCardScene::Instance()->_sceneCamera->getComponent<engine::Camera>();
+        return features::shop::DrawCardScene::Instance()
+            ->_sceneCamera->getComponent<engine::Camera>();
     }
     // Where the object's centre shows in the picture, in pixels from the bottom left.
     std::pair<int, int> pixelOf(const engine::GameObject& go) {

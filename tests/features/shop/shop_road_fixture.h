@@ -45,9 +45,12 @@ protected:
         features::items::registerItemsComponents();
         stubScreen("panels/MainMenuPanel");
         stubScreen("panels/GainPropPopup");
-        config::ProtoManager::Instance().setProto(std::make_shared<features::shop::ShopSortConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::shop::GoodsConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::shop::ShopSortConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::shop::GoodsConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(),
+                                                  true);
         app::PlayerData::Instance().roleId = kRoleId;
         gameWorld = testserver::GameWorld::create(server);
         testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);

@@ -41,7 +41,8 @@ TEST_F(ShopRoad, TheFirstCurrencyCellCountsTheDrawTabsTicket) {
     features::shop::shopServices().makeMoneyBar = [](engine::Transform*, std::array<int, 3>) {
         return features::shop::ShopServices::MoneyBarRedraw([] {});
     };
-    features::shop::shopServices().setMoneyBarCell = [&](engine::Transform*, int index, int kind, int item) {
+    features::shop::shopServices().setMoneyBarCell = [&](engine::Transform*, int index, int kind,
+                                                         int item) {
         bound.push_back({index, kind, item});
     };
     struct Reset {
@@ -124,7 +125,8 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
 
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\n"));
     // The ordinary single sequence runs 1.8 s; its controls come at its end.
-    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<features::shop::DrawCardOnePanel>();
+    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))
+                    ->getComponent<features::shop::DrawCardOnePanel>();
     ASSERT_NE(one, nullptr);
     ASSERT_TRUE(frameUntil([&] { return one->playing(); }, 30)) << "the sequence starts with the screen";
     EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
@@ -151,7 +153,8 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
 
     // The ten draw: the result panel reveals one card every 0.3 s, then the controls.
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
-    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<features::shop::DrawCardTenPanel>();
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))
+                    ->getComponent<features::shop::DrawCardTenPanel>();
     ASSERT_NE(ten, nullptr);
     EXPECT_EQ(ten->items().size(), 10u);
     EXPECT_TRUE(ten->playing());
@@ -223,7 +226,8 @@ TEST_F(ShopRoad, DiamondTenDrawPlaysTheCrystalMovieThenShowsEveryResult) {
     ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnTen 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(shopPopup()->tabIndex(), features::shop::ShopType::HardDrawCard);
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
-    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<features::shop::DrawCardTenPanel>();
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))
+                    ->getComponent<features::shop::DrawCardTenPanel>();
     ASSERT_NE(ten, nullptr);
     ASSERT_TRUE(frameUntil([&] { return ten->playing(); }));
     const double began = world.time().time();
@@ -289,7 +293,8 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
 TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchaseUpdatesTheCell) {
     int bars = 0;
     std::array<int, 3> barCells{};
-    features::shop::shopServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
+    features::shop::shopServices().makeMoneyBar = [&](engine::Transform*,
+                                                      std::array<int, 3> cells) {
         ++bars;
         barCells = cells;
         return features::shop::ShopServices::MoneyBarRedraw([] {});
@@ -347,7 +352,8 @@ TEST_F(ShopRoad, JewelSubTabShowsSortedJewelCellsLockedOnesAskForVipAndAPurchase
 // frame, and the picture follows the card when the carousel wraps it to another heroine.
 TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
     start();
-    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroResConfig>(),
+                                              true);
     features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
     const std::string s = kShop;
     ASSERT_TRUE(runScript("waitfor " + s + "Tabs/DrawCard 5\nwaitidle UIRoot\ntap " + s + "Tabs/DrawCard\nwaitidle UIRoot\n"));
@@ -391,7 +397,8 @@ TEST_F(ShopRoad, ShowcaseCardsLoadTheirHeroinesPicturesOneAFrame) {
     EXPECT_TRUE(panel->carousel().ready());
     EXPECT_GT(panel->carousel().heroAt(0), 0);
     // The three loads fall on three frames: set afresh, the cards wait 0, 1 and 2 frames.
-    auto* first = find(s + "DrawCardRoot/Heroes/Hero1")->getComponent<features::shop::DrawCardHeroItem>();
+    auto* first =
+        find(s + "DrawCardRoot/Heroes/Hero1")->getComponent<features::shop::DrawCardHeroItem>();
     first->setHero(panel->carousel().heroAt(0), 2);
     frames(1);
     EXPECT_EQ(first->pendingFrames(), 1);
@@ -421,7 +428,8 @@ TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
         bundle->setValue("Info", std::shared_ptr<const ms::PBMsgShopBuyCardRes>(res));
         // The first opens the result screen; the others reach it as a draw again would.
         if (&c == &cases[0]) {
-            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath, bundle);
+            ui::PanelManager::Instance().ChangePanel(features::shop::DrawCardOnePanel::kPath,
+                                                     bundle);
             ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwaitidle UIRoot\n"));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
@@ -492,7 +500,8 @@ TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {
     start();
     ms::PBMsgShopGoodsRes res;
     res.set_tags_flag(1);
-    features::shop::ShopReceive::OnShopInfo(ms::ID_SHOP_GOODS_RES, std::make_shared<ms::PBMsgShopGoodsRes>(res));
+    features::shop::ShopReceive::OnShopInfo(ms::ID_SHOP_GOODS_RES,
+                                            std::make_shared<ms::PBMsgShopGoodsRes>(res));
     frames(3);
     EXPECT_EQ(shopPopup(), nullptr);
     EXPECT_NE(log.text().find("shop goods reply with no goods request on its way"), std::string::npos);

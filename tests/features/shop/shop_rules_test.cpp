@@ -65,17 +65,19 @@ TEST(ShopSort, NormalOrderByPlaceWithMissingRowsLastAndTiesByGoodsId) {
 
 TEST(ShopSort, MysticalOrderOverHeroesSoulsFragmentsAndItems) {
     features::shop::ShopLookups l;
-    l.color = [](int type, int id) { return type == features::shop::kPropsHero ? 5 : (id == 40002 ? 3 : 2); };
+    l.color = [](int type, int id) {
+        return type == features::shop::kPropsHero ? 5 : (id == 40002 ? 3 : 2);
+    };
     l.fragmentItem = [](int fragment) { return fragment == 50001 ? 60001 : -1; };
     std::vector<ms::PBShopGoodsInfo> goods{
-        offer(1, 2, 40001, 2, 100),       // colour 2, silver
-        offer(2, 2, 40001, 1, 100),       // colour 2, numerical kind 1 before 2
-        offer(3, features::shop::kPropsHero, 1003), // colour 5 first
-        offer(4, 2, 40002, 2, 50),        // colour 3
+        offer(1, 2, 40001, 2, 100),                  // colour 2, silver
+        offer(2, 2, 40001, 1, 100),                  // colour 2, numerical kind 1 before 2
+        offer(3, features::shop::kPropsHero, 1003),  // colour 5 first
+        offer(4, 2, 40002, 2, 50),                   // colour 3
         offer(5, features::shop::kPropsFragment, 50001, 2, 100),  // colour 2, identity 60001
         offer(6, features::shop::kPropsFragment, 50009, 2, 100),  // no fragment record: identity -1
-        offer(8, 2, 40001, 2, 100),       // equal to goods 1 on every key: goods id decides
-        offer(7, 2, 40001, 2, 300),       // higher price first
+        offer(8, 2, 40001, 2, 100),  // equal to goods 1 on every key: goods id decides
+        offer(7, 2, 40001, 2, 300),  // higher price first
     };
     features::shop::sortMysticalByColor(goods, l);
     EXPECT_EQ(ids(goods), (std::vector<int>{3, 4, 2, 7, 5, 1, 8, 6}));
@@ -135,9 +137,13 @@ ms::PBMsgShopBuyCardRes drawReply(int type, const std::vector<std::array<int, 3>
 }
 
 TEST(DrawResults, TenResultSplitsHeroesHidesCurrenciesAndStopsAtTen) {
-    auto res = drawReply(ms::SHOP_CARD_GOLD_TEN, {{2, 40001, 3}, {4, 1003, 3}, {1, 3, 500},
-                                                  {1, 12, 40}, {2, features::shop::kInvalidTenItem, 1},
-                                                  {17, 9001, 1}, {4, 1004, 9}});
+    auto res = drawReply(ms::SHOP_CARD_GOLD_TEN, {{2, 40001, 3},
+                                                  {4, 1003, 3},
+                                                  {1, 3, 500},
+                                                  {1, 12, 40},
+                                                  {2, features::shop::kInvalidTenItem, 1},
+                                                  {17, 9001, 1},
+                                                  {4, 1004, 9}});
     const auto items = features::shop::tenResults(res);
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0].itemNum, 3);
@@ -228,8 +234,12 @@ TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
         auto unit = std::make_shared<features::shop::BaseAnimUint>();
         unit->delay = delay;
         unit->duration = duration;
-        unit->onBegin = [&, name](features::shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " " + name); };
-        unit->onEnd = [&, name](features::shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " end " + name); };
+        unit->onBegin = [&, name](features::shop::BaseAnimUint&) {
+            journal.push_back(std::to_string(now).substr(0, 4) + " " + name);
+        };
+        unit->onEnd = [&, name](features::shop::BaseAnimUint&) {
+            journal.push_back(std::to_string(now).substr(0, 4) + " end " + name);
+        };
         queue.AddAnim(unit);
     };
     add("a", 0);
@@ -264,7 +274,8 @@ TEST(DrawResults, EvolutionSpritesWriteThePlusThenEachDigit) {
     EXPECT_TRUE(features::shop::evolutionSprites(0).empty());
     EXPECT_TRUE(features::shop::evolutionSprites(-2).empty());
     EXPECT_EQ(features::shop::evolutionSprites(3), (std::vector<std::string>{"txt_+", "txt_3"}));
-    EXPECT_EQ(features::shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
+    EXPECT_EQ(features::shop::evolutionSprites(12),
+              (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
 }
 
 TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
@@ -391,8 +402,8 @@ TEST(MutualMovie, StepsFireOnceAtTheirDelaysAndAShownTargetWaitsHidden) {
     auto* box = engine::GameObject::create("Box", host);
     auto* movie = host->addComponent<features::shop::MutualMovie>();
     std::vector<std::string> sounds;
-    auto step = [&](features::shop::ProcessInfo::ProcessType type, double delay, engine::GameObject* target,
-                    std::string param = {}) {
+    auto step = [&](features::shop::ProcessInfo::ProcessType type, double delay,
+                    engine::GameObject* target, std::string param = {}) {
         features::shop::ProcessInfo p;
         p._type = type;
         p._delay = delay;

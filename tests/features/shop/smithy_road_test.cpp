@@ -46,7 +46,8 @@ protected:
         features::shop::CacheSmithData::clearInstance();
         ui::PanelManager::Instance().ChangePanel(features::shop::SmithyPanel::kPath);
         ASSERT_TRUE(runScript("waitfor " + std::string(kSmithy) + "PageMelt/Melt 5\nwaitidle UIRoot\n"));
-        panel = find(std::string(kSmithy).substr(0, std::string(kSmithy).size() - 1))->getComponent<features::shop::SmithyPanel>();
+        panel = find(std::string(kSmithy).substr(0, std::string(kSmithy).size() - 1))
+                    ->getComponent<features::shop::SmithyPanel>();
         ASSERT_NE(panel, nullptr);
     }
     void TearDown() override { features::shop::CacheSmithData::clearInstance(); }
@@ -110,14 +111,16 @@ TEST_F(SmithyRoad, RebirthThenMeltOfTheSpareHeroinesAsTheServerChecksThem) {
 TEST_F(SmithyRoad, TheServerRefusesATeamHeroineAndALowRebirthAndTheScreenStaysUsable) {
     open();
     // The team's heroine is never a candidate; sent anyway, the server refuses it.
-    features::shop::CacheSmithData::Instance().setType(features::shop::CacheSmithData::SmithType::MeltHero);
+    features::shop::CacheSmithData::Instance().setType(
+        features::shop::CacheSmithData::SmithType::MeltHero);
     features::shop::CacheSmithData::Instance().SetValueToList({1});
     ASSERT_TRUE(features::shop::CacheSmithData::Instance().OnClickMelt());
     ASSERT_TRUE(frameUntil([&] { return log.text().find("error code from server : -10313") != std::string::npos; }, 100));
     EXPECT_EQ(gameWorld->account("road")->heroes.size(), 5u);
     // The refusal released the melt guard: a rebirth of the level-3 heroine goes out and is
     // refused in turn.
-    features::shop::CacheSmithData::Instance().setType(features::shop::CacheSmithData::SmithType::Rebirth);
+    features::shop::CacheSmithData::Instance().setType(
+        features::shop::CacheSmithData::SmithType::Rebirth);
     features::shop::CacheSmithData::Instance().SetValueToList({4});
     ASSERT_TRUE(features::shop::CacheSmithData::Instance().OnClickMelt());
     ASSERT_TRUE(frameUntil([&] { return log.text().find("error code from server : -10026") != std::string::npos; }, 100));

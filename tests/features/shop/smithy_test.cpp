@@ -192,7 +192,8 @@ TEST_F(SmithyTest, HeroCandidatesLeaveOutTeamsAndProtectedAndSortByAptitudeThenL
     auto* s = support.add_support_team();
     s->set_team_pos(0);
     s->set_pack_pos(5);
-    player.heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
+    player.heroSupportTeam =
+        std::make_unique<app::hero_data::HeroSupportTeam>(support, &player.heroPackage);
 
     CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
     // 3 and 8 tie on aptitude and level: package order. 7 has no hero record: last.
@@ -386,7 +387,8 @@ TEST_F(SmithyTest, AServerShopTypeMapsToItsBuyTab) {
     } cases[] = {{1, ShopType::Normal}, {2, ShopType::Mystical}, {3, ShopType::Arena},
                  {4, ShopType::Guild},  {8, ShopType::Kungfu},   {9, ShopType::Gem},
                  {10, ShopType::Pet},   {5, std::nullopt},       {0, std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(features::shop::tabOfServerShopType(c.server), c.tab) << c.server;
+    for (const Case& c : cases)
+        EXPECT_EQ(features::shop::tabOfServerShopType(c.server), c.tab) << c.server;
 }
 
 TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {

@@ -53,7 +53,8 @@ TEST(SoulBoxRules, GoodsShowMainCardsFirstThenViceThenAptitudeEachByHeroId) {
             g->set_goods_type(type);
             g->set_goods_id(id);
         }
-        EXPECT_EQ(heroIds(features::shop::sortSoulBoxGoods(list)), c.shown) << c.goods.size() << " goods";
+        EXPECT_EQ(heroIds(features::shop::sortSoulBoxGoods(list)), c.shown)
+            << c.goods.size() << " goods";
     }
 }
 
@@ -94,7 +95,8 @@ protected:
     void open(bool drivenClock = false) {
         startGold = 20000;
         start(app::programConfig().ShopSoulBoxVipLevel, drivenClock);
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::SoulConfig>(),
+                                                  true);
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         features::shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
         const std::string s = kShop;
@@ -295,7 +297,8 @@ TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFr
     engine::Transform* barParent = nullptr;
     std::array<int, 3> barCells{};
     int redraws = 0;
-    features::shop::shopServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+    features::shop::shopServices().makeMoneyBar = [&](engine::Transform* parent,
+                                                      std::array<int, 3> cells) {
         barParent = parent;
         barCells = cells;
         return features::shop::ShopServices::MoneyBarRedraw([&redraws] { ++redraws; });

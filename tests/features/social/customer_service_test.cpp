@@ -75,21 +75,25 @@ TEST(QuestionForm, ChecksTitleAndContentLengthsInOrder) {
         {"梅梅梅梅梅梅", "梅梅梅梅梅梅", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(features::social::questionFormProblem(c.title, c.content), c.problem) << c.title << "/" << c.content;
+        EXPECT_EQ(features::social::questionFormProblem(c.title, c.content), c.problem)
+            << c.title << "/" << c.content;
 }
 
 TEST(QuestionForm, TheRequestEncodesEveryByteAndCarriesTheDigest) {
     EXPECT_EQ(features::social::eServiceUrlEncode("aZ9 梅"), "%61%5a%39%20%e6%a2%85");
     const features::social::EQuestionIdentity who{"u42", "Consort 梅", "100", "7"};
     const std::string md5 = core::md5LowerHex("u42");
-    EXPECT_EQ(features::social::questionSubmitUrl("https://q.test/insert", 2, "Pay", who, "hi", "Title"),
-              "https://q.test/insert?questionTypeId=2&questionType=%50%61%79&typeOptionId=2&typeOption=2"
-              "&playerId=u42&playerAccount=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85&gameId=100"
-              "&gameServer=7&questionText=%68%69&MD5String=" + md5 +
-                  "&dynamicParams=questionTitle&questionTitle=%54%69%74%6c%65");
-    EXPECT_EQ(features::social::questionListUrl("https://q.test/query", who),
-              "https://q.test/query?gameId=100&playerId=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85"
-              "&gameServer=7&MD5String=" + md5);
+    EXPECT_EQ(
+        features::social::questionSubmitUrl("https://q.test/insert", 2, "Pay", who, "hi", "Title"),
+        "https://q.test/insert?questionTypeId=2&questionType=%50%61%79&typeOptionId=2&typeOption=2"
+        "&playerId=u42&playerAccount=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85&gameId=100"
+        "&gameServer=7&questionText=%68%69&MD5String=" +
+            md5 + "&dynamicParams=questionTitle&questionTitle=%54%69%74%6c%65");
+    EXPECT_EQ(
+        features::social::questionListUrl("https://q.test/query", who),
+        "https://q.test/query?gameId=100&playerId=u42&gameRole=%43%6f%6e%73%6f%72%74%20%e6%a2%85"
+        "&gameServer=7&MD5String=" +
+            md5);
 }
 
 TEST(QuestionAnswers, SubmitAnswersAreReadAsTheyCame) {
@@ -102,7 +106,8 @@ TEST(QuestionAnswers, SubmitAnswersAreReadAsTheyCame) {
         {"not json", std::nullopt},
         {R"([1])", std::nullopt},
     };
-    for (const auto& [reply, accepted] : cases) EXPECT_EQ(features::social::questionAccepted(reply), accepted) << reply;
+    for (const auto& [reply, accepted] : cases)
+        EXPECT_EQ(features::social::questionAccepted(reply), accepted) << reply;
 }
 
 TEST(QuestionAnswers, TheListKeepsTheFirstQuestionsInDocumentOrder) {
@@ -223,7 +228,8 @@ TEST_F(CustomerServiceTest, AQuestionIsSubmittedToThePeerAndListedWithItsAnswer)
                   "EService_Commit_Back2=Not sent\nEService_Title_Notice1=Title too short\n"
                   "EService_GMAnser_Text=No answer yet\nEServer_GMPage_Question_Type2=Payment\n");
     ASSERT_TRUE(loadSettings());
-    auto* popup = open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
+    auto* popup =
+        open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto* form = popup->mGMPage->getComponent<features::social::E_GMPage>();
     ASSERT_NE(form, nullptr);
@@ -261,7 +267,8 @@ TEST_F(CustomerServiceTest, AnAddressThatIsNotAllowedGetsNothing) {
     engine::WebRequests::setRecording(true);
     writeSettings("EServiceInsertQuestionURL=http://q.example/insert\nEServiceQueryQuestionURL=https://q.example/query\n");
     ASSERT_TRUE(loadSettings());
-    auto* popup = open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
+    auto* popup =
+        open<features::social::EServiceQuestonPopup>(features::social::EServiceQuestonPopup::kPath);
     ASSERT_NE(popup, nullptr);
     auto* form = popup->mGMPage->getComponent<features::social::E_GMPage>();
     form->mQuestionTitleInput->setValue("A fine title");

@@ -44,7 +44,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-friendfight-" + std::to_string(::getpid()) + "-" + info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(),
+                                                  true);
         engine::Templates::registerTemplate(
             "panels/BattleLosePopup",
             {{"name", "BattleLosePopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
@@ -79,7 +80,8 @@ protected:
     }
     static features::social::FriendFrightResultPopup* result() {
         return dynamic_cast<features::social::FriendFrightResultPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::social::FriendFrightResultPopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::social::FriendFrightResultPopup::kPath));
     }
     std::filesystem::path m_folder;
 };

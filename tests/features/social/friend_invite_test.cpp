@@ -88,7 +88,8 @@ TEST(InviteRequest, AddressesCarryEncodedValuesAndASignatureOverTheRawFields) {
         EXPECT_EQ(*url, c.expectedQuery + "&sign=" + c.sign);
     }
     // The same characters split differently between the fields sign differently.
-    EXPECT_NE(features::social::inviteSignature({"use", "ab", "c"}), features::social::inviteSignature({"use", "a", "bc"}));
+    EXPECT_NE(features::social::inviteSignature({"use", "ab", "c"}),
+              features::social::inviteSignature({"use", "a", "bc"}));
 }
 
 TEST(InviteRequest, AMissingValueGivesNoAddress) {
@@ -105,7 +106,8 @@ TEST(InviteRequest, AMissingValueGivesNoAddress) {
         InviteServiceValues v = sampleValues();
         v.*c.field = "";
         std::string missing;
-        EXPECT_FALSE(features::social::inviteRequestUrl(InviteOperation::Generate, v, "", 1, "n", &missing));
+        EXPECT_FALSE(
+            features::social::inviteRequestUrl(InviteOperation::Generate, v, "", 1, "n", &missing));
         EXPECT_EQ(missing, c.named);
     }
     // The search address is never used, so it is not needed.
@@ -140,7 +142,8 @@ TEST(InviteRequest, OnlyHttpsToAnAllowedHostOrLoopbackHttpCarriesAccountData) {
 
 TEST(InviteCodeField, RefusesTheReservedCharactersAndStopsAtSixteen) {
     for (char32_t refused : std::u32string(U"%/\\*.+- "))
-        EXPECT_EQ(features::social::inviteCodeValidate("AB", refused), 0u) << static_cast<int>(refused);
+        EXPECT_EQ(features::social::inviteCodeValidate("AB", refused), 0u)
+            << static_cast<int>(refused);
     EXPECT_EQ(features::social::inviteCodeValidate("AB", U'C'), U'C');
     EXPECT_EQ(features::social::inviteCodeValidate(std::string(15, 'a'), U'b'), U'b');
     EXPECT_EQ(features::social::inviteCodeValidate(std::string(16, 'a'), U'b'), 0u);
@@ -196,8 +199,10 @@ protected:
     // The shipped tables (awards, share targets) with the loaders the screens read.
     void loadTables() {
         ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder / "config"));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::FriendInviteAwardConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::social::FriendInviteAwardConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(),
+                                                  true);
     }
     void as(const std::string& user) { platform::PlatFormInterface::Instance().getUser().uname = user; }
 
@@ -266,7 +271,8 @@ TEST_F(InviteTest, ThePageMakesACodeAnotherPlayerRedeemsItAndTheAwardRowsFollow)
     as("lan");
     page->onUse();
     frames(3);
-    auto* dialog = engine::World::current().findObjectOfType<features::social::FriendInviteAcceptPopup>();
+    auto* dialog =
+        engine::World::current().findObjectOfType<features::social::FriendInviteAcceptPopup>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->m_btnAccept->isEnabled());
     EXPECT_FALSE(dialog->onUse());
@@ -318,7 +324,8 @@ TEST_F(InviteTest, ThePeerRefusesReplayedStaleAndResplitRequests) {
         EXPECT_TRUE(engine::WebRequests::pollUntil(*r, 5000));
         return r->responseCode();
     };
-    const std::string url = *features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-1");
+    const std::string url =
+        *features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-1");
     EXPECT_EQ(get(url), 200);
     EXPECT_EQ(get(url), 403) << "the same request again";
     EXPECT_EQ(peer.log()->replays, 1);
@@ -328,10 +335,14 @@ TEST_F(InviteTest, ThePeerRefusesReplayedStaleAndResplitRequests) {
     resplit.replace(resplit.find("inviteCode=c"), 12, "inviteCode=bc");
     resplit.replace(resplit.find("nonce-1"), 7, "nonce-2");
     EXPECT_EQ(get(resplit), 403);
-    EXPECT_EQ(get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now - 301, "nonce-3")), 403)
+    EXPECT_EQ(get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now - 301,
+                                                      "nonce-3")),
+              403)
         << "outside the time window";
     v.signingKey = "another value";
-    EXPECT_EQ(get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-4")), 403);
+    EXPECT_EQ(
+        get(*features::social::inviteRequestUrl(InviteOperation::Use, v, "c", now, "nonce-4")),
+        403);
     EXPECT_EQ(peer.log()->answered, 1);
 }
 
@@ -370,7 +381,8 @@ TEST_F(InviteTest, AnswersShowOneToastAndCallBackOnlyAsTheCodeSays) {
         toasts.clear();
         std::optional<std::string> called;
         if (c.op == InviteOperation::Generate)
-            helper()->getInviteKey([&](const features::social::InviteGernerateResult& r) { called = r.inviteCode; });
+            helper()->getInviteKey(
+                [&](const features::social::InviteGernerateResult& r) { called = r.inviteCode; });
         else if (c.op == InviteOperation::Use)
             helper()->tryUseKey("CODE1", [&](bool ok) { called = ok ? "true" : "false"; });
         else
@@ -460,7 +472,8 @@ TEST_F(InviteTest, TheShareButtonOffersTheKnownTargetsAndTheLinkNeedsItsSettings
         useSettings("https://invite.test", std::string("showShareButton=") + c.setting +
                                                "\nShareTitle=Join me\nShareLinkUrl=https://x.test/\n"
                                                "ShareImageUrl=https://x.test/i.png\nShareContent=Use my code\n");
-        auto* button = features::social::FriendShareButton::Create(root->transform(), root->transform());
+        auto* button =
+            features::social::FriendShareButton::Create(root->transform(), root->transform());
         if (c.rows < 0) {
             EXPECT_EQ(button, nullptr);
             continue;
@@ -489,7 +502,8 @@ TEST_F(InviteTest, ThePictureIsDrawnTwoFramesAfterLoadingAndAFailedWriteOffersNo
     auto open = [&] {
         auto bundle = core::Bundle::create();
         bundle->setValue("ShareId", 1);
-        ui::PanelManager::Instance().ShowPopup(features::social::FriendShareShowPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(features::social::FriendShareShowPopup::kPath,
+                                               bundle);
         frames(1);
         return engine::World::current().findObjectOfType<features::social::FriendShareShowPopup>();
     };
@@ -498,14 +512,16 @@ TEST_F(InviteTest, ThePictureIsDrawnTwoFramesAfterLoadingAndAFailedWriteOffersNo
     EXPECT_EQ(popup->m_btnShare->transform().localScale().x, 0);
     for (int i = 0; i < 10 && popup->mPath.empty(); ++i) frames(1);
     ASSERT_TRUE(popup->written()) << log.text();
-    EXPECT_TRUE(std::filesystem::exists(features::social::FriendShareShowPopup::getTextureSavePath()));
+    EXPECT_TRUE(
+        std::filesystem::exists(features::social::FriendShareShowPopup::getTextureSavePath()));
     EXPECT_EQ(popup->m_btnShare->transform().localScale().x, 1);
     popup->Close();
     frames(2);
 
     // The data folder cannot take the file: the stale picture goes and nothing is offered.
     const auto blocked = m_folder / "blocked";
-    std::filesystem::create_directories(blocked / features::social::FriendShareShowPopup::kFileName);
+    std::filesystem::create_directories(blocked /
+                                        features::social::FriendShareShowPopup::kFileName);
     engine::FileSystem::setDataFolder(blocked);
     toasts.clear();
     popup = open();

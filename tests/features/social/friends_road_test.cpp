@@ -69,7 +69,8 @@ protected:
 
 TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     const std::int64_t staminaBefore = game->account("me")->value(module_props::NUMERICAL_ENERGY);
-    ui::PanelManager::Instance().ShowPopup(features::social::FriendsPopup::kPath);  // the home's friend button
+    ui::PanelManager::Instance().ShowPopup(
+        features::social::FriendsPopup::kPath);  // the home's friend button
     const std::string p = kScreen;
     ASSERT_TRUE(run("waitfor " + p + "FriendList/Root/Item(Clone)/FriendBtns/BtnGet 5\n"));
     ASSERT_NE(screen(), nullptr);
@@ -174,7 +175,8 @@ TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
     ui::PanelManager::Instance().ShowPopup(features::social::RecommendFriendPopup::kPath);
     auto popup = [] {
         return dynamic_cast<features::social::RecommendFriendPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::social::RecommendFriendPopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::social::RecommendFriendPopup::kPath));
     };
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone) 5\n"
                     "waitidle UIRoot\n"));

@@ -72,7 +72,8 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
         << "unread " << app::PlayerData::Instance().mUnreadMail;
     EXPECT_TRUE(dotShown) << "the unread notice lights the mail button's dot";
 
-    ui::PanelManager::Instance().ShowPopup(features::social::MailPopup::kPath);  // the home's mail button
+    ui::PanelManager::Instance().ShowPopup(
+        features::social::MailPopup::kPath);  // the home's mail button
     const std::string row = std::string(kBox) + "List/DragRoot/MailItem0";
     ASSERT_TRUE(run("waitfor " + row + " 5\n"));
     EXPECT_EQ(text(row + "/Title"), "[fde700]A gift of the court");

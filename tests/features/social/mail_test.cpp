@@ -219,7 +219,8 @@ TEST_F(MailBoxTest, SixAttachmentsShowBothArrowsAndTheRowMovesTwiceToTheLeft) {
     EXPECT_FLOAT_EQ(popup->ItemRoot->localPosition().x, -200);
 
     // A reply without a mail opens nothing more.
-    features::social::MailReceive::OnMailContent(0, std::make_shared<mm::PBMsgS2CQueryMailContentRes>());
+    features::social::MailReceive::OnMailContent(
+        0, std::make_shared<mm::PBMsgS2CQueryMailContentRes>());
     EXPECT_NE(log.text().find("a content reply without a mail"), std::string::npos);
 }
 

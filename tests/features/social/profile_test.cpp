@@ -81,7 +81,8 @@ TEST_F(ProfileTest, TheCardFillsFromThePlayerState) {
         core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
         frames(1);
     }
-    EXPECT_FLOAT_EQ(box->center().z, features::social::PlayerInfoPopup::kTitleBoxDepth) << "set, not added";
+    EXPECT_FLOAT_EQ(box->center().z, features::social::PlayerInfoPopup::kTitleBoxDepth)
+        << "set, not added";
     EXPECT_EQ(popup->m_labelGuildName->text(),
               core::LanguageUtil::Get("Guild_Name_Info", {core::LanguageUtil::Get("Server_Name", {"3"}) + "Jade"}));
     EXPECT_TRUE(popup->m_buttonVip->gameObject()->activeSelf());
@@ -211,7 +212,8 @@ TEST_F(ProfileRoad, TheTemplateOperationsAskTheChargePageAndTheGuildToLetThePlay
     popup->showHtmlNotice("");
     popup->onServerListLoaded({"a", "b"});
     frames(2);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath), nullptr);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::social::PlayerInfoPopup::kPath),
+              nullptr);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(ScreenshotShareTest, AShareHidesTakesThePictureBringsEverythingBackAndPre
 
 TEST_F(ScreenshotShareTest, TheMenuUnfoldsOneEntryPerTargetAndAnEntryTakesThePictureWithoutTheButton) {
     ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder / "config"));
-    config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::social::ShareConfig>(),
+                                              true);
     offerFrame();
     ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
     ASSERT_NE(button, nullptr);

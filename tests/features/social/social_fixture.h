@@ -156,8 +156,10 @@ public:
                    ("vermilion-titles-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
                     info->name());
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleTabConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::social::TitleConfig>(),
+                                                  true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::social::TitleTabConfig>(), true);
     }
     ~ShippedTitles() {
         std::error_code ignored;

@@ -103,7 +103,8 @@ protected:
 
 TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
     features::social::TitlePopup& screen =
-        open({title(1, 1, true), title(21, 1, true), title(22, 1, false, 3), title(23, 2, false), title(99, 1, true)},
+        open({title(1, 1, true), title(21, 1, true), title(22, 1, false, 3), title(23, 2, false),
+              title(99, 1, true)},
              1);
     ASSERT_EQ(screen.mTabItems.size(), 2u) << log.text();
     EXPECT_EQ(screen.mCurAwardId, 1);
@@ -213,7 +214,8 @@ TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithThe
 TEST_F(TitleScreenTest, ABackgroundThatFailsToLoadLeavesNothingCached) {
     features::social::TitlePopup& screen = open({title(1, 1, true)}, 0);
     frames(3);
-    EXPECT_EQ(features::social::TitleTemplate::texCache().count("textures/backgrounds/bg_role"), 0u);
+    EXPECT_EQ(features::social::TitleTemplate::texCache().count("textures/backgrounds/bg_role"),
+              0u);
     screen.close();
     frames(3);
 }
@@ -342,7 +344,8 @@ protected:
 };
 
 TEST_F(TitleServerTest, TheProfileOpensTheTitlesAndTheUseButtonWearsOne) {
-    ui::PanelManager::Instance().ShowPopup(features::social::PlayerInfoPopup::kPath);  // the HUD's player area
+    ui::PanelManager::Instance().ShowPopup(
+        features::social::PlayerInfoPopup::kPath);  // the HUD's player area
     const std::string page = "UIRoot/PopupCanvas/TitlePopup(Clone)/offset/ItemRoot/TitlePage(Clone)/";
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle 5\n"
                     "tap UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle\n"

@@ -86,7 +86,9 @@ TEST(AwardListRules, RowStatesAndProgressByEvent) {
         {&recruit, 16, 1, 0, 7}, {nullptr, 15, 0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(features::tasks::awardListProgress(c.ext, c.awardId, award(1, 1, 1, c.type), c.row), c.progress)
+        EXPECT_EQ(
+            features::tasks::awardListProgress(c.ext, c.awardId, award(1, 1, 1, c.type), c.row),
+            c.progress)
             << c.awardId << " row " << c.row;
 }
 
@@ -169,8 +171,8 @@ protected:
 };
 
 TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
-    auto* page = open<features::tasks::AwardTemplateList>(features::tasks::AwardTemplateList::kPath, 15,
-                                                    "Spend {0} diamonds ({1} so far)");
+    auto* page = open<features::tasks::AwardTemplateList>(features::tasks::AwardTemplateList::kPath,
+                                                          15, "Spend {0} diamonds ({1} so far)");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(entered, (std::vector<int>{15}));
     auto ext = core::Bundle::create();
@@ -186,7 +188,8 @@ TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
     EXPECT_FALSE(rows[0]->_btnOk->gameObject()->activeSelf()) << "claimed: the mark, no button";
     EXPECT_TRUE(rows[1]->_btnOk->isEnabled());
     EXPECT_FALSE(rows[2]->_btnOk->isEnabled());
-    EXPECT_FLOAT_EQ(rows[2]->transform().localPosition().y, -2 * features::tasks::AwardTemplateList::kRowStep);
+    EXPECT_FLOAT_EQ(rows[2]->transform().localPosition().y,
+                    -2 * features::tasks::AwardTemplateList::kRowStep);
     EXPECT_EQ(rows[1]->_itemRoot0->transform().childCount(), 1u);
 
     rows[2]->getAward();
@@ -214,7 +217,8 @@ TEST_F(AwardListPages, TheListShowsItsOwnEventAndClaimsOneAwardAtATime) {
 }
 
 TEST_F(AwardListPages, TheHalfSoulExchangeListsGoodsAndExchangesOnceUntilTheReply) {
-    auto* page = open<features::tasks::AwardTemplateHalfSoulExchange>(features::tasks::AwardTemplateHalfSoulExchange::kPath, 21);
+    auto* page = open<features::tasks::AwardTemplateHalfSoulExchange>(
+        features::tasks::AwardTemplateHalfSoulExchange::kPath, 21);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(soulEntered, 1);
     auto goods = [](module_active::PBSoulAddDiamondList& list, int id, int left, int price) {
@@ -291,8 +295,11 @@ TEST_F(AwardListPages, TheHubOpensTheListAndHalfSoulPagesOfItsActivities) {
         auto* hub = root->getComponent<features::activities::AwardPopup>();
         engine::GameObject* page = hub ? hub->pageObject(id) : nullptr;
         ASSERT_NE(page, nullptr) << id;
-        if (id == 15) EXPECT_NE(page->getComponent<features::tasks::AwardTemplateList>(), nullptr);
-        else EXPECT_NE(page->getComponent<features::tasks::AwardTemplateHalfSoulExchange>(), nullptr);
+        if (id == 15)
+            EXPECT_NE(page->getComponent<features::tasks::AwardTemplateList>(), nullptr);
+        else
+            EXPECT_NE(page->getComponent<features::tasks::AwardTemplateHalfSoulExchange>(),
+                      nullptr);
         ui::PanelManager::Instance().ClosePopup(features::activities::AwardPopup::kPath);
         frames();
     }

@@ -74,10 +74,12 @@ TEST(LevelAwardRules, TheSevenLowestOpenAwardsAndTheFitFactor) {
         EXPECT_FLOAT_EQ(AwardTemplateFixPanelClippingSize::fitFactor(c.height), c.factor) << c.height;
         EXPECT_FLOAT_EQ(AwardTemplateFixPanelClippingSize::lerp({100, 200}, c.factor), c.clipped) << c.height;
     }
-    EXPECT_EQ(features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 0),
-              core::LanguageUtil::Get("Fashion_Forever"));
-    EXPECT_EQ(features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 7),
-              core::LanguageUtil::Get("Fashion_Days", {"7"}));
+    EXPECT_EQ(
+        features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 0),
+        core::LanguageUtil::Get("Fashion_Forever"));
+    EXPECT_EQ(
+        features::tasks::AwardTemplateListItemCard::countText(module_props::DROP_TYPE_FASHION, 7),
+        core::LanguageUtil::Get("Fashion_Days", {"7"}));
 }
 
 class LevelAwardPage : public ::testing::Test {

@@ -37,8 +37,8 @@
 namespace {
 
 using features::activities::SevenDayInfo;
-using features::tasks::SevenDayPopup;
 using features::activities::TaskDayConfig;
+using features::tasks::SevenDayPopup;
 
 class SevenDayPopupTest : public ::testing::Test {
 protected:

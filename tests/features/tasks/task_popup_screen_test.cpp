@@ -57,7 +57,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-tasks-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
-        config::ProtoManager::Instance().setProto(std::make_shared<features::activities::TaskConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::activities::TaskConfig>(), true);
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, subs, "tasks");

@@ -59,7 +59,8 @@ protected:
 TEST_F(TaskPopupRules, TheTabsListOpenTasksWithARowFinishedFirstAndTheVipTaskOnlyWhileVipIsOpen) {
     tasks({{7, TASK_ING}, {3, TASK_COMPLATE}, {8, TASK_END}, {55, TASK_COMPLATE},
            {200, TASK_ING}, {9998, TASK_COMPLATE}, {150, TASK_COMPLATE}});
-    TaskLists closed = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
+    TaskLists closed =
+        TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
     EXPECT_EQ(ids(closed.main), (std::vector<int>{3, 7}));
     EXPECT_EQ(ids(closed.daily), (std::vector<int>{150, 200}));
     EXPECT_EQ(closed.mainCount, 1);
@@ -71,14 +72,16 @@ TEST_F(TaskPopupRules, TheTabsListOpenTasksWithARowFinishedFirstAndTheVipTaskOnl
 
 TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
     tasks({{150, TASK_COMPLATE}, {200, TASK_ING}});
-    TaskLists none = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
+    TaskLists none =
+        TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
     EXPECT_EQ(ids(none.daily), (std::vector<int>{150, 200})) << "no salary record, no salary entry";
     for (int isGet : {0, 1}) {
         module_government::PBGovernmentClassSalary salary;
         salary.mutable_government_class()->set_lvl(3);
         salary.set_is_get(isGet);
         features::tasks::CachedTaskData::Instance().governmentClassSalary = salary;
-        TaskLists lists = TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
+        TaskLists lists =
+            TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, false);
         ASSERT_EQ(lists.daily.size(), 3u) << isGet;
         EXPECT_TRUE(lists.daily.front().governmentSalary);
         EXPECT_NE(lists.daily.front().config, nullptr) << "the entry has a row to draw";
@@ -123,7 +126,8 @@ TEST_F(TaskPopupRules, TheFirstTabPrefersFinishedDailyThenFinishedMainThenAnyDai
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         tasks(cases[i].tasks);
-        EXPECT_EQ(TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, true).firstTab(),
+        EXPECT_EQ(TaskLists::PrepareData(features::tasks::CachedTaskData::Instance(), row, true)
+                      .firstTab(),
                   cases[i].tab)
             << "case " << i;
     }
@@ -172,7 +176,8 @@ TEST_F(TaskPopupRules, TheEmptyDailyTextPointsAtABoxStillToTake) {
     const std::string boxHint = "open a box";
     module_task::PBMsgTaskActiveAwardInfoRes boxes;
     boxes.add_awards()->set_has_obtained(true);
-    EXPECT_EQ(features::tasks::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos) << "every box taken";
+    EXPECT_EQ(features::tasks::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos)
+        << "every box taken";
     boxes.add_awards()->set_has_obtained(false);
     EXPECT_NE(features::tasks::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos);
     EXPECT_EQ(features::tasks::taskDailyEmptyText(&boxes), "All done,open a box");

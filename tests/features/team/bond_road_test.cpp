@@ -156,7 +156,8 @@ TEST_F(BondRoad, AnotherPlayersDetailsOpenTheirTeamWithItsBonds) {
     rival.heroes.front().lucks.push_back(luck);
     world->addAccount(rival);
     std::vector<core::BundlePtr> shown;
-    features::team::teamServices().showPopup = [&](const std::string& path, core::BundlePtr bundle) {
+    features::team::teamServices().showPopup = [&](const std::string& path,
+                                                   core::BundlePtr bundle) {
         if (path == features::team::UserTeamPopup::kPath) shown.push_back(std::move(bundle));
     };
     EXPECT_TRUE(app::onRoleInfo(0, 5151));

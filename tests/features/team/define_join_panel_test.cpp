@@ -212,7 +212,8 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     // A double tap sends one request; the hero notice brings the bond before the result.
     ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
     ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
-    ASSERT_TRUE(pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 5) << "one request";
     ASSERT_EQ(master().luck_info().card_luck_size(), 1);
     EXPECT_EQ(master().luck_info().card_luck(0).luck_name(), "Last Vow");
@@ -243,7 +244,9 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
 
     // Replacing asks first, naming both bonds' partners; OK sends the replacement once.
     std::vector<std::shared_ptr<ui::AlertData>> alerts;
-    features::team::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) { alerts.push_back(a); };
+    features::team::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) {
+        alerts.push_back(a);
+    };
     ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0]->containsCancel);
@@ -253,7 +256,8 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     ASSERT_NE(alerts[0]->okHandler, nullptr);
     alerts[0]->okHandler->notify();
     alerts[0]->okHandler->notify();  // a second OK finds the guard closed
-    ASSERT_TRUE(pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return current<features::team::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 0) << "the replacement's cost, once";
     EXPECT_EQ(p->mIndex, -1);
     EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "BtnReplace")));

@@ -44,7 +44,8 @@ protected:
         auto* m = list.add_support_team();
         m->set_team_pos(slot);
         m->set_pack_pos(packPos);
-        p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
+        p().heroSupportTeam =
+            std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
     }
 };
 

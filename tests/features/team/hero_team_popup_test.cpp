@@ -174,7 +174,9 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     module_define::PBTitleDisplay title;
     title.set_title_id(7);
     player().titleDisplay = title;
-    features::team::teamServices().titleSprite = [](int id) { return "title_" + std::to_string(id); };
+    features::team::teamServices().titleSprite = [](int id) {
+        return "title_" + std::to_string(id);
+    };
     int tips = 0;
     features::team::teamServices().registerTitleTip =
         [&](engine::GameObject&, const module_define::PBTitleDisplay& t, bool self) {

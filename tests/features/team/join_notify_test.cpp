@@ -107,7 +107,8 @@ TEST_F(JoinNotifyTest, SlotsTakeTheirListsAndTheNoticesFollowOneAnother) {
     auto* missing = entry(msg, 2, 40);
     join(missing->mutable_show_join(), 11, module_hero::E_HERO_JOIN);
 
-    features::team::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>(msg));
+    features::team::TeamReceive::onHeroJoinNotify(
+        2092, std::make_shared<module_hero::PBMsgJoinNotify>(msg));
 
     const app::hero_data::HeroTeam& team = *player().heroTeam;
     ASSERT_TRUE(team.JoinList()[1]);
@@ -126,11 +127,13 @@ TEST_F(JoinNotifyTest, SlotsTakeTheirListsAndTheNoticesFollowOneAnother) {
     EXPECT_EQ(shown[2].text, li3 + ": " + gui::escapeMarkup("[ff0000]Red") + " (Attack +5%)");
     EXPECT_EQ(shown[3].text, lan + ": bond 12 ()");
     for (size_t i = 1; i < shown.size(); ++i)
-        EXPECT_NEAR(shown[i].at - shown[i - 1].at, features::team::TeamReceive::kNoticeSpacing, 0.11);
+        EXPECT_NEAR(shown[i].at - shown[i - 1].at, features::team::TeamReceive::kNoticeSpacing,
+                    0.11);
 }
 
 TEST_F(JoinNotifyTest, AnEmptyNoticeShowsNothingAndKeepsTheLists) {
-    features::team::TeamReceive::onHeroJoinNotify(2092, std::make_shared<module_hero::PBMsgJoinNotify>());
+    features::team::TeamReceive::onHeroJoinNotify(2092,
+                                                  std::make_shared<module_hero::PBMsgJoinNotify>());
     runFor(2.0);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(player().heroTeam->JoinList()[1]);

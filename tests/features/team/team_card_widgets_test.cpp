@@ -82,7 +82,8 @@ protected:
         auto* m = list.add_support_team();
         m->set_team_pos(slot);
         m->set_pack_pos(packPos);
-        p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
+        p().heroSupportTeam =
+            std::make_unique<app::hero_data::HeroSupportTeam>(list, &p().heroPackage);
     }
 };
 
@@ -116,7 +117,11 @@ TEST_F(TeamCardWidgetsTest, TalentVariantMarksLocksInItsTextAndStacksBarsBelowEa
     for (const auto& bar : list->bars()) EXPECT_EQ(bar->mLabelDes->text().rfind("[00800f]", 0), 0u);
     int children = 0;
     for (int i = 0; i < list->transform().childCount(); ++i)
-        if (list->transform().child(i)->gameObject()->getComponent<features::team::TpDetailInfosBar>()) ++children;
+        if (list->transform()
+                .child(i)
+                ->gameObject()
+                ->getComponent<features::team::TpDetailInfosBar>())
+            ++children;
     EXPECT_EQ(children, 4) << "three bars and the template";
 
     // A series without hero ids and an unknown series give no rows.
@@ -129,8 +134,8 @@ TEST_F(TeamCardWidgetsTest, TalentVariantMarksLocksInItsTextAndStacksBarsBelowEa
 TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
     makeFullTeam();
     p().level = 65;  // support slot 0 opens at 60 ("TeamPos_Pos7"); slots 1 to 5 at 100
-    p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(module_hero::PBHeroSupportTeamList(),
-                                                                      &p().heroPackage);
+    p().heroSupportTeam = std::make_unique<app::hero_data::HeroSupportTeam>(
+        module_hero::PBHeroSupportTeamList(), &p().heroPackage);
     auto* card = place<SupportCard>("panels/joins/SupportCard");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Index(), -1);
@@ -180,7 +185,8 @@ TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
     }
     int cards = 0;
     for (int i = 0; i < card->mCardRoot->childCount(); ++i)
-        if (card->mCardRoot->child(i)->gameObject()->getComponent<features::heroes::HeroCard>()) ++cards;
+        if (card->mCardRoot->child(i)->gameObject()->getComponent<features::heroes::HeroCard>())
+            ++cards;
     EXPECT_EQ(cards, 1) << "refills reuse the one card";
 
     // A negative index clears the name and shows neither state.

@@ -37,7 +37,8 @@ protected:
         features::team::teamServices().showToast = [this](const std::string& text, double) {
             toasts.push_back(text);
         };
-        features::team::teamServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
+        features::team::teamServices().changePanel = [this](const std::string& path,
+                                                            core::BundlePtr b) {
             opened.push_back({path, b});
         };
         features::team::teamServices().wornEquipment = [this](int) { return worn; };

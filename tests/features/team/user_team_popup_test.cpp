@@ -145,8 +145,10 @@ TEST_F(UserTeamPopupTest, TitlePowerOnlyOnTheRolesOwnHero) {
         title->set_title_id(c.titleId);
         title->set_title_power(c.titlePower);
         std::vector<bool> selfTips;
-        features::team::teamServices().registerTitleTip = [&](engine::GameObject&, const module_define::PBTitleDisplay&,
-                                                        bool self) { selfTips.push_back(self); };
+        features::team::teamServices().registerTitleTip =
+            [&](engine::GameObject&, const module_define::PBTitleDisplay&, bool self) {
+                selfTips.push_back(self);
+            };
         UserTeamPopup* p = show(res);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(selfTips, std::vector<bool>{false}) << "another player's title";
@@ -298,7 +300,8 @@ TEST_F(UserTeamPopupTest, AwakeningViewSlotsStarsAndRows) {
         pos->set_is_wear(worn);
     }
     res->mutable_hero_detail()->mutable_detail_info(1)->mutable_waken_info()->set_is_can_waken(false);
-    features::team::teamServices().awakeRecipe = [](int itemId) -> std::optional<features::team::AwakeRecipeGain> {
+    features::team::teamServices().awakeRecipe =
+        [](int itemId) -> std::optional<features::team::AwakeRecipeGain> {
         if (itemId == 7004) return std::nullopt;
         return features::team::AwakeRecipeGain{1, 30, 0, 0};
     };

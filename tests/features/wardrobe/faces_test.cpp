@@ -73,7 +73,8 @@ protected:
             builder.add(config::ConfigFile::hero_face_config, row);
         }
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroFaceConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<app::hero_data::HeroFaceConfig>(), true);
         core::TimeUtil::init(kNow * 1000);
         gui::registerComponents();
         script::registerScriptComponents();
@@ -117,21 +118,25 @@ protected:
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("time", commitTime);
         bundle->setValue("cost", cost);
-        ui::PanelManager::Instance().ChangePanel(features::wardrobe::ChangeFacePanel::kPath, bundle);
+        ui::PanelManager::Instance().ChangePanel(features::wardrobe::ChangeFacePanel::kPath,
+                                                 bundle);
         testclient::frameUntil(world, [] {
             auto* panel = dynamic_cast<features::wardrobe::ChangeFacePanel*>(
-                ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::ChangeFacePanel::kPath));
+                ui::PanelManager::Instance().CheckPanelBase(
+                    features::wardrobe::ChangeFacePanel::kPath));
             return panel && !panel->photoItems().empty();
         });
         frames(2);
         return dynamic_cast<features::wardrobe::ChangeFacePanel*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::ChangeFacePanel::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::wardrobe::ChangeFacePanel::kPath));
     }
     features::wardrobe::FaceChangePopup* openPopup() {
         ui::PanelManager::Instance().ShowPopup(features::wardrobe::FaceChangePopup::kPath);
         frames(8);
         return dynamic_cast<features::wardrobe::FaceChangePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::wardrobe::FaceChangePopup::kPath));
     }
     // The alert showing once it took its request (it shows on the panel manager's next update).
     std::shared_ptr<ui::AlertData> alert() {
@@ -221,7 +226,8 @@ TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         engine::GameObject* icon = popup->icons()[i].get();
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getComponent<features::wardrobe::FaceData>()->data.face_id(), expected[i].id);
+        EXPECT_EQ(icon->getComponent<features::wardrobe::FaceData>()->data.face_id(),
+                  expected[i].id);
         EXPECT_EQ(shown(icon, "Icon"), expected[i].avatar) << expected[i].id;
         EXPECT_EQ(shown(icon, "IconBg"), expected[i].avatar) << expected[i].id;
         EXPECT_EQ(shown(icon, "IconMask(Clone)"), expected[i].mask) << expected[i].id;
@@ -237,11 +243,15 @@ TEST_F(FacesTest, PopupShowsItsTextsAvatarsAndTheTierMaskOnLockedVipFacesOnly) {
     EXPECT_EQ(avatar->refCount(), 1) << "held while the popup is open";
     popup->onIconClick(popup->icons()[4]->getComponent<features::wardrobe::FaceData>()->data);
     EXPECT_EQ(lastToast(), "Opens at VIP 9");
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath), nullptr)
+    EXPECT_NE(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath),
+        nullptr)
         << "a locked face keeps the popup open";
     popup->onIconClick(popup->icons()[0]->getComponent<features::wardrobe::FaceData>()->data);
     frames(2);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath), nullptr);
+    EXPECT_EQ(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath),
+        nullptr);
     EXPECT_EQ(queuedFaceChanges(), (std::vector<std::pair<unsigned, unsigned>>{{kLead, 1}}));
     EXPECT_EQ(assets::IconAtlas::Instance().find(avatarPath(kLead))->refCount(), 0) << "given back on close";
 }

@@ -30,8 +30,10 @@ inline void addMaleLead(config::ConfigPackageBuilder& builder) {
 }
 
 inline void registerFashionLoaders() {
-    config::ProtoManager::Instance().setProto(std::make_shared<app::fashion_data::FashionConfig>(), true);
-    config::ProtoManager::Instance().setProto(std::make_shared<app::fashion_data::FashionSuitConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<app::fashion_data::FashionConfig>(),
+                                              true);
+    config::ProtoManager::Instance().setProto(
+        std::make_shared<app::fashion_data::FashionSuitConfig>(), true);
 }
 
 }  // namespace wardrobetest

@@ -186,7 +186,8 @@ TEST_F(FashionModelTest, DefaultDressMergeAndTheChangeReply) {
     engine::Subscription sub = core::MsgManager::Instance().subscribe(
         core::MsgID::Fashion_Change, [&](int32_t, const core::BundlePtr&) { ++changes; });
     player().heroPackage.emplace(1, hero(1, 2001));
-    player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+    player().heroTeam =
+        std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
     auto off = std::make_shared<mf::PBMsgChangeFashionRes>();
     off->mutable_fashion()->set_fashion_id(0);
     features::wardrobe::WardrobeReceive::ChangeFashionRes(0, off);
@@ -196,7 +197,8 @@ TEST_F(FashionModelTest, DefaultDressMergeAndTheChangeReply) {
     *wear->mutable_fashion() = entry(2, kNow + 99, 9);
     features::wardrobe::WardrobeReceive::ChangeFashionRes(0, wear);
     EXPECT_EQ(player().fashionId, 2);
-    features::wardrobe::WardrobeReceive::ChangeFashionRes(0, std::make_shared<mf::PBMsgChangeFashionRes>());
+    features::wardrobe::WardrobeReceive::ChangeFashionRes(
+        0, std::make_shared<mf::PBMsgChangeFashionRes>());
     EXPECT_EQ(player().fashionId, 2) << "no entry: nothing changes";
     EXPECT_EQ(changes, 3) << "posted in every case";
 }
@@ -225,7 +227,8 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
         ui::PanelManager::Instance().ShowPopup(features::wardrobe::FashionInfoPopup::kPath, bundle);
         for (int i = 0; i < 3; ++i) world.step(0.02);
         return dynamic_cast<features::wardrobe::FashionInfoPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::wardrobe::FashionInfoPopup::kPath));
     };
     features::wardrobe::FashionInfoPopup* popup = nullptr;
     auto line = [&popup](const char* name) -> engine::GameObject* {
@@ -277,10 +280,12 @@ TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
         face.set_face_id(static_cast<unsigned>(1000 + i));
         features::wardrobe::playerFaces().mCommonFaces.push_back(face);
     }
-    EXPECT_TRUE(features::wardrobe::FaceRequests::GetFaceData()) << "a filled list opens the popup, asking nothing";
+    EXPECT_TRUE(features::wardrobe::FaceRequests::GetFaceData())
+        << "a filled list opens the popup, asking nothing";
     auto popup = [] {
         return dynamic_cast<features::wardrobe::FaceChangePopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FaceChangePopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::wardrobe::FaceChangePopup::kPath));
     };
     ASSERT_NE(popup(), nullptr);
     size_t firstFrame = 0;

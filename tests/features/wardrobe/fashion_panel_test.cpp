@@ -47,9 +47,9 @@
 namespace {
 
 namespace mf = module_fashion;
+using app::fashion_data::FashionManager;
 using features::wardrobe::FashionButton;
 using features::wardrobe::FashionIconPanel;
-using app::fashion_data::FashionManager;
 using features::wardrobe::FashionPanel;
 using S = features::wardrobe::FashionMine::FashionStatus;
 
@@ -185,7 +185,8 @@ protected:
         player().fashionList = fashions;
         player().fashionId = worn;
         player().heroPackage.emplace(1, hero(1, leadHero));
-        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}),
+                                                                       &player().heroPackage);
         ui::PanelManager::Instance().ChangePanel(FashionPanel::kPath);
         ASSERT_TRUE(testclient::frameUntil(world, [this] { return screen() && screen()->inited(); }));
     }
@@ -270,7 +271,9 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ASSERT_EQ(screen()->mine().button(), FashionButton::Renew);
     run("tap " + std::string(kScreen) + "Mine/BtnUse\nwaitidle UIRoot\n");
     EXPECT_EQ(sent(mf::ID_C2S_RENEW_FASHION_INFO_REQ), 1);
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionRenewPopup::kPath), nullptr);
+    EXPECT_NE(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionRenewPopup::kPath),
+        nullptr);
     ui::PanelManager::Instance().ClosePopup(features::wardrobe::FashionRenewPopup::kPath);
     EXPECT_EQ(syncs(), (std::vector<std::vector<int>>{{2, 4}})) << "one request on the first frame";
     frames(90);
@@ -282,7 +285,9 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ASSERT_TRUE(testclient::frameUntil(world, [this] {
         return FashionManager::GetFashionStatus(2, player().fashionList) == S::InCountDown;
     }));
-    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::GainFashionPopup::kPath), nullptr)
+    EXPECT_NE(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::GainFashionPopup::kPath),
+        nullptr)
         << "the renewal shows what was gained";
     const int deadline = FashionManager::getFashionDeadTime(2, player().fashionList);
     EXPECT_EQ(deadline, kNow + 7 * 86400);
@@ -336,7 +341,9 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_EQ(screen()->mine().curItemIndex, 2);
     run("drag " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + " 300 0 0.3\nwaitidle UIRoot\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 1);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath), nullptr)
+    EXPECT_EQ(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath),
+        nullptr)
         << "a swipe is no press";
     // An icon three to the right: one step, and the centre card shows it.
     run("tap " + p + "Mine/Icons/Content/Icon4\nwaitidle UIRoot\n");
@@ -364,7 +371,9 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280 - (6 * FashionIconPanel::kIconWidth - 560));
     run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwaitidle UIRoot\n");
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath), nullptr);
+    EXPECT_EQ(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath),
+        nullptr);
 
     // Back to 3 (owned, not worn) and wear it: the server changes, the marks follow.
     run("tap " + p + "Mine/Icons/Content/Icon2\nwaitidle UIRoot\n");

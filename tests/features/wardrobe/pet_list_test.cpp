@@ -139,8 +139,8 @@ protected:
         player().roleName = "Lan [b]Xi";
         player().heroPackage.emplace(1, hero(1, 1001));
         player().heroPackage.emplace(2, hero(2, 1002));
-        player().heroTeam =
-            std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(
+            teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
     }
     // The screens' components and the UI root, for the tests that open the pet popups.
     void buildUi() {
@@ -162,7 +162,8 @@ protected:
         bundle->setValue(key, value);
         ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetDetailPopup::kPath, bundle);
         EXPECT_TRUE(testclient::frameUntil(world, [] {
-            return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath) != nullptr;
+            return ui::PanelManager::Instance().CheckPanelBase(
+                       features::wardrobe::PetDetailPopup::kPath) != nullptr;
         }));
         world.step(1.0 / 30);
         world.step(1.0 / 30);
@@ -192,7 +193,8 @@ protected:
 
 TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
     std::vector<int> order;
-    for (const features::wardrobe::PetRow& row : features::wardrobe::PetListPage::rowsFor(0)) order.push_back(row.packPos);
+    for (const features::wardrobe::PetRow& row : features::wardrobe::PetListPage::rowsFor(0))
+        order.push_back(row.packPos);
     EXPECT_EQ(order, (std::vector<int>{14, 13, 12, 15})) << "11 is the lead's own";
     order.clear();
     const auto rows = features::wardrobe::PetListPage::rowsFor(1);
@@ -212,7 +214,8 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     bundle->setValue("index", static_cast<int>(features::wardrobe::PetTabIndex::Fragment));
     ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetChangePopup::kPath, bundle);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
-        return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath) != nullptr;
+        return ui::PanelManager::Instance().CheckPanelBase(
+                   features::wardrobe::PetChangePopup::kPath) != nullptr;
     }));
     world.step(1.0 / 30);
     auto* popup = dynamic_cast<features::wardrobe::PetChangePopup*>(
@@ -236,7 +239,8 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     // into the smithy's pet melting.
     std::vector<std::pair<int, int>> obtained;
     int meltModes = 0;
-    features::wardrobe::petHooks().showObtainPet = [&](int heroId, int packPos, std::function<void()> call) {
+    features::wardrobe::petHooks().showObtainPet = [&](int heroId, int packPos,
+                                                       std::function<void()> call) {
         obtained.push_back({heroId, packPos});
         EXPECT_TRUE(static_cast<bool>(call));
     };
@@ -253,7 +257,8 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     EXPECT_EQ(popup->rowCount(), 4u) << "the earlier rows went first";
     EXPECT_EQ(list->find("Grid")->childCount(), 4);
     ASSERT_EQ(obtained.size(), 1u);
-    EXPECT_EQ(obtained[0].first, features::wardrobe::playerPets()->getPetHero(14)->hero().base_info().hero_id());
+    EXPECT_EQ(obtained[0].first,
+              features::wardrobe::playerPets()->getPetHero(14)->hero().base_info().hero_id());
     EXPECT_EQ(obtained[0].second, 14);
     combined(99);
     EXPECT_TRUE(log.contains(" the heroPos is Error : 99"));
@@ -276,9 +281,11 @@ TEST_F(PetListTest, RerollEffectCopiesAreDestroyedAfterTheirRun) {
     bundle->setValue("teamPos", 0);
     ui::PanelManager::Instance().ShowPopup(features::wardrobe::PetDetailPopup::kPath, bundle);
     ASSERT_TRUE(testclient::frameUntil(world, [] {
-        return ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath) != nullptr;
+        return ui::PanelManager::Instance().CheckPanelBase(
+                   features::wardrobe::PetDetailPopup::kPath) != nullptr;
     }));
-    auto* popup = ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath);
+    auto* popup =
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetDetailPopup::kPath);
     engine::Transform* page = popup->gameObject()->transform().find("offset/Pages/Xilian");
     ASSERT_NE(page, nullptr);
     auto flashes = [page] {
@@ -315,10 +322,15 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
     widget->InitInfos(info);
     EXPECT_TRUE(widget->highlighted());
     EXPECT_EQ(label->text().rfind("[16a117]", 0), 0u) << label->text();
-    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::LevelShort) << "the server's level decides the click";
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::LevelShort)
+        << "the server's level decides the click";
     widget->InitInfos(info);
     EXPECT_TRUE(widget->highlighted()) << "one light, kept";
-    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(3);
+    features::wardrobe::playerPets()
+        ->getPetHero(11)
+        ->mutable_hero()
+        ->mutable_base_info()
+        ->set_hero_level(3);
     widget->InitInfos(info);
     EXPECT_FALSE(widget->highlighted());
     EXPECT_EQ(label->text().rfind("[ec3f3f]", 0), 0u) << label->text();
@@ -327,8 +339,13 @@ TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
 
 // The evolve button's guard: a refusal opens it, a result only once it has played.
 TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
-    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(5);
-    auto* widget = engine::GameObject::create("Evo")->addComponent<features::wardrobe::PetEvoWidght>();
+    features::wardrobe::playerPets()
+        ->getPetHero(11)
+        ->mutable_hero()
+        ->mutable_base_info()
+        ->set_hero_level(5);
+    auto* widget =
+        engine::GameObject::create("Evo")->addComponent<features::wardrobe::PetEvoWidght>();
     world.step(0.02);
     core::BundlePtr info = core::Bundle::create();
     info->setValue("PetPos", 11);
@@ -351,7 +368,11 @@ TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
     EXPECT_FALSE(widget->IsSendPetEvo());
 
     // Level short: a toast, nothing sent.
-    features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(2);
+    features::wardrobe::playerPets()
+        ->getPetHero(11)
+        ->mutable_hero()
+        ->mutable_base_info()
+        ->set_hero_level(2);
     widget->InitInfos(info);
     EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::LevelShort);
     EXPECT_FALSE(widget->IsSendPetEvo());
@@ -426,7 +447,8 @@ TEST_F(PetListTest, FeedResultsMoveTheBarPlayTheLevelUpOnceAndFloatTheAmount) {
     engine::Transform& shown = copies()[0]->transform();
     EXPECT_TRUE(copies()[0]->activeSelf());
     EXPECT_LT(shown.localPosition().y, home.y) << "rising from below";
-    EXPECT_GT(shown.localPosition().y, home.y - features::wardrobe::PetDetailPopup::kAmountRise - 1);
+    EXPECT_GT(shown.localPosition().y,
+              home.y - features::wardrobe::PetDetailPopup::kAmountRise - 1);
     auto sprite = [&shown](const char* digit) {
         engine::Transform* d = shown.find(digit);
         return d && d->gameObject()->activeSelf() ? d->gameObject()->getComponent<gui::UISprite>()->spriteName() : "(hidden)";
@@ -537,7 +559,8 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
     EXPECT_EQ(text(evo + "Material"), "[ec3f3f]0/2");
     auto* count = at(evo + "Material")->getComponent<gui::UILabel>();
     EXPECT_EQ(at(evo + "MaterialBg")->getComponent<gui::UISprite>()->width(),
-              features::wardrobe::PetEvoRules::countBackgroundWidth(static_cast<int>(count->printedSize().x)));
+              features::wardrobe::PetEvoRules::countBackgroundWidth(
+                  static_cast<int>(count->printedSize().x)));
     EXPECT_FALSE(widget->rules().materialEnough);
 }
 

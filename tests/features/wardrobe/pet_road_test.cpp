@@ -106,7 +106,8 @@ protected:
         game->bindNextConnection("pets");
         game->addModule(std::make_unique<testserver::WardrobeWorld>(*game));
         // The login's part: the pets and the feeding resource as the role base gives them.
-        features::wardrobe::playerPets() = std::make_unique<features::wardrobe::Pets>(account.roleBase(1'700'000'000'000));
+        features::wardrobe::playerPets() =
+            std::make_unique<features::wardrobe::Pets>(account.roleBase(1'700'000'000'000));
         app::PlayerData::Instance().xinjiExp = 200;
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::PET_ADDEXP_NOTIFY, [](int32_t, const core::BundlePtr& b) {
@@ -259,9 +260,12 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
         << "the frame's close button closes the information";
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0/BtnChange\nwaitidle UIRoot\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CHOOSE_PET_REQ), 1);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath), nullptr);
+    EXPECT_EQ(
+        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::PetChangePopup::kPath),
+        nullptr);
     EXPECT_EQ(features::wardrobe::playerPets()->SelectIndex(), 102);
-    EXPECT_EQ(features::wardrobe::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";
+    EXPECT_EQ(features::wardrobe::playerPets()->GetPetPackPos(1), -1)
+        << "the pet left team position 1";
     EXPECT_TRUE(server.failures().empty());
     EXPECT_TRUE(game->refusals().empty());
 }
@@ -283,7 +287,8 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
     };
     auto popup = [] {
         return dynamic_cast<features::wardrobe::FashionRenewPopup*>(
-            ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionRenewPopup::kPath));
+            ui::PanelManager::Instance().CheckPanelBase(
+                features::wardrobe::FashionRenewPopup::kPath));
     };
     const std::string r = "UIRoot/PopupCanvas/FashionRenewPopup(Clone)/offset/";
     open(1);

@@ -140,12 +140,14 @@ TEST_F(PetsTest, TeamPositionsOfTheRoleBaseAndTheChooseReply) {
 }
 
 TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeletions) {
-    features::wardrobe::playerPets() = std::make_unique<Pets>(roleBase({3, 4}, 3, std::vector<int>{25}, {}));
+    features::wardrobe::playerPets() =
+        std::make_unique<Pets>(roleBase({3, 4}, 3, std::vector<int>{25}, {}));
     mp::PBMsgPetInfoNotify notice;
     notice.mutable_role_pet()->set_choose_pet_pos(4);
     *notice.mutable_role_pet()->add_pet_list() = pet(3, 1, 7);
     *notice.mutable_role_pet()->add_pet_list() = pet(6);
-    features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(notice));
+    features::wardrobe::WardrobeReceive::onChangePet(
+        0, std::make_shared<mp::PBMsgPetInfoNotify>(notice));
     EXPECT_EQ(cache().SelectIndex(), 4);
     EXPECT_EQ(cache().getPetCount(), 3) << "4 kept, 6 added";
     EXPECT_EQ(cache().getPetHero(3)->hero().base_info().hero_level(), 7) << "3 replaced";
@@ -156,7 +158,8 @@ TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeleti
     mp::PBMsgPetInfoNotify deletion;
     deletion.mutable_delete_pet()->add_pet_pack_pos(4);
     deletion.mutable_delete_pet()->add_pet_pack_pos(99);
-    features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>(deletion));
+    features::wardrobe::WardrobeReceive::onChangePet(
+        0, std::make_shared<mp::PBMsgPetInfoNotify>(deletion));
     EXPECT_EQ(cache().getPetHero(4), nullptr);
     EXPECT_EQ(cache().getPetCount(), 2);
     EXPECT_EQ(smithy, 1);
@@ -164,7 +167,8 @@ TEST_F(PetsTest, NoticeReplacesAddsAndDeletesAndRebuildsTheSmithyOnlyAfterDeleti
 }
 
 TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal) {
-    features::wardrobe::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
+    features::wardrobe::playerPets() =
+        std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
     const mp::PBPet* held = cache().getPetHero(3);  // screens hold the record itself
     struct Case {
         int level, exp, show;
@@ -178,7 +182,8 @@ TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal)
         res.set_exp(c.exp);
         res.set_pet_level(c.level);
         res.set_client_show(c.show);
-        features::wardrobe::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(res));
+        features::wardrobe::WardrobeReceive::onEatFinish(0,
+                                                         std::make_shared<mp::PBMsgPetEatRes>(res));
         EXPECT_EQ(held->hero().base_info().hero_exp(), c.exp);
         EXPECT_EQ(held->hero().base_info().hero_level(), c.level);
         ASSERT_FALSE(fed.empty());
@@ -189,14 +194,16 @@ TEST_F(PetsTest, FeedReplyWritesTheStoredRecordAndDerivesTheGainFromTheNewTotal)
     mp::PBMsgPetEatRes stray;
     stray.set_pos(77);
     stray.set_exp(5);
-    features::wardrobe::WardrobeReceive::onEatFinish(0, std::make_shared<mp::PBMsgPetEatRes>(stray));
+    features::wardrobe::WardrobeReceive::onEatFinish(0,
+                                                     std::make_shared<mp::PBMsgPetEatRes>(stray));
     EXPECT_EQ(fed.size(), 4u);
     EXPECT_EQ(held->hero().base_info().hero_exp(), 20);
 }
 
 TEST_F(PetsTest, RepliesBeforeTheRoleBaseReachNoCacheButAreStillAnnounced) {
     features::wardrobe::WardrobeReceive::onChangePet(0, std::make_shared<mp::PBMsgPetInfoNotify>());
-    features::wardrobe::WardrobeReceive::onTeamChangePet(0, std::make_shared<mp::PBMsgPetChooseRes>());
+    features::wardrobe::WardrobeReceive::onTeamChangePet(0,
+                                                         std::make_shared<mp::PBMsgPetChooseRes>());
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(log.contains("before the role base"));
     EXPECT_EQ(Pets::getPetHeroByTeamPos(0), nullptr);
@@ -273,7 +280,8 @@ TEST_F(PetsTest, FaceListReplyEmptiesAndFillsByKindNoticesOnlyAppend) {
     *notice->add_face() = res->faces(0);
     features::wardrobe::WardrobeReceive::onFaceChangeDataNotify(0, notice);
     features::wardrobe::WardrobeReceive::onFaceChangeDataNotify(0, notice);
-    EXPECT_EQ(features::wardrobe::playerFaces().mCommonFaces.size(), 3u) << "a face sent twice is listed twice";
+    EXPECT_EQ(features::wardrobe::playerFaces().mCommonFaces.size(), 3u)
+        << "a face sent twice is listed twice";
     auto version = std::make_shared<module_core::PBMsgChangeCustomFaceVersionRes>();
     version->set_version(7);
     features::wardrobe::WardrobeReceive::onFinishChangeVersion(0, version);

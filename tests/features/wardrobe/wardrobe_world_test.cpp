@@ -74,7 +74,8 @@ protected:
         player().fashionList.assign(base.fashion().fashion_info().begin(), base.fashion().fashion_info().end());
         player().fashionId = base.numerical().fashion_id();
         player().heroPackage.emplace(1, hero(1, 1001));
-        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}), &player().heroPackage);
+        player().heroTeam = std::make_unique<app::hero_data::HeroTeam>(teamList({{0, 1, 0}}),
+                                                                       &player().heroPackage);
         for (int id : {core::MsgID::PET_ADDEXP_NOTIFY, core::MsgID::PET_XILIAN_RES,
                        core::MsgID::PET_CHANGE_NOTIFY, core::MsgID::ON_SERVER_ERROR,
                        core::MsgID::Fashion_Change, core::MsgID::Fashion_Synchronize,
@@ -214,10 +215,12 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     EXPECT_EQ(player().fashionId, 19001) << "the world took the expired fashion off";
 
     // Renewal by the offer's index (12: thirty days), not its position; a position is refused.
-    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
+    ASSERT_TRUE(
+        app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::ON_SERVER_ERROR) == 1; }));
     EXPECT_EQ(game->refusals().back().code, err_code::ERR_FASHION_RENEW_INDEX_NOT_EXIST);
-    ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
+    ASSERT_TRUE(
+        app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::Fashion_Renew) == 1; }));
     auto renewed = last(core::MsgID::Fashion_Renew)->getValue<std::shared_ptr<const mf::PBMsgRenewFashionRes>>("renewFashion");
     ASSERT_NE(renewed, nullptr);
@@ -227,7 +230,8 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
 
     // Wearing it again, and taking it off with id 0 (the lead's default comes back).
     FashionManager::AddFashionToPlayer(renewed->fashion(), player().fashionList);
-    ASSERT_TRUE(app::fashion_data::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
+    ASSERT_TRUE(
+        app::fashion_data::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == testserver::kSampleSpringGown; }));
     ASSERT_TRUE(app::fashion_data::FashionRequests::ChangeFashionReq(0));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == 19001; }));

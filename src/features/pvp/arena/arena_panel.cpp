@@ -186,7 +186,8 @@ void ArenaItem::SetArenaRankInfo(const ma::PBArenaRankInfo& info, std::function<
     ui::setText(FindChildComp<gui::UILabel>("Level"), std::to_string(display.role_lvl()));
 
     engine::Transform* cardRoot = cachedTransform()->find("Card");
-    if (!mHeroCard && cardRoot) mHeroCard = engine::Ref<ui::CardBase>(heroes::HeroCard::attachSmallCard(*cardRoot, 12));
+    if (!mHeroCard && cardRoot)
+        mHeroCard = engine::Ref<ui::CardBase>(heroes::HeroCard::attachSmallCard(*cardRoot, 12));
     auto* card = dynamic_cast<heroes::HeroCard*>(mHeroCard.get());
     if (card) {
         if (m_IsNpc) {
@@ -501,7 +502,8 @@ void ArenaPanel::bindEvents() {
     onClick(m_buttonBuzhen.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/BuZhenPopup"); });
     onClick(m_btnClose.get(), [this] { onBackKey(); });
     onClick(m_btnBuyToken.get(), [] {
-        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_ARENA_TOKEN_BUY, 0);
+        charge::vip_request::GetVipBuyInfo(charge::eVipPrivilegeKinds::PRIVILEGE_ARENA_TOKEN_BUY,
+                                           0);
     });
 
     subscribe(core::MsgID::ARENA_INITIALIZE, [this](int32_t, const core::BundlePtr& bundle) {

@@ -21,10 +21,11 @@ void resetPvpServices() { storage() = PvpServices{}; }
 }  // namespace features::pvp
 
 namespace {
-[[maybe_unused]] const bool kFiledPvpServices =
-    features::base::services().onReset("features::PvpServices", [] { features::pvp::resetPvpServices(); });
+[[maybe_unused]] const bool kFiledPvpServices = features::base::services().onReset(
+    "features::PvpServices", [] { features::pvp::resetPvpServices(); });
 [[maybe_unused]] const bool kSlotsDeclared =
-    core::SlotTable<features::pvp::PvpServices>("features::PvpServices", &features::pvp::pvpServices)
+    core::SlotTable<features::pvp::PvpServices>("features::PvpServices",
+                                                &features::pvp::pvpServices)
         .slot("monthCardActive", "features/home", &features::pvp::PvpServices::monthCardActive)
         .slot("pvpDotStatus", "features/home", &features::pvp::PvpServices::pvpDotStatus)
         .declare();

@@ -108,7 +108,8 @@ void GSAPlayerSimpleItem::SetRoleDisplay(const module_define::PBRoleDisplay* dis
     SetRoleEmpty(false);
     engine::GameObject* root = gameObject();
     setLabel(root, "Name", dis->role_name());  // a plain-text label
-    setLabel(root, "Server", heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
+    setLabel(root, "Server",
+             heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
     placeCard(m_card, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Icon"), 1.0f);
     setTitle(root, "Title", *dis);
     setLabel(root, "Power", text("Text_Arena_Power") + std::to_string(dis->power()));
@@ -304,7 +305,8 @@ void GSATop8Item::RoleDisplay(const module_define::PBRoleDisplay* dis) {
         }
         placeCard(m_HeroCard, card, childAt(root, "Head"), 0.8f);
         setLabel(root, "Name", colouredName(dis->role_name(), m_HeroCard.get()));
-        setLabel(root, "Server", heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
+        setLabel(root, "Server",
+                 heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
         setGray(m_gray);
     } else {
         setLabel(root, "Name", text("GSA_Player_Empty"));
@@ -444,7 +446,8 @@ void GSAChampion::SetRoleDisplay(const module_define::PBRoleDisplay* dis, bool i
     engine::GameObject* root = gameObject();
     placeCard(m_HeroCard, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Filled/Head"), 0.8f);
     setLabel(root, "Filled/Name", colouredName(dis->role_name(), m_HeroCard.get()));
-    setLabel(root, "Filled/Server", heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
+    setLabel(root, "Filled/Server",
+             heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
     if (engine::GameObject* head = childAt(root, "Filled/Head"); head && !m_bound) {
         m_bound = true;
         engine::Ref<GSAChampion> self(this);
@@ -549,14 +552,16 @@ void GSAFightItem::SetInfo(int rank, const module_define::PBRoleDisplay* dis,
     engine::GameObject* root = gameObject();
     setLabel(root, "Rank", text("GSA_Fight_Rank", {core::LanguageUtil::getChineseNumber(rank)}));
     // The server's name, then the player's name drawn as text.
-    setLabel(root, "Name", heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())) +
-                               gui::escapeMarkup(dis->role_name()));
+    setLabel(root, "Name",
+             heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())) +
+                 gui::escapeMarkup(dis->role_name()));
     setLabel(root, "Power", text("GSA_Score_Power", {std::to_string(dis->power())}));
     setTitle(root, "Title", *dis);
     if (!m_Heros) {
         if (engine::GameObject* holder = childAt(root, "Heros")) {
             m_Heros = engine::Ref(holder->getComponent<heroes::HeroSimpleInfoListCreater>());
-            if (!m_Heros) m_Heros = engine::Ref(holder->addComponent<heroes::HeroSimpleInfoListCreater>());
+            if (!m_Heros)
+                m_Heros = engine::Ref(holder->addComponent<heroes::HeroSimpleInfoListCreater>());
         }
     }
     if (m_Heros) {
@@ -623,7 +628,9 @@ void GSAFightPopup::RefreshInfo(const pg::PBMsgS2CGroupInfoRes* res) {
     }
 }
 
-void GSAFightPopup::OnClickBuzhen() { ui::PanelManager::Instance().ShowPopup(campaign::BuZhenPopup::kPath); }
+void GSAFightPopup::OnClickBuzhen() {
+    ui::PanelManager::Instance().ShowPopup(campaign::BuZhenPopup::kPath);
+}
 
 void GSAFightPopup::OnClickCommit() {
     if (m_IsConfirm) {
@@ -681,7 +688,9 @@ void GSAHeroListPopup::SetRoleDisplay(const module_define::PBRoleDisplay* info) 
     setTitle(root, "Info/Title", *info);
     setLabel(root, "Info/Name", info->role_name());  // a plain-text label
     setLabel(root, "Info/Power", text("GSA_Score_Power", {std::to_string(info->power())}));
-    setLabel(root, "Info/Server", text("GSA_Server_Com", {heroes::serverNameByEratingId(static_cast<uint32_t>(info->erating_id()))}));
+    setLabel(root, "Info/Server",
+             text("GSA_Server_Com",
+                  {heroes::serverNameByEratingId(static_cast<uint32_t>(info->erating_id()))}));
 }
 
 void GSAHeroListPopup::SetSimpleHeroList(const module_hero::PBHeroSimpleInfoList* list) {

@@ -28,7 +28,6 @@ class HeroSimpleInfoListCreater;
 }  // namespace features::heroes
 namespace features::pvp {
 
-
 inline constexpr const char* kGsaBuyTokenPopup = "panels/global_single_arena/GSABuyTokenPopup";
 inline constexpr const char* kGsaTop8Item = "panels/global_single_arena/GSATop8Item";
 

@@ -209,7 +209,8 @@ void GSAScorePanel::onEnable() {
 
 void GSAScorePanel::registerRefreshTimer() {
     core::QMTime::Unregister(clockKey);
-    const activities::ActiveData::ActiveCell* cell = activities::ActiveData::Instance().getActive(kActivityId);
+    const activities::ActiveData::ActiveCell* cell =
+        activities::ActiveData::Instance().getActive(kActivityId);
     if (!cell || cell->ActiveOpenData.param_size() != 1) return;
     // Three seconds after the Unix time the activity names, in 64-bit milliseconds.
     const std::int64_t at = (static_cast<std::int64_t>(cell->ActiveOpenData.param(0)) + 3) * 1000;
@@ -393,7 +394,8 @@ void GSAResultPopup::SetOppoData(const pg::PBMsgS2CFightOppoRes& res) {
         item->setActive(true);
         item->transform().setLocalPosition({dropX(i, n), 0, 0});
         item->transform().setLocalScale({1, 1, 1});
-        if (auto* icon = item->getComponent<items::ItemIcon>()) icon->SetPropsInfo(res.drop_list().props_list(i));
+        if (auto* icon = item->getComponent<items::ItemIcon>())
+            icon->SetPropsInfo(res.drop_list().props_list(i));
     }
 }
 

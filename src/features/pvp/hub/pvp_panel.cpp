@@ -256,10 +256,18 @@ void PvpItem::OnClick() {
         case T::Plunder: PvpEntries::PlunderEnter(0); break;
         case T::Military: PvpEntries::EnterKungfu(); break;
         case T::ImperialExamination: PvpEntries::StartQuestion(); break;
-        case T::GuildMatch: guildmatch::GuildMatchManager::Instance().GuildMatchGetInfo(kPvpPanelPath); break;
-        case T::WorldBoss: challenges::challenge_request::EnterWorldBossReq(0); break;
-        case T::Pve: campaign::pve_request::NowMyProgressReq(); break;
-        case T::GuildGlobalMatch: guildmatch::GuildGlobalMatchManager::Instance().GuildGlobalMatchGetInfo(kPvpPanelPath); break;
+        case T::GuildMatch:
+            guildmatch::GuildMatchManager::Instance().GuildMatchGetInfo(kPvpPanelPath);
+            break;
+        case T::WorldBoss:
+            challenges::challenge_request::EnterWorldBossReq(0);
+            break;
+        case T::Pve:
+            campaign::pve_request::NowMyProgressReq();
+            break;
+        case T::GuildGlobalMatch:
+            guildmatch::GuildGlobalMatchManager::Instance().GuildGlobalMatchGetInfo(kPvpPanelPath);
+            break;
         case T::GlobalSingleArena: PvpEntries::EnterGsa(); break;
         default: break;
     }

@@ -191,8 +191,9 @@ void PlunderReceive::onPlunderChallengeResult(protocol::MessageId,
                                               std::shared_ptr<mp::PBPlunderChallengeResultRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
+    bundle->setValue("report",
+                     std::shared_ptr<::battle::IFightReportProvider>(
+                         std::make_shared<::battle::FightReportReplayProvider>(res->end_report())));
     bundle->setValue("FightData", std::shared_ptr<const mp::PBPlunderChallengeResultRes>(std::move(res)));
     bundle->setValue("isReplay", false);
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Plunder));
@@ -252,8 +253,8 @@ void PlunderReceive::onPlunderTokenRes(protocol::MessageId,
     }
     const module_shop::PBShopGoodsInfo& goods = res->shop_goods();
     if (goods.goods_num_limit() - goods.goods_buy_num() < 1) {
-        charge::vip_request::GetVipBuyInfo(static_cast<charge::eVipPrivilegeKinds>(kPlunderTokenPrivilege),
-                                   goods.goods_id());
+        charge::vip_request::GetVipBuyInfo(
+            static_cast<charge::eVipPrivilegeKinds>(kPlunderTokenPrivilege), goods.goods_id());
         return;
     }
     ui::PanelManager::Instance().ShowPopup(kPlunderBuyTokenPopup, bundleWith("Res", std::move(res)));

@@ -68,7 +68,8 @@ void showPrice(engine::GameObject* root, std::string_view icon, std::string_view
     const module_props::PBPropsInfo& first = goods.goods_consume().props_list(0);
     const int id = first.props_info_id() != 0 ? first.props_info_id() : first.props_id();
     if (engine::GameObject* go = childAt(root, icon))
-        if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(items::itemSmallIcon(id));
+        if (auto* sprite = go->getComponent<gui::UISprite>())
+            sprite->setSpriteName(items::itemSmallIcon(id));
     setLabel(root, count, std::to_string(first.props_num()));
 }
 
@@ -194,7 +195,8 @@ void PlunderFragmentDetailPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void PlunderFragmentDetailPopup::onPlunder() {
-    const bool guiding = campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
+    const bool guiding =
+        campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
     if (mPlunder) {
         auto fragments = table<FragmentConfig>();
         const FragmentConfig::FragmentData* data = fragments ? fragments->getFragmentData(mItemId) : nullptr;
@@ -299,7 +301,9 @@ void PlunderAvoidPopup::Fill(bool first) {
     setLabel(root, "Detail", text(mFormat, {std::to_string(n)}));
     setLabel(root, "ConsumeLabel", text("Plunder_AvoidConsume", {std::to_string(n), "1"}));
     if (!mCard) {
-        placeCard(mCard, ui::CardCreater::CreateCard(items::ItemConfig::Plunder_Avoid_Item, items::ItemConfig::Plunder_Avoid_Item, 2),
+        placeCard(mCard,
+                  ui::CardCreater::CreateCard(items::ItemConfig::Plunder_Avoid_Item,
+                                              items::ItemConfig::Plunder_Avoid_Item, 2),
                   childAt(root, "CardRoot"));
         setLabel(root, "ItemName", cardName(mCard.get()));
         setLabel(root, "ItemDetail", itemDescription(items::ItemConfig::Plunder_Avoid_Item));

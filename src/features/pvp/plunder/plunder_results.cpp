@@ -73,7 +73,9 @@ int entryItemId(const module_props::PBPropsInfo& entry) {
 }
 
 // The table's own record, not the common item that stands in for a missing one.
-bool hasItemRecord(int itemId) { return items::ownItemRecordOf(itemId) != nullptr; }
+bool hasItemRecord(int itemId) {
+    return items::ownItemRecordOf(itemId) != nullptr;
+}
 
 // A copy of a bag-item template under `root`, active, at x, filled with the entry.
 engine::GameObject* bagItem(engine::GameObject& tpl, engine::GameObject* root, const std::string& name,
@@ -208,8 +210,9 @@ void PlunderResultPopup::OnClose() {
 void PlunderResultPopup::onReplay() {
     if (!m_res) return;
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("report", std::shared_ptr<::battle::IFightReportProvider>(
-                                   std::make_shared<::battle::FightReportReplayProvider>(m_res->end_report())));
+    bundle->setValue(
+        "report", std::shared_ptr<::battle::IFightReportProvider>(
+                      std::make_shared<::battle::FightReportReplayProvider>(m_res->end_report())));
     bundle->setValue("FightData", m_res);
     bundle->setValue("isReplay", true);
     bundle->setValue("fightType", static_cast<int>(battle::FightData::Plunder));

@@ -58,7 +58,9 @@ constexpr int kCompleteTrigger = 33;  // the guide's trigger: a treasure can be 
 
 using gsa_ui::text;
 
-std::shared_ptr<items::ItemConfig> items() { return config::ProtoManager::Instance().getProto<items::ItemConfig>(); }
+std::shared_ptr<items::ItemConfig> items() {
+    return config::ProtoManager::Instance().getProto<items::ItemConfig>();
+}
 
 using gsa_ui::setShown;
 
@@ -104,7 +106,9 @@ std::string PlunderRules::percent(std::int32_t value) {
     return std::to_string(whole) + "." + zeroPadBelowTen(rest) + "%";
 }
 
-int PlunderRules::held(int itemId) { return items::PackData::Instance().GetPropNumById(itemId, true); }
+int PlunderRules::held(int itemId) {
+    return items::PackData::Instance().GetPropNumById(itemId, true);
+}
 
 std::string PlunderRules::coloured(const std::string& name, int color) {
     return core::ConstDefine::GetColoredString(gui::escapeMarkup(name), color);
@@ -370,8 +374,12 @@ void PlunderPopup::refresh() {
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
     // The token line: the token's name and the count held; without its record the line stays.
     auto table = items();
-    if (auto token = table ? table->getItemConfigData(items::ItemConfig::Plunder_Token_Item) : nullptr; token && m_token)
-        m_token->setText(text("Plunder_TokenNum", {token->ItemName, std::to_string(PlunderRules::held(items::ItemConfig::Plunder_Token_Item))}));
+    if (auto token =
+            table ? table->getItemConfigData(items::ItemConfig::Plunder_Token_Item) : nullptr;
+        token && m_token)
+        m_token->setText(text("Plunder_TokenNum",
+                              {token->ItemName, std::to_string(PlunderRules::held(
+                                                    items::ItemConfig::Plunder_Token_Item))}));
     const int index = selectedIndex();
     for (auto& entry : m_strip)
         if (auto* material = entry ? entry->getComponent<PlunderMaterial>() : nullptr)
@@ -549,7 +557,8 @@ void PlunderTargetSelectPopup::fill(const std::shared_ptr<const mp::PBPlunderGet
 void PlunderTargetSelectPopup::refresh() {
     // One token a challenge, of the tokens held.
     mPlunderTokenNum = PlunderRules::held(items::ItemConfig::Plunder_Token_Item);
-    if (m_tokenIcon) m_tokenIcon->setSpriteName(items::itemSmallIcon(items::ItemConfig::Plunder_Token_Item));
+    if (m_tokenIcon)
+        m_tokenIcon->setSpriteName(items::itemSmallIcon(items::ItemConfig::Plunder_Token_Item));
     if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(mPlunderTokenNum), "1"}));
     update();
 }
@@ -593,7 +602,8 @@ void PlunderTargetSelectPopup::OnTargetSelect(int roleId, int type, bool isMulti
 void PlunderTargetSelectPopup::challenge(int roleId, int type, bool isMulti) {
     if (isMulti) PlunderRequest::PlunderMultiChallenge(mFragId, roleId, type);
     else PlunderRequest::PlunderChallenge(roleId, type, mFragId, false);
-    const bool guiding = campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
+    const bool guiding =
+        campaign::campaignServices().guideRunning && campaign::campaignServices().guideRunning();
     if (guiding) core::MsgManager::Instance().SendMsg(MsgID::GUIDE_NEXT);
 }
 

@@ -218,7 +218,8 @@ void RanksItemBase::fillCardAndName(bool serverPrefix) {
     if (!name) return;
     if (serverPrefix) {
         // The server's name, then the player's name, in the colour the card took.
-        name->setText(heroes::serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) + rDisplay.role_name());
+        name->setText(heroes::serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) +
+                      rDisplay.role_name());
         name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
         return;
     }

@@ -173,7 +173,8 @@ void SpecilCardItem::describe(engine::Fields& f) {
 void DrawCardSpecilPanel::bindWidgets() {
     _tranRoot = bindObject("Cards");
     _protoSpecilItem = bindObject("Cards/CardTemplate");
-    _itemBase = engine::Ref<features::items::ItemCtrlBase>(bind<features::items::ItemCtrlBase>("Cards/Award"));
+    _itemBase = engine::Ref<features::items::ItemCtrlBase>(
+        bind<features::items::ItemCtrlBase>("Cards/Award"));
     wndItemRoot = bindObject("Results");
     _itemTemplate = bindObject("Results/ItemTemplate");
     _goBackbg = bindObject("ResultBg");
@@ -612,7 +613,8 @@ void DrawCardSpecilPanel::onDuoubleWindow() {
 void DrawCardSpecilPanel::onClickHeroCard(int index) {
     if (_isPlayAnim) return;
     if (index < 0 || index >= static_cast<int>(m_resultWidgets.size()) || !m_resultWidgets[index]) return;
-    if (auto* item = m_resultWidgets[index]->getComponent<features::items::ItemCtrlBase>()) item->showDetialPopup();
+    if (auto* item = m_resultWidgets[index]->getComponent<features::items::ItemCtrlBase>())
+        item->showDetialPopup();
 }
 
 void DrawCardSpecilPanel::onClickReset() {

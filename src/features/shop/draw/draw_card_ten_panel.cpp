@@ -320,7 +320,8 @@ void DrawCardTenPanel::skip() {
 
 void DrawCardTenPanel::onClickHeroCard(int index) {
     if (_isPlayAnim || index < 0 || index >= static_cast<int>(m_widgets.size()) || !m_widgets[index]) return;
-    if (auto* item = m_widgets[index]->getComponent<features::items::ItemCtrlBase>()) item->showDetialPopup();
+    if (auto* item = m_widgets[index]->getComponent<features::items::ItemCtrlBase>())
+        item->showDetialPopup();
 }
 
 void DrawCardTenPanel::refresh() {

@@ -189,9 +189,10 @@ void ArenaShopPopup::RefreshText() {
                 {LanguageUtil::CompressNumber(app::PlayerData::Instance().gold), std::to_string(price)}));
         if (m_spriteLingPai) m_spriteLingPai->setSpriteName("icon_jinding");
     } else if (look) {
-        const int tokens = features::items::PackData::isInstance()
-                               ? features::items::PackData::Instance().GetPropNumById(look->tokenItem, true)
-                               : 0;
+        const int tokens =
+            features::items::PackData::isInstance()
+                ? features::items::PackData::Instance().GetPropNumById(look->tokenItem, true)
+                : 0;
         if (m_textLingPai)
             m_textLingPai->setText(LanguageUtil::Get(look->tokenKey, {std::to_string(tokens), std::to_string(price)}));
         if (m_spriteLingPai) m_spriteLingPai->setSpriteName(look->tokenIcon);
@@ -214,8 +215,9 @@ void ArenaShopPopup::itemClick(ShopItem& item) {
     }
     if (!item.Info()) return;
     if (item.VipItemType() > 0) {
-        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()),
-                                             item.Info()->goods_id());
+        features::charge::vip_request::GetVipBuyInfo(
+            static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()),
+            item.Info()->goods_id());
         return;
     }
     ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("Shop_Null"), 1));

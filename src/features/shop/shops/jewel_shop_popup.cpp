@@ -48,7 +48,8 @@ void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
     mInfo = info;
     const module_props::PBPropsInfo& jewel = info.jewel_props();
     if (!mItemCard && m_cardParent) {
-        features::items::ItemCard* card = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
+        features::items::ItemCard* card =
+            features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
         if (card) {
             card->transform().setParent(m_cardParent.get(), false);
             card->transform().setLocalPosition({0, 0, 0});
@@ -152,7 +153,8 @@ void JewelShopPopup::ClickJewelShopItemCallback(JewelShopItem& item) {
     if (!item.JewelInfo()) return;
     const mj::PBJewelInfo& info = *item.JewelInfo();
     if (!jewelBuyable(info)) {
-        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
+        features::charge::vip_request::GetVipBuyInfo(
+            static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
         return;
     }
     module_shop::PBShopGoodsInfo offer;

@@ -178,7 +178,8 @@ int64_t heldCount(const ms::PBShopGoodsInfo& offer) {
         case 2:
         case 3:
         case 14:
-        case 20: return features::items::PackData::Instance().GetPropNumById(p.props_info_id(), true);
+        case 20:
+            return features::items::PackData::Instance().GetPropNumById(p.props_info_id(), true);
         case kPropsHero: return player.getHeroNumByHeroId(p.props_id());
         case kPropsHeroSoul: return player.getSoulNumBySoulId(p.props_info_id());
         case kPropsFragment: return offer.goods_has_num();

@@ -318,7 +318,8 @@ void ShopPopup::ClickJewelShopItemCallback(JewelShopItem& item) {
     if (!item.JewelInfo()) return;
     const auto& info = *item.JewelInfo();
     if (info.jewel_unlock() != 1) {
-        features::charge::vip_request::GetVipBuyInfo(static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
+        features::charge::vip_request::GetVipBuyInfo(
+            static_cast<features::charge::eVipPrivilegeKinds>(kPrivilegeDiamondBuy), 0);
         return;
     }
     ms::PBShopGoodsInfo offer;
@@ -384,7 +385,8 @@ void ShopPopup::itemClick(ShopItem& item) {
     if (!item.Info()) return;
     if (item.VipItemType() > 0) {
         features::charge::vip_request::GetVipBuyInfo(
-            static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()), item.Info()->goods_id());
+            static_cast<features::charge::eVipPrivilegeKinds>(item.VipItemType()),
+            item.Info()->goods_id());
         return;
     }
     ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("Shop_Null"), 1));
@@ -404,10 +406,12 @@ void ShopPopup::checkRefreshTime(int64_t unixSeconds) {
 
 void ShopPopup::changeRefreshConsume() {
     if (!mConsume) return;
-    const int tokens = features::items::PackData::Instance().GetPropNumById(features::items::ItemConfig::Shop_Refresh_Item, true);
+    const int tokens = features::items::PackData::Instance().GetPropNumById(
+        features::items::ItemConfig::Shop_Refresh_Item, true);
     if (tokens >= 1) {
         if (_refreshConsumeIcon)
-            _refreshConsumeIcon->setSpriteName(DrawCardInfo::getIconName(features::items::ItemConfig::Shop_Refresh_Item));
+            _refreshConsumeIcon->setSpriteName(
+                DrawCardInfo::getIconName(features::items::ItemConfig::Shop_Refresh_Item));
         if (_refreshConsumeCount) _refreshConsumeCount->setText(std::to_string(tokens));
         if (_refreshConsumeType) _refreshConsumeType->setText(LanguageUtil::Get("Shop_RefreshItem"));
     } else {

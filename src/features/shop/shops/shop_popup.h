@@ -131,5 +131,4 @@ private:
 // Whether a tutorial guide is running (its steps advance on GUIDE_NEXT).
 bool shopGuiding();
 
-
 }  // namespace features::shop

@@ -52,7 +52,8 @@ bool ItemSelectPopup::selected(int pos) const {
     return std::find(tempList.begin(), tempList.end(), pos) != tempList.end();
 }
 
-features::items::SelectableItem* ItemSelectPopup::copyOf(features::items::SelectableItem& proto, int index) {
+features::items::SelectableItem* ItemSelectPopup::copyOf(features::items::SelectableItem& proto,
+                                                         int index) {
     engine::GameObject* parent =
         proto.transform().parent() ? proto.transform().parent()->gameObject() : nullptr;
     engine::GameObject* go = engine::instantiate(*proto.gameObject(), parent);

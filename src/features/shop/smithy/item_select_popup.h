@@ -45,8 +45,12 @@ public:
 
     const std::vector<int>& workingSelection() const { return tempList; }
     SmithType workingMode() const { return mMode; }
-    const std::vector<engine::Ref<features::items::SelectableItem>>& heroItems() const { return m_heroItems; }
-    const std::vector<engine::Ref<features::items::SelectableItem>>& soulItems() const { return m_soulItems; }
+    const std::vector<engine::Ref<features::items::SelectableItem>>& heroItems() const {
+        return m_heroItems;
+    }
+    const std::vector<engine::Ref<features::items::SelectableItem>>& soulItems() const {
+        return m_soulItems;
+    }
 
     static void describe(engine::Fields& f);
 

@@ -110,7 +110,8 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
     ui::CardBase* card = nullptr;
     int count = -1;
     auto itemCard = [&](int itemId, bool soul) -> ui::CardBase* {
-        features::items::ItemCard* c = features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
+        features::items::ItemCard* c =
+            features::items::ItemCard::createItemCard(features::items::ItemCard::CardSize::Small);
         if (!c) return nullptr;
         c->transform().setParent(&transform(), false);
         c->setIsSoul(soul);
@@ -127,8 +128,9 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
             break;
         }
         case Type::MeltGem: {
-            auto grid = features::items::PackData::isInstance() ? features::items::PackData::Instance().GetPropByPos(pos)
-                                                         : nullptr;
+            auto grid = features::items::PackData::isInstance()
+                            ? features::items::PackData::Instance().GetPropByPos(pos)
+                            : nullptr;
             if (!grid) break;
             card = itemCard(grid->props().props_info().props_info_id(), false);
             count = grid->props().props_info().props_num();
@@ -146,7 +148,8 @@ void MeltSlot::SetData(Type type, int pos, int soltIndex) {
                 hero = player.getHeroPkgInfoAt(pos);
             }
             if (!hero) break;
-            features::heroes::HeroCard* c = features::heroes::HeroCard::attachSmallCard(transform(), 3);
+            features::heroes::HeroCard* c =
+                features::heroes::HeroCard::attachSmallCard(transform(), 3);
             if (c) c->heroId(hero->base_info().hero_id());
             card = c;
             break;

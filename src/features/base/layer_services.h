@@ -15,10 +15,10 @@ engine::Services& layerServices(core::LayerOf<T>) {
 
 }  // namespace features::base
 
-// A singleton is filed under the layer that argument-dependent lookup finds in its own namespace,
-// so each feature module's namespace names this layer's. The home, the shop and the guide keep
-// layers of their own; the battle presentation files under the battle layer with the logic (see
-// features/battle/layer_services.h); the palace's managers file under core.
+// A singleton is filed under the layer that argument-dependent lookup finds in its namespace, so
+// each feature module's namespace names this layer's. The home and the guide keep layers of their
+// own, the shop a template of its own for this one; the battle presentation files under the
+// battle layer with the logic (features/battle/layer_services.h); the palace's managers, core.
 namespace features::activities {
 using base::layerServices;
 }

@@ -15,9 +15,11 @@
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 
-namespace features::battle {
+namespace features::challenges {
 
 namespace {
+
+using battle::FightData;
 
 void logNoReport(const module_fight::PBFightEndReportList* report) {
     engine::Log::error("FightData::FightEnd - PBFightEndReportList.Count = " +
@@ -48,46 +50,6 @@ module_kungfuexam::PBKungfuHpList heroStates(
     }
     return list;
 }
-
-}  // namespace
-
-void FightData::MilitaryFightEnd(bool isWin, const module_fight::PBFightEndReportList* report) {
-    if (!report || report->end_report_size() < 1) {
-        logNoReport(report);
-        return;
-    }
-    std::shared_ptr<module_kungfuexam::PBKungfuInfo> info =
-        features::challenges::MilitaryInfo::Instance().KungfuInfo;
-    if (!info) {
-        engine::Log::error("FightData::MilitaryFightEnd - no military exam information; nothing "
-                           "is sent");
-        return;
-    }
-    const module_fight::PBFightEndReport& first = report->end_report(0);
-    const auto hero = heroStates(*info->mutable_player(), first.src_client().herolist());
-    const auto enemy = heroStates(*info->mutable_enemy(), first.dec_client().herolist());
-    features::challenges::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
-                                                                    info->enemy().owner_id());
-}
-
-void FightData::WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReportList* report,
-                                int32_t whereGoDifficult) {
-    if (!report || report->end_report_size() < 1) {
-        logNoReport(report);
-        return;
-    }
-    features::challenges::challenge_request::WhereGoFightResult(
-        battleId, isWin ? 1 : 2, features::challenges::WhereGoInfo::Instance().IsBoss,
-        whereGoDifficult);
-}
-
-}  // namespace features::battle
-
-namespace features::challenges {
-
-namespace {
-
-using battle::FightData;
 
 // The world boss: the entry request refreshes the boss screen behind; the victory screen shows
 // the rank and damage the start bundle carries.
@@ -121,3 +83,40 @@ void installChallengeEndRoutes() {
 }
 
 }  // namespace features::challenges
+
+// The exam's and the hunt's ends are members of the battle's FightData; the modes define them
+// here with their requests.
+void features::battle::FightData::MilitaryFightEnd(
+    bool isWin, const module_fight::PBFightEndReportList* report) {
+    if (!report || report->end_report_size() < 1) {
+        features::challenges::logNoReport(report);
+        return;
+    }
+    std::shared_ptr<module_kungfuexam::PBKungfuInfo> info =
+        features::challenges::MilitaryInfo::Instance().KungfuInfo;
+    if (!info) {
+        engine::Log::error(
+            "FightData::MilitaryFightEnd - no military exam information; nothing "
+            "is sent");
+        return;
+    }
+    const module_fight::PBFightEndReport& first = report->end_report(0);
+    const auto hero =
+        features::challenges::heroStates(*info->mutable_player(), first.src_client().herolist());
+    const auto enemy =
+        features::challenges::heroStates(*info->mutable_enemy(), first.dec_client().herolist());
+    features::challenges::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
+                                                                    info->enemy().owner_id());
+}
+
+void features::battle::FightData::WhereGoFightEnd(bool isWin,
+                                                  const module_fight::PBFightEndReportList* report,
+                                                  int32_t whereGoDifficult) {
+    if (!report || report->end_report_size() < 1) {
+        features::challenges::logNoReport(report);
+        return;
+    }
+    features::challenges::challenge_request::WhereGoFightResult(
+        battleId, isWin ? 1 : 2, features::challenges::WhereGoInfo::Instance().IsBoss,
+        whereGoDifficult);
+}

@@ -105,6 +105,15 @@ grep -q "^black: $fixture/black/MostlyBlack: [5-9][0-9] %$" "$folder/out.txt" ||
 [ "$(grep -c "^black:" "$folder/out.txt")" = 1 ] || fail "a picture not mostly black is named black"
 figure black/MostlyBlack | grep -q "% black</div>" || fail "the index does not mark the mostly black part"
 ! figure black/DarkGrey | grep -q "% black" || fail "the index marks the dark grey part black"
+# Draws one screen alone into $folder/<name> with data of its own; it must open without an error.
+gallery_clean() {
+    mkdir -p "$folder/$1"
+    "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/$1_data" \
+        --gallery "$folder/$1" --gallery-only "$2" --log-level error > "$folder/out.txt" 2>&1 ||
+        fail "the gallery of $2 failed"
+    grep -q "^gallery: [^ ]*$2 (0 errors" "$folder/out.txt" || fail "$2 logged errors"
+    ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $2 logged an error"
+}
 # Screens that once logged errors while they opened alone open clean: the HUD as a scene panel,
 # the support team (the open levels of its slots), the consent text (read where it ships) and
 # a screen that sends a request (the gallery gives the client no server to try); and screens
@@ -115,12 +124,7 @@ figure black/MostlyBlack | grep -q "% black</div>" || fail "the index does not m
 for screen in panels/BaseUIPanel panels/HeroSupportPopup panels/LawStatePopup friends/FriendsPopup \
     panels/HeroDetailInfoPopup panels/HeroTrainPopup panels/EquipDetailPopup panels/TokenPopup \
     panels/ShopPopup guild/GuildPanel global_single_arena/GSATop8Panel christmas/ChristmasPanel; do
-    mkdir -p "$folder/clean"
-    "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/clean_data" \
-        --gallery "$folder/clean" --gallery-only "$screen" --log-level error > "$folder/out.txt" 2>&1 ||
-        fail "the gallery of $screen failed"
-    grep -q "^gallery: [^ ]*$screen (0 errors" "$folder/out.txt" || fail "$screen logged errors"
-    ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $screen logged an error"
+    gallery_clean clean "$screen"
 done
 # Screens that draw nothing without their data draw it from the gallery's samples, and open
 # clean: a result over its answer (the growth book's change values, the upgrade-all over the
@@ -130,12 +134,7 @@ done
 for screen in panels/AttrChangePopup panels/EquipsUpPopup panels/NpcTalkPopup panels/PromotionPopup \
     award/AwardTemplateLevel award/AwardTemplateCornucopiaPreview palace/PalaceTargetPopup \
     partner/PartnerFragmentPage title/PlayerName question/QuestionPanel; do
-    mkdir -p "$folder/samples"
-    "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/samples_data" \
-        --gallery "$folder/samples" --gallery-only "$screen" --log-level error > "$folder/out.txt" 2>&1 ||
-        fail "the gallery of $screen failed"
-    grep -q "^gallery: [^ ]*$screen (0 errors" "$folder/out.txt" || fail "$screen logged errors"
-    ! grep -q "\[error\]" "$folder/out.txt" || fail "the gallery of $screen logged an error"
+    gallery_clean samples "$screen"
     ! grep -q "^empty: " "$folder/out.txt" || fail "$screen draws nothing"
     ! grep -q "^opened: panels/PvpPanel" "$folder/out.txt" || fail "$screen went back to the hub"
 done

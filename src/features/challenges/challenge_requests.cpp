@@ -3,6 +3,7 @@
 #include "features/challenges/military_entry.h"
 #include "features/challenges/where_go_info.h"
 #include "net/net_manager.h"
+#include "net/send_request.h"
 #include "protocol/module_boss.pb.h"
 #include "protocol/module_find_emperor.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
@@ -11,9 +12,6 @@ namespace features::challenges::challenge_request {
 
 namespace {
 namespace mk = module_kungfuexam;
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 }  // namespace
 
 void enterKungfu() {
@@ -25,46 +23,48 @@ bool getCureInfo(int32_t cureType, int32_t heroIndex) {
     message.set_cure_type(cureType);
     message.set_hero_index(heroIndex);
     // The id the formation-info reply shares: sent as the cure-price request.
-    return send(mk::ID_KUNGFU_CURE_HERO_INFO_REQ, message);
+    return net::sendRequest(mk::ID_KUNGFU_CURE_HERO_INFO_REQ, message);
 }
 
 bool getCure(int32_t, int32_t) {
-    return send(mk::ID_KUNGFU_CURE_HERO_REQ, mk::PBMsgKungfuCureHeroReq{});
+    return net::sendRequest(mk::ID_KUNGFU_CURE_HERO_REQ, mk::PBMsgKungfuCureHeroReq{});
 }
 
 bool resetMilitaryInfo() {
-    return send(mk::ID_KUNGFU_RESET_REQ, mk::PBMsgKungfuResetReq{});
+    return net::sendRequest(mk::ID_KUNGFU_RESET_REQ, mk::PBMsgKungfuResetReq{});
 }
 
 bool ChangeMilitaryPosition(const mk::PBKungfuSquareList& squares) {
     mk::PBMsgKungfuSetSquareReq message;
     *message.mutable_square() = squares;
-    return send(mk::ID_KUNGFU_SET_SQUARE_REQ, message);
+    return net::sendRequest(mk::ID_KUNGFU_SET_SQUARE_REQ, message);
 }
 
 bool startFightReq() {
-    return send(mk::ID_KUNGFU_FIGHT_INFO_REQ, mk::PBMsgKungfuFightInfoReq{});
+    return net::sendRequest(mk::ID_KUNGFU_FIGHT_INFO_REQ, mk::PBMsgKungfuFightInfoReq{});
 }
 
 bool militaryBuyCureInfoReq() {
-    return send(mk::ID_KUNGFU_BUY_CURE_INFO_REQ, mk::PBMsgKungfuBuyCureInfoReq{});
+    return net::sendRequest(mk::ID_KUNGFU_BUY_CURE_INFO_REQ, mk::PBMsgKungfuBuyCureInfoReq{});
 }
 
 bool militaryBuyCure() {
-    return send(mk::ID_KUNGFU_BUY_CURE_REQ, mk::PBMsgKungfuBuyCureReq{});
+    return net::sendRequest(mk::ID_KUNGFU_BUY_CURE_REQ, mk::PBMsgKungfuBuyCureReq{});
 }
 
 bool militaryObtainBox(int32_t examNum) {
     mk::PBMsgKungfuGetBoxAwardReq message;
     message.set_exam_num(examNum);
-    return send(mk::ID_KUNGFU_GET_BOX_AWARD_REQ, message);
+    return net::sendRequest(mk::ID_KUNGFU_GET_BOX_AWARD_REQ, message);
 }
 
 bool militaryConfirmEnter() {
-    return send(mk::ID_CONFIRM_KUNGFU_SQUARE_REQ, mk::PBMsgConfirmKungfuSquareReq{});
+    return net::sendRequest(mk::ID_CONFIRM_KUNGFU_SQUARE_REQ, mk::PBMsgConfirmKungfuSquareReq{});
 }
 
-bool militaryBuyResetNum() { return send(mk::ID_BUY_RESET_NUM_REQ, mk::PBMsgBuyResetNumReq{}); }
+bool militaryBuyResetNum() {
+    return net::sendRequest(mk::ID_BUY_RESET_NUM_REQ, mk::PBMsgBuyResetNumReq{});
+}
 
 bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpList& hero,
                             const module_kungfuexam::PBKungfuHpList& enemy, int32_t owner_id) {
@@ -79,21 +79,23 @@ bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpL
 }
 
 bool WhereGoEnter() {
-    return send(module_find_emperor::ID_ENTER_EMPEROR_REQ, module_find_emperor::PBEnterEmperorReq{});
+    return net::sendRequest(module_find_emperor::ID_ENTER_EMPEROR_REQ,
+                            module_find_emperor::PBEnterEmperorReq{});
 }
 
 bool WhereGoFight(int32_t battleId, bool boss, int32_t difficulty) {
     namespace fe = module_find_emperor;
     WhereGoInfo::Instance().IsBoss = boss;
-    if (boss) return send(fe::ID_EMPEROR_FIGHT_BOSS_REQ, fe::PBEmperorFightBossReq{});
+    if (boss) return net::sendRequest(fe::ID_EMPEROR_FIGHT_BOSS_REQ, fe::PBEmperorFightBossReq{});
     fe::PBEmperorFightBattleReq message;
     message.set_battle_id(battleId);
     message.set_difficulty(difficulty);
-    return send(fe::ID_EMPEROR_FIGHT_BATTLE_REQ, message);
+    return net::sendRequest(fe::ID_EMPEROR_FIGHT_BATTLE_REQ, message);
 }
 
 bool WhereGoReset() {
-    return send(module_find_emperor::ID_EMPEROR_RESET_REQ, module_find_emperor::PBEmperorResetReq{});
+    return net::sendRequest(module_find_emperor::ID_EMPEROR_RESET_REQ,
+                            module_find_emperor::PBEmperorResetReq{});
 }
 
 bool WhereGoFightResult(int32_t battleId, int32_t fightRes, bool boss, int32_t difficult) {

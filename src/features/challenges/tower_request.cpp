@@ -1,25 +1,22 @@
 #include "features/challenges/tower_request.h"
 
-#include "net/net_manager.h"
+#include "net/send_request.h"
 #include "protocol/module_tower.pb.h"
 
 namespace features::challenges::tower_request {
 
 namespace {
 namespace mt = module_tower;
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 template <typename Message>
 bool sendStage(protocol::MessageId id, int32_t stageId) {
     Message message;
     message.set_stage_id(stageId);
-    return send(id, message);
+    return net::sendRequest(id, message);
 }
 }  // namespace
 
 bool TowerGetInfo() {
-    return send(mt::ID_C2S_TOWER_INFO_REQ, mt::PBMsgTowerInfoReq{});
+    return net::sendRequest(mt::ID_C2S_TOWER_INFO_REQ, mt::PBMsgTowerInfoReq{});
 }
 bool TowerBeginStageFight(int32_t stageId) {
     return sendStage<mt::PBMsgTowerEnterBattleReq>(mt::ID_C2S_TOWER_ENTER_BATTLE_REQ, stageId);
@@ -39,17 +36,17 @@ bool TowerSweepStage(int32_t stageId) {
 bool TowerSweepChapter(int32_t chapterId) {
     mt::PBMsgTowerSDChapterReq message;
     message.set_chapter_id(chapterId);
-    return send(mt::ID_C2S_TOWER_SD_CHAPTER_REQ, message);
+    return net::sendRequest(mt::ID_C2S_TOWER_SD_CHAPTER_REQ, message);
 }
 bool TowerVeinOccupy(int32_t veinId) {
     mt::PBMsgTowerOccupyReq message;
     message.set_vein_id(veinId);
-    return send(mt::ID_C2S_TOWER_OCCUPY_REQ, message);
+    return net::sendRequest(mt::ID_C2S_TOWER_OCCUPY_REQ, message);
 }
 bool TowerGetVeinDetail(int32_t veinId) {
     mt::PBMsgTowerVeinInfoReq message;
     message.set_vein_id(veinId);
-    return send(mt::ID_C2S_TOWER_VEIN_INFO_REQ, message);
+    return net::sendRequest(mt::ID_C2S_TOWER_VEIN_INFO_REQ, message);
 }
 bool TowerGetStageAwardInfo(int32_t stageId) {
     return sendStage<mt::PBMsgTowerFirstPassBoxInfoReq>(mt::ID_C2S_TOWER_FIRST_PASS_BOX_INFO_REQ,

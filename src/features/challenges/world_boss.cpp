@@ -8,6 +8,7 @@
 #include "features/challenges/world_boss_battle_config.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "net/send_request.h"
 #include "protocol/module_boss.pb.h"
 #include "ui/framework/panel_manager.h"
 
@@ -16,10 +17,6 @@ namespace features::challenges {
 namespace {
 
 namespace mb = module_boss;
-
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 template <typename Reply>
 void post(int32_t id, const char* key, const std::shared_ptr<Reply>& res) {
@@ -43,25 +40,25 @@ std::string WorldBossBattleConfig::getWorldBossName(int32_t bossId) {
 namespace world_boss_request {
 
 bool WorldBossFightReq() {
-    return send(mb::ID_WORLD_BOSS_FIGHT_REQ, mb::PBMsgWorldBossFightReq{});
+    return net::sendRequest(mb::ID_WORLD_BOSS_FIGHT_REQ, mb::PBMsgWorldBossFightReq{});
 }
 
 bool WorldBossInspireReq(int32_t type) {
     mb::PBMsgInspireReq message;
     message.set_inspire_type(type);
-    return send(mb::ID_WORLD_BOSS_INSPIRE_REQ, message);
+    return net::sendRequest(mb::ID_WORLD_BOSS_INSPIRE_REQ, message);
 }
 
 bool WorldBossClearCDReq() {
-    return send(mb::ID_WORLD_BOSS_CLEAR_CD_REQ, mb::PBMsgWorldBossClearCDReq{});
+    return net::sendRequest(mb::ID_WORLD_BOSS_CLEAR_CD_REQ, mb::PBMsgWorldBossClearCDReq{});
 }
 
 bool WorldBossDamageRankReq() {
-    return send(mb::ID_WORLD_BOSS_DAMAGE_RANK_REQ, mb::PBMsgWorldBossDamageRankReq{});
+    return net::sendRequest(mb::ID_WORLD_BOSS_DAMAGE_RANK_REQ, mb::PBMsgWorldBossDamageRankReq{});
 }
 
 bool LeaveWorldBossReq() {
-    return send(mb::ID_LEAVE_WORLD_BOSS_REQ, mb::PBMsgLeaveWorldBossReq{});
+    return net::sendRequest(mb::ID_LEAVE_WORLD_BOSS_REQ, mb::PBMsgLeaveWorldBossReq{});
 }
 
 }  // namespace world_boss_request

@@ -17,6 +17,7 @@
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "net/reply_table.h"
+#include "net/send_request.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
@@ -32,10 +33,6 @@ namespace mc = module_charge;
 namespace mcore = module_core;
 
 constexpr int kGrowUpActivity = 10;
-
-bool send(protocol::MessageId id, const google::protobuf::Message& message) {
-    return net::NetManager::Instance().SendPbNetMessage(id, message);
-}
 
 template <typename T>
 void post(int32_t id, const char* key, std::shared_ptr<T> reply) {
@@ -76,30 +73,31 @@ bool ChargeRequest::EnterChargePage() {
 bool ChargeRequest::EnterVIPPage(int haveSelectVip) {
     mcore::PBMsgGetRoleVipReq request;
     request.set_vip_selected(haveSelectVip);
-    return send(mcore::ID_C2S_ROLE_VIP_REQ, request);
+    return net::sendRequest(mcore::ID_C2S_ROLE_VIP_REQ, request);
 }
 
 bool ChargeRequest::getVIPAward(int level, int index) {
     mcore::PBMsgVipGetAwardReq request;
     request.set_vip_lvl(level);
     request.set_drop_index(index);
-    return send(mcore::ID_C2S_ROLE_VIP_GET_AWARD_REQ, request);
+    return net::sendRequest(mcore::ID_C2S_ROLE_VIP_GET_AWARD_REQ, request);
 }
 
 bool ChargeRequest::MonthCardDailyAward() {
-    return send(mc::ID_GET_MONTH_CARD_DAILY_AWARD_REQ, mc::PBMsgGetMothCardDailyAwardReq{});
+    return net::sendRequest(mc::ID_GET_MONTH_CARD_DAILY_AWARD_REQ,
+                            mc::PBMsgGetMothCardDailyAwardReq{});
 }
 
 bool ChargeRequest::FirstChargeEnterPage() {
-    return send(mc::ID_ENTER_FIRST_CHARGE_GIFT_REQ, mc::PBEnterFirstChargeGiftReq{});
+    return net::sendRequest(mc::ID_ENTER_FIRST_CHARGE_GIFT_REQ, mc::PBEnterFirstChargeGiftReq{});
 }
 
 bool ChargeRequest::FirstChargeGetAward() {
-    return send(mc::ID_GET_FIRST_CHARGE_GIFT_REQ, mc::PBGetFirstChargeGiftReq{});
+    return net::sendRequest(mc::ID_GET_FIRST_CHARGE_GIFT_REQ, mc::PBGetFirstChargeGiftReq{});
 }
 
 bool ChargeRequest::ChargeActiveEnter() {
-    return send(mc::ID_ENTER_CHARGE_ACTIVE_REQ, mc::PBMsgEnterChargeActiveReq{});
+    return net::sendRequest(mc::ID_ENTER_CHARGE_ACTIVE_REQ, mc::PBMsgEnterChargeActiveReq{});
 }
 
 bool ChargeRequest::ChargeActiveGet(const std::string& itemId, int amount, int type,
@@ -109,38 +107,40 @@ bool ChargeRequest::ChargeActiveGet(const std::string& itemId, int amount, int t
     request.set_item_id(itemId);
     request.set_diamond_amount(amount);
     request.set_charge_type(type);
-    return send(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ, request);
+    return net::sendRequest(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ, request);
 }
 
 bool ChargeRequest::vipBuy(int type, int param) {
     mcore::PBMsgVipBuyReq request;
     request.set_buy_type(type);
     request.set_param(param);
-    return send(mcore::ID_VIP_BUY_REQ, request);
+    return net::sendRequest(mcore::ID_VIP_BUY_REQ, request);
 }
 
 bool ChargeRequest::VipShopEnterReq() {
-    return send(module_shop::ID_C2S_VIP_SHOP_GOODS_REQ, module_shop::PBMsgVipShopReq{});
+    return net::sendRequest(module_shop::ID_C2S_VIP_SHOP_GOODS_REQ, module_shop::PBMsgVipShopReq{});
 }
 
 bool ChargeRequest::VipShopBuyReq(int goodsId) {
     module_shop::PBMsgVipShopBuyReq request;
     request.set_goods_id(goodsId);
-    return send(module_shop::ID_C2S_VIP_SHOP_GOODS_BUY_REQ, request);
+    return net::sendRequest(module_shop::ID_C2S_VIP_SHOP_GOODS_BUY_REQ, request);
 }
 
 bool ChargeRequest::GrowUpEnterReq() {
-    return send(module_active::ID_C2S_GROW_UP_ENTER_REQ, module_active::PBMsgEnterGrowUpReq{});
+    return net::sendRequest(module_active::ID_C2S_GROW_UP_ENTER_REQ,
+                            module_active::PBMsgEnterGrowUpReq{});
 }
 
 bool ChargeRequest::GrowBuyReq() {
-    return send(module_active::ID_C2S_GROW_UP_AWARD_BUY_REQ, module_active::PBMsgGrowUpAwardBuyReq{});
+    return net::sendRequest(module_active::ID_C2S_GROW_UP_AWARD_BUY_REQ,
+                            module_active::PBMsgGrowUpAwardBuyReq{});
 }
 
 bool ChargeRequest::GrowObtainReq(uint32_t awardId) {
     module_active::PBMsgGrowUpAwardObtainReq request;
     request.set_award_id(awardId);
-    return send(module_active::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ, request);
+    return net::sendRequest(module_active::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ, request);
 }
 
 // ---- replies ----

@@ -12,7 +12,6 @@
 #include "engine/object.h"
 #include "features/base/attr_pair.h"
 #include "features/items/pack_data.h"
-#include "features/jewels/jewel_texts.h"
 
 namespace gui {
 class UILabel;

@@ -80,29 +80,29 @@ void EquipDetails::RefreshInfos(int teamPos, int index, const items::GridPtr& pr
     mIndex = index;
     if (!props) return;
     const module_props::PBPropsInfo& info = props->props().props_info();
-    jewels::setLabelText(
-        mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) +
-                         "/" + std::to_string(app::PlayerData::Instance().level));
+    ui::setText(mLabelLevel,
+                core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
+                    std::to_string(app::PlayerData::Instance().level));
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return;
-    jewels::setLabelText(mLabelDes, item->ItemDescription());
+    ui::setText(mLabelDes, item->ItemDescription());
     const std::vector<base::AttrPair> attrs = EquipConfigDataTool::GetAllAttrList(
         info.props_info_id(), info.props_param1(), info.props_param2());
     if (!attrs.empty()) {
         std::string name = nameText(attrs[0].type);
         if (!name.empty()) name.pop_back();  // the information view shows the name without its colon
-        jewels::setLabelText(mLabelPropety1, name);
-        jewels::setLabelText(mLabelValue1, valueText(attrs[0]));
+        ui::setText(mLabelPropety1, name);
+        ui::setText(mLabelValue1, valueText(attrs[0]));
     }
     if (attrs.size() > 1 && attrs[1].value != 0) {
         std::string name = nameText(attrs[1].type);
         if (!name.empty()) name.pop_back();
-        jewels::setLabelText(mLabelPropety2, name);
-        jewels::setLabelText(mLabelValue2, valueText(attrs[1]));
+        ui::setText(mLabelPropety2, name);
+        ui::setText(mLabelValue2, valueText(attrs[1]));
     } else {
-        jewels::setLabelText(mLabelPropety2, "");
-        jewels::setLabelText(mLabelValue2, "");
+        ui::setText(mLabelPropety2, "");
+        ui::setText(mLabelValue2, "");
     }
 }
 
@@ -357,10 +357,10 @@ bool EquipDetailPopup::InitCardInfo(bool containchild) {
         name->setText(item->ItemName);
         name->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
-    jewels::setLabelText(
-        mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel",
-                                             {std::to_string(info.props_param1()),
-                                              std::to_string(app::PlayerData::Instance().level)}));
+    ui::setText(mLabelLevel,
+                core::LanguageUtil::Get("Equip_CurLevel",
+                                        {std::to_string(info.props_param1()),
+                                         std::to_string(app::PlayerData::Instance().level)}));
     if (gui::UISprite* stars = mSpriteStars.get()) stars->setWidth(starWidth(info.props_param2()));
     if (containchild && mCurBase) mCurBase->RefreshInfos(mTeamPos, mCurIndex, mProps);
     return true;

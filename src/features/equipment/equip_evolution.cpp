@@ -113,8 +113,8 @@ void MaterialItem::ClearItemSlot() {
     mNum = 0;
     mMax = 0;
     if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    jewels::setLabelText(_nameLabel, "");
-    jewels::setLabelText(_numLabel, "");
+    ui::setText(_nameLabel, "");
+    ui::setText(_numLabel, "");
     if (gui::UISprite* bg = _numBg.get()) bg->gameObject()->setActive(false);
 }
 
@@ -304,18 +304,17 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         return;
     }
     const int playerLevel = app::PlayerData::Instance().level;
-    jewels::setLabelText(
-        mLabelLevel1,
-        core::LanguageUtil::Get(
-            "Common_Num1OfNum2",
-            {std::to_string(level), std::to_string(std::min(equip->qualityLevel, playerLevel))}));
-    jewels::setLabelText(mLabelFirst1, now.mPropety1);
-    jewels::setLabelText(mLabelFirstValue1, now.mValue1);
-    jewels::setLabelText(mLabelSecond1, now.mPropety2);
-    jewels::setLabelText(mLabelSecondValue1, now.mValue2);
+    ui::setText(mLabelLevel1, core::LanguageUtil::Get(
+                                  "Common_Num1OfNum2",
+                                  {std::to_string(level),
+                                   std::to_string(std::min(equip->qualityLevel, playerLevel))}));
+    ui::setText(mLabelFirst1, now.mPropety1);
+    ui::setText(mLabelFirstValue1, now.mValue1);
+    ui::setText(mLabelSecond1, now.mPropety2);
+    ui::setText(mLabelSecondValue1, now.mValue2);
     if (nextId < 0) {
         for (auto* label : {&mLabelEquipName2, &mLabelFirst2, &mLabelFirstValue2, &mLabelSecond2, &mLabelSecondValue2})
-            jewels::setLabelText(*label, "");
+            ui::setText(*label, "");
         return;
     }
     auto nextEquip = equipOf(nextId);
@@ -323,10 +322,10 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         engine::Log::error(" can not find Equip , equipId :  " + std::to_string(nextId));
         return;
     }
-    jewels::setLabelText(
-        mLabelLevel2, core::LanguageUtil::Get(
-                          "Common_Num1OfNum2",
-                          {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
+    ui::setText(mLabelLevel2,
+                core::LanguageUtil::Get(
+                    "Common_Num1OfNum2",
+                    {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
     if (mEquipAfter) mEquipAfter->setItemId(nextId);
     auto nextItem = items::itemRecordOf(nextId);
     if (!nextItem) {
@@ -339,16 +338,15 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
     }
     const InfoData then =
         setEquipProperity(EquipConfigDataTool::GetAllAttrList(nextId, 1, stars), !now.mPropety2.empty());
-    jewels::setLabelText(mLabelFirst2, now.mPropety1);
-    jewels::setLabelText(mLabelFirstValue2, then.mValue1);
-    jewels::setLabelText(mLabelSecond2, then.mPropety2);
-    jewels::setLabelText(mLabelSecondValue2, then.mValue2);
+    ui::setText(mLabelFirst2, now.mPropety1);
+    ui::setText(mLabelFirstValue2, then.mValue1);
+    ui::setText(mLabelSecond2, then.mPropety2);
+    ui::setText(mLabelSecondValue2, then.mValue2);
 }
 
 void EquipEvolution::showCost() {
     if (!m_nextExist) return;
-    jewels::setLabelText(m_cost,
-                         EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
+    ui::setText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
 }
 
 void EquipEvolution::onClickEvo() {

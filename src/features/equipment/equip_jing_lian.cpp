@@ -156,13 +156,13 @@ void EquipJLItem::ClearItemSlot() {
     mItemId = kEmptyId;
     mNum = 0;
     if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    jewels::setLabelText(mLabelNum, "");
+    ui::setText(mLabelNum, "");
     if (gui::UISprite* bg = mSpriteBg.get()) bg->gameObject()->setActive(false);
 }
 
 void EquipJLItem::SetMaterialNum() {
     const std::string text = core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)});
-    jewels::setLabelText(mLabelNum, text);
+    ui::setText(mLabelNum, text);
     if (gui::UISprite* bg = mSpriteBg.get()) {
         bg->gameObject()->setActive(true);
         bg->setWidth(badgeWidth(static_cast<int>(text.size())));
@@ -172,8 +172,7 @@ void EquipJLItem::SetMaterialNum() {
 void EquipJLItem::setItemNum(int value) {
     if (value == mNum) return;
     mNum = value;
-    jewels::setLabelText(mLabelNum,
-                         core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
+    ui::setText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
 }
 
 void EquipJLItem::setItemSelect(bool value) {
@@ -272,19 +271,19 @@ void EquipJingLian::onChangeTab(mEquipSelectCallBack callBack) {
 }
 
 void EquipJingLian::showCoin() {
-    jewels::setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin()));
+    ui::setText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin()));
 }
 
 void EquipJingLian::showExp() {
     if (ui::ExperienceBar* bar = mExpBar.get())
         bar->scrollTo(static_cast<std::int64_t>(mPicks.shownExp()), static_cast<std::int64_t>(mPicks.maxExp()), 0, 0.f);
-    jewels::setLabelText(
-        mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
-                                                                 std::to_string(mPicks.maxExp())}));
+    ui::setText(mLabelExp,
+                core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
+                                                              std::to_string(mPicks.maxExp())}));
 }
 
 void EquipJingLian::fillPiece() {
-    jewels::setLabelText(mLabelCoin, "0");
+    ui::setText(mLabelCoin, "0");
     if (!mGrids) return;
     const module_props::PBPropsInfo& info = mGrids->props().props_info();
     const module_props::PBEquipObj2& equip = mGrids->props().props_extend().equip();
@@ -305,9 +304,8 @@ void EquipJingLian::setCapped(bool capped) {
     if (capped == isMax) return;
     isMax = capped;
     if (capped)
-        jewels::setLabelText(mLabelTip,
-                             core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip"
-                                                                          : "Equip_JingL_Tip"));
+        ui::setText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip"
+                                                                            : "Equip_JingL_Tip"));
     ui::setShown(mGoTip, capped);
     ui::setShown(mBtnJingl, !capped);
     if (gui::UILabel* coin = mLabelCoin.get())
@@ -330,10 +328,10 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
     auto put = [](const InfoData& d, const engine::Ref<gui::UILabel>& a,
                   const engine::Ref<gui::UILabel>& b, const engine::Ref<gui::UILabel>& c,
                   const engine::Ref<gui::UILabel>& e) {
-        jewels::setLabelText(a, d.mPropety1);
-        jewels::setLabelText(b, d.mValue1);
-        jewels::setLabelText(c, d.mPropety2);
-        jewels::setLabelText(e, d.mValue2);
+        ui::setText(a, d.mPropety1);
+        ui::setText(b, d.mValue1);
+        ui::setText(c, d.mPropety2);
+        ui::setText(e, d.mValue2);
     };
     if (stars < cap) {
         const bool z = next.size() > 1;

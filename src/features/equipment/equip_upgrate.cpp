@@ -334,7 +334,7 @@ void EquipUpgrate::InitEquipInfo() {
     mCurrentLevel = info.props_param1();
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     auto item = items ? items->getItemConfigData(mEquipId) : nullptr;
-    jewels::setLabelText(mLabelDescrip, item ? item->ItemDescription() : std::string());
+    ui::setText(mLabelDescrip, item ? item->ItemDescription() : std::string());
     if (!fillCurrent()) return;
     if (ui::UISprites* stars = mSpriteStar.get()) stars->setSpriteNames(EquipTeam::getEquipJlLevel(mJlLevel));
 }
@@ -348,10 +348,10 @@ bool EquipUpgrate::fillCurrent() {
     }
     maxLevel = record->qualityLevel;
     const int playerLevel = app::PlayerData::Instance().level;
-    jewels::setLabelText(
-        mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2",
-                                              {std::to_string(mCurrentLevel),
-                                               std::to_string(std::min(maxLevel, playerLevel))}));
+    ui::setText(mLabelLevel1,
+                core::LanguageUtil::Get("Common_Num1OfNum2",
+                                        {std::to_string(mCurrentLevel),
+                                         std::to_string(std::min(maxLevel, playerLevel))}));
     const std::vector<base::AttrPair> now =
         EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel, mJlLevel);
     if (now.empty()) {
@@ -359,10 +359,10 @@ bool EquipUpgrate::fillCurrent() {
         return true;
     }
     const InfoData lines = setEquipProperity(now, false);
-    jewels::setLabelText(mLabelFirst1, lines.mPropety1);
-    jewels::setLabelText(mLabelFirstValue1, lines.mValue1);
-    jewels::setLabelText(mLabelSecond1, lines.mPropety2);
-    jewels::setLabelText(mLabelSecondValue1, lines.mValue2);
+    ui::setText(mLabelFirst1, lines.mPropety1);
+    ui::setText(mLabelFirstValue1, lines.mValue1);
+    ui::setText(mLabelSecond1, lines.mPropety2);
+    ui::setText(mLabelSecondValue1, lines.mValue2);
     if (EquipProBar* bar = mProBar.get()) bar->setStart(nameText(now[0].type), valueText(now[0]));
     fillNextLevel();
     return true;
@@ -370,10 +370,10 @@ bool EquipUpgrate::fillCurrent() {
 
 void EquipUpgrate::fillNextLevel() {
     auto nextLines = [this](const InfoData& lines) {
-        jewels::setLabelText(mLabelFirst2, lines.mPropety1);
-        jewels::setLabelText(mLabelFirstValue2, lines.mValue1);
-        jewels::setLabelText(mLabelSecond2, lines.mPropety2);
-        jewels::setLabelText(mLabelSecondValue2, lines.mValue2);
+        ui::setText(mLabelFirst2, lines.mPropety1);
+        ui::setText(mLabelFirstValue2, lines.mValue1);
+        ui::setText(mLabelSecond2, lines.mPropety2);
+        ui::setText(mLabelSecondValue2, lines.mValue2);
     };
     auto glow = [this](bool on) {
         ui::setShown(mEffectBtn1, on);
@@ -382,9 +382,9 @@ void EquipUpgrate::fillNextLevel() {
     EquipProBar* bar = mProBar.get();
     if (mCurrentLevel >= maxLevel) {
         nextLines({});
-        jewels::setLabelText(mLabelLevel2, "-");
+        ui::setText(mLabelLevel2, "-");
         // Nothing more to buy: no price either.
-        jewels::setLabelText(mLabelCostCoin, "0");
+        ui::setText(mLabelCostCoin, "0");
         glow(false);
         if (bar) bar->setENumber("");
         return;
@@ -393,19 +393,19 @@ void EquipUpgrate::fillNextLevel() {
         EquipConfigDataTool::GetAllAttrList(mEquipId, mCurrentLevel + 1, mJlLevel);
     if (next.empty()) {
         glow(false);
-        jewels::setLabelText(mLabelCostCoin, "0");
+        ui::setText(mLabelCostCoin, "0");
         if (bar) bar->setENumber("");
         return;
     }
     const app::PlayerData& player = app::PlayerData::Instance();
-    jewels::setLabelText(
-        mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
-                                              {std::to_string(mCurrentLevel + 1),
-                                               std::to_string(std::min(maxLevel, player.level))}));
+    ui::setText(mLabelLevel2,
+                core::LanguageUtil::Get("Common_Num1OfNum2",
+                                        {std::to_string(mCurrentLevel + 1),
+                                         std::to_string(std::min(maxLevel, player.level))}));
     auto costs = config::ProtoManager::Instance().getProto<EquipUpgradeCostConfig>();
     const int cost = costs ? costs->GetCostSilver(mEquipIndex, mCurrentLevel, mEquipId) : EquipUpgradeCostConfig::kNoPrice;
     const EquipPriceView view = priceView(cost, player.silver, mCurrentLevel, player.level);
-    jewels::setLabelText(mLabelCostCoin, view.price);
+    ui::setText(mLabelCostCoin, view.price);
     glow(view.glow);
     nextLines(setEquipProperity(next, false));
     if (bar) bar->setENumber(valueText(next[0]));
@@ -441,9 +441,9 @@ void EquipUpgrate::onCheckResonateInfo() {
     }
     const int t = next->equipLevel;
     if (ui::ExperienceBar* bar = mResonateBar.get()) bar->setValue(std::min(mCurrentLevel, t), t);
-    jewels::setLabelText(
-        mLabelResonate, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentLevel),
-                                                                      std::to_string(t)}));
+    ui::setText(mLabelResonate,
+                core::LanguageUtil::Get("Common_Num1OfNum2",
+                                        {std::to_string(mCurrentLevel), std::to_string(t)}));
 }
 
 void EquipUpgrate::onClickUp(int type) {

@@ -165,7 +165,7 @@ void GuildBossPopup::bindEvents() {
     });
     subscribe(MsgID::GUILD_BOSS_AWARD_DOT, [this](int32_t, const core::BundlePtr& b) {
         const bool on = b && b->contains("guildAward") && b->getValue<bool>("guildAward");
-        setShownByScale(child(m_award.get(), "Dot"), on);
+        setShownByScale(findChild(m_award.get(), "Dot"), on);
     });
 }
 
@@ -175,7 +175,8 @@ void GuildBossPopup::start() {
     // The box dot as the notification dots compute it, from the boxes activity; later changes
     // arrive as GUILD_BOSS_AWARD_DOT.
     const activities::ActiveData::ActiveCell* boxes = openBoxActivity();
-    setShownByScale(child(m_award.get(), "Dot"), boxes && boxes->ActiveOpenData.red_point() > 0);
+    setShownByScale(findChild(m_award.get(), "Dot"),
+                    boxes && boxes->ActiveOpenData.red_point() > 0);
 }
 
 bool GuildBossPopup::onBackKey() {
@@ -187,9 +188,9 @@ void GuildBossPopup::initialize(const core::BundlePtr& bundle) {
     auto res = bundle ? bundle->getValue<std::shared_ptr<const mg::PBMsgEnterGuildBossRes>>(guild::kRes) : nullptr;
     // Managers choose the boss, from the player's own guild record.
     const bool manager = isManager(myGuildRecordPosition());
-    setActive(m_setBoss, manager);
-    setActive(m_bossList, !manager);
-    setActive(m_awardPreview, false);
+    setShown(m_setBoss, manager);
+    setShown(m_bossList, !manager);
+    setShown(m_awardPreview, false);
     if (!res) return;
     CurrentBossId = res->boss_id();
     NextBossId = res->next_boss_id();
@@ -234,7 +235,7 @@ void GuildBossPopup::initialize(const core::BundlePtr& bundle) {
 
 void GuildBossPopup::DrawHp(int remain, int max) {
     const GuildBossRules::HpView v = GuildBossRules::Hp(remain, max);
-    setActive(m_killed, v.killed);
+    setShown(m_killed, v.killed);
     if (auto* b = m_fight ? m_fight->getComponent<gui::UIButton>() : nullptr) b->setIsEnabled(v.fightEnabled);
     if (m_remainLabel) m_remainLabel->gameObject()->setActive(v.remainShown);
     if (!v.drawBar) return;
@@ -290,24 +291,24 @@ void GuildBossItem::start() {
 }
 
 void GuildBossItem::SetChosen(bool chosen) {
-    if (auto* go = child(gameObject(), "Chosen")) go->setActive(chosen);
+    if (auto* go = findChild(gameObject(), "Chosen")) go->setActive(chosen);
 }
 
 void GuildBossItem::SetMarks(bool choiceFrame, bool cleared) {
-    if (auto* go = child(gameObject(), "ChoiceFrame")) go->setActive(choiceFrame);
-    if (auto* go = child(gameObject(), "Cleared")) go->setActive(cleared);
+    if (auto* go = findChild(gameObject(), "ChoiceFrame")) go->setActive(choiceFrame);
+    if (auto* go = findChild(gameObject(), "Cleared")) go->setActive(cleared);
 }
 
 bool GuildBossItem::chosen() const {
-    auto* go = child(const_cast<GuildBossItem*>(this)->gameObject(), "Chosen");
+    auto* go = findChild(const_cast<GuildBossItem*>(this)->gameObject(), "Chosen");
     return go && go->activeSelf();
 }
 bool GuildBossItem::cleared() const {
-    auto* go = child(const_cast<GuildBossItem*>(this)->gameObject(), "Cleared");
+    auto* go = findChild(const_cast<GuildBossItem*>(this)->gameObject(), "Cleared");
     return go && go->activeSelf();
 }
 bool GuildBossItem::choiceFrame() const {
-    auto* go = child(const_cast<GuildBossItem*>(this)->gameObject(), "ChoiceFrame");
+    auto* go = findChild(const_cast<GuildBossItem*>(this)->gameObject(), "ChoiceFrame");
     return go && go->activeSelf();
 }
 
@@ -398,33 +399,34 @@ void GuildBossAwardItem::start() {
 void GuildBossAwardItem::SetBox(const mg::PBGuildBossBox& box) {
     AwardSerialId = box.box_id();
     engine::GameObject* go = gameObject();
-    auto* sprite = childComponent<gui::UISprite>(go, "Box");
+    auto* sprite = findChildComponent<gui::UISprite>(go, "Box");
     if (box.turn_back() == 0) {
         isOpen = false;
-        if (auto* n = child(go, "Opener")) n->setActive(false);
+        if (auto* n = findChild(go, "Opener")) n->setActive(false);
         if (sprite) sprite->setSpriteName("icon_baoxiang1");
-        if (auto* card = child(go, "Card")) card->setActive(false);
+        if (auto* card = findChild(go, "Card")) card->setActive(false);
         // One sprite per digit, so box 105 reads 1, 0, 5.
         const std::vector<std::string> digits = GuildBossRules::BoxNumberSprites(box.box_id());
         for (int i = 0; i < 3; ++i) {
-            auto* d = childComponent<gui::UISprite>(go, ("Number/D" + std::to_string(i)).c_str());
+            auto* d =
+                findChildComponent<gui::UISprite>(go, ("Number/D" + std::to_string(i)).c_str());
             if (!d) continue;
             const bool shown = i < static_cast<int>(digits.size());
             d->gameObject()->setActive(shown);
             if (shown) d->setSpriteName(digits[static_cast<size_t>(i)]);
         }
-        if (auto* n = child(go, "Number")) n->setActive(true);
+        if (auto* n = findChild(go, "Number")) n->setActive(true);
     } else if (box.turn_back() == 1) {
-        if (auto* n = child(go, "Number")) n->setActive(false);
+        if (auto* n = findChild(go, "Number")) n->setActive(false);
         isOpen = true;
-        if (auto* label = childComponent<gui::UILabel>(go, "Opener")) {
+        if (auto* label = findChildComponent<gui::UILabel>(go, "Opener")) {
             label->gameObject()->setActive(true);
             label->setText(gui::escapeMarkup(box.role_name()));
             if (box.role_name() == app::PlayerData::Instance().roleName)
                 label->setColor(core::ConstDefine::GetColor(4));
         }
         if (sprite) sprite->setSpriteName("icon_baoxiang2");
-        if (auto* card = child(go, "Card")) card->setActive(true);
+        if (auto* card = findChild(go, "Card")) card->setActive(true);
         if (box.drop_list().props_list_size() > 0)
             childText(go, "ItemName", itemName(box.drop_list().props_list(0).props_id()));
     }
@@ -638,17 +640,18 @@ void GuildBossRankPopup::FillRow(engine::GameObject& row, const mg::PBGuildDamag
     }
     const auto& role = entry.role_display();
     const bool self = role.role_id() == app::PlayerData::Instance().roleId;
-    if (auto* bg = childComponent<gui::UISprite>(&row, "Bg"))
+    if (auto* bg = findChildComponent<gui::UISprite>(&row, "Bg"))
         if (std::optional<engine::Color> c = GuildBossRules::RankColor(rank, self)) bg->setColor(*c);
     childText(&row, "Rank", LanguageUtil::Get("Ranks_Rank", {std::to_string(rank)}));
-    if (auto* face = childComponent<GuildFaceTex>(&row, "Face")) face->SetFaceId(role.face_id());
-    if (auto* name = childComponent<gui::UILabel>(&row, "Name")) {
+    if (auto* face = findChildComponent<GuildFaceTex>(&row, "Face"))
+        face->SetFaceId(role.face_id());
+    if (auto* name = findChildComponent<gui::UILabel>(&row, "Name")) {
         name->setText(gui::escapeMarkup(role.role_name()));
         if (std::optional<engine::Color> c = faceColor(role.main_hero_id())) name->setColor(*c);
     }
     childText(&row, "Damage", std::to_string(entry.damage()));
-    if (auto* month = child(&row, "MonthCard")) month->setActive(role.is_month_active() != 0);
-    if (engine::GameObject* vip = child(&row, "Vip")) {
+    if (auto* month = findChild(&row, "MonthCard")) month->setActive(role.is_month_active() != 0);
+    if (engine::GameObject* vip = findChild(&row, "Vip")) {
         vip->setActive(role.vip_lvl() >= 1);
         if (role.vip_lvl() >= 1) showDigitSprites(vip, role.vip_lvl());
     }
@@ -656,8 +659,8 @@ void GuildBossRankPopup::FillRow(engine::GameObject& row, const mg::PBGuildDamag
 
 void GuildBossRankPopup::RefreshButtons() {
     const int length = m_list ? m_list->rank_list_size() : 0;
-    setActive(m_next, GuildBossRules::NextShown(length, mCurIndex));
-    setActive(m_prev, GuildBossRules::PrevShown(mCurIndex));
+    setShown(m_next, GuildBossRules::NextShown(length, mCurIndex));
+    setShown(m_prev, GuildBossRules::PrevShown(mCurIndex));
 }
 
 void GuildBossRankPopup::onPage(bool next) {

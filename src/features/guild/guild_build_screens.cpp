@@ -47,11 +47,13 @@ void GuildBuildItem::SetData(const mg::PBGuildBuild& build) {
 }
 
 void GuildBuildItem::SetButtonEnable(bool flag) {
-    if (auto* b = childComponent<gui::UIButton>(gameObject(), "ButtonBuild")) b->setIsEnabled(flag);
+    if (auto* b = findChildComponent<gui::UIButton>(gameObject(), "ButtonBuild"))
+        b->setIsEnabled(flag);
 }
 
 bool GuildBuildItem::buttonEnabled() const {
-    auto* b = childComponent<gui::UIButton>(const_cast<GuildBuildItem*>(this)->gameObject(), "ButtonBuild");
+    auto* b = findChildComponent<gui::UIButton>(const_cast<GuildBuildItem*>(this)->gameObject(),
+                                                "ButtonBuild");
     return b && b->isEnabled();
 }
 
@@ -75,7 +77,7 @@ void GuildBuildItem::PlayEffect() {
         engine::Log::error("can not find the effect");
         return;
     }
-    engine::GameObject* anchor = child(gameObject(), "EffectAnchor");
+    engine::GameObject* anchor = findChild(gameObject(), "EffectAnchor");
     engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), anchor ? anchor : gameObject());
     if (!effect) return;
     effect->transform().setLocalPosition({0, 0, 0});
@@ -212,7 +214,7 @@ void GuildStudyPopup::refresh() {
     setText(m_left, LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(left), std::to_string(mGuildStudy->total_study_num())}));
     setText(m_exp, std::to_string(mGuildStudy->student_get_role_exp()));
     setText(m_silver, std::to_string(mGuildStudy->master_get_silver()));
-    setActive(m_collect, mGuildStudy->master_get_silver() > 0);
+    setShown(m_collect, mGuildStudy->master_get_silver() > 0);
     if (auto* b = m_study ? m_study->getComponent<gui::UIButton>() : nullptr) b->setIsEnabled(left > 0);
 }
 

@@ -126,12 +126,12 @@ bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember
     const auto& role = m_member->role_display();
     const bool own = role.role_id() == myRoleId();
     const GuildMemberRules::RowButtons buttons = GuildMemberRules::Buttons(myPos, myRoleId(), *m_member, nowSeconds());
-    if (auto* b = child(go, "ButtonManager")) b->setActive(buttons.manage);
-    if (auto* b = child(go, "ButtonQuit")) b->setActive(buttons.quit);
-    if (auto* b = child(go, "ButtonTanhe")) b->setActive(buttons.impeach);
-    if (auto* b = child(go, "BackOwn")) b->setActive(own);
-    if (auto* b = child(go, "BackOther")) b->setActive(!own);
-    if (auto* t = child(go, "Time")) t->setActive(!own);
+    if (auto* b = findChild(go, "ButtonManager")) b->setActive(buttons.manage);
+    if (auto* b = findChild(go, "ButtonQuit")) b->setActive(buttons.quit);
+    if (auto* b = findChild(go, "ButtonTanhe")) b->setActive(buttons.impeach);
+    if (auto* b = findChild(go, "BackOwn")) b->setActive(own);
+    if (auto* b = findChild(go, "BackOther")) b->setActive(!own);
+    if (auto* t = findChild(go, "Time")) t->setActive(!own);
     childText(go, "Level", LanguageUtil::Get("Guildd_Member_Level", {std::to_string(role.role_lvl())}));
     childText(go, "Power", LanguageUtil::Get("Guildd_Member_Power", {std::to_string(role.power())}));
     childText(go, "Time", GuildMemberRules::LastSeenText(m_member->last_logout_time(), nowSeconds()));
@@ -139,21 +139,22 @@ bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember
     childText(go, "Title", m_member->guild_title() != 0
                                ? LanguageUtil::Get("Guild_Title_" + std::to_string(m_member->guild_title()))
                                : std::string(" "));
-    if (auto* title = childComponent<gui::UILabel>(go, "Title"))
+    if (auto* title = findChildComponent<gui::UILabel>(go, "Title"))
         if (std::optional<engine::Color> c = faceColor(role.main_hero_id())) title->setColor(*c);
     // Another player's name, drawn as typed; the name plate shows it when it can be made.
     childText(go, "VIPRoot/Name", gui::escapeMarkup(role.role_name()));
-    m_nameInfo = showNamePlate(child(go, "VIPRoot"), m_nameInfo.get(), role);
-    if (auto* name = child(go, "VIPRoot/Name")) name->setActive(!m_nameInfo);
-    m_card = showFaceCard(child(go, "Face"), m_card.get(), role, [this] { onFace(); }, m_subs);
+    m_nameInfo = showNamePlate(findChild(go, "VIPRoot"), m_nameInfo.get(), role);
+    if (auto* name = findChild(go, "VIPRoot/Name")) name->setActive(!m_nameInfo);
+    m_card = showFaceCard(
+        findChild(go, "Face"), m_card.get(), role, [this] { onFace(); }, m_subs);
     const int position = m_member->guild_position();
-    auto* sprite = childComponent<gui::UISprite>(go, "Position");
+    auto* sprite = findChildComponent<gui::UISprite>(go, "Position");
     const bool ranked = position == E_GUILD_MEMBER_LEADER || position == E_GUILD_MEMBER_ELDER;
     if (sprite) {
         sprite->gameObject()->setActive(ranked);
         if (ranked) sprite->setSpriteName(position == E_GUILD_MEMBER_LEADER ? "frame_mengzhu" : "frame_fumengzhu");
     }
-    if (auto* face = child(go, "Face"))
+    if (auto* face = findChild(go, "Face"))
         face->transform().setLocalPosition({kFaceX, ranked ? kFaceLeaderY : kFaceCommonY, face->transform().localPosition().z});
     return true;
 }
@@ -198,11 +199,13 @@ void GuildMemberApplyItem::SetGuildMemberApply(std::shared_ptr<mg::PBGuildApplic
     childText(go, "Name", gui::escapeMarkup(m_apply->role_name()));
     childText(go, "Power", LanguageUtil::Get("Guildd_Member_Power", {std::to_string(m_apply->power())}));
     const int vip = m_apply->role_display().vip_lvl();
-    engine::GameObject* vipRoot = child(go, "Vip");
+    engine::GameObject* vipRoot = findChild(go, "Vip");
     if (vipRoot) vipRoot->setActive(vip >= 1);
     if (vip >= 1) showDigitSprites(vipRoot, vip);
-    if (auto* month = child(go, "MonthCard")) month->setActive(vip >= 1 && m_apply->role_display().is_month_active() == 1);
-    m_card = showFaceCard(child(go, "Face"), m_card.get(), m_apply->role_display(), nullptr, m_subs);
+    if (auto* month = findChild(go, "MonthCard"))
+        month->setActive(vip >= 1 && m_apply->role_display().is_month_active() == 1);
+    m_card =
+        showFaceCard(findChild(go, "Face"), m_card.get(), m_apply->role_display(), nullptr, m_subs);
 }
 
 // ---- the manage page ----
@@ -237,12 +240,14 @@ void ManagePage::inite(std::shared_ptr<mg::PBGuildMember> guildmember, int pos) 
     engine::GameObject* go = gameObject();
     for (auto [name, shown] : {std::pair{"ButtonAppoint", page.appoint}, {"ButtonDissoveAppoint", page.demote},
                                {"ButtonSwap", page.swap}, {"ButtonKick", page.kick}, {"ButtonSetTitle", page.title}})
-        if (auto* b = child(go, name)) b->setActive(shown);
+        if (auto* b = findChild(go, name)) b->setActive(shown);
     const GuildMemberRules::PageState st = GuildMemberRules::State(page.state);
-    if (auto* s = childComponent<gui::UISprite>(go, "Bg0")) s->setHeight(static_cast<int>(st.height0));
-    if (auto* s = childComponent<gui::UISprite>(go, "Bg1")) s->setHeight(static_cast<int>(st.height1));
+    if (auto* s = findChildComponent<gui::UISprite>(go, "Bg0"))
+        s->setHeight(static_cast<int>(st.height0));
+    if (auto* s = findChildComponent<gui::UISprite>(go, "Bg1"))
+        s->setHeight(static_cast<int>(st.height1));
     if (page.appoint)
-        if (auto* b = child(go, "ButtonAppoint")) {
+        if (auto* b = findChild(go, "ButtonAppoint")) {
             engine::Vec3 p = b->transform().localPosition();
             b->transform().setLocalPosition({p.x, st.appointY, p.z});
         }
@@ -390,10 +395,10 @@ void GuildMemberManagePopup::refresh() {}
 void GuildMemberManagePopup::SelectTab(int tab) {
     if (tab == None || tab == mTabIndex) return;
     mTabIndex = tab;
-    setActive(m_member, tab == Member);
-    setActive(m_memberCheck, tab == MemberCheck);
+    setShown(m_member, tab == Member);
+    setShown(m_memberCheck, tab == MemberCheck);
     if (m_labelMemberNum) m_labelMemberNum->gameObject()->setActive(tab == MemberCheck);
-    setActive(m_btnSet, tab == MemberCheck);
+    setShown(m_btnSet, tab == MemberCheck);
 }
 
 void GuildMemberManagePopup::onApplicationsTab() {
@@ -406,7 +411,7 @@ void GuildMemberManagePopup::onApplicationsTab() {
 }
 
 void GuildMemberManagePopup::RefreshApplyTabButton() {
-    setActive(m_btnMemberCheck, isManager(CachedGuildData::Instance().GetMyPosition()));
+    setShown(m_btnMemberCheck, isManager(CachedGuildData::Instance().GetMyPosition()));
 }
 
 void GuildMemberManagePopup::RefreshMemberNum() {
@@ -580,7 +585,7 @@ void GuildApplyLimitPopup::SelectTab(int tab) {
     mTabIndex = tab;
     mApplyType = tab;
     for (int k = Auto; k <= Deny; ++k)
-        if (auto* mark = child(m_tabs[k].get(), "Checked")) mark->setActive(k == tab);
+        if (auto* mark = findChild(m_tabs[k].get(), "Checked")) mark->setActive(k == tab);
 }
 
 void GuildApplyLimitPopup::onConfirm() {
@@ -604,7 +609,7 @@ void GuildAppointItem::Init(GuildAppointPopup& popup, int titleId) {
     m_popup = engine::Ref<GuildAppointPopup>(&popup);
     mTitleId = titleId;
     mSelected = false;
-    if (auto* mark = child(gameObject(), "Mark")) mark->setActive(false);
+    if (auto* mark = findChild(gameObject(), "Mark")) mark->setActive(false);
     childText(gameObject(), "Name", LanguageUtil::Get("Guild_Title_" + std::to_string(titleId)));
 }
 
@@ -616,7 +621,7 @@ void GuildAppointItem::start() {
 
 void GuildAppointItem::Remark() {
     mSelected = m_popup && m_popup->SelectedTitle() == mTitleId;
-    if (auto* mark = child(gameObject(), "Mark")) mark->setActive(mSelected);
+    if (auto* mark = findChild(gameObject(), "Mark")) mark->setActive(mSelected);
 }
 
 void GuildAppointItem::onTouch() {

@@ -83,7 +83,7 @@ void GuildBriefInfo::SetGuildBriefInfo(const mg::PBGuildBriefInfo* b) {
     const std::optional<GuildConfig::GuildData> row = levelRow(b->guild_level());
     if (!row) return;
     engine::GameObject* go = gameObject();
-    if (engine::GameObject* group = child(go, "LevelDigits")) {
+    if (engine::GameObject* group = findChild(go, "LevelDigits")) {
         setShownByScale(group, true);
         showDigitSprites(group, b->guild_level());
     }
@@ -93,7 +93,7 @@ void GuildBriefInfo::SetGuildBriefInfo(const mg::PBGuildBriefInfo* b) {
     childText(go, "Members", LanguageUtil::Get("Guildd_Member_Num", {std::to_string(b->member_num()),
                                                                      std::to_string(row->guildMember)}));
     const GuildExpBar bar = GuildExpProgress(b->guild_level(), b->cur_guild_exp());
-    if (auto* progress = childComponent<gui::UIProgressBar>(go, "Bar"))
+    if (auto* progress = findChildComponent<gui::UIProgressBar>(go, "Bar"))
         progress->setValue(bar.need > 0 ? static_cast<float>(static_cast<double>(bar.have) / static_cast<double>(bar.need)) : 1.0f);
     childText(go, "Exp", LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(bar.have), std::to_string(bar.need)}));
 }
@@ -124,7 +124,7 @@ void GuildManagerHead::SetMember(CachedGuildData::MemberPtr member) {
     engine::GameObject* go = gameObject();
     childText(go, "Position", m_member ? GuildConstant::GetGuildPosition(m_member->guild_position()) : std::string());
     childText(go, "Name", m_member ? gui::escapeMarkup(m_member->role_display().role_name()) : std::string());
-    if (auto* face = childComponent<GuildFaceTex>(go, "Face")) {
+    if (auto* face = findChildComponent<GuildFaceTex>(go, "Face")) {
         if (m_member)
             face->SetFaceId(m_member->role_display().face_id());
         else
@@ -151,7 +151,7 @@ void GuildOverviewPage::start() {
 
 void GuildOverviewPage::makeHeads() {
     if (!m_heads.empty()) return;
-    engine::GameObject* templ = child(gameObject(), "Heads/Head");
+    engine::GameObject* templ = findChild(gameObject(), "Heads/Head");
     if (templ == nullptr) return;
     templ->setActive(false);
     for (int i = 0; i < MAX_MANAGER_COUNT; ++i) {
@@ -171,7 +171,7 @@ GuildManagerHead* GuildOverviewPage::head(int i) const {
 }
 
 bool GuildOverviewPage::editNoticeShown() const {
-    engine::GameObject* b = child(gameObject(), "ButtonEditNotice");
+    engine::GameObject* b = findChild(gameObject(), "ButtonEditNotice");
     return b && b->activeSelf();
 }
 
@@ -181,7 +181,8 @@ void GuildOverviewPage::SetGuildDetailInfo(const mg::PBGuildBriefInfo* brief,
     m_members = members;
     mMember.reset();
     engine::GameObject* go = gameObject();
-    if (auto* header = childComponent<GuildBriefInfo>(go, "Header")) header->SetGuildBriefInfo(brief);
+    if (auto* header = findChildComponent<GuildBriefInfo>(go, "Header"))
+        header->SetGuildBriefInfo(brief);
     childText(go, "Notice", brief ? gui::escapeMarkup(brief->guild_brief()) : std::string());
     makeHeads();
     for (auto& h : m_heads)
@@ -197,7 +198,7 @@ void GuildOverviewPage::SetGuildDetailInfo(const mg::PBGuildBriefInfo* brief,
             h->SetMember(m);
         }
     }
-    if (engine::GameObject* b = child(go, "ButtonEditNotice"))
+    if (engine::GameObject* b = findChild(go, "ButtonEditNotice"))
         b->setActive(mMember && CachedGuildData::IsGuildManager(mMember.get()));
 }
 
@@ -245,7 +246,7 @@ void GuildManagerListPopup::initialize(const core::BundlePtr& bundle) {
         members = bundle->getValue<std::vector<CachedGuildData::MemberPtr>>("memberList");
     m_appointType = bundle && bundle->contains("appointType") ? bundle->getValue<int>("appointType") : -1;
     std::vector<engine::Ref<GuildManagerItem>> rows;
-    layRows(child(gameObject(), "Rows/Item"), rows, members.size(), kRowPitch);
+    layRows(findChild(gameObject(), "Rows/Item"), rows, members.size(), kRowPitch);
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i]) rows[i]->SetMember(members[i]);
     m_rows = rows.size();
@@ -275,7 +276,7 @@ void GuildMemberItem::SetMember(CachedGuildData::MemberPtr member) {
     // The id label shows the role's id, by which players find each other.
     childText(go, "Id", LanguageUtil::Get("Guildd_Member_ID", {std::to_string(role.role_id())}));
     childText(go, "Power", LanguageUtil::Get("Guild_Member_Power", {std::to_string(role.power())}));
-    if (auto* face = childComponent<GuildFaceTex>(go, "Face")) face->SetFaceId(role.face_id());
+    if (auto* face = findChildComponent<GuildFaceTex>(go, "Face")) face->SetFaceId(role.face_id());
 }
 
 void GuildMemberPage::start() {
@@ -301,14 +302,14 @@ void GuildMemberPage::SetGuildDetailsInfo(const mg::PBGuildBriefInfo* brief,
     }
     m_memberCount = shown.size();
     engine::GameObject* go = gameObject();
-    layRows(child(go, "Items/Item"), m_items, shown.size(), kItemPitch);
+    layRows(findChild(go, "Items/Item"), m_items, shown.size(), kItemPitch);
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i]) m_items[i]->SetMember(shown[i]);
     const bool manager = mMember && CachedGuildData::IsGuildManager(mMember.get());
-    engine::GameObject* manage = child(go, "Buttons/ButtonManage");
+    engine::GameObject* manage = findChild(go, "Buttons/ButtonManage");
     for (const char* name : {"Buttons/ButtonManage", "Buttons/ButtonApply", "Buttons/ButtonSet"})
-        if (engine::GameObject* b = child(go, name)) b->setActive(manager);
-    if (engine::GameObject* quit = child(go, "Buttons/ButtonQuit")) {
+        if (engine::GameObject* b = findChild(go, name)) b->setActive(manager);
+    if (engine::GameObject* quit = findChild(go, "Buttons/ButtonQuit")) {
         // A manager's quit button mirrors the manage button to the right; others' is centred.
         const float x = manager && manage ? std::fabs(manage->transform().localPosition().x) : 0.0f;
         const engine::Vec3 p = quit->transform().localPosition();
@@ -317,7 +318,7 @@ void GuildMemberPage::SetGuildDetailsInfo(const mg::PBGuildBriefInfo* brief,
 }
 
 bool GuildMemberPage::managerButtonsShown() const {
-    engine::GameObject* b = child(gameObject(), "Buttons/ButtonManage");
+    engine::GameObject* b = findChild(gameObject(), "Buttons/ButtonManage");
     return b && b->activeSelf();
 }
 
@@ -383,7 +384,7 @@ bool GuildMemberInfoPopup::onBackKey() {
 }
 
 void GuildMemberInfoPopup::initialize(const core::BundlePtr& bundle) {
-    auto* item = childComponent<GuildMemberItem>(gameObject(), "Item");
+    auto* item = findChildComponent<GuildMemberItem>(gameObject(), "Item");
     if (!bundle || !bundle->contains("member")) {
         engine::Log::error("GuildMemberPage : bundle must contain memberList.");
         if (item) item->SetMember(nullptr);
@@ -409,7 +410,8 @@ void GuildApplicantItem::SetApplication(std::shared_ptr<const mg::PBGuildApplica
     engine::GameObject* go = gameObject();
     childText(go, "Level", LanguageUtil::Get("Common_LevelShort", {std::to_string(m_apply->role_level())}));
     childText(go, "Name", gui::escapeMarkup(m_apply->role_name()));
-    if (auto* face = childComponent<GuildFaceTex>(go, "Face")) face->SetFaceId(m_apply->role_display().face_id());
+    if (auto* face = findChildComponent<GuildFaceTex>(go, "Face"))
+        face->SetFaceId(m_apply->role_display().face_id());
 }
 
 void GuildApplicantManagePopup::Handle(int32_t roleId, int handleType) {
@@ -439,7 +441,7 @@ void GuildApplicantManagePopup::initialize(const core::BundlePtr& bundle) {
     childText(gameObject(), "MemberNum", LanguageUtil::Get("Common_Num1_Num2", {std::to_string(memberNum),
                                                                                  std::to_string(row ? row->guildMember : 1)}));
     const int count = res ? res->application_list().application_list_size() : 0;
-    layRows(child(gameObject(), "Rows/Item"), m_rows, static_cast<size_t>(count), kRowPitch);
+    layRows(findChild(gameObject(), "Rows/Item"), m_rows, static_cast<size_t>(count), kRowPitch);
     for (int i = 0; i < count && static_cast<size_t>(i) < m_rows.size(); ++i)
         if (m_rows[static_cast<size_t>(i)])
             m_rows[static_cast<size_t>(i)]->SetApplication(

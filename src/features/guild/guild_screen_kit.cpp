@@ -53,7 +53,7 @@ void placeAfter(const gui::UILabel& prev, gui::UILabel& next, bool sameHeight) {
 void showDigitSprites(engine::GameObject* group, int value) {
     const std::string digits = std::to_string(value);
     for (int i = 0; i < 3; ++i) {
-        auto* sprite = childComponent<gui::UISprite>(group, ("D" + std::to_string(i)).c_str());
+        auto* sprite = findChildComponent<gui::UISprite>(group, ("D" + std::to_string(i)).c_str());
         if (!sprite) continue;
         const bool shown = i < static_cast<int>(digits.size());
         sprite->gameObject()->setActive(shown);
@@ -63,7 +63,7 @@ void showDigitSprites(engine::GameObject* group, int value) {
 
 void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,
                   std::function<void()> fn) {
-    if (engine::GameObject* go = child(root, path))
+    if (engine::GameObject* go = findChild(root, path))
         subs += gui::UIEventListener::Get(*go)->subscribeClick(
             [fn = std::move(fn)](engine::GameObject&) { fn(); }, root);
 }

@@ -25,11 +25,10 @@ inline ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
 
 void toast(const std::string& text);
 
+using ui::findChild;
+using ui::findChildComponent;
+using ui::setShown;
 using ui::setText;
-
-inline void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
 // Scale one (shown) or zero (hidden, still active), as rows and dots are hidden.
 inline void setShownByScale(engine::GameObject* go, bool shown) {
@@ -54,18 +53,8 @@ std::shared_ptr<core::CallBackDelegateBase> action(F fn) {
     return std::make_shared<core::CallBackDelegate<int>>([fn](int) { fn(); }, 0);
 }
 
-// The descendant at `path` of `root`, or null.
-inline engine::GameObject* child(engine::GameObject* root, const char* path) {
-    engine::Transform* t = root ? root->transform().find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-template <typename T>
-T* childComponent(engine::GameObject* root, const char* path) {
-    engine::GameObject* go = child(root, path);
-    return go ? go->getComponent<T>() : nullptr;
-}
 inline void childText(engine::GameObject* root, const char* path, const std::string& text) {
-    if (auto* label = childComponent<gui::UILabel>(root, path)) label->setText(text);
+    ui::setText(ui::findChildComponent<gui::UILabel>(root, path), text);
 }
 // Puts `next` (a sibling of `prev`) so that its left edge meets `prev`'s right edge, keeping its
 // own height, or taking `prev`'s with `sameHeight`: labels that read as one line.

@@ -262,9 +262,9 @@ void GuildSeekPopup::ShowTab(int tab) {
 }
 
 void GuildSeekPopup::refresh() {
-    setActive(_pageJoin, m_tab == Apply);
-    setActive(_pageCreate, m_tab == Create);
-    setActive(_pageSearch, m_tab == Search);
+    setShown(_pageJoin, m_tab == Apply);
+    setShown(_pageCreate, m_tab == Create);
+    setShown(_pageSearch, m_tab == Search);
 }
 
 void GuildSeekPopup::onCreate() {
@@ -352,7 +352,7 @@ void GuildSeekPopup::SetJoinGuildRes(const mg::PBMsgJoinGuildRes& res) {
 }
 
 void GuildSeekPopup::RefreshCDTime(int seconds) {
-    setActive(_cdLabelObject, seconds > 0);
+    setShown(_cdLabelObject, seconds > 0);
     if (seconds <= 0 || !_cdLabelObject) return;
     if (_labelCd) _labelCd->setColor({1, 0, 0, 1});
     // The label counts down on its own and hides itself at the end.
@@ -478,7 +478,7 @@ void GuildPanel::layOutIcons() {
     for (auto* go : {_rules.get(), _shop.get(), _memberBtn.get(), _log.get()})
         if (go) icons.push_back(go);
     const bool rank = app::GameStatus::RankListOpen();
-    setActive(_rank, rank);
+    setShown(_rank, rank);
     if (rank && _rank) icons.push_back(_rank.get());
     // Spaced by the width of the first icon's touch box.
     auto* box = icons.empty() ? nullptr : icons.front()->getComponent<engine::BoxCollider>();
@@ -497,7 +497,7 @@ std::vector<float> GuildPanel::iconRowX(size_t count, float spacing) {
 void GuildPanel::refresh() {
     CachedGuildData& cache = CachedGuildData::Instance();
     const mg::PBGuildBriefInfo* b = cache.BriefInfo();
-    setActive(_match, guildServices().localMatchOpen && guildServices().localMatchOpen());
+    setShown(_match, guildServices().localMatchOpen && guildServices().localMatchOpen());
     if (m_redrawMoney) m_redrawMoney();
     if (_overview && m_page == Page::Overview) _overview->SetGuildDetailInfo(b, cache.MemberList());
     if (_memberPage && m_page == Page::Members) _memberPage->SetGuildDetailsInfo(b, cache.MemberList());
@@ -578,7 +578,8 @@ void GuildPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
         case MsgID::GUILD_BOSS_FITHT_NUM_DOT: {
             if (bundle && bundle->contains("guildAward")) mDotGuildAward = bundle->getValue<bool>("guildAward");
             if (bundle && bundle->contains("guildFightNum")) mDotGuildNum = bundle->getValue<bool>("guildFightNum");
-            setShownByScale(_boss ? child(_boss.get(), "Dot") : nullptr, mDotGuildAward || mDotGuildNum);
+            setShownByScale(_boss ? findChild(_boss.get(), "Dot") : nullptr,
+                            mDotGuildAward || mDotGuildNum);
             break;
         }
         case MsgID::UPDATE_ROLE_BASE_INFO: {
@@ -702,8 +703,8 @@ void GuildLogPopup::initialize(const core::BundlePtr& bundle) {
         if (line.hasText) childText(row, "Text", line.text);
         // The guild's icon, or the small card of the role the line is about.
         const bool icon = line.picture == GuildLogLine::Picture::GuildIcon;
-        if (engine::GameObject* go = child(row, "Icon")) go->setActive(icon);
-        if (engine::GameObject* face = child(row, "Face")) {
+        if (engine::GameObject* go = findChild(row, "Icon")) go->setActive(icon);
+        if (engine::GameObject* face = findChild(row, "Face")) {
             face->setActive(!icon && line.picture != GuildLogLine::Picture::None);
             if (face->activeSelf())
                 showFaceCard(face, nullptr,
@@ -789,8 +790,8 @@ bool GuildInfoCardPopup::applyShown() const { return _apply && _apply->activeSel
 bool GuildInfoCardPopup::withdrawShown() const { return _withdraw && _withdraw->activeSelf(); }
 
 void GuildInfoCardPopup::showButtons(bool apply, bool withdraw) {
-    setActive(_apply, apply && !inGuild());
-    setActive(_withdraw, withdraw && !inGuild());
+    setShown(_apply, apply && !inGuild());
+    setShown(_withdraw, withdraw && !inGuild());
 }
 
 void GuildInfoCardPopup::initialize(const core::BundlePtr& bundle) {

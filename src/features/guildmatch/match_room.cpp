@@ -40,10 +40,10 @@ namespace features::guildmatch {
 
 namespace {
 
-using guild::guild_kit::setActive;
-using guild::guild_kit::setText;
 using match_kit::itemRecord;
 using match_kit::myGuildId;
+using ui::setShown;
+using ui::setText;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -216,9 +216,9 @@ bool MatchRoomPopupBase::roundGate(int ownSide, bool decided, bool init) {
 }
 
 void MatchRoomPopupBase::hideGroups() {
-    setActive(_fightBtns, false);
-    setActive(_endBtns, false);
-    setActive(_setSquareBtns, false);
+    setShown(_fightBtns, false);
+    setShown(_endBtns, false);
+    setShown(_setSquareBtns, false);
 }
 
 void MatchRoomPopupBase::showCards() {
@@ -227,9 +227,9 @@ void MatchRoomPopupBase::showCards() {
 }
 
 void MatchRoomPopupBase::showButtons(const MatchRoomButtons& buttons) {
-    setActive(_setSquareBtns, buttons.setSquare);
-    setActive(_fightBtns, buttons.fight);
-    setActive(_endBtns, buttons.end);
+    setShown(_setSquareBtns, buttons.setSquare);
+    setShown(_fightBtns, buttons.fight);
+    setShown(_endBtns, buttons.end);
 }
 
 MatchRoomButtons MatchRoomPopupBase::shownButtons() const {

@@ -1,17 +1,10 @@
-// Small text helpers the jewel, stone and suit screens share: a label's text when the label is
-// bound, and an item's name from the item table (empty without a row).
+// What the jewel, stone and suit screens share of texts: an item's name from the item table
+// (empty without a row) and how long the refining toasts stay.
 #pragma once
 
 #include <string>
 
-#include "engine/object.h"
-#include "gui/label.h"
-
 namespace features::jewels {
-
-inline void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 std::string jewelItemName(int itemId);
 

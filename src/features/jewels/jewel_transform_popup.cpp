@@ -17,14 +17,15 @@
 #include "features/items/item_config.h"
 #include "features/items/item_type.h"
 #include "features/jewels/jewel_compose_popup.h"
-#include "features/jewels/jewel_transform_config.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_texts.h"
+#include "features/jewels/jewel_transform_config.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
-#include "features/jewels/jewel_texts.h"
 #include "gui/label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 
 namespace features::jewels {
@@ -156,13 +157,16 @@ JewelTransformCount JewelTransformPopup::countRules() const {
 
 void JewelTransformPopup::SetValueNText(int value) {
     mCurValue = std::min(value, JewelTransformCount::kMaxCount);
-    setLabelText(m_count, std::to_string(mCurValue));
-    setLabelText(m_cost, core::LanguageUtil::CompressNumber(perItemPrice * mCurValue));
+    ui::setText(m_count, std::to_string(mCurValue));
+    ui::setText(m_cost, core::LanguageUtil::CompressNumber(perItemPrice * mCurValue));
 }
 
 void JewelTransformPopup::showSource() {
-    setLabelText(m_sourceName, mSrcProps ? jewelItemName(mSrcProps->props().props_info().props_info_id()) : std::string());
-    setLabelText(m_targetName, mTargetId > 0 ? jewelItemName(mTargetId) : core::LanguageUtil::Get("Jewel_Chooose"));
+    ui::setText(m_sourceName, mSrcProps
+                                  ? jewelItemName(mSrcProps->props().props_info().props_info_id())
+                                  : std::string());
+    ui::setText(m_targetName, mTargetId > 0 ? jewelItemName(mTargetId)
+                                            : core::LanguageUtil::Get("Jewel_Chooose"));
     SetValueNText(mCurValue);
 }
 
@@ -227,7 +231,7 @@ void JewelTransformItem::start() {
 void JewelTransformItem::SetData(int gemId) {
     if (gemId <= 0) return;
     mGemId = gemId;
-    setLabelText(mName, jewelItemName(gemId));
+    ui::setText(mName, jewelItemName(gemId));
 }
 
 void JewelTransformItem::onClickButton() {

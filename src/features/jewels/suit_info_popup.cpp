@@ -20,6 +20,7 @@
 #include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features::jewels {
@@ -60,13 +61,13 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
     const std::string heroName = suitHeroName(teamPos);
     if (heroName.empty()) return;
     // The role name is the player's own, chosen freely: drawn as plain text.
-    setLabelText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
-                                                 {gui::escapeMarkup(heroName), prefix->prefixname(),
-                                                  std::to_string(info.pieces.size()), "4"}));
-    setLabelText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(),
-                                       prefix->property1value()));
-    setLabelText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(),
-                                       prefix->property2value()));
+    ui::setText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
+                                                {gui::escapeMarkup(heroName), prefix->prefixname(),
+                                                 std::to_string(info.pieces.size()), "4"}));
+    ui::setText(mProperty2, bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(),
+                                      prefix->property1value()));
+    ui::setText(mProperty4, bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(),
+                                      prefix->property2value()));
     const std::vector<int> ids = suitCardIds(info);
     for (std::size_t k = 0; k < mCards.size() && k < ids.size(); ++k) {
         engine::GameObject* anchor = mCards[k].get();

@@ -123,9 +123,9 @@ void TokenInfoPanel::SetData(int teamPos, int tokenIndex, int level, int degree,
     mTokenIndex = tokenIndex;
     mLevel = level;
     showDegreeStars(mStars, degree);
-    setLabelText(mLabelAttr, attrText);
-    setLabelText(mLabelLevel, core::LanguageUtil::Get("Token_Level", {std::to_string(level)}));
-    setLabelText(mLabelDesc, description);
+    ui::setText(mLabelAttr, attrText);
+    ui::setText(mLabelLevel, core::LanguageUtil::Get("Token_Level", {std::to_string(level)}));
+    ui::setText(mLabelDesc, description);
 }
 
 void TokenInfoPanel::onClickChange() { openTokenChange(mTeamPos, mTokenIndex); }
@@ -326,24 +326,28 @@ void TokenUpgradePanel::SetData(int tokenId, int currentExp, int currentLevel, i
     auto define = defines ? defines->getTokenDefineConfig(tokenId) : nullptr;
     if (define) {
         const std::string maxLevel = std::to_string(define->maxlevel());
-        setLabelText(mLabelCurLevel,
-                     core::LanguageUtil::Get("Token_Upgrade_Level", {std::to_string(currentLevel), maxLevel}));
+        ui::setText(mLabelCurLevel,
+                    core::LanguageUtil::Get("Token_Upgrade_Level",
+                                            {std::to_string(currentLevel), maxLevel}));
         const std::string current =
             TokenPopup::MakePorperLabel(baseType, refineType, value1, value2, "Token_CurrentProperty", "\n");
-        setLabelText(mLabelCurAttr, current);
+        ui::setText(mLabelCurAttr, current);
         if (atLastLevel() || !next) {
-            setLabelText(mLabelNextLevel, mLabelCurLevel ? mLabelCurLevel->text() : std::string());
-            setLabelText(mLabelNextAttr, current);
+            ui::setText(mLabelNextLevel, mLabelCurLevel ? mLabelCurLevel->text() : std::string());
+            ui::setText(mLabelNextAttr, current);
         } else if (next->type1() > 0) {
-            setLabelText(mLabelNextLevel,
-                         core::LanguageUtil::Get("Token_Upgrade_Level", {std::to_string(currentLevel + 1), maxLevel}));
-            setLabelText(mLabelNextAttr, TokenPopup::MakePorperLabel(next->type1(), refineType, next->value1(), value2,
-                                                                     "Token_PreviewProperty", "\n"));
+            ui::setText(mLabelNextLevel,
+                        core::LanguageUtil::Get("Token_Upgrade_Level",
+                                                {std::to_string(currentLevel + 1), maxLevel}));
+            ui::setText(mLabelNextAttr,
+                        TokenPopup::MakePorperLabel(next->type1(), refineType, next->value1(),
+                                                    value2, "Token_PreviewProperty", "\n"));
         }
     }
     const int total = atLastLevel() ? mCurrentExp : mNextLevelExp;
-    setLabelText(mLabelExp,
-                 core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mCurrentExp), std::to_string(total)}));
+    ui::setText(mLabelExp,
+                core::LanguageUtil::Get("Common_Num1OfNum2",
+                                        {std::to_string(mCurrentExp), std::to_string(total)}));
     // A plain refill set the bar at once, which ends any level-up still playing.
     if (!upgrade) mBtnStatus = true;
 }
@@ -368,7 +372,7 @@ void TokenUpgradePanel::CalcUpgradeExp() {
         cost += core::LanguageUtil::Get("Common_Consume",
                                         {icon ? icon(currency) : std::to_string(currency), std::to_string(amount)});
     }
-    setLabelText(mLabelCost, cost);
+    ui::setText(mLabelCost, cost);
     if (mLabelCost) mLabelCost->gameObject()->setActive(!cost.empty());
     ui::ExperienceBar* bar = mExpBar.get();
     if (fed < 1) {
@@ -395,7 +399,7 @@ void TokenUpgradePanel::Upgrade() {
     }
     mPreviewLevel = 0;
     mCost.clear();
-    setLabelText(mLabelCost, "");
+    ui::setText(mLabelCost, "");
     std::erase_if(mEffects, [](const engine::Ref<engine::GameObject>& e) { return !e; });
     if (engine::GameObject* effect =
             ui::placeUIEffect(kUpgradeEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(), kEffectLife)) {
@@ -585,20 +589,21 @@ void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refine
     }
     const std::string current =
         TokenPopup::MakePorperLabel(baseType, refineType, value1, value2, "Token_CurrentProperty", "\n");
-    setLabelText(mLabelCur, current);
+    ui::setText(mLabelCur, current);
     auto refines = config::ProtoManager::Instance().getProto<TokenRefineConfig>();
     auto next = refines ? refines->getTokenDefineConfig(tokenId, degree + 1) : nullptr;
     if (!next) {
         // The last degree: the next side repeats the current one, with no material or price.
         showDegreeStars(mNextStars, degree);
-        setLabelText(mLabelNext, current);
+        ui::setText(mLabelNext, current);
         return;
     }
     showDegreeStars(mNextStars, degree + 1);
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     if (!attrs || !attrs->getProperity(next->type())) return;
-    setLabelText(mLabelNext, TokenPopup::MakePorperLabel(baseType, next->type(), value1, next->value(),
-                                                         "Token_PreviewProperty", "\n"));
+    ui::setText(mLabelNext,
+                TokenPopup::MakePorperLabel(baseType, next->type(), value1, next->value(),
+                                            "Token_PreviewProperty", "\n"));
     const auto materials = TokenRefineConfig::getMaterialsByConfigString(next->materials());
     for (std::size_t k = 0; k < materials.size(); ++k) {
         const module_props::PBPropsInfo& m = materials[k];
@@ -618,8 +623,8 @@ void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refine
     if (!cost.empty()) {
         const auto& icon = items::itemsServices().currencyIcon;
         const int currency = cost.front().props_id();
-        setLabelText(mLabelCost, "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
-                                     std::to_string(cost.front().props_num()));
+        ui::setText(mLabelCost, "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
+                                    std::to_string(cost.front().props_num()));
     }
 }
 
@@ -686,9 +691,10 @@ void TpTokenShow::onRefresh() {
         ui::setShown(mBackground, false);
         ui::setShown(mGoHave, false);
         ui::setShown(mGoNone, false);
-        setLabelText(mLabelName, "");
-        setLabelText(mLabelLevel, "");
-        setLabelText(mLabelUnlock, core::LanguageUtil::Get("Common_Unlock", {std::to_string(mUnlockLevel)}));
+        ui::setText(mLabelName, "");
+        ui::setText(mLabelLevel, "");
+        ui::setText(mLabelUnlock,
+                    core::LanguageUtil::Get("Common_Unlock", {std::to_string(mUnlockLevel)}));
         mCardId = emptyId;
     } else if (mIsEmpty) {
         const bool free = items::PackData::isInstance() &&
@@ -696,8 +702,8 @@ void TpTokenShow::onRefresh() {
         mState = free ? State::EmptyFree : State::EmptyNone;
         ui::setShown(mBackground, false);
         if (mLabelName) mLabelName->gameObject()->setActive(false);
-        setLabelText(mLabelLevel, "");
-        setLabelText(mLabelUnlock, "");
+        ui::setText(mLabelLevel, "");
+        ui::setText(mLabelUnlock, "");
         ui::setShown(mGoHave, free);
         ui::setShown(mGoNone, !free);
         mCardId = emptyId;
@@ -707,9 +713,9 @@ void TpTokenShow::onRefresh() {
         ui::setShown(mGoNone, false);
         ui::setShown(mBackground, true);
         if (mLabelName) mLabelName->gameObject()->setActive(true);
-        setLabelText(mLabelUnlock, "");
-        setLabelText(mLabelLevel, std::to_string(grid->props().props_info().props_param1()));
-        setLabelText(mLabelName, jewelItemName(grid->props().props_info().props_info_id()));
+        ui::setText(mLabelUnlock, "");
+        ui::setText(mLabelLevel, std::to_string(grid->props().props_info().props_param1()));
+        ui::setText(mLabelName, jewelItemName(grid->props().props_info().props_info_id()));
         mCardId = grid->props().props_info().props_info_id();
     }
     showCard(mItemCard, gameObject(), mCardId, 7);

@@ -327,7 +327,7 @@ bool TokenPopup::getTokenInfo() {
     auto heroes = table<app::hero_data::HeroConfig>();
     auto heroRow = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
     if (!heroRow) return false;
-    setLabelText(mWearer, heroPos == kLeadPackPos ? player.roleName : heroRow->heroName);
+    ui::setText(mWearer, heroPos == kLeadPackPos ? player.roleName : heroRow->heroName);
     if (gui::UILabel* wearer = mWearer.get())
         wearer->setColor(ui::GetCardColor::GetCardColorByIndex(heroRow->color));
     const int first = packPosOf(mTeamPos, 1), second = packPosOf(mTeamPos, 2);
@@ -359,7 +359,8 @@ bool TokenPopup::getTokenInfo() {
     mTokenId = info.props_info_id();
     mLevel = info.props_param1();
     mExpTotal = info.props_param2();
-    setLabelText(mName, core::LanguageUtil::Get("Token_ItemNameLevel", {item->ItemName, std::to_string(mLevel)}));
+    ui::setText(mName, core::LanguageUtil::Get("Token_ItemNameLevel",
+                                               {item->ItemName, std::to_string(mLevel)}));
     if (gui::UILabel* name = mName.get()) name->setColor(ui::GetCardColor::GetCardColorByIndex(item->ItemColor));
     mDegree = mRecord->props().has_props_extend() ? mRecord->props().props_extend().equip().refine_degree() : 0;
     return true;

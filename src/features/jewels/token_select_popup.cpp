@@ -23,7 +23,7 @@ void TokenSelectItem::SetData(const items::GridPtr& grid, bool selected) {
     if (!grid) return;
     setItem(*grid);
     mExp = grid->props().props_info().props_param2();
-    setLabelText(mLabelExp, core::LanguageUtil::Get("TokenPopup_Exp", {std::to_string(mExp)}));
+    ui::setText(mLabelExp, core::LanguageUtil::Get("TokenPopup_Exp", {std::to_string(mExp)}));
     SetSelected(selected);
 }
 
@@ -103,8 +103,10 @@ void TokenSelectPopup::refresh() {
 }
 
 void TokenSelectPopup::showCounts() {
-    setLabelText(mLabelNum, core::LanguageUtil::Get("TokenPopup_SelectNum", {std::to_string(mSelected.size())}));
-    setLabelText(mLabelExp, core::LanguageUtil::Get("TokenPopup_ExpPerview", {std::to_string(mExpPreview)}));
+    ui::setText(mLabelNum, core::LanguageUtil::Get("TokenPopup_SelectNum",
+                                                   {std::to_string(mSelected.size())}));
+    ui::setText(mLabelExp,
+                core::LanguageUtil::Get("TokenPopup_ExpPerview", {std::to_string(mExpPreview)}));
 }
 
 void TokenSelectPopup::onRowClick(TokenSelectItem& row) {

@@ -102,14 +102,15 @@ void XiLianStoneTipPanel::SetTeamEquip(int teamPos, int equipIndex, engine::Vec2
     mTouchPos = touchPos;
     const auto stone = inlayStoneAt(teamPos, equipIndex);
     if (!hasStone(stone)) return;
-    setLabelText(mName, jewelItemName(stone->stone_props_info_id()));
-    setLabelText(mAttrs, xiLianAttrLines(stone->stone_attr_list(), false));
+    ui::setText(mName, jewelItemName(stone->stone_props_info_id()));
+    ui::setText(mAttrs, xiLianAttrLines(stone->stone_attr_list(), false));
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes && stone->prefix_id() > 0 ? prefixes->GetXiLianPrefixConfig(stone->prefix_id()) : nullptr;
-    setLabelText(mSuit, prefix ? core::LanguageUtil::Get("XiLianPopup_SuitInfo",
-                                                    {prefix->prefixname(),
-                                                     std::to_string(getSuitCount(teamPos, stone->prefix_id()))})
-                          : std::string());
+    ui::setText(mSuit, prefix ? core::LanguageUtil::Get(
+                                    "XiLianPopup_SuitInfo",
+                                    {prefix->prefixname(),
+                                     std::to_string(getSuitCount(teamPos, stone->prefix_id()))})
+                              : std::string());
     if (auto* widget = gameObject()->getComponent<gui::UIWidget>()) widget->setAlpha(1.f);
     gameObject()->setActive(true);
 }
@@ -149,7 +150,7 @@ void TpXiLianFixskyStone::setStatus(int teamPos, int equipIndex, bool click) {
     mClick = click;
     const auto stone = inlayStoneAt(teamPos, equipIndex);
     mStoneId = hasStone(stone) ? stone->stone_props_info_id() : 0;
-    setLabelText(mName, mStoneId > 0 ? jewelItemName(mStoneId) : std::string());
+    ui::setText(mName, mStoneId > 0 ? jewelItemName(mStoneId) : std::string());
     gameObject()->setActive(mStoneId > 0);
 }
 
@@ -194,32 +195,37 @@ void TpXiLianMysticalEquipItem::setData(int teamPos, int equipPos) {
     mRowState = xiLianRowState(true, unlocked, piece != nullptr, freePiece, hasStone(stone), attrs);
 
     ui::setShown(mLock, mRowState == XiLianRowState::Locked);
-    setLabelText(mName, piece ? jewelItemName(piece->props().props_info().props_info_id()) : std::string());
+    ui::setText(mName,
+                piece ? jewelItemName(piece->props().props_info().props_info_id()) : std::string());
     if (mStone) mStone->setStatus(teamPos, equipPos, piece != nullptr);
     switch (mRowState) {
         case XiLianRowState::Locked:
-            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock", {std::to_string(unlockLevel)}));
-            setLabelText(mAttr, "");
-            setLabelText(mBtnText, "");
+            ui::setText(mState, core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock",
+                                                        {std::to_string(unlockLevel)}));
+            ui::setText(mAttr, "");
+            ui::setText(mBtnText, "");
             break;
         case XiLianRowState::NoPieceHave:
         case XiLianRowState::NoPieceNone: {
             const bool have = mRowState == XiLianRowState::NoPieceHave;
-            setLabelText(mState, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_EquipHave" : "HeroTeamPopup_Equip_EquipNone"));
-            setLabelText(mAttr, "");
-            setLabelText(mBtnText, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_ToEquip" : "HeroTeamPopup_Common_ToGet"));
+            ui::setText(mState, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_EquipHave"
+                                                             : "HeroTeamPopup_Equip_EquipNone"));
+            ui::setText(mAttr, "");
+            ui::setText(mBtnText, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_ToEquip"
+                                                               : "HeroTeamPopup_Common_ToGet"));
             break;
         }
         case XiLianRowState::NoStone:
-            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty_None"));
-            setLabelText(mAttr, "");
-            setLabelText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_Jewel_ToJewel"));
+            ui::setText(mState,
+                        core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty_None"));
+            ui::setText(mAttr, "");
+            ui::setText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_Jewel_ToJewel"));
             break;
         case XiLianRowState::StoneShort:
         case XiLianRowState::StoneLong: {
-            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty"));
-            setLabelText(mAttr, xiLianAttrLines(stone->stone_attr_list(), false));
-            setLabelText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_XiLian_ToXiLian"));
+            ui::setText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty"));
+            ui::setText(mAttr, xiLianAttrLines(stone->stone_attr_list(), false));
+            ui::setText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_XiLian_ToXiLian"));
             // The attribute block sits at the marker for its length.
             const engine::Ref<engine::GameObject>& marker =
                 mRowState == XiLianRowState::StoneShort ? mAttrShort : mAttrLong;

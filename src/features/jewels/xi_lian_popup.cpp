@@ -209,21 +209,21 @@ void XiLianXiLianPanel::SetData(int teamPos, int pos, const module_props::PBInla
         plain += xiLianAttrLine(current.stone_attr(i), false, false, false);
         ranged += xiLianAttrLine(current.stone_attr(i), false, false, true);
     }
-    setLabelText(mLabelCurrent, plain);
-    setLabelText(mLabelCurrentRange, ranged);
-    setLabelText(mLabelXiLian, mPending ? xiLianPendingLines(current, rerolled) : std::string());
+    ui::setText(mLabelCurrent, plain);
+    ui::setText(mLabelCurrentRange, ranged);
+    ui::setText(mLabelXiLian, mPending ? xiLianPendingLines(current, rerolled) : std::string());
 }
 
 void XiLianXiLianPanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    setLabelText(mLabelSilver,
-                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                         {"icon_yinding", std::to_string(info.silver_xi_lian())}));
-    setLabelText(mLabelGold,
-                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                         {"icon_jinding", std::to_string(info.gold_xi_lian())}));
-    setLabelText(mLabelLock,
-                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                         {"icon_jinding", std::to_string(info.gold_lock_attr())}));
+    ui::setText(mLabelSilver,
+                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                        {"icon_yinding", std::to_string(info.silver_xi_lian())}));
+    ui::setText(mLabelGold,
+                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                        {"icon_jinding", std::to_string(info.gold_xi_lian())}));
+    ui::setText(mLabelLock,
+                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                        {"icon_jinding", std::to_string(info.gold_lock_attr())}));
 }
 
 void XiLianXiLianPanel::onXiLianClick() {
@@ -310,9 +310,9 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
     refreshItems();
     if (info.stone_props_info_id() <= 0) {
         if (mCard) ui::setScale(mCard->gameObject(), 0.f);
-        setLabelText(mLabelSuitName, "");
-        setLabelText(mLabelSuit2, "");
-        setLabelText(mLabelSuit4, "");
+        ui::setText(mLabelSuitName, "");
+        ui::setText(mLabelSuit2, "");
+        ui::setText(mLabelSuit4, "");
         return;
     }
     if (!mCard) mCard = engine::Ref<items::ItemCard>(smallCardUnder(mCardRoot.get(), kCardDepth));
@@ -323,22 +323,22 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes ? prefixes->GetXiLianPrefixConfig(info.prefix_id()) : nullptr;
     if (!prefix) return;
-    setLabelText(
+    ui::setText(
         mLabelSuitName,
         core::LanguageUtil::Get(
             "XiLianPopup_SuitInfo",
             {prefix->prefixname(), std::to_string(getSuitCount(teamPos, info.prefix_id())), "4"}));
     std::string text;
     if (!suitBonusText(2, prefix->property1type(), prefix->property1value(), text)) return;
-    setLabelText(mLabelSuit2, text);
+    ui::setText(mLabelSuit2, text);
     if (!suitBonusText(4, prefix->property2type(), prefix->property2value(), text)) return;
-    setLabelText(mLabelSuit4, text);
+    ui::setText(mLabelSuit4, text);
 }
 
 void XiLianChangePanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    setLabelText(mLabelCost,
-                 core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                         {"icon_yinding", std::to_string(info.silver_inlay())}));
+    ui::setText(mLabelCost,
+                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                        {"icon_yinding", std::to_string(info.silver_inlay())}));
 }
 
 void XiLianChangePanel::onItemClick(items::PackItem& item) {
@@ -519,7 +519,7 @@ void XiLianPopup::setData() {
     auto item =
         items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
     if (!item) return;
-    setLabelText(mLabelName, prefixName + mSeparator + item->ItemName);
+    ui::setText(mLabelName, prefixName + mSeparator + item->ItemName);
     if (gui::UILabel* name = mLabelName.get())
         name->setColor(ui::GetCardColor::GetCardColorByIndex(item->ItemColor));
     showPicture(item->ItemResBig);

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/log.h"
-#include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "net/send_request.h"
 #include "protocol/module_friend.pb.h"
 
 namespace features::social {
@@ -12,10 +12,6 @@ namespace features::social {
 namespace mf = module_friend;
 
 namespace {
-
-bool send(protocol::MessageId id, const google::protobuf::Message& msg) {
-    return net::NetManager::Instance().SendPbNetMessage(id, msg);
-}
 
 bool validId(int32_t roleId, const char* what) {
     if (roleId >= 1) return true;
@@ -28,7 +24,7 @@ bool sendRole(protocol::MessageId id, int32_t roleId, const char* what) {
     if (!validId(roleId, what)) return false;
     Req req;
     req.set_role_id(roleId);
-    return send(id, req);
+    return net::sendRequest(id, req);
 }
 
 template <typename Req>
@@ -36,13 +32,13 @@ bool guardedRole(protocol::MessageId id, int32_t roleId, net::PendingRequest& gu
     if (!validId(roleId, what)) return false;
     Req req;
     req.set_role_id(roleId);
-    return guard.send([&] { send(id, req); });
+    return guard.send([&] { net::sendRequest(id, req); });
 }
 
 }  // namespace
 
 bool FriendRequests::FriendsReq() {
-    return send(mf::ID_C2S_FRIENDS_QUERY_LIST_REQ, mf::PBMsgC2SQueryListReq());
+    return net::sendRequest(mf::ID_C2S_FRIENDS_QUERY_LIST_REQ, mf::PBMsgC2SQueryListReq());
 }
 
 bool FriendRequests::GetEneryReq(int32_t roleId, net::PendingRequest& guard) {
@@ -72,14 +68,14 @@ bool FriendRequests::RefuseFriendReq(int32_t roleId) {
 }
 
 bool FriendRequests::RefreshListReq() {
-    return send(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, mf::PBMsgC2SRefreshListReq());
+    return net::sendRequest(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, mf::PBMsgC2SRefreshListReq());
 }
 
 bool FriendRequests::FriendFightReq(int32_t roleId, net::PendingRequest& guard) {
     if (!validId(roleId, "fight")) return false;
     mf::PBMsgC2SFriendFightReq req;
     req.set_friend_id(roleId);
-    return guard.send([&] { send(mf::ID_C2S_FRIENDS_FIGHT_REQ, req); });
+    return guard.send([&] { net::sendRequest(mf::ID_C2S_FRIENDS_FIGHT_REQ, req); });
 }
 
 std::optional<int32_t> FriendRequests::parseRoleId(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "features/wardrobe/faces.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "net/send_request.h"
 #include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_pet.pb.h"
@@ -14,13 +15,9 @@ namespace mp = module_pet;
 
 namespace {
 
-bool send(protocol::MessageId id, const google::protobuf::Message& msg) {
-    return net::NetManager::Instance().SendPbNetMessage(id, msg);
-}
-
 bool guarded(net::PendingRequest& guard, protocol::MessageId id,
              const google::protobuf::Message& msg) {
-    return guard.send([&] { send(id, msg); });
+    return guard.send([&] { net::sendRequest(id, msg); });
 }
 
 }  // namespace
@@ -29,7 +26,7 @@ bool PetRequests::onChangePet(int pos, int teamPos) {
     mp::PBMsgPetChooseReq req;
     req.set_choose_pet_pos(pos);
     req.set_team_pos(teamPos);
-    return send(mp::ID_C2S_CHOOSE_PET_REQ, req);
+    return net::sendRequest(mp::ID_C2S_CHOOSE_PET_REQ, req);
 }
 
 bool PetRequests::onPetEat(int petPos, net::PendingRequest& guard) {
@@ -39,7 +36,7 @@ bool PetRequests::onPetEat(int petPos, net::PendingRequest& guard) {
 }
 
 bool PetRequests::onPetEnterXilian() {
-    return send(mp::ID_C2S_ENTER_PET_XI_LIAN_REQ, mp::PBMsgEnterPetXiLianReq{});
+    return net::sendRequest(mp::ID_C2S_ENTER_PET_XI_LIAN_REQ, mp::PBMsgEnterPetXiLianReq{});
 }
 
 bool PetRequests::onPetXilian(int petPos, int petXilianType, const std::vector<int>& lockAttrIndexs,
@@ -54,7 +51,7 @@ bool PetRequests::onPetXilian(int petPos, int petXilianType, const std::vector<i
 bool PetRequests::PetEvolutionInfo(int petPos) {
     mp::PBMsgPetEvoInfoReq req;
     req.set_pet_pos(petPos);
-    return send(mp::ID_C2S_PET_EVO_INFO_REQ, req);
+    return net::sendRequest(mp::ID_C2S_PET_EVO_INFO_REQ, req);
 }
 
 bool PetRequests::PetEvolution(int petPos, net::PendingRequest& guard) {
@@ -68,7 +65,8 @@ bool FaceRequests::GetFaceData() {
         ui::PanelManager::Instance().ShowPopup(Faces::kPopupPath);
         return true;
     }
-    send(module_change_info::ID_C2S_FACE_INFO_REQ, module_change_info::PBMsgFaceInfoReq{});
+    net::sendRequest(module_change_info::ID_C2S_FACE_INFO_REQ,
+                     module_change_info::PBMsgFaceInfoReq{});
     return false;
 }
 
@@ -76,7 +74,7 @@ bool FaceRequests::FaceChange(const module_change_info::PBFace& face) {
     module_change_info::PBMsgFaceReplaceReq req;
     req.mutable_face()->set_face_id(face.face_id());
     req.mutable_face()->set_face_type(face.face_type());
-    return send(module_change_info::ID_C2S_FACE_REPLACE_REQ, req);
+    return net::sendRequest(module_change_info::ID_C2S_FACE_REPLACE_REQ, req);
 }
 
 bool FaceRequests::onEnterFacePanel() {

@@ -65,9 +65,30 @@ endif()
 if(VERMILION_COMPILE_JOBS)
   set(vermilion_compile_jobs ${VERMILION_COMPILE_JOBS})
 endif()
+# The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds
+# 1 to 1.6 GB where most other compiles hold 0.3 to 0.9 GB, so eight at once held 9 GB; four at
+# once, with the other compiles in the jobs beside them, keep a build at 8 jobs near 6 GB. They
+# start first (see the root CMakeLists.txt), so the smaller pool costs no time: the others fill
+# the jobs it leaves. At most half as many as the compile pool (at least one), which on a small
+# machine or in a control group keeps the two pools together within the memory.
+set(VERMILION_BATCH_JOBS "4" CACHE STRING
+  "Feature unity batches compiled at once, beside the compile pool (at most half of it)")
+if(NOT VERMILION_BATCH_JOBS MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR
+    "VERMILION_BATCH_JOBS is '${VERMILION_BATCH_JOBS}': give a number of jobs, 1 or more")
+endif()
+set(vermilion_batch_jobs ${VERMILION_BATCH_JOBS})
+math(EXPR vermilion_half_compile_jobs "${vermilion_compile_jobs} / 2")
+if(vermilion_half_compile_jobs LESS 1)
+  set(vermilion_half_compile_jobs 1)
+endif()
+if(vermilion_batch_jobs GREATER vermilion_half_compile_jobs)
+  set(vermilion_batch_jobs ${vermilion_half_compile_jobs})
+endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS vermilion_link=${vermilion_link_jobs}
-  vermilion_compile=${vermilion_compile_jobs})
+  vermilion_compile=${vermilion_compile_jobs} vermilion_batch=${vermilion_batch_jobs})
 set(CMAKE_JOB_POOL_LINK vermilion_link)
 set(CMAKE_JOB_POOL_COMPILE vermilion_compile)
-message(STATUS "Job pools: ${vermilion_compile_jobs} compiles and ${vermilion_link_jobs} links at "
-  "once (${vermilion_memory_mb} MB of memory, linker ${vermilion_linker})")
+message(STATUS "Job pools: ${vermilion_compile_jobs} compiles, ${vermilion_batch_jobs} feature "
+  "batches and ${vermilion_link_jobs} links at once (${vermilion_memory_mb} MB of memory, "
+  "linker ${vermilion_linker})")

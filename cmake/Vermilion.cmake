@@ -69,7 +69,7 @@ function(vermilion_module name)
     # A feature module's sources compile in batches of a few, each batch one unit: every unit
     # parses the same headers, which is most of a compile's time.
     set_target_properties(vermilion_${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VERMILION_UNITY_BATCH})
+      UNITY_BUILD_BATCH_SIZE ${VERMILION_UNITY_BATCH} JOB_POOL_COMPILE vermilion_batch)
   endif()
   target_link_libraries(vermilion_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_PROTOS)
@@ -143,6 +143,11 @@ function(vermilion_protos target)
     list(APPEND generated ${outs})
   endforeach()
   target_sources(${target} PRIVATE ${generated})
+  # The generation also belongs to a target that depends on nothing. A custom command waits for
+  # what every target it belongs to depends on, and the library depends on the libraries it links:
+  # without this, protoc waits for those to be compiled, and with it every compile that includes
+  # a generated header, the precompiled headers first.
+  add_custom_target(${target}_schemas DEPENDS ${generated})
   target_include_directories(${target} PUBLIC ${out_root})
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf)
 endfunction()
@@ -160,6 +165,17 @@ function(vermilion_test module)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  if(VERMILION_UNITY_BUILD)
+    # A test binary's sources compile in batches too, so its sources may not define one name
+    # in their anonymous namespaces either: what two of them share lives in a header of the
+    # test folder (a fixture or kit header).
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${VERMILION_UNITY_BATCH})
+    # GCC warns of a class whose base lies in an anonymous namespace when the class is defined in
+    # an included file, as a header's would be; a batch includes the sources, and a fixture in a
+    # source's anonymous namespace is what it should be there.
+    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   # Tests build without warnings: a warning there (an ambiguous else around an assertion
   # macro) can hide a check that never runs.
   # GCC 12 at -O3 reports a bogus -Wrestrict inside std::string's own copy; it stays a warning.
@@ -176,6 +192,23 @@ function(vermilion_test module)
     NO_PRETTY_VALUES
     PROPERTIES LABELS ${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# vermilion_cost_by_limit()
+# Gives each test of the calling folder that has a time limit that limit as its cost. CTest starts
+# the costlier tests first, and without the times of an earlier run (a fresh clone) it knows only
+# these costs. The executable's roads run the client and the test server for seconds where most
+# unit tests take milliseconds, and the roads given the longest limits take longest: so the roads
+# start first, longest first, and the unit tests fill the jobs beside them, instead of the run
+# ending on the last long roads. Once CTest has timed a run, its own times take over.
+function(vermilion_cost_by_limit)
+  get_directory_property(tests TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT limit)
+    if(limit)
+      set_tests_properties(${test} PROPERTIES COST ${limit})
+    endif()
+  endforeach()
 endfunction()
 
 # vermilion_bench(<name> <source> [DEPS ...])

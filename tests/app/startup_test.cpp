@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::Main;
 
-constexpr const char* kTexts =
+constexpr const char* kStartupTexts =
     "Connect_TimeOut = 10\n"
     "Wait_TimeOut = 0\n"
     "Login_TimeOut = 20\n"
@@ -101,7 +101,7 @@ protected:
 
     Main& startMain() {
         mainObject = engine::GameObject::create("Main");
-        main = mainObject->addComponent<Main>(kTexts);
+        main = mainObject->addComponent<Main>(kStartupTexts);
         return *main;
     }
 

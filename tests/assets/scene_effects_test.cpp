@@ -224,7 +224,7 @@ TEST_F(SceneEffectsTest, TimedCameraEffectWaitsItsDelayThenEndsAfterItsPlayTime)
     EXPECT_TRUE(cameraObject->activeInHierarchy());  // the component went, not the camera
 }
 
-class Layout : public engine::Behaviour, public core::IUILayoutRoot {
+class ScreenHeightLayout : public engine::Behaviour, public core::IUILayoutRoot {
 public:
     float height = 1048;
     int32_t canvasWidth() const override { return 640; }
@@ -239,7 +239,7 @@ TEST_F(SceneEffectsTest, SizeFixerFitsTheStartSizeToTheScreenHeight) {
     };
     for (const Case& c : {Case{1048, 3}, Case{900, 2}, Case{1136, 4}, Case{1400, 4}}) {
         auto* root = engine::GameObject::create("UIRoot");
-        root->addComponent<Layout>()->height = c.height;
+        root->addComponent<ScreenHeightLayout>()->height = c.height;
         auto* go = engine::GameObject::create("fx", root);
         auto* ps = go->addComponent<engine::ParticleSystem>();
         auto* fixer = go->addComponent<assets::EffectSizeFixer>();

@@ -18,23 +18,16 @@
 
 #include "core/language_util.h"
 
+#include "content_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using TextTable = std::map<std::string, std::string, std::less<>>;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const nlohmann::json* componentOf(const nlohmann::json& node, std::string_view type) {
-    if (!node.contains("components")) return nullptr;
-    for (const nlohmann::json& c : node.at("components"))
-        if (c.value("type", "") == type) return &c;
-    return nullptr;
-}
+using contenttest::componentOf;
+using contenttest::readFile;
 
 bool isButton(const nlohmann::json& node) {
     return componentOf(node, "UIButton") != nullptr || componentOf(node, "UIRadioButton") != nullptr;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,12 +22,7 @@ namespace {
 // At least this large, a sprite covers the 640 x 960 screen.
 constexpr int kScreenWidth = 600, kScreenHeight = 900;
 
-const nlohmann::json* componentOf(const nlohmann::json& node, std::string_view type) {
-    if (!node.contains("components")) return nullptr;
-    for (const nlohmann::json& c : node.at("components"))
-        if (c.value("type", "") == type) return &c;
-    return nullptr;
-}
+using contenttest::componentOf;
 
 bool namesBlurImage(const nlohmann::json& root) {
     if (!root.contains("components")) return false;

@@ -19,14 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using contenttest::readFile;
 
 // The sprite names of every shipped atlas, by the atlas's resource path ("atlases/Common").
 using Atlases = std::map<std::string, std::set<std::string>>;

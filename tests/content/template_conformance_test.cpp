@@ -25,7 +25,7 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 }
 
 // Resource paths (relative, without extension) of every template file under the root.
-std::vector<std::string> shippedTemplates(const fs::path& root) {
+std::vector<std::string> shippedTemplateResources(const fs::path& root) {
     std::vector<std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
@@ -53,7 +53,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 
-    std::vector<std::string> templates = shippedTemplates(root);
+    std::vector<std::string> templates = shippedTemplateResources(root);
     ASSERT_FALSE(templates.empty());
     for (const std::string& path : templates) {
         std::vector<std::string> errors = engine::Templates::check(path);

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "text_bytes.h"
+
 using namespace engine;
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+using enginetest::bytesOf;
 
 std::string pngBase64() {
     Texture2D t(2, 1);

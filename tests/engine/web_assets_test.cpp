@@ -11,14 +11,14 @@
 #include "engine/web_assets.h"
 #include "engine/web_request.h"
 
+#include "text_bytes.h"
+
 namespace {
 
 using engine::WebRequest;
 using engine::WebRequests;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using enginetest::bytesOf;
 
 std::vector<std::uint8_t> pngBytes() {
     engine::Texture2D t(3, 2);

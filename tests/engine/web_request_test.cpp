@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text_bytes.h"
+
 using engine::FakeWebAnswer;
 using engine::FileSystem;
 using engine::Log;
@@ -32,9 +34,7 @@ constexpr std::int64_t kWaitMs = 10'000;
 // Routines wait on requests through the common asynchronous-operation base.
 static_assert(std::derived_from<WebRequest, engine::AsyncOperation>);
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+using enginetest::bytesOf;
 
 class WebRequestTest : public ::testing::Test {
 protected:

@@ -17,13 +17,6 @@
 namespace nettest {
 namespace {
 
-module_hero::PBMsgUsePropsReq itemUse(int pos) {
-    module_hero::PBMsgUsePropsReq request;
-    request.set_pack_pos(pos);
-    request.set_num(1);
-    return request;
-}
-
 class RecordingHandler : public core::IMsgHandler {
 public:
     void HandleMessage(int32_t msgID, const core::BundlePtr&) override { ids.push_back(msgID); }

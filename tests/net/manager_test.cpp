@@ -17,14 +17,6 @@ namespace {
 
 using module_core::PBMsgTimeVerifyReq;
 
-// A request with a body, so that frames differ by more than their header.
-module_hero::PBMsgUsePropsReq itemUse(int pos) {
-    module_hero::PBMsgUsePropsReq request;
-    request.set_pack_pos(pos);
-    request.set_num(1);
-    return request;
-}
-
 constexpr protocol::MessageId kAreaReq = 5123;
 constexpr protocol::MessageId kAreaRes = module_battle::ID_S2C_SEND_AREA_INFO;  // 5124
 constexpr protocol::MessageId kStagesReq = 5143;

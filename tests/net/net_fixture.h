@@ -19,6 +19,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "protocol/module_hero.pb.h"
 #include "testing/server/test_server.h"
 
 namespace nettest {
@@ -27,6 +28,14 @@ namespace nettest {
 inline constexpr double kFrame = 0.25;
 // Bound of every wait for the other side of a socket.
 inline constexpr int kWaitMs = 3000;
+
+// A request with a body, so that frames differ by more than their header.
+inline module_hero::PBMsgUsePropsReq itemUse(int pos) {
+    module_hero::PBMsgUsePropsReq request;
+    request.set_pack_pos(pos);
+    request.set_num(1);
+    return request;
+}
 
 class NetTest : public ::testing::Test {
 protected:

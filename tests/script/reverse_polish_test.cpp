@@ -55,16 +55,16 @@ TEST(ExpressionValue, DivisionFollowsFloatingPointRules) {
     EXPECT_TRUE(std::isnan(eval("0/0")));
 }
 
-struct ErrorCase {
+struct ExpressionErrorCase {
     const char* text;
     const char* message;
     int index;
 };
 
-class ExpressionError : public testing::TestWithParam<ErrorCase> {};
+class ExpressionError : public testing::TestWithParam<ExpressionErrorCase> {};
 
 TEST_P(ExpressionError, ThrowsWithMessageAndPosition) {
-    const ErrorCase& c = GetParam();
+    const ExpressionErrorCase& c = GetParam();
     try {
         ReversePolish rp(c.text);
         FAIL() << "no error for " << c.text;
@@ -78,42 +78,42 @@ TEST_P(ExpressionError, ThrowsWithMessageAndPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ExpressionError,
     testing::Values(
-        ErrorCase{"2*-3", "unexpected operator '-', at index : 2", 2},
-        ErrorCase{"*2", "unexpected operator '*', at index : 0", 0},
-        ErrorCase{"(^2)", "unexpected operator '^', at index : 1", 1},
-        ErrorCase{"1 2", "an operator is expected, at index : 3", 3},
-        ErrorCase{"x y", "an operator is expected, at index : 3", 3},
-        ErrorCase{"1+", "statement end with operator", -1},
-        ErrorCase{"max(1,2", "one or more ')' required in the statement", -1},
-        ErrorCase{"((1)", "one or more ')' required in the statement", -1},
-        ErrorCase{"()", "therw is nothing between '(' and ')', at index : 1", 1},
-        ErrorCase{"( )", "therw is nothing between '(' and ')', at index : 2", 2},
-        ErrorCase{"(1,2)", "unexpected ',', at index : 2", 2},
-        ErrorCase{"1,2", "unexpected ',', at index : 1", 1},
-        ErrorCase{"max(,1)", "unexpected ',', at index : 4", 4},
-        ErrorCase{"max(1,)", "unexpected ')', at index : 6", 6},
-        ErrorCase{"1)", "unexpected ')', at index : 1", 1},
-        ErrorCase{"(1+)", "unexpected ')', at index : 3", 3},
-        ErrorCase{"abs(1,2)", "function 'abs' requires 1 parameters.", 7},
-        ErrorCase{"pow(2)", "function 'pow' requires 2 parameters.", 5},
-        ErrorCase{"abs", "no '(' followed by function : abs, at index : 3", 3},
-        ErrorCase{"abs+1", "no '(' followed by function : abs, at index : 3", 3},
-        ErrorCase{"3a", "unparsable number : 3a, at index : 0", 0},
-        ErrorCase{"1+1e", "unparsable number : 1e, at index : 2", 2},
-        ErrorCase{"1.2.3", "unparsable number : 1.2.3, at index : 0", 0},
+        ExpressionErrorCase{"2*-3", "unexpected operator '-', at index : 2", 2},
+        ExpressionErrorCase{"*2", "unexpected operator '*', at index : 0", 0},
+        ExpressionErrorCase{"(^2)", "unexpected operator '^', at index : 1", 1},
+        ExpressionErrorCase{"1 2", "an operator is expected, at index : 3", 3},
+        ExpressionErrorCase{"x y", "an operator is expected, at index : 3", 3},
+        ExpressionErrorCase{"1+", "statement end with operator", -1},
+        ExpressionErrorCase{"max(1,2", "one or more ')' required in the statement", -1},
+        ExpressionErrorCase{"((1)", "one or more ')' required in the statement", -1},
+        ExpressionErrorCase{"()", "therw is nothing between '(' and ')', at index : 1", 1},
+        ExpressionErrorCase{"( )", "therw is nothing between '(' and ')', at index : 2", 2},
+        ExpressionErrorCase{"(1,2)", "unexpected ',', at index : 2", 2},
+        ExpressionErrorCase{"1,2", "unexpected ',', at index : 1", 1},
+        ExpressionErrorCase{"max(,1)", "unexpected ',', at index : 4", 4},
+        ExpressionErrorCase{"max(1,)", "unexpected ')', at index : 6", 6},
+        ExpressionErrorCase{"1)", "unexpected ')', at index : 1", 1},
+        ExpressionErrorCase{"(1+)", "unexpected ')', at index : 3", 3},
+        ExpressionErrorCase{"abs(1,2)", "function 'abs' requires 1 parameters.", 7},
+        ExpressionErrorCase{"pow(2)", "function 'pow' requires 2 parameters.", 5},
+        ExpressionErrorCase{"abs", "no '(' followed by function : abs, at index : 3", 3},
+        ExpressionErrorCase{"abs+1", "no '(' followed by function : abs, at index : 3", 3},
+        ExpressionErrorCase{"3a", "unparsable number : 3a, at index : 0", 0},
+        ExpressionErrorCase{"1+1e", "unparsable number : 1e, at index : 2", 2},
+        ExpressionErrorCase{"1.2.3", "unparsable number : 1.2.3, at index : 0", 0},
         // A sign is an operator, so a negative exponent cannot be written.
-        ErrorCase{"2.5e-1", "unparsable number : 2.5e, at index : 0", 0},
-        ErrorCase{"a#b", "unexpected char '#', at index : 1", 1},
-        ErrorCase{"x[1]", "unexpected char '[', at index : 1", 1},
-        ErrorCase{"1+\xc3\xa9", "unexpected char '\xc3\xa9', at index : 2", 2},
+        ExpressionErrorCase{"2.5e-1", "unparsable number : 2.5e, at index : 0", 0},
+        ExpressionErrorCase{"a#b", "unexpected char '#', at index : 1", 1},
+        ExpressionErrorCase{"x[1]", "unexpected char '[', at index : 1", 1},
+        ExpressionErrorCase{"1+\xc3\xa9", "unexpected char '\xc3\xa9', at index : 2", 2},
         // The position counts 16-bit units: the two-byte character before counts as one.
-        ErrorCase{"\xc3\xa9", "unexpected char '\xc3\xa9', at index : 0", 0},
+        ExpressionErrorCase{"\xc3\xa9", "unexpected char '\xc3\xa9', at index : 0", 0},
         // A parenthesis right after a value is refused rather than dropping the value.
-        ErrorCase{"(1)(2)", "an operator is expected, at index : 3", 3},
-        ErrorCase{"2(3)", "an operator is expected, at index : 1", 1},
-        ErrorCase{"x (3)", "an operator is expected, at index : 2", 2},
-        ErrorCase{"abs(1)(2)", "an operator is expected, at index : 6", 6}),
-    [](const testing::TestParamInfo<ErrorCase>& info) {
+        ExpressionErrorCase{"(1)(2)", "an operator is expected, at index : 3", 3},
+        ExpressionErrorCase{"2(3)", "an operator is expected, at index : 1", 1},
+        ExpressionErrorCase{"x (3)", "an operator is expected, at index : 2", 2},
+        ExpressionErrorCase{"abs(1)(2)", "an operator is expected, at index : 6", 6}),
+    [](const testing::TestParamInfo<ExpressionErrorCase>& info) {
         return scripttest::caseName(info.index, info.param.text);
     });
 

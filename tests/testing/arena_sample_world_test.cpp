@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace ma = module_arena;
+namespace mar = module_arena;
 namespace mf = module_fight;
 using worldtest::await;
 
@@ -35,13 +35,13 @@ protected:
         EXPECT_NE(arena, nullptr);
         if (arena) arena->addLadderSample("ann");
     }
-    std::optional<ma::PBMsgEnterArenaRes> enter(testserver::WorldClient& c) {
-        c.send(ma::ID_ENTER_ARENA_REQ, ma::PBMsgEnterArenaReq{});
-        return await<ma::PBMsgEnterArenaRes>(c, ma::ID_ENTER_ARENA_RES);
+    std::optional<mar::PBMsgEnterArenaRes> enter(testserver::WorldClient& c) {
+        c.send(mar::ID_ENTER_ARENA_REQ, mar::PBMsgEnterArenaReq{});
+        return await<mar::PBMsgEnterArenaRes>(c, mar::ID_ENTER_ARENA_RES);
     }
-    std::optional<ma::PBMsgArenaFightLogRes> log(testserver::WorldClient& c) {
-        c.send(ma::ID_ARENA_FIGHT_LOG_REQ, ma::PBMsgArenaFightLogReq{});
-        return await<ma::PBMsgArenaFightLogRes>(c, ma::ID_ARENA_FIGHT_LOG_RES);
+    std::optional<mar::PBMsgArenaFightLogRes> log(testserver::WorldClient& c) {
+        c.send(mar::ID_ARENA_FIGHT_LOG_REQ, mar::PBMsgArenaFightLogReq{});
+        return await<mar::PBMsgArenaFightLogRes>(c, mar::ID_ARENA_FIGHT_LOG_RES);
     }
     std::optional<mf::PBMsgS2CLoadFightReport> report(testserver::WorldClient& c, std::int64_t id) {
         mf::PBMsgC2SLoadFightReport req;
@@ -104,12 +104,12 @@ TEST_F(ArenaSampleWorldTest, TenTeamsAndTenPastFightsEachReplayableByItsReport) 
 TEST_F(ArenaSampleWorldTest, TheTenthTeamsFightIsRecordedAndOtherAccountsHaveNoPast) {
     ASSERT_TRUE(client.login("ann"));
     ASSERT_TRUE(enter(client));
-    ma::PBMsgArenaFightReq fight;
+    mar::PBMsgArenaFightReq fight;
     fight.mutable_arena_role()->set_role_type(module_define::E_ARENA_NPC);
     fight.mutable_arena_role()->set_role_id(3005);
     fight.set_arena_rank(49);
-    client.send(ma::ID_ARENA_FIGHT_REQ, fight);
-    auto res = await<ma::PBMsgArenaFightRes>(client, ma::ID_ARENA_FIGHT_RES);
+    client.send(mar::ID_ARENA_FIGHT_REQ, fight);
+    auto res = await<mar::PBMsgArenaFightRes>(client, mar::ID_ARENA_FIGHT_RES);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->cur_rank(), 49);
     EXPECT_EQ(arena->rankOf("ann"), 49);

@@ -288,7 +288,7 @@ TEST_F(CampaignWorldTest, TheLookUpsAnswerTheAccountsRecordsAndItsOpenBattles) {
 
 // ---- refusals ----
 
-struct RefusalCase {
+struct CampaignRefusalCase {
     std::string name;
     std::function<void(PlayerState&)> setup;
     std::function<void(WorldClient&)> send;
@@ -296,7 +296,7 @@ struct RefusalCase {
     std::int32_t code;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) {
+void PrintTo(const CampaignRefusalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -316,7 +316,7 @@ std::function<void(WorldClient&)> sending(protocol::MessageId id, M message) {
     return [id, message](WorldClient& c) { c.send(id, message); };
 }
 
-std::vector<RefusalCase> refusalCases() {
+std::vector<CampaignRefusalCase> campaignRefusalCases() {
     const auto starAward = mb::ID_C2S_BATTLE_GET_STAR_AWARD;
     const auto openBox = mb::ID_C2S_OPEN_STAGE_BOX_REQ;
     const auto info = mb::ID_C2S_JY_BATTLE_RESET_INFO_REQ;
@@ -388,10 +388,10 @@ std::vector<RefusalCase> refusalCases() {
 }
 
 class CampaignRefusalTest : public CampaignWorldTest,
-                            public ::testing::WithParamInterface<RefusalCase> {};
+                            public ::testing::WithParamInterface<CampaignRefusalCase> {};
 
 TEST_P(CampaignRefusalTest, IsAnsweredWithItsCodeRecordedAndChangesNothing) {
-    const RefusalCase& c = GetParam();
+    const CampaignRefusalCase& c = GetParam();
     edit(c.setup);
     const nlohmann::json before = testserver::toJson(alice());
     const std::size_t refusedBefore = world->refusals().size();
@@ -407,8 +407,8 @@ TEST_P(CampaignRefusalTest, IsAnsweredWithItsCodeRecordedAndChangesNothing) {
     EXPECT_EQ(testserver::toJson(alice()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CampaignRefusalTest, ::testing::ValuesIn(refusalCases()),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, CampaignRefusalTest, ::testing::ValuesIn(campaignRefusalCases()),
+                         [](const ::testing::TestParamInfo<CampaignRefusalCase>& info) {
                              return info.param.name;
                          });
 

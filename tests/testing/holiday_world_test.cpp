@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace ms = module_snowman;
+namespace msn = module_snowman;
 namespace md = module_dumpling;
 namespace ec = err_code;
 using testserver::HolidayWorld;
@@ -51,20 +51,20 @@ protected:
         return -1;
     }
     void use(testserver::WorldClient& client, std::int32_t pos) {
-        ms::PBMsgSnowmanUsePropsReq req;
+        msn::PBMsgSnowmanUsePropsReq req;
         req.set_props_pos(pos);
-        client.send(ms::ID_C2S_SNOWMAN_USE_PROPS_REQ, req);
+        client.send(msn::ID_C2S_SNOWMAN_USE_PROPS_REQ, req);
     }
     void select(testserver::WorldClient& client, std::int32_t camp) {
-        ms::PBMsgSelectSnowmanReq req;
+        msn::PBMsgSelectSnowmanReq req;
         req.set_snowman_id(camp);
-        client.send(ms::ID_C2S_SNOWMAN_SELECT_SNOWMAN_REQ, req);
+        client.send(msn::ID_C2S_SNOWMAN_SELECT_SNOWMAN_REQ, req);
     }
     void rank(testserver::WorldClient& client, std::int32_t camp, std::int32_t type) {
-        ms::PBMsgSnowmanRankInfoReq req;
+        msn::PBMsgSnowmanRankInfoReq req;
         req.set_snowman_id(camp);
         req.set_rank_type(type);
-        client.send(ms::ID_C2S_SNOWMAN_RANK_INFO_REQ, req);
+        client.send(msn::ID_C2S_SNOWMAN_RANK_INFO_REQ, req);
     }
 
     testserver::TestServer server;
@@ -90,8 +90,8 @@ TEST_F(HolidayWorldTest, TheLoginListsTheAccountsEventOpen) {
 
 TEST_F(HolidayWorldTest, ACampIsChosenOnceAndAPropFromTheBagMovesItsProgress) {
     auto me = worldtest::loggedIn(server.port(), "me");
-    me->send(ms::ID_C2S_SNOWMAN_INFO_REQ, ms::PBMsgSnowInfoReq{});
-    auto info = worldtest::await<ms::PBMsgSnowInfoRes>(*me, ms::ID_S2C_SNOWMAN_INFO_RES);
+    me->send(msn::ID_C2S_SNOWMAN_INFO_REQ, msn::PBMsgSnowInfoReq{});
+    auto info = worldtest::await<msn::PBMsgSnowInfoRes>(*me, msn::ID_S2C_SNOWMAN_INFO_RES);
     ASSERT_TRUE(info);
     ASSERT_EQ(info->active_info().snowman_list_size(), 2);
     EXPECT_EQ(info->active_info().snowman_list(0).progress(), 350);
@@ -103,7 +103,7 @@ TEST_F(HolidayWorldTest, ACampIsChosenOnceAndAPropFromTheBagMovesItsProgress) {
 
     const int snowballs = world->account("me")->itemCount(96001);
     select(*me, 1);
-    auto chosen = worldtest::await<ms::PBMsgSelectSnowmanRes>(*me, ms::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES);
+    auto chosen = worldtest::await<msn::PBMsgSelectSnowmanRes>(*me, msn::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->self_info().snowman_id(), 1);
     ASSERT_EQ(chosen->award().props_list_size(), 1);
@@ -113,15 +113,15 @@ TEST_F(HolidayWorldTest, ACampIsChosenOnceAndAPropFromTheBagMovesItsProgress) {
     // Another player in the event, online, hears of the change of the ranks.
     auto she = worldtest::loggedIn(server.port(), "she");
     select(*she, 2);
-    auto other = worldtest::await<ms::PBMsgSelectSnowmanRes>(*she, ms::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES);
+    auto other = worldtest::await<msn::PBMsgSelectSnowmanRes>(*she, msn::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->award().props_list_size(), 0) << "not the suggested camp";
 
     const std::int32_t pos = posOf("me", 96001);
     use(*me, pos);
     auto bag = worldtest::await<module_props::PBMsgPropsNotify>(*me, module_props::ID_PROPS_NOTIFY);
-    auto used = worldtest::await<ms::PBMsgSnowmanUsepropsRes>(*me, ms::ID_S2C_SNOWMAN_USE_PROPS_RES);
-    auto refresh = worldtest::await<ms::PBMsgSnowmanRefreshNotify>(*me, ms::ID_C2S_SNOWMAN_REFRESH_NOTIFY);
+    auto used = worldtest::await<msn::PBMsgSnowmanUsepropsRes>(*me, msn::ID_S2C_SNOWMAN_USE_PROPS_RES);
+    auto refresh = worldtest::await<msn::PBMsgSnowmanRefreshNotify>(*me, msn::ID_C2S_SNOWMAN_REFRESH_NOTIFY);
     ASSERT_TRUE(bag && used && refresh);
     EXPECT_EQ(world->account("me")->itemCount(96001), snowballs + 1);
     EXPECT_EQ(bag->props_list(0).props().pos(), pos);
@@ -136,20 +136,20 @@ TEST_F(HolidayWorldTest, ACampIsChosenOnceAndAPropFromTheBagMovesItsProgress) {
     EXPECT_EQ(refresh->ranks(0).rank_type(), 1);
     EXPECT_EQ(refresh->ranks(0).rank_size(), 3) << "two fixture players and the account";
     EXPECT_EQ(refresh->contrib_rank(), 3);
-    auto heard = worldtest::await<ms::PBMsgSnowmanRefreshNotify>(*she, ms::ID_C2S_SNOWMAN_REFRESH_NOTIFY);
+    auto heard = worldtest::await<msn::PBMsgSnowmanRefreshNotify>(*she, msn::ID_C2S_SNOWMAN_REFRESH_NOTIFY);
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->active_info().snowman_list(0).progress(), 360);
 
     // An ice pick takes from the other camp, the destruction rank counts it.
     nowSeconds += 10;
     use(*me, posOf("me", 96002));
-    auto picked = worldtest::await<ms::PBMsgSnowmanUsepropsRes>(*me, ms::ID_S2C_SNOWMAN_USE_PROPS_RES);
+    auto picked = worldtest::await<msn::PBMsgSnowmanUsepropsRes>(*me, msn::ID_S2C_SNOWMAN_USE_PROPS_RES);
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->progress(), -10);
     EXPECT_EQ(picked->target_snowman_id(), 2);
     EXPECT_EQ(holiday->camp(60, 2).progress, 390);
     rank(*me, 2, 2);
-    auto ranks = worldtest::await<ms::PBMsgSnowmanRankInfoRes>(*me, ms::ID_S2C_SNOWMAN_RANK_INFO_RES);
+    auto ranks = worldtest::await<msn::PBMsgSnowmanRankInfoRes>(*me, msn::ID_S2C_SNOWMAN_RANK_INFO_RES);
     ASSERT_TRUE(ranks);
     EXPECT_EQ(ranks->snowman_id(), 2);
     EXPECT_EQ(ranks->rank_type(), 2);
@@ -157,13 +157,14 @@ TEST_F(HolidayWorldTest, ACampIsChosenOnceAndAPropFromTheBagMovesItsProgress) {
     EXPECT_EQ(ranks->rank().rank(0).name(), "Lady Wan");
     EXPECT_EQ(ranks->rank().rank(0).value(), 50);
     rank(*me, 1, 2);
-    auto own = worldtest::await<ms::PBMsgSnowmanRankInfoRes>(*me, ms::ID_S2C_SNOWMAN_RANK_INFO_RES);
+    auto own =
+        worldtest::await<msn::PBMsgSnowmanRankInfoRes>(*me, msn::ID_S2C_SNOWMAN_RANK_INFO_RES);
     ASSERT_TRUE(own);
     ASSERT_EQ(own->rank().rank_size(), 2);
     EXPECT_EQ(own->rank().rank(1).name(), "Lady me");
     EXPECT_EQ(own->rank().rank(1).value(), 10);
 
-    me->send(ms::ID_C2S_SNOWMAN_QUIT_REQ, ms::PBMsgSnowmanQuitReq{});
+    me->send(msn::ID_C2S_SNOWMAN_QUIT_REQ, msn::PBMsgSnowmanQuitReq{});
     ASSERT_TRUE(server.waitUntil([&] { return holiday->member(60, "me").quits == 1; }));
     EXPECT_EQ(holiday->member(60, "me").uses, 2);
     EXPECT_TRUE(world->refusals().empty()) << world->refusals().back().why;
@@ -213,13 +214,13 @@ TEST_F(HolidayWorldTest, WhatTheStateDoesNotAllowIsRefusedWithTheEventsCodes) {
     me->send(md::ID_C2S_DUMPLING_INFO_REQ, md::PBMsgDumplingInfoReq{});  // not this account's event
     ASSERT_TRUE(server.waitUntil([&] { return world->refusals().size() == 5; }));
     select(*me, 1);
-    ASSERT_TRUE(me->waitFor(ms::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES));
+    ASSERT_TRUE(me->waitFor(msn::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES));
     select(*me, 2);                    // chosen already
     use(*me, 99);                      // no grid there
     use(*me, posOf("me", 40001));      // not a prop of the event
     use(*me, posOf("me", 96009));      // a prop of no known kind
     use(*me, snowball);
-    ASSERT_TRUE(me->waitFor(ms::ID_S2C_SNOWMAN_USE_PROPS_RES));
+    ASSERT_TRUE(me->waitFor(msn::ID_S2C_SNOWMAN_USE_PROPS_RES));
     nowSeconds += 9;
     use(*me, snowball);                // still cooling down
     ASSERT_TRUE(server.waitUntil([&] { return world->refusals().size() == 10; }));
@@ -237,7 +238,7 @@ TEST_F(HolidayWorldTest, WhatTheStateDoesNotAllowIsRefusedWithTheEventsCodes) {
     nowSeconds += 1;
     for (int i = 0; i < 6; ++i) {
         use(*me, snowball);
-        ASSERT_TRUE(me->waitFor(ms::ID_S2C_SNOWMAN_USE_PROPS_RES)) << i;
+        ASSERT_TRUE(me->waitFor(msn::ID_S2C_SNOWMAN_USE_PROPS_RES)) << i;
         nowSeconds += 10;
     }
     EXPECT_EQ(holiday->camp(60, 1).progress, 420);
@@ -260,7 +261,7 @@ TEST_F(HolidayWorldTest, APropWhoseCampTheWorldDoesNotKeepIsRefused) {
     auto me = worldtest::loggedIn(oneServer.port(), "me");
     select(*me, 2);
     select(*me, 1);
-    ASSERT_TRUE(me->waitFor(ms::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES));
+    ASSERT_TRUE(me->waitFor(msn::ID_S2C_SNOWMAN_SELECT_SNOWMAN_RES));
     std::int32_t pick = -1;
     const std::optional<testserver::PlayerState> player = oneWorld->account("me");
     for (const auto& grid : player->bag)

@@ -20,7 +20,7 @@
 namespace {
 
 namespace ms = module_shop;
-namespace mp = module_props;
+namespace mpr = module_props;
 using testserver::LuckyCatWorld;
 
 class LuckyCatWorldTest : public ::testing::Test {
@@ -31,7 +31,7 @@ protected:
         cat = dynamic_cast<LuckyCatWorld*>(world->module("luckycat"));
         testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
         me.vipLevel = 0;  // ten purchases a day
-        me.values[mp::NUMERICAL_GOLD] = 250;
+        me.values[mpr::NUMERICAL_GOLD] = 250;
         world->addAccount(me);
         client = worldtest::loggedIn(server.port(), "me");
     }
@@ -65,7 +65,7 @@ TEST_F(LuckyCatWorldTest, APurchasePaysGoldForSilverTimesItsFactorsAndTheOfferCo
     EXPECT_EQ(first->next_vip_max_buy_num(), 15);
     EXPECT_FALSE(first->has_buy_money_add()) << "no bonus until the world switches one on";
 
-    const std::int64_t silver = value(mp::NUMERICAL_SILVER);
+    const std::int64_t silver = value(mpr::NUMERICAL_SILVER);
     buy(4);
     auto res = worldtest::await<ms::PBMsgBuyMoneyGoodsRes>(*client, ms::ID_MONEY_GOODS_BUY_RES);
     ASSERT_TRUE(res);
@@ -74,11 +74,11 @@ TEST_F(LuckyCatWorldTest, APurchasePaysGoldForSilverTimesItsFactorsAndTheOfferCo
     EXPECT_EQ(std::vector<int>(res->crit().crit_num().begin(), res->crit().crit_num().end()),
               (std::vector<int>{1, 2, 1, 12}));
     EXPECT_EQ(res->res_info(0).drop_list().props_list(3).props_num(), 12 * LuckyCatWorld::kSilverPerPurchase);
-    EXPECT_EQ(res->res_info(0).drop_list().props_list(0).props_type(), mp::DROP_TYPE_NUMERICAL);
+    EXPECT_EQ(res->res_info(0).drop_list().props_list(0).props_type(), mpr::DROP_TYPE_NUMERICAL);
     auto numbers = worldtest::await<module_core::PBMsgRoleNumericalValueNotify>(*client, module_core::ID_PLAYER_NUMERICAL_NOTIFY);
     ASSERT_TRUE(numbers);
-    EXPECT_EQ(value(mp::NUMERICAL_GOLD), 250 - 4 * LuckyCatWorld::kGoldPerPurchase);
-    EXPECT_EQ(value(mp::NUMERICAL_SILVER), silver + 16 * LuckyCatWorld::kSilverPerPurchase);
+    EXPECT_EQ(value(mpr::NUMERICAL_GOLD), 250 - 4 * LuckyCatWorld::kGoldPerPurchase);
+    EXPECT_EQ(value(mpr::NUMERICAL_SILVER), silver + 16 * LuckyCatWorld::kSilverPerPurchase);
     EXPECT_EQ(cat->purchases("me"), 4);
 
     auto after = offer();
@@ -113,7 +113,7 @@ TEST_F(LuckyCatWorldTest, PurchasesOverTheLimitOrTheGoldAreRefusedAndChangeNothi
     buy(1);  // none left
     ASSERT_TRUE(server.waitUntil([&] { return world->refusals().size() == 4; }));
     world->editAccount("me", [](testserver::PlayerState& p) { p.vipLevel = 1; });
-    const std::int64_t gold = value(mp::NUMERICAL_GOLD), silver = value(mp::NUMERICAL_SILVER);
+    const std::int64_t gold = value(mpr::NUMERICAL_GOLD), silver = value(mpr::NUMERICAL_SILVER);
     buy(3);  // five more allowed now, but 50 gold pays only two
     ASSERT_TRUE(server.waitUntil([&] { return world->refusals().size() == 5; }));
 
@@ -122,8 +122,8 @@ TEST_F(LuckyCatWorldTest, PurchasesOverTheLimitOrTheGoldAreRefusedAndChangeNothi
                                          err_code::ERR_INVALID_PARAME, err_code::ERR_SHOP_BUY_NUM_FULL,
                                          err_code::ERR_GOLD_NOT_ENOUGH}));
     EXPECT_EQ(cat->purchases("me"), 10);
-    EXPECT_EQ(value(mp::NUMERICAL_GOLD), gold);
-    EXPECT_EQ(value(mp::NUMERICAL_SILVER), silver);
+    EXPECT_EQ(value(mpr::NUMERICAL_GOLD), gold);
+    EXPECT_EQ(value(mpr::NUMERICAL_SILVER), silver);
 }
 
 }  // namespace

@@ -12,20 +12,14 @@
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/world_client.h"
+#include "world_test_kit.h"
 
 namespace {
 
 namespace mp = module_palace;
 namespace mc = module_core;
 using testserver::WorldClient;
-
-template <typename T>
-std::optional<T> await(WorldClient& client, protocol::MessageId id) {
-    auto frame = client.waitFor(id);
-    EXPECT_TRUE(frame) << "no " << id;
-    if (!frame) return std::nullopt;
-    return frame->as<T>();
-}
+using worldtest::await;
 
 class PalaceWorldTest : public ::testing::Test {
 protected:

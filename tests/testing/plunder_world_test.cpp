@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace mp = module_plunder;
+namespace mpl = module_plunder;
 namespace mpr = module_props;
 namespace ms = module_shop;
 using testserver::PlayerState;
@@ -50,10 +50,10 @@ protected:
         req.set_num(num);
         client->send(ms::ID_PROPS_GOODS_BUY_REQ, req);
     }
-    mp::PBPlunderEnterRes enter() {
-        client->send(mp::ID_PLUNDER_ENTER_REQ, mp::PBPlunderEnterReq{});
-        auto res = worldtest::await<mp::PBPlunderEnterRes>(*client, mp::ID_PLUNDER_ENTER_RES);
-        return res ? *res : mp::PBPlunderEnterRes{};
+    mpl::PBPlunderEnterRes enter() {
+        client->send(mpl::ID_PLUNDER_ENTER_REQ, mpl::PBPlunderEnterReq{});
+        auto res = worldtest::await<mpl::PBPlunderEnterRes>(*client, mpl::ID_PLUNDER_ENTER_RES);
+        return res ? *res : mpl::PBPlunderEnterRes{};
     }
 
     testserver::TestServer server;
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(PlunderWorldTest, BoughtGoodsLandInTheBagAndAreCountedInTheOffers) {
-    const mp::PBPlunderEnterRes first = enter();
+    const mpl::PBPlunderEnterRes first = enter();
     ASSERT_EQ(first.avoid_token().goods_id(), 7002);
     ASSERT_EQ(first.avoid_token().goods_consume().props_list_size(), 1);  // priced
     EXPECT_EQ(first.avoid_token().goods_consume().props_list(0).props_id(), mpr::NUMERICAL_GOLD);
@@ -88,8 +88,8 @@ TEST_F(PlunderWorldTest, BoughtGoodsLandInTheBagAndAreCountedInTheOffers) {
         EXPECT_EQ(alice().value(mpr::NUMERICAL_GOLD), c.gold);
     }
     // The later offers carry the purchases made.
-    client->send(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ, mp::PBMsgPlunderTokenGoodsInfoReq{});
-    auto token = worldtest::await<mp::PBMsgPlunderTokenGoodsInfoRes>(*client, mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES);
+    client->send(mpl::ID_PLUNDER_TOKEN_GOODS_INFO_REQ, mpl::PBMsgPlunderTokenGoodsInfoReq{});
+    auto token = worldtest::await<mpl::PBMsgPlunderTokenGoodsInfoRes>(*client, mpl::ID_PLUNDER_TOKEN_GOODS_INFO_RES);
     ASSERT_TRUE(token);
     EXPECT_EQ(token->shop_goods().goods_buy_num(), 1);
     EXPECT_EQ(enter().avoid_token().goods_buy_num(), 1);
@@ -148,26 +148,26 @@ TEST_F(PlunderWorldTest, AFightThatTookAFragmentPushesTheTreasures) {
     enter();
     buy(7001);
     ASSERT_TRUE(client->waitFor(ms::ID_PROPS_GOODS_BUY_RES));
-    mp::PBPlunderChallengeResultReq req;
+    mpl::PBPlunderChallengeResultReq req;
     req.set_role_id(101);
-    req.set_target_type(mp::EM_NPC);
+    req.set_target_type(mpl::EM_NPC);
     req.set_plunder_frag_id(50102);
-    client->send(mp::ID_PLUNDER_CHALLENG_INFO_REQ, req);
+    client->send(mpl::ID_PLUNDER_CHALLENG_INFO_REQ, req);
     // The spent token's place holds the fragment now: the bag notice reports it as changed only.
     auto bag = worldtest::await<mpr::PBMsgPropsNotify>(*client, mpr::ID_PROPS_NOTIFY);
     ASSERT_TRUE(bag);
     ASSERT_EQ(bag->props_list_size(), 1);
     EXPECT_NE(bag->props_list(0).type(), module_define::E_NOTIFY_DELETE);
-    auto notice = worldtest::await<mp::PBPlunderUpdateNotify>(*client, mp::ID_PLUNDER_UPDATE_NOTIFY);
+    auto notice = worldtest::await<mpl::PBPlunderUpdateNotify>(*client, mpl::ID_PLUNDER_UPDATE_NOTIFY);
     ASSERT_TRUE(notice);
     ASSERT_EQ(notice->props_list().props_list_size(), 1);
-    const mp::PBPlunderFragListInfo& treasure = notice->props_list().props_list(0);
+    const mpl::PBPlunderFragListInfo& treasure = notice->props_list().props_list(0);
     ASSERT_EQ(treasure.frag_list_size(), 4);
     EXPECT_EQ(treasure.frag_list(1).plunder_frag_id(), 50102);
     EXPECT_EQ(treasure.frag_list(1).plunder_frag_num(), 1);
     // The report names the player by her team's lead (the sample role chose none at creation),
     // so the result popup can draw her card.
-    auto result = worldtest::await<mp::PBPlunderChallengeResultRes>(*client, mp::ID_PLUNDER_CHALLENG_RESULT_RES);
+    auto result = worldtest::await<mpl::PBPlunderChallengeResultRes>(*client, mpl::ID_PLUNDER_CHALLENG_RESULT_RES);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->end_report().role_display1().role_name(), "Su Yun");
     EXPECT_EQ(result->end_report().role_display1().main_hero_id(), 1001);
@@ -181,12 +181,12 @@ TEST_F(PlunderWorldTest, ABoundedChallengeRecordKeepsTheLastAndCountsEvery) {
     auto& plunder = *dynamic_cast<testserver::PlunderWorld*>(world->module("plunder"));
     plunder.keepChallenges(2);
     for (std::int32_t target : {101, 102, 101, 102}) {
-        mp::PBPlunderChallengeResultReq req;
+        mpl::PBPlunderChallengeResultReq req;
         req.set_role_id(target);
-        req.set_target_type(mp::EM_NPC);
+        req.set_target_type(mpl::EM_NPC);
         req.set_plunder_frag_id(50102);
-        client->send(mp::ID_PLUNDER_CHALLENG_INFO_REQ, req);
-        ASSERT_TRUE(client->waitFor(mp::ID_PLUNDER_CHALLENG_RESULT_RES));
+        client->send(mpl::ID_PLUNDER_CHALLENG_INFO_REQ, req);
+        ASSERT_TRUE(client->waitFor(mpl::ID_PLUNDER_CHALLENG_RESULT_RES));
     }
     EXPECT_EQ(plunder.challengeCount("alice"), 4u);
     const auto kept = plunder.challenges("alice");

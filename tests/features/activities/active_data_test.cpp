@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities_test_clock.h"
 #include "app/game_status.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
@@ -35,8 +36,8 @@ namespace {
 using features::activities::ActiveData;
 using Status = ActiveData::UnLockStatus;
 
-constexpr int64_t kNowMs = 1'700'000'000'000;
-constexpr int32_t kNowS = 1'700'000'000;
+using activitiestest::kNowMs;
+using activitiestest::kNowS;
 
 struct Rec {
     int id = 0;

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "activities_test_clock.h"
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
@@ -73,7 +74,7 @@ using features::activities::AwardPopup;
 using features::activities::HubIcon;
 using features::activities::IconStripHub;
 
-constexpr int64_t kNowMs = 1'700'000'000'000LL;
+using activitiestest::kNowMs;
 constexpr int32_t kNow = static_cast<int32_t>(kNowMs / 1000);
 
 // A page that counts its set-ups.

@@ -28,7 +28,7 @@ namespace {
 using features::activities::MatrixItemListItem;
 using features::activities::MatrixItemTemplate;
 using features::activities::UIMatrixListItemData;
-using Status = UIMatrixListItemData::Status;
+using RowStatus = UIMatrixListItemData::Status;
 
 class MatrixList : public ::testing::Test {
 protected:
@@ -64,7 +64,7 @@ protected:
     }
     ~MatrixList() override { engine::resetAllServices(); }
 
-    static std::vector<UIMatrixListItemData> records(int n, Status status = Status::CanTake, int awards = 1) {
+    static std::vector<UIMatrixListItemData> records(int n, RowStatus status = RowStatus::CanTake, int awards = 1) {
         std::vector<UIMatrixListItemData> out;
         for (int i = 0; i < n; ++i) {
             UIMatrixListItemData d;
@@ -132,22 +132,22 @@ TEST_F(MatrixList, TheFillOfOneRowAFrameGivesWayToANewerFill) {
     world.step(1.0 / 30);
     EXPECT_EQ(list->_comItemArray.size(), 2u);
     // A newer fill of one row replaces the running one.
-    list->initData(std::any(records(1, Status::Goto)));
+    list->initData(std::any(records(1, RowStatus::Goto)));
     for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
     EXPECT_EQ(list->_comItemArray.size(), 2u);
     EXPECT_EQ(shownRows(), 1);
-    EXPECT_EQ(list->_comItemArray[0]->_data.status, Status::Goto);
+    EXPECT_EQ(list->_comItemArray[0]->_data.status, RowStatus::Goto);
 }
 
 TEST_F(MatrixList, ButtonsAndTheMarkFollowTheStatusAndClicksReportTheRecord) {
     std::vector<int> clicked;
     list->_callback = [&](const UIMatrixListItemData& d) { clicked.push_back(d.useData); };
     struct Case {
-        Status status;
+        RowStatus status;
         bool take, go, goEnabled, done;
     };
-    for (const Case& c : {Case{Status::CanTake, true, false, true, false}, Case{Status::Goto, false, true, true, false},
-                          Case{Status::BeTaked, false, false, true, true}, Case{Status::NotTake, false, true, false, false}}) {
+    for (const Case& c : {Case{RowStatus::CanTake, true, false, true, false}, Case{RowStatus::Goto, false, true, true, false},
+                          Case{RowStatus::BeTaked, false, false, true, true}, Case{RowStatus::NotTake, false, true, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.status));
         list->refreshData(std::any(records(1, c.status)));
         MatrixItemListItem* row = list->_comItemArray[0].get();
@@ -158,13 +158,13 @@ TEST_F(MatrixList, ButtonsAndTheMarkFollowTheStatusAndClicksReportTheRecord) {
         }
         EXPECT_EQ(row->_spriteFinished->activeSelf(), c.done);
     }
-    list->refreshData(std::any(records(1, Status::CanTake)));
+    list->refreshData(std::any(records(1, RowStatus::CanTake)));
     list->_comItemArray[0]->_buttonTake->onClicked.invoke();
     EXPECT_EQ(clicked, (std::vector<int>{100}));
 }
 
 TEST_F(MatrixList, AwardSlotsStepAlongAndHidePastTheRecordsAwards) {
-    auto rows = records(1, Status::CanTake, 3);
+    auto rows = records(1, RowStatus::CanTake, 3);
     rows[0].buttonName = "Fetch";
     list->refreshData(std::any(rows));
     MatrixItemListItem* row = list->_comItemArray[0].get();
@@ -174,7 +174,7 @@ TEST_F(MatrixList, AwardSlotsStepAlongAndHidePastTheRecordsAwards) {
     EXPECT_EQ(row->_itemComList[1]->itemNum(), 5);
     EXPECT_EQ(row->_labelTake->text(), "Fetch");
     EXPECT_EQ(row->_labelGo->text(), "Fetch");
-    list->refreshData(std::any(records(1, Status::CanTake, 0)));
+    list->refreshData(std::any(records(1, RowStatus::CanTake, 0)));
     for (const auto& slot : row->_itemComList) EXPECT_FALSE(slot->gameObject()->activeSelf());
 }
 

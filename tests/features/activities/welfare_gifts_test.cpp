@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities_test_clock.h"
 #include "app/player_data.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -60,8 +61,8 @@ using features::activities::OnlineGiftRules;
 using features::activities::SignInInfo;
 namespace ma = module_active;
 
-constexpr int64_t kNowMs = 1'700'000'000'000;
-constexpr int32_t kNowS = 1'700'000'000;
+using activitiestest::kNowMs;
+using activitiestest::kNowS;
 
 ma::PBMsgSigninAward day(uint32_t index, uint32_t flag, uint32_t multiple = 1, int count = 1) {
     ma::PBMsgSigninAward d;

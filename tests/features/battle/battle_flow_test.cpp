@@ -24,8 +24,6 @@ using features::battle::FightData;
 using kit::Hero;
 using kit::Square;
 
-constexpr double kDt = 1.0 / 30;
-
 // Three waves, six against two or three; anger never fills, so every run of the report draws the
 // same commands (the skip, the playback and an independent engine agree step for step).
 module_fight::PBFightReport threeWaves() {

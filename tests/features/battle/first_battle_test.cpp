@@ -22,7 +22,6 @@ namespace {
 
 using features::battle::FightData;
 
-constexpr double kDt = 1.0 / 30;
 constexpr const char* kRoleScreen = "panels/ChooseDefaultHeroPanel";
 
 // The first battle: the new role's heroine and a companion against two weak enemies.

@@ -33,6 +33,9 @@ inline constexpr int32_t kBulletSkill = 10001;
 inline constexpr int32_t kSplitSkill = 20005;  // the hit in parts: 30 %, 30 %, the rest
 inline constexpr int32_t kSlowSkill = 20006;   // halves the time scale while it plays
 
+// One frame of the driven clock, in seconds.
+inline constexpr double kDt = 1.0 / 30;
+
 inline void resetProcessState() {
     engine::resetAllServices();
 }

@@ -15,7 +15,6 @@
 namespace campaigntest {
 namespace {
 
-constexpr const char* kPopup = "UIRoot/PopupCanvas/GateInfoPopup(Clone)";
 constexpr const char* kView =
     "UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BuZhenRoot/BuZhenView(Clone)";
 
@@ -49,13 +48,13 @@ TEST_F(FormationView, TheInfoPopupShowsAFixedPictureThatATapOpensAsTheFormationP
     frames(2);
     ASSERT_TRUE(kept) << "the same view, not a new one";
     EXPECT_EQ(gui::dumpTree(*view), picture);
-    EXPECT_EQ(find(kPopup)->transform().find("Center/BuZhenRoot")->childCount(), 1);
+    EXPECT_EQ(find(kGateInfoPopup)->transform().find("Center/BuZhenRoot")->childCount(), 1);
 
     int guideSteps = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::GUIDE_NEXT, [&guideSteps](int32_t, const core::BundlePtr&) { ++guideSteps; });
     features::campaign::campaignServices().guideRunning = [] { return true; };
-    ASSERT_TRUE(run(std::string("wait 2\ntap ") + kPopup + "/Center/BuZhenRoot\nwait 5\n"));
+    ASSERT_TRUE(run(std::string("wait 2\ntap ") + kGateInfoPopup + "/Center/BuZhenRoot\nwait 5\n"));
     EXPECT_NE(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
     EXPECT_EQ(guideSteps, 1);
 }

@@ -70,6 +70,11 @@
 
 namespace campaigntest {
 
+// Where the battle information popup opens.
+inline constexpr const char* kGateInfoPopup = "UIRoot/PopupCanvas/GateInfoPopup(Clone)";
+// The player's role id in the team-mission tests.
+inline constexpr int32_t kMe = 777001;
+
 class Host : public engine::Behaviour {};
 
 class CampaignTest : public ::testing::Test {

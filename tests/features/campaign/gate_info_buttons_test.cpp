@@ -18,7 +18,6 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-constexpr const char* kPopup = "UIRoot/PopupCanvas/GateInfoPopup(Clone)";
 
 class InfoButtons : public CampaignTest {
 protected:
@@ -35,10 +34,10 @@ protected:
     }
     void tap(const std::string& button) {
         std::string error;
-        auto script = engine::InputScript::parse(std::string("waitfor ") + kPopup + "/Center/" +
-                                                     button + " 5\nwait 2\ntap " + kPopup +
-                                                     "/Center/" + button + "\nwait 5\n",
-                                                 error);
+        auto script = engine::InputScript::parse(
+            std::string("waitfor ") + kGateInfoPopup + "/Center/" + button + " 5\nwait 2\ntap " +
+                kGateInfoPopup + "/Center/" + button + "\nwait 5\n",
+            error);
         ASSERT_TRUE(script) << error;
         engine::InputScriptRunner runner(world, *script);
         for (int i = 0; i < 600 && !runner.finished(); ++i) world.step(1.0 / 30);
@@ -66,7 +65,7 @@ protected:
 
 TEST_F(InfoButtons, ATowerStageSweepsItsStageAndCloses) {
     open(battle(10101, features::campaign::BattleType::Tower));
-    EXPECT_FALSE(find(std::string(kPopup) + "/Center/BtnSweep")) << "no stage to sweep";
+    EXPECT_FALSE(find(std::string(kGateInfoPopup) + "/Center/BtnSweep")) << "no stage to sweep";
     ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
     frames(3);
     open(battle(10101, features::campaign::BattleType::Tower, 7));
@@ -74,7 +73,7 @@ TEST_F(InfoButtons, ATowerStageSweepsItsStageAndCloses) {
     const auto sweeps = received<module_tower::PBMsgTowerSDStageReq>();
     ASSERT_EQ(sweeps.size(), 1u);
     EXPECT_EQ(sweeps[0].stage_id(), 7);
-    EXPECT_EQ(find(kPopup), nullptr);
+    EXPECT_EQ(find(kGateInfoPopup), nullptr);
     EXPECT_TRUE(received<mb::PBMsgBattleSDReq>().empty());
 }
 
@@ -82,7 +81,7 @@ TEST_F(InfoButtons, TheActiveButtonCallsTheOpenersFightOrEntersTheActivityBattle
     std::vector<int> sounds;
     features::campaign::campaignServices().playAudio = [&sounds](int id) { sounds.push_back(id); };
     open(battle(30391, features::campaign::BattleType::Activity));
-    EXPECT_FALSE(find(std::string(kPopup) + "/Center/BtnStart"));
+    EXPECT_FALSE(find(std::string(kGateInfoPopup) + "/Center/BtnStart"));
     tap("BtnActive");
     auto entries = received<module_active_battle::PBMsgActiveBattleEnterReq>();
     ASSERT_EQ(entries.size(), 1u);

@@ -23,7 +23,6 @@ namespace campaigntest {
 namespace {
 
 namespace mb = module_battle;
-constexpr const char* kPopup = "UIRoot/PopupCanvas/GateInfoPopup(Clone)";
 // Battle 10101's background and the battle picture of its picture record 2001.
 constexpr const char* kBackground = "battle/gate_1";
 constexpr const char* kBattlePicture = "textures/heros/npcs/battle_2001";
@@ -42,7 +41,7 @@ protected:
     features::campaign::GateInfoPopup* open(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
         frames(2);
-        auto* go = find(kPopup);
+        auto* go = find(kGateInfoPopup);
         return go ? go->getComponent<features::campaign::GateInfoPopup>() : nullptr;
     }
     static core::BundlePtr battle(int32_t id, int32_t star) {
@@ -55,13 +54,13 @@ protected:
         return bundle;
     }
     static std::string text(const std::string& path) {
-        auto* go = find(std::string(kPopup) + "/Center/" + path);
+        auto* go = find(std::string(kGateInfoPopup) + "/Center/" + path);
         auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
         return label ? label->text() : "<missing>";
     }
     // Shown: the object and every parent active.
     static bool shown(const std::string& path) {
-        return find(std::string(kPopup) + "/Center/" + path) != nullptr;
+        return find(std::string(kGateInfoPopup) + "/Center/" + path) != nullptr;
     }
     void picture(const std::string& name) {
         folder.write(name, engine::Texture2D(8, 8).encodeToPNG());
@@ -76,15 +75,19 @@ TEST_F(GateInfoTexts, TheBattlePictureLoadsAfterItsBackgroundFadesInAndIsGivenBa
     ASSERT_TRUE(frameUntil([] {
         return assets::TextureLoader::refCount(kBattlePicture) == 1;
     }));
-    auto* stage = find(std::string(kPopup) + "/Center/StageImage")->getComponent<gui::UITexture>();
-    auto* back = find(std::string(kPopup) + "/Center/BackImage")->getComponent<gui::UITexture>();
+    auto* stage =
+        find(std::string(kGateInfoPopup) + "/Center/StageImage")->getComponent<gui::UITexture>();
+    auto* back =
+        find(std::string(kGateInfoPopup) + "/Center/BackImage")->getComponent<gui::UITexture>();
     EXPECT_NE(back->mainTexture(), nullptr);
     EXPECT_NE(stage->mainTexture(), nullptr);
     EXPECT_EQ(assets::TextureLoader::refCount(kBackground), 1);
     EXPECT_LT(stage->alpha(), 0.5f) << "the picture starts transparent";
     frames(12);  // 0.4 s
     EXPECT_FLOAT_EQ(stage->alpha(), 1.0f);
-    EXPECT_EQ(find(kPopup)->getComponent<features::campaign::GateInfoPictures>()->lastStageImage(),
+    EXPECT_EQ(find(kGateInfoPopup)
+                  ->getComponent<features::campaign::GateInfoPictures>()
+                  ->lastStageImage(),
               kBattlePicture);
 
     ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
@@ -109,7 +112,7 @@ TEST_F(GateInfoTexts, TitleEnergyAndPowerTextsAndTheStartEffectOfABattleNotWonYe
     EXPECT_EQ(text("TiLi/TiLiCost1"), "[170000]×5");
     EXPECT_EQ(text("TiLi/TiLiCost"), features::campaign::campaignServices().text("TiLiCost"));
     EXPECT_EQ(text("Power"), core::LanguageUtil::Get("RightPower", {"200"}));
-    EXPECT_NE(find(std::string(kPopup) + "/Center/BtnStart/effect_3000004"), nullptr);
+    EXPECT_NE(find(std::string(kGateInfoPopup) + "/Center/BtnStart/effect_3000004"), nullptr);
     EXPECT_FALSE(shown("Consume"))
         << "no item to pay";
     EXPECT_TRUE(shown("Stars"));
@@ -117,7 +120,7 @@ TEST_F(GateInfoTexts, TitleEnergyAndPowerTextsAndTheStartEffectOfABattleNotWonYe
     frames(2);
 
     ASSERT_NE(open(battle(10101, 2)), nullptr);
-    EXPECT_EQ(find(std::string(kPopup) + "/Center/BtnStart/effect_3000004"), nullptr)
+    EXPECT_EQ(find(std::string(kGateInfoPopup) + "/Center/BtnStart/effect_3000004"), nullptr)
         << "a battle won shows no effect";
     EXPECT_TRUE(shown("Stars/Star1"));
     EXPECT_FALSE(shown("Stars/Star2"));
@@ -177,10 +180,13 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     EXPECT_FALSE(shown("WhereGo/Pintu/Cell1/New"));
     EXPECT_TRUE(hunt.NewFragList.empty());
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(find(std::string(kPopup) + "/Center/WhereGo/Talk")->transform().localPosition().x, -100);
-    auto* active = find(std::string(kPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>();
+    EXPECT_EQ(
+        find(std::string(kGateInfoPopup) + "/Center/WhereGo/Talk")->transform().localPosition().x,
+        -100);
+    auto* active =
+        find(std::string(kGateInfoPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>();
     EXPECT_FALSE(active->isEnabled()) << "three of nine fragments";
-    EXPECT_EQ(find(std::string(kPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
+    EXPECT_EQ(find(std::string(kGateInfoPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
     ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
     frames(2);
 
@@ -192,9 +198,11 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
         hunt.FragList.push_back(frag);
     }
     ASSERT_NE(open2(), nullptr);
-    EXPECT_TRUE(active = find(std::string(kPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>());
+    EXPECT_TRUE(
+        active =
+            find(std::string(kGateInfoPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>());
     EXPECT_TRUE(active->isEnabled());
-    EXPECT_NE(find(std::string(kPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
+    EXPECT_NE(find(std::string(kGateInfoPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
     EXPECT_FALSE(shown("WhereGo/Pintu/Cell8/New"));
 }
 

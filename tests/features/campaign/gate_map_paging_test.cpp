@@ -15,6 +15,7 @@
 #include "features/tasks/task_list.h"
 #include "features/guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
+#include "stage_records.h"
 #include "testing/server/test_server.h"
 #include "ui/widgets/button_base.h"
 
@@ -23,14 +24,6 @@ namespace {
 
 namespace mb = module_battle;
 using features::campaign::StageInfoPtr;
-
-StageInfoPtr stage(int32_t id, int32_t status) {
-    auto s = std::make_shared<mb::PBStageInfo>();
-    s->set_id(id);
-    s->set_status(status);
-    s->set_battle_type(1);
-    return s;
-}
 
 TEST(GatePaging, NearStagesFollowTheListOrderAndNeedAnUnlockedNeighbour) {
     const std::vector<StageInfoPtr> stages = {stage(5, 1), stage(2, 1), stage(9, 0), stage(2, 1)};

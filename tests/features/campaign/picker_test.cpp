@@ -19,6 +19,7 @@
 #include "features/campaign/he_tang_manager.h"
 #include "gui/button.h"
 #include "protocol/module_battle.pb.h"
+#include "stage_records.h"
 #include "testing/server/test_server.h"
 
 namespace campaigntest {
@@ -27,14 +28,6 @@ namespace {
 namespace mb = module_battle;
 using features::campaign::HeDengPanel;
 using features::campaign::HeTangManager;
-
-features::campaign::StageInfoPtr stage(int32_t id, int32_t status) {
-    auto s = std::make_shared<mb::PBStageInfo>();
-    s->set_id(id);
-    s->set_battle_type(1);
-    s->set_status(status);
-    return s;
-}
 
 TEST(LastStage, IsTheLastUnlockedOrTheOnlyOne) {
     EXPECT_EQ(HeDengPanel::getLastStageId({stage(4, 0)}), 4);

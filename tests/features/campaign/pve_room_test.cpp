@@ -18,8 +18,6 @@ namespace {
 namespace bi = module_bitch;
 using features::campaign::PvePlayerData;
 
-constexpr int32_t kMe = 777001;
-
 bi::PBBitchRoomMemberInfo memberOf(int32_t roleId, int32_t upper, bool ready = false) {
     bi::PBBitchRoomMemberInfo m;
     auto* display = m.mutable_member_info()->mutable_display_info();

@@ -51,12 +51,12 @@ namespace bi = module_bitch;
 namespace md = module_define;
 using features::campaign::PvePlayerData;
 
-constexpr int32_t kMe = 777001;
 constexpr const char* kHub = "UIRoot/ContentCanvas/PvePanel(Clone)/";
 constexpr const char* kList = "UIRoot/PopupCanvas/PveTeamInfoPopup(Clone)/Center/";
 constexpr const char* kRoom = "UIRoot/PopupCanvas/PveMyTeamPopup(Clone)/Center/";
 
-bi::PBBitchRoomMemberInfo memberOf(int32_t roleId, int32_t upper, int32_t guild = 0) {
+// A room member as the screens show one: a marked-up name, a main hero and, when given, a guild.
+bi::PBBitchRoomMemberInfo shownMember(int32_t roleId, int32_t upper, int32_t guild = 0) {
     bi::PBBitchRoomMemberInfo m;
     auto* info = m.mutable_member_info();
     if (guild) info->set_guild_id(guild);
@@ -205,7 +205,7 @@ TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
     tap(rooms + "0/BtnJoin");
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_JOIN_REQ, 1));
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomJoinReq>()->room_id(), 100);
-    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, 5);
+    joinRoom({shownMember(kMe, 1), shownMember(5, 1)}, 5);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveTeamInfoPopup),
               nullptr);
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup),
@@ -216,7 +216,7 @@ TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
     features::campaign::campaignServices().text = [](const std::string& key) {
         return key == "Gift_Day" ? std::string("first,second,third") : key;
     };
-    joinRoom({memberOf(kMe, 2), memberOf(5, 3), bi::PBBitchRoomMemberInfo()}, kMe);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 3), bi::PBBitchRoomMemberInfo()}, kMe);
     const std::string room = kRoom;
     EXPECT_TRUE(shown(room + "BtnFight"));
     EXPECT_TRUE(shown(room + "BtnSort"));
@@ -235,7 +235,7 @@ TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_KICK_REQ, 1));
     EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomKickReq>()->member_id(), 5);
 
-    joinRoom({memberOf(kMe, 2), memberOf(5, 3)}, 5);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 3)}, 5);
     EXPECT_FALSE(shown(room + "BtnFight"));
     EXPECT_FALSE(shown(room + "BtnSort"));
     EXPECT_FALSE(shown(room + "Places/Place1/Root/BtnKick"));
@@ -244,7 +244,7 @@ TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
 
 TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
     const std::string room = kRoom;
-    joinRoom({memberOf(kMe, 2)}, kMe);
+    joinRoom({shownMember(kMe, 2)}, kMe);
     tap(room + "BtnFight");
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], "Pve_Fight_Limit_Tip");
@@ -252,14 +252,14 @@ TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
 
     const int32_t past =
         features::campaign::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
-    joinRoom({memberOf(kMe, past), memberOf(5, past)}, kMe);
+    joinRoom({shownMember(kMe, past), shownMember(5, past)}, kMe);
     EXPECT_EQ(text(room + "Mission").find("Eternal Spring") != std::string::npos, true)
         << "past the last mission the room shows the last one";
     tap(room + "BtnFight");
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toasts[1], "Pve_AllPass");
 
-    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2)}, kMe);
     tap(room + "BtnFight");
     ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ, 1));
     auto start = server.frames().back().as<bi::PBMsgBitchEnterBattleReq>();
@@ -273,7 +273,7 @@ TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
 
 TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild) {
     const std::string room = kRoom;
-    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2)}, kMe);
     tap(room + "BtnGuildInvite");
     EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_INFO_REQ, 2)) << "the hub's and the invite's";
     EXPECT_EQ(count(module_chat::ID_CHAT_SPEAK_REQ), 0);
@@ -300,7 +300,7 @@ TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild)
     EXPECT_EQ(split.heroId, 1001);
 
     app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
-    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, 9);  // a captain not among the members
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2)}, 9);  // a captain not among the members
     tap(room + "BtnGuildInvite");
     ASSERT_TRUE(sentSoon(module_chat::ID_CHAT_SPEAK_REQ, 2));
     line = server.frames().back().as<module_chat::PBMsgChatSpeakReq>();
@@ -329,7 +329,7 @@ TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThe
     frames(10);
     const int missionBefore = held(mission), stageBefore = held(stage), enemyBefore = held(enemy);
 
-    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe);
+    joinRoom({shownMember(kMe, 1), shownMember(5, 1)}, kMe);
     auto* room = dynamic_cast<features::campaign::PveMyTeamPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup));
     ASSERT_NE(room, nullptr);
@@ -357,7 +357,7 @@ TEST_F(PveScreens, TheRoomAndTheMissionInfoShowTheirDownloadedPicturesAndGiveThe
 }
 
 TEST_F(PveScreens, AfterWaveTwoTheFirstTwoWaveCardsAreGreyWithTheirMarks) {
-    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
+    joinRoom({shownMember(kMe, 1), shownMember(5, 1)}, kMe, 3);
     auto* popup = dynamic_cast<features::campaign::PveMyTeamPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::campaign::kPveMyTeamPopup));
     ASSERT_NE(popup, nullptr);
@@ -455,7 +455,7 @@ TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
 
 TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
-    joinRoom({memberOf(kMe, 2), bi::PBBitchRoomMemberInfo(), memberOf(5, 2, 88)}, kMe);
+    joinRoom({shownMember(kMe, 2), bi::PBBitchRoomMemberInfo(), shownMember(5, 2, 88)}, kMe);
     auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
     for (int i = 0; i < 5; ++i) (*drops)[0].mutable_drop_list()->add_props_list()->set_props_num(12000 + i);
     (*drops)[1].mutable_drop_list()->add_props_list()->set_props_num(3);
@@ -511,7 +511,7 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
 }
 
 TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrder) {
-    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2)}, kMe);
     bi::PBMsgBitchBattleSequenceRes order;
     order.add_role_id(kMe);
     order.add_role_id(5);
@@ -536,7 +536,7 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
     // A room change closes an open order popup with a notice and sends nothing.
     tap(std::string(kRoom) + "BtnSort");
     ASSERT_TRUE(frameUntil([&] { return find(popup + "Point0/Item0"); }));
-    joinRoom({memberOf(kMe, 2), memberOf(5, 2), memberOf(6, 2)}, kMe);
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2), shownMember(6, 2)}, kMe);
     frames(10);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
     EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
@@ -670,7 +670,7 @@ TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
         return dynamic_cast<features::heroes::HeroCard*>(features::campaign::pveCardOf(find(path)));
     };
     const auto& missions = features::campaign::PveMissionConfigData::Instance();
-    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
+    joinRoom({shownMember(kMe, 1), shownMember(5, 1)}, kMe, 3);
     core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
     frames(3);
     // The room: one card per wave showing its team's leader, the passed two grey; a face card
@@ -748,7 +748,7 @@ TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave)
     features::campaign::campaignServices().playSound = [&](const std::string& path) {
         sounds.push_back(path);
     };
-    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
+    joinRoom({shownMember(kMe, 1), shownMember(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
     PvePlayerData::Instance().SetFightStatus(features::campaign::E_ROOM_STATUS_IN_BATTE);
     ui::PanelManager::Instance().ShowPopup(features::campaign::kPvePassMissionPopup);
     const std::string popup = "UIRoot/PopupCanvas/PvePassMissionPopup(Clone)/";

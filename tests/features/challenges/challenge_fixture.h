@@ -53,6 +53,12 @@
 
 namespace challengetest {
 
+// The role id of the account the game-world tests sign in with.
+inline constexpr int32_t kRoleId = 7001;
+// Where the tower's box popup opens.
+inline constexpr const char* kTowerBoxPopup =
+    "UIRoot/PopupCanvas/ActiveTemplateTowerBoxPopup(Clone)";
+
 class Host : public engine::Behaviour {};
 
 class ChallengeServerTest : public ::testing::Test {

@@ -27,8 +27,6 @@ using features::battle::FightData;
 using features::challenges::MilitaryInfo;
 namespace rules = features::challenges::military_rules;
 
-constexpr int32_t kRoleId = 7001;
-
 class KungfuWorldTest : public ChallengeServerTest {
 protected:
     KungfuWorldTest() {

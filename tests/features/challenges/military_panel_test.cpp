@@ -155,7 +155,6 @@ TEST(MilitaryRules, VipAndPowerDigitSprites) {
 }
 
 constexpr const char* kPanel = "UIRoot/ContentCanvas/MilitaryPanel(Clone)";
-constexpr int32_t kRoleId = 7001;
 
 class MilitaryPanelRoad : public ChallengeServerTest {
 protected:

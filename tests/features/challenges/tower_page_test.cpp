@@ -29,12 +29,12 @@ namespace challengetest {
 namespace {
 
 namespace mt = module_tower;
-namespace rules = features::challenges::tower_rules;
+namespace tower_rules = features::challenges::tower_rules;
 using features::challenges::ActiveTemplateTower;
 using features::challenges::ActiveTemplateTowerChapterItem;
 using features::challenges::ActiveTemplateTowerStageItem;
-using rules::ChapterType;
-using rules::StageState;
+using tower_rules::ChapterType;
+using tower_rules::StageState;
 
 TEST(TowerPageRules, StageRows) {
     struct Case {
@@ -62,35 +62,35 @@ TEST(TowerPageRules, StageRows) {
         self.set_next_stage_id(c.next);
         self.set_history_highest_stage_id(c.highest);
         self.set_stage_can_sd(1);
-        const rules::StageRow row = rules::stageRow(5, c.box, self);
+        const tower_rules::StageRow row = tower_rules::stageRow(5, c.box, self);
         EXPECT_EQ(row.state, c.state);
         EXPECT_EQ(row.canSweep, c.sweep);
         EXPECT_EQ(row.showBox, c.showBox);
         self.set_stage_can_sd(0);
-        EXPECT_FALSE(rules::stageRow(5, c.box, self).canSweep) << "the server forbids sweeping";
+        EXPECT_FALSE(tower_rules::stageRow(5, c.box, self).canSweep)
+            << "the server forbids sweeping";
     }
 }
 
 TEST(TowerPageRules, ChaptersScrollAndOpen) {
-    EXPECT_EQ(rules::chapterStatus(1, 2), ChapterType::Finish);
-    EXPECT_EQ(rules::chapterStatus(2, 2), ChapterType::Current);
-    EXPECT_EQ(rules::chapterStatus(3, 2), ChapterType::Lock);
+    EXPECT_EQ(tower_rules::chapterStatus(1, 2), ChapterType::Finish);
+    EXPECT_EQ(tower_rules::chapterStatus(2, 2), ChapterType::Current);
+    EXPECT_EQ(tower_rules::chapterStatus(3, 2), ChapterType::Lock);
     // Ten rows of 120 in a 700 clip: the climbed row goes to the top...
-    EXPECT_FLOAT_EQ(rules::firstScrollY(10, 120, 700, 290, 2), 290 + 240);
+    EXPECT_FLOAT_EQ(tower_rules::firstScrollY(10, 120, 700, 290, 2), 290 + 240);
     // ...but a row among the last ones only as far as the list's end.
-    EXPECT_FLOAT_EQ(rules::firstScrollY(10, 120, 700, 290, 8), 1200 - 700 + 290);
+    EXPECT_FLOAT_EQ(tower_rules::firstScrollY(10, 120, 700, 290, 8), 1200 - 700 + 290);
     // Open targets with S 290, R 50, H 700, P 120.
-    EXPECT_FLOAT_EQ(rules::openTargetY(0, 290, 50, 700, 120), 240);
-    EXPECT_FLOAT_EQ(rules::openTargetY(-2, 290, 50, 700, 120), 240 + 240);
-    EXPECT_FLOAT_EQ(rules::openTargetY(1, 290, 50, 700, 120), -700 - 50 - 60);
-    EXPECT_FLOAT_EQ(rules::openTargetY(3, 290, 50, 700, 120), -700 - 50 - 60 - 240);
-    EXPECT_FLOAT_EQ(rules::stageScrollY(3, 80, 300, -100, 1), -160);
-    EXPECT_FLOAT_EQ(rules::stageScrollY(9, 80, 300, -100, 3), 60);
+    EXPECT_FLOAT_EQ(tower_rules::openTargetY(0, 290, 50, 700, 120), 240);
+    EXPECT_FLOAT_EQ(tower_rules::openTargetY(-2, 290, 50, 700, 120), 240 + 240);
+    EXPECT_FLOAT_EQ(tower_rules::openTargetY(1, 290, 50, 700, 120), -700 - 50 - 60);
+    EXPECT_FLOAT_EQ(tower_rules::openTargetY(3, 290, 50, 700, 120), -700 - 50 - 60 - 240);
+    EXPECT_FLOAT_EQ(tower_rules::stageScrollY(3, 80, 300, -100, 1), -160);
+    EXPECT_FLOAT_EQ(tower_rules::stageScrollY(9, 80, 300, -100, 3), 60);
 }
 
 constexpr const char* kPage =
     "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Pages/ActiveTemplateTower(Clone)";
-constexpr const char* kBox = "UIRoot/PopupCanvas/ActiveTemplateTowerBoxPopup(Clone)";
 
 class TowerPage : public ChallengeServerTest {
 protected:
@@ -337,7 +337,7 @@ TEST_F(TowerPage, TheBoxPlaysOneOpeningEffectAtATime) {
     res.set_open_times(0);
     res.set_max_open_times(3);
     deliver(mt::ID_S2C_TOWER_STAGE_BOX_INFO_RES, res);
-    auto* go = engine::GameObject::find(kBox);
+    auto* go = engine::GameObject::find(kTowerBoxPopup);
     ASSERT_NE(go, nullptr);
     auto* box = go->getComponent<features::challenges::ActiveTemplateTowerBoxPopup>();
     EXPECT_NE(go->findPath("_btnOK/TowerBoxButton(Clone)"), nullptr) << "the open button glows";

@@ -38,7 +38,7 @@ namespace challengetest {
 namespace {
 
 namespace mt = module_tower;
-namespace rules = features::challenges::tower_rules;
+namespace tower_rules = features::challenges::tower_rules;
 using features::challenges::ActiveTemplateTowerBoxPopup;
 using features::challenges::ActiveTemplateTowerResultPopup;
 using features::challenges::ActiveTemplateTowerVeinPopup;
@@ -58,15 +58,14 @@ TEST(TowerRules, HoldingTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(rules::holdingSeconds(occupy, occupy + 3600, c.nowMs), c.seconds);
+        EXPECT_EQ(tower_rules::holdingSeconds(occupy, occupy + 3600, c.nowMs), c.seconds);
     }
-    EXPECT_FLOAT_EQ(rules::yieldX(0, 3), -120);
-    EXPECT_FLOAT_EQ(rules::yieldX(1, 3), 0);
-    EXPECT_FLOAT_EQ(rules::yieldX(1, 2), 60);
+    EXPECT_FLOAT_EQ(tower_rules::yieldX(0, 3), -120);
+    EXPECT_FLOAT_EQ(tower_rules::yieldX(1, 3), 0);
+    EXPECT_FLOAT_EQ(tower_rules::yieldX(1, 2), 60);
 }
 
 constexpr const char* kVein = "UIRoot/PopupCanvas/ActiveTemplateTowerVeinPopup(Clone)";
-constexpr const char* kBox = "UIRoot/PopupCanvas/ActiveTemplateTowerBoxPopup(Clone)";
 
 class TowerPopups : public ChallengeServerTest {
 protected:
@@ -253,13 +252,13 @@ TEST_F(TowerPopups, TheBoxCountsItsOpeningsAndOpensOnceUntilTheReply) {
     res.set_max_open_times(3);
     res.mutable_consume()->add_props_list()->set_props_num(50);
     deliver(mt::ID_S2C_TOWER_STAGE_BOX_INFO_RES, res);
-    auto* box = popup<ActiveTemplateTowerBoxPopup>(kBox);
+    auto* box = popup<ActiveTemplateTowerBoxPopup>(kTowerBoxPopup);
     ASSERT_NE(box, nullptr);
     auto* root = box->gameObject();
     EXPECT_EQ(root->findPath("Count")->getComponent<gui::UILabel>()->text(), "Openings left: 2/3");
     EXPECT_TRUE(root->findPath("Cost")->activeSelf());
 
-    tap(std::string(kBox) + "/_btnOK");
+    tap(std::string(kTowerBoxPopup) + "/_btnOK");
     box->OnClickOpen();
     auto asked = sent(mt::ID_C2S_TOWER_OPEN_STAGE_BOX_REQ);
     ASSERT_EQ(asked.size(), 1u);

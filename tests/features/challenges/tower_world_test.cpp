@@ -26,8 +26,6 @@ using core::MsgID;
 using features::battle::FightData;
 using features::challenges::ActiveTowerManager;
 
-constexpr int32_t kRoleId = 7001;
-
 class TowerWorldTest : public ChallengeServerTest {
 protected:
     TowerWorldTest() {

@@ -52,7 +52,7 @@ TEST(WhereGoRules, MapPosition) {
             << c.current << " at " << c.height;
 }
 
-constexpr const char* kPage =
+constexpr const char* kMapPage =
     "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Pages/ActiveWhereGoMap(Clone)";
 constexpr const char* kGates = "UIRoot/PopupCanvas/ActiveWhereGoGateInfoPopup(Clone)";
 
@@ -75,7 +75,7 @@ protected:
     }
     ~WhereGoMapRoad() override { WhereGoInfo::clearInstance(); }
     features::challenges::WhereGoMapPopup* page() {
-        auto* go = engine::GameObject::find(kPage);
+        auto* go = engine::GameObject::find(kMapPage);
         return go ? go->getComponent<features::challenges::WhereGoMapPopup>() : nullptr;
     }
     void endBattle(bool win) {
@@ -101,7 +101,8 @@ protected:
     }
     // The node tapped, its first gate fought and won, and the win screen left.
     void winNode(int32_t node) {
-        tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[node - 1]->gameObject()->name());
+        tap(std::string(kMapPage) + "/DragRoot/Map/" +
+            page()->nodes()[node - 1]->gameObject()->name());
         tap(std::string(kGates) + "/Entries/Entry1");
         endBattle(true);
         ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
@@ -128,7 +129,7 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
     for (int32_t node = 1; node <= 9; ++node) {
         SCOPED_TRACE(node);
         ASSERT_EQ(page()->nodes().size(), 9u);
-        tap(std::string(kPage) + "/DragRoot/Map/" +
+        tap(std::string(kMapPage) + "/DragRoot/Map/" +
             page()->nodes()[node - 1]->gameObject()->name());
         ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
         auto* gates = engine::GameObject::find(kGates)
@@ -275,14 +276,14 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 1);
 
     // The first node won brings its piece (slot 0).
-    tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kMapPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
     tap(std::string(kGates) + "/Entries/Entry1");
     endBattle(true);
     ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
     frames(5);
     ASSERT_EQ(WhereGoInfo::Instance().FragList.size(), 1u);
 
-    tap(std::string(kPage) + "/Pintu");
+    tap(std::string(kMapPage) + "/Pintu");
     constexpr const char* kPopup = "UIRoot/PopupCanvas/PinTuPopup(Clone)";
     ASSERT_NE(engine::GameObject::find(kPopup), nullptr) << "the jigsaw popup";
     engine::GameObject* slices = engine::GameObject::find(std::string(kPopup) + "/Picture");
@@ -327,7 +328,7 @@ TEST_F(WhereGoMapRoad, ATapOnTheWholeJigsawOpensTheFinishedPopupWhoseFightTheWor
     ASSERT_TRUE(WhereGoInfo::Instance().IsFinished());
     EXPECT_EQ(WhereGoInfo::Instance().FightBossNum(), 1);
     constexpr const char* kFinished = "UIRoot/PopupCanvas/WheroGoFinishedPopup(Clone)";
-    const std::string jigsaw = std::string(kPage) + "/Pintu";
+    const std::string jigsaw = std::string(kMapPage) + "/Pintu";
 
     tap(jigsaw);
     ASSERT_NE(engine::GameObject::find(kFinished), nullptr) << "the whole jigsaw's popup";
@@ -412,7 +413,7 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
     EXPECT_TRUE(current->activeSelf());
     EXPECT_FALSE(unlock->activeSelf());
 
-    tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kMapPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
     tap(std::string(kGates) + "/Entries/Entry1");
     endBattle(true);
     ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");

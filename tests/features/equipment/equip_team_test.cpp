@@ -22,6 +22,7 @@
 #include "features/items/pack_data.h"
 
 #include "../../config/config_fixture.h"
+#include "equip_entries.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ void wear(module_hero::PBHeroPropsPosList* list, int index, int pos) {
     e->set_props_pos(pos);
 }
 
-module_hero::PBHeroPropsPos entry(int index, int pos) {
-    module_hero::PBHeroPropsPos e;
-    e.set_props_index(index);
-    e.set_props_pos(pos);
-    return e;
-}
+using equiptest::entry;
 
 // Every test starts and ends on the layers' defaults.
 class EquipTeamTest : public ::testing::Test {

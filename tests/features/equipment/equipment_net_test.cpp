@@ -22,17 +22,13 @@
 #include "protocol/module_hero.pb.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
+#include "equip_entries.h"
 
 namespace {
 
 using features::equipment::EquipRequests;
 
-module_hero::PBHeroPropsPos entry(int index, int pos) {
-    module_hero::PBHeroPropsPos e;
-    e.set_props_index(index);
-    e.set_props_pos(pos);
-    return e;
-}
+using equiptest::entry;
 
 class EquipmentNetTest : public ::testing::Test {
 protected:

@@ -31,8 +31,8 @@ using Rules = features::guildmatch::GuildMatchFinalRules;
 using GM = features::guildmatch::GuildMatchManager;
 using GGM = features::guildmatch::GuildGlobalMatchManager;
 
-constexpr int kRoomReq = 16394;
-constexpr int kGlobalRoomReq = 18445;
+using matchtest::kGlobalRoomReq;
+using matchtest::kRoomReq;
 constexpr int kGuildCardReq = 14137;
 
 // Eight places: 1..8 except the empty places 6 and 7 (indices 5 and 6).

@@ -18,8 +18,8 @@ namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using features::guildmatch::GuildMatchIntegralRules;
 
-constexpr int kRoomReq = 16394;
-constexpr int kGlobalRoomReq = 18445;
+using matchtest::kGlobalRoomReq;
+using matchtest::kRoomReq;
 
 using MatchIntegralTest = matchtest::MatchPanelTest;
 

@@ -13,6 +13,10 @@
 
 namespace matchtest {
 
+// The ids of the requests that enter a round's room: the guild's match and the cross-server one.
+inline constexpr int kRoomReq = 16394;
+inline constexpr int kGlobalRoomReq = 18445;
+
 class MatchPanelTest : public guildtest::GuildPopupTest {
 protected:
     MatchPanelTest() { features::guildmatch::registerGuildMatchComponents(); }

@@ -36,6 +36,7 @@
 #include "testing/server/world/player_state.h"
 
 #include "../heroes/road_fixture.h"
+#include "jewel_team.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ using namespace app::hero_data;
 using namespace features::items;
 using namespace features::jewels;
 
-constexpr int kTeamPos = 0;
+using jeweltest::kTeamPos;
 
 class JewelResonatePopupTest : public herowidgetstest::RoadTest {
 protected:

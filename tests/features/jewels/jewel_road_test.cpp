@@ -40,6 +40,7 @@
 #include "testing/server/world/world_modules.h"
 
 #include "../heroes/road_fixture.h"
+#include "jewel_team.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ using namespace features::equipment;
 using namespace features::items;
 using namespace features::jewels;
 
-constexpr int kTeamPos = 0;
+using jeweltest::kTeamPos;
 
 class JewelRoad : public herowidgetstest::RoadTest {
 protected:

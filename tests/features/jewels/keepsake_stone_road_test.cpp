@@ -77,6 +77,7 @@
 #include "testing/server/world/world_modules.h"
 
 #include "../heroes/road_fixture.h"
+#include "jewel_team.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ using namespace features::items;
 using namespace features::jewels;
 using namespace features::team;
 
-constexpr int kTeamPos = 0;
+using jeweltest::kTeamPos;
 constexpr int kWeaponPos = 40;  // the worn weapon's bag position
 
 class KeepsakeStoneRoad : public herowidgetstest::RoadTest {

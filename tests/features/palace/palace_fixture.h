@@ -62,6 +62,11 @@ class Host : public engine::Behaviour {};
 // The start of the clock in Unix seconds.
 inline constexpr int64_t kNow = 1'700'000'000;
 
+// Where the palace popups open: the player's palace, adding to the harem and serving.
+inline constexpr const char* kPalaceMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
+inline constexpr const char* kPalaceHarem = "UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/";
+inline constexpr const char* kPalaceServe = "UIRoot/PopupCanvas/PalaceServePopup(Clone)/";
+
 class PalaceTest : public ::testing::Test {
 protected:
     PalaceTest() : clock(kNow * 1000) {

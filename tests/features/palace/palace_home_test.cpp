@@ -26,8 +26,6 @@ namespace palacetest {
 namespace {
 
 using core::MsgID;
-constexpr const char* kMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
-constexpr const char* kServe = "UIRoot/PopupCanvas/PalaceServePopup(Clone)/";
 constexpr int kShield = 20804;
 
 class PalaceHome : public PalaceServerTest {
@@ -84,7 +82,7 @@ TEST_F(PalaceHome, ANextSearchWithoutSilverOffersTheSilverPurchaseAndSendsNothin
     res.mutable_role_display()->set_role_id(8002);
     *res.mutable_palace_list()->add_palace_list() = palace(1, 1001, 130);
     deliver(mp::ID_S2C_CUR_TARGET_RES, res);
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "TargetPalaceBottomRoot/_btnSearchNextTarget\nwait 1\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "TargetPalaceBottomRoot/_btnSearchNextTarget\nwait 1\n"));
     EXPECT_TRUE(sent(mp::ID_C2S_EXPLORE_REQ).empty()) << "the server would refuse it";
     ASSERT_EQ(alerts.size(), 1u) << "an alert, not a toast";
     EXPECT_EQ(alerts[0].title, "");
@@ -98,7 +96,7 @@ TEST_F(PalaceHome, ANextSearchWithoutSilverOffersTheSilverPurchaseAndSendsNothin
     EXPECT_EQ(sent(module_shop::ID_GET_MONEY_GOODS_CONSUME).size(), 1u) << "OK asks for the silver purchase";
     // With the silver, the search goes out.
     app::PlayerData::Instance().silver = 100;
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "TargetPalaceBottomRoot/_btnSearchNextTarget\nwait 1\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "TargetPalaceBottomRoot/_btnSearchNextTarget\nwait 1\n"));
     EXPECT_EQ(sent(mp::ID_C2S_EXPLORE_REQ).size(), 1u);
     EXPECT_EQ(alerts.size(), 1u);
 }
@@ -121,7 +119,8 @@ TEST_F(PalaceHome, TheKeepsakeButtonOpensTheTeamsKeepsakeTabAndTheSecretRealmNee
     stubScreen("panels/HeroTeamPopup");
     stubScreen("panels/GateInfoPopup");
     openHost({palace(1)});
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/buttonXinji\nwait 1\n"));
+    ASSERT_TRUE(
+        run(std::string("tap ") + kPalaceMain + "HostPalaceBottomRoot/buttonXinji\nwait 1\n"));
     auto* team = ui::PanelManager::Instance().CheckPanelBase("panels/HeroTeamPopup");
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->bundle()->getValue<int>("teamPos"), 0);
@@ -140,7 +139,8 @@ TEST_F(PalaceHome, TheKeepsakeButtonOpensTheTeamsKeepsakeTabAndTheSecretRealmNee
     module_core::PBMsgActiveListNotify list;
     *list.add_active_list() = open;
     features::activities::ActiveData::Instance().RefreshData(list);
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSecret\nwait 1\n"));
+    ASSERT_TRUE(
+        run(std::string("tap ") + kPalaceMain + "HostPalaceBottomRoot/_btnSecret\nwait 1\n"));
     auto* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
     ASSERT_NE(gate, nullptr);
     const core::BundlePtr& b = gate->bundle();
@@ -233,13 +233,13 @@ TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBe
     mp::PBPalace producing = palace(2, 1001, 30);
     producing.set_avoid_war(true);
     openHost({idle, producing});
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place1\nwaitfortext " + kServe + "StartPart/ShieldLeft \"shields 2\"\n"));
-    EXPECT_EQ(text(std::string(kServe) + "StartPart/HaremDialog"), "dialog");
-    EXPECT_EQ(text(std::string(kServe) + "StartPart/Notice"), "notice");
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place1\nwaitfortext " + kPalaceServe + "StartPart/ShieldLeft \"shields 2\"\n"));
+    EXPECT_EQ(text(std::string(kPalaceServe) + "StartPart/HaremDialog"), "dialog");
+    EXPECT_EQ(text(std::string(kPalaceServe) + "StartPart/Notice"), "notice");
     auto items = config::ProtoManager::Instance().getProto<features::items::ItemConfig>();
     ASSERT_NE(items, nullptr);
     auto record = items->getItemConfigData(3002);
-    EXPECT_EQ(text(std::string(kServe) + "StartPart/ProduceTip"),
+    EXPECT_EQ(text(std::string(kPalaceServe) + "StartPart/ProduceTip"),
               "done 2/3 " + std::string(core::ConstDefine::GetColorString(record->ItemColor)) + record->ItemName +
                   "[-] x2")
         << "the runs done of the runs in all, with the run's first award";
@@ -253,11 +253,11 @@ TEST_F(PalaceHome, TheProductionPopupShowsShieldsAwardAndNoticeAndHidesTheGainBe
     holdShields(5);
     core::MsgManager::Instance().SendMsg(MsgID::PACK_UPDATE);
     frames(2);
-    EXPECT_EQ(text(std::string(kServe) + "StartPart/ShieldLeft"), "shields 5");
+    EXPECT_EQ(text(std::string(kPalaceServe) + "StartPart/ShieldLeft"), "shields 5");
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
     // Producing under a shield, not one period done: the mark shows, the gain does not.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place2\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place2\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\nwaitidle UIRoot\n"));
     ASSERT_NE(serve(), nullptr);
     EXPECT_TRUE(serve()->_UseShieldRoot->activeInHierarchy());
     EXPECT_FALSE(serve()->ShowProduceCondition->activeSelf());

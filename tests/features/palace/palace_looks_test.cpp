@@ -34,10 +34,8 @@ namespace palacetest {
 namespace {
 
 using core::MsgID;
-constexpr const char* kMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
-constexpr const char* kHarem = "UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/";
 
-engine::GameObject* find(const std::string& path) { return engine::GameObject::find(std::string(kMain) + path); }
+engine::GameObject* find(const std::string& path) { return engine::GameObject::find(std::string(kPalaceMain) + path); }
 
 class PalaceLooks : public PalaceServerTest {
 protected:
@@ -204,7 +202,7 @@ TEST_F(PalaceLooks, TransitionAnimationAndTheCoverFades) {
     EXPECT_EQ(anim->transform().parent()->gameObject(), s->HaremAnimRoot.get());
     EXPECT_FLOAT_EQ(anim->transform().localScale().x, PanelPalacePlayerPopup::kTransitionScale);
 
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "HostPalaceBottomRoot/_btnSearchTarget\n"));
     auto* fade = s->PanelChangeMask->getComponent<gui::TweenAlpha>();
     ASSERT_NE(fade, nullptr);
     // The cover fades in while the search awaits the answer this test sends below: the wait is
@@ -263,11 +261,11 @@ TEST_F(PalaceLooks, UnderAGuideTheSecondHeroIsPickedAndConfirmTriggersTheGuide) 
         posted.clear();
         bundles.clear();
         if (!c.picked) {
-            ASSERT_TRUE(run(std::string("tap ") + kHarem + "Cards/haremInfo_1\nwait 2\n"));
+            ASSERT_TRUE(run(std::string("tap ") + kPalaceHarem + "Cards/haremInfo_1\nwait 2\n"));
         }
         posted.clear();
         bundles.clear();
-        ASSERT_TRUE(run(std::string("tap ") + kHarem + "BtnConfirm\nwait 2\n"));
+        ASSERT_TRUE(run(std::string("tap ") + kPalaceHarem + "BtnConfirm\nwait 2\n"));
         ASSERT_EQ(posted, std::vector<int32_t>{MsgID::GUIDE_TRIGGER});
         EXPECT_EQ(bundles[0]->getValue<int>("trigger"), PanelAssignHaremPopup::kPlaceSelectTrigger);
         m_subs.reset();
@@ -357,7 +355,7 @@ TEST_F(PalaceTargetLooks, ThePortraitShowsTheTargetsCardAndAPressAsksForThePlaye
 
         TargetPlayerHead* head = screen()->_targetPlayerHeadImage.get();
         EXPECT_EQ(head->isNpc(), c.npc);
-        ASSERT_TRUE(run("tap " + std::string(kMain) + "TargetPalaceTopRoot/HeadImage/CardRoot\nwait 1\n"));
+        ASSERT_TRUE(run("tap " + std::string(kPalaceMain) + "TargetPalaceTopRoot/HeadImage/CardRoot\nwait 1\n"));
         const auto requests = sent(module_chat::ID_CHAT_ROLE_INFO_REQ);
         if (c.npc) {
             EXPECT_EQ(requests.size(), asked) << "kind " << c.kind << ": nothing is asked for a court lady";

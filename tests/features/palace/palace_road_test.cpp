@@ -36,7 +36,6 @@ namespace {
 
 constexpr int32_t kRoleId = 777001;
 constexpr int32_t kStartItem = 40002;
-constexpr const char* kMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
 
 class PalaceRoad : public PalaceTest {
 protected:
@@ -116,7 +115,7 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     ASSERT_TRUE(rival.login(testserver::kPalaceRival));
     // The home screen's palace buttons.
     features::home::JumpToModuleClass::onClickPalace(nullptr);
-    const std::string main = kMain;
+    const std::string main = kPalaceMain;
     ASSERT_TRUE(run("waitfor " + main + "Palaces/Place1 5\n"
                     "tap " + main + "Palaces/Place1\n"
                     "waitfor UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/Cards/haremInfo_1 5\n"
@@ -203,10 +202,10 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
     ASSERT_TRUE(before);
     PanelPalacePlayerPopup::EnterPalace(0, nullptr);
     const std::string popup = "UIRoot/PopupCanvas/PalaceShiQinPopup(Clone)/";
-    ASSERT_TRUE(run("waitfor " + std::string(kMain) +
+    ASSERT_TRUE(run("waitfor " + std::string(kPalaceMain) +
                     "HostPalaceBottomRoot/buttonShiqin 5\n"
                     "tap " +
-                    std::string(kMain) +
+                    std::string(kPalaceMain) +
                     "HostPalaceBottomRoot/buttonShiqin\n"
                     "waitfor " +
                     popup +

@@ -25,9 +25,6 @@ namespace palacetest {
 namespace {
 
 using core::MsgID;
-constexpr const char* kMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
-constexpr const char* kHarem = "UIRoot/PopupCanvas/PalaceAddHaremPopup(Clone)/";
-constexpr const char* kServe = "UIRoot/PopupCanvas/PalaceServePopup(Clone)/";
 
 class PalaceScreens : public PalaceServerTest {
 protected:
@@ -58,7 +55,7 @@ protected:
     static std::vector<int> activeButtons() {
         std::vector<int> ids;
         for (int id = 1; id <= 5; ++id) {
-            auto* go = engine::GameObject::find(std::string(kMain) + "Palaces/Place" + std::to_string(id));
+            auto* go = engine::GameObject::find(std::string(kPalaceMain) + "Palaces/Place" + std::to_string(id));
             if (go && go->activeInHierarchy()) ids.push_back(id);
         }
         return ids;
@@ -87,18 +84,18 @@ TEST_F(PalaceScreens, HostShowsAtMostThreePalacesTargetShowsAll) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mode(), mp::E_PALACE_TARGET_TYPE_EXPLORE);
     EXPECT_EQ(activeButtons(), (std::vector<int>{1, 2, 3, 4, 5}));
-    auto* name = engine::GameObject::find(std::string(kMain) + "TargetPalaceTopRoot/Name")->getComponent<gui::UILabel>();
+    auto* name = engine::GameObject::find(std::string(kPalaceMain) + "TargetPalaceTopRoot/Name")->getComponent<gui::UILabel>();
     EXPECT_EQ(name->text().find("[ff0000]"), std::string::npos) << "the rival's name is escaped: " << name->text();
     // Back from a search returns to the own palaces.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "TargetPalaceBottomRoot/_btnReturnToOwnPalace\nwait 2\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "TargetPalaceBottomRoot/_btnReturnToOwnPalace\nwait 2\n"));
     EXPECT_EQ(screen->mode(), mp::E_PALACE_TARGET_TYPE_NONE);
     EXPECT_EQ(activeButtons(), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(PalaceScreens, TheSearchIsSentOnceUntilItsReplyAndTheCoverStays) {
     openHost({palace(1)});
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\n"
-                    "tap " + kMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "HostPalaceBottomRoot/_btnSearchTarget\n"
+                    "tap " + kPalaceMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_CUR_TARGET_REQ).size(), 1u);
     auto* screen = dynamic_cast<PanelPalacePlayerPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(PanelPalacePlayerPopup::kPath));
@@ -116,7 +113,7 @@ TEST_F(PalaceScreens, TheSearchIsSentOnceUntilItsReplyAndTheCoverStays) {
 
 TEST_F(PalaceScreens, ARefusedSearchLiftsTheCoverAndMaySearchAgain) {
     openHost({palace(1)});
-    const std::string tap = std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 3\n";
+    const std::string tap = std::string("tap ") + kPalaceMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 3\n";
     ASSERT_TRUE(run(tap));
     auto* screen = dynamic_cast<PanelPalacePlayerPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(PanelPalacePlayerPopup::kPath));
@@ -198,7 +195,7 @@ TEST_F(PalaceScreens, HaremCardsSpreadAndTheConfirmNeedsAChoice) {
     EXPECT_EQ(four, std::vector<float>({-90, 90, 270, 450})) << "four cards no longer overlap";
 
     openHost({palace(1, 0), palace(2, 0)});
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place1\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place1\nwait 3\n"));
     ASSERT_EQ(sent(mp::ID_C2S_ASSIGN_PALACE_HERO_LIST_REQ).size(), 1u);
     mp::PBMsgAssignPalaceHeroListRes list;
     list.set_palace_id(1);
@@ -206,10 +203,10 @@ TEST_F(PalaceScreens, HaremCardsSpreadAndTheConfirmNeedsAChoice) {
     deliver(mp::ID_S2C_ASSIGN_PALACE_HERO_LIST_RES, list);
     ASSERT_TRUE(isOpen("PalaceAddHaremPopup"));
     recordPosts({MsgID::GUIDE_COMPLETE_HOUGONG});
-    ASSERT_TRUE(run(std::string("tap ") + kHarem + "BtnConfirm\nwait 2\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceHarem + "BtnConfirm\nwait 2\n"));
     EXPECT_TRUE(isOpen("PalaceAddHaremPopup")) << "nothing chosen yet";
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Palace_AddHaremTip"}));
-    ASSERT_TRUE(run(std::string("tap ") + kHarem + "Cards/haremInfo_2\ntap " + kHarem + "BtnConfirm\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceHarem + "Cards/haremInfo_2\ntap " + kPalaceHarem + "BtnConfirm\nwait 3\n"));
     EXPECT_FALSE(isOpen("PalaceAddHaremPopup"));
     EXPECT_EQ(posted, (std::vector<int32_t>{MsgID::GUIDE_COMPLETE_HOUGONG}));
     auto assigned = sent(mp::ID_C2S_ASSIGN_PALACE_HERO_REQ);
@@ -223,26 +220,26 @@ TEST_F(PalaceScreens, HaremCardsSpreadAndTheConfirmNeedsAChoice) {
 TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     openHost({palace(1, 1001), palace(2, 1002, 30), palace(3, 1003, 300)});
     // Idle: the start part; a double tap starts once.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place1\nwaitfor " + kServe + "StartPart/BtnStart 3\n"
-                    "tap " + kServe + "StartPart/BtnStart\ntap " + kServe + "StartPart/BtnStart\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place1\nwaitfor " + kPalaceServe + "StartPart/BtnStart 3\n"
+                    "tap " + kPalaceServe + "StartPart/BtnStart\ntap " + kPalaceServe + "StartPart/BtnStart\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_BEGIN_PRODUCE_REQ).size(), 1u);
-    auto* runs = engine::GameObject::find(std::string(kServe) + "LeftTimes");
+    auto* runs = engine::GameObject::find(std::string(kPalaceServe) + "LeftTimes");
     ASSERT_NE(runs, nullptr);
     EXPECT_EQ(runs->getComponent<gui::UILabel>()->text(), "3 of 5 runs left") << "runs left of the runs in all";
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
     // Producing but not one period yet: a toast, no confirmation.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place2\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\n"
-                    "waitidle UIRoot\ntap " + kServe + "ProducePart/BtnHarvest\nwait 2\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place2\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"
+                    "waitidle UIRoot\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 2\n"));
     EXPECT_FALSE(isOpen("PalaceConfirmPopup"));
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Palace_TimeNotReachOnePeriod"}));
-    auto* harvest = engine::GameObject::find(std::string(kServe) + "ProducePart/BtnHarvest");
+    auto* harvest = engine::GameObject::find(std::string(kPalaceServe) + "ProducePart/BtnHarvest");
     EXPECT_FLOAT_EQ(harvest->transform().localPosition().x, PalaceServePopup::kHarvestX);
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
     // Complete: harvested at once, the state left to the server.
-    ASSERT_TRUE(run(std::string("tap ") + kMain + "Palaces/Place3\nwaitfor " + kServe + "ProducePart/BtnHarvest 3\n"
-                    "tap " + kServe + "ProducePart/BtnHarvest\ntap " + kServe + "ProducePart/BtnHarvest\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place3\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"
+                    "tap " + kPalaceServe + "ProducePart/BtnHarvest\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ).size(), 1u);
     EXPECT_EQ(palaceModel().HostPlayer().GetPalaceAccordingPalaceID(3)->IdentityAndProduceInfo().m_ePalaceState,
               e_ProduceCmp);
@@ -253,7 +250,7 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
 
 TEST_F(PalaceScreens, RoomWidgetMarksFollowTheRun) {
     openHost({palace(1, 1001, 250, 2)});
-    auto* room = engine::GameObject::find(std::string(kMain) + "HostPalaceInfoRoot/HostPalaceInfo1")->getComponent<RoomInfo>();
+    auto* room = engine::GameObject::find(std::string(kPalaceMain) + "HostPalaceInfoRoot/HostPalaceInfo1")->getComponent<RoomInfo>();
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->markPositions(), (std::vector<float>{0, 55})) << "period 4 robbed twice";
     mp::PBMsgPalaceRes fresh;

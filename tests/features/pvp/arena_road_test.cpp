@@ -23,6 +23,7 @@
 #include "net/net_game_receive.h"
 #include "net/reply_table.h"
 #include "pvp_fixture.h"
+#include "pvp_test_kit.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/game_world.h"
@@ -32,10 +33,9 @@
 namespace pvptest {
 namespace {
 
-constexpr int32_t kRoleId = 777001;
 constexpr const char* kHub = "UIRoot/ContentCanvas/PvpPanel(Clone)/";
 constexpr const char* kArena = "UIRoot/ContentCanvas/ArenaPanel(Clone)/";
-constexpr const char* kResult = "UIRoot/PopupCanvas/ArenaResultPopup(Clone)/";
+constexpr const char* kArenaResult = "UIRoot/PopupCanvas/ArenaResultPopup(Clone)/";
 
 class ArenaRoad : public PvpTest {
 protected:
@@ -113,13 +113,13 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     // A double tap: one cooldown check, one fight.
     ASSERT_TRUE(runScript("tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
                           "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
-                          "waitfor " + std::string(kResult) + "Center/BtnClose 10\n"));
+                          "waitfor " + std::string(kArenaResult) + "Center/BtnClose 10\n"));
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_CONSUME_REQ), 1);
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 1);
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_EQ(replays[0]->getValue<int>("fightType"), features::battle::FightData::Arena);
     EXPECT_EQ(replays[0]->getValue<int>("playRank"), 50);
-    const std::string result = kResult;
+    const std::string result = kArenaResult;
     EXPECT_EQ(labelText(result + "Center/RankChange/Before"), "50");
     EXPECT_EQ(labelText(result + "Center/RankChange/Now"), "46");
     EXPECT_NE(labelText(result + "Center/RoleInfo1/Name").find("Road Walker"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
     features::pvp::ArenaRequest::EnterArena();
     const std::string arenaPath = kArena;
     const std::string row0 = arenaPath + "List/Rows/Row0/";
-    const std::string result = kResult;
+    const std::string result = kArenaResult;
     const std::string log = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/Center/Lines/Line0/";
     ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
                           "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
@@ -200,7 +200,7 @@ TEST_F(ArenaRoad, APaidCooldownClearingLeadsIntoTheFight) {
     features::pvp::ArenaRequest::EnterArena();
     const std::string arenaPath = kArena;
     const std::string row0 = arenaPath + "List/Rows/Row0/";
-    const std::string result = kResult;
+    const std::string result = kArenaResult;
     const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
     ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
                           "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
@@ -270,7 +270,7 @@ TEST_F(ArenaRoad, TheLadderDraggedToItsTenthTeamFightsIt) {
     EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_CONSUME_REQ), 0);
 
     ASSERT_TRUE(runScript("tap " + fight9 + "\n"
-                          "waitfor " + std::string(kResult) + "Center/BtnClose 10\n"));
+                          "waitfor " + std::string(kArenaResult) + "Center/BtnClose 10\n"));
     const auto fights = arena->fights("road");
     ASSERT_EQ(fights.size(), testserver::ArenaWorld::kSampleFights + 1u);
     EXPECT_EQ(fights.back().opponentNpc, 3005);

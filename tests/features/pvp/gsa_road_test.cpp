@@ -14,6 +14,7 @@
 #include "features/pvp/hub/pvp_entries.h"
 #include "protocol/pb_gsa.pb.h"
 #include "pvp_fixture.h"
+#include "pvp_test_kit.h"
 #include "testing/clock/fake_clock.h"
 #include "ui/framework/dialogs/common_select_popup.h"
 #include "testing/server/test_server.h"
@@ -26,11 +27,9 @@ namespace {
 
 namespace pg = pb_gsa;
 
-constexpr int32_t kRoleId = 777001;
 const std::string kSignUp = "UIRoot/ContentCanvas/GSASignUpPanel(Clone)/";
 const std::string kScore = "UIRoot/ContentCanvas/GSAScorePanel(Clone)/";
 const std::string kTop32 = "UIRoot/ContentCanvas/GSATop32Panel(Clone)/";
-const std::string kPopups = "UIRoot/PopupCanvas/";
 
 class GsaRoad : public PvpTest {
 protected:

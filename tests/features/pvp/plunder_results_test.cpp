@@ -20,6 +20,7 @@
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
+#include "pvp_test_kit.h"
 #include "ui/widgets/card_base.h"
 
 namespace pvptest {
@@ -29,10 +30,6 @@ namespace mp = module_plunder;
 namespace props = module_props;
 
 constexpr int kFragment = 50102;  // "Phoenix pendant, right wing"
-const std::string kPopups = "UIRoot/PopupCanvas/";
-const std::string kResult = kPopups + "PlunderResultPopup(Clone)/";
-const std::string kCards = kPopups + "PlunderTurnCardPopup(Clone)/";
-const std::string kMulti = kPopups + "PlunderMultiResultPopup(Clone)/";
 
 props::PBPropsInfo entry(int type, int id, int infoId, int num) {
     props::PBPropsInfo e;
@@ -117,7 +114,7 @@ protected:
     static std::string faceOf(int slot, const std::string& part) {
         return "Offset/Cards/Slot" + std::to_string(slot) + "/Card/RotateRoot/Forward/" + part;
     }
-    static std::string cardFace(int slot, const std::string& part) { return kCards + faceOf(slot, part); }
+    static std::string cardFace(int slot, const std::string& part) { return kPlunderCards + faceOf(slot, part); }
     // Whether the object at `rel` under a popup (`base` ends in '/') is active itself; a missing
     // object fails the test.
     static bool activeAt(const std::string& base, const std::string& rel) {
@@ -133,39 +130,43 @@ TEST_F(PlunderResultsTest, TheResultShowsBothSidesTheTitleAndTheDropsAsBagItems)
     ASSERT_NE(popup, nullptr);
     // The winner in full colour on the left, the NPC team's leader greyed on the right.
     auto* winner =
-        find(kResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
-    auto* loser = find(kResult + "Offset/RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
+        find(kPlunderResult + "Offset/RoleInfo1")->getComponent<features::pvp::ResultRoleInfo>();
+    auto* loser =
+        find(kPlunderResult + "Offset/RoleInfo2")->getComponent<features::pvp::ResultRoleInfo>();
     ASSERT_NE(winner, nullptr);
     ASSERT_NE(loser, nullptr);
     EXPECT_EQ(winner->shownName(), "Road Walker");
     EXPECT_TRUE(winner->winer());
     EXPECT_FALSE(loser->winer());
-    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Level"), "Lv.60");
-    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo1/Power"), "5400");
-    EXPECT_EQ(labelText(kResult + "Offset/RoleInfo2/Power"), "2400");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Level"), "Lv.60");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Power"), "5400");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo2/Power"), "2400");
     EXPECT_FLOAT_EQ(saturationOf(winner), 1.0f);
     EXPECT_FLOAT_EQ(saturationOf(loser), 0.0f);
     // The glow behind the title turns; three stars.
-    auto* spin = find(kResult + "Offset/WinTitle/Glow")->getComponent<gui::TweenRotation>();
+    auto* spin = find(kPlunderResult + "Offset/WinTitle/Glow")->getComponent<gui::TweenRotation>();
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->style(), gui::TweenStyle::Loop);
     EXPECT_DOUBLE_EQ(spin->duration(), 10.0);
-    EXPECT_EQ(find(kResult + "Offset/WinLabel/Sprite")->getComponent<gui::UISprite>()->spriteName(), "txt_wansheng");
+    EXPECT_EQ(find(kPlunderResult + "Offset/WinLabel/Sprite")->getComponent<gui::UISprite>()->spriteName(), "txt_wansheng");
     // No experience among the drops: the silver, then the fragment, 120 apart about the centre.
     ASSERT_EQ(popup->drops().size(), 2u);
-    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop0/Name"), "Silver");
-    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop0/NumBg/Num"), "×80");
-    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing");
-    EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop0")->transform().localPosition().x, -60.0f);
-    EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop1")->transform().localPosition().x, 60.0f);
-    EXPECT_EQ(find(kResult + "Offset/Drops")->children().size(), 3u);  // the template and two rows
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/Drops/Drop0/Name"), "Silver");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/Drops/Drop0/NumBg/Num"), "×80");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing");
+    EXPECT_FLOAT_EQ(find(kPlunderResult + "Offset/Drops/Drop0")->transform().localPosition().x,
+                    -60.0f);
+    EXPECT_FLOAT_EQ(find(kPlunderResult + "Offset/Drops/Drop1")->transform().localPosition().x,
+                    60.0f);
+    EXPECT_EQ(find(kPlunderResult + "Offset/Drops")->children().size(),
+              3u);  // the template and two rows
     // A refresh draws the rows anew rather than adding to them.
     popup->refreshPanel(nullptr);
     frames(2);
-    EXPECT_EQ(find(kResult + "Offset/Drops")->children().size(), 3u);
-    EXPECT_TRUE(activeAt(kResult, "Offset/Get"));
-    EXPECT_FALSE(activeAt(kResult, "Offset/NoGet"));
-    EXPECT_FALSE(activeAt(kResult, "Offset/Drops/DropItem"));
+    EXPECT_EQ(find(kPlunderResult + "Offset/Drops")->children().size(), 3u);
+    EXPECT_TRUE(activeAt(kPlunderResult, "Offset/Get"));
+    EXPECT_FALSE(activeAt(kPlunderResult, "Offset/NoGet"));
+    EXPECT_FALSE(activeAt(kPlunderResult, "Offset/Drops/DropItem"));
 }
 
 TEST_F(PlunderResultsTest, StarTitlesAndAMissedFragment) {
@@ -176,11 +177,12 @@ TEST_F(PlunderResultsTest, StarTitlesAndAMissedFragment) {
     for (const Case& c : {Case{1, "txt_xiansheng"}, Case{2, "txt_shengli"}, Case{0, "txt_shengli"}}) {
         SCOPED_TRACE(c.star);
         ASSERT_NE(showResult(challenge(false), c.star), nullptr);
-        EXPECT_EQ(find(kResult + "Offset/WinLabel/Sprite")->getComponent<gui::UISprite>()->spriteName(), c.sprite);
-        EXPECT_FALSE(activeAt(kResult, "Offset/Get"));
-        EXPECT_TRUE(activeAt(kResult, "Offset/NoGet"));
-        EXPECT_TRUE(activeAt(kResult, "Offset/BtnAgain"));
-        EXPECT_FLOAT_EQ(find(kResult + "Offset/Drops/Drop0")->transform().localPosition().x, 0.0f);
+        EXPECT_EQ(find(kPlunderResult + "Offset/WinLabel/Sprite")->getComponent<gui::UISprite>()->spriteName(), c.sprite);
+        EXPECT_FALSE(activeAt(kPlunderResult, "Offset/Get"));
+        EXPECT_TRUE(activeAt(kPlunderResult, "Offset/NoGet"));
+        EXPECT_TRUE(activeAt(kPlunderResult, "Offset/BtnAgain"));
+        EXPECT_FLOAT_EQ(find(kPlunderResult + "Offset/Drops/Drop0")->transform().localPosition().x,
+                        0.0f);
         ui::PanelManager::Instance().ClosePopup(features::pvp::kPlunderResultPopup);
         frames(2);
     }
@@ -191,9 +193,9 @@ TEST_F(PlunderResultsTest, AFragmentWithoutItemRecordStopsBeforeTheDrops) {
     res.set_plunder_frag_id(59999);
     ASSERT_NE(showResult(res, 3), nullptr);
     EXPECT_TRUE(log.contains("no item record for fragment 59999"));
-    EXPECT_EQ(find(kResult + "Offset/Drops/Drop0"), nullptr);
+    EXPECT_EQ(find(kPlunderResult + "Offset/Drops/Drop0"), nullptr);
     // The sides are drawn all the same.
-    EXPECT_EQ(find(kResult + "Offset/RoleInfo1")
+    EXPECT_EQ(find(kPlunderResult + "Offset/RoleInfo1")
                   ->getComponent<features::pvp::ResultRoleInfo>()
                   ->shownName(),
               "Road Walker");
@@ -203,8 +205,8 @@ TEST_F(PlunderResultsTest, OneCardReplyTurnsTheChosenCardInTwoHalves) {
     features::pvp::PlunderTurnCardPopup* cards = showCards(true);
     ASSERT_NE(cards, nullptr);
     EXPECT_FALSE(cards->buttonsEnabled());
-    EXPECT_FALSE(activeAt(kCards, "Offset/BtnTitle"));
-    EXPECT_FALSE(find(kCards + "Mask")->getComponent<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(activeAt(kPlunderCards, "Offset/BtnTitle"));
+    EXPECT_FALSE(find(kPlunderCards + "Mask")->getComponent<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(cards->onBackKey());  // swallowed
     EXPECT_TRUE(popupOpen(features::pvp::kPlunderTurnCardPopup));
 
@@ -214,16 +216,16 @@ TEST_F(PlunderResultsTest, OneCardReplyTurnsTheChosenCardInTwoHalves) {
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, cardsOf({silver(120)}));
     ASSERT_TRUE(frameUntil([&] { return cards->turned(0); }));
     features::pvp::PlunderResultRotateItem* first = cards->card(0);
-    engine::GameObject* root = find(kCards + "Offset/Cards/Slot0/Card/RotateRoot");
+    engine::GameObject* root = find(kPlunderCards + "Offset/Cards/Slot0/Card/RotateRoot");
     // Half way the back gives way to the face; at the end the name shows.
-    ASSERT_TRUE(frameUntil([&] { return activeAt(kCards, faceOf(0, "CardRoot")); }));
+    ASSERT_TRUE(frameUntil([&] { return activeAt(kPlunderCards, faceOf(0, "CardRoot")); }));
     EXPECT_NEAR(root->transform().localEulerAngles().y, 90.0f, 8.0f);
-    ASSERT_TRUE(frameUntil([&] { return activeAt(kCards, faceOf(0, "ItemName")); }));
+    ASSERT_TRUE(frameUntil([&] { return activeAt(kPlunderCards, faceOf(0, "ItemName")); }));
     EXPECT_EQ(first->itemName(), "Silver");
     EXPECT_EQ(labelText(cardFace(0, "ItemName")), "[646464]Silver[-]");  // in its quality colour
     EXPECT_EQ(labelText(cardFace(0, "NumBg/ItemNum")), "x120");
-    EXPECT_TRUE(activeAt(kCards, faceOf(0, "NumBg")));
-    EXPECT_EQ(labelText(kCards + "Offset/Drop"), "You got [646464]Silver[-]");
+    EXPECT_TRUE(activeAt(kPlunderCards, faceOf(0, "NumBg")));
+    EXPECT_EQ(labelText(kPlunderCards + "Offset/Drop"), "You got [646464]Silver[-]");
     // One entry: the others stay face down and may be chosen next.
     EXPECT_FALSE(cards->turned(1));
     EXPECT_FALSE(cards->buttonsEnabled());
@@ -233,15 +235,15 @@ TEST_F(PlunderResultsTest, OneCardReplyTurnsTheChosenCardInTwoHalves) {
     // the buttons.
     cards->onCardClick(1);
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, cardsOf({entry(props::DROP_TYPE_PROPS, kFragment, kFragment, 1)}));
-    ASSERT_TRUE(frameUntil([&] { return activeAt(kCards, faceOf(1, "ItemName")); }));
+    ASSERT_TRUE(frameUntil([&] { return activeAt(kPlunderCards, faceOf(1, "ItemName")); }));
     EXPECT_FALSE(cards->plunderAgain());
-    EXPECT_FALSE(activeAt(kCards, faceOf(1, "NumBg")));  // a count of one shows no count
+    EXPECT_FALSE(activeAt(kPlunderCards, faceOf(1, "NumBg")));  // a count of one shows no count
     cards->onCardClick(2);
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, cardsOf({silver(40)}));
     ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
-    EXPECT_TRUE(activeAt(kCards, "Offset/BtnTitle"));
-    EXPECT_FALSE(activeAt(kCards, "Offset/BtnAgain"));
-    EXPECT_TRUE(find(kCards + "Mask")->getComponent<engine::BoxCollider>()->enabled());
+    EXPECT_TRUE(activeAt(kPlunderCards, "Offset/BtnTitle"));
+    EXPECT_FALSE(activeAt(kPlunderCards, "Offset/BtnAgain"));
+    EXPECT_TRUE(find(kPlunderCards + "Mask")->getComponent<engine::BoxCollider>()->enabled());
 }
 
 TEST_F(PlunderResultsTest, AFullReplyRevealsEveryCardAndAnEmptyOneOpensTheChoiceAgain) {
@@ -257,12 +259,12 @@ TEST_F(PlunderResultsTest, AFullReplyRevealsEveryCardAndAnEmptyOneOpensTheChoice
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 2);
     server.send(mp::ID_PLUNDER_CARD_TURN_OVER_RES, cardsOf({silver(120), silver(80), silver(40)}));
     ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
-    ASSERT_TRUE(frameUntil([&] { return activeAt(kCards, faceOf(2, "ItemName")); }));
+    ASSERT_TRUE(frameUntil([&] { return activeAt(kPlunderCards, faceOf(2, "ItemName")); }));
     // The chosen card takes the first entry, the others the next ones in card order.
     EXPECT_EQ(labelText(cardFace(1, "NumBg/ItemNum")), "x120");
     EXPECT_EQ(labelText(cardFace(0, "NumBg/ItemNum")), "x80");
     EXPECT_EQ(labelText(cardFace(2, "NumBg/ItemNum")), "x40");
-    EXPECT_TRUE(activeAt(kCards, "Offset/BtnAgain"));
+    EXPECT_TRUE(activeAt(kPlunderCards, "Offset/BtnAgain"));
     // Nothing is left to choose.
     cards->onCardClick(0);
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 2);
@@ -302,32 +304,33 @@ TEST_F(PlunderMultiTest, RowsFollowEachOtherAsTheirLastAwardLands) {
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 1; }));
     features::pvp::PlunderMultiResultItem* row = popup->row(0);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Title"), "Fight 1");
+    EXPECT_EQ(labelText(kPlunderMulti + "Offset/List/Row0/Title"), "Fight 1");
     // The battle's silver (no experience), then the card's; they slide in from the right.
     ASSERT_EQ(row->awardCount(), 2);
-    EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Awards/Award1/NumBg/Num"), "×120");
-    EXPECT_GT(find(kMulti + "Offset/List/Row0/Awards/Award1")->transform().localPosition().x, 110.0f);
+    EXPECT_EQ(labelText(kPlunderMulti + "Offset/List/Row0/Awards/Award1/NumBg/Num"), "×120");
+    EXPECT_GT(find(kPlunderMulti + "Offset/List/Row0/Awards/Award1")->transform().localPosition().x, 110.0f);
     EXPECT_FALSE(row->finished());
     ASSERT_TRUE(frameUntil([&] { return row->finished(); }));
-    EXPECT_FLOAT_EQ(find(kMulti + "Offset/List/Row0/Awards/Award1")->transform().localPosition().x, 110.0f);
+    EXPECT_FLOAT_EQ(find(kPlunderMulti + "Offset/List/Row0/Awards/Award1")->transform().localPosition().x, 110.0f);
     // The second row follows; it took the fragment, shown last among its awards.
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 2 && popup->row(1)->finished(); }));
     EXPECT_EQ(popup->row(1)->awardCount(), 3);
-    EXPECT_EQ(labelText(kMulti + "Offset/List/Row1/Awards/Award2/Name"), "Phoenix pendant, right wing");
-    EXPECT_TRUE(activeAt(kMulti, "Offset/List/Row1/Got"));
-    EXPECT_FALSE(activeAt(kMulti, "Offset/List/Row1/NoGot"));
+    EXPECT_EQ(labelText(kPlunderMulti + "Offset/List/Row1/Awards/Award2/Name"), "Phoenix pendant, right wing");
+    EXPECT_TRUE(activeAt(kPlunderMulti, "Offset/List/Row1/Got"));
+    EXPECT_FALSE(activeAt(kPlunderMulti, "Offset/List/Row1/NoGot"));
 }
 
 TEST_F(PlunderMultiTest, FiveRowsScrollTheLastIntoViewAndDragOnceAllHaveFinished) {
     features::pvp::PlunderMultiResultPopup* popup = showMulti(fights(5, true));
     ASSERT_NE(popup, nullptr);
-    const float top = find(kMulti + "Offset/List")->transform().localPosition().y;
+    const float top = find(kPlunderMulti + "Offset/List")->transform().localPosition().y;
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 4; }, 400));
     EXPECT_FALSE(popup->listDraggable());
     ASSERT_TRUE(frameUntil([&] { return popup->shownRows() == 5 && popup->row(4)->finished(); }, 400));
     EXPECT_TRUE(popup->listDraggable());
     // Two rows beyond the three in view: the list moved up by two rows.
-    EXPECT_NEAR(find(kMulti + "Offset/List")->transform().localPosition().y - top, 480.0f, 1.0f);
+    EXPECT_NEAR(find(kPlunderMulti + "Offset/List")->transform().localPosition().y - top, 480.0f,
+                1.0f);
 }
 
 TEST_F(PlunderMultiTest, ARowWithoutAwardsWaitsForATapAndTwoTapsClose) {

@@ -15,6 +15,7 @@
 #include "features/pvp/plunder/plunder_target_item.h"
 #include "net_fixture.h"
 #include "protocol/module_plunder.pb.h"
+#include "pvp_test_kit.h"
 #include "testing/server/world/player_state.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -23,8 +24,6 @@ namespace pvptest {
 namespace {
 
 namespace mp = module_plunder;
-const std::string kMain = "UIRoot/PopupCanvas/PlunderPopup(Clone)/";
-const std::string kTargets = "UIRoot/PopupCanvas/PlunderTargetSelectPopup(Clone)/";
 
 class PlunderScreensTest : public NetPvpTest {
 protected:
@@ -110,7 +109,8 @@ protected:
         // The rows slide in from the right: wait until every row has reached its place.
         ASSERT_TRUE(frameUntil([&] {
             for (int i = 0; i < res.roles_info_size(); ++i) {
-                engine::GameObject* row = find(kTargets + "Offset/List/Row" + std::to_string(i));
+                engine::GameObject* row =
+                    find(kPlunderTargets + "Offset/List/Row" + std::to_string(i));
                 if (!row || row->transform().localPosition().x != 0.0f) return false;
             }
             return true;
@@ -122,38 +122,38 @@ TEST_F(PlunderScreensTest, TheAvoidWarLineAndTheTokenLine) {
     bag(3);
     open(entry(0, {1, 0}));
     // No protection: the countdown is hidden and the line says the player can be plundered.
-    EXPECT_FALSE(shown(kMain + "Offset/TimeParent"));
-    EXPECT_EQ(labelText(kMain + "Offset/Avoiding"), "Open to plunder");
-    EXPECT_EQ(labelText(kMain + "Offset/Token"), "Plunder token: 3");
+    EXPECT_FALSE(shown(kPlunderMain + "Offset/TimeParent"));
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/Avoiding"), "Open to plunder");
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/Token"), "Plunder token: 3");
 
     // Protection started from the avoid-war popup: the countdown runs.
     core::BundlePtr started = core::Bundle::create();
     started->setValue("avoidTime", 2);
     core::MsgManager::Instance().SendMsg(core::MsgID::PLUNDER_AVOIDWAR, started);
     frames(1);
-    EXPECT_TRUE(shown(kMain + "Offset/TimeParent"));
-    EXPECT_EQ(labelText(kMain + "Offset/Avoiding"), "Safe from plunder for");
-    EXPECT_EQ(labelText(kMain + "Offset/TimeParent/AvoidTime"), "00:00:02");
+    EXPECT_TRUE(shown(kPlunderMain + "Offset/TimeParent"));
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/Avoiding"), "Safe from plunder for");
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/TimeParent/AvoidTime"), "00:00:02");
     // When it runs out, the line is back to open.
     clock.advanceMs(2'000);
     frames(1);
-    EXPECT_FALSE(shown(kMain + "Offset/TimeParent"));
-    EXPECT_EQ(labelText(kMain + "Offset/Avoiding"), "Open to plunder");
+    EXPECT_FALSE(shown(kPlunderMain + "Offset/TimeParent"));
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/Avoiding"), "Open to plunder");
 
     // A bag change shows the new count.
     bag(1);
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE);
     frames(1);
-    EXPECT_EQ(labelText(kMain + "Offset/Token"), "Plunder token: 1");
+    EXPECT_EQ(labelText(kPlunderMain + "Offset/Token"), "Plunder token: 1");
 }
 
 TEST_F(PlunderScreensTest, TheCompoundButtonTakesAPressWithAFragmentMissing) {
     bag(0, {50101, 50103, 50104});
     open(entry(0, {1, 0, 1, 1}));
-    ASSERT_TRUE(frameUntil([&] { return shown(kMain + "Offset/BtnCompound"); }));
+    ASSERT_TRUE(frameUntil([&] { return shown(kPlunderMain + "Offset/BtnCompound"); }));
     EXPECT_FALSE(main()->glowShown());
     // A real touch: the button is not switched off, the server decides.
-    ASSERT_TRUE(runScript("tap " + kMain + "Offset/BtnCompound\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderMain + "Offset/BtnCompound\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_COMPOUND_REQ), 1);
     bag(0, {50101, 50102, 50103, 50104});
     mp::PBPlunderCompoundRes failed;
@@ -167,7 +167,7 @@ TEST_F(PlunderScreensTest, TheCompoundButtonTakesAPressWithAFragmentMissing) {
     ASSERT_EQ(posted[core::MsgID::GUIDE_TRIGGER], 1);
     EXPECT_EQ(lastBundle[core::MsgID::GUIDE_TRIGGER]->getValue<int>("trigger"), 33);
     EXPECT_EQ(lastBundle[core::MsgID::GUIDE_TRIGGER]->getValue<int>("propId"), 60101);
-    EXPECT_TRUE(shown(kMain + "Offset/StripView/Strip/Item0/Dot"));
+    EXPECT_TRUE(shown(kPlunderMain + "Offset/StripView/Strip/Item0/Dot"));
 }
 
 TEST_F(PlunderScreensTest, TheScreensMusicPlaysUntilTheBackKeyAndTheEquipmentButtonOpensTheTeam) {
@@ -182,7 +182,7 @@ TEST_F(PlunderScreensTest, TheScreensMusicPlaysUntilTheBackKeyAndTheEquipmentBut
     // The music fades over to the screen's own.
     frameUntil([&] { return audio->CurrentMusic() == "audio/music/ui"; });
     EXPECT_EQ(audio->CurrentMusic(), "audio/music/ui");
-    ASSERT_TRUE(runScript("tap " + kMain + "Offset/BtnEquip\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderMain + "Offset/BtnEquip\n"));
     ASSERT_TRUE(popupOpen("panels/HeroTeamPopup"));
     EXPECT_TRUE(main()->onBackKey());
     frameUntil([&] { return audio->CurrentMusic() == "audio/music/home"; });
@@ -198,53 +198,55 @@ TEST_F(PlunderScreensTest, TargetRowsFromTheRecords) {
     // The team: its name from its record in its leader's colour, its heroes as cards.
     auto* npc = l->row(0);
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetName"), core::ConstDefine::GetColoredString("Gate watch", 1));
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetLevel"), "Lv.20");
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/TargetProbability"), "High chance");
+    EXPECT_EQ(labelText(kPlunderTargets + "Offset/List/Row0/TargetName"), core::ConstDefine::GetColoredString("Gate watch", 1));
+    EXPECT_EQ(labelText(kPlunderTargets + "Offset/List/Row0/TargetLevel"), "Lv.20");
+    EXPECT_EQ(labelText(kPlunderTargets + "Offset/List/Row0/TargetProbability"), "High chance");
     EXPECT_EQ(npc->heroes(), (std::vector<int>{1002002, 1002001, 1002004}));
     EXPECT_FALSE(npc->cardsDrag());
     // Five at once offered: the single button moves down beside it; the player's button hides.
-    EXPECT_TRUE(shown(kTargets + "Offset/List/Row0/Bot/BtnMulti"));
-    EXPECT_EQ(find(kTargets + "Offset/List/Row0/Bot/BtnOk")->transform().localPosition().y, -45.0f);
-    EXPECT_FALSE(shown(kTargets + "Offset/List/Row0/BtnOk"));
+    EXPECT_TRUE(shown(kPlunderTargets + "Offset/List/Row0/Bot/BtnMulti"));
+    EXPECT_EQ(find(kPlunderTargets + "Offset/List/Row0/Bot/BtnOk")->transform().localPosition().y,
+              -45.0f);
+    EXPECT_FALSE(shown(kPlunderTargets + "Offset/List/Row0/BtnOk"));
     // The player: the trimmed name in its main hero's colour, the marks, five draggable cards.
     auto* player = l->row(1);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row1/TargetName"), core::ConstDefine::GetColoredString("Lady Ying", 3));
-    EXPECT_EQ(labelText(kTargets + "Offset/List/Row1/TargetLevel"), "Lv.38");
-    EXPECT_TRUE(shown(kTargets + "Offset/List/Row1/Month"));
-    EXPECT_TRUE(shown(kTargets + "Offset/List/Row1/Vip/Sprite2"));
+    EXPECT_EQ(labelText(kPlunderTargets + "Offset/List/Row1/TargetName"), core::ConstDefine::GetColoredString("Lady Ying", 3));
+    EXPECT_EQ(labelText(kPlunderTargets + "Offset/List/Row1/TargetLevel"), "Lv.38");
+    EXPECT_TRUE(shown(kPlunderTargets + "Offset/List/Row1/Month"));
+    EXPECT_TRUE(shown(kPlunderTargets + "Offset/List/Row1/Vip/Sprite2"));
     EXPECT_TRUE(player->cardsDrag());
-    EXPECT_FALSE(shown(kTargets + "Offset/List/Row1/Bot"));
-    EXPECT_TRUE(shown(kTargets + "Offset/List/Row1/BtnOk"));
+    EXPECT_FALSE(shown(kPlunderTargets + "Offset/List/Row1/Bot"));
+    EXPECT_TRUE(shown(kPlunderTargets + "Offset/List/Row1/BtnOk"));
     // The rows slid in to x = 0, and the team's challenge button is the guide's.
-    EXPECT_EQ(find(kTargets + "Offset/List/Row1")->transform().localPosition().x, 0.0f);
-    EXPECT_NE(find(kTargets + "Offset/List/Row0/Bot/BtnOk")->getComponent<ui::ButtonBase>(), nullptr);
+    EXPECT_EQ(find(kPlunderTargets + "Offset/List/Row1")->transform().localPosition().x, 0.0f);
+    EXPECT_NE(find(kPlunderTargets + "Offset/List/Row0/Bot/BtnOk")->getComponent<ui::ButtonBase>(), nullptr);
 }
 
 TEST_F(PlunderScreensTest, WithoutFiveAtOnceTheSingleButtonIsCentred) {
     openList(targets(false));
-    EXPECT_FALSE(shown(kTargets + "Offset/List/Row0/Bot/BtnMulti"));
-    EXPECT_EQ(find(kTargets + "Offset/List/Row0/Bot/BtnOk")->transform().localPosition().y, 0.0f);
+    EXPECT_FALSE(shown(kPlunderTargets + "Offset/List/Row0/Bot/BtnMulti"));
+    EXPECT_EQ(find(kPlunderTargets + "Offset/List/Row0/Bot/BtnOk")->transform().localPosition().y,
+              0.0f);
 }
 
 TEST_F(PlunderScreensTest, TheRefreshSendsOnceUntilTheNewListCame) {
     openList(targets(true));
-    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/BtnRefresh\ntap " + kTargets + "Offset/BtnRefresh\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderTargets + "Offset/BtnRefresh\ntap " + kPlunderTargets + "Offset/BtnRefresh\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ), 1);
     // A challenge waits for the list too.
-    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderTargets + "Offset/List/Row0/Bot/BtnOk\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ) + requestsOf(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ), 0);
     push(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES, targets(true));
     EXPECT_FALSE(list()->pending());
-    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + kTargets + "Offset/BtnRefresh\n"));
+    ASSERT_TRUE(runScript("waitidle UIRoot\ntap " + kPlunderTargets + "Offset/BtnRefresh\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ), 2);
 }
 
 TEST_F(PlunderScreensTest, WithoutATokenAChallengeAsksForTheTokenGoods) {
     bag(0);
     openList(targets(true));
-    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderTargets + "Offset/List/Row0/Bot/BtnOk\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ), 1);
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ), 0);
     EXPECT_FALSE(list()->pending());
@@ -253,7 +255,7 @@ TEST_F(PlunderScreensTest, WithoutATokenAChallengeAsksForTheTokenGoods) {
 TEST_F(PlunderScreensTest, AFiveAtOnceRunThatMissedBringsAFreshListAndOneThatTookClosesIt) {
     bag(5);
     openList(targets(true));
-    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"));
+    ASSERT_TRUE(runScript("tap " + kPlunderTargets + "Offset/List/Row0/Bot/BtnMulti\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);
     core::BundlePtr missed = core::Bundle::create();
     missed->setValue("got", false);

@@ -24,8 +24,8 @@ namespace socialtest {
 namespace {
 
 namespace mm = module_mail;
-constexpr const char* kBox = "UIRoot/PopupCanvas/MailPopup(Clone)/offset/";
-constexpr const char* kContent = "UIRoot/PopupCanvas/MailContentPopup(Clone)/offset/";
+constexpr const char* kBoxOffset = "UIRoot/PopupCanvas/MailPopup(Clone)/offset/";
+constexpr const char* kContentOffset = "UIRoot/PopupCanvas/MailContentPopup(Clone)/offset/";
 
 class MailRoad : public SocialTest {
 protected:
@@ -74,13 +74,13 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
 
     ui::PanelManager::Instance().ShowPopup(
         features::social::MailPopup::kPath);  // the home's mail button
-    const std::string row = std::string(kBox) + "List/DragRoot/MailItem0";
+    const std::string row = std::string(kBoxOffset) + "List/DragRoot/MailItem0";
     ASSERT_TRUE(run("waitfor " + row + " 5\n"));
     EXPECT_EQ(text(row + "/Title"), "[fde700]A gift of the court");
     EXPECT_EQ(text(row + "/Sender"), "The Court");
     EXPECT_EQ(text(row + "/Time"), "[c18b6b]Today");
 
-    const std::string content = kContent;
+    const std::string content = kContentOffset;
     ASSERT_TRUE(run("tap " + row + "\nwaitfor " + content + "BtnGet 5\n"));
     EXPECT_EQ(text(content + "Title"), "A gift of the court");
     EXPECT_EQ(text(content + "ContentPanel/Content"),

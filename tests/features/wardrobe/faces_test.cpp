@@ -47,11 +47,12 @@
 #include "ui/widgets/ui_sprites.h"
 
 #include "../heroes/heroes_fixture.h"
+#include "fashion_fixture.h"
 
 namespace {
 
 namespace mci = module_change_info;
-constexpr int64_t kNow = 1'700'000'000;  // server seconds
+using wardrobetest::kNow;
 constexpr int kLead = 1001;
 // The preset faces of the hero face table.
 const std::vector<int> kPresetFaces = {1002, 1003, 1004, 1005, 1011};

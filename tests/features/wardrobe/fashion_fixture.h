@@ -2,6 +2,7 @@
 // gender 1) added to the tables before they are loaded and the fashion loaders registered.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/fashion_data/fashion_config.h"
@@ -13,6 +14,9 @@
 #include "../heroes/heroes_fixture.h"
 
 namespace wardrobetest {
+
+// The server's clock the tests set, in seconds.
+inline constexpr int64_t kNow = 1'700'000'000;
 
 inline module_fashion::PBFashionInfo entry(int id, int deadline, int validTime) {
     module_fashion::PBFashionInfo f;

@@ -42,7 +42,7 @@ using app::fashion_data::FashionManager;
 using S = features::wardrobe::FashionMine::FashionStatus;
 namespace mf = module_fashion;
 
-constexpr int64_t kNow = 1'700'000'000;  // server seconds
+using wardrobetest::kNow;
 
 using wardrobetest::entry;
 

@@ -53,7 +53,7 @@ using features::wardrobe::FashionIconPanel;
 using features::wardrobe::FashionPanel;
 using S = features::wardrobe::FashionMine::FashionStatus;
 
-constexpr int64_t kNow = 1'700'000'000;
+using wardrobetest::kNow;
 constexpr const char* kScreen = "UIRoot/ContentCanvas/FashionPanel(Clone)/Offset/";
 
 using wardrobetest::entry;

@@ -40,9 +40,10 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   else()
     set(vermilion_link_mb 9500)
   endif()
-  # A unity batch of the feature modules holds 1 to 1.6 GB: three of them at their peaks and a
-  # link fit an 8 GB control group.
-  set(vermilion_compile_mb 1000)
+  # Most compiles hold 0.3 to 0.9 GB, and a unity batch of a test folder, which this pool runs,
+  # 1 to 1.6 GB: on 24 GB eight of them and the four feature batches beside them fit in the
+  # compiles' share, and in an 8 GB control group two compiles, a feature batch and a link.
+  set(vermilion_compile_mb 1400)
 else()
   set(vermilion_link_mb 1200)
   set(vermilion_compile_mb 700)

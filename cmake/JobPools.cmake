@@ -1,12 +1,12 @@
 # The Ninja job pools of compiles and links, sized from the memory of the machine that configures
 # the build (see the root CMakeLists.txt) and the linker chosen there (vermilion_linker). Measured
-# peaks of the client's link, the largest (the test programs of content and main are as large),
-# in memory of its own (the input files it maps on top are page cache the system can take back):
-# sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes;
-# optimised, each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on
-# average, a unity batch of eight feature or test sources 1 to 1.6 GB; the optimised build's
-# compiles take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the pools
-# together stay within it while the compiles keep every core busy.
+# peaks of the client's link, the largest (the test programs of content and main are as large), in
+# memory of its own (the input files it maps on top are page cache the system can take back):
+# sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes; optimised,
+# each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on average, a unity
+# batch of eight feature or test sources 1 to 1.6 GB (one of guildmatch 2.1 GB); the optimised
+# build's compiles take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the
+# pools together stay within it while the compiles keep every core busy.
 cmake_host_system_information(RESULT vermilion_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
 # A build confined to a control group (a container, `systemd-run --scope -p MemoryMax=8G`) has the
 # group's limit, not the machine's memory: the smaller of the two is what the pools share. Both
@@ -67,12 +67,12 @@ endif()
 if(VERMILION_COMPILE_JOBS)
   set(vermilion_compile_jobs ${VERMILION_COMPILE_JOBS})
 endif()
-# The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds
-# 1 to 1.6 GB where most other compiles hold 0.3 to 0.9 GB, so eight at once held 9 GB; four at
-# once, with the other compiles in the jobs beside them, keep a build at 8 jobs near 6 GB. They
-# start first (see the root CMakeLists.txt), so the smaller pool costs no time: the others fill
-# the jobs it leaves. At most half as many as the compile pool (at least one), which on a small
-# machine or in a control group keeps the two pools together within the memory.
+# The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds 1
+# to 1.6 GB (guildmatch's first 2.1 GB) where most other compiles hold 0.3 to 0.9 GB, so eight at
+# once held 9 GB; four at once, with the other compiles in the jobs beside them, keep a build at 8
+# jobs near 6 GB. They start first (see the root CMakeLists.txt), so the smaller pool costs no time:
+# the others fill the jobs it leaves. At most half as many as the compile pool (at least one), which
+# on a small machine or in a control group keeps the two pools together within the memory.
 set(VERMILION_BATCH_JOBS "4" CACHE STRING
   "Feature unity batches compiled at once, beside the compile pool (at most half of it)")
 if(NOT VERMILION_BATCH_JOBS MATCHES "^[1-9][0-9]*$")

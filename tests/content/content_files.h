@@ -4,17 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/filesystem.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace contenttest {
 
+// The file's text; empty where it cannot be read (the file system logs why).
 inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return engine::FileSystem::readText(path).value_or("");
 }
 
 inline const nlohmann::json* componentOf(const nlohmann::json& node, std::string_view type) {

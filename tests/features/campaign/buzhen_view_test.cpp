@@ -54,7 +54,9 @@ TEST_F(FormationView, TheInfoPopupShowsAFixedPictureThatATapOpensAsTheFormationP
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::GUIDE_NEXT, [&guideSteps](int32_t, const core::BundlePtr&) { ++guideSteps; });
     features::campaign::campaignServices().guideRunning = [] { return true; };
-    ASSERT_TRUE(run(std::string("wait 2\ntap ") + kGateInfoPopup + "/Center/BuZhenRoot\nwait 5\n"));
+    ASSERT_TRUE(run(std::string("waitidle UIRoot\ntap ") + kGateInfoPopup +
+                    "/Center/BuZhenRoot\nwaitfor UIRoot/PopupCanvas/BuZhenPopup(Clone) 5\n"
+                    "waitidle UIRoot\n"));
     EXPECT_NE(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
     EXPECT_EQ(guideSteps, 1);
 }

@@ -35,8 +35,9 @@ protected:
     void tap(const std::string& button) {
         std::string error;
         auto script = engine::InputScript::parse(
-            std::string("waitfor ") + kGateInfoPopup + "/Center/" + button + " 5\nwait 2\ntap " +
-                kGateInfoPopup + "/Center/" + button + "\nwait 5\n",
+            std::string("waitfor ") + kGateInfoPopup + "/Center/" + button +
+                " 5\nwaitidle UIRoot\ntap " + kGateInfoPopup + "/Center/" + button +
+                "\nwaitidle UIRoot\n",
             error);
         ASSERT_TRUE(script) << error;
         engine::InputScriptRunner runner(world, *script);

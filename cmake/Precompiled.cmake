@@ -9,19 +9,35 @@
 # the network keeps parsing its own includes: a precompiled header gives no target an include path
 # it lacks, since an #include still has to find its file.
 #
+# A precompiled header is loaded whole into every unit that uses it, needed or not: the full one
+# (about 400 MB) makes each unit hold about 490 MB before it parses a line of its own. The
+# modules whose sources seldom reach the generated messages (the network, the platform, the UI
+# framework and its widgets: 127 units, of which 16 include a generated header) use a header of
+# the libraries alone (about 160 MB) instead. Measured sanitized, each of their units then holds
+# 370 MB instead of 600 MB on average and compiles 14 % sooner; most of a build's eight parallel
+# compiles are these modules' between the feature batches, so the build's memory peak falls with
+# them. The app, the debug tools and the test server also reach few configuration tables, but
+# each of their units parses the protocol messages anyway, which costs them 20 to 60 % more time
+# without the full header, so they keep it.
+#
 # Each reusing target must be compiled with the flags of the header's own target, or the compiler
 # ignores the header (-Winvalid-pch says so, and fails the test programs, which build with -Werror);
-# the two targets below link what their users link, so their flags are the users' flags.
+# the targets below link what their users link, so their flags are the users' flags.
 
-set(vermilion_pch_headers
+set(vermilion_pch_library_headers
   <algorithm> <any> <array> <cmath> <coroutine> <cstdint> <cstring> <deque> <fstream>
   <functional> <map> <memory> <mutex> <optional> <random> <ranges> <set> <span> <string>
   <typeindex> <unordered_map> <utility> <variant> <vector>
   <fmt/format.h> <nlohmann/json.hpp>
   <google/protobuf/message.h> <google/protobuf/generated_message_reflection.h>
   <google/protobuf/extension_set.h> <google/protobuf/descriptor.pb.h>
-  <google/protobuf/generated_message_bases.h>
+  <google/protobuf/generated_message_bases.h>)
+set(vermilion_pch_headers ${vermilion_pch_library_headers}
   [["config/db_configs.pb.h"]] [["protocol/module_core.pb.h"]])
+
+# The client's modules that compile against the libraries' header alone.
+set(vermilion_pch_library_users
+  vermilion_net vermilion_platform vermilion_ui_framework vermilion_ui_widgets)
 
 # The targets a precompiled header serves link all three of these (directly or through others).
 set(vermilion_pch_requires vermilion_config vermilion_protocol vermilion_net)
@@ -81,6 +97,12 @@ target_link_libraries(vermilion_pch PRIVATE ${vermilion_pch_requires}
   nlohmann_json::nlohmann_json fmt::fmt)
 target_precompile_headers(vermilion_pch PRIVATE ${vermilion_pch_headers})
 
+add_library(vermilion_pch_library STATIC ${vermilion_pch_source})
+target_compile_options(vermilion_pch_library PRIVATE ${VERMILION_WARNINGS})
+target_link_libraries(vermilion_pch_library PRIVATE ${vermilion_pch_requires}
+  nlohmann_json::nlohmann_json fmt::fmt)
+target_precompile_headers(vermilion_pch_library PRIVATE ${vermilion_pch_library_headers})
+
 add_library(vermilion_test_pch STATIC ${vermilion_pch_source})
 target_compile_options(vermilion_test_pch PRIVATE ${VERMILION_WARNINGS} -Werror
   $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
@@ -119,6 +141,8 @@ foreach(dir IN LISTS vermilion_pch_dirs)
     endif()
     if("GTest::gtest" IN_LIST linked OR "GTest::gmock" IN_LIST linked OR target MATCHES "^test_")
       target_precompile_headers(${target} REUSE_FROM vermilion_test_pch)
+    elseif(target IN_LIST vermilion_pch_library_users)
+      target_precompile_headers(${target} REUSE_FROM vermilion_pch_library)
     else()
       target_precompile_headers(${target} REUSE_FROM vermilion_pch)
     endif()

@@ -4,7 +4,13 @@ set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-in
 
 # vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
 option(VERMILION_UNITY_BUILD "Compile each module's sources in batches (unity builds)" ON)
-set(VERMILION_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch")
+# A feature module's batch holds six sources. Four batches compile at once beside four other
+# compiles, so the batches' memory is most of the first build's peak: measured sanitized on six
+# modules, batches of eight held up to 1.74 GB (guildmatch's first) and batches of six 1.56 GB,
+# 8 % less on average, for 5 % more compile time. A test program's batch holds eight: `make demo`
+# builds none, and `make test`'s time rests on them.
+set(VERMILION_UNITY_BATCH 6 CACHE STRING "Sources in one unity batch of a feature module")
+set(VERMILION_TEST_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch of a test program")
 
 # vermilion_header_root(<target> <path> <folder>)
 # Gives <target> an include folder of its own in the build tree that holds one relative symlink,
@@ -170,7 +176,7 @@ function(vermilion_test module)
     # in their anonymous namespaces either: what two of them share lives in a header of the
     # test folder (a fixture or kit header).
     set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VERMILION_UNITY_BATCH})
+      UNITY_BUILD_BATCH_SIZE ${VERMILION_TEST_UNITY_BATCH})
     # GCC warns of a class whose base lies in an anonymous namespace when the class is defined in
     # an included file, as a header's would be; a batch includes the sources, and a fixture in a
     # source's anonymous namespace is what it should be there.

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "features/home/layer_services.h"
+#include "features/home/red_dot_manager.h"
 #include "features/shop/shops/shop_entry.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -28,8 +29,6 @@ namespace features::home {
 namespace {
 
 constexpr float kOpenSoonSeconds = 0.8f;
-constexpr int kTeamTypeEquip = 2;
-constexpr int kTeamTypeJewel = 3;
 constexpr int kShopTabHardDrawCard = 8;  // ShopPopup::ShopType HardDrawCard
 constexpr int kNoVipSelected = -9999;
 constexpr const char* kLuckyCatPanel = "panels/LuckyCatPanel";
@@ -240,7 +239,7 @@ void JumpToModuleClass::OnClickMusic(core::BundlePtr) {
 }
 void JumpToModuleClass::OnClickBaoshi(core::BundlePtr) {
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("type", kTeamTypeJewel);
+    bundle->setValue("type", static_cast<int>(HeroTeamType::Jewel));
     popup("panels/HeroTeamPopup", bundle);
 }
 void JumpToModuleClass::onClickZhenBao(core::BundlePtr) {
@@ -311,7 +310,8 @@ void JumpToModuleClass::onClickCard(core::BundlePtr bundle) {
     popup("panels/HeroTeamPopup", heroTeamBundle(std::move(bundle), 0));
 }
 void JumpToModuleClass::onClickUpgrade(core::BundlePtr bundle) {
-    popup("panels/HeroTeamPopup", heroTeamBundle(std::move(bundle), kTeamTypeEquip));
+    popup("panels/HeroTeamPopup",
+          heroTeamBundle(std::move(bundle), static_cast<int>(HeroTeamType::Equip)));
 }
 void JumpToModuleClass::Plunder(core::BundlePtr bundle) {
     // Plunder's own entry marks its reply as awaited; without it, the plain request.

@@ -50,10 +50,6 @@ namespace features::home {
 
 namespace {
 
-constexpr int kTeamTypeEquip = 2;
-constexpr int kTeamTypeJewel = 3;
-constexpr int kTeamTypeToken = 4;
-constexpr int kTeamTypeAdvance = 5;
 constexpr int ERR_GUILD_NOT_OPEN = -11043;
 constexpr int kMainHeroinePack = 1;
 
@@ -142,7 +138,9 @@ void MainMenuPanel::bindEvents() {
     });
     // The jewel tab opens at the heroine in front, under the key the popup reads.
     onClick(_btnBaoshi.get(), [this] {
-        openPopup("panels/HeroTeamPopup", teamBundle({{"type", kTeamTypeJewel}, {"teamPos", mCurIndex}}));
+        openPopup(
+            "panels/HeroTeamPopup",
+            teamBundle({{"type", static_cast<int>(HeroTeamType::Jewel)}, {"teamPos", mCurIndex}}));
     });
     onClick(_btnZhenBao.get(), [this] { onClickZhenBao(); });
     onClick(_btnFight.get(), [] {
@@ -152,10 +150,12 @@ void MainMenuPanel::bindEvents() {
     onClick(_btnGuild.get(), [this] { onClickGuild(); });
     onClick(m_BtnMail.get(), [] { openPopup("panels/MailPopup"); });
     onClick(_btnEquip.get(), [] {
-        openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", 0}, {"type", kTeamTypeEquip}}));
+        openPopup("panels/HeroTeamPopup",
+                  teamBundle({{"teamPos", 0}, {"type", static_cast<int>(HeroTeamType::Equip)}}));
     });
     onClick(_btnXinji.get(), [] {
-        openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", 0}, {"type", kTeamTypeToken}}));
+        openPopup("panels/HeroTeamPopup",
+                  teamBundle({{"teamPos", 0}, {"type", static_cast<int>(HeroTeamType::Token)}}));
     });
     onClick(_btnPalace.get(), [] { JumpToModuleClass::onClickPalace(nullptr); });
     onClick(_btnPet.get(), [this] {
@@ -209,7 +209,8 @@ void MainMenuPanel::onClickZhenBao() {
             0.8f);
         return;
     }
-    openPopup("panels/HeroTeamPopup", teamBundle({{"type", kTeamTypeAdvance}}));
+    openPopup("panels/HeroTeamPopup",
+              teamBundle({{"type", static_cast<int>(HeroTeamType::Advance)}}));
 }
 
 void MainMenuPanel::onClickFriend() {

@@ -56,10 +56,6 @@ void toast(const std::string& key, bool medium = false) {
                                                   : ui::ToastData(text, 1.0f));
 }
 
-void show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* o = go.get()) o->setActive(on);
-}
-
 }  // namespace
 
 TargetTapRefusal targetTapRefusal(const CPalace& palace, EPalaceTargetType from) {
@@ -91,7 +87,7 @@ void PalaceBuff::setData(const mp::PBPalacePlunderBuffInfo* info) {
     std::snprintf(percent, sizeof percent, "%g", info->percent() * 0.01);
     ui::setText(numLb, "[00ff0c]" + core::LanguageUtil::Get("Common_Percent_Buff", {percent}));
     ui::setText(resultLB, "[00ff0c]" + std::to_string(info->can_use_times()));
-    show(useStateSpt, info->can_use_times() > 0);
+    ui::setShown(useStateSpt, info->can_use_times() > 0);
 }
 
 bool showBuffPriceAlert(const mp::PBMsgBuyPlunderBuffInfoRes& res) {
@@ -323,9 +319,10 @@ void PanelPalacePlayerPopup::EntryPanel() {
     const bool host = bFlagFrom == mp::E_PALACE_TARGET_TYPE_NONE;
     if (host) FillPalaceMainShowData();
     else FillTargetShowData();
-    for (auto* go : {&HostPalaceTopRoot, &HostPalaceInfoRoot, &HostPalaceBottomRoot}) show(*go, host);
+    for (auto* go : {&HostPalaceTopRoot, &HostPalaceInfoRoot, &HostPalaceBottomRoot})
+        ui::setShown(*go, host);
     for (auto* go : {&TargetPalaceTopRoot, &TargetPalaceInfoRoot, &TargetPalaceBottomRoot})
-        show(*go, !host);
+        ui::setShown(*go, !host);
     MiniLogShow();
     setPlunderCdInfo();
     showCover(false);
@@ -397,7 +394,7 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
                     ? core::LanguageUtil::Get("Palace_GuildName_None")
                     : core::LanguageUtil::Get("Palace_GuildName", {safeName(info.m_GuilaName)}));
     }
-    show(_labelAttackPlayerYueka, info.m_RoleDisplay->is_month_active() > 0);
+    ui::setShown(_labelAttackPlayerYueka, info.m_RoleDisplay->is_month_active() > 0);
     if (ui::UISprites* vip = _labelAttackPlayerVip.get())
         vip->setSpriteNames(vipSprites(info.m_RoleDisplay->vip_lvl()));
     showTargetTitle(mTargetTitle, _targetTitle.get(), _labelAttackPlayerVip.get(), *info.m_RoleDisplay);
@@ -452,14 +449,14 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
 }
 
 void PanelPalacePlayerPopup::MiniLogShow() {
-    show(HostMiniLogShow, false);
+    ui::setShown(HostMiniLogShow, false);
     if (bFlagFrom != mp::E_PALACE_TARGET_TYPE_NONE) return;
     C_PSHost& host = palaceModel().HostPlayer();
     if (!host.PlayerLog) {
         PalaceGameRequest::SendPalaceGetLogReq();
         return;
     }
-    show(HostMiniLogShow, true);
+    ui::setShown(HostMiniLogShow, true);
     const auto& log = host.PlayerLog->opera_log();
     ui::setText(HostMiniLogContent,
             log.empty() ? core::LanguageUtil::Get("Palace_NoPalaceLog")

@@ -14,14 +14,15 @@
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_new_config.h"
-#include "gui/label.h"
 #include "gui/event_listener.h"
+#include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
@@ -29,9 +30,6 @@ namespace features::palace {
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (engine::GameObject* o = go.get()) o->setActive(on);
-}
 void text(const engine::Ref<gui::UILabel>& label, const std::string& value) {
     if (gui::UILabel* l = label.get()) {
         l->setText(value);
@@ -96,7 +94,7 @@ std::vector<float> RoomInfoBase::markPositions() const {
 
 void RoomInfoBase::drawProduction(const CPalace& palace, bool withTime) {
     const C_IdentityAndProduceInfoOfPalace& info = palace.IdentityAndProduceInfo();
-    show(_produce, true);
+    ui::setShown(_produce, true);
     const ProduceBeans beans =
         produceBeans(info.m_iCurrProduceTimeLength, palace.GetProduceTimeLengthFromConfigure(),
                      info.m_iCurrProducePeriodNum, info.m_iCurrBenStolenTimes);
@@ -118,7 +116,7 @@ void RoomInfoBase::drawProduction(const CPalace& palace, bool withTime) {
 }
 
 void RoomInfoBase::drawFace(const CPalace& palace) {
-    show(_faceRoot, true);
+    ui::setShown(_faceRoot, true);
     auto table = config::ProtoManager::Instance().getProto<features::palace::PalaceNewConfig>();
     auto record = table ? table->GetPalaceItem(palace.IdentityAndProduceInfo().m_iHaremID) : nullptr;
     if (gui::UISprite* icon = _faceIcon.get(); icon && record && !record->ifaceiconname().empty())
@@ -141,7 +139,7 @@ CPalace* RoomInfo::palace() const {
 int RoomInfo::ownerRoleId() const { return app::PlayerData::Instance().roleId; }
 
 void RoomInfo::draw() {
-    for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot}) show(*go, false);
+    for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot}) ui::setShown(*go, false);
     for (auto* label : {&_name, &_time, &_state})
         if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
     clearMarks();
@@ -150,11 +148,13 @@ void RoomInfo::draw() {
     const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
     switch (info.m_ePalaceState) {
         case e_Locked:
-            show(_lock, true);
+            ui::setShown(_lock, true);
             text(_state, core::LanguageUtil::Get("Palace" + std::to_string(m_palaceId) +
                                                  "_nest_unlock_conditin"));
             break;
-        case e_CouldBeOpen: show(_flag, true); break;
+        case e_CouldBeOpen:
+            ui::setShown(_flag, true);
+            break;
         case e_Opened:
             text(_name, info.m_sPalaceName);
             drawFace(*p);
@@ -218,7 +218,7 @@ int TargetRoomInfo::ownerRoleId() const {
 
 void TargetRoomInfo::draw() {
     for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot, &_interactionRoot, &_naughtyRoot})
-        show(*go, false);
+        ui::setShown(*go, false);
     for (auto* label : {&_name, &_time, &_state, &_robLine})
         if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
     clearMarks();
@@ -226,7 +226,7 @@ void TargetRoomInfo::draw() {
     if (p == nullptr) return;
     const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
     if (info.m_ePalaceState == e_Locked || info.m_ePalaceState == e_CouldBeOpen) {
-        show(_lock, true);
+        ui::setShown(_lock, true);
         return;
     }
     text(_name, info.m_sPalaceName);
@@ -243,9 +243,10 @@ void TargetRoomInfo::draw() {
 void TargetRoomInfo::drawInteraction(const CPalace& palace) {
     const C_PSPalaceInteractionWithMe& mine = palace.PalaceIfTnteractedByme();
     const int curse = mine.m_bCursedId;
-    if (mine.m_bIfBlessedByMe || mine.m_bIfRobedByMe || curse > 0) show(_interactionRoot, true);
-    show(_blessedIcon, mine.m_bIfBlessedByMe);
-    show(_robbedIcon, mine.m_bIfRobedByMe);
+    if (mine.m_bIfBlessedByMe || mine.m_bIfRobedByMe || curse > 0)
+        ui::setShown(_interactionRoot, true);
+    ui::setShown(_blessedIcon, mine.m_bIfBlessedByMe);
+    ui::setShown(_robbedIcon, mine.m_bIfRobedByMe);
     gui::UISprite* cursed = _cursedIcon.get();
     if (cursed) cursed->gameObject()->setActive(curse > 0);
     if (curse <= 0) return;
@@ -256,7 +257,7 @@ void TargetRoomInfo::drawInteraction(const CPalace& palace) {
         const std::string icon = features::items::itemSmallIcon(record->naughtyitem());
         if (!icon.empty()) cursed->setSpriteName(icon);
     }
-    show(_naughtyRoot, true);
+    ui::setShown(_naughtyRoot, true);
     if (gui::UILabel* label = _naughtyDescription.get()) label->setText(record->naughtydes());
 }
 

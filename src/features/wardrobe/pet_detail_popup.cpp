@@ -33,6 +33,7 @@
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pet_talent_view.h"
 #include "features/wardrobe/pets.h"
+#include "features/wardrobe/wardrobe_lookup.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/sprite.h"
@@ -53,11 +54,6 @@ namespace {
 constexpr const char* kTabPaths[4] = {"Tabs/TabInfo", "Tabs/TabTrain", "Tabs/TabXilian", "Tabs/TabTalent"};
 constexpr const char* kPagePaths[4] = {"Pages/Info", "Pages/Train", "Pages/Xilian", "Pages/Talent"};
 constexpr const char* kValuePaths[5] = {"Hp", "Atk", "WuliDef", "FashuDef", "Power"};
-
-template <typename T>
-std::shared_ptr<T> table() {
-    return config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<T>() : nullptr;
-}
 
 std::string numOfNum(std::int64_t a, std::int64_t b) {
     return core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(a), std::to_string(b)});

@@ -68,11 +68,13 @@ if(VERMILION_COMPILE_JOBS)
   set(vermilion_compile_jobs ${VERMILION_COMPILE_JOBS})
 endif()
 # The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds 1
-# to 1.6 GB (guildmatch's first 2.1 GB) where most other compiles hold 0.3 to 0.9 GB, so eight at
-# once held 9 GB; four at once, with the other compiles in the jobs beside them, keep a build at 8
-# jobs near 6 GB. They start first (see the root CMakeLists.txt), so the smaller pool costs no time:
-# the others fill the jobs it leaves. At most half as many as the compile pool (at least one), which
-# on a small machine or in a control group keeps the two pools together within the memory.
+# to 1.6 GB where most other compiles hold 0.3 to 0.9 GB, so eight at once held 9 GB; four at once,
+# with the other compiles in the jobs beside them, keep a build at 8 jobs within 5 GB most of the
+# time. The two programs' own sources, the heaviest single compiles (1 to 1.5 GB), share the pool
+# (src/main, testing), or they meet four batches at the end of the build. The batches start first
+# (see the root CMakeLists.txt), so the smaller pool costs no time: the others fill the jobs it
+# leaves. At most half as many as the compile pool (at least one), which on a small machine or in
+# a control group keeps the two pools together within the memory.
 set(VERMILION_BATCH_JOBS "4" CACHE STRING
   "Feature unity batches compiled at once, beside the compile pool (at most half of it)")
 if(NOT VERMILION_BATCH_JOBS MATCHES "^[1-9][0-9]*$")

@@ -70,8 +70,8 @@ endif()
 # The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds 1
 # to 1.6 GB where most other compiles hold 0.3 to 0.9 GB, so eight at once held 9 GB; four at once,
 # with the other compiles in the jobs beside them, keep a build at 8 jobs within 5 GB most of the
-# time. The two programs' own sources, the heaviest single compiles (1 to 1.5 GB), share the pool
-# (src/main, testing), or they meet four batches at the end of the build. The batches start first
+# time. The client's own sources, the heaviest single compiles (1 to 1.5 GB), share the pool
+# (src/main), or they meet four batches near the end of the build. The batches start first
 # (see the root CMakeLists.txt), so the smaller pool costs no time: the others fill the jobs it
 # leaves. At most half as many as the compile pool (at least one), which on a small machine or in
 # a control group keeps the two pools together within the memory.

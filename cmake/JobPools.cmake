@@ -4,8 +4,8 @@
 # memory of its own (the input files it maps on top are page cache the system can take back):
 # sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes; optimised,
 # each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on average, a unity
-# batch of eight feature or test sources 1 to 1.6 GB (one of guildmatch 2.1 GB); the optimised
-# build's compiles take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the
+# batch of six feature sources or eight test sources 1 to 1.6 GB; the optimised build's compiles
+# take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the
 # pools together stay within it while the compiles keep every core busy.
 cmake_host_system_information(RESULT vermilion_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
 # A build confined to a control group (a container, `systemd-run --scope -p MemoryMax=8G`) has the

@@ -20,6 +20,7 @@
 #include "core/singleton.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "features/team/hero_team_popup.h"
 #include "features/team/team_services.h"
 #include "features/home/dot_sources.h"
 #include "features/home/layer_services.h"
@@ -33,8 +34,8 @@ class PlayerData;
 
 namespace features::home {
 
-// The tabs of the hero team popup (its HeroTeamType values).
-enum class HeroTeamType : int { Infos = 1, Equip = 2, Jewel = 3, Token = 4, Advance = 5, XiLian = 6 };
+// The tabs of the hero team popup, by the popup's own numbering.
+using HeroTeamType = team::HeroTeamPopup::HeroTeamType;
 
 // Guide triggers posted by the hero-information rule.
 constexpr int hero_to_team_index = 100;

@@ -67,6 +67,7 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "main/install/client_install.h"
+#include "main/install/shown_report.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/net_install.h"
 #include "ui/framework/panel_base.h"
@@ -171,6 +172,10 @@ struct ShellOptions {
     std::string screenshot;
     std::string gallery;
     std::string galleryOnly;
+    std::string screenExceptions;
+    bool checkScreens = false;
+    int checkShard = 0;
+    int checkShards = 1;
     std::string logLevel = "info";
     int frames = 0;
     double seconds = 0;
@@ -302,65 +307,6 @@ void reportClicks(engine::GameObject& screen) {
         std::string path = button->gameObject()->path();
         button->onClicked.add([path] { fmt::print("clicked: {}\n", path); });
     }
-}
-
-// Prints each screen, alert and toast the game shows, one line each. Alerts and toasts still go
-// on to the framework's alert and toast layers, so a script can answer them.
-void printWhatIsShown() {
-    net::NetServices& services = net::netServices();
-    services.showAlert = [shown = services.showAlert](net::AlertRequest alert) {
-        fmt::print("alert: {}{}\n", alert.title.empty() ? "" : alert.title + ": ", alert.content);
-        if (shown) shown(std::move(alert));
-    };
-    services.showToast = [shown = services.showToast](const std::string& text,
-                                                      net::ToastLength length) {
-        fmt::print("toast: {}\n", text);
-        if (shown) shown(text, length);
-    };
-    services.showPopup = [](const std::string& path, core::BundlePtr bundle) {
-        // The login screen's popups open for real, so that a script can answer them (the
-        // popup watcher prints them).
-        if (app::isLoginPopup(path))
-            ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
-        else
-            fmt::print("opened: {}\n", path);
-    };
-    // The end of the login: the role base reply has filled the player state.
-    static engine::Subscription loggedIn;
-    loggedIn = core::MsgManager::Instance().subscribe(
-        core::MsgID::UPDATE_ROLE_BASE_INFO, [](int32_t, const core::BundlePtr&) {
-            // The role base comes again on every change of it (after a battle, a level): the
-            // login is printed once for each role logged in, later updates are debug lines.
-            static std::string printedRole;
-            if (app::appState().g_isLogin != app::EMLoginStatus::LoginOn) return;
-            const std::string& role = app::PlayerData::Instance().roleName;
-            if (role != printedRole) {
-                fmt::print("logged in: {}\n", role);
-                printedRole = role;
-            } else {
-                engine::Log::debugf("role base updated: {}", role);
-            }
-        });
-    services.changeLoginPanel = [](net::LoginFrom from) {
-        app::LoginPanel::ChangeLoginPanel(from);
-        fmt::print("opened: {}\n", app::LoginPanel::kPath);
-    };
-    // The home screen, once its 3D scene is placed and it has set itself up, with what its
-    // bars and dots show; described once the scene's pictures have arrived and its menu has
-    // turned its names (a few frames at most).
-    features::home::MainMenuPanel::onInitialized() = [](features::home::MainMenuPanel& home) {
-        fmt::print("opened: {}\n", features::home::MainMenuPanel::kPath);
-        engine::Ref<features::home::MainMenuPanel> alive(&home);
-        home.startRoutine([alive]() -> engine::Routine {
-            int waited = 0;
-            co_await engine::until([&waited] {
-                const bool idle = assets::TextureLoader::queuedCount() == 0 &&
-                                  !engine::GameObject::find(assets::TextureLoader::kObjectName);
-                return (++waited > 2 && idle) || waited > 10;
-            });
-            if (alive) fmt::print("{}", features::home::describeHome(*alive));
-        }, "describe the home");
-    };
 }
 
 // The server's answer to a won pass, as the victory screen receives it: the drop.
@@ -601,7 +547,7 @@ int runShell(const ShellOptions& o) {
     app::Main* game = nullptr;
     if (o.screen.empty()) {
         client::installClient(world, {.campaignBattleEnd = printScreensAndBattles(world)});
-        printWhatIsShown();
+        client::printWhatIsShown();
         printBanners(world);
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
@@ -628,14 +574,33 @@ int runShell(const ShellOptions& o) {
         // The start-up sets the game's own 30 frames a second; the option's rate is the one run.
         world.time().setTargetFrameRate(o.fps);
         if (!o.gallery.empty()) {
+            client::GalleryOptions gallery;
+            gallery.only = o.galleryOnly;
+            gallery.exceptions = o.screenExceptions;
             return client::runGallery(world, content / "resources", o.gallery,
-                                      world.time().targetFrameInterval(), o.galleryOnly);
+                                      world.time().targetFrameInterval(), gallery);
+        }
+        if (o.checkScreens) {
+            if (o.checkShard >= o.checkShards) {
+                fmt::print(stderr, "vermilion: --check-shard {} is not below --check-shards {}\n",
+                           o.checkShard, o.checkShards);
+                return 105;
+            }
+            client::GalleryOptions check;
+            check.only = o.galleryOnly;
+            check.exceptions = o.screenExceptions;
+            check.pictures = false;
+            check.check = true;
+            check.shard = o.checkShard;
+            check.shards = o.checkShards;
+            return client::runGallery(world, content / "resources", {},
+                                      world.time().targetFrameInterval(), check);
         }
     } else {
         ui::installFrameworkNetServices();
         // A test scene that reads the tables loads them itself through the same loaders.
         app::appServices().registerConfigLoaders = provideAllConfigLoaders;
-        printWhatIsShown();
+        client::printWhatIsShown();
         engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
@@ -840,7 +805,21 @@ int main(int argc, char** argv) {
                    "Folder to write a picture of every shipped screen into, with index.html "
                    "(instead of a run)");
     app.add_option("--gallery-only", options.galleryOnly,
-                   "With --gallery: only the templates whose path holds this text");
+                   "With --gallery or --check-screens: only the templates whose path holds this "
+                   "text");
+    app.add_flag("--check-screens", options.checkScreens,
+                 "Open every shipped screen as the player meets it and check that its controls "
+                 "can be tapped, its popups take their taps, its lists clip and its texts can be "
+                 "read; fails on a fault that --screen-exceptions does not hold (instead of a run)");
+    app.add_option("--check-shards", options.checkShards,
+                   "With --check-screens: split the templates into this many shards (1 to 64)")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--check-shard", options.checkShard,
+                   "With --check-screens: the shard to check, 0 to --check-shards minus 1")
+        ->check(CLI::Range(0, 63));
+    app.add_option("--screen-exceptions", options.screenExceptions,
+                   "With --gallery or --check-screens: the written list of known screen faults, "
+                   "one \"<template> | <fault> | <reason>\" a line");
     app.add_flag("--window", options.window,
                  "Show the frames in a window played with the mouse and keyboard (on the wall "
                  "clock; runs until closed unless a limit or a script ends it)");

@@ -23,6 +23,7 @@
 #include "core/slots.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
+#include "gui/label.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -30,6 +31,9 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "main/install/client_install.h"
+#include "main/install/shown_report.h"
+#include "net/net_services.h"
+#include "ui/framework/panel_manager.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
 #include "platform/plat_form_interface.h"
@@ -111,6 +115,37 @@ TEST_F(ClientInstall, WaitIdleWaitsForThePlatformLoginAndTheServerList) {
     app::ServerListLoader::status = app::ServerListLoader::em_loaded;
     EXPECT_EQ(engine::InputScriptRunner::busyUnder(*root), "");
     app::ServerListLoader::status = app::ServerListLoader::em_unload;
+}
+
+// The executable prints what the game shows by wrapping the services that reach the UI, never
+// by standing in for them: a popup, an alert or a toast asked for through the network services
+// is on screen in the executable as in the game.
+TEST_F(ClientInstall, WhatTheExecutablePrintsOfTheScreensStillReachesTheUi) {
+    installAsTheExecutable();
+    client::printWhatIsShown();
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    for (int frame = 0; frame < 120 && !panels.inited(); ++frame) world.step(1.0 / 30);
+    ASSERT_TRUE(panels.inited());
+
+    net::NetServices& services = net::netServices();
+    const std::string popup = "panels/SevenDayNoticePopup";
+    services.showPopup(popup, core::Bundle::create());
+    world.step(1.0 / 30);
+    ASSERT_NE(panels.currentPopup(), nullptr) << popup << " was not opened";
+    EXPECT_EQ(panels.mCurPopupPath(), popup);
+
+    services.showAlert(net::AlertRequest{.content = "The palace gates are closed."});
+    world.step(1.0 / 30);
+    EXPECT_TRUE(panels.AlertExist()) << "the alert did not reach the alert layer";
+
+    services.showToast("The tea is ready.", net::ToastLength::Short);
+    world.step(1.0 / 30);
+    engine::GameObject* toasts = engine::GameObject::find("UIRoot/AlertCanvas");
+    ASSERT_NE(toasts, nullptr);
+    bool toastShown = false;
+    for (gui::UILabel* label : toasts->getComponentsInChildren<gui::UILabel>(false))
+        toastShown = toastShown || label->text() == "The tea is ready.";
+    EXPECT_TRUE(toastShown) << "the toast did not reach the toast layer";
 }
 
 TEST_F(ClientInstall, EverySlotIsInstalledButThoseWhoseOwnerIsNotBuiltYet) {

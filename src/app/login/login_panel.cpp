@@ -497,11 +497,6 @@ void LoginPanel::onDestroy() {
     PanelBase::onDestroy();
 }
 
-bool isLoginPopup(const std::string& path) {
-    return path == LoginNoticePopup::kPath || path == ChooseServerPopup::kPath ||
-           path == LawStatePopup::kPath;
-}
-
 void registerLoginComponents() {
     engine::ComponentTypes::add<LoginPanel>("LoginPanel");
     engine::ComponentTypes::add<ServerListItemPrefab>("ServerListItemPrefab");

@@ -134,9 +134,6 @@ private:
 // Registers the login screen's component type with the engine's templates.
 void registerLoginComponents();
 
-// True for the popups the login screen opens (notices, server choice, consent).
-bool isLoginPopup(const std::string& path);
-
 // Points the network client's way back to the login screen at this screen.
 void installLoginPanelSlot();
 

@@ -1,5 +1,6 @@
 #include "gallery.h"
 #include "gallery_samples_more.h"
+#include "screen_check.h"
 
 #include <fmt/format.h>
 
@@ -44,6 +45,7 @@
 #include "features/activities/sign_in_info.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/equipment/equip_team.h"
+#include "features/home/main_menu_panel.h"
 #include "features/home/red_dot_manager.h"
 #include "features/items/amount_data.h"
 #include "features/items/pack_data.h"
@@ -1135,6 +1137,31 @@ core::BundlePtr sampleBundleOf(const std::string& path) {
     return nullptr;
 }
 
+// The screens a player meets before the home screen exists (the login, the first heroine's
+// choice), the home screen and its HUD themselves, and the UI root's own parts: opened alone.
+bool opensBeforeHome(const std::string& path) {
+    static const std::set<std::string> alone = {
+        "panels/LoginPanel",         "panels/LoginNoticePopup",     "panels/ChooseServerPopup",
+        "panels/LawStatePopup",      "panels/WP8UserLoginPopup",    "panels/WP8UserProtocolPopup",
+        "panels/ChooseDefaultHeroPanel", "panels/MainMenuPanel",    "panels/BaseUIPanel",
+        "panels/UIRoot",             "panels/GameMasks"};
+    return alone.count(path) > 0;
+}
+
+// Opens the home screen as the login leaves it, with its HUD and bars, and lets it settle.
+void openHome(engine::World& world, double dt) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    const std::string home = features::home::MainMenuPanel::kPath;
+    panels.ChangePanel(home, sampleBundleOf(home));
+    for (int i = 0; i < 4 * kLevelLoadFrames; ++i) {
+        world.step(dt);
+        engine::GameObject* scene = panels.currentScene();
+        auto* panel = scene ? scene->getComponent<features::home::MainMenuPanel>() : nullptr;
+        if (panel && panel->initCount() <= 0 && panels.pendingChangeCount() == 0) break;
+    }
+    step(world, dt, kSettleFrames);
+}
+
 // Opens one template as the client would show it; the object it made (for parts), or null.
 engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
     ui::PanelManager& panels = ui::PanelManager::Instance();
@@ -1219,118 +1246,17 @@ std::shared_ptr<engine::Texture2D> readPicture(const fs::path& file) {
 // and each whose picture is the backdrop alone as drawing nothing (not as identical to the
 // first that drew nothing: that one has no picture to compare with either).
 void markIdentical(std::vector<GalleryEntry*> entries, const std::vector<std::string>& digests,
-                   const std::string& nothing) {
+                   const std::set<std::string>& nothing) {
     std::map<std::string, std::string> first;  // digest -> the entry that showed it first
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i]->picture.empty() || digests[i].empty()) continue;
-        if (digests[i] == nothing) {
+        if (nothing.count(digests[i]) > 0 && entries[i]->name != features::home::MainMenuPanel::kPath) {
             entries[i]->drawsNothing = true;
             continue;
         }
         auto [it, fresh] = first.try_emplace(digests[i], entries[i]->name);
         if (!fresh) entries[i]->identicalTo = it->second;
     }
-}
-
-// The camera that draws the layer for the UI (the UI root's), or null.
-const engine::Camera* uiCameraOf(int layer) {
-    for (const engine::Camera* camera : engine::Camera::allCameras()) {
-        if (!camera->gameObject()->getComponent<gui::UICamera>()) continue;
-        if (((camera->cullingMask() >> layer) & 1) != 0) return camera;
-    }
-    return nullptr;
-}
-
-// A name for an object in the picture: its path below the UI root's layer that holds it, or
-// below the panel a part is shown on ("PackPopup/offset/Title"); its whole path when it lies
-// elsewhere.
-std::string shownPath(const engine::GameObject& go) {
-    // Without the suffix the copies of templates carry, so that the path reads as the template's.
-    std::string path = go.path();
-    for (size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
-    for (const char* layer : {"UIRoot/PopupCanvas/GalleryPart/", "UIRoot/ContentCanvas/",
-                              "UIRoot/PopupCanvas/", "UIRoot/AlertCanvas/"}) {
-        if (path.rfind(layer, 0) == 0) return path.substr(std::string(layer).size());
-    }
-    return path;
-}
-
-struct DrawnText {
-    std::string path;
-    double x0, y0, x1, y1;  // in the picture's pixels
-};
-
-// The rectangle each visible label's glyphs are drawn in, in the picture's pixels: the label's
-// own quads (its printed text, not its widget box), cut to its panel's clip region.
-std::vector<DrawnText> drawnTexts(const engine::World& world) {
-    std::vector<DrawnText> out;
-    std::set<const gui::UILabel*> seen;
-    const auto width = static_cast<double>(world.screenWidth());
-    const auto height = static_cast<double>(world.screenHeight());
-    for (const auto& call : gui::UIDrawCall::activeList()) {
-        gui::UIPanel* panel = call->panel();
-        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
-        const engine::Camera* camera = uiCameraOf(panel->gameObject()->layer());
-        if (!camera) continue;
-        const engine::Mat4 toPanel = panel->transform().worldToLocalMatrix();
-        const engine::Mat4& panelToWorld = panel->transform().localToWorldMatrix();
-        for (gui::UIWidget* widget : call->widgets()) {
-            auto* label = dynamic_cast<gui::UILabel*>(widget);
-            if (!label || !seen.insert(label).second || !label->isVisible()) continue;
-            const std::vector<engine::Vec3>& verts = label->geometry().verts;
-            if (verts.empty()) continue;
-            const engine::Mat4& toWorld = label->transform().localToWorldMatrix();
-            float x0 = std::numeric_limits<float>::max(), y0 = x0;
-            float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
-            for (const engine::Vec3& v : verts) {
-                const engine::Vec3 p = toPanel.multiplyPoint3x4(toWorld.multiplyPoint3x4(v));
-                x0 = std::min(x0, p.x);
-                y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x);
-                y1 = std::max(y1, p.y);
-            }
-            if (panel->hasClipping()) {
-                const engine::Vec4 clip = panel->finalClipRegion();
-                x0 = std::max(x0, clip.x - clip.z * 0.5f);
-                x1 = std::min(x1, clip.x + clip.z * 0.5f);
-                y0 = std::max(y0, clip.y - clip.w * 0.5f);
-                y1 = std::min(y1, clip.y + clip.w * 0.5f);
-            }
-            if (!(x1 > x0) || !(y1 > y0)) continue;
-            const engine::Vec3 lo = camera->worldToViewportPoint(panelToWorld.multiplyPoint3x4({x0, y0, 0}));
-            const engine::Vec3 hi = camera->worldToViewportPoint(panelToWorld.multiplyPoint3x4({x1, y1, 0}));
-            DrawnText text{shownPath(*label->gameObject()), std::min(lo.x, hi.x) * width,
-                           std::min(lo.y, hi.y) * height, std::max(lo.x, hi.x) * width,
-                           std::max(lo.y, hi.y) * height};
-            // Off the picture entirely: not drawn.
-            if (text.x1 <= 0 || text.y1 <= 0 || text.x0 >= width || text.y0 >= height) continue;
-            out.push_back(std::move(text));
-        }
-    }
-    return out;
-}
-
-// Texts that touch along an edge, or overlap by less than this many pixels either way (the
-// rounding of glyph cells), are not on top of each other.
-constexpr double kOverlapSlack = 1.0;
-
-// The visible labels whose drawn texts lie over each other, each pair once, "a / b" with the
-// paths in order.
-std::vector<std::string> overlapsOf(const std::vector<DrawnText>& texts) {
-    std::vector<std::string> pairs;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            const DrawnText& a = texts[i];
-            const DrawnText& b = texts[j];
-            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const double up = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            if (across <= kOverlapSlack || up <= kOverlapSlack) continue;
-            pairs.push_back(a.path < b.path ? a.path + " / " + b.path : b.path + " / " + a.path);
-        }
-    }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    return pairs;
 }
 
 // The labels of shown buttons that show nothing: a label on a button (one of its children) that
@@ -1501,16 +1427,79 @@ std::vector<std::string> galleryTemplates(const fs::path& resources) {
     return paths;
 }
 
+namespace {
+
+// The faults of the entries by kind, as the summaries give them.
+struct FaultCounts {
+    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, listed = 0;
+
+    void add(const GalleryEntry& e) {
+        for (size_t i = 0; i < e.faults.size(); ++i) {
+            const std::string& fault = e.faults[i];
+            if (fault.rfind(kindName(ScreenFault::Kind::CoveredButton), 0) == 0) ++covered;
+            else if (fault.rfind(kindName(ScreenFault::Kind::TapThrough), 0) == 0) ++through;
+            else if (fault.rfind(kindName(ScreenFault::Kind::UnclippedItem), 0) == 0) ++unclipped;
+            else ++overlaps;
+            if (i < e.listed.size() && e.listed[i]) ++listed;
+        }
+    }
+    std::string text() const {
+        return fmt::format("{} covered buttons, {} taps through popups, {} overlaps, {} unclipped "
+                           "list items ({} of them listed with their reason)",
+                           covered, through, overlaps, unclipped, listed);
+    }
+};
+
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+bool readScreenExceptions(const fs::path& file, std::vector<ScreenException>& out,
+                          std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = fmt::format("{}: cannot be read", file.string());
+        return false;
+    }
+    std::vector<ScreenException> read;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string whole = trimmed(line);
+        if (whole.empty() || whole[0] == '#') continue;
+        const size_t first = whole.find(" | ");
+        const size_t second = first == std::string::npos ? first : whole.find(" | ", first + 3);
+        ScreenException entry;
+        if (second != std::string::npos) {
+            entry.screen = trimmed(std::string_view(whole).substr(0, first));
+            entry.fault = trimmed(std::string_view(whole).substr(first + 3, second - first - 3));
+            entry.reason = trimmed(std::string_view(whole).substr(second + 3));
+        }
+        if (entry.screen.empty() || entry.fault.empty() || entry.reason.empty()) {
+            problem = fmt::format("{}:{}: not \"<template> | <fault> | <reason>\"", file.string(), number);
+            return false;
+        }
+        read.push_back(std::move(entry));
+    }
+    out = std::move(read);
+    return true;
+}
+
 std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                          const std::vector<GalleryEntry>& roads) {
-    size_t pictures = 0, distinct = 0, empty = 0, overlaps = 0;
+    size_t pictures = 0, distinct = 0, empty = 0;
+    FaultCounts faults;
     for (const auto* entries : {&screens, &roads}) {
         for (const GalleryEntry& e : *entries) {
+            faults.add(e);
             if (e.picture.empty()) continue;
             ++pictures;
             if (e.drawsNothing) ++empty;
             else if (e.identicalTo.empty()) ++distinct;
-            overlaps += e.overlaps.size();
         }
     }
     std::string html =
@@ -1519,10 +1508,10 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
         "figure{display:inline-block;margin:8px;vertical-align:top;width:240px}"
         "img{width:240px;border:1px solid #555}figcaption{font-size:13px}"
         "a{color:#9cf}.error{color:#f88;font-size:12px;white-space:pre-wrap}"
-        ".identical{color:#fc6;font-size:12px}.overlap{color:#f9c;font-size:12px}</style></head><body>\n";
-    html += fmt::format(
-        "<p class=\"summary\">{} pictures, {} distinct, {} of nothing, {} overlapping texts</p>\n",
-        pictures, distinct, empty, overlaps);
+        ".identical{color:#fc6;font-size:12px}.overlap{color:#f9c;font-size:12px}"
+        ".listed{color:#aaa;font-size:12px}</style></head><body>\n";
+    html += fmt::format("<p class=\"summary\">{} pictures, {} distinct, {} of nothing, {}</p>\n",
+                        pictures, distinct, empty, escapeHtml(faults.text()));
     auto section = [&html](const char* title, const std::vector<GalleryEntry>& entries) {
         if (entries.empty()) return;
         html += fmt::format("<h1>{}</h1>\n", title);
@@ -1538,8 +1527,11 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
             if (!e.identicalTo.empty())
                 html += fmt::format("<div class=\"identical\">identical to <a href=\"#{0}\">{0}</a></div>",
                                     escapeHtml(e.identicalTo));
-            for (const std::string& pair : e.overlaps)
-                html += fmt::format("<div class=\"overlap\">overlap: {}</div>", escapeHtml(pair));
+            for (size_t i = 0; i < e.faults.size(); ++i) {
+                const bool listed = i < e.listed.size() && e.listed[i];
+                html += fmt::format("<div class=\"{}\">{}{}</div>", listed ? "listed" : "overlap",
+                                    escapeHtml(e.faults[i]), listed ? " (listed)" : "");
+            }
             for (const std::string& label : e.blankLabels)
                 html += fmt::format("<div class=\"overlap\">blank button label: {}</div>", escapeHtml(label));
             for (const std::string& error : e.errors)
@@ -1553,46 +1545,104 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
     return html;
 }
 
+namespace {
+
+// The object of the screen a template opened, as the player meets it: the popup made from it,
+// the scene panel, or the part; null when it did not open (or something else took its place).
+engine::GameObject* shownScreen(const std::string& path, engine::GameObject* part, bool& popup) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    popup = false;
+    if (part) return part;
+    for (const auto& entry : panels.panelDatas()) {
+        if (entry && entry != panels.sceneEntry() && entry->path() == path && entry->gameObject()) {
+            popup = true;
+            return entry->gameObject();
+        }
+    }
+    if (panels.GetCurrentScenePath() == path) return panels.currentScene();
+    return nullptr;
+}
+
+}  // namespace
+
 int runGallery(engine::World& world, const fs::path& resources, const fs::path& folder,
-               double dt, const std::string& only) {
+               double dt, const GalleryOptions& options) {
+    std::vector<ScreenException> exceptions;
+    if (!options.exceptions.empty()) {
+        std::string problem;
+        if (!readScreenExceptions(options.exceptions, exceptions, problem)) {
+            fmt::print(stderr, "vermilion: --screen-exceptions: {}\n", problem);
+            return 2;
+        }
+    }
+    std::vector<bool> exceptionSeen(exceptions.size(), false);
+    // The home screen opens under nearly every screen: what a run prints of it once is not
+    // printed again for each.
+    features::home::MainMenuPanel::onInitialized() = nullptr;
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        fmt::print(stderr, "vermilion: --gallery: cannot make '{}': {}\n", folder.string(),
-                   ec.message());
-        return 2;
+    if (options.pictures) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            fmt::print(stderr, "vermilion: --gallery: cannot make '{}': {}\n", folder.string(),
+                       ec.message());
+            return 2;
+        }
     }
     // The client starts as it does for a player: the configuration loads and the login screen
-    // opens. Then the UI root is emptied, and each template opens alone in it and goes with
-    // everything it brought before the next one opens.
+    // opens. Then the UI root is emptied, and each template opens in it as the player meets it
+    // (over the home screen and its bars, unless the player meets it before the home screen
+    // exists) and goes with everything it brought before the next one opens.
     step(world, dt, 60);
     FreshRoot root(world, dt);
     root.start();
     for (const std::string& path : drawnLeftovers())
         fmt::print("leftover: the started client: {}\n", path);
+    // The home screen alone, as the screens opened over it find it.
+    std::string homeDigest;
+    if (options.pictures) {
+        seatSamplePlayer();
+        openHome(world, dt);
+        if (const auto image = gui::UIRasterizer::render(world.screenWidth(), world.screenHeight(), kBackdrop))
+            homeDigest = pixelDigest(*image);
+        root.clear();
+    }
 
     std::vector<GalleryEntry> screens;
     std::vector<std::string> digests;
     int unwritten = 0;
-    size_t overlapCount = 0;
+    size_t unlisted = 0;
+    FaultCounts counts;
     size_t blankCount = 0;
-    for (const std::string& path : galleryTemplates(resources)) {
-        if (!only.empty() && path.find(only) == std::string::npos) continue;
+    std::set<std::string> inRun;
+    const std::vector<std::string> templates = galleryTemplates(resources);
+    for (size_t index = 0; index < templates.size(); ++index) {
+        const std::string& path = templates[index];
+        if (!options.only.empty() && path.find(options.only) == std::string::npos) continue;
+        if (options.shards > 1 && static_cast<int>(index % static_cast<size_t>(options.shards)) != options.shard)
+            continue;
+        inRun.insert(path);
         const auto started = std::chrono::steady_clock::now();
         GalleryEntry entry;
         entry.name = path;
         std::string digest;
+        engine::GameObject* part = nullptr;
+        engine::Ref<engine::GameObject> partAlive;
         {
             engine::LogCapture log;
             seatSamplePlayer();
+            // A part (an item card, a page of a hub) is shown alone: the screen around it gives
+            // it its place.
+            const std::string name = path.substr(path.rfind('/') + 1);
+            const bool overHome = !opensBeforeHome(path) && (endsWith(name, "Popup") || endsWith(name, "Panel"));
+            if (overHome) openHome(world, dt);
             for (const auto* states : {&sampleStates(), &gallery_samples::moreStates()})
                 if (auto state = states->find(path); state != states->end()) state->second();
             engine::GameObject* holder = nullptr;
-            engine::GameObject* part = nullptr;
             // A screen that throws while it opens has the error among its own, and the gallery
             // goes on with the next one.
             const bool opened = engine::safeCall("the gallery's opening of " + path,
                                                  [&] { part = open(path, holder); });
+            partAlive = engine::Ref<engine::GameObject>(part);
             step(world, dt, kSettleFrames);
             if (!opened || (holder != nullptr && part == nullptr))
                 entry.errors.push_back("the template could not be opened");
@@ -1600,37 +1650,72 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                 if (line.level >= engine::LogLevel::Error) entry.errors.push_back(line.text);
             }
         }
-        // Hidden for the picture; they go with the rest of the screen after it.
+        // Hidden for the picture and the check; they go with the rest of the screen after it.
         const std::vector<engine::GameObject*> alerts = alertsShown();
         for (engine::GameObject* alert : alerts) alert->setActive(false);
-        entry.overlaps = overlapsOf(drawnTexts(world));
+        bool popup = false;
+        // A part may have gone during the frames it was given (one that removes itself).
+        if (engine::GameObject* shown = shownScreen(path, partAlive ? partAlive.get() : nullptr, popup);
+            shown && (part == nullptr || partAlive)) {
+            for (const ScreenFault& fault : checkScreen(world, *shown, popup)) {
+                std::string text = fmt::format("{}: {}", kindName(fault.kind), fault.text);
+                bool listed = false;
+                for (size_t i = 0; i < exceptions.size(); ++i) {
+                    if (exceptions[i].screen == path && exceptions[i].fault == text) {
+                        listed = true;
+                        exceptionSeen[i] = true;
+                    }
+                }
+                if (!listed) ++unlisted;
+                entry.faults.push_back(std::move(text));
+                entry.listed.push_back(listed);
+            }
+        }
         entry.blankLabels = blankButtonLabels();
-        const std::string picture = pictureOf(path);
-        const std::shared_ptr<engine::Texture2D> image =
-            gui::UIRasterizer::render(world.screenWidth(), world.screenHeight(), kBackdrop);
-        if (image && image->writePng(folder / picture)) {
-            entry.picture = picture;
-            digest = pixelDigest(*image);
-            entry.blackShare = blackShareOf(*image);
-        } else {
-            entry.errors.push_back("the picture could not be written");
-            ++unwritten;
+        if (options.pictures) {
+            const std::string picture = pictureOf(path);
+            const std::shared_ptr<engine::Texture2D> image =
+                gui::UIRasterizer::render(world.screenWidth(), world.screenHeight(), kBackdrop);
+            if (image && image->writePng(folder / picture)) {
+                entry.picture = picture;
+                digest = pixelDigest(*image);
+                entry.blackShare = blackShareOf(*image);
+            } else {
+                entry.errors.push_back("the picture could not be written");
+                ++unwritten;
+            }
         }
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
-        fmt::print("gallery: {} ({} errors, {} overlaps, {} ms{})\n", path, entry.errors.size(),
-                   entry.overlaps.size(), took.count(),
+        fmt::print("gallery: {} ({} errors, {} faults, {} ms{})\n", path, entry.errors.size(),
+                   entry.faults.size(), took.count(),
                    alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
-        for (const std::string& pair : entry.overlaps) fmt::print("overlap: {}: {}\n", path, pair);
+        for (size_t i = 0; i < entry.faults.size(); ++i)
+            fmt::print("{}: {}: {}\n", entry.listed[i] ? "listed" : "fault", path, entry.faults[i]);
         for (const std::string& label : entry.blankLabels) fmt::print("blank: {}: {}\n", path, label);
         std::fflush(stdout);  // the progress stays readable in a log cut short
-        overlapCount += entry.overlaps.size();
+        counts.add(entry);
         blankCount += entry.blankLabels.size();
         root.clear();
         for (const std::string& left : drawnLeftovers()) fmt::print("leftover: {}: {}\n", path, left);
         screens.push_back(std::move(entry));
         digests.push_back(std::move(digest));
     }
+
+    size_t stale = 0;
+    for (size_t i = 0; i < exceptions.size(); ++i) {
+        if (exceptionSeen[i] || inRun.count(exceptions[i].screen) == 0) continue;
+        ++stale;
+        fmt::print("stale: {}: {} (listed, but the screen no longer shows it)\n",
+                   exceptions[i].screen, exceptions[i].fault);
+    }
+    if (!options.pictures) {
+        fmt::print("screen check: {} screens, {}, {} blank button labels; {} faults not listed, {} "
+                   "stale entries\n",
+                   screens.size(), counts.text(), blankCount, unlisted, stale);
+        return options.check && (unlisted > 0 || stale > 0) ? 1 : 0;
+    }
+
 
     std::vector<GalleryEntry> roads;
     const fs::path roadFolder = folder / "roads";
@@ -1658,7 +1743,9 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         all.push_back(&screens[i]);
         allDigests.push_back(digests[i]);
     }
-    markIdentical(all, allDigests, backdropDigest(world.screenWidth(), world.screenHeight()));
+    // A template that draws nothing shows what lies behind it: the backdrop, or the home screen
+    // it was opened over.
+    markIdentical(all, allDigests, {backdropDigest(world.screenWidth(), world.screenHeight()), homeDigest});
     // Pictures more than half black, the road pictures among them.
     size_t mostlyBlack = 0;
     for (const GalleryEntry* e : all) {
@@ -1682,9 +1769,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         return 2;
     }
     fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
-               "{} overlaps, {} blank button labels, {} pictures more than half black, index at {}\n",
-               screens.size(), roads.size(), distinct, empty, overlapCount, blankCount, mostlyBlack,
+               "{}, {} blank button labels, {} pictures more than half black, index at {}\n",
+               screens.size(), roads.size(), distinct, empty, counts.text(), blankCount, mostlyBlack,
                (folder / "index.html").string());
+    if (options.check && (unlisted > 0 || stale > 0)) return 1;
     return unwritten == 0 ? 0 : 1;
 }
 

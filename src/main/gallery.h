@@ -29,8 +29,10 @@ struct GalleryEntry {
     bool drawsNothing = false;
     // The share of the picture's pixels that are black (every channel below kBlackLevel).
     double blackShare = 0;
-    // The visible labels whose drawn texts lie over each other: "<label path> / <label path>".
-    std::vector<std::string> overlaps;
+    // What the screen check found on the screen as the player meets it: "<kind>: <text>"
+    // (client::checkScreen), each with whether the written list of exceptions holds it.
+    std::vector<std::string> faults;
+    std::vector<bool> listed;
     // The labels of shown buttons that are shown without a text: their paths.
     std::vector<std::string> blankLabels;
 };
@@ -41,12 +43,44 @@ inline constexpr float kBlackLevel = 24.0f / 255.0f;
 // A picture more than this share black is counted and named in the log.
 inline constexpr double kMostlyBlack = 0.5;
 
-// Runs the gallery in the world of a started client, over the templates whose path holds
-// `only` (every one when it is empty); returns the executable's exit status (0 when every
-// picture could be written, whatever the screens logged).
+struct GalleryOptions {
+    // Only the templates whose path holds this text; every one when empty.
+    std::string only;
+    // Pictures and the index page are written; off, only the check runs (the check of the
+    // executable's screens, whose sanitized build rasterises slowly).
+    bool pictures = true;
+    // The written list of screen faults that are known and meant, each with its reason; empty:
+    // none. With `check`, the run fails on a fault the list does not hold and on an entry of it
+    // that no screen shows any more.
+    std::filesystem::path exceptions;
+    bool check = false;
+    // Only every `shards`-th template of the sorted list, from the `shard`-th (0-based), so that
+    // the check can run as several processes at once.
+    int shard = 0;
+    int shards = 1;
+};
+
+// Runs the gallery in the world of a started client; returns the executable's exit status (0
+// when every picture could be written, whatever the screens logged; with `check`, 1 also when
+// a screen shows a fault the exceptions do not hold, or an exception is stale; 2 when the
+// exceptions cannot be read).
 int runGallery(engine::World& world, const std::filesystem::path& resources,
                const std::filesystem::path& folder, double frameInterval,
-               const std::string& only = {});
+               const GalleryOptions& options = {});
+
+// One entry of the written list of screen faults: the template, the fault as the check words
+// it ("covered: Fighting/BtnGold is under ..."), and why it is meant.
+struct ScreenException {
+    std::string screen;
+    std::string fault;
+    std::string reason;
+};
+
+// Reads the list: one entry a line, "<template> | <fault> | <reason>"; blank lines and lines
+// starting with "#" are skipped. False, with `problem` naming the line, on a line without its
+// three fields or with an empty reason.
+bool readScreenExceptions(const std::filesystem::path& file, std::vector<ScreenException>& out,
+                          std::string& problem);
 
 // The templates of the gallery: every .json under panels/, as template paths, sorted.
 std::vector<std::string> galleryTemplates(const std::filesystem::path& resources);

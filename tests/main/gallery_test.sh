@@ -9,7 +9,10 @@
 # marked identical to the first, and one that draws nothing, marked so; and a part whose labels' texts overlap, listed, beside labels
 # whose boxes overlap but whose texts do not and a hidden one over the others, not listed; and
 # a part black over most of its picture, named and counted, beside one black over less than half
-# and one dark grey, not.
+# and one dark grey, not. Popups open over the home screen, as the player meets them. Last, the
+# screen check (--check-screens) over the faulty popups of screen_check_fixture/: each fault is
+# named, fails the check unless the written list holds it with a reason, and a listed fault that
+# no screen shows fails it too.
 set -eu
 build=$1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
@@ -49,11 +52,12 @@ for entry in "$content"/*; do [ "${entry##*/}" = resources ] || ln -s "$entry" "
 for entry in "$content"/resources/*; do [ "${entry##*/}" = panels ] || ln -s "$entry" "$overlay/resources/"; done
 for entry in "$content"/resources/panels/*; do ln -s "$entry" "$overlay/resources/panels/"; done
 cp -R "$(dirname "$0")/gallery_fixture" "$overlay/resources/panels/galleryfixture"
+cp -R "$(dirname "$0")/screen_check_fixture" "$overlay/resources/panels/screencheckfixture"
 "$build/src/main/vermilion" --content "$overlay" --data "$folder/fixture_data" \
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 1 overlaps, 0 blank button labels, 1 pictures more than half black" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlaps, 0 unclipped list items (0 of them listed with their reason), 0 blank button labels, 1 pictures more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -76,9 +80,11 @@ grey="all(abs(v - 128) <= 3 for v in (r, g, b))"
 leftovers=galleryfixture_leftovers
 colour ${leftovers}_BusyPanel.png 320 480 "$red" || fail "the full-screen panel is not red"
 colour ${leftovers}_BusyPopup.png 320 480 "$blue" || fail "the popup's box is not blue"
-colour ${leftovers}_BusyPopup.png 20 20 "$grey" || fail "the panel before it shows under the popup"
-colour ${leftovers}_QuietPopup.png 320 480 "$grey" || fail "the popup before it shows in the quiet popup"
-colour ${leftovers}_QuietPopup.png 20 20 "$grey" || fail "the panel before it shows in the quiet popup"
+# The popups open over the home screen, as the player meets them: around their boxes lies the
+# home, never the screen pictured before them.
+colour ${leftovers}_BusyPopup.png 20 20 "not ($red)" || fail "the panel before it shows under the popup"
+colour ${leftovers}_QuietPopup.png 320 480 "not ($blue)" || fail "the popup before it shows in the quiet popup"
+colour ${leftovers}_QuietPopup.png 20 20 "not ($red)" || fail "the panel before it shows in the quiet popup"
 figure() { grep "<figure id=\"$fixture/$1\"" "$folder/fixture/index.html"; }
 figure identical/PlainPartB | grep -q "identical to <a href=\"#$fixture/identical/PlainPartA\">" ||
     fail "the second plain part is not marked identical to the first"
@@ -90,14 +96,15 @@ grep -qx "empty: $fixture/identical/EmptyPart" "$folder/out.txt" || fail "the lo
 [ "$(grep -c "draws nothing" "$folder/fixture/index.html")" = 1 ] || fail "a picture of something is marked empty"
 grep -q "identical: $fixture/identical/PlainPartB: $fixture/identical/PlainPartA" "$folder/out.txt" ||
     fail "the log does not name the identical picture"
-pair="OverlapTexts/Aptitude / OverlapTexts/Team"
-grep -qx "overlap: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
+pair="overlap: OverlapTexts/Aptitude / OverlapTexts/Team lie over each other"
+grep -qx "fault: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
     fail "the log does not list the overlapping texts"
-figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">overlap: $pair</div>" ||
+figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">$pair</div>" ||
     fail "the index does not list the overlapping texts"
-[ "$(grep -c "^overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 1 overlapping texts</p>" "$folder/fixture/index.html" ||
+[ "$(grep -c "^fault: .*: overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlaps, 0 unclipped list items (0 of them listed with their reason)</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
+
 # Black: a part whose picture is black for the most part is named with its share and counted;
 # one black over less than half the picture and one of a dark grey (not black) are not.
 grep -q "^black: $fixture/black/MostlyBlack: [5-9][0-9] %$" "$folder/out.txt" ||
@@ -138,4 +145,38 @@ for screen in panels/AttrChangePopup panels/EquipsUpPopup panels/NpcTalkPopup pa
     ! grep -q "^empty: " "$folder/out.txt" || fail "$screen draws nothing"
     ! grep -q "^opened: panels/PvpPanel" "$folder/out.txt" || fail "$screen went back to the hub"
 done
+failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
+# The screen check over the fixture's faulty popups: a button under another collider, a text
+# under a button drawn above it and one past the screen's edge (a button with its caption, not),
+# a popup whose box lets taps through to the home screen below, and a list that clips nothing
+# drawn past the screen (a clipped list whose item its clip cuts, not). Each fault not listed
+# fails the check; listed with a reason it passes; a listed fault no screen shows fails it too.
+check() {
+    "$build/src/main/vermilion" --content "$overlay" --data "$folder/check_data" --check-screens \
+        --gallery-only panels/screencheckfixture/ --log-level error "$@" > "$folder/check.txt" 2>&1
+}
+check && failcheck "the check passed over the faulty fixture"
+check=panels/screencheckfixture
+for fault in \
+    "$check/CoveredPopup: covered: CoveredPopup/BtnUnder is under CoveredPopup/Cover" \
+    "$check/CoveredPopup: overlap: CoveredPopup/PastEdge runs past the screen's edge" \
+    "$check/CoveredPopup: overlap: CoveredPopup/UnderButton is under the control CoveredPopup/BtnFine" \
+    "$check/LeakyPopup: tap-through: a tap on LeakyPopup reaches the screen below it" \
+    "$check/ListPopup: unclipped: ListPopup/List/Item of the list ListPopup/List is drawn outside its clip"; do
+    grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
+done
+[ "$(grep -c "^fault:" "$folder/check.txt")" = 5 ] || failcheck "the check reports what is no fault"
+grep -q "^screen check: 3 screens, 1 covered buttons, 1 taps through popups, 2 overlaps, 1 unclipped list items (0 of them listed with their reason), 0 blank button labels; 5 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+    failcheck "the check's summary is wrong"
+listed="$folder/exceptions.txt"
+grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"
+check --screen-exceptions "$listed" || failcheck "the check failed over faults listed with their reason"
+grep -q "; 0 faults not listed, 0 stale entries$" "$folder/check.txt" || failcheck "the listed check's summary is wrong"
+echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"
+check --screen-exceptions "$listed" && failcheck "the check passed with a stale entry"
+grep -q "^stale: $check/ListPopup: covered: ListPopup/Gone" "$folder/check.txt" || failcheck "the stale entry is not named"
+echo "$check/ListPopup | covered: no reason" > "$listed"
+status=0
+check --screen-exceptions "$listed" || status=$?
+[ $status = 2 ] || failcheck "a list entry without its reason is not refused with status 2"
 echo "gallery test: passed"

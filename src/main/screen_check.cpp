@@ -1,0 +1,336 @@
+#include "screen_check.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/render/camera.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "gui/button.h"
+#include "gui/draw_call.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/scroll_view.h"
+#include "gui/toggle.h"
+#include "gui/ui_camera.h"
+#include "gui/widget.h"
+
+namespace client {
+
+namespace {
+
+// A rectangle in screen pixels, from the bottom left.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x1 > x0) || !(y1 > y0); }
+};
+
+// Rectangles that touch along an edge, or overlap by less than this many pixels either way (the
+// rounding of glyph cells), do not lie over each other.
+constexpr double kSlack = 1.0;
+
+bool overlap(const Box& a, const Box& b) {
+    const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const double up = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return across > kSlack && up > kSlack;
+}
+
+// A widget as the rasteriser draws it: where (its own quads, whole and cut to its panel's
+// clip), in which order (the draw call's render queue, then its place in the call) and the
+// camera that shows it.
+struct Drawn {
+    gui::UIWidget* widget = nullptr;
+    Box whole;
+    Box shown;
+    int queue = 0;
+    int index = 0;
+    bool above(const Drawn& other) const {
+        return queue != other.queue ? queue > other.queue : index > other.index;
+    }
+};
+
+Box toScreen(const engine::Camera& camera, const engine::Mat4& panelToWorld, float x0, float y0,
+             float x1, float y1) {
+    const engine::Vec3 lo = camera.worldToScreenPoint(panelToWorld.multiplyPoint3x4({x0, y0, 0}));
+    const engine::Vec3 hi = camera.worldToScreenPoint(panelToWorld.multiplyPoint3x4({x1, y1, 0}));
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+}
+
+std::vector<Drawn> drawnWidgets() {
+    std::vector<Drawn> out;
+    std::set<const gui::UIWidget*> seen;
+    for (const auto& call : gui::UIDrawCall::activeList()) {
+        gui::UIPanel* panel = call->panel();
+        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
+        const engine::Camera* camera = engine::cameraForLayer(panel->gameObject()->layer());
+        if (!camera) continue;
+        const engine::Mat4 toPanel = panel->transform().worldToLocalMatrix();
+        const engine::Mat4& panelToWorld = panel->transform().localToWorldMatrix();
+        int index = 0;
+        for (gui::UIWidget* widget : call->widgets()) {
+            ++index;
+            if (!seen.insert(widget).second || !widget->isVisible()) continue;
+            const std::vector<engine::Vec3>& verts = widget->geometry().verts;
+            if (verts.empty()) continue;
+            const engine::Mat4& toWorld = widget->transform().localToWorldMatrix();
+            float x0 = std::numeric_limits<float>::max(), y0 = x0;
+            float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+            for (const engine::Vec3& v : verts) {
+                const engine::Vec3 p = toPanel.multiplyPoint3x4(toWorld.multiplyPoint3x4(v));
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            Drawn d;
+            d.widget = widget;
+            d.whole = toScreen(*camera, panelToWorld, x0, y0, x1, y1);
+            if (panel->hasClipping()) {
+                const engine::Vec4 clip = panel->finalClipRegion();
+                x0 = std::max(x0, clip.x - clip.z * 0.5f);
+                x1 = std::min(x1, clip.x + clip.z * 0.5f);
+                y0 = std::max(y0, clip.y - clip.w * 0.5f);
+                y1 = std::min(y1, clip.y + clip.w * 0.5f);
+            }
+            d.shown = (x1 > x0 && y1 > y0) ? toScreen(*camera, panelToWorld, x0, y0, x1, y1) : Box{};
+            d.queue = call->renderQueue();
+            d.index = index;
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+// A control the player taps: an active object with a live box collider that a button, a toggle
+// or a click handler answers on.
+bool isControl(engine::GameObject& go) {
+    auto* collider = go.getComponent<engine::BoxCollider>();
+    if (!collider || !collider->isLive() || collider->isEmpty()) return false;
+    if (auto* button = go.getComponent<gui::UIButton>(); button && button->isActiveAndEnabled())
+        return true;
+    if (auto* toggle = go.getComponent<gui::UIToggle>(); toggle && toggle->isActiveAndEnabled())
+        return true;
+    auto* listener = go.getComponent<gui::UIEventListener>();
+    return listener && listener->hasOnClick();
+}
+
+bool under(const engine::GameObject& go, const engine::GameObject& root) { return go.isChildOf(root); }
+
+// Whether what a touch reached answers for the control: the control itself, or an object of
+// its own that carries no handler of its own (a label with a collider over its button).
+bool answersFor(engine::GameObject& reached, engine::GameObject& control) {
+    return &reached == &control;
+}
+
+// A collider at least as large as most of the screen: a background, not a button.
+bool coversTheScreen(engine::GameObject& go, double width, double height) {
+    auto* collider = go.getComponent<engine::BoxCollider>();
+    const engine::Camera* camera = engine::cameraForLayer(go.layer());
+    if (!collider || !camera) return false;
+    const engine::Vec3 size = collider->size();
+    const engine::Vec3 centre = collider->center();
+    const engine::Mat4& toWorld = go.transform().localToWorldMatrix();
+    const engine::Vec3 a = camera->worldToScreenPoint(
+        toWorld.multiplyPoint3x4({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.z}));
+    const engine::Vec3 b = camera->worldToScreenPoint(
+        toWorld.multiplyPoint3x4({centre.x + size.x * 0.5f, centre.y + size.y * 0.5f, centre.z}));
+    return std::abs(b.x - a.x) >= 0.9 * width && std::abs(b.y - a.y) >= 0.9 * height;
+}
+
+std::string nameOf(const gui::UICamera::Hit& hit) {
+    return hit.object ? shownPath(*hit.object) : std::string("nothing");
+}
+
+void coveredButtons(engine::World& world, engine::GameObject& screen, std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    std::vector<engine::GameObject*> controls;
+    for (engine::BoxCollider* collider : screen.getComponentsInChildren<engine::BoxCollider>(false))
+        if (isControl(*collider->gameObject())) controls.push_back(collider->gameObject());
+    for (engine::GameObject* control : controls) {
+        // A background that takes the taps around a popup's frame (a mask over the screen) lies
+        // under the popup's controls by design.
+        if (coversTheScreen(*control, width, height)) continue;
+        // An invisible face (a widget of alpha 0) takes no touch and shows nothing: not a control
+        // the player sees.
+        if (auto* face = control->getComponent<gui::UIWidget>(); face && !face->isVisible()) continue;
+        engine::Vec2 point;
+        if (!engine::screenPointOf(*control, point)) continue;
+        if (point.x < 0 || point.y < 0 || point.x >= width || point.y >= height) continue;
+        gui::UICamera::Hit hit;
+        if (!gui::UICamera::raycast(point, hit)) continue;  // outside its clip: not shown there
+        if (hit.object && answersFor(*hit.object, *control)) continue;
+        // A collider cut away by its panel's clip is not under the finger; one the touch does
+        // not reach at all because another lies in front is.
+        out.push_back({ScreenFault::Kind::CoveredButton,
+                       fmt::format("{} is under {}", shownPath(*control), nameOf(hit))});
+    }
+}
+
+// Points a grid apart across every rectangle the popup draws: a touch on any must stay in it.
+constexpr double kProbeStep = 24.0;
+
+void tapsThrough(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
+                 std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    std::vector<Box> areas;
+    for (const Drawn& d : drawn)
+        if (!d.shown.empty() && under(*d.widget->gameObject(), screen)) areas.push_back(d.shown);
+    auto drawnThere = [&areas](double x, double y) {
+        return std::any_of(areas.begin(), areas.end(), [x, y](const Box& b) {
+            return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+        });
+    };
+    for (double y = kProbeStep / 2; y < height; y += kProbeStep) {
+        for (double x = kProbeStep / 2; x < width; x += kProbeStep) {
+            if (!drawnThere(x, y)) continue;
+            gui::UICamera::Hit hit;
+            if (!gui::UICamera::raycast({static_cast<float>(x), static_cast<float>(y)}, hit)) continue;
+            if (!hit.object || under(*hit.object, screen)) continue;
+            // What lies above the popup (an alert, a later popup, the toasts) takes the touch
+            // rightly; only a screen below it must not get it.
+            if (hit.panelDepth > (screen.getComponent<gui::UIPanel>()
+                                      ? screen.getComponent<gui::UIPanel>()->depth()
+                                      : std::numeric_limits<int>::min()))
+                continue;
+            // The first such point names the fault: one a popup.
+            out.push_back({ScreenFault::Kind::TapThrough,
+                           fmt::format("a tap on {} reaches the screen below it (at {}, {}: {})",
+                                       shownPath(screen), std::lround(x), std::lround(y),
+                                       shownPath(*hit.object))});
+            return;
+        }
+    }
+}
+
+// The clipping panel that cuts the widget: its own, or the first clipping one above it.
+const gui::UIPanel* clipOf(const gui::UIWidget& widget) {
+    for (const engine::Transform* t = &widget.transform(); t; t = t->parent()) {
+        if (auto* panel = t->gameObject()->getComponent<gui::UIPanel>(); panel && panel->hasClipping())
+            return panel;
+    }
+    return nullptr;
+}
+
+void unclippedItems(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
+                    std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    const Box screenBox{0, 0, width, height};
+    std::set<std::string> named;
+    for (gui::UIScrollView* list : screen.getComponentsInChildren<gui::UIScrollView>(false)) {
+        if (!list->isActiveAndEnabled()) continue;
+        engine::GameObject& listObject = *list->gameObject();
+        for (const Drawn& d : drawn) {
+            engine::GameObject& item = *d.widget->gameObject();
+            if (&item == &listObject || !under(item, listObject)) continue;
+            const gui::UIPanel* clip = clipOf(*d.widget);
+            const bool clipped = clip && under(*clip->gameObject(), screen);
+            // Drawn past the list's clip (the rasteriser draws the widget's quads cut to its own
+            // panel's clip only), or past the screen where nothing clips the list.
+            bool outside = false;
+            if (clipped && d.widget->panel() != clip) {
+                outside = true;  // cut by a panel above its own: the rasteriser would not cut it
+            } else if (!clipped) {
+                outside = d.whole.x0 < screenBox.x0 - kSlack || d.whole.y0 < screenBox.y0 - kSlack ||
+                          d.whole.x1 > screenBox.x1 + kSlack || d.whole.y1 > screenBox.y1 + kSlack;
+            }
+            if (outside && named.insert(shownPath(item)).second)
+                out.push_back({ScreenFault::Kind::UnclippedItem,
+                               fmt::format("{} of the list {} is drawn outside its clip",
+                                           shownPath(item), shownPath(listObject))});
+        }
+    }
+}
+
+void textFaults(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
+                std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    std::vector<const Drawn*> texts, faces;
+    for (const Drawn& d : drawn) {
+        if (d.shown.empty()) continue;
+        engine::GameObject& go = *d.widget->gameObject();
+        if (dynamic_cast<gui::UILabel*>(d.widget)) {
+            if (under(go, screen) && !dynamic_cast<gui::UILabel*>(d.widget)->text().empty())
+                texts.push_back(&d);
+        } else if (isControl(go)) {
+            faces.push_back(&d);
+        }
+    }
+    std::set<std::string> pairs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Drawn& a = *texts[i];
+        const std::string aName = shownPath(*a.widget->gameObject());
+        if (a.shown.x0 < -kSlack || a.shown.y0 < -kSlack || a.shown.x1 > width + kSlack ||
+            a.shown.y1 > height + kSlack) {
+            out.push_back({ScreenFault::Kind::TextOverlap, fmt::format("{} runs past the screen's edge", aName)});
+        }
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Drawn& b = *texts[j];
+            if (!overlap(a.shown, b.shown)) continue;
+            const std::string bName = shownPath(*b.widget->gameObject());
+            pairs.insert(aName < bName ? aName + " / " + bName : bName + " / " + aName);
+        }
+        for (const Drawn* face : faces) {
+            engine::GameObject& control = *face->widget->gameObject();
+            // A button's own caption lies on it by design.
+            if (under(*a.widget->gameObject(), control)) continue;
+            if (!face->above(a) || !overlap(a.shown, face->shown)) continue;
+            out.push_back({ScreenFault::Kind::TextOverlap,
+                           fmt::format("{} is under the control {}", aName, shownPath(control))});
+        }
+    }
+    for (const std::string& pair : pairs)
+        out.push_back({ScreenFault::Kind::TextOverlap, fmt::format("{} lie over each other", pair)});
+}
+
+}  // namespace
+
+const char* kindName(ScreenFault::Kind kind) {
+    switch (kind) {
+        case ScreenFault::Kind::CoveredButton: return "covered";
+        case ScreenFault::Kind::TapThrough: return "tap-through";
+        case ScreenFault::Kind::UnclippedItem: return "unclipped";
+        case ScreenFault::Kind::TextOverlap: return "overlap";
+    }
+    return "fault";
+}
+
+std::string shownPath(const engine::GameObject& go) {
+    std::string path = go.path();
+    for (size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
+    for (const char* layer : {"UIRoot/PopupCanvas/GalleryPart/", "UIRoot/ContentCanvas/",
+                              "UIRoot/PopupCanvas/", "UIRoot/AlertCanvas/", "UIRoot/"}) {
+        if (path.rfind(layer, 0) == 0) return path.substr(std::string(layer).size());
+    }
+    return path;
+}
+
+std::vector<ScreenFault> checkScreen(engine::World& world, engine::GameObject& screen, bool popup) {
+    std::vector<ScreenFault> out;
+    const std::vector<Drawn> drawn = drawnWidgets();
+    coveredButtons(world, screen, out);
+    if (popup) tapsThrough(world, screen, drawn, out);
+    unclippedItems(world, screen, drawn, out);
+    textFaults(world, screen, drawn, out);
+    std::sort(out.begin(), out.end(), [](const ScreenFault& a, const ScreenFault& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.text < b.text;
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const ScreenFault& a, const ScreenFault& b) {
+                              return a.kind == b.kind && a.text == b.text;
+                          }),
+              out.end());
+    return out;
+}
+
+}  // namespace client

@@ -12,6 +12,7 @@
 #include "ui/framework/dialogs/common_select_popup.h"
 #include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_screens.h"
+#include "gui/markup_escape.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_controls.h"
@@ -643,6 +644,14 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         popup->OnClickBack();
         frames(3);
     }
+    // The winner's name another player chose is shown as written, not read as a colour tag.
+    auto info = std::make_shared<pg::PBMatchGroupInfo>(group(1, 5, kRoleId));
+    info->mutable_defense_role()->set_role_name("[ff0000]Mallory");
+    info->set_win_role(5);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("groupInfo", std::shared_ptr<const pg::PBMatchGroupInfo>(info));
+    ASSERT_NE(show(bundle), nullptr);
+    EXPECT_EQ(labelText(kPopup + "Cong"), gui::escapeMarkup("[ff0000]Mallory"));
 }
 
 }  // namespace
@@ -855,6 +864,30 @@ TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->frameTitle(), "");
     EXPECT_EQ(list->heroCount(), 2);
+}
+
+// A name another player chose shows as written wherever the knockout shows it (a top-32 row,
+// the hero list, the result's winner line): its colour tag is never read as one.
+TEST_F(GsaBracketTest, PlayersNamesShowAsWrittenNotAsMarkup) {
+    const std::string name = "[ff0000]Mallory";
+    const std::string shown = gui::escapeMarkup(name);
+    ASSERT_NE(shown, name);
+
+    pg::PBMatchGroupInfo g = group(1, 101, 201);
+    g.mutable_defense_role()->set_role_name(name);
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_FIGHT_NOW, {g}));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop32Panel; }));
+    frames(3);
+    EXPECT_EQ(labelText("UIRoot/ContentCanvas/GSATop32Panel(Clone)/List/Row0/Def/Name"), shown);
+
+    module_define::PBRoleDisplay role;
+    role.set_role_id(9001);
+    role.set_role_name(name);
+    module_hero::PBHeroSimpleInfoList heros;
+    heros.add_hero_list()->set_hero_id(1);
+    GSAManager::Instance().ShowRoleSimpleInfo(&role, &heros);
+    frames(3);
+    EXPECT_EQ(labelText("UIRoot/PopupCanvas/GSAHeroListPopup(Clone)/Info/Name"), shown);
 }
 
 TEST_F(GsaBracketTest, BuyingFightsPricesTheChosenNumberWithinOneToAHundred) {

@@ -107,7 +107,8 @@ void GSAPlayerSimpleItem::SetRoleDisplay(const module_define::PBRoleDisplay* dis
     }
     SetRoleEmpty(false);
     engine::GameObject* root = gameObject();
-    setLabel(root, "Name", dis->role_name());  // a plain-text label
+    // The name another player chose: shown as written, never read as markup.
+    setLabel(root, "Name", gui::escapeMarkup(dis->role_name()));
     setLabel(root, "Server",
              heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
     placeCard(m_card, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Icon"), 1.0f);
@@ -686,7 +687,7 @@ void GSAHeroListPopup::SetRoleDisplay(const module_define::PBRoleDisplay* info) 
     engine::GameObject* root = gameObject();
     placeCard(m_card, ui::CardCreater::CreateHeroFace(*info, false), childAt(root, "Info/Icon"), 1.0f);
     setTitle(root, "Info/Title", *info);
-    setLabel(root, "Info/Name", info->role_name());  // a plain-text label
+    setLabel(root, "Info/Name", gui::escapeMarkup(info->role_name()));
     setLabel(root, "Info/Power", text("GSA_Score_Power", {std::to_string(info->power())}));
     setLabel(root, "Info/Server",
              text("GSA_Server_Com",

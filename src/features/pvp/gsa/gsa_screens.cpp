@@ -415,7 +415,7 @@ void GSAResultPopup::SetMatchGroupInfo(const pg::PBMatchGroupInfo& info) {
     }
     setShown(childAt(gameObject(), "Offset/Drops"), false);
     setShown(childAt(gameObject(), "Offset/Cong"), true);
-    setLabel(gameObject(), "Offset/Cong", line);
+    setLabel(gameObject(), "Offset/Cong", gui::escapeMarkup(line));
 }
 
 void GSAResultPopup::OnClickBack() {

@@ -61,7 +61,7 @@ void ChatData::PushChannelData(const std::string& key, const ChatLine& message) 
         std::string conversation;
         if (ChatCommon::isSelf(*message)) {
             const int32_t partner = message->content().to_speaker_id();
-            conversation = ChatCommon::conversationKey(partner, partnerServer(partner));
+            conversation = ChatCommon::conversationKey(partner, ownLineServer(partner));
         } else {
             const auto& display = message->role_display();
             conversation = ChatCommon::conversationKey(display.role_id(), display.erating_id());
@@ -133,6 +133,22 @@ int32_t ChatData::partnerServer(int32_t roleId) const {
     return 0;
 }
 
+void ChatData::noteSentPrivateLine(int32_t roleId, int32_t serverId) {
+    // Lines the server never relays (refused, or lost with the connection) must not pile up.
+    constexpr size_t kMaxUnrelayed = 32;
+    m_sentPrivateLines.emplace_back(roleId, serverId);
+    if (m_sentPrivateLines.size() > kMaxUnrelayed) m_sentPrivateLines.erase(m_sentPrivateLines.begin());
+}
+
+int32_t ChatData::ownLineServer(int32_t roleId) {
+    auto sent = std::find_if(m_sentPrivateLines.begin(), m_sentPrivateLines.end(),
+                             [roleId](const auto& line) { return line.first == roleId; });
+    if (sent == m_sentPrivateLines.end()) return partnerServer(roleId);
+    const int32_t server = sent->second;
+    m_sentPrivateLines.erase(sent);
+    return server;
+}
+
 PartnerRecord ChatData::GetLeastPrivateRoleInfo() const {
     if (m_privateChatRoleIdsList && !m_privateChatRoleIdsList->empty()) {
         if (PartnerRecord record = GetPrivateChatRoleIds(m_privateChatRoleIdsList->back())) return record;
@@ -186,6 +202,7 @@ void ChatData::Clear() {
     privateChatRoleIds.clear();
     m_privateChatRoleIdsList.reset();
     curPrivateChatData = nullptr;
+    m_sentPrivateLines.clear();
     mShieldRoles.clear();
     guildFightChannelData = nullptr;
     GrabRedPacketData.clear();

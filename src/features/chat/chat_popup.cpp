@@ -417,6 +417,11 @@ bool ChatPopup::speak(module_chat::PBChatContent content) {
     }
     bool sent = false;
     m_sendGuard.send([&] { sent = SendMessage(content); });
+    if (sent && m_channel == ChatCommon::PrivateChannel) {
+        const PartnerRecord current = partner();
+        ChatData::Instance().noteSentPrivateLine(current->role_display().role_id(),
+                                                 current->role_display().erating_id());
+    }
     if (sent) {
         if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayAudio(8085);
     }

@@ -175,6 +175,39 @@ TEST_F(ChatStoreTest, AnOwnLineToAnotherServersRoleSitsInItsConversation) {
     EXPECT_EQ(store().unreadCount("p5"), 0u);
 }
 
+// Two partners of other servers share role id 1. The player writes to the one of server 9 while
+// the one of server 4 writes in between: the relayed own line (naming role 1 alone) goes into
+// the conversation it was written to, not into that of whoever wrote last.
+TEST_F(ChatStoreTest, AnOwnLineGoesToThePartnerItWasWrittenToWhenTwoShareARoleId) {
+    auto from = [](std::int32_t server, const std::string& text) {
+        auto res = line(3, 1, "23a", text);
+        res.mutable_chat_content()->mutable_role_display()->set_erating_id(server);
+        return res;
+    };
+    auto own = [](const std::string& text) {
+        auto res = line(3, kSelf, "Lan Ruo", text);
+        res.mutable_chat_content()->mutable_content()->set_to_speaker_id(1);
+        return res;
+    };
+    store().SetChatData(from(9, "from nine"));
+    store().noteSentPrivateLine(1, 9);
+    store().SetChatData(from(4, "from four"));
+    store().SetChatData(own("to nine"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@9", 0, false)),
+              (std::vector<std::string>{"from nine", "to nine"}));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@4", 0, false)),
+              std::vector<std::string>{"from four"});
+    // Two lines sent, to server 4 then to server 9: their relays find their own conversations.
+    store().noteSentPrivateLine(1, 4);
+    store().noteSentPrivateLine(1, 9);
+    store().SetChatData(own("to four"));
+    store().SetChatData(own("to nine again"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@4", 0, false)),
+              (std::vector<std::string>{"from four", "to four"}));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@9", 0, false)),
+              (std::vector<std::string>{"from nine", "to nine", "to nine again"}));
+}
+
 TEST_F(ChatStoreTest, ReadingAKeyByTypeWithAndWithoutClearing) {
     for (int i = 0; i < 2; ++i) store().PushChannelData("2", std::make_shared<mchat::PBChatContent2>(line(2, 7, "Yun", "r" + std::to_string(i)).chat_content()));
     store().GetChatChannelData("2", 0, true);

@@ -76,7 +76,12 @@ void SevenDayPopup::initialize(const core::BundlePtr&) {
     const activities::SevenDayInfo& info = activities::SevenDayInfo::Instance();
     if (m_talk) {
         m_talk->setSpeakText(core::LanguageUtil::Get("SevenDay_Notice"));
-        m_talk->setTimeText(core::LanguageUtil::Get("SevenDay_BeginEndTime", {date(info.beginTime), date(info.endTime - 1)}));
+        // Without the event's dates (no answer yet, or none sent) the time line stays empty
+        // rather than reading the clock's zero as a date.
+        const bool dated = info.beginTime > 0 && info.endTime > info.beginTime;
+        m_talk->setTimeText(dated ? core::LanguageUtil::Get("SevenDay_BeginEndTime",
+                                                            {date(info.beginTime), date(info.endTime - 1)})
+                                  : std::string());
     }
     const int count = info.getMaxDayNum();
     // The login day's tab, held inside the table; a day not yet reached is never chosen.

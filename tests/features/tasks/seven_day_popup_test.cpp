@@ -4,6 +4,8 @@
 // follows the event's own table and closes the task popup.
 #include <gtest/gtest.h>
 
+#include "gui/label.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -147,6 +149,30 @@ TEST_F(SevenDayPopupTest, TheThirdListAfterAnEmptySecondHasItsTabAndLaterDaysSta
     ASSERT_TRUE(engine::tap(*take));
     steps(2);
     EXPECT_TRUE(p->claimPending());
+}
+
+// The talk box's time line gives the event's first and last day; without the event's dates it
+// is empty, never the clock's zero ("1970-01-01 to 1969-12-31").
+TEST_F(SevenDayPopupTest, TheTimeLineGivesTheEventsDatesAndNothingWithoutThem) {
+    SevenDayInfo& info = SevenDayInfo::Instance();
+    info.CurDay = 1;
+    auto timeLine = [] {
+        engine::GameObject* go =
+            engine::GameObject::find("UIRoot/PopupCanvas/SevenDayPopup(Clone)/Offset/Talk/Time");
+        return go ? go->getComponent<gui::UILabel>()->text() : std::string("(no label)");
+    };
+    info.beginTime = 0;
+    info.endTime = 0;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(timeLine(), "");
+    ui::PanelManager::Instance().ClosePopup(SevenDayPopup::kPath);
+    steps(2);
+    info.beginTime = 1767225600;          // 2026-01-01 00:00 UTC
+    info.endTime = 1767225600 + 7 * 86400;
+    ASSERT_NE(open(), nullptr);
+    const std::string line = timeLine();
+    EXPECT_NE(line.find("2026"), std::string::npos) << line;
+    EXPECT_EQ(line.find("1970"), std::string::npos) << line;
 }
 
 TEST_F(SevenDayPopupTest, ALoginDayBeyondTheTableOpensTheLastDayAndNoneOpensNothing) {

@@ -111,10 +111,12 @@ void EquipProBar::setSColor(int color) {
 void EquipProBar::drawTitle() {
     gui::UILabel* title = mTitle.get();
     if (!title) return;
+    // The upgrade view hands over attribute names that already end in their colon: one is shown.
+    const std::string text = m_title.ends_with(':') ? m_title : m_title + ":";
     if (m_sColor < 0) {
-        title->setText(std::string(kTitleColor) + m_title + ":");
+        title->setText(std::string(kTitleColor) + text);
     } else {
-        title->setText(m_title + ":");
+        title->setText(text);
         title->setColor(mColor);
     }
 }

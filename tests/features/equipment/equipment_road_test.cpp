@@ -388,6 +388,9 @@ TEST_F(EquipmentRoad, AutomaticUpgradePlaysEachStepAndACappedPieceShowsNoNextLev
     // The comparison row: the title in its default colour, the value now, no next value.
     EquipProBar& bar = *view.mProBar;
     EXPECT_EQ(bar.mTitle->text().rfind(EquipProBar::kTitleColor, 0), 0u) << bar.mTitle->text();
+    // The attribute's name with one colon, though the name handed over ends in one.
+    EXPECT_EQ(bar.mTitle->text(), std::string(EquipProBar::kTitleColor) + view.mLabelFirst1->text());
+    EXPECT_EQ(bar.mTitle->text().find("::"), std::string::npos) << bar.mTitle->text();
     EXPECT_EQ(bar.mStart->text(), " " + view.mLabelFirstValue1->text());
     EXPECT_FALSE(bar.mEnd->gameObject()->activeSelf()) << "nothing to compare at the cap";
     EXPECT_FALSE(bar.mArrow->gameObject()->activeSelf());

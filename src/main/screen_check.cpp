@@ -96,14 +96,22 @@ std::vector<Drawn> drawnWidgets() {
             Drawn d;
             d.widget = widget;
             d.whole = toScreen(*camera, panelToWorld, x0, y0, x1, y1);
-            if (panel->hasClipping()) {
-                const engine::Vec4 clip = panel->finalClipRegion();
-                x0 = std::max(x0, clip.x - clip.z * 0.5f);
-                x1 = std::min(x1, clip.x + clip.z * 0.5f);
-                y0 = std::max(y0, clip.y - clip.w * 0.5f);
-                y1 = std::min(y1, clip.y + clip.w * 0.5f);
+            d.shown = d.whole;
+            // Cut as the rasteriser cuts it: by its panel's clip and that of every clipping
+            // panel above it.
+            for (const gui::UIPanel* clip = panel; clip;) {
+                if (clip->hasClipping() && clip->isActiveAndEnabled()) {
+                    const engine::Vec4 r = clip->finalClipRegion();
+                    const Box region = toScreen(*camera, clip->transform().localToWorldMatrix(),
+                                                r.x - r.z * 0.5f, r.y - r.w * 0.5f,
+                                                r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+                    d.shown = {std::max(d.shown.x0, region.x0), std::max(d.shown.y0, region.y0),
+                               std::min(d.shown.x1, region.x1), std::min(d.shown.y1, region.y1)};
+                }
+                const engine::GameObject* up = clip->gameObject()->parent();
+                clip = up ? gui::UIPanel::find(up->transform()) : nullptr;
             }
-            d.shown = (x1 > x0 && y1 > y0) ? toScreen(*camera, panelToWorld, x0, y0, x1, y1) : Box{};
+            if (d.shown.empty()) d.shown = Box{};
             d.queue = call->renderQueue();
             d.index = index;
             out.push_back(d);
@@ -233,17 +241,13 @@ void unclippedItems(engine::World& world, engine::GameObject& screen, const std:
         for (const Drawn& d : drawn) {
             engine::GameObject& item = *d.widget->gameObject();
             if (&item == &listObject || !under(item, listObject)) continue;
+            // A list that no panel of its screen clips draws its items wherever they lie: a
+            // fault once one lies past the screen (the rasteriser cuts a clipped one).
             const gui::UIPanel* clip = clipOf(*d.widget);
             const bool clipped = clip && under(*clip->gameObject(), screen);
-            // Drawn past the list's clip (the rasteriser draws the widget's quads cut to its own
-            // panel's clip only), or past the screen where nothing clips the list.
-            bool outside = false;
-            if (clipped && d.widget->panel() != clip) {
-                outside = true;  // cut by a panel above its own: the rasteriser would not cut it
-            } else if (!clipped) {
-                outside = d.whole.x0 < screenBox.x0 - kSlack || d.whole.y0 < screenBox.y0 - kSlack ||
-                          d.whole.x1 > screenBox.x1 + kSlack || d.whole.y1 > screenBox.y1 + kSlack;
-            }
+            const bool outside =
+                !clipped && (d.whole.x0 < screenBox.x0 - kSlack || d.whole.y0 < screenBox.y0 - kSlack ||
+                             d.whole.x1 > screenBox.x1 + kSlack || d.whole.y1 > screenBox.y1 + kSlack);
             if (outside && named.insert(shownPath(item)).second)
                 out.push_back({ScreenFault::Kind::UnclippedItem,
                                fmt::format("{} of the list {} is drawn outside its clip",

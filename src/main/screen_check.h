@@ -34,8 +34,9 @@ std::string shownPath(const engine::GameObject& go);
 //    lies on the screen, but a touch there reaches another object;
 //  - when `popup` is true, a point where the screen draws something, but a touch there reaches
 //    an object of a screen below it;
-//  - an item of a list (a scroll view's content) drawn outside the list's clip, or a list that
-//    does not clip its items, whose items are drawn past the screen;
+//  - an item of a list (a scroll view's content) that no clipping panel of the screen cuts,
+//    drawn past the screen's edge (the rasteriser, like the hit test, cuts a widget by every
+//    clipping panel above it, so a clipped list shows nothing outside its clip);
 //  - a text of the screen drawn over another text, under a control drawn above it, or past the
 //    screen's edge.
 // Each fault is named once, sorted.

@@ -276,6 +276,43 @@ Clip clipOf(const UIPanel& panel) {
     return clip;
 }
 
+// Every clip a call's pixels pass through: its own panel's, and that of each clipping panel
+// above it (a list inside a clipped window, a row with a panel of its own inside a list), each
+// read in its panel's space, so that nothing of an inner panel shows outside an outer clip.
+struct ClipChain {
+    struct Outer {
+        Clip clip;
+        engine::Mat4 fromCall;  // the call's panel space to the outer panel's
+    };
+    Clip own;
+    std::vector<Outer> outer;
+
+    float factor(Vec3 local) const {
+        float f = own.factor(local.x, local.y);
+        for (const Outer& o : outer) {
+            if (f <= 0) return 0;
+            const Vec3 p = o.fromCall.multiplyPoint3x4(local);
+            f *= o.clip.factor(p.x, p.y);
+        }
+        return f;
+    }
+};
+
+ClipChain clipsOf(const UIPanel& panel) {
+    ClipChain chain;
+    chain.own = clipOf(panel);
+    const engine::Mat4& toWorld = panel.transform().localToWorldMatrix();
+    for (const engine::GameObject* up = panel.gameObject()->parent(); up;) {
+        const UIPanel* above = UIPanel::find(up->transform());
+        if (above == nullptr) break;
+        if (above->hasClipping() && above->isActiveAndEnabled())
+            chain.outer.push_back(
+                {clipOf(*above), above->transform().worldToLocalMatrix() * toWorld});
+        up = above->gameObject()->parent();
+    }
+    return chain;
+}
+
 // What the call's shader does beyond sampling its texture: saturation-capable shaders grey and
 // brighten by the widgets' second coordinate channel (1 - saturation, brighten); the blur
 // shader averages a 3 x 3 block of taps "_OffsetX" / "_OffsetY" apart in texture units.
@@ -397,7 +434,7 @@ void drawCall(Target& target, const UIDrawCall& call, const std::vector<Vec2>& s
     const auto& cols = call.cols();
     const auto& indices = call.indices();
     const Sampler sampler(call.mainTexture().get());
-    Clip clip = clipOf(*panel);
+    const ClipChain clip = clipsOf(*panel);
     if (screen.size() != verts.size()) return;
 
     Triangle tri;
@@ -427,7 +464,7 @@ void drawCall(Target& target, const UIDrawCall& call, const std::vector<Vec2>& s
                 if ((e0 == 0 && !own0) || (e1 == 0 && !own1) || (e2 == 0 && !own2)) continue;
                 float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
                 Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
-                float cut = clip.factor(local.x, local.y);
+                float cut = clip.factor(local);
                 if (cut <= 0) continue;
                 Color col = hasCol ? cols[i0] * w0 + cols[i1] * w1 + cols[i2] * w2 : Color::white();
                 Color tex = Color::white();
@@ -751,11 +788,20 @@ void digest(const UIDrawCall& call, Item& item) {
     shared.add(shading.greys);
     shared.add(shading.blurs);
     shared.add(shading.step);
-    const Clip clip = clipOf(*call.panel());
-    shared.add(clip.on);
-    shared.add(Vec2{clip.x0, clip.y0});
-    shared.add(Vec2{clip.x1, clip.y1});
-    shared.add(Vec2{clip.softX, clip.softY});
+    const ClipChain chain = clipsOf(*call.panel());
+    auto addClip = [&shared](const Clip& clip) {
+        shared.add(clip.on);
+        shared.add(Vec2{clip.x0, clip.y0});
+        shared.add(Vec2{clip.x1, clip.y1});
+        shared.add(Vec2{clip.softX, clip.softY});
+    };
+    addClip(chain.own);
+    shared.add(uint64_t{chain.outer.size()});
+    for (const ClipChain::Outer& o : chain.outer) {
+        addClip(o.clip);
+        for (const auto& column : o.fromCall.m)
+            for (float v : column) shared.add(v);
+    }
     shared.add(hasUv);
     shared.add(hasCol);
     shared.add(hasGrey);

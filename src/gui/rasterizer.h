@@ -1,7 +1,8 @@
 // A software rasteriser for the UI toolkit: draws the active draw calls, as the enabled cameras
 // see them, into an RGBA image on the processor. Each call's triangles are filled with their
 // interpolated texture coordinates and colours, sampled from the call's main texture (white
-// without one), cut to the panel's soft clip region and blended over what lies below; cameras
+// without one), cut to the soft clip regions of its panel and of every clipping panel above it,
+// and blended over what lies below; cameras
 // draw in depth order and calls in render-queue order. Under all of that lies the 3D scene: each
 // camera but the UI's draws the flat stand-ins of the objects it sees
 // (engine/render/flat_stand_in.h), backdrops over its whole rectangle, then camera-facing quads

@@ -83,6 +83,19 @@ int widgetDepthOf(const GameObject& go) {
     return lowest;
 }
 
+// Whether the point lies inside the clip of the panel and of every clipping panel above it: a
+// collider scrolled out of a list inside a clipped window is not drawn there, so not touched.
+bool insideEveryClip(const UIPanel& panel, engine::Vec3 worldPoint) {
+    if (!panel.isVisible(worldPoint)) return false;
+    for (const GameObject* up = panel.gameObject()->parent(); up;) {
+        const UIPanel* above = UIPanel::find(up->transform());
+        if (above == nullptr) break;
+        if (above->isActiveAndEnabled() && !above->isVisible(worldPoint)) return false;
+        up = above->gameObject()->parent();
+    }
+    return true;
+}
+
 // Makes an event current while it is delivered, and clears the touch afterwards.
 class CurrentEvent {
 public:
@@ -293,7 +306,7 @@ std::vector<UICamera::Hit> UICamera::raycastAll(Vec2 screen) {
         for (const engine::RaycastHit& h :
              engine::Physics::raycastAll(ray, c->farClipPlane(), mask)) {
             UIPanel* panel = UIPanel::find(h.gameObject->transform());
-            if (panel && !panel->isVisible(h.point)) continue;
+            if (panel && !insideEveryClip(*panel, h.point)) continue;
             if (UIWidget* w = h.gameObject->getComponent<UIWidget>(); w && !w->isVisible())
                 continue;
             Hit hit;

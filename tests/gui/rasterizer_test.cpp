@@ -1,6 +1,7 @@
-// The software rasteriser, read back pixel by pixel on a tiny screen: a sprite, a clipped
-// panel and a label under a UI root seen by an orthographic UI camera, and the flat stand-ins of
-// a 3D scene under them; and the kept frame of a window, redrawn in part, against a whole redraw.
+// The software rasteriser, read back pixel by pixel on a tiny screen: a sprite, clipped panels
+// (nested too, with the touches they let through) and a label under a UI root seen by an
+// orthographic UI camera, and the flat stand-ins of a 3D scene under them; and the kept frame of
+// a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
@@ -145,6 +147,57 @@ TEST_F(RasterizerTest, ClippedPanelCutsItsContentToTheRegion) {
     // Beyond 50 UI pixels (5 screen pixels) from the centre the sprite is cut.
     EXPECT_EQ(at(image, 8, 0), (Color{0, 0, 1, 1}));
     EXPECT_EQ(at(image, 0, -8), (Color{0, 0, 1, 1}));
+}
+
+// A list inside a clipped window, its rows with panels of their own (as cards and rows often
+// have): a row half past the window's edge is drawn only inside the window's clip, and a touch
+// on its part outside reaches what lies below it there.
+TEST_F(RasterizerTest, ANestedPanelIsCutToEveryClipAboveItAndTakesNoTouchOutside) {
+    struct Case {
+        const char* what;
+        gui::Clipping rowClipping;
+        engine::Vec4 rowRegion;
+    } cases[] = {
+        {"a row panel without a clip of its own", gui::Clipping::None, {}},
+        {"a row panel clipping a larger region", gui::Clipping::SoftClip, {0, 0, 600, 600}},
+        {"a row panel that only constrains", gui::Clipping::ConstrainButDontClip, {0, 0, 600, 600}},
+    };
+    GameObject* below = make("Below", panelGo);
+    below->addComponent<engine::BoxCollider>()->setSize({640, 960, 0});
+    // UI units from the screen's centre to screen pixels: 10 units a pixel.
+    auto screenAt = [](float x, float y) { return engine::Vec2{kW / 2 + x / 10, kH / 2 + y / 10}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* window = make("Window", panelGo);
+        auto* windowPanel = window->addComponent<gui::UIPanel>();
+        windowPanel->setDepth(1);
+        windowPanel->setClipping(gui::Clipping::SoftClip);
+        windowPanel->setBaseClipRegion({0, 0, 200, 200});
+        windowPanel->setClipSoftness({0, 0});
+        GameObject* row = make("Row", window);
+        auto* rowPanel = row->addComponent<gui::UIPanel>();
+        rowPanel->setDepth(2);
+        rowPanel->setClipping(c.rowClipping);
+        if (c.rowClipping != gui::Clipping::None) {
+            rowPanel->setBaseClipRegion(c.rowRegion);
+            rowPanel->setClipSoftness({0, 0});
+        }
+        // From 50 to 150 up: its upper half lies past the window's edge at 100.
+        gui::UISprite* item = sprite(row, 100, 100, {0, 100, 0});
+        item->gameObject()->addComponent<engine::BoxCollider>()->setSize({100, 100, 0});
+
+        auto image = render();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(at(image, 0, 7), (Color{1, 0, 0, 1})) << "inside the window";
+        EXPECT_EQ(at(image, 0, 13), (Color{0, 0, 1, 1}))
+            << "past the window's edge: the background";
+        gui::UICamera::Hit hit;
+        ASSERT_TRUE(gui::UICamera::raycast(screenAt(0, 75), hit));
+        EXPECT_EQ(hit.object, item->gameObject());
+        ASSERT_TRUE(gui::UICamera::raycast(screenAt(0, 135), hit));
+        EXPECT_EQ(hit.object, below) << hit.object->path();
+        engine::destroyNow(window);
+    }
 }
 
 TEST_F(RasterizerTest, LabelGlyphsComeFromTheFontFileInsideTheirCells) {
@@ -394,6 +447,7 @@ protected:
 
 TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange) {
     GameObject* popup = nullptr;
+    gui::UIPanel* window = nullptr;
     // Part: a small part of the frame; Some: any part of it, as long as the pixels agree.
     enum class Redraw { None, Part, Some, Whole };
     struct Step {
@@ -429,6 +483,21 @@ TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange
              otherAtlas()->texture()->store().fill(Color{1, 0.5f, 0, 1});
              moved->setAtlas(otherAtlas());
          },
+         Redraw::Part},
+        {"a list opened in a clipped window",
+         [&] {
+             GameObject* go = make("Window", root);
+             window = go->addComponent<gui::UIPanel>();
+             window->setDepth(20);
+             window->setClipping(gui::Clipping::SoftClip);
+             window->setBaseClipRegion({0, -200, 300, 200});
+             GameObject* list = make("List", go);
+             list->addComponent<gui::UIPanel>()->setDepth(21);
+             sprite(list, 200, 300, {0, -200, 0})->setColor(Color{1, 1, 1, 0.7f});
+         },
+         Redraw::Part},
+        // The list's own calls stay the same; only the clip above them changed.
+        {"the window's clip narrowed", [&] { window->setBaseClipRegion({0, -200, 120, 200}); },
          Redraw::Part},
         {"a stand-in moved", [&] { fighter->transform().setPosition({1, -1, 10}); }, Redraw::Whole},
         {"a stand-in's label changed", [&] { fighter->setLabel("Lan Xin"); }, Redraw::Whole},

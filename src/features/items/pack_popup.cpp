@@ -98,6 +98,16 @@ void PackItemBase::ClearItemCardTex() {
     if (auto* item = dynamic_cast<ItemCard*>(mItemCard.get())) item->setItemId(0);
 }
 
+void PackItemBase::onPress(bool pressed) {
+    engine::GameObject* root = dragRoot();
+    if (root && root != gameObject()) engine::deliver(*root, engine::Message::press(pressed));
+}
+
+void PackItemBase::onDrag(engine::Vec2 delta) {
+    engine::GameObject* root = dragRoot();
+    if (root && root != gameObject()) engine::deliver(*root, engine::Message::drag(delta));
+}
+
 void PackItemBase::describe(engine::Fields& f) {
     f.ref("_iconRoot", &PackItemBase::_iconRoot)
         .ref("_itemName", &PackItemBase::_itemName)
@@ -146,6 +156,16 @@ void PackItem::SetCardActive(bool active) {
     } else {
         ClearItemCardTex();
     }
+}
+
+engine::GameObject* PackItem::dragRoot() {
+    if (!mDragRoot) {
+        engine::GameObject* content = gameObject()->parent();
+        engine::GameObject* container = content ? content->parent() : nullptr;
+        if (container == nullptr) return gameObject();
+        mDragRoot = engine::Ref<engine::GameObject>(container);
+    }
+    return mDragRoot.get();
 }
 
 void PackItem::onClick() {

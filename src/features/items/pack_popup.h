@@ -48,6 +48,11 @@ public:
     int ItemNum() const { return mItemNum; }
     int Type() const { return mType; }
     ui::CardBase* card() const { return mItemCard.get(); }
+    // The object that receives the entry's presses and drags, so that a drag that starts on an
+    // entry scrolls its list; the entry itself (nothing forwarded) unless a kind says otherwise.
+    virtual engine::GameObject* dragRoot() { return gameObject(); }
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
     static void describe(engine::Fields& f);
 
 protected:
@@ -70,12 +75,16 @@ public:
     const GridPtr& prop() const { return mProp; }
     bool cardActive() const { return mActive; }
 
+    // The scroll view two levels above the entry (entry, content root, page container), found
+    // once.
+    engine::GameObject* dragRoot() override;
     void onClick() override;
     static void describe(engine::Fields& f);
 
 private:
     void showTip();
 
+    engine::Ref<engine::GameObject> mDragRoot;
     ItemType mItemType = ItemType::None;
     GridPtr mProp;
     bool mRed = false;

@@ -244,7 +244,7 @@ void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
             mSpriteCh->gameObject()->setActive(true);
             mSpriteCh->setSpriteName(teamServices().titleSprite(player.titleDisplay->title_id()));
         }
-        if (mTransNamePart) mTransNamePart->setLocalPosition({-58, 138, 0});
+        placeNamePart(-58);
         const int titlePower = player.titleDisplay->title_power();
         ui::setText(mLabelPower, titlePower > 0
                                  ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
@@ -254,7 +254,16 @@ void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
     }
     if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
     ui::setText(mLabelPower, power);
-    if (mTransNamePart) mTransNamePart->setLocalPosition({0, 138, 0});
+    placeNamePart(0);
+}
+
+void HeroTeamPopup::placeNamePart(float x) {
+    // Only across: the template keeps the name group's height above the picture.
+    if (engine::Transform* part = mTransNamePart.get()) {
+        engine::Vec3 at = part->localPosition();
+        at.x = x;
+        part->setLocalPosition(at);
+    }
 }
 
 void HeroTeamPopup::setNameLabel(int heroId, int level) {

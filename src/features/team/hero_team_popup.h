@@ -119,6 +119,8 @@ private:
     void loadPicture(bool heroPicture, const std::string& name);
     void onResLoaded(bool heroPicture, std::shared_ptr<engine::Texture2D> texture);
     void refreshTitleAndPower(const module_hero::PBHero* hero);
+    // Moves the name group across to x (aside for the title sprite, or centred).
+    void placeNamePart(float x);
 
     int mCurTeamPos = 0;
     int mTeamCount = 6;

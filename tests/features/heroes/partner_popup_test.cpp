@@ -271,6 +271,12 @@ TEST_F(PartnerPopupTest, GroupTitlesAndRowTextsDoNotCoverEachOther) {
             const auto name = testclient::drawnText(*row->m_nameLabel, p->transform());
             ASSERT_TRUE(name);
             EXPECT_LT(name->top, title->bottom) << row->gameObject()->path();
+            // The title line stands above the rows' cards, not across them.
+            const gui::Corners card =
+                row->gameObject()->getComponent<gui::UIWidget>()->worldCorners();
+            const float cardTop = p->transform().inverseTransformPoint(card[2]).y;
+            EXPECT_GE(title->bottom, cardTop) << row->gameObject()->path();
+            EXPECT_GE(count->bottom, cardTop) << row->gameObject()->path();
             // The orientation mark stands beside the name, not over it.
             engine::GameObject* mark = row->gameObject()->findPath("Filled/Orientation/Ring");
             const gui::Corners ring = mark->getComponent<gui::UIWidget>()->worldCorners();

@@ -1,18 +1,24 @@
 // The bag screen from its shipped template: the first tab at opening, the sell button per tab,
 // entries made 12 at once and 5 per frame two to a row, a tab switch during creation, the
-// count line, red dots and tip labels, and the pages following the bag's change notices.
+// count line, red dots and tip labels, the pages following the bag's change notices, and a full
+// page scrolled inside the frame with real touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "engine/input.h"
 #include "features/items/item_card_maker.h"
+#include "features/items/pack_detail_popup.h"
 #include "features/items/pack_popup.h"
 #include "features/items/pack_tab_config.h"
 #include "gui/button.h"
+#include "gui/panel.h"
 #include "gui/sprite.h"
-#include "testing/client/label_layout.h"
+#include "gui/ui_camera.h"
 #include "items_fixture.h"
+#include "testing/client/label_layout.h"
 
 namespace itemstest {
 namespace {
@@ -189,6 +195,118 @@ TEST_F(PackScreenTest, PagesFollowTheBagsChanges) {
     bag().RefreshData(notice);
     EXPECT_EQ(entries(popup, 1), 0u);
     EXPECT_EQ(popup->_tip->text(), "empty 0");
+}
+
+// Where a widget lies, in the popup's units: (left, bottom, right, top).
+engine::Vec4 areaOf(const gui::UIWidget& widget, const engine::Transform& space) {
+    const gui::Corners c = widget.worldCorners();
+    const engine::Vec3 low = space.inverseTransformPoint(c[0]),
+                       high = space.inverseTransformPoint(c[2]);
+    return {low.x, low.y, high.x, high.y};
+}
+
+// A full bag on the shipped template: the page is a clipped list inside the frame, so the rows
+// past its edge are neither drawn over the buttons nor take their touches, and a drag that
+// starts on an entry scrolls the list until its last entry can be tapped.
+TEST_F(PackScreenTest, AFullBagScrollsInsideTheFrameAndEveryEntryCanBeTapped) {
+    RecordingNavigation nav;
+    nav.install();
+    app::PlayerData::Instance().bagLimit = 40;
+    std::vector<module_props::PBPropsGrid2> grids;
+    for (int pos = 1; pos <= 40; ++pos) grids.push_back(grid(pos, 30001, 1, 3));
+    fill(grids);
+    core::BundlePtr index = core::Bundle::create();
+    index->setValue("Index", 2);
+    PackPopup* popup = open(index);
+    ASSERT_NE(popup, nullptr);
+    world.runFrames(10, 0.01);
+    ASSERT_EQ(entries(popup, 2), 40u);
+    const engine::Transform& space = popup->transform();
+    PackItem* last = popup->page(2)->PropsData->back().get();
+    ASSERT_NE(last, nullptr);
+    auto* window = popup->page(2)->_contentRoot->parent()->getComponent<gui::UIPanel>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasClipping());
+    auto* frame = popup->gameObject()->findPath("offset/Background")->getComponent<gui::UIWidget>();
+    const engine::Vec4 frameArea = areaOf(*frame, space);
+    // The window lies inside the frame, between the tabs and the count lines.
+    const gui::Corners windowCorners = window->worldCorners();
+    const engine::Vec3 windowLow = space.inverseTransformPoint(windowCorners[0]);
+    const engine::Vec3 windowHigh = space.inverseTransformPoint(windowCorners[2]);
+    EXPECT_TRUE(frameArea.x <= windowLow.x && windowHigh.x <= frameArea.z &&
+                frameArea.y <= windowLow.y && windowHigh.y <= frameArea.w);
+
+    // The buttons below the list take their own touches, and the count line stands clear of them.
+    gui::UIButton* buttons[] = {popup->_btnSell.get(), popup->_btnShop.get(),
+                                popup->_btnAddBag.get()};
+    for (gui::UIButton* button : buttons) {
+        SCOPED_TRACE(button->gameObject()->name());
+        engine::Vec2 at;
+        ASSERT_TRUE(engine::screenPointOf(*button->gameObject(), at));
+        gui::UICamera::Hit hit;
+        ASSERT_TRUE(gui::UICamera::raycast(at, hit));
+        EXPECT_EQ(hit.object, button->gameObject()) << hit.object->path();
+        const engine::Vec4 area =
+            areaOf(*button->gameObject()->getComponent<gui::UIWidget>(), space);
+        for (const gui::UILabel* line : {popup->_itemNum.get(), popup->_tip.get()}) {
+            const auto text = testclient::drawnText(*line, space);
+            ASSERT_TRUE(text);
+            EXPECT_FALSE(text->left < area.z && area.x < text->right && text->bottom < area.w &&
+                         area.y < text->top)
+                << text->text;
+        }
+    }
+    int sells = 0;
+    engine::Subscription sellSub = popup->_btnSell->onClicked.subscribe([&sells] { ++sells; });
+    ASSERT_TRUE(engine::tap(*popup->_btnSell->gameObject()));
+    world.runFrames(2, 0.01);
+    EXPECT_EQ(sells, 1);
+    EXPECT_TRUE(std::find(nav.calls.begin(), nav.calls.end(),
+                          std::string("popup ") + features::items::PackDetailPopup::kPath) ==
+                nav.calls.end());
+    nav.calls.clear();
+    nav.bundles.clear();
+
+    // Drags from the entry nearest the window's middle, until the last entry lies wholly inside.
+    auto inside = [&](const PackItem& entry) {
+        const gui::Corners c =
+            entry.gameObject()->findPath("Bg")->getComponent<gui::UIWidget>()->worldCorners();
+        return window->isVisible(c[0]) && window->isVisible(c[2]);
+    };
+    const float middle =
+        window->transform()
+            .transformPoint({window->finalClipRegion().x, window->finalClipRegion().y, 0})
+            .y;
+    EXPECT_FALSE(inside(*last));
+    for (int attempt = 0; attempt < 20 && !inside(*last); ++attempt) {
+        PackItem* from = nullptr;
+        float nearest = 1e9f;
+        for (const auto& entry : *popup->page(2)->PropsData) {
+            const float d = std::fabs(entry->transform().position().y - middle);
+            if (d < nearest) {
+                nearest = d;
+                from = entry.get();
+            }
+        }
+        ASSERT_NE(from, nullptr);
+        ASSERT_TRUE(engine::drag(*from->gameObject(), {0, 300}, 6));
+        world.runFrames(40, 0.05);
+    }
+    ASSERT_TRUE(inside(*last)) << "the last entry was scrolled into the window";
+    EXPECT_TRUE(std::find(nav.calls.begin(), nav.calls.end(),
+                          std::string("popup ") + features::items::PackDetailPopup::kPath) ==
+                nav.calls.end())
+        << "a drag opens no detail";
+    nav.calls.clear();
+    nav.bundles.clear();
+    ASSERT_TRUE(engine::tap(*last->gameObject()));
+    world.runFrames(2, 0.01);
+    ASSERT_EQ(nav.calls, (std::vector<std::string>{std::string("popup ") +
+                                                   features::items::PackDetailPopup::kPath}));
+    EXPECT_EQ(nav.bundles.back()
+                  ->getValue<features::items::PackDetailPopup::DetailData>("DetailData")
+                  .pos,
+              last->Pos());
 }
 
 TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert) {

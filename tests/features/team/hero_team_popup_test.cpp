@@ -203,7 +203,8 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     EXPECT_EQ(name(*p), "hero1001+2(Lv.12/30)");
     EXPECT_FALSE(p->mSpriteCh->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().x, 0);
-    EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().y, 138);
+    EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().y, 318)
+        << "the template's height, above the picture";
     EXPECT_EQ(p->mLabelPower->text(), "2000");
     ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     EXPECT_EQ(name(*p), "hero1002(Lv.13/30)") << "no evolution step";

@@ -1,13 +1,15 @@
 // The information view in the shipped team popup: the shown hero's values, talents and bonds,
 // the fashion entry and change rule of the role's position, the scroll reset on a new position,
 // the whole-position upgrade's check as a table with one request per double tap, the resonance
-// threshold, the training level and the pet slot's states and click routes.
+// threshold, the training level, the pet slot's states and click routes, and where the view's
+// texts lie against the picture, the icons and the arrows.
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/input.h"
 #include "engine/transform.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_views.h"
@@ -15,8 +17,11 @@
 #include "features/items/pack_data.h"
 #include "features/team/team_tab_views.h"
 #include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/client/label_layout.h"
 
 #include "team_popup_fixture.h"
 
@@ -211,6 +216,78 @@ TEST_F(TpInfosTest, ThePetSlotBelowAndAtItsLevel) {
     pet.onClickPet();
     ASSERT_EQ(paths(), std::vector<std::string>{"panels/TaskPopup"}) << "no pet owned at all";
     EXPECT_EQ(opened[0].bundle->getValue<int>("tabIndex"), 1);
+}
+
+// Where a widget lies, in the popup's units: (left, bottom, right, top).
+engine::Vec4 areaOf(const gui::UIWidget& widget, const engine::Transform& space) {
+    const gui::Corners c = widget.worldCorners();
+    const engine::Vec3 low = space.inverseTransformPoint(c[0]),
+                       high = space.inverseTransformPoint(c[2]);
+    return {low.x, low.y, high.x, high.y};
+}
+
+bool meets(const testclient::DrawnText& text, const engine::Vec4& area) {
+    return text.left < area.z && area.x < text.right && text.bottom < area.w && area.y < text.top;
+}
+
+// The role's name and power stand above her picture, the values and skills below it in their own
+// scrolled window, each skill's lines beside its icon, the pet's lines clear of the arrows, and
+// nothing past the screen's sides; a drag on the window brings the bonds up into it.
+TEST_F(TpInfosTest, EveryTextLiesClearOfThePictureTheIconsAndTheArrows) {
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    features::team::HeroTeamPopup* p = popup();
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    frames(2);
+    const engine::Transform& space = p->transform();
+    const engine::Vec4 picture = areaOf(*p->mTexBg, space),
+                       figure = areaOf(*p->mTexRoleCard, space);
+    const engine::Vec4 prev = areaOf(*p->mBtnPrev->getComponent<gui::UIWidget>(), space);
+    const engine::Vec4 next = areaOf(*p->mBtnNext->getComponent<gui::UIWidget>(), space);
+    const engine::Vec4 icons[] = {areaOf(*v->mTexCommon, space), areaOf(*v->mTexSpecil, space)};
+    struct Line {
+        const gui::UILabel* label;
+        bool besideThePicture;  // the pet's lines lie on the picture, beside the figure
+    };
+    const features::team::TpInfoPet& pet = *v->mPetInfo;
+    const Line lines[] = {
+        {p->mLabelName.get(), false},        {p->mLabelPower.get(), false},
+        {p->mLabelZiZhi.get(), false},       {v->mLabelBattle.get(), false},
+        {v->mLabelBlood.get(), false},       {v->mLabelAtcType.get(), false},
+        {v->mLabelAtc.get(), false},         {v->mLabelwDef.get(), false},
+        {v->mLabelfDef.get(), false},        {v->mLabelZz.get(), false},
+        {v->mLabelCommonTitle.get(), false}, {v->mLabelCommonDes.get(), false},
+        {v->mLabelSpeTitle.get(), false},    {v->mLabelSpeDes.get(), false},
+        {pet.mLabelUnLockLevel.get(), true}, {pet.mLabelLevel.get(), true},
+    };
+    size_t drawn = 0;
+    for (const Line& line : lines) {
+        ASSERT_NE(line.label, nullptr);
+        // Texts scrolled out of the window draw nothing.
+        const auto text = testclient::drawnText(*line.label, space);
+        if (!text) continue;
+        ++drawn;
+        SCOPED_TRACE(text->path + " '" + text->text + "'");
+        EXPECT_TRUE(testclient::withinX(*text, -320, 320));
+        EXPECT_FALSE(meets(*text, prev) || meets(*text, next)) << "under an arrow";
+        for (const engine::Vec4& icon : icons)
+            EXPECT_FALSE(meets(*text, icon)) << "under a skill's icon";
+        if (line.besideThePicture) {
+            EXPECT_FALSE(meets(*text, figure)) << "over the figure";
+        } else {
+            EXPECT_FALSE(meets(*text, picture)) << "over the picture";
+        }
+    }
+    EXPECT_GE(drawn, 10u);
+
+    // The bonds lie below the window until a drag on it scrolls them up.
+    gui::UIPanel& window = *v->mTpDragPanel;
+    const gui::UIWidget& bonds =
+        *v->gameObject()->findPath("Scroll/Drag/Root/Joins/Bg")->getComponent<gui::UIWidget>();
+    EXPECT_FALSE(window.isVisible(bonds));
+    ASSERT_TRUE(engine::drag(*v->gameObject()->findPath("Scroll"), {0, 300}, 6));
+    frames(30);
+    EXPECT_TRUE(window.isVisible(bonds));
 }
 
 }  // namespace

@@ -212,6 +212,12 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
         data->stage_info().battle_type() == 2 ? "Elite" : "Normal");
 }
 
+void GateMapPopup::onEnable() {
+    ui::PanelBase::onEnable();
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
+}
+
 void GateMapPopup::refreshTaskBadge() {
     campaignServices().refreshTaskBadge(m_task ? m_task->gameObject() : nullptr);
 }

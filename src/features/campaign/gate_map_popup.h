@@ -59,6 +59,9 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     void PreDestroy() override;
     void update() override;
+    // The map covers the screen with its own currency bar: the home's bars hide each time it
+    // shows.
+    void onEnable() override;
     int32_t stageId() const { return m_stageId; }
     bool unlockPending() const { return m_unlockPending; }
 

@@ -13,6 +13,7 @@
 #include "features/items/item_config.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/sprite.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
@@ -170,6 +171,12 @@ NewMoneyBar* NewMoneyBar::Create(engine::Transform* parent) {
     if (!go) return nullptr;
     go->transform().setLocalPosition({0, 0, 0});
     go->transform().setLocalScale({1, 1, 1});
+    // The bar's panel depth is its place within its screen: a screen already shown at its depth
+    // (a popup over others) has the bar drawn, and touched, above its own background.
+    if (const gui::UIPanel* screen = parent ? gui::UIPanel::find(*parent) : nullptr) {
+        for (gui::UIPanel* panel : go->getComponentsInChildren<gui::UIPanel>(true))
+            panel->setDepth(panel->depth() + screen->depth());
+    }
     go->setActive(true);
     return go->getComponent<NewMoneyBar>();
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/label.h"
+#include "gui/event_listener.h"
+#include "gui/panel.h"
+#include "engine/physics.h"
+#include "engine/input.h"
 #include "gui/sprite.h"
 #include "home_screens_fixture.h"
 #include "engine/world.h"
@@ -99,6 +103,31 @@ TEST_F(MoneyCellsTest, ShowBarSetsUpCellsByTypeAndKeepsTextCells) {
     b.ShowBar();
     EXPECT_EQ(cell(0).mValueType, features::home::NUMERICAL_GOLD);
     EXPECT_EQ(text(cell(0)), "881");
+}
+
+// A bar made on a screen that is already shown at its depth (a popup over the home screen) is
+// drawn above that screen's background and takes its own touches: its add button answers a tap
+// through hit testing, though the screen's full-screen background lies behind it.
+TEST_F(MoneyCellsTest, ABarOnAShownPopupLiesAboveThePopupsBackground) {
+    engine::GameObject* popup = engine::GameObject::create("Popup", uiRoot);
+    popup->setLayer(5);
+    popup->addComponent<gui::UIPanel>()->setDepth(120);
+    engine::GameObject* background = engine::GameObject::create("Background", popup);
+    background->setLayer(5);
+    background->addComponent<engine::BoxCollider>()->setSize({640, 960, 0});
+    NewMoneyBar* made = NewMoneyBar::Create(&popup->transform());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject()->getComponent<gui::UIPanel>()->depth(), 125);
+    made->SetMoneyCells(MC::gold, MC::silver, MC::energy);
+    made->ShowBar();
+    MoneyCell& gold = *made->m_moneyCells.at(0);
+    gold.m_btn->transform().setLocalScale({1, 1, 1});
+    frames(1);  // the cell starts and binds its button
+    int clicks = 0;
+    gui::UIEventListener::Get(*gold.m_btn)->setOnClick([&clicks](engine::GameObject&) { ++clicks; });
+    ASSERT_TRUE(engine::tap(*gold.m_btn));
+    frames(2);
+    EXPECT_EQ(clicks, 1) << "the touch went to the popup's background";
 }
 
 TEST_F(MoneyCellsTest, IndexLimitsAndAlignment) {

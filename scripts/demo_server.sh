@@ -145,8 +145,9 @@ demo_server_report() {
 }
 
 # Prints, after demo_server_report, the requests no world answered and the refusals, counted by
-# id. Each unanswered id says whether the written list of requests the sandbox does not answer
-# yet (tests/testing/unanswered_requests.txt) holds it; one it does not is "NOT LISTED".
+# id, each refusal with the sentence the error table shows for its code. Each unanswered id says
+# whether the written list of requests the sandbox does not answer yet
+# (tests/testing/unanswered_requests.txt) holds it; one it does not is "NOT LISTED".
 demo_gap_report() {
     echo "--- requests no world answered, and refusals, by id ---"
     list="$root/tests/testing/unanswered_requests.txt"
@@ -156,9 +157,13 @@ demo_gap_report() {
             if [ -n "$owner" ]; then listed="listed: $owner"; else listed="NOT LISTED"; fi
             echo "unanswered $id $name: $count account(s) ($listed)"
         done
+    errors="$root/content/tables/error_config.json"
     sed -n "s/^refused: \(.*\) (\([0-9]*\)) from '[^']*' with \(-\{0,1\}[0-9]*\):.*/\2 \3 \1/p" \
         "$demo_work/server.log" | sort | uniq -c | sort -k2n | while read -r count id code name; do
-            echo "refused $id $name with $code: $count time(s)"
+            # The player's sentence: the error table's row of the code (one row a line).
+            sentence=$(sed -n "s/.*\"ErrorCode\": $code,.*\"Content\": \"\(.*\)\"}.*/\1/p" "$errors")
+            if [ -z "$sentence" ]; then sentence="NO ROW: the client shows unknown error : $code"; fi
+            echo "refused $id $name with $code: $count time(s): $sentence"
         done
     unanswered=$(grep -c "unanswered: " "$demo_work/server.log" || true)
     refused=$(grep -c "^refused: " "$demo_work/server.log" || true)

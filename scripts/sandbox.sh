@@ -24,6 +24,7 @@
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   --report        at the end, the requests no world answered and the refusals, counted by id
+#                   (each refusal with the sentence the error table shows for its code)
 #                   (an unanswered one not on tests/testing/unanswered_requests.txt: "NOT LISTED")
 #   SCRIPT          the input script; without one the client runs for --seconds (30 unless the
 #                   client flags give --seconds or --frames, or --window: until it is closed)
@@ -45,7 +46,7 @@ script=
 guild_members=
 gm_notice=
 usage() {
-    sed -n '5,34s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,35s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do

@@ -23,9 +23,10 @@ test: build
 	@scripts/run_tests.sh $(PRESET) $(JOBS)
 
 # The roads while every processor is busy (scripts/run_tests.sh --busy): the executable's
-# (tests/main, vermilion.*) and the in-process ones (suites named ...Road). They wait for states,
-# so a loaded machine changes how long they take, never what they see.
-ROADS = Road|^vermilion\.
+# (tests/main, vermilion.*), the in-process ones (suites named ...Road) and the start-up's, whose
+# pause and resume reconnect to the test server (StartupTest). They wait for states, so a loaded
+# machine changes how long they take, never what they see.
+ROADS = Road|^vermilion\.|^StartupTest\.
 stress: build
 	@scripts/run_tests.sh --busy $(PRESET) $(JOBS) -R '$(ROADS)'
 

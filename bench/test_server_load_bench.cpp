@@ -4,7 +4,8 @@
 // before the next. It reports the answers a second in the first and the last window (10 s, or a
 // third of a shorter run), the server's memory growth after the first window, and the answers'
 // latency (p50, p99, longest). The goals at N = 100: the last window at least 80 % of the
-// first, at most 10 MB grown, p99 under 20 ms.
+// first, at most 10 MB grown, p99 under 20 ms. A second benchmark measures the server's memory
+// while clients connect, log in, ask one thing and close, over and over.
 //
 // Settings from the environment: VERMILION_LOAD_SECONDS (the run's length, for a quick run),
 // VERMILION_LOAD_SERVER (another build's server, to compare two builds with the same driver),
@@ -18,10 +19,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -310,6 +314,28 @@ private:
     Clock::time_point m_sentAt;
 };
 
+// The server's command line: every feature world, a free port, and `clients` accounts named
+// prefix0, prefix1, ...; VERMILION_LOAD_SERVER names another build's server.
+std::vector<std::string> serverArguments(int clients, const std::string& prefix) {
+    const std::string serverPath = environment("VERMILION_LOAD_SERVER").empty()
+                                       ? VERMILION_TEST_SERVER_PATH
+                                       : environment("VERMILION_LOAD_SERVER");
+    std::vector<std::string> args = {serverPath, "--port", "0", "--world", "all"};
+    for (int i = 0; i < clients; ++i) {
+        args.push_back("--account");
+        args.push_back(prefix + std::to_string(i));
+    }
+    return args;
+}
+
+// The port of a server just started; nothing, with the benchmark skipped, when it did not start.
+std::optional<int> startedPort(ServerProcess& server, benchmark::State& state) {
+    const std::optional<int> port = server.waitForPort(std::chrono::seconds(60));
+    if (!port)
+        state.SkipWithError(("the server did not start: " + server.head().substr(0, 400)).c_str());
+    return port;
+}
+
 double percentile(std::vector<double>& values, double p) {
     if (values.empty()) return 0;
     const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
@@ -322,13 +348,7 @@ void BM_TestServerUnderLoad(benchmark::State& state) {
     const double seconds = runSeconds();
     // The first and the last window of the run: 10 s, or a third of a shorter run.
     const double window = std::min(10.0, seconds / 3);
-    const std::string serverPath =
-        environment("VERMILION_LOAD_SERVER").empty() ? VERMILION_TEST_SERVER_PATH : environment("VERMILION_LOAD_SERVER");
-    std::vector<std::string> args = {serverPath, "--port", "0", "--world", "all"};
-    for (int i = 0; i < clients; ++i) {
-        args.push_back("--account");
-        args.push_back("load" + std::to_string(i));
-    }
+    std::vector<std::string> args = serverArguments(clients, "load");
     const fs::path stateFile = workFolder() / ("state-" + std::to_string(clients) + ".json");
     if (!environment("VERMILION_LOAD_STATE").empty()) {
         fs::remove(stateFile);
@@ -337,11 +357,8 @@ void BM_TestServerUnderLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         ServerProcess server(args);
-        const std::optional<int> port = server.waitForPort(std::chrono::seconds(60));
-        if (!port) {
-            state.SkipWithError(("the server did not start: " + server.head().substr(0, 400)).c_str());
-            return;
-        }
+        const std::optional<int> port = startedPort(server, state);
+        if (!port) return;
         asio::io_context io;
         Tally tally;
         const std::vector<Request> requests = round();
@@ -401,6 +418,154 @@ void BM_TestServerUnderLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TestServerUnderLoad)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One reconnecting client on a thread of its own, blocking: it connects, logs in, asks for the
+// time check, waits for its answer and closes, as a client that comes back over and over.
+class ReconnectingClient {
+public:
+    ReconnectingClient(int port, std::string account)
+        : m_port(port), m_account(std::move(account)) {}
+
+    // One round; false with the reason when the connection failed or the server did not answer.
+    bool round(std::string& why) {
+        asio::error_code ec;
+        tcp::socket socket(m_io);
+        socket.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"),
+                                     static_cast<unsigned short>(m_port)),
+                       ec);
+        if (ec) return fail(why, "connect: " + ec.message());
+        socket.set_option(tcp::no_delay(true), ec);
+        // A server that stops answering ends the run instead of holding it.
+        const timeval bound{5, 0};
+        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+        m_received.reset();
+        module_core::PBMsgLoginInfoReq login;
+        login.set_username(m_account);
+        std::uint32_t sequence = 1;
+        if (!write(socket, module_core::ID_LOGIN_INFO_REQ,
+                   protocol::encode(login, module_core::ID_LOGIN_INFO_REQ).value_or(""), 0,
+                   sequence++))
+            return fail(why, "the login could not be written");
+        std::string body;
+        if (!readUntil(socket, module_core::ID_PLAYER_SESSION_NOTIFY, body))
+            return fail(why, "no session notice");
+        module_core::PBMsgPlayerSessionIDNotify notice;
+        if (!notice.ParseFromString(body)) return fail(why, "the session notice does not decode");
+        sequence = static_cast<std::uint32_t>(notice.msg_sequence());
+        if (!write(socket, module_core::ID_C2S_TIME_VERIFY_REQ, std::string(net::kEmptyMessageBody),
+                   notice.session_id(), sequence))
+            return fail(why, "the time check could not be written");
+        if (!readUntil(socket, module_core::ID_S2C_TIME_VERIFY_RES, body))
+            return fail(why, "no time check answer");
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
+        return true;
+    }
+
+private:
+    static bool fail(std::string& why, std::string what) {
+        why = std::move(what);
+        return false;
+    }
+
+    static bool write(tcp::socket& socket, protocol::MessageId id, const std::string& body,
+                      std::uint64_t session, std::uint32_t sequence) {
+        const std::optional<std::string> frame =
+            net::buildRequestFrame(id, body, session, sequence);
+        asio::error_code ec;
+        return frame && asio::write(socket, asio::buffer(*frame), ec) == frame->size() && !ec;
+    }
+
+    // Reads until a frame with the id came (its body in `body`); the frames before it are skipped.
+    bool readUntil(tcp::socket& socket, protocol::MessageId wanted, std::string& body) {
+        while (true) {
+            protocol::MessageId id = 0;
+            std::string_view view;
+            std::size_t length = 0;
+            const net::ReceiveBuffer::Take take = m_received.takeFrame(id, view, length);
+            if (take == net::ReceiveBuffer::Take::Corrupt) return false;
+            if (take == net::ReceiveBuffer::Take::Frame) {
+                if (id != wanted) continue;
+                body.assign(view);
+                return true;
+            }
+            if (m_received.freeSpace() == 0) m_received.ReflushReceiveBuffer();
+            asio::error_code ec;
+            const std::size_t n = socket.read_some(
+                asio::buffer(m_received.writePosition(), m_received.freeSpace()), ec);
+            if (ec || n == 0) return false;
+            m_received.commit(n);
+        }
+    }
+
+    asio::io_context m_io;
+    int m_port;
+    std::string m_account;
+    net::ReceiveBuffer m_received{2 * 65536};
+};
+
+// The test server's memory while clients reconnect: four clients log in, ask for the time check
+// and close, over and over, for 25,000 rounds in all. It reports the rounds a second, the
+// server's memory once the first 5,000 are done (by then its record of the last 8,192 frames is
+// full) and what it grew by over the other 20,000, per thousand rounds. The goal: flat (well
+// under 1 MB a thousand; a server that kept every closed connection with its 64 KB read buffer
+// grew by about 65 MB).
+void BM_TestServerReconnects(benchmark::State& state) {
+    constexpr int kClients = 4;
+    constexpr std::uint64_t kRounds = 25000;
+    constexpr std::uint64_t kWarmUp = 5000;
+    const std::vector<std::string> args = serverArguments(kClients, "again");
+    for (auto _ : state) {
+        ServerProcess server(args);
+        const std::optional<int> port = startedPort(server, state);
+        if (!port) return;
+        std::atomic<std::uint64_t> rounds{0};
+        std::atomic<bool> broken{false};
+        std::atomic<std::size_t> residentAtWarmUp{0};
+        std::mutex whyMutex;
+        std::string firstWhy;
+        Clock::time_point warmedUp;
+        const auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kClients; ++i) {
+            threads.emplace_back([&, i] {
+                ReconnectingClient client(*port, "again" + std::to_string(i));
+                std::string why;
+                while (!broken && rounds < kRounds) {
+                    if (!client.round(why)) {
+                        std::lock_guard lock(whyMutex);
+                        if (!broken.exchange(true)) firstWhy = why;
+                        return;
+                    }
+                    if (++rounds == kWarmUp) {
+                        // Only one client's round is the last of the warm-up: it alone samples.
+                        residentAtWarmUp = residentBytes(server.pid());
+                        warmedUp = Clock::now();
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        const auto end = Clock::now();
+        const std::size_t residentAtEnd = residentBytes(server.pid());
+        const int status = server.stop();
+        if (broken) state.SkipWithError(("a round failed: " + firstWhy).c_str());
+        if (status != 0)
+            state.SkipWithError(("the server ended with status " + std::to_string(status)).c_str());
+        const double measured = static_cast<double>(rounds.load() - kWarmUp);
+        const double grownMb =
+            (static_cast<double>(residentAtEnd) - static_cast<double>(residentAtWarmUp.load())) /
+            1e6;
+        state.counters["rounds"] = static_cast<double>(rounds.load());
+        state.counters["rounds_per_s"] =
+            static_cast<double>(rounds.load()) / std::chrono::duration<double>(end - start).count();
+        state.counters["mb_at_warm_up"] = static_cast<double>(residentAtWarmUp.load()) / 1e6;
+        state.counters["mb_grown"] = grownMb;
+        state.counters["mb_per_1000"] = measured > 0 ? grownMb / measured * 1000 : 0;
+        state.counters["warm_up_s"] = std::chrono::duration<double>(warmedUp - start).count();
+    }
+}
+BENCHMARK(BM_TestServerReconnects)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

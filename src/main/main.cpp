@@ -427,7 +427,7 @@ features::campaign::CampaignBattleEndObserver printScreensAndBattles(engine::Wor
 // size and shown, and the window's mouse and keys queued on the world's input as a phone's
 // finger and keys would be: the left button is finger 0, the wheel scrolls the view under the
 // pointer, Escape is the back key, typed text goes to the selected input field, and closing the
-// window quits the application as the quit alert's OK does.
+// window, or the display losing it, quits the application as the quit alert's OK does.
 class WindowShell {
 public:
     explicit WindowShell(std::unique_ptr<window::GameWindow> shown) : m_window(std::move(shown)) {}
@@ -476,6 +476,9 @@ public:
                     break;
                 case window::Event::Kind::Submit:
                     gui::UIInput::type("\n");
+                    break;
+                case window::Event::Kind::Gone:
+                    fmt::print("window: {}\n", e.text);
                     break;
                 case window::Event::Kind::Close:
                     fmt::print("window closed\n");

@@ -18,8 +18,12 @@
 #include "engine/subscription.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "engine/physics.h"
+#include "gui/event_listener.h"
+#include "gui/panel.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "gui/widget.h"
 #include "net/net_busy.h"
 #include "net/net_manager.h"
 #include "testing/server/net_connect.h"
@@ -51,6 +55,20 @@ void buildUiRoot(engine::World& world, engine::Subscriptions& subs, const std::s
         ui::PanelManager::Instance().Update(world.time().deltaTime());
         core::MsgManager::Instance().Update(world.time().deltaTime());
     });
+}
+
+std::shared_ptr<int> countClicksBelowScreens() {
+    auto clicks = std::make_shared<int>(0);
+    engine::Transform* scene = ui::PanelManager::Instance().sceneRoot();
+    if (scene == nullptr) return clicks;
+    engine::GameObject* below = engine::GameObject::create("ClicksBelowScreens", scene->gameObject());
+    below->setLayer(scene->gameObject()->layer());
+    // Its own panel at the bottom of the scene canvas; four screens wide and high.
+    below->addComponent<gui::UIPanel>()->setDepth(-1000);
+    below->addComponent<gui::UIWidget>()->setDimensions(2560, 3840);
+    below->addComponent<engine::BoxCollider>()->setSize({2560, 3840, 0});
+    gui::UIEventListener::Get(*below)->setOnClick([clicks](engine::GameObject&) { ++*clicks; });
+    return clicks;
 }
 
 bool connectClient(engine::World& world, engine::Subscriptions& subs, int port) {

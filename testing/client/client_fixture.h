@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace config {
@@ -23,6 +24,11 @@ namespace testclient {
 // message bus. The caller registers the components its screens need.
 void buildUiRoot(engine::World& world, engine::Subscriptions& subs,
                  const std::string& hookName = "ui test");
+
+// A touch area over the whole scene canvas of the UI root, under every screen the panel manager
+// opens; the count it returns goes up by one for each click that reaches it, so a popup that lets
+// a touch through to the screen below shows as a count above zero.
+std::shared_ptr<int> countClicksBelowScreens();
 
 // The network client's state slots and start-up flags, a connection to 127.0.0.1:port and the
 // network pump as a frame hook; false when the connection did not come up within 3 s.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
@@ -357,7 +358,17 @@ int main(int argc, char** argv) {
     settings.verifyPrefix = std::string(battle::builtInVerifyPrefix());
     if (firstBattle) settings.firstBattle = testserver::sampleFightReport(true);
 
-    testserver::TestServer server(port);
+    // A port another program holds (or one this user may not take) is refused as every other
+    // unusable address is, not thrown out of main.
+    std::unique_ptr<testserver::TestServer> listening;
+    try {
+        listening = std::make_unique<testserver::TestServer>(port);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "test server: cannot listen on 127.0.0.1:%d: %s\n", port,
+                     e.code().message().c_str());
+        return 2;
+    }
+    testserver::TestServer& server = *listening;
     std::shared_ptr<testserver::GameWorld> world =
         testserver::GameWorld::create(server, settings);
     // The growth world that raises the role after a battle takes the place of the plain one.

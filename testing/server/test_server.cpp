@@ -41,7 +41,9 @@ struct Step {
     std::uint64_t serial = 0;
 };
 
-struct Connection {
+// An accepted connection, held by the server while it is open and by its pending handlers until
+// they have run: once closed, it goes with its buffers.
+struct Connection : std::enable_shared_from_this<Connection> {
     explicit Connection(asio::io_context& io) : socket(io) {}
     int index = 0;
     tcp::socket socket;
@@ -65,7 +67,10 @@ struct TestServer::Impl {
     mutable std::condition_variable_any changed;
     std::deque<Step> steps;
     std::uint64_t nextSerial = 1;
-    std::vector<std::shared_ptr<Connection>> connections;
+    // The open connections by index; a closed one is dropped, so a server that clients
+    // reconnect to for hours holds only those connected now. `accepted` counts every one.
+    std::map<int, std::shared_ptr<Connection>> connections;
+    int accepted = 0;
     int claimed = -1;  // the connection the script works on
     int releases = 0;
     // The record of the frames read: the last `keep` of them, each with whether an expectation
@@ -108,10 +113,13 @@ struct TestServer::Impl {
         }
     }
 
-    Connection* current() {
-        if (claimed < 0 || claimed >= static_cast<int>(connections.size())) return nullptr;
-        return connections[static_cast<std::size_t>(claimed)].get();
+    // The open connection with the index; null when it was never accepted or is closed.
+    Connection* open(int index) {
+        auto it = connections.find(index);
+        return it == connections.end() ? nullptr : it->second.get();
     }
+
+    Connection* current() { return open(claimed); }
 
     void push(Step step) {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -134,8 +142,8 @@ struct TestServer::Impl {
                 std::lock_guard<std::recursive_mutex> lock(mutex);
                 asio::error_code ignored;
                 connection->socket.set_option(tcp::no_delay(true), ignored);
-                connection->index = static_cast<int>(connections.size());
-                connections.push_back(connection);
+                connection->index = accepted++;
+                connections[connection->index] = connection;
                 for (auto& fn : onConnection) fn(connection->index);
                 read(connection);
                 advance();
@@ -151,11 +159,7 @@ struct TestServer::Impl {
             [this, connection](const asio::error_code& ec, std::size_t n) {
                 std::lock_guard<std::recursive_mutex> lock(mutex);
                 if (ec) {
-                    const bool wasOpen = connection->open;
-                    connection->open = false;
-                    asio::error_code ignored;
-                    connection->socket.close(ignored);
-                    if (wasOpen) disconnected(connection->index);
+                    lost(*connection);
                     advance();
                     notify();
                     return;
@@ -226,18 +230,13 @@ struct TestServer::Impl {
     void flush(Connection& connection) {
         if (connection.writing || connection.writes.empty() || !connection.open) return;
         connection.writing = true;
-        std::shared_ptr<Connection> keep = connections[static_cast<std::size_t>(connection.index)];
+        std::shared_ptr<Connection> keep = connection.shared_from_this();
         asio::async_write(connection.socket, asio::buffer(connection.writes.front()),
                           [this, keep](const asio::error_code& ec, std::size_t) {
                               std::lock_guard<std::recursive_mutex> lock(mutex);
                               keep->writing = false;
                               if (!keep->writes.empty()) keep->writes.pop_front();
-                              if (ec) {
-                                  const bool wasOpen = keep->open;
-                                  keep->open = false;
-                                  keep->writes.clear();
-                                  if (wasOpen) disconnected(keep->index);
-                              }
+                              if (ec) lost(*keep);
                               if (keep->closeWhenWritten && keep->writes.empty()) close(*keep);
                               flush(*keep);
                               advance();
@@ -247,12 +246,25 @@ struct TestServer::Impl {
 
     void close(Connection& connection) {
         if (!connection.open) return;
-        connection.open = false;
-        connection.writes.clear();
         asio::error_code ignored;
         connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
+        lost(connection);
+    }
+
+    // The connection is over (closed here, by the peer, or failed): its socket is closed, the
+    // worlds hear of it once, and the server lets it go. Whatever session it carried stays with
+    // the world, so a reconnect resumes it.
+    void lost(Connection& connection) {
+        // Alive to the end of this call even when the server held the last reference.
+        std::shared_ptr<Connection> keep = connection.shared_from_this();
+        const bool wasOpen = connection.open;
+        connection.open = false;
+        connection.writes.clear();
+        connection.pending.clear();
+        asio::error_code ignored;
         connection.socket.close(ignored);
-        disconnected(connection.index);
+        connections.erase(connection.index);
+        if (wasOpen) disconnected(connection.index);
     }
 
     void disconnected(int index) {
@@ -278,15 +290,17 @@ struct TestServer::Impl {
     bool runStep(Step& step) {
         switch (step.kind) {
             case Step::Kind::AwaitConnection:
-                if (claimed + 1 >= static_cast<int>(connections.size())) return false;
+                if (claimed + 1 >= accepted) return false;
                 ++claimed;
                 return true;
             case Step::Kind::Expect:
                 return runExpect(step);
             case Step::Kind::Write: {
                 Connection* connection = current();
-                if (connection == nullptr) {
+                if (claimed < 0) {
                     fail("a write came before any connection was awaited");
+                } else if (connection == nullptr) {
+                    fail("connection " + std::to_string(claimed) + " is closed; write dropped");
                 } else {
                     write(*connection, std::move(step.bytes));
                 }
@@ -313,11 +327,12 @@ struct TestServer::Impl {
     }
 
     bool runExpect(Step& step) {
-        Connection* connection = current();
-        if (connection != nullptr) {
+        // The frames of the claimed connection, whether it is still open or not: a client may
+        // have sent its request and gone.
+        if (claimed >= 0) {
             for (std::size_t i = 0; i < frames.size(); ++i) {
                 const ClientFrame& frame = frames[i];
-                if (taken[i] || frame.connection != connection->index || frame.id != step.id) continue;
+                if (taken[i] || frame.connection != claimed || frame.id != step.id) continue;
                 taken[i] = true;
                 if (step.check) {
                     std::string problem = step.check(frame);
@@ -349,7 +364,7 @@ struct TestServer::Impl {
 
     bool idle() const {
         if (!steps.empty() && steps.front().kind != Step::Kind::Hold) return false;
-        for (const auto& connection : connections) {
+        for (const auto& [index, connection] : connections) {
             if (connection->open && (connection->writing || !connection->writes.empty())) {
                 return false;
             }
@@ -388,13 +403,15 @@ TestServer::~TestServer() {
         asio::error_code ignored;
         impl.acceptor.close(ignored);
         impl.expectTimer.cancel();
-        for (auto& connection : impl.connections) impl.close(*connection);
+        // close() drops each from the map: the walk goes over a copy.
+        const auto open = impl.connections;
+        for (const auto& [index, connection] : open) impl.close(*connection);
     });
     impl.io.stop();
     if (impl.thread.joinable()) impl.thread.join();
     asio::error_code ignored;
     impl.acceptor.close(ignored);
-    for (auto& connection : impl.connections) {
+    for (auto& [index, connection] : impl.connections) {
         connection->socket.close(ignored);
     }
 }
@@ -520,13 +537,13 @@ void TestServer::sendTo(int connection, std::string bytes) {
     // Posted, so the caller never takes the server's lock: a world calls this with its own held.
     asio::post(m_impl->io, [impl = m_impl.get(), connection, bytes = std::move(bytes)]() mutable {
         std::lock_guard<std::recursive_mutex> lock(impl->mutex);
-        if (connection < 0 || connection >= static_cast<int>(impl->connections.size())) {
+        if (connection < 0 || connection >= impl->accepted) {
             impl->fail("a notice for connection " + std::to_string(connection) +
                        ", which was never accepted");
             return;
         }
-        Connection& target = *impl->connections[static_cast<std::size_t>(connection)];
-        if (target.open) impl->write(target, std::move(bytes));
+        // A connection already closed drops the notice.
+        if (Connection* target = impl->open(connection)) impl->write(*target, std::move(bytes));
         impl->notify();
     });
 }
@@ -534,16 +551,18 @@ void TestServer::sendTo(int connection, std::string bytes) {
 void TestServer::dropConnection(int connection) {
     asio::post(m_impl->io, [impl = m_impl.get(), connection] {
         std::lock_guard<std::recursive_mutex> lock(impl->mutex);
-        if (connection < 0 || connection >= static_cast<int>(impl->connections.size())) {
+        if (connection < 0 || connection >= impl->accepted) {
             impl->fail("a drop of connection " + std::to_string(connection) +
                        ", which was never accepted");
             return;
         }
-        Connection& target = *impl->connections[static_cast<std::size_t>(connection)];
-        if (target.writing || !target.writes.empty()) {
-            target.closeWhenWritten = true;
-        } else {
-            impl->close(target);
+        // A connection closed already has nothing left to drop.
+        if (Connection* target = impl->open(connection)) {
+            if (target->writing || !target->writes.empty()) {
+                target->closeWhenWritten = true;
+            } else {
+                impl->close(*target);
+            }
         }
         impl->advance();
         impl->notify();
@@ -608,15 +627,18 @@ void TestServer::keepFailures(std::size_t count) {
 
 int TestServer::connectionCount() const {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->accepted;
+}
+
+int TestServer::heldConnections() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     return static_cast<int>(m_impl->connections.size());
 }
 
 bool TestServer::isOpen(int connection) const {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    if (connection < 0 || connection >= static_cast<int>(m_impl->connections.size())) {
-        return false;
-    }
-    return m_impl->connections[static_cast<std::size_t>(connection)]->open;
+    const Connection* found = m_impl->open(connection);
+    return found != nullptr && found->open;
 }
 
 httptest::LoopbackServer& TestServer::http() {

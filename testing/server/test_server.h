@@ -2,9 +2,9 @@
 // request frames with their 16-byte header, checks and records them decoded, and answers from
 // scripted steps (await a connection, expect an id, send frames whole, coalesced or in parts,
 // hold until the test says go, close) and from standing answers per request id. It keeps
-// accepting, so several connections in a row are served, and it serves loopback HTTP for the
-// side services. Everything runs on the server's own thread; the test thread appends steps and
-// waits, always with a bound, for what it needs to see.
+// accepting, so several connections in a row are served, and lets each go with its buffers once
+// it is closed; it serves loopback HTTP for the side services. Everything runs on the server's own
+// thread; the test thread appends steps and waits, always with a bound, for what it needs to see.
 #pragma once
 
 #include <google/protobuf/message.h>
@@ -141,7 +141,10 @@ public:
     std::size_t failureCount() const;
     // From now on only the last `count` failures are kept (0: every one).
     void keepFailures(std::size_t count);
+    // Every connection accepted, open or closed since.
     int connectionCount() const;
+    // The connections the server holds now: the open ones, since a closed one is let go.
+    int heldConnections() const;
     // Whether the connection is still open on the server's side.
     bool isOpen(int connection) const;
 

@@ -358,7 +358,8 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
     EXPECT_EQ(assets::TextureLoader::refCount("textures/pause.png"), 0);
     module_core::PBMsgTimeVerifyRes answer;
     answer.set_server_time(4000000000000);  // later than any device clock
-    server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [&](const testserver::ClientFrame&) {
+    // By value: the server's thread may answer after a failed assertion has left the test.
+    server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [answer](const testserver::ClientFrame&) {
         return std::vector<std::string>{
             testserver::TestServer::frame(module_core::ID_S2C_TIME_VERIFY_RES, answer)};
     });
@@ -371,25 +372,34 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
     EXPECT_TRUE(picture->isDestroyed());
 
     app::appState().g_isLogin = app::EMLoginStatus::LoginOn;
+    // Counted before the resume: a connect that completes at once lets the resume itself send
+    // the time check.
+    const std::uint64_t written = net().framesWritten();
     world.sendApplicationPause(false);
     EXPECT_EQ(recorder.received.size(), 1u) << "the resume message waits 0.01 s";
-    // The delayed resume message starts the reconnect; the connection completes on a worker, so
-    // the frames wait for the server to see it before they go on (a loaded machine may take a
-    // while, and game time must not run out meanwhile).
+    // The resume starts the reconnect, which completes on a worker. The connect's time-out runs
+    // in game time, and frames that wait for nothing run far faster than the wall clock, so the
+    // connection itself is waited for before any frame runs: on a loaded machine the worker may
+    // take a while, and no game time passes meanwhile.
+    ASSERT_TRUE(net().socket().waitForConnect(10000)) << "the connect did not complete";
+    ASSERT_EQ(net().SockState(), net::NetState::State_Connected);
     for (int i = 0; i < 30 && recorder.received.back() != core::MsgID::ON_APPLICATION_RESUME; ++i)
         world.runFrames(1, 1.0 / 30);
     EXPECT_EQ(recorder.received.back(), core::MsgID::ON_APPLICATION_RESUME);
-    ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
-    // Each frame waits up to 20 ms for the answer; on a loaded machine the request, the answer
-    // and their workers may take a few seconds between them.
-    bool verified = false;
-    for (int i = 0; i < 300 && !verified; ++i) {
-        net().socket().waitReadable(20);
-        world.runFrames(1, 1.0 / 30);
-        verified = core::TimeUtil::getUTCTimeNow() >= 4000000000000;
-    }
-    ASSERT_TRUE(server.waitUntil([this] { return server.frameCount() >= 1; }));
+    // The routine asks for the time check as soon as it sees the connection.
+    for (int i = 0; i < 30 && net().framesWritten() == written; ++i) world.runFrames(1, 1.0 / 30);
+    ASSERT_EQ(net().framesWritten(), written + 1) << "the time check was not sent";
+    ASSERT_TRUE(server.waitForFrames(1));
     EXPECT_EQ(server.frames()[0].id, module_core::ID_C2S_TIME_VERIFY_REQ);
+    // The answer (unless a frame has read it already) is waited for on the socket, as a state,
+    // and read by the next frame.
+    auto verifiedNow = [] { return core::TimeUtil::getUTCTimeNow() >= 4000000000000; };
+    bool verified = verifiedNow();
+    for (int i = 0; i < 30 && !verified; ++i) {
+        net().socket().waitReadable(10000);
+        world.runFrames(1, 1.0 / 30);
+        verified = verifiedNow();
+    }
     EXPECT_TRUE(verified) << "the 1068 answer set the server time";
 }
 

@@ -2,8 +2,8 @@
 # Input the client, the test server and the sandbox refuse with status 2 and one line naming it:
 # a script that is a folder, a port or a request id to drop after out of range, a state file in a
 # folder that takes no files, a fault in a sandbox script (named by the script's own file and
-# line, not the road it joins); a state file another server holds; and a state file the running
-# server fails to save, which ends it with 1.
+# line, not the road it joins); a state file another server holds and a port another server
+# listens on; and a state file the running server fails to save, which ends it with 1.
 # Usage: tests/main/bad_input_test.sh BUILD_DIR
 set -u
 build=$1
@@ -74,6 +74,10 @@ done
 check "a state file another server holds" 2 \
     "^test server: the state file $shared is in use by another test server ($shared.lock is locked)$" \
     "$server" --port 0 --seconds 1 --state "$shared"
+# The port the running server listens on, asked for by a second one.
+taken=$(sed -n 's/^test server listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/first.out")
+check "a port in use" 2 "^test server: cannot listen on 127.0.0.1:$taken: Address already in use$" \
+    "$server" --port "$taken" --seconds 1
 kill $first 2>/dev/null
 status=0
 wait $first || status=$?

@@ -2,10 +2,12 @@
 # The client's window (--window) under a virtual X server: the mouse's clicks and the keyboard's
 # keys come through the X server (xdotool's synthetic events), never from inside the client.
 #
-# Usage: tests/main/window_test.sh BUILD_DIR click|back|notice|type|scroll|no_display
+# Usage: tests/main/window_test.sh BUILD_DIR click|gone|back|notice|type|scroll|no_display
 #   click       the demo screen in a window resized to a landscape shape (the frame letterboxed
 #               in the middle): a click on its OK button reaches the button ("clicked: ..."),
 #               and a terminate signal closes the window, which quits the game
+#   gone        the demo screen's window destroyed by another client, then the client's display
+#               connection killed: each ends the run through the quit path, with status 0
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
 #   notice      the login notice popup of the demo's test server (publishing rights, then the
@@ -116,6 +118,17 @@ click_at() {
     fi
 }
 
+# Starts the client on the demo screen in a window, with any further options given, and waits
+# for its first frame; sets client_pid and wid (the window's id).
+open_demo_window() {
+    "$client" --data "$work/data" --content "$root/content" --screen demo/DemoScreen \
+        --window --seconds 60 --log-level warning "$@" > "$work/out" 2> "$work/err" &
+    client_pid=$!
+    wait_for "^window: showing the 640 x 960 screen"
+    wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
+    [ -n "$wid" ] || fail "no window named Vermilion"
+}
+
 # A virtual screen of its own on a display number the server picks and names when ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
@@ -131,12 +144,7 @@ export DISPLAY
 
 case $mode in
     click)
-        "$client" --data "$work/data" --content "$root/content" --screen demo/DemoScreen \
-            --window --seconds 60 --log-level warning > "$work/out" 2> "$work/err" &
-        client_pid=$!
-        wait_for "^window: showing the 640 x 960 screen"
-        wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
-        [ -n "$wid" ] || fail "no window named Vermilion"
+        open_demo_window
         # Wider than tall: the frame is letterboxed with bars on both sides.
         xdotool windowsize "$wid" 900 500
         eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -152,6 +160,24 @@ case $mode in
         wait_end
         [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
         grep -q "^window closed" "$work/out" || fail "the close was not seen"
+        ;;
+    gone)
+        # The window destroyed by another client (xdotool windowclose), then, in a second run,
+        # the client's connection to the display killed (xdotool windowkill): each time the
+        # display's fault is said in a line, the run ends through the game's quit path with its
+        # last lines, and the status is 0.
+        for how in windowclose windowkill; do
+            open_demo_window
+            xdotool "$how" "$wid"
+            wait_end 30
+            [ "$client_status" -eq 0 ] || fail "$how: status $client_status"
+            grep -q "^window: the .*display" "$work/out" || fail "$how: the display's fault was not said"
+            grep -q "^window closed" "$work/out" || fail "$how: the close was not seen"
+            grep -q "^the game quit: the run ends" "$work/out" || fail "$how: the game did not quit"
+            grep -q "^window: [0-9]* frames shown" "$work/out" || fail "$how: no count of the frames shown"
+            if grep -q "X Error\|X connection" "$work/err"; then fail "$how: the display library's error"; fi
+            echo "$how: $(grep "^window: the" "$work/out")"
+        done
         ;;
     back)
         "$client" --data "$work/data" --content "$root/content" --window --seconds 60 \
@@ -250,13 +276,7 @@ case $mode in
         # events were handed on, and the list's part of the last frame differs from the first
         # run's: the rows moved up.
         for way in none wheel drag; do
-            "$client" --data "$work/data" --content "$root/content" --screen demo/DemoScreen \
-                --window --seconds 60 --log-level warning --screenshot "$work/$way.png" \
-                > "$work/out" 2> "$work/err" &
-            client_pid=$!
-            wait_for "^window: showing the 640 x 960 screen"
-            wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
-            [ -n "$wid" ] || fail "no window named Vermilion"
+            open_demo_window --screenshot "$work/$way.png"
             case $way in
                 wheel)
                     click_at 320 550 0

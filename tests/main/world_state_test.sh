@@ -2,9 +2,9 @@
 # The test server's --state file, through the server and through scripts/sandbox.sh.
 # Usage: tests/main/world_state_test.sh BUILD_DIR file|kept
 #   file: a fresh path gets the accounts as JSON that a second server reads back; a corrupt,
-#         truncated or unreadable file, or one with a number its field cannot hold, ends the
-#         server with status 2 and a message naming it, and stays byte for byte as it was; the
-#         sandbox ends the same way, and on an unknown world
+#         empty, truncated or unreadable file, one with a number its field cannot hold or one
+#         naming an account twice, ends the server with status 2 and a line naming it, and stays
+#         byte for byte as it was; the sandbox ends the same way, and on an unknown world
 #   kept: the campaign road played in the sandbox passes battle 10101 into the file, and a
 #         second sandbox run loads it, adds its account and keeps the battle passed
 set -eu
@@ -45,6 +45,8 @@ expect_refused() {
     [ "$status" -eq 2 ] || fail "the server ended with $status, not 2, on: $(cat "$work/before")"
     grep -q "test server: .*$state.*$why" "$work/server-err.log" ||
         fail "the refusal names neither the file nor '$why': $(cat "$work/server-err.log")"
+    [ "$(wc -l < "$work/server-err.log")" -eq 1 ] ||
+        fail "the refusal is not one line: $(cat "$work/server-err.log")"
     cmp -s "$state" "$work/before" || fail "the refused file changed"
     no_temporary || fail "a temporary file stayed after the refusal"
 }
@@ -70,7 +72,10 @@ file_case() {
     printf '{not json' > "$state"
     expect_refused corrupt
     : > "$state"
-    expect_refused corrupt
+    expect_refused "is empty; the file is left as it is"
+    # An account named twice: the demo account's name given to the second entry as well.
+    sed 's/"account": "ann"/"account": "10001"/' "$work/valid.json" > "$state"
+    expect_refused "account 2 names '10001', as an earlier entry does"
     head -c 200 "$work/valid.json" > "$state"
     expect_refused corrupt
     printf '{"version": 99, "accounts": []}' > "$state"

@@ -72,6 +72,39 @@ TEST_F(TestServerTest, ServesConnectionsInARowWithAScriptEach) {
     EXPECT_TRUE(server.failures().empty());
 }
 
+// Clients that connect, send a request and go, one after another, as reconnecting clients do:
+// the server lets each connection go once it is closed, and what it read on one stays in the
+// record, so a script that claims it afterwards still takes its frame.
+TEST_F(TestServerTest, AClosedConnectionIsLetGoAndItsFramesStay) {
+    constexpr int kClients = 20;
+    asio::io_context io;
+    for (int i = 0; i < kClients; ++i) {
+        asio::ip::tcp::socket socket(io);
+        socket.connect(
+            {asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(server.port())});
+        asio::write(socket, asio::buffer(*net::buildRequestFrame(2080, "", 0, 1)));
+        socket.close();
+    }
+    ASSERT_TRUE(server.waitUntil([&] {
+        return server.frameCount() == kClients && server.heldConnections() == 0;
+    })) << server.heldConnections()
+        << " of " << server.connectionCount() << " connections held";
+    EXPECT_EQ(server.connectionCount(), kClients);
+    EXPECT_FALSE(server.isOpen(0));
+
+    server.awaitConnection().expect(2080, {}, std::chrono::milliseconds(50)).sendRaw("late");
+    ASSERT_TRUE(server.waitIdle());
+    // A notice to a connection that has gone, and a drop of it, are nothing; a script's write to
+    // it is a failure that names it.
+    server.sendTo(kClients - 1, "notice");
+    server.dropConnection(kClients - 1);
+    server.sendTo(kClients, "never accepted");
+    ASSERT_TRUE(server.waitUntil([&] { return server.failureCount() >= 2; }));
+    const std::vector<std::string> failures{"connection 0 is closed; write dropped",
+                                            "a notice for connection 20, which was never accepted"};
+    EXPECT_EQ(server.failures(), failures);
+}
+
 TEST_F(TestServerTest, MissedExpectationAndFailedCheckAreRecorded) {
     server.awaitConnection()
         .expect(1025, {}, std::chrono::milliseconds(50))

@@ -254,11 +254,23 @@ TEST_F(StateFile, AccountsComeBackAsTheyWereSaved) {
 TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
     auto world = testserver::GameWorld::create(server);
     world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    // The same account twice, another between them: loading the second would drop the first.
+    const std::string twice =
+        nlohmann::json{{"version", 1},
+                       {"accounts",
+                        {testserver::toJson(testserver::sampleAccount("ann", "Ann", 20003)),
+                         testserver::toJson(testserver::sampleAccount("bob", "Bob", 20004)),
+                         testserver::toJson(testserver::sampleAccount("ann", "Other", 20005))}}}
+            .dump(2);
     const struct {
         const char* what;
         std::string text;
         const char* says;
     } cases[] = {
+        {"empty", "", "is empty"},
+        {"only white space", " \n\t\n", "is empty"},
+        {"an account named twice", twice,
+         "is corrupt: account 3 names 'ann', as an earlier entry does"},
         {"not JSON", "{not json", "is corrupt"},
         {"cut short", R"({"version": 1, "accounts": [{"account": "x")", "is corrupt"},
         {"an account without its fields", R"({"version": 1, "accounts": [{"account": "x"}]})",
@@ -274,6 +286,7 @@ TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
         EXPECT_FALSE(world->loadState(path, error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
         EXPECT_EQ(read(path), c.text) << "the file stays as it was";
     }
@@ -476,6 +489,7 @@ TEST_F(SessionResume, ADroppedClientGoesOnInItsSessionOnTheNextConnection) {
     EXPECT_TRUE(world->refusals().empty());
     // Once only: the second connection stays open after its answer.
     EXPECT_TRUE(server.isOpen(1));
+    EXPECT_EQ(server.heldConnections(), 1) << "the dropped connection is let go, its session kept";
 }
 
 TEST_F(SessionResume, AnIdThatIsNotTheAccountsLatestLoginIsRefused) {

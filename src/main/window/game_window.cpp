@@ -1,10 +1,14 @@
 #include "window/game_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 // Under LeakSanitizer (the sanitized builds): the session bus library SDL starts for the
 // screen saver and the input methods keeps a buffer until the process ends. The two functions
@@ -19,6 +23,61 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 }
 
 namespace window {
+
+namespace {
+
+// The X display's faults, as its library reports them: it calls a handler that carries no
+// context, so what the handlers saw waits here for the window's next poll. Xlib's own handlers
+// end the process (an error on a window another client destroyed, a connection the server
+// dropped), before the game's quit path or the run's last lines; these let the window close.
+// The first error's code, 0 while there was none; -1 for a lost connection.
+std::atomic<int> g_displayFault{0};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onXError(Display*, XErrorEvent* event) {
+    int none = 0;
+    g_displayFault.compare_exchange_strong(none, event->error_code != 0 ? event->error_code : 1);
+    return 0;
+}
+
+int onXIOError(Display*) {
+    g_displayFault.store(-1);
+    return 0;
+}
+
+// Returning from here, instead of exiting as the default does, leaves the display marked dead:
+// the library makes no further request on it, and the run goes on to its end.
+void onXIOErrorExit(Display*, void*) {
+    g_displayFault.store(-1);
+}
+#endif
+
+// On an X11 window: the handlers above in place of the library's. The library is the one SDL
+// loaded; nothing is linked for it.
+void watchDisplayFaults(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr) return;
+    if (auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(::dlsym(x11, "XSetErrorHandler")))
+        set(onXError);
+    if (auto set =
+            reinterpret_cast<decltype(&XSetIOErrorHandler)>(::dlsym(x11, "XSetIOErrorHandler")))
+        set(onXIOError);
+    // Since libX11 1.7; an older one still exits on a lost connection.
+    if (auto set = reinterpret_cast<decltype(&XSetIOErrorExitHandler)>(
+            ::dlsym(x11, "XSetIOErrorExitHandler")))
+        set(info.info.x11.display, onXIOErrorExit, nullptr);
+    // The library stays loaded: SDL holds it.
+    ::dlclose(x11);
+#else
+    (void)window;
+#endif
+}
+
+}  // namespace
 
 Letterbox fit(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight) {
     Letterbox box;
@@ -43,6 +102,10 @@ struct GameWindow::State {
     bool closed = false;
 
     ~State() {
+        // A window the display lost is left as it is: destroying it waits for the display's
+        // answer (its unmapping), which a window already gone or a connection dropped never
+        // sends. Its resources go with the process's connection.
+        if (g_displayFault.load() != 0) return;
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -134,6 +197,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int scree
         return nullptr;
     }
     SDL_StartTextInput();
+    g_displayFault.store(0);
+    watchDisplayFaults(state->window);
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
 }
 
@@ -145,8 +210,24 @@ std::vector<Event> GameWindow::poll() {
         s.closed = true;
         events.push_back({.kind = Event::Kind::Close});
     };
+    // A window the display no longer serves (destroyed by another client, or the connection
+    // gone) is closed as a close request would close it; nothing more is asked of the display.
+    auto displayGone = [&] {
+        const int fault = g_displayFault.load();
+        if (fault == 0) return false;
+        if (!s.closed) {
+            events.push_back(
+                {.kind = Event::Kind::Gone,
+                 .text = fault < 0 ? std::string("the connection to the display was lost")
+                                   : "the display refused a request on the window (X error " +
+                                         std::to_string(fault) + ")"});
+            close();
+        }
+        return true;
+    };
+    if (displayGone()) return events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!displayGone() && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 close();
@@ -220,6 +301,8 @@ std::vector<Event> GameWindow::poll() {
 
 void GameWindow::present(std::span<const uint8_t> rgba, int width, int height) {
     State& s = *m_state;
+    // Closed: the window may be gone from the display.
+    if (s.closed || g_displayFault.load() != 0) return;
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return;
     if (!s.texture || s.textureWidth != width || s.textureHeight != height) {
         if (s.texture) SDL_DestroyTexture(s.texture);

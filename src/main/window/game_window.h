@@ -36,6 +36,7 @@ struct Event {
         Backspace,  // the key that removes the character before the caret
         Submit,     // Return or Enter
         Close,      // the window was closed
+        Gone,       // the display lost the window (`text` says how); a Close follows
     };
     Kind kind = Kind::Press;
     float x = 0, y = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -550,9 +551,16 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
         error = "cannot read the state file " + path;
         return false;
     }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // Said so in a line of its own: the parser's message for no input is long and says less.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "the state file " + path + " is empty";
+        return false;
+    }
     std::map<std::string, PlayerState> accounts;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(file);
+        const nlohmann::json doc = nlohmann::json::parse(text);
         // Only the integer itself: 1.9 is no version 1.
         const nlohmann::json& version = doc.at("version");
         if (wholeNumber<int>(version) != kStateVersion) {
@@ -570,7 +578,12 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
                 throw StateNumberError("account " + std::to_string(number) + ": " + e.what());
             }
             if (state.account.empty()) throw std::invalid_argument("an account without a name");
+            // A second entry would replace the first, and the next save would lose it.
             std::string name = state.account;
+            if (accounts.count(name) != 0) {
+                throw std::invalid_argument("account " + std::to_string(number) + " names '" +
+                                            name + "', as an earlier entry does");
+            }
             accounts[name] = std::move(state);
         }
     } catch (const std::exception& e) {

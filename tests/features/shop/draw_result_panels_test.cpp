@@ -214,7 +214,7 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     ASSERT_NE(ten->animInstance(), nullptr);
     // The bar's slide has ended while the draw still plays.
     ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Bottom\n"));
-    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -680.0f);
+    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -585.0f);  // 300 below its place at rest
     EXPECT_FALSE(at(kTen, "Bottom/BtnDraw")->activeSelf());
 
     ten->skip();
@@ -227,7 +227,7 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     // for finished: the wait is for both at rest.
     ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Items\nwaitstill " + kTen + "Bottom\n"));
     EXPECT_FLOAT_EQ(y(kTen, "Items"), 200.0f);
-    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -380.0f);
+    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -285.0f);
     // A double tap after the end does nothing.
     ten->skip();
     EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());

@@ -1,14 +1,16 @@
-// Reading the shipped content: a file's bytes, and the component of a given type of a template
-// node.
+// Reading the shipped content: a file's bytes, the component of a given type of a template
+// node, and the templates under panels/.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include "engine/filesystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace contenttest {
 
@@ -22,6 +24,21 @@ inline const nlohmann::json* componentOf(const nlohmann::json& node, std::string
     for (const nlohmann::json& c : node.at("components"))
         if (c.value("type", "") == type) return &c;
     return nullptr;
+}
+
+// The templates under panels/ of the shipped content (paths without extension), sorted.
+inline std::vector<std::string> shippedPanels() {
+    const std::filesystem::path root = std::filesystem::path(VERMILION_CONTENT_DIR) / "resources";
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "panels")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string rel = std::filesystem::relative(entry.path(), root).generic_string();
+        if (rel.ends_with(".mat.json") || rel.ends_with(".clip.json") || rel.ends_with(".atlas.json"))
+            continue;
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace contenttest

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "content_files.h"
+#include "shipped_ui_fixture.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -37,26 +39,15 @@ struct Opened {
     std::vector<std::string> misses;
 };
 
-class ScreenBindingsTest : public ::testing::Test {
+// Screens are made under the popup layer of the UI root the executable makes.
+class ScreenBindingsTest : public contenttest::ShippedUiTest {
 protected:
     // Enough for a screen that loads its 3D scene before it opens its gate.
     static constexpr int kFrames = 30;
 
     ScreenBindingsTest() {
-        engine::Log::setConsoleOutput(false);
-        client::registerClientComponents();
-        engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
-        world.setScreenSize(640, 960);
-        // The UI root the executable makes (persistent, with the panel manager's layers), so
-        // that a screen that changes the 3D scene keeps its parent.
-        m_root = ui::makeUiRoot();
         engine::Transform* popups = ui::PanelManager::Instance().popupRoot();
         m_parent = popups ? popups->gameObject() : m_root.get();
-    }
-    ~ScreenBindingsTest() override {
-        if (m_root) engine::destroyNow(m_root.get());
-        engine::Templates::clearRegistered();
-        engine::resetAllServices();
     }
 
     // Opens the template with an empty bundle and runs a few frames; the misses are read while
@@ -89,32 +80,13 @@ protected:
         return all;
     }
 
-    engine::LogCapture log;
-    engine::World world;
-
 private:
-    engine::Ref<engine::GameObject> m_root;
     engine::Ref<engine::GameObject> m_parent;
 };
 
-// The templates under panels/ (paths without extension), sorted.
-std::vector<std::string> shippedPanels() {
-    const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
-    std::vector<std::string> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root / "panels")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string rel = fs::relative(entry.path(), root).generic_string();
-        if (rel.ends_with(".mat.json") || rel.ends_with(".clip.json") || rel.ends_with(".atlas.json"))
-            continue;
-        out.push_back(rel.substr(0, rel.size() - 5));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST_F(ScreenBindingsTest, EveryShippedScreenFindsEveryWidgetItBindsByPath) {
     std::vector<std::string> screens;
-    for (const std::string& path : shippedPanels()) {
+    for (const std::string& path : contenttest::shippedPanels()) {
         const Opened opened = open(path);
         if (!opened.screen) continue;
         screens.push_back(path);

@@ -202,7 +202,6 @@ void AwardSelectPopup::bindWidgets() {
             });
             frame->SetTitleKey("AwardSelectPopup_Title");
             frame->IsUseMaskClosePopup(false);
-            frame->isUseFrameBoxCollider(false);
         }
     }
 }

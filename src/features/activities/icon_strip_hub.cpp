@@ -64,7 +64,15 @@ void HubPage::onLoaded(std::shared_ptr<engine::Texture2D> texture, const std::st
 }
 
 void HubPage::setPanelDepth(int mainDepth) {
-    if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setDepth(mainDepth - 1);
+    auto* own = gameObject()->getComponent<gui::UIPanel>();
+    if (!own) return;
+    // The panels nested in the page (its lists, covers) move with it, keeping their places
+    // above it: left at their template depths they would lie under the hub's veil, which takes
+    // every touch no page control takes.
+    const int shift = (mainDepth - 1) - own->depth();
+    if (shift == 0) return;
+    for (gui::UIPanel* panel : gameObject()->getComponentsInChildren<gui::UIPanel>(true))
+        panel->setDepth(panel->depth() + shift);
 }
 
 void HubPage::onDestroy() {

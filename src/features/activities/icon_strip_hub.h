@@ -74,7 +74,7 @@ public:
     void setBackgroundPath(const std::string& path);
     // The loader's answer for `path`.
     void onLoaded(std::shared_ptr<engine::Texture2D> texture, const std::string& path);
-    // The page's own UI panel goes just below the hub's.
+    // The page's own UI panel goes just below the hub's, the panels nested in it along with it.
     virtual void setPanelDepth(int mainDepth);
     const std::string& backgroundPath() const { return mPath; }
     bool destroyed() const { return mDestroy; }

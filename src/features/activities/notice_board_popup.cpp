@@ -25,8 +25,6 @@ void NoticeBoardPopup::initialize(const core::BundlePtr& bundle) {
     if (engine::GameObject* center = bindObject("Center")) {
         if (ui::ScrollFrame* made = ui::ScrollFrame::Create(&center->transform())) {
             mScrollFrame = made;
-            // The frame's own touch box would cover the confirm button.
-            made->isUseFrameBoxCollider(false);
             engine::Ref<NoticeBoardPopup> self(this);
             made->OnButtonCloseClick([self](engine::GameObject&) {
                 if (self) self->OnClose();

@@ -178,8 +178,6 @@ void ActiveTemplateTowerVeinPopup::bindWidgets() {
     _selfBtnOk = bind<gui::UIButton>("_selfRoot/_selfBtnOk");
     if (_frameRoot) {
         mFrame = engine::Ref<ui::ScrollFrame>(ui::ScrollFrame::Create(&_frameRoot->transform()));
-        // The popup's own mask takes the touches around the frame.
-        if (mFrame) mFrame->isUseFrameBoxCollider(false);
     }
     ui::setShown(_dropItem, false);
 }

@@ -207,8 +207,6 @@ void EquipDetailPopup::makeFrame() {
     frame->OnButtonCloseClick([self](engine::GameObject&) {
         if (self) self->close();
     });
-    // The frame takes no touches of its own, so the card, the tabs and the swipe area work.
-    frame->isUseFrameBoxCollider(false);
     frame->SetTitleKey("EquipPart_Title_Up");
 }
 

@@ -133,7 +133,6 @@ void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, 
     frame->SetTitleKey(titleKey);
     frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) { onClose(); });
     if (!guideKey.empty()) frame->SetButtonCloseKey(guideKey);
-    frame->isUseFrameBoxCollider(false);
 }
 
 int heroPictureResId(int heroId) {

@@ -307,8 +307,6 @@ void XinjiPopup::start() {
         mScrollFrame = ui::ScrollFrame::Create(&root->transform());
         if (mScrollFrame) {
             mScrollFrame->OnButtonCloseClick([this](engine::GameObject&) { onBackKey(); });
-            // The slot buttons and tabs lie over the frame: its own touch blocker would take them.
-            mScrollFrame->isUseFrameBoxCollider(false);
         }
     }
     PanelBase::start();

@@ -42,7 +42,6 @@ void attachResonateFrame(engine::GameObject& popup, const std::string& titleKey,
     frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) {
         if (onClose) onClose();
     });
-    frame->isUseFrameBoxCollider(false);
     frame->SetTitleKey(titleKey);
     frame->ResizeHeight(height);
 }

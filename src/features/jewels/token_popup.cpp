@@ -203,7 +203,6 @@ void TokenPopup::makeFrame() {
     frame->OnButtonCloseClick([self](engine::GameObject&) {
         if (self) self->onBackKey();
     });
-    frame->isUseFrameBoxCollider(false);
     frame->SetTitleKey("Token_Title");
 }
 

@@ -140,7 +140,6 @@ ui::ScrollFrame* makeStoneScreenFrame(engine::GameObject& anchor, const char* ti
     ui::ScrollFrame* frame = ui::ScrollFrame::Create(&anchor.transform());
     if (!frame) return nullptr;
     frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) { onClose(); });
-    frame->isUseFrameBoxCollider(false);
     frame->SetTitleKey(titleKey);
     return frame;
 }

@@ -5,6 +5,8 @@
 // table conversions and the strip's scroll as tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -442,6 +444,39 @@ TEST_F(HubTest, TheBattleHubListsTheTablesShownActivitiesAndKeepsOnePageVisible)
     int visible = 0;
     for (int id : {3, 4, 24}) visible += shown(hub->pageObject(id)) ? 1 : 0;
     EXPECT_EQ(visible, 1);
+}
+
+// Touches on a hub where neither its strip nor its page has a control (a page's empty space,
+// a greyed claim whose button takes no touch) land on the hub's veil: the screen below never
+// gets them, and the hub stays on its activity.
+TEST_F(HubTest, TouchesBesideTheHubsControlsNeverReachTheScreenBelow) {
+    list({{8}, {9}, {24}, {3}, {4}});
+    const std::shared_ptr<int> below = testclient::countClicksBelowScreens();
+    const engine::Vec2 points[] = {{20, 20}, {320, 120}, {560, 560}, {100, 700}, {20, 940}};
+    auto touchAll = [&] {
+        engine::Input& input = engine::Input::of(world);
+        for (engine::Vec2 p : points) {
+            input.touchDown(0, p);
+            input.frameBreak();
+            input.touchUp(0, p);
+            input.frameBreak();
+        }
+        frames(2 * static_cast<int>(std::size(points)) + 2);
+    };
+    // Each hub on one of its activities: it keeps that activity through the touches.
+    auto touchHub = [&](auto* hub, const char* path, int id) {
+        ASSERT_NE(hub, nullptr) << path;
+        touchAll();
+        EXPECT_EQ(*below, 0) << path << " let a touch through";
+        EXPECT_EQ(hub->curAwardId(), id) << path;
+        ui::PanelManager::Instance().ClosePopup(path);
+        frames(30);
+    };
+    touchHub(open<AwardPopup>(AwardPopup::kPath, "AwardId", 9), AwardPopup::kPath, 9);
+    touchHub(open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 24), ActiveBattlePopup::kPath, 24);
+    // With the hubs gone the same touches reach the screen below.
+    touchAll();
+    EXPECT_EQ(*below, static_cast<int>(std::size(points)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The player's settings from the shipped template: each switch shows the stored value and its
 // sprite, device switches store and apply at once, the two visibility switches ask the server
-// and only its answer changes the settings manager (and refills the profile), the regional row
-// by platform, and the profile's settings button.
+// and only its answer changes the settings manager (and refills the profile), every switch and
+// slider answers real touches under the popup's frame, the regional row by platform, and the
+// profile's settings button.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,18 +10,21 @@
 #include "assets/assets_hooks.h"
 #include "assets/switch_mnager.h"
 #include "core/msg_id.h"
+#include "engine/input.h"
 #include "engine/preferences.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/player_setting_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "gui/slider.h"
 #include "gui/toggle.h"
+#include "gui/ui_camera.h"
 #include "net/net_manager.h"
 #include "platform/plat_form_interface.h"
 #include "protocol/module_core.pb.h"
 #include "social_fixture.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/title_world.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 
 namespace socialtest {
 namespace {
@@ -85,6 +89,58 @@ TEST_F(PlayerSettingsTest, SwitchesShowTheStoredValuesAndDeviceSwitchesApplyAtOn
     EXPECT_FLOAT_EQ(engine::Preferences::getFloat("MusicVolumn", 1), 0.5f);
     popup.mSoundSlider->setValue(0.25f);
     EXPECT_FLOAT_EQ(engine::Preferences::getFloat("SoundEffectVolumn", 1), 0.25f);
+}
+
+// Real touches through hit testing: each of the nine switches flips at a tap, a slider follows a
+// press and a drag along its bar, and the frame made over them still takes a touch on its
+// background between them.
+TEST_F(PlayerSettingsTest, EverySwitchAndSliderAnswersATouchAndTheFrameTakesTheRest) {
+    PlayerSettingPopup& popup = open();
+    frames(30);  // the opening's scale tween
+    for (gui::UIToggle* toggle :
+         {popup.IsPlayMusic.get(), popup.IsHideVIP.get(), popup.IsShowTitle.get(), popup.IsShowEffect.get(),
+          popup.IsShowGM.get(), popup.IsShowChatWindow.get(), popup.IsOpenRefresh22Push.get(),
+          popup.IsOpenServerPush.get(), popup.IsOpenLunchPush.get()}) {
+        ASSERT_NE(toggle, nullptr);
+        const bool before = toggle->value();
+        ASSERT_TRUE(engine::tap(*toggle->gameObject()));
+        frames(2);
+        EXPECT_NE(toggle->value(), before) << toggle->gameObject()->name() << " did not answer the tap";
+    }
+    EXPECT_EQ(engine::Preferences::getInt("IsPlaysound", 1), 0) << "the sound switched off";
+    EXPECT_EQ(engine::Preferences::getInt("IsShowEffect", 0), 1) << "the effects switched on";
+
+    // A press at the bar's centre sets half; a drag to the left lowers the value, and both are
+    // stored.
+    gui::UISlider* music = popup.mMusicSlider.get();
+    ASSERT_NE(music->foreground(), nullptr);
+    engine::Input& input = engine::Input::of(world);
+    engine::Vec2 centre;
+    ASSERT_TRUE(engine::screenPointOf(*music->gameObject(), centre));
+    input.touchDown(0, centre);
+    frames(1);
+    EXPECT_NEAR(music->value(), 0.5f, 0.02f);
+    for (int i = 1; i <= 5; ++i) {
+        input.touchMove(0, centre + engine::Vec2{-20.0f * static_cast<float>(i), 0});
+        frames(1);
+    }
+    input.touchUp(0, centre + engine::Vec2{-100, 0});
+    frames(2);
+    EXPECT_LT(music->value(), 0.3f);
+    EXPECT_FLOAT_EQ(engine::Preferences::getFloat("MusicVolumn", 1), music->value());
+    ASSERT_TRUE(engine::drag(*popup.mSoundSlider->gameObject(), {60, 0}, 4));
+    frames(8);  // one frame for each queued touch
+    EXPECT_GT(popup.mSoundSlider->value(), 0.6f);
+    EXPECT_FLOAT_EQ(engine::Preferences::getFloat("SoundEffectVolumn", 1), popup.mSoundSlider->value());
+
+    // Between two switches' rows, left of the switches: the frame's own touch box.
+    ASSERT_NE(popup.m_frame, nullptr);
+    engine::Vec2 between;
+    ASSERT_TRUE(engine::screenPointOf(*popup.IsShowTitle->gameObject(), between));
+    between.x -= 120;
+    gui::UICamera::Hit hit;
+    ASSERT_TRUE(gui::UICamera::raycast(between, hit));
+    EXPECT_EQ(hit.object, popup.m_frame->gameObject()) << hit.object->path();
 }
 
 TEST_F(PlayerSettingsTest, VisibilitySwitchesAskTheServerAndTheManagerWaitsForItsAnswer) {

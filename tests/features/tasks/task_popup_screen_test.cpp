@@ -115,6 +115,32 @@ protected:
     std::vector<core::BundlePtr> triggers;
 };
 
+// Touches on the popup's own background, beside its frame and between its rows, stay on the
+// popup; its close button still takes its own.
+TEST_F(TaskPopupScreenTest, TouchesOnItsBackgroundNeverReachTheScreenBelow) {
+    mainTasks(module_task::TASK_COMPLATE, module_task::TASK_ING);
+    const std::shared_ptr<int> below = testclient::countClicksBelowScreens();
+    TaskPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    steps(30);
+    engine::Input& input = engine::Input::of(world);
+    for (engine::Vec2 p : {engine::Vec2{10, 480}, engine::Vec2{630, 20}, engine::Vec2{320, 30}, engine::Vec2{40, 700}}) {
+        input.touchDown(0, p);
+        input.frameBreak();
+        input.touchUp(0, p);
+        steps(2);
+    }
+    EXPECT_EQ(*below, 0);
+    ASSERT_NE(engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)"), nullptr);
+    engine::GameObject* close = engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)/offset/BtnClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(engine::tap(*close));
+    steps(30);
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/TaskPopup(Clone)"), nullptr)
+        << "the close button over the background still answers";
+    EXPECT_EQ(*below, 0);
+}
+
 TEST_F(TaskPopupScreenTest, AClaimableFirstTaskStartsTheGuidesTriggerOnceABuildAndItsButtonIsKeyed) {
     mainTasks(module_task::TASK_COMPLATE, module_task::TASK_ING);
     TaskPopup* popup = open();

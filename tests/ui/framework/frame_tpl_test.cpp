@@ -68,7 +68,11 @@ TEST_F(FrameTest, TheCloseButtonAndTheMaskCloseThePopupOnlyWhenAsked) {
     frame->OnButtonCloseClick([&](engine::GameObject&) { ++closes; });
     frame->SetTitleText("Title");
     EXPECT_EQ(frame->m_textTitle->text(), "Title");
-    frame->isUseFrameBoxCollider(false);  // let the touch reach the buttons behind it
+    frame->isUseFrameBoxCollider(false);
+    EXPECT_FALSE(frame->FrameBoxCollider->enabled());
+    // The close button stands in front of the frame's touch box, which takes the touches on the
+    // background only.
+    frame->isUseFrameBoxCollider(true);
     frame->AdjustButtonCloseZAxis(-1);
     EXPECT_EQ(frame->m_btnClose->getComponent<engine::BoxCollider>()->center().z, -1);
     frame->AdjustButtonCloseZAxis(0);

@@ -31,24 +31,24 @@ namespace {
 // end the process (an error on a window another client destroyed, a connection the server
 // dropped), before the game's quit path or the run's last lines; these let the window close.
 // The first error's code, 0 while there was none; -1 for a lost connection.
-std::atomic<int> g_displayFault{0};
+std::atomic<int> displayFault{0};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 int onXError(Display*, XErrorEvent* event) {
     int none = 0;
-    g_displayFault.compare_exchange_strong(none, event->error_code != 0 ? event->error_code : 1);
+    displayFault.compare_exchange_strong(none, event->error_code != 0 ? event->error_code : 1);
     return 0;
 }
 
 int onXIOError(Display*) {
-    g_displayFault.store(-1);
+    displayFault.store(-1);
     return 0;
 }
 
 // Returning from here, instead of exiting as the default does, leaves the display marked dead:
 // the library makes no further request on it, and the run goes on to its end.
 void onXIOErrorExit(Display*, void*) {
-    g_displayFault.store(-1);
+    displayFault.store(-1);
 }
 #endif
 
@@ -105,7 +105,7 @@ struct GameWindow::State {
         // A window the display lost is left as it is: destroying it waits for the display's
         // answer (its unmapping), which a window already gone or a connection dropped never
         // sends. Its resources go with the process's connection.
-        if (g_displayFault.load() != 0) return;
+        if (displayFault.load() != 0) return;
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -197,7 +197,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int scree
         return nullptr;
     }
     SDL_StartTextInput();
-    g_displayFault.store(0);
+    displayFault.store(0);
     watchDisplayFaults(state->window);
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
 }
@@ -213,7 +213,7 @@ std::vector<Event> GameWindow::poll() {
     // A window the display no longer serves (destroyed by another client, or the connection
     // gone) is closed as a close request would close it; nothing more is asked of the display.
     auto displayGone = [&] {
-        const int fault = g_displayFault.load();
+        const int fault = displayFault.load();
         if (fault == 0) return false;
         if (!s.closed) {
             events.push_back(
@@ -302,7 +302,7 @@ std::vector<Event> GameWindow::poll() {
 void GameWindow::present(std::span<const uint8_t> rgba, int width, int height) {
     State& s = *m_state;
     // Closed: the window may be gone from the display.
-    if (s.closed || g_displayFault.load() != 0) return;
+    if (s.closed || displayFault.load() != 0) return;
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return;
     if (!s.texture || s.textureWidth != width || s.textureHeight != height) {
         if (s.texture) SDL_DestroyTexture(s.texture);

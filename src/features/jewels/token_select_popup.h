@@ -31,7 +31,7 @@ public:
     void SetSelected(bool selected);
     bool selected() const { return mSelected; }
     int exp() const { return mExp; }
-    engine::GameObject* dragRoot();
+    engine::GameObject* dragRoot() override;
     void onClick() override;
     void onPress(bool pressed) override;
     void onDrag(engine::Vec2 delta) override;

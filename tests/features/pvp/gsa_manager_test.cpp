@@ -12,7 +12,9 @@
 #include "ui/framework/dialogs/common_select_popup.h"
 #include "features/pvp/gsa/gsa_result_hero.h"
 #include "features/pvp/gsa/gsa_screens.h"
+#include "engine/input.h"
 #include "gui/markup_escape.h"
+#include "gui/ui_camera.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_controls.h"
@@ -745,6 +747,49 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
     auto* top8 = current<features::pvp::GSATop8Panel>();
     ASSERT_NE(top8, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top8->group(i)->winRole(), 101 + i);
+}
+
+// The sixteen rows of the last 32 scroll in a clipped window between the top buttons and the
+// stage timer: a row below the window cannot be touched until a drag that starts on a row
+// brings it up, and then its view button answers the touch.
+TEST_F(GsaBracketTest, Top32RowsScrollInAClippedWindow) {
+    std::vector<pg::PBMatchGroupInfo> groups;
+    for (int i = 1; i <= 16; ++i) {
+        pg::PBMatchGroupInfo g = group(i, 100 + i, 200 + i);
+        g.set_defense_rank(i);
+        groups.push_back(g);
+    }
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_FIGHT_NOW, groups));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::pvp::kGsaTop32Panel; }));
+    frames(3);
+    const std::string list = "UIRoot/ContentCanvas/GSATop32Panel(Clone)/List/";
+    auto hitAt = [](engine::GameObject* go) -> engine::GameObject* {
+        engine::Vec2 point;
+        gui::UICamera::Hit hit;
+        if (!go || !engine::screenPointOf(*go, point) || !gui::UICamera::raycast(point, hit)) return nullptr;
+        return hit.object;
+    };
+    engine::GameObject* first = find(list + "Row0/BtnView");
+    engine::GameObject* last = find(list + "Row15/BtnView");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(hitAt(first), first);
+    EXPECT_NE(hitAt(last), last) << "a row below the window is cut away";
+    EXPECT_FLOAT_EQ(find(list + "Row15")->transform().localPosition().y, -170.0f * 15);
+
+    const float top = find(list)->transform().localPosition().y;
+    // Each drag starts on the lowest row whose button the touch reaches.
+    auto button = [&](int row) { return find(list + "Row" + std::to_string(row) + "/BtnView"); };
+    for (int i = 0; i < 16 && hitAt(last) != last; ++i) {
+        int row = 15;
+        while (row >= 0 && hitAt(button(row)) != button(row)) --row;
+        ASSERT_GE(row, 0) << "no row in the window";
+        ASSERT_TRUE(runScript("drag " + list + "Row" + std::to_string(row) + "/BtnView 0 400 0.3\nwaitidle UIRoot\n"));
+    }
+    EXPECT_GT(find(list)->transform().localPosition().y, top + 1000);
+    EXPECT_EQ(hitAt(last), last) << "the drags brought the last row into the window, list at "
+                                 << find(list)->transform().localPosition().y;
+    EXPECT_NE(hitAt(first), first) << "and the first one out of it";
 }
 
 TEST_F(GsaBracketTest, TheBracketLightsWinnersByFeederAndCrownsTheFinalsWinner) {

@@ -141,6 +141,20 @@ bool answersFor(engine::GameObject& reached, engine::GameObject& control) {
     return &reached == &control;
 }
 
+// Whether the centre of the object's collider lies inside the clip of every clipping panel at
+// or above it.
+bool insideEveryClip(engine::GameObject& go) {
+    auto* collider = go.getComponent<engine::BoxCollider>();
+    if (!collider) return true;
+    const engine::Vec3 centre = collider->worldCenter();
+    for (const gui::UIPanel* panel = gui::UIPanel::find(go.transform()); panel;) {
+        if (panel->hasClipping() && panel->isActiveAndEnabled() && !panel->isVisible(centre)) return false;
+        const engine::GameObject* up = panel->gameObject()->parent();
+        panel = up ? gui::UIPanel::find(up->transform()) : nullptr;
+    }
+    return true;
+}
+
 // A collider at least as large as most of the screen: a background, not a button.
 bool coversTheScreen(engine::GameObject& go, double width, double height) {
     auto* collider = go.getComponent<engine::BoxCollider>();
@@ -172,6 +186,9 @@ void coveredButtons(engine::World& world, engine::GameObject& screen, std::vecto
         // An invisible face (a widget of alpha 0) takes no touch and shows nothing: not a control
         // the player sees.
         if (auto* face = control->getComponent<gui::UIWidget>(); face && !face->isVisible()) continue;
+        // A control whose centre a clipping panel cuts away (a row scrolled out of its list) is
+        // not drawn there, so not under the player's finger.
+        if (!insideEveryClip(*control)) continue;
         engine::Vec2 point;
         if (!engine::screenPointOf(*control, point)) continue;
         if (point.x < 0 || point.y < 0 || point.x >= width || point.y >= height) continue;
@@ -274,8 +291,11 @@ void textFaults(engine::World& world, engine::GameObject& screen, const std::vec
     for (size_t i = 0; i < texts.size(); ++i) {
         const Drawn& a = *texts[i];
         const std::string aName = shownPath(*a.widget->gameObject());
-        if (a.shown.x0 < -kSlack || a.shown.y0 < -kSlack || a.shown.x1 > width + kSlack ||
-            a.shown.y1 > height + kSlack) {
+        // A text wholly past the edge is one its screen has put away (a panel slid out, a page
+        // waiting to slide in), not one the edge cuts.
+        const bool away = a.shown.x1 <= 0 || a.shown.y1 <= 0 || a.shown.x0 >= width || a.shown.y0 >= height;
+        if (!away && (a.shown.x0 < -kSlack || a.shown.y0 < -kSlack || a.shown.x1 > width + kSlack ||
+                      a.shown.y1 > height + kSlack)) {
             out.push_back({ScreenFault::Kind::TextOverlap, fmt::format("{} runs past the screen's edge", aName)});
         }
         for (size_t j = i + 1; j < texts.size(); ++j) {

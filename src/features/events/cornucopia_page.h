@@ -120,7 +120,7 @@ class CornucopiaPreviewItem : public items::PackItemBase {
 public:
     engine::Ref<gui::UILabel> _count;
     void setData(const module_props::PBPropsInfo& item);
-    engine::GameObject* dragRoot();
+    engine::GameObject* dragRoot() override;
     // Presses and drags on a cell move the scroll view behind the grid.
     void onPress(bool pressed) override;
     void onDrag(engine::Vec2 delta) override;

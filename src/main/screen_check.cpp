@@ -135,12 +135,6 @@ bool isControl(engine::GameObject& go) {
 
 bool under(const engine::GameObject& go, const engine::GameObject& root) { return go.isChildOf(root); }
 
-// Whether what a touch reached answers for the control: the control itself, or an object of
-// its own that carries no handler of its own (a label with a collider over its button).
-bool answersFor(engine::GameObject& reached, engine::GameObject& control) {
-    return &reached == &control;
-}
-
 // Whether the centre of the object's collider lies inside the clip of every clipping panel at
 // or above it.
 bool insideEveryClip(engine::GameObject& go) {
@@ -194,7 +188,7 @@ void coveredButtons(engine::World& world, engine::GameObject& screen, std::vecto
         if (point.x < 0 || point.y < 0 || point.x >= width || point.y >= height) continue;
         gui::UICamera::Hit hit;
         if (!gui::UICamera::raycast(point, hit)) continue;  // outside its clip: not shown there
-        if (hit.object && answersFor(*hit.object, *control)) continue;
+        if (hit.object == control) continue;
         // A collider cut away by its panel's clip is not under the finger; one the touch does
         // not reach at all because another lies in front is.
         out.push_back({ScreenFault::Kind::CoveredButton,
@@ -208,6 +202,8 @@ constexpr double kProbeStep = 24.0;
 void tapsThrough(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
                  std::vector<ScreenFault>& out) {
     const double width = world.screenWidth(), height = world.screenHeight();
+    const auto* panel = screen.getComponent<gui::UIPanel>();
+    const int depth = panel ? panel->depth() : std::numeric_limits<int>::min();
     std::vector<Box> areas;
     for (const Drawn& d : drawn)
         if (!d.shown.empty() && under(*d.widget->gameObject(), screen)) areas.push_back(d.shown);
@@ -224,10 +220,7 @@ void tapsThrough(engine::World& world, engine::GameObject& screen, const std::ve
             if (!hit.object || under(*hit.object, screen)) continue;
             // What lies above the popup (an alert, a later popup, the toasts) takes the touch
             // rightly; only a screen below it must not get it.
-            if (hit.panelDepth > (screen.getComponent<gui::UIPanel>()
-                                      ? screen.getComponent<gui::UIPanel>()->depth()
-                                      : std::numeric_limits<int>::min()))
-                continue;
+            if (hit.panelDepth > depth) continue;
             // The first such point names the fault: one a popup.
             out.push_back({ScreenFault::Kind::TapThrough,
                            fmt::format("a tap on {} reaches the screen below it (at {}, {}: {})",

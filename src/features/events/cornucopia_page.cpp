@@ -329,23 +329,6 @@ void CornucopiaPreviewItem::setData(const module_props::PBPropsInfo& item) {
     if (_count) _count->setText(std::to_string(item.props_num()));
 }
 
-engine::GameObject* CornucopiaPreviewItem::dragRoot() {
-    if (!mDragRoot) {
-        engine::Transform* up = transform().parent();
-        if (up) up = up->parent();
-        if (up) mDragRoot = engine::Ref<engine::GameObject>(up->gameObject());
-    }
-    return mDragRoot.get();
-}
-
-void CornucopiaPreviewItem::onPress(bool pressed) {
-    if (engine::GameObject* root = dragRoot()) engine::deliver(*root, engine::Message::press(pressed));
-}
-
-void CornucopiaPreviewItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* root = dragRoot()) engine::deliver(*root, engine::Message::drag(delta));
-}
-
 void CornucopiaPreviewItem::describe(engine::Fields& f) {
     items::PackItemBase::describe(f);
     f.ref("_count", &CornucopiaPreviewItem::_count);

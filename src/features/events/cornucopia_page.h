@@ -120,14 +120,9 @@ class CornucopiaPreviewItem : public items::PackItemBase {
 public:
     engine::Ref<gui::UILabel> _count;
     void setData(const module_props::PBPropsInfo& item);
-    engine::GameObject* dragRoot() override;
     // Presses and drags on a cell move the scroll view behind the grid.
-    void onPress(bool pressed) override;
-    void onDrag(engine::Vec2 delta) override;
+    engine::GameObject* dragRoot() override { return listTwoLevelsUp(); }
     static void describe(engine::Fields& f);
-
-private:
-    engine::Ref<engine::GameObject> mDragRoot;
 };
 
 // What an offer returns, two cells a row.

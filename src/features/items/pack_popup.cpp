@@ -108,6 +108,16 @@ void PackItemBase::onDrag(engine::Vec2 delta) {
     if (root && root != gameObject()) engine::deliver(*root, engine::Message::drag(delta));
 }
 
+engine::GameObject* PackItemBase::listTwoLevelsUp() {
+    if (!mListTwoLevelsUp) {
+        engine::GameObject* content = gameObject()->parent();
+        engine::GameObject* list = content ? content->parent() : nullptr;
+        if (list == nullptr) return nullptr;
+        mListTwoLevelsUp = engine::Ref<engine::GameObject>(list);
+    }
+    return mListTwoLevelsUp.get();
+}
+
 void PackItemBase::describe(engine::Fields& f) {
     f.ref("_iconRoot", &PackItemBase::_iconRoot)
         .ref("_itemName", &PackItemBase::_itemName)
@@ -159,13 +169,8 @@ void PackItem::SetCardActive(bool active) {
 }
 
 engine::GameObject* PackItem::dragRoot() {
-    if (!mDragRoot) {
-        engine::GameObject* content = gameObject()->parent();
-        engine::GameObject* container = content ? content->parent() : nullptr;
-        if (container == nullptr) return gameObject();
-        mDragRoot = engine::Ref<engine::GameObject>(container);
-    }
-    return mDragRoot.get();
+    engine::GameObject* list = listTwoLevelsUp();
+    return list ? list : gameObject();
 }
 
 void PackItem::onClick() {

@@ -56,11 +56,18 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    // The scroll view two levels above the entry (entry, content root, list), found once; null
+    // when the entry is not that deep.
+    engine::GameObject* listTwoLevelsUp();
+
     engine::Ref<ui::CardBase> mItemCard;
     int mPos = 0;
     int mItemId = 0;
     int mType = 0;
     int mItemNum = 0;
+
+private:
+    engine::Ref<engine::GameObject> mListTwoLevelsUp;
 };
 
 class PackItem : public PackItemBase {
@@ -75,8 +82,7 @@ public:
     const GridPtr& prop() const { return mProp; }
     bool cardActive() const { return mActive; }
 
-    // The scroll view two levels above the entry (entry, content root, page container), found
-    // once.
+    // The page's scroll view two levels up; the entry itself when it is not that deep.
     engine::GameObject* dragRoot() override;
     void onClick() override;
     static void describe(engine::Fields& f);
@@ -84,7 +90,6 @@ public:
 private:
     void showTip();
 
-    engine::Ref<engine::GameObject> mDragRoot;
     ItemType mItemType = ItemType::None;
     GridPtr mProp;
     bool mRed = false;

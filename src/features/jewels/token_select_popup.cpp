@@ -32,22 +32,8 @@ void TokenSelectItem::SetSelected(bool selected) {
     ui::setShown(mSelect, selected);
 }
 
-engine::GameObject* TokenSelectItem::dragRoot() {
-    engine::Transform* at = transform().parent();
-    if (at) at = at->parent();
-    return at ? at->gameObject() : nullptr;
-}
-
 void TokenSelectItem::onClick() {
     if (mCallback) mCallback(*this);
-}
-
-void TokenSelectItem::onPress(bool pressed) {
-    if (engine::GameObject* root = dragRoot()) engine::deliver(*root, engine::Message::press(pressed));
-}
-
-void TokenSelectItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* root = dragRoot()) engine::deliver(*root, engine::Message::drag(delta));
 }
 
 void TokenSelectItem::describe(engine::Fields& f) {

@@ -31,10 +31,9 @@ public:
     void SetSelected(bool selected);
     bool selected() const { return mSelected; }
     int exp() const { return mExp; }
-    engine::GameObject* dragRoot() override;
+    // Presses and drags go to the list two levels up.
+    engine::GameObject* dragRoot() override { return listTwoLevelsUp(); }
     void onClick() override;
-    void onPress(bool pressed) override;
-    void onDrag(engine::Vec2 delta) override;
     static void describe(engine::Fields& f);
 
 private:

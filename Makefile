@@ -30,8 +30,9 @@ ROADS = Road|^vermilion\.|^StartupTest\.
 stress: build
 	@scripts/run_tests.sh --busy $(PRESET) $(JOBS) -R '$(ROADS)'
 
-# The threaded modules (network, engine, test server) under ThreadSanitizer: only their test
-# binaries are built, so a data race fails CI without a second full build.
+# The threaded modules (network, engine, test server, and the UI toolkit, whose picture is filled
+# in bands of rows on several threads) under ThreadSanitizer: only their test binaries are built,
+# so a data race fails CI without a second full build.
 tsan: bootstrap
 	@cmake --preset tsan >/dev/null
 	@scripts/build.sh --preset tsan -j $(JOBS)

@@ -105,14 +105,11 @@ target_precompile_headers(vermilion_pch_library PRIVATE ${vermilion_pch_library_
 
 add_library(vermilion_test_pch STATIC ${vermilion_pch_source})
 target_compile_options(vermilion_test_pch PRIVATE ${VERMILION_WARNINGS} -Werror
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
+  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 target_link_libraries(vermilion_test_pch PRIVATE ${vermilion_pch_requires}
   nlohmann_json::nlohmann_json fmt::fmt GTest::gmock GTest::gtest)
-target_compile_definitions(vermilion_test_pch PRIVATE
-  VERMILION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 target_precompile_headers(vermilion_test_pch PRIVATE ${vermilion_pch_headers}
-  <gtest/gtest.h> <gmock/gmock.h>)
+  <gtest/gtest.h> <gmock/gmock.h> ${PROJECT_SOURCE_DIR}/testing/tree_paths.h)
 
 # Every folder the build declares targets in, but the benchmarks (compiled without the warnings).
 get_directory_property(vermilion_pch_dirs DIRECTORY ${PROJECT_SOURCE_DIR} SUBDIRECTORIES)
@@ -141,6 +138,12 @@ foreach(dir IN LISTS vermilion_pch_dirs)
     endif()
     if("GTest::gtest" IN_LIST linked OR "GTest::gmock" IN_LIST linked OR target MATCHES "^test_")
       target_precompile_headers(${target} REUSE_FROM vermilion_test_pch)
+      # The folders' header is in the precompiled one.
+      get_target_property(options ${target} COMPILE_OPTIONS)
+      if(options)
+        list(REMOVE_ITEM options ${VERMILION_TREE_PATHS_INCLUDE})
+        set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+      endif()
     elseif(target IN_LIST vermilion_pch_library_users)
       target_precompile_headers(${target} REUSE_FROM vermilion_pch_library)
     else()

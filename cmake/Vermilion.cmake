@@ -1,6 +1,27 @@
 # Helpers that keep module, test and benchmark declarations one line each.
 
-set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The optimised build takes warnings as errors: it prints none (see the root CMakeLists.txt), so a
+# new one fails CI. The unoptimised builds print theirs; the tests take them as errors everywhere.
+set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  $<$<CONFIG:Release>:-Werror>)
+
+# The checkout's folder and its content folder, for the tests and benchmarks that read shipped
+# files (testing/tree_paths.h). The compiler cache keys a compile on its command line, so a path
+# of the checkout in a definition (or in the test programs' precompiled header, which would carry
+# it) would keep every test compile of one clone from reusing another's: the paths are in one
+# source the build writes, and the header that names them is included by a path under the
+# checkout, which the cache takes relative to it.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tree_paths.cpp.in
+  ${PROJECT_BINARY_DIR}/generated/tree_paths/tree_paths.cpp @ONLY)
+add_library(vermilion_tree_paths STATIC ${PROJECT_BINARY_DIR}/generated/tree_paths/tree_paths.cpp)
+set(VERMILION_TREE_PATHS_INCLUDE "SHELL:-include ${PROJECT_SOURCE_DIR}/testing/tree_paths.h")
+# vermilion_tree_paths(<target>): every source of the target may name the two folders. A target
+# that reuses the test programs' precompiled header finds the header there instead
+# (cmake/Precompiled.cmake), since nothing may come before a precompiled header.
+function(vermilion_tree_paths target)
+  target_compile_options(${target} PRIVATE ${VERMILION_TREE_PATHS_INCLUDE})
+  target_link_libraries(${target} PRIVATE vermilion_tree_paths)
+endfunction()
 
 # vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
 option(VERMILION_UNITY_BUILD "Compile each module's sources in batches (unity builds)" ON)
@@ -183,14 +204,14 @@ function(vermilion_test module)
     target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # Tests build without warnings: a warning there (an ambiguous else around an assertion
-  # macro) can hide a check that never runs.
-  # GCC 12 at -O3 reports a bogus -Wrestrict inside std::string's own copy; it stays a warning.
+  # macro) can hide a check that never runs. The unity batches include their sources by their
+  # full paths, and every assertion writes its __FILE__: the paths are written relative to the
+  # checkout, so that the compiler cache shares the batches between clones (the test
+  # programs' precompiled header takes the same flag).
   target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS} -Werror
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
+    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(test_${name} PRIVATE
-    VERMILION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  vermilion_tree_paths(test_${name})
   # Test names are the suites' own (parameterised cases named by their generators), never the
   # bytes of a parameter, so that they stay the same from build to build.
   gtest_discover_tests(test_${name}
@@ -222,6 +243,5 @@ function(vermilion_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-  target_compile_definitions(bench_${name} PRIVATE
-    VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  vermilion_tree_paths(bench_${name})
 endfunction()

@@ -65,6 +65,13 @@
 #                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
+#   match_member  the guild match's sample member (--match-demo) from the home screen into the
+#                 guild panel: a silver build, and the member page with each member's level
+#                 and power
+#   exam_cure     the military exam's line-up: the add-cure-count control, the buy popup for
+#                 cure counts and a count bought for gold
+#   palace_shield  the palace demo's second palace given a heroine; its production popup's
+#                 shield bought from the palace shop for gold
 #   match_report  a member of the open sample guild through the local guild match on the quick
 #                 schedule: a bid, the bracket's room, the guild's members and their choice, the
 #                 first round replayed to its result, an inspiration, the reports and a replay
@@ -99,6 +106,9 @@ account=
 if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
+if [ "$road" = match_member ]; then account=--match-demo; fi
+if [ "$road" = exam_cure ]; then account=--challenges-demo; fi
+if [ "$road" = palace_shield ]; then account=--palace-demo; fi
 if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
@@ -151,6 +161,9 @@ if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$d
 if [ "$road" = jewel_resonance ]; then cat "$root/content/scripts/demo_jewel_resonance.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = keepsake ]; then cat "$root/content/scripts/demo_keepsake.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_member ]; then cat "$root/content/scripts/demo_match_member.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = exam_cure ]; then cat "$root/content/scripts/demo_exam_cure.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = palace_shield ]; then cat "$root/content/scripts/demo_palace_shield.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match_report ]; then cat "$root/content/scripts/demo_match_report.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match_cross ]; then cat "$root/content/scripts/demo_match_cross.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi

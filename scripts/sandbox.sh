@@ -5,7 +5,8 @@
 #
 # Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
 #                           [--world NAMES] [--vip-off NAME]... [--guild-member NAME]...
-#                           [--gm-notice TEXT] [--home] [--report] [SCRIPT] [-- CLIENT FLAGS...]
+#                           [--drop-after ID [--drop-loses-answer]] [--gm-notice TEXT] [--clock-start HH:MM:SS] [--home] [--report]
+#                           [SCRIPT] [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
 #   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
 #                   as they change, so the sandbox is kept between runs
@@ -19,8 +20,16 @@
 #                   client hides the VIP entries (repeatable)
 #   --guild-member NAME
 #                   the account (one --account names) is a member of the open sample guild
+#   --drop-after ID the server closes the client's connection once it has answered the first
+#                   request of that id, as a line that drops does (the client reconnects)
+#   --drop-loses-answer
+#                   with --drop-after: the answer goes down with the line (the server has
+#                   changed the account; the same frame sent again gets the same answer)
 #   --gm-notice TEXT
 #                   the server's GM notice, which every account online gets and every login
+#   --clock-start HH:MM:SS
+#                   the worlds' clock starts at this time of the sample day (UTC) instead of
+#                   22:13:20, and moves on with the wall clock as the client's does
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   --report        at the end, the requests no world answered and the refusals, counted by id
@@ -45,19 +54,28 @@ report=
 script=
 guild_members=
 gm_notice=
+clock_start=
+drop_after=
+drop_loses=
 usage() {
-    sed -n '5,35s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,44s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --build|--state|--account|--world|--vip-off|--guild-member|--gm-notice)
+        --build|--state|--account|--world|--vip-off|--guild-member|--gm-notice|--clock-start|--drop-after)
             if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
             case $1 in
                 --build) build=$2 ;;
                 --state) state=$2 ;;
                 --world) world=$2 ;;
                 --gm-notice) gm_notice=$2 ;;
+                --clock-start) clock_start=$2 ;;
+                --drop-after)
+                    case $2 in
+                        ''|*[!0-9]*) echo "sandbox: '$2' is no request id" >&2; exit 2 ;;
+                    esac
+                    drop_after=$2 ;;
                 --vip-off|--guild-member)
                     case $2 in
                         ''|*[!A-Za-z0-9_.-]*)
@@ -87,6 +105,7 @@ while [ $# -gt 0 ]; do
             shift 2 ;;
         --home) home=1; shift ;;
         --report) report=1; shift ;;
+        --drop-loses-answer) drop_loses=1; shift ;;
         --help|-h) usage ;;
         --) shift; break ;;
         -*) echo "sandbox: unknown option '$1' (client flags go after --)" >&2; usage ;;
@@ -133,6 +152,13 @@ server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
 for name in $vip_off; do server_args="$server_args --vip-off-account $name"; done
 for name in $guild_members; do server_args="$server_args --guild-member $name"; done
+if [ -n "$drop_after" ]; then server_args="$server_args --drop-after $drop_after"; fi
+if [ -n "$drop_loses" ]; then server_args="$server_args --drop-loses-answer"; fi
+# The server checks the time itself; a value with a space would split, so it is refused here.
+case $clock_start in
+    *' '*) echo "sandbox: '$clock_start' is no time of day (HH:MM:SS)" >&2; exit 2 ;;
+    ?*) server_args="$server_args --clock-start $clock_start" ;;
+esac
 sandbox_start_server() {
     if [ -n "$state" ]; then
         demo_start_server --world "$world" --state "$state" "$@"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "app/app_services.h"
@@ -18,6 +19,7 @@
 #include "config/db_proto_manager.h"
 #include "core/back_key_manager.h"
 #include "core/call_if_set.h"
+#include "core/encrypt.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/qm_time.h"
@@ -75,6 +77,18 @@ std::optional<T> parseNumber(const std::string& text) {
 
 void showAlert(net::AlertRequest request) {
     core::callIfSet(net::netServices().showAlert, std::move(request));
+}
+
+// The text cipher's key and seed from the game settings file; entries it leaves out keep the
+// built-in values. The key is a secret: the log line says only where each value came from.
+void configureCipher(const core::KeyValueLoader::Values& values) {
+    const std::map<std::string, std::string> entries(values.begin(), values.end());
+    const core::CipherSettings settings = core::CipherSettings::fromSettings(entries);
+    if (!core::Encrypt::configure(settings)) return;
+    const bool ownKey = settings.battleSkillKey != core::CipherSettings::kDefaultBattleSkillKey;
+    const bool ownSeed = settings.ivSeed != core::CipherSettings::kDefaultIvSeed;
+    Log::debugf("text cipher: the {} key and the {} seed", ownKey ? "settings'" : "built-in",
+                ownSeed ? "settings'" : "built-in");
 }
 
 }  // namespace
@@ -286,6 +300,8 @@ void Main::CallInitGame() {
 
 void Main::InitGame() {
     Log::debug("start init game " + nowMs());
+    // The settings file has just been read; the configuration load below deciphers with them.
+    configureCipher(platform::PlatFormInterface::Instance().settingValues());
     invoke(1.0, [] {
         platform::PlatFormInterface::Instance().actionStatistic(
             net::event_steps::EVENT_STARTCLIENT, 0, STARTCLIENT_STEP_START, "Script_Main_Start");
@@ -366,6 +382,11 @@ void Main::update() {
             onback();
         }
     }
+    // A quit question asked before the UI root existed comes up once the root is there.
+    if (m_quitAskHeld && m_uiRoot) {
+        m_quitAskHeld = false;
+        askQuit();
+    }
     const double delta = world().time().deltaTime();
     core::MsgManager::Instance().Update(delta);
     appServices().updatePanels(delta);
@@ -381,6 +402,16 @@ void Main::onback() {
     }
     if (core::BackKeyManager::Instance().onBackKey()) return;
     Log::info("no back handler !!!");
+    // In the first frames there is no UI to ask on yet: the question waits for the UI root
+    // (one question however many presses came before it).
+    if (!m_uiRoot) {
+        m_quitAskHeld = true;
+        return;
+    }
+    askQuit();
+}
+
+void Main::askQuit() {
     net::AlertRequest alert;
     alert.content = core::LanguageUtil::Get("Common_QuitConfig");
     alert.labelOK = core::LanguageUtil::Get("Common_OK");

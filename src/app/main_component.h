@@ -84,6 +84,8 @@ public:
     void init();
     void onback();
     void onQuitOK(int param);
+    // Whether a back press before the UI root existed holds a quit question for it.
+    bool quitAskHeld() const { return m_quitAskHeld; }
 
     // Operations the start-up sequence does not use, kept for tools and tests: init without the
     // platform step; the same as a routine that ends a frame later; the configuration tables'
@@ -120,6 +122,8 @@ private:
     void copyFinished(const std::string& file, const std::string& error);
     // Stops start-up: one error line naming the step, one alert.
     void failStart(const std::string& step, const std::string& reason);
+    // The quit question: OK quits through the platform's exit flow.
+    void askQuit();
     void logStartError(const std::exception& error);
 
     Phase m_phase = Phase::Created;
@@ -127,6 +131,7 @@ private:
     std::string m_copyFailures;
     int m_copiesDone = 0;
     engine::Ref<engine::GameObject> m_uiRoot;
+    bool m_quitAskHeld = false;
     engine::Subscriptions m_busSubs;
 };
 

@@ -70,7 +70,13 @@ std::optional<std::string> seedFromHex(std::string_view hex) {
 CipherSettings CipherSettings::fromSettings(const std::map<std::string, std::string>& values) {
     CipherSettings settings;
     if (auto it = values.find(std::string(kBattleSkillKeySetting)); it != values.end()) {
-        settings.battleSkillKey = it->second;
+        // An empty entry is a key left unset, not a key of no characters.
+        if (!it->second.empty()) {
+            settings.battleSkillKey = it->second;
+        } else {
+            engine::Log::error(std::string("setting ") + std::string(kBattleSkillKeySetting) +
+                               " is empty; the default key is kept");
+        }
     }
     if (auto it = values.find(std::string(kIvSeedSetting)); it != values.end()) {
         if (auto seed = seedFromHex(text::trim(it->second))) {

@@ -17,10 +17,10 @@
 
 namespace core {
 
-// The key and IV seed of the text cipher. Start-up reads them from the settings table (with
-// fromSettings) and hands them to Encrypt::configure before any configuration line is
-// decrypted; the app module that does so does not exist yet, so until it does the built-in
-// defaults below are the ones in use.
+// The key and IV seed of the text cipher. The app's start-up reads them from the game settings
+// file (with fromSettings) and hands them to Encrypt::configure before the configuration load
+// deciphers any line; the table compiler takes the same entries from the settings file it is
+// given. An entry left out keeps the built-in default below.
 struct CipherSettings {
     static constexpr std::string_view kDefaultBattleSkillKey = "kvq_rm_d";
     static constexpr std::string_view kDefaultIvSeed = "Vm1L#s8q";
@@ -31,8 +31,8 @@ struct CipherSettings {
     std::string battleSkillKey{kDefaultBattleSkillKey};
     std::string ivSeed{kDefaultIvSeed};  // exactly 8 bytes
 
-    // The settings found in a key = value settings table, defaults for missing entries. A
-    // malformed seed is logged (without its value) and the default kept.
+    // The settings found in a key = value settings table, defaults for missing entries. An
+    // empty key or a malformed seed is logged (without its value) and the default kept.
     static CipherSettings fromSettings(const std::map<std::string, std::string>& values);
 };
 

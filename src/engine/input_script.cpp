@@ -304,6 +304,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 cmd.argument = std::string(rest);
                 script.m_commands.push_back(cmd);
             }
+        } else if (word == "pause" || word == "resume") {
+            if (!rest.empty()) {
+                fault(std::string(word) + " takes no argument, got '" + std::string(rest) + "'");
+            } else {
+                cmd.kind = word == "pause" ? ScriptCommand::Kind::Pause : ScriptCommand::Kind::Resume;
+                script.m_commands.push_back(cmd);
+            }
         } else if (word == "account") {
             std::string_view extra;
             std::string_view name = firstWord(rest, extra);
@@ -564,9 +571,10 @@ void InputScriptRunner::step() {
                 if (m_idleFrames < InputScript::kIdleFramesInARow) {
                     if (time.frameCount() < m_untilFrame) return;
                     m_started = false;
-                    return fail(cmd, fmt::format("waitidle '{}' still busy after {} frames: {}",
+                    return fail(cmd, fmt::format("waitidle '{}' still busy after {} frames: {}{}",
                                                  cmd.argument, cmd.frames,
-                                                 busy.empty() ? "idle for too few frames in a row" : busy));
+                                                 busy.empty() ? "idle for too few frames in a row" : busy,
+                                                 time.paused() ? " (the clock is paused)" : ""));
                 }
                 m_started = false;
                 ++m_next;
@@ -662,6 +670,12 @@ void InputScriptRunner::step() {
                 ++m_next;
                 break;
             }
+            case ScriptCommand::Kind::Pause:
+            case ScriptCommand::Kind::Resume:
+                // From the next frame on: the frame under way already has its delta.
+                m_world.time().setPaused(cmd.kind == ScriptCommand::Kind::Pause);
+                ++m_next;
+                break;
             case ScriptCommand::Kind::Screenshot: {
                 const CaptureFunction& fn = captureFunction();
                 if (!fn) return fail(cmd, "no capture function is installed for a screenshot");

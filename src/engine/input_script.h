@@ -30,6 +30,10 @@
 //     waitfortext UIRoot/Hud/Gold 90   wait up to 20 s (unscaled) for an active object whose
 //                                      label shows exactly the text (a server's reply shown)
 //     account ann                      the account the client logs in as
+//     pause                            hold the game's scaled clock still (what battles, tweens
+//                                      and countdowns run on) until a resume: the picture
+//                                      stays at that moment while the script goes on
+//     resume                           let the scaled clock run again
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
 // hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
@@ -40,6 +44,8 @@
 // its last word, a whole number of frames; without it the wait gives up after 300 frames and
 // the failure names what was still busy. A script waits for states (an object, a text, nothing
 // busy); `wait` is for what the game itself times, a countdown, and runs on the driven clock.
+// The script's own waits and timeouts run on unscaled time, so they go on during a pause; a
+// waitidle during one fails on whatever the pause holds (a tween, a delayed call), and says so.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +83,8 @@ struct ScriptCommand {
         WaitForText,
         Account,
         WaitIdle,
+        Pause,
+        Resume,
     };
     Kind kind = Kind::WaitFrames;
     // 1-based line of the script, and the file it was read from (empty: a text parsed).

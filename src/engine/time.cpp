@@ -37,7 +37,7 @@ void Time::beginFrame(double unscaledDelta) {
     if (!(unscaledDelta >= 0)) unscaledDelta = 0;
     ++m_frameCount;
     m_unscaledDeltaTime = unscaledDelta;
-    m_deltaTime = unscaledDelta * m_timeScale;
+    m_deltaTime = m_paused ? 0 : unscaledDelta * m_timeScale;
     m_time += m_deltaTime;
     m_unscaledTime += unscaledDelta;
     m_realtime += unscaledDelta;

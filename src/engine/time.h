@@ -12,10 +12,10 @@ public:
     // frames of 0.1 s although the sums are not exact in binary.
     static constexpr double kEpsilon = 1e-6;
 
-    // Frame delta times the time scale; inside the fixed steps, the fixed step.
+    // Frame delta times the time scale (0 while paused); inside the fixed steps, the fixed step.
     double deltaTime() const { return m_inFixedStep ? m_fixedDeltaTime : m_deltaTime; }
     double unscaledDeltaTime() const { return m_unscaledDeltaTime; }
-    // Scaled seconds since the clock started; stands still at time scale 0.
+    // Scaled seconds since the clock started; stands still at time scale 0 and while paused.
     double time() const { return m_time; }
     double unscaledTime() const { return m_unscaledTime; }
     // Seconds of wall time: advances by every frame's unscaled delta and by advanceRealTime.
@@ -26,6 +26,13 @@ public:
     double timeScale() const { return m_timeScale; }
     // Negative scales are a programmer error and are clamped to 0.
     void setTimeScale(double scale);
+
+    // A pause holds the scaled clock still from the next frame on, whatever the time scale: the
+    // game may change the scale meanwhile (the new one applies once the pause ends), and the
+    // unscaled and real clocks and the frame count go on. An input script uses it to hold the
+    // game at a moment of its own.
+    bool paused() const { return m_paused; }
+    void setPaused(bool paused) { m_paused = paused; }
 
     // Frames begun so far: 0 before the first step, 1 during and after the first one.
     int64_t frameCount() const { return m_frameCount; }
@@ -64,6 +71,7 @@ private:
     int64_t m_frameCount = 0;
     int m_targetFrameRate = 30;
     bool m_inFixedStep = false;
+    bool m_paused = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -425,16 +426,34 @@ Span boundsOf(const std::vector<Vec2>& screen, const std::vector<int>& indices, 
     return span;
 }
 
-void drawCall(Target& target, const UIDrawCall& call, const std::vector<Vec2>& screen) {
-    UIPanel* panel = call.panel();
-    const Shading shading = shadingOf(call);
+// A call set up for filling: everything its pixels read besides the call's own vertex lists,
+// looked up once (the panel's clips walk transforms, the sampler resolves the texture's pixels),
+// so that bands of rows can be filled at once from it without touching anything shared.
+struct ReadyCall {
+    const UIDrawCall* call;
+    const std::vector<Vec2>* screen;
+    Shading shading;
+    Sampler sampler;
+    ClipChain clip;
+};
+
+ReadyCall readyCall(const UIDrawCall& call, const std::vector<Vec2>& screen) {
+    return {&call, &screen, shadingOf(call), Sampler(call.mainTexture().get()), clipsOf(*call.panel())};
+}
+
+// Fills the call's triangles into the pixels of the clip [x0, x1) x [y0, y1), which lies within
+// the target's own clip.
+void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
+    const UIDrawCall& call = *ready.call;
+    const std::vector<Vec2>& screen = *ready.screen;
+    const Shading& shading = ready.shading;
     const auto& uv2 = call.uv2();
     const auto& verts = call.verts();
     const auto& uvs = call.uvs();
     const auto& cols = call.cols();
     const auto& indices = call.indices();
-    const Sampler sampler(call.mainTexture().get());
-    const ClipChain clip = clipsOf(*panel);
+    const Sampler& sampler = ready.sampler;
+    const ClipChain& clip = ready.clip;
     if (screen.size() != verts.size()) return;
 
     Triangle tri;
@@ -447,8 +466,8 @@ void drawCall(Target& target, const UIDrawCall& call, const std::vector<Vec2>& s
         // that runs the edge downwards (or leftwards when it is level).
         auto owns = [](Vec2 p, Vec2 q) { return q.y < p.y || (q.y == p.y && q.x < p.x); };
         bool own0 = owns(b, c), own1 = owns(c, a), own2 = owns(a, b);
-        const int minX = std::max(tri.minX, target.clipX0), maxX = std::min(tri.maxX, target.clipX1 - 1);
-        const int minY = std::max(tri.minY, target.clipY0), maxY = std::min(tri.maxY, target.clipY1 - 1);
+        const int minX = std::max(tri.minX, cut.x0), maxX = std::min(tri.maxX, cut.x1 - 1);
+        const int minY = std::max(tri.minY, cut.y0), maxY = std::min(tri.maxY, cut.y1 - 1);
         if (minX > maxX || minY > maxY) continue;
         bool hasUv = uvs.size() == verts.size();
         bool hasCol = cols.size() == verts.size();
@@ -868,22 +887,31 @@ void changedBetween(const Item& was, const Item& now, int width, int height, std
     out.insert(out.end(), spans.begin(), spans.end());
 }
 
-// Everything the stand-ins' pixels depend on, in drawing order.
-uint64_t digestOf(const std::vector<Placed>& placed) {
+// Everything a stand-in's pixels depend on.
+uint64_t digestOf(const Placed& p) {
     Digest d;
-    d.add(uint64_t{placed.size()});
-    for (const Placed& p : placed) {
-        d.add(Vec2{p.box.x0, p.box.y0});
-        d.add(Vec2{p.box.x1, p.box.y1});
-        const engine::FlatStandIn& s = *p.standIn;
-        d.add(s.picture().get());
-        if (!s.picture() || !s.picture()->hasStorage()) d.add(s.gameObject()->name());
-        d.add(s.tint());
-        d.add(s.label());
-        d.add(s.bar().has_value());
-        d.add(s.bar().value_or(0.0f));
-    }
+    d.add(Vec2{p.box.x0, p.box.y0});
+    d.add(Vec2{p.box.x1, p.box.y1});
+    const engine::FlatStandIn& s = *p.standIn;
+    d.add(s.picture().get());
+    if (!s.picture() || !s.picture()->hasStorage()) d.add(s.gameObject()->name());
+    d.add(s.tint());
+    d.add(s.label());
+    d.add(s.bar().has_value());
+    d.add(s.bar().value_or(0.0f));
     return d.value();
+}
+
+// The pixels a stand-in may cover: its box, and the bar drawn under it (see fillBar), with a
+// pixel more on each side.
+Span extentOf(const Placed& p, int width, int height) {
+    PixelBox box = p.box;
+    if (p.standIn->bar()) box.y0 -= std::max(4.0f, 0.08f * (box.y1 - box.y0)) + 1;
+    const auto clampTo = [](float v, int most) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most)));
+    };
+    return {clampTo(std::floor(box.x0) - 1, width), clampTo(std::floor(box.y0) - 1, height),
+            clampTo(std::ceil(box.x1) + 1, width), clampTo(std::ceil(box.y1) + 1, height)};
 }
 
 // The active draw calls in drawing order (render queue, then the active list's order), their
@@ -936,14 +964,46 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 
 // ---- the kept frame ----
 
+// Fills the calls into the span, in their order. A large span is cut into bands of rows, one a
+// thread: a pixel is only ever written by the calls over it in their order, whichever band it
+// lies in, so the picture is the same to the bit however it is cut.
+void fillInBands(Target& target, const Span& span, const std::vector<ReadyCall>& ready, int mostBands) {
+    constexpr long long kPixelsPerBand = 64 * 1024;
+    const long long area = span.area();
+    const int rows = span.y1 - span.y0;
+    const int most = mostBands > 0 ? mostBands
+                                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int bands = static_cast<int>(std::clamp<long long>(area / kPixelsPerBand, 1, std::min(most, rows)));
+    const auto fill = [&](int band) {
+        const Span cut{span.x0, span.y0 + rows * band / bands, span.x1, span.y0 + rows * (band + 1) / bands};
+        for (const ReadyCall& call : ready) fillCall(target, cut, call);
+    };
+    if (bands <= 1) {
+        fill(0);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(bands - 1));
+    for (int band = 1; band < bands; ++band) helpers.emplace_back(fill, band);
+    fill(0);
+    for (std::thread& helper : helpers) helper.join();
+}
+
 struct UIKeptFrame::State {
     Target target;
     Color background;
     bool drawn = false;
     bool partial = true;
+    int mostBands = 0;
     int fontGeneration = -1;
-    uint64_t standIns = 0;
-    std::vector<std::weak_ptr<const engine::Texture>> standInPictures;
+    // The stand-ins of the picture kept, in drawing order.
+    struct StandIn {
+        const engine::FlatStandIn* standIn = nullptr;
+        uint64_t digest = 0;
+        std::weak_ptr<const engine::Texture> picture;
+        Span extent;
+    };
+    std::vector<StandIn> standIns;
     std::vector<Item> items, previous;
     Update last;
     // The 8-bit copy, and the regions it lags behind in.
@@ -957,6 +1017,7 @@ UIKeptFrame::~UIKeptFrame() = default;
 
 void UIKeptFrame::invalidate() { m_state->drawn = false; }
 void UIKeptFrame::setPartial(bool partial) { m_state->partial = partial; }
+void UIKeptFrame::setMostBands(int most) { m_state->mostBands = std::max(0, most); }
 int UIKeptFrame::width() const { return m_state->target.width; }
 int UIKeptFrame::height() const { return m_state->target.height; }
 const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->target.pixels; }
@@ -987,21 +1048,30 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     s.fontGeneration = face().generation;
     const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
 
-    // 1. The scene's stand-ins: any change of them redraws the whole frame.
+    // 1. The scene's stand-ins: one that moved, grew or changed its look redraws where it was
+    // and where it is (a heroine's idle sway changes her box every frame); a stand-in that came,
+    // went or changed places in the drawing order redraws the whole frame.
     std::vector<Placed> placed;
     for (engine::Camera* camera : cameras) {
         if (!isUiCamera(*camera)) placeStandIns(target, *camera, placed);
     }
-    const uint64_t standIns = digestOf(placed);
-    std::vector<std::weak_ptr<const engine::Texture>> pictures;
-    pictures.reserve(placed.size());
-    for (const Placed& p : placed) pictures.emplace_back(p.standIn->picture());
-    bool samePictures = pictures.size() == s.standInPictures.size();
-    for (size_t i = 0; samePictures && i < pictures.size(); ++i)
-        samePictures = sameObject(pictures[i], s.standInPictures[i]);
-    if (standIns != s.standIns || !samePictures) full = true;
-    s.standIns = standIns;
-    s.standInPictures = std::move(pictures);
+    std::vector<State::StandIn> standIns;
+    standIns.reserve(placed.size());
+    for (const Placed& p : placed)
+        standIns.push_back({p.standIn, digestOf(p), p.standIn->picture(), extentOf(p, width, height)});
+    std::vector<Span> changed;
+    if (standIns.size() != s.standIns.size()) full = true;
+    for (size_t i = 0; !full && i < standIns.size(); ++i) {
+        const State::StandIn& now = standIns[i];
+        const State::StandIn& was = s.standIns[i];
+        if (now.standIn != was.standIn) {
+            full = true;
+        } else if (now.digest != was.digest || !sameObject(now.picture, was.picture)) {
+            changed.push_back(was.extent);
+            changed.push_back(now.extent);
+        }
+    }
+    s.standIns = std::move(standIns);
 
     // 2. The calls as each camera draws them: where they land and what they depend on.
     std::swap(s.items, s.previous);
@@ -1027,7 +1097,6 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     // drawing of the same panel with the same texture, shader and clip, and only its triangles
     // that differ count; any other call changes the pixels under all of it. Every pixel outside
     // those regions is covered by the same triangles in the same order as before, so it stays.
-    std::vector<Span> changed;
     if (!full) {
         const std::vector<Item>& was = s.previous;
         const size_t none = was.size();
@@ -1091,9 +1160,11 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
             std::fill(row + span.x0, row + span.x1, background);
         }
         drawStandIns(target, placed);
+        std::vector<ReadyCall> ready;
         for (const Item& item : s.items) {
-            if (item.bounds.meets(span)) drawCall(target, *item.call, item.screen);
+            if (item.bounds.meets(span)) ready.push_back(readyCall(*item.call, item.screen));
         }
+        fillInBands(target, span, ready, s.mostBands);
         s.last.regions.push_back({span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0});
     }
     target.clipX0 = target.clipY0 = 0;

@@ -78,6 +78,9 @@ public:
     void invalidate();
     // Off: every update redraws the whole frame (the comparison for the partial one).
     void setPartial(bool partial);
+    // A large region is filled in bands of rows on this many threads at most (0, the default:
+    // one a processor, up to eight); the pixels are the same however many.
+    void setMostBands(int most);
     const Update& lastUpdate() const;
 
     int width() const;

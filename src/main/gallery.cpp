@@ -1429,6 +1429,11 @@ std::vector<std::string> galleryTemplates(const fs::path& resources) {
 
 namespace {
 
+// "1 overlap", "2 overlaps": the summaries are read by people, not parsed.
+std::string counted(size_t n, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
 // The faults of the entries by kind, as the summaries give them.
 struct FaultCounts {
     size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, listed = 0;
@@ -1444,9 +1449,11 @@ struct FaultCounts {
         }
     }
     std::string text() const {
-        return fmt::format("{} covered buttons, {} taps through popups, {} overlaps, {} unclipped "
-                           "list items ({} of them listed with their reason)",
-                           covered, through, overlaps, unclipped, listed);
+        return fmt::format("{}, {}, {}, {} ({} of them listed with their reason)",
+                           counted(covered, "covered button", "covered buttons"),
+                           counted(through, "tap through popups", "taps through popups"),
+                           counted(overlaps, "overlap", "overlaps"),
+                           counted(unclipped, "unclipped list item", "unclipped list items"), listed);
     }
 };
 
@@ -1510,8 +1517,9 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
         "a{color:#9cf}.error{color:#f88;font-size:12px;white-space:pre-wrap}"
         ".identical{color:#fc6;font-size:12px}.overlap{color:#f9c;font-size:12px}"
         ".listed{color:#aaa;font-size:12px}</style></head><body>\n";
-    html += fmt::format("<p class=\"summary\">{} pictures, {} distinct, {} of nothing, {}</p>\n",
-                        pictures, distinct, empty, escapeHtml(faults.text()));
+    html += fmt::format("<p class=\"summary\">{}, {} distinct, {} of nothing, {}</p>\n",
+                        counted(pictures, "picture", "pictures"), distinct, empty,
+                        escapeHtml(faults.text()));
     auto section = [&html](const char* title, const std::vector<GalleryEntry>& entries) {
         if (entries.empty()) return;
         html += fmt::format("<h1>{}</h1>\n", title);
@@ -1710,9 +1718,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    exceptions[i].screen, exceptions[i].fault);
     }
     if (!options.pictures) {
-        fmt::print("screen check: {} screens, {}, {} blank button labels; {} faults not listed, {} "
-                   "stale entries\n",
-                   screens.size(), counts.text(), blankCount, unlisted, stale);
+        fmt::print("screen check: {}, {}, {}; {} not listed, {}\n",
+                   counted(screens.size(), "screen", "screens"), counts.text(),
+                   counted(blankCount, "blank button label", "blank button labels"),
+                   counted(unlisted, "fault", "faults"), counted(stale, "stale entry", "stale entries"));
         return options.check && (unlisted > 0 || stale > 0) ? 1 : 0;
     }
 
@@ -1768,10 +1777,12 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    (folder / "index.html").string());
         return 2;
     }
-    fmt::print("gallery: {} screens, {} road pictures, {} distinct screen pictures, {} of nothing, "
-               "{}, {} blank button labels, {} pictures more than half black, index at {}\n",
-               screens.size(), roads.size(), distinct, empty, counts.text(), blankCount, mostlyBlack,
-               (folder / "index.html").string());
+    fmt::print("gallery: {}, {}, {}, {} of nothing, {}, {}, {} more than half black, index at {}\n",
+               counted(screens.size(), "screen", "screens"),
+               counted(roads.size(), "road picture", "road pictures"),
+               counted(distinct, "distinct screen picture", "distinct screen pictures"), empty,
+               counts.text(), counted(blankCount, "blank button label", "blank button labels"),
+               counted(mostlyBlack, "picture", "pictures"), (folder / "index.html").string());
     if (options.check && (unlisted > 0 || stale > 0)) return 1;
     return unwritten == 0 ? 0 : 1;
 }

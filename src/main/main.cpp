@@ -677,12 +677,17 @@ int runShell(const ShellOptions& o) {
         if (afterScript >= 0 && afterScript-- == 0) break;
     }
     if (!o.screenshot.empty()) {
+        const auto drawStart = std::chrono::steady_clock::now();
         if (!gui::UIRasterizer::capture(world, o.screenshot)) {
             fmt::print(stderr, "vermilion: --screenshot: '{}' could not be written\n",
                        o.screenshot);
             return 2;
         }
-        fmt::print("screenshot: {}\n", o.screenshot);
+        // How long the picture took to draw and write, for scripts/window_figures.sh.
+        fmt::print("screenshot: {} ({:.1f} ms)\n", o.screenshot,
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                             drawStart)
+                       .count());
     }
     if (!o.dump.empty()) {
         engine::GameObject* target = engine::GameObject::find(o.dump);

@@ -126,6 +126,7 @@ void PlatFormInterface::readSettings() {
     keep("ShareLinkUrl", _showShareLinkUrl);
     keep("ShareTitle", _showShareTitle);
     keep("ShareContent", _showShareContent);
+    if (loader && loader->values()) mSettingValues = *loader->values();
     if (loader) engine::destroy(loader);
     configLoader = nullptr;
 }

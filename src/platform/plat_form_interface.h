@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "core/callback.h"
+#include "core/key_value_loader.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "platform/platform_state.h"
 #include "platform/platform_user.h"
-
-namespace core {
-class KeyValueLoader;
-}
 
 namespace platform {
 
@@ -128,6 +125,9 @@ public:
     bool getAndroidBackKeyShowQuitAlert() const { return _AndroidBackKeyShowQuitAlert == "1"; }
     // A key's value while the settings reader exists; the empty text afterwards.
     std::string getValueOfKey(std::string_view key) const;
+    // Every entry of the settings file as it was read (none before, or when it could not be):
+    // start-up takes the settings of the layers below from here, the text cipher's among them.
+    const core::KeyValueLoader::Values& settingValues() const { return mSettingValues; }
     std::optional<std::string> getWP8PlatformUrl(std::string_view method) const;
     std::optional<std::string> getWP8ChargeUrl() const { return std::nullopt; }
     std::string getDocPath(std::string_view name) const;
@@ -238,6 +238,7 @@ private:
     core::FCallBack onSDKInitCompleteCallback, onLoginCallback, onLogoutCallback;
     TextCallback selectCallback, deleCallback, shareCallBack, mCallback;
     engine::Ref<core::KeyValueLoader> configLoader;
+    core::KeyValueLoader::Values mSettingValues;
 };
 
 }  // namespace platform

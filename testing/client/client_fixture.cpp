@@ -1,4 +1,5 @@
 #include "testing/client/client_fixture.h"
+#include "testing/tree_paths.h"
 
 #include <filesystem>
 #include <fstream>

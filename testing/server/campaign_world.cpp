@@ -1,7 +1,9 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/growth_world.h"
+#include "testing/server/world/hero_stats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -13,13 +15,16 @@
 #include "battle/logic/skill_mgr.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "protocol/module_hero.pb.h"
 #include "protocol/err_code.pb.h"
 
 namespace testserver {
 
 namespace mb = module_battle;
 namespace mf = module_fight;
+namespace mh = module_hero;
 namespace mp = module_props;
 
 namespace {
@@ -35,6 +40,8 @@ constexpr int32_t kVisual = 1, kNew = 4, kPassed = 8;
 // Bit 3 of a stage's status: the stage waits for the role level.
 constexpr int32_t kStageLevelLock = 8;
 constexpr int32_t kBoxVisual = 1, kBoxOpened = 2;
+// The main heroine is the role's own card, the first of the hero pack.
+constexpr int32_t kMainHeroPos = 1;
 
 struct Award {
     int32_t item = 0;
@@ -209,11 +216,59 @@ mb::PBBattleInfo battleRecord(const PlayerState& player, int32_t id) {
     return b;
 }
 
+// An item of a drop, as the client's cards read it: its kind, its id twice (the card shows the
+// item named by props_info_id) and its count.
 void addProps(module_drop::PBDropList* list, const Award& award) {
     mp::PBPropsInfo* item = list->add_props_list();
     item->set_props_type(mp::DROP_TYPE_PROPS);
     item->set_props_id(award.item);
+    item->set_props_info_id(award.item);
     item->set_props_num(award.count);
+}
+
+void addNumerical(module_drop::PBDropList* list, int32_t type, int64_t amount) {
+    mp::PBPropsInfo* item = list->add_props_list();
+    item->set_props_type(mp::DROP_TYPE_NUMERICAL);
+    item->set_props_id(type);
+    item->set_props_info_id(type);
+    item->set_props_num(static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX)));
+}
+
+// The team's experience of a won pass: one detail per seat, what it had and has. The main
+// heroine's seat reads the role's experience and level (she rises with the role, whose gain the
+// growth world gives); every other heroine gains kCampaignHeroExp and the levels it reaches, up
+// to the role's level and her form's last. The hero notice carries the heroines that gained.
+mh::PBMsgHeroNotify gainTeamExp(PlayerState& player, int64_t roleExpBefore, int32_t roleLevelBefore,
+                                mb::PBBattleDrop& drop) {
+    mh::PBMsgHeroNotify notice;
+    for (const TeamSeat& seat : player.team) {
+        auto hero = std::find_if(player.heroes.begin(), player.heroes.end(),
+                                 [&seat](const OwnedHero& h) { return h.packPos == seat.packPos; });
+        if (hero == player.heroes.end()) continue;
+        module_drop::PBDropHeroDetail* detail = drop.mutable_drop_detail()->add_hero_detail();
+        detail->set_team_pos(seat.teamPos);
+        if (hero->packPos == kMainHeroPos) {
+            detail->set_old_exp(static_cast<int32_t>(roleExpBefore));
+            detail->set_old_lvl(roleLevelBefore);
+            detail->set_new_exp(static_cast<int32_t>(player.value(mp::NUMERICAL_EXP)));
+            detail->set_new_lvl(player.level);
+            continue;
+        }
+        // A heroine holds at least the experience her level begins at (the hero table's column).
+        hero->exp = std::max(hero->exp, growthLevelExp(hero->level));
+        detail->set_old_exp(static_cast<int32_t>(hero->exp));
+        detail->set_old_lvl(hero->level);
+        hero->exp += kCampaignHeroExp;
+        const std::optional<HeroTableRow> row = heroTableRow(hero->heroId);
+        const int32_t cap = row && row->maxLevel > 0 ? std::min(player.level, row->maxLevel) : player.level;
+        while (hero->level < cap && hero->exp >= growthLevelExp(hero->level + 1)) ++hero->level;
+        detail->set_new_exp(static_cast<int32_t>(hero->exp));
+        detail->set_new_lvl(hero->level);
+        mh::PBMsgHeroNotifyInfo* entry = notice.add_notify();
+        entry->set_type(module_define::E_NOTIFY_MODIFY);
+        *entry->mutable_hero() = heroRecord(*hero);
+    }
+    return notice;
 }
 
 bool taken(const PlayerState& player, int32_t stage, int32_t star) {
@@ -287,6 +342,15 @@ void addStage(const PlayerState& player, int32_t id, mb::PBStageBattleInfo* info
 }
 
 }  // namespace
+
+std::optional<CampaignFirstDrop> campaignFirstDrop(int32_t battle) {
+    switch (battle) {
+        case kSecondBattle: return CampaignFirstDrop{40002, 1};
+        case kLevelStageBattle: return CampaignFirstDrop{40001, 5};
+        case kCampaignEliteBattle: return CampaignFirstDrop{40002, 2};
+        default: return std::nullopt;
+    }
+}
 
 void addCampaignSample(PlayerState& player) {
     player.passedBattles[kCampaignEliteBattle] =
@@ -379,10 +443,11 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
     if (check.battleId == 0) return Reply::refuse(err_code::ERR_BATTLE_ID_WRONG, "no battle entered");
     if (!check.digestMatched || pass->returncode() != 0 || expected.fight_result() != 1) return {};
 
-    // A won pass: the stamina, the stars, the drop into the bag; then the drop, the notice with
-    // the star and the next battle unlocked, and the notices of what changed.
+    // A won pass: the stamina, the stars, the drop into the bag, the team's experience; then the
+    // drop, the notice with the star and the next battle unlocked, and the notices of what changed.
     PlayerState& player = session.player;
     const int32_t stars = std::clamp(pass->result_star(), 0, 3);
+    const bool firstPass = !passed(player, check.battleId);
     player.spend(mp::NUMERICAL_ENERGY,
                  std::min<int64_t>(kCampaignBattleEnergy, player.value(mp::NUMERICAL_ENERGY)));
     player.passedBattles[check.battleId] = std::max(stars, starsOf(player, check.battleId));
@@ -390,31 +455,51 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
         player.eliteAttemptsLeft[check.battleId] =
             std::max(0, attemptsLeft(player, check.battleId) - 1);
     }
-    std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount);
+    std::vector<BagItem> changed;
+    if (std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount))
+        changed.push_back(*added);
+
+    // With the growth world set so, the role gains experience and may reach its next level.
+    const int64_t roleExpBefore = player.value(mp::NUMERICAL_EXP);
+    const int32_t roleLevelBefore = player.level;
+    std::vector<std::string> levelled;
+    auto* growth = dynamic_cast<GrowthWorld*>(m_world.module("growth"));
+    if (growth != nullptr && growth->roleLevelAfterBattle()) levelled = GrowthWorld::onBattleWon(player);
 
     mb::PBMsgPassBattleDrop drop;
     drop.set_battle_id(check.battleId);
     drop.set_star(stars);
-    if (added) {
-        module_props::PBPropsInfo* item =
-            drop.mutable_battle_drop()->mutable_drop_list()->add_props_list();
-        item->set_props_id(kCampaignDropItem);
-        item->set_props_num(kCampaignDropCount);
+    mb::PBBattleDrop* battleDrop = drop.mutable_battle_drop();
+    if (!changed.empty()) addProps(battleDrop->mutable_drop_list(), {kCampaignDropItem, kCampaignDropCount});
+    if (const int64_t roleExp = player.value(mp::NUMERICAL_EXP) - roleExpBefore; roleExp > 0)
+        addNumerical(battleDrop->mutable_drop_list(), mp::NUMERICAL_EXP, roleExp);
+    const mh::PBMsgHeroNotify heroes = gainTeamExp(player, roleExpBefore, roleLevelBefore, *battleDrop);
+    if (heroes.notify_size() > 0)
+        addNumerical(battleDrop->mutable_drop_list(), mp::NUMERICAL_HERO_EXP, kCampaignHeroExp);
+
+    // The first win of a stage's last battle: its first-clear drop, into the bag with the rest.
+    std::optional<mb::PBMsgBattleFirstDropNotify> firstDrop;
+    if (auto first = campaignFirstDrop(check.battleId); first && firstPass) {
+        if (std::optional<BagItem> added = player.addItem(first->item, first->count)) {
+            // One entry a grid: the first-clear drop may add to the grid the drop did.
+            std::erase_if(changed, [&added](const BagItem& g) { return g.pos == added->pos; });
+            changed.push_back(*added);
+            firstDrop.emplace();
+            addProps(firstDrop->mutable_drop_info(), {first->item, first->count});
+        }
     }
+
     mb::PBMsgBattlePassInfoNotify notice;
     addStage(player, stageOf(check.battleId), notice.add_stages());
-    std::vector<std::string> out{TestServer::frame(mb::ID_S2C_BATTLE_DROP, drop),
-                                 TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
-                                 GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
-    if (added) out.push_back(GameWorld::bagNotice({*added}, {}));
-    // With the growth world set so, the role gains experience and may reach its next level; the
-    // experience and the level-up notice come before the drop, as the victory screen the drop
+    // The experience and the level-up notice come before the drop, as the victory screen the drop
     // opens looks for the level-up at once.
-    auto* growth = dynamic_cast<GrowthWorld*>(m_world.module("growth"));
-    if (growth != nullptr && growth->roleLevelAfterBattle()) {
-        std::vector<std::string> levelled = GrowthWorld::onBattleWon(player);
-        out.insert(out.begin(), std::make_move_iterator(levelled.begin()), std::make_move_iterator(levelled.end()));
-    }
+    std::vector<std::string> out = std::move(levelled);
+    out.push_back(TestServer::frame(mb::ID_S2C_BATTLE_DROP, drop));
+    out.push_back(TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice));
+    out.push_back(GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY}));
+    if (heroes.notify_size() > 0) out.push_back(TestServer::frame(mh::ID_HERO_NOTIFY, heroes));
+    if (firstDrop) out.push_back(TestServer::frame(mb::ID_S2C_FIRST_BATTLE_DROP_NOTIFY, *firstDrop));
+    if (!changed.empty()) out.push_back(GameWorld::bagNotice(changed, {}));
     return Reply{std::move(out)};
 }
 
@@ -461,13 +546,8 @@ Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
     paid->set_props_type(mp::DROP_TYPE_NUMERICAL);
     paid->set_props_id(mp::NUMERICAL_ENERGY);
     paid->set_props_num(static_cast<int32_t>(cost));
-    for (int32_t i = 0; i < times; ++i) {
-        mb::PBBattleDrop* one = res.add_battle_drop();
-        module_props::PBPropsInfo* item = one->mutable_drop_list()->add_props_list();
-        item->set_props_type(mp::DROP_TYPE_PROPS);
-        item->set_props_id(kCampaignDropItem);
-        item->set_props_num(kCampaignDropCount);
-    }
+    for (int32_t i = 0; i < times; ++i)
+        addProps(res.add_battle_drop()->mutable_drop_list(), {kCampaignDropItem, kCampaignDropCount});
     *res.mutable_battle_info() = battleRecord(player, battle);
     return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_SD_RES, res),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY}),

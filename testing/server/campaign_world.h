@@ -4,7 +4,9 @@
 // same battle from the teams it sent and accepts the pass only when the client's verification
 // digest, loop count and result agree. A won pass costs the battle's stamina and answers the
 // drop, then the pass notice with the battle's stars and the next battle unlocked, and the
-// drop goes into the bag with the bag and numerical notices. A three-star battle can be swept:
+// drop goes into the bag with the bag and numerical notices. The drop carries the team's
+// experience (what each seat had and has), which the team's heroines keep; the first win of a
+// stage's last battle adds the stage's first-clear drop with its notice. A three-star battle can be swept:
 // stamina for each sweep, the drops into the bag. Entering a battle that is locked or unknown,
 // without the stamina, or sweeping into a full bag is refused.
 //
@@ -37,6 +39,18 @@ module_fight::PBFightReport sampleFightReport(bool playerWins);
 inline constexpr int32_t kCampaignBattleEnergy = 6;
 inline constexpr int32_t kCampaignDropItem = 40001;
 inline constexpr int32_t kCampaignDropCount = 2;
+// The experience a won pass gives each heroine of the team but the main heroine, who rises with
+// the role. A heroine's level stays at most the role's.
+inline constexpr int32_t kCampaignHeroExp = 120;
+
+// A stage's first-clear drop: sent with the first-pass notice and put in the bag the first time
+// the stage's last battle is won (10102 for stage 1, 10201 for stage 2, 11101 for the elite
+// stage 11); nothing for a battle that does not close its stage.
+struct CampaignFirstDrop {
+    int32_t item = 0;
+    int32_t count = 0;
+};
+std::optional<CampaignFirstDrop> campaignFirstDrop(int32_t battle);
 
 // The elite battle, its attempts, and the gold a reset of them costs.
 inline constexpr int32_t kCampaignEliteBattle = 11101;

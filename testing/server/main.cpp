@@ -25,6 +25,7 @@
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
 #include "engine/filesystem.h"
+#include "engine/log.h"
 #include "protocol/catalogue.h"
 #include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
@@ -41,6 +42,7 @@
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/role_world.h"
 #include "testing/server/world/gift_code_world.h"
 #include "testing/server/world/equipment_world.h"
 #include "testing/server/world/face_world.h"
@@ -190,6 +192,20 @@ void addChargeSample(testserver::GameWorld& world, testserver::ChargeWorld& char
     }
 }
 
+// The second of the day of "HH:MM:SS"; nothing for any other text.
+std::optional<std::int64_t> secondOfDay(const std::string& text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+    std::int64_t parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char a = text[i * 3];
+        const char b = text[i * 3 + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+        parts[i] = (a - '0') * 10 + (b - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,10 +221,19 @@ int main(int argc, char** argv) {
                    "Close the client's connection once the first answer to this request id is "
                    "written, as a line that drops does; the client reconnects and goes on in its "
                    "session");
+    bool dropLosesAnswer = false;
+    app.add_flag("--drop-loses-answer", dropLosesAnswer,
+                 "With --drop-after: the answer is not written, as when the line drops before it "
+                 "gets through; the server has changed the account all the same, and answers the "
+                 "same frame sent again as it did the first time");
     bool dropEndsSession = false;
     app.add_flag("--drop-ends-session", dropEndsSession,
                  "With --drop-after: the account's session ends with the dropped connection, as "
                  "on a server that keeps none, so the client's next request is refused (-10000)");
+    std::string clockStart;
+    app.add_option("--clock-start", clockStart,
+                   "The world's clock starts at this time of the sample day (HH:MM:SS, UTC) "
+                   "instead of 22:13:20; it moves on with the wall clock either way");
     app.add_option("--sequence", settings.sequenceBase, "Sequence base of the session notice");
     app.add_option("--role-name", roleName, "Name of the sample role of the demo account");
     std::string worlds = "all";
@@ -229,6 +254,10 @@ int main(int argc, char** argv) {
     app.add_option("--vip-off-account", vipOffAccounts,
                    "An account whose login switches the VIP module (12) off, so that its client "
                    "hides the VIP entries and counts the month card as not running (repeatable)");
+    std::vector<std::string> reservedAccounts;
+    app.add_option("--reserved-account", reservedAccounts,
+                   "An account whose role is reserved on a server that opens a day after the "
+                   "world's start: its logins before then get the role-list notice (repeatable)");
     std::string gmNotice;
     app.add_option("--gm-notice", gmNotice,
                    "A GM notice (1045) the chat world sends every account online and at every login");
@@ -341,6 +370,9 @@ int main(int argc, char** argv) {
                    "pass check computes the battle with these lines")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+    // The battle code the pass check shares with the client writes its debugging lines at the
+    // debug level; the server's console shows what it did, from info up, as the client's does.
+    engine::Log::setMinimumLevel(engine::LogLevel::Info);
     if (port < 0 || port > 65535) {
         std::fprintf(stderr, "test server: --port %d is not a TCP port (0 to 65535)\n", port);
         return 2;
@@ -350,6 +382,23 @@ int main(int argc, char** argv) {
                      dropAfter);
         return 2;
     }
+
+    if (!clockStart.empty()) {
+        const std::optional<std::int64_t> second = secondOfDay(clockStart);
+        if (!second) {
+            std::fprintf(stderr, "test server: --clock-start '%s' is no time of day (HH:MM:SS, 00:00:00 to 23:59:59)\n",
+                         clockStart.c_str());
+            return 2;
+        }
+        const std::uint64_t midnightMs = settings.serverTimeMs - settings.serverTimeMs % 86'400'000ULL;
+        settings.serverTimeMs = midnightMs + static_cast<std::uint64_t>(*second) * 1000;
+    }
+    // The worlds' time moves on with the wall clock, as the client's does from the login's server
+    // time, so meals, daily resets and event windows turn when the client shows them turning.
+    settings.clockMs = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
 
     if (!fightConfig.empty()) {
         settings.skillLines = config::DBProtoManager::decodeFightLines(readFile(fightConfig));
@@ -381,7 +430,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (dropAfter != 0)
-        world->dropAfterAnswer(static_cast<protocol::MessageId>(dropAfter), dropEndsSession);
+        world->dropAfterAnswer(static_cast<protocol::MessageId>(dropAfter), dropEndsSession,
+                               dropLosesAnswer);
     if (!chargeStore.empty())
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
@@ -468,6 +518,12 @@ int main(int argc, char** argv) {
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
         }
         if (matchReportDemo) testserver::addMatchReportSample(demo);
+        // A member of the open guild sits in its member list too, or every member action is
+        // refused as from one without a guild.
+        if (matchDemo || matchReportDemo) {
+            if (auto* guilds = dynamic_cast<testserver::GuildWorld*>(world->module("guild")))
+                guilds->seatSampleMember(demo, 0);
+        }
         // After the other samples, so that every heroine they add carries a training record.
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(demo);
@@ -546,6 +602,12 @@ int main(int argc, char** argv) {
     for (const std::string& name : vipOffAccounts) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.vipOpen = false; }))
             std::printf("VIP-off account %s: no such account\n", name.c_str());
+    }
+    if (auto* roles = dynamic_cast<testserver::RoleWorld*>(world->module("roles"))) {
+        for (const std::string& name : reservedAccounts) {
+            if (world->account(name)) roles->reserve(name, world->nowSeconds() + 86400);
+            else std::printf("reserved account %s: no such account\n", name.c_str());
+        }
     }
     if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
         addChargeSample(*world, *charge);

@@ -44,9 +44,13 @@ void addLoginSteps(TestServer& server, const LoginScript& script) {
 }
 
 void answerTimeVerification(TestServer& server, std::uint64_t serverTimeMs) {
-    server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [serverTimeMs](const ClientFrame&) {
+    answerTimeVerification(server, [serverTimeMs] { return serverTimeMs; });
+}
+
+void answerTimeVerification(TestServer& server, std::function<std::uint64_t()> serverTimeMs) {
+    server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [serverTimeMs = std::move(serverTimeMs)](const ClientFrame&) {
         module_core::PBMsgTimeVerifyRes reply;
-        reply.set_server_time(serverTimeMs);
+        reply.set_server_time(serverTimeMs());
         return std::vector<std::string>{
             TestServer::frame(module_core::ID_S2C_TIME_VERIFY_RES, reply)};
     });

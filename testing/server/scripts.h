@@ -37,5 +37,7 @@ void addLoginSteps(TestServer& server, const LoginScript& script = {});
 
 // A standing answer to the time verification with the given server time.
 void answerTimeVerification(TestServer& server, std::uint64_t serverTimeMs);
+// The same with the server time as it stands when each request comes (Unix milliseconds).
+void answerTimeVerification(TestServer& server, std::function<std::uint64_t()> serverTimeMs);
 
 }  // namespace testserver

@@ -16,6 +16,8 @@
 #include "app_fixture.h"
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
+#include "config/proto_manager.h"
+#include "core/encrypt.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -209,6 +211,59 @@ TEST_F(StartupTest, LaterStartCopiesNothing) {
     EXPECT_EQ(readFile(assets("gameconfig/serviceConfig.txt")), "edited on the device\n");
 }
 
+// The text cipher takes its key and seed from the game settings file at every start, the
+// built-in values for entries left out or unusable, before the battle-skill lines are
+// deciphered: lines shipped under the built-in values read as shipped only under them. The
+// key never reaches the log.
+TEST_F(StartupTest, TheCipherTakesItsKeyAndSeedFromTheSettingsFile) {
+    struct Case {
+        const char* settings;
+        std::string_view key;
+        std::string ivSeed;
+        bool linesRead;
+        const char* logged;
+    };
+    const std::string builtInSeed{core::CipherSettings::kDefaultIvSeed};
+    const Case cases[] = {
+        {"GameID=100\n", core::CipherSettings::kDefaultBattleSkillKey, builtInSeed, true,
+         "text cipher: the built-in key and the built-in seed"},
+        {"GameID=100\nFightConfigKey=zq-secret-77\n", "zq-secret-77", builtInSeed, false,
+         "text cipher: the settings' key and the built-in seed"},
+        {"CipherIvSeed=0001020304050607\nGameID=100\n", core::CipherSettings::kDefaultBattleSkillKey,
+         std::string("\x00\x01\x02\x03\x04\x05\x06\x07", 8), false,
+         "text cipher: the built-in key and the settings' seed"},
+        {"GameID=100\nFightConfigKey=\nCipherIvSeed=12345\n", core::CipherSettings::kDefaultBattleSkillKey,
+         builtInSeed, true, "CipherIvSeed must be 16 hexadecimal digits"},
+    };
+    bool first = true;
+    std::vector<std::string> shipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        if (!first) {
+            // A later start reads the device's copy of the settings file.
+            engine::destroyNow(mainObject);
+            config::DBProtoManager::clearInstance();
+            core::Encrypt::resetSettings();
+            log.clear();
+        }
+        first = false;
+        writeFile(content / "package" / "gameconfig" / "gameConfig.txt", c.settings);
+        writeFile(assets("gameconfig/gameConfig.txt"), c.settings);
+        startMain();
+        ASSERT_TRUE(runUntilSettled());
+        ASSERT_EQ(main->phase(), Main::Phase::Running) << main->failure();
+        EXPECT_EQ(core::Encrypt::settings().battleSkillKey, c.key);
+        EXPECT_EQ(core::Encrypt::settings().ivSeed, c.ivSeed);
+        const auto lines = config::ProtoManager::Instance().getFightConfigs();
+        ASSERT_NE(lines, nullptr);
+        if (shipped.empty()) shipped = *lines;  // the first case reads them under the built-in values
+        EXPECT_FALSE(shipped.empty());
+        EXPECT_EQ(*lines == shipped, c.linesRead);
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_FALSE(log.contains("zq-secret-77"));
+    }
+}
+
 TEST_F(StartupTest, InterruptedFirstStartCopiesAgain) {
     // A first start killed after the settings file was written: no marker, a file missing.
     writeFile(assets("gameconfig/gameConfig.txt"), "GameID=100\n");
@@ -326,6 +381,24 @@ TEST_F(StartupTest, MainLoopRunsBackKeyThenBusThenPanels) {
     ASSERT_EQ(alerts.size(), 2u) << "no back handler: the quit alert, once per press";
     EXPECT_EQ(alerts[0], "Common_QuitConfig");
     EXPECT_TRUE(log.contains("no back handler !!!"));
+}
+
+// A back press in the first frames, before the UI root exists: nobody takes it, and the quit
+// question waits for the UI root, then comes up once for both presses.
+TEST_F(StartupTest, ABackPressBeforeTheUiRootAsksToQuitOnceTheRootIsThere) {
+    startMain();
+    engine::Input& input = engine::Input::of(world);
+    input.keyDown("Escape");
+    input.keyUp("Escape");
+    input.keyDown("Escape");
+    world.runFrames(1, 1.0 / 30);
+    ASSERT_EQ(main->uiRoot(), nullptr) << "the press must come before the UI root";
+    EXPECT_TRUE(alerts.empty()) << "no UI to ask on yet";
+    EXPECT_TRUE(main->quitAskHeld());
+    ASSERT_TRUE(runUntilSettled());
+    world.runFrames(1, 1.0 / 30);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Common_QuitConfig"}));
+    EXPECT_FALSE(main->quitAskHeld());
 }
 
 class PauseRecorder : public core::IMsgHandler {

@@ -94,6 +94,10 @@ TEST_F(EncryptTest, SeedAndKeyComeFromSettings) {
     EXPECT_TRUE(
         log.contains(engine::LogLevel::Error, "CipherIvSeed must be 16 hexadecimal digits"));
     EXPECT_FALSE(log.contains("12345"));
+    // An empty key entry is a key left unset.
+    CipherSettings emptyKey = CipherSettings::fromSettings({{"FightConfigKey", ""}});
+    EXPECT_EQ(emptyKey.battleSkillKey, CipherSettings::kDefaultBattleSkillKey);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "FightConfigKey is empty; the default key is kept"));
 
     CipherSettings shortSeed;
     shortSeed.ivSeed = "short";

@@ -162,6 +162,8 @@ TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
         {"expect", "line 1: expect needs an object path"},
         {"account", "line 1: account needs one account name"},
         {"account ann lee", "line 1: account needs one account name"},
+        {"pause 2", "line 1: pause takes no argument, got '2'"},
+        {"resume UIRoot/Fight", "line 1: resume takes no argument, got 'UIRoot/Fight'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -472,6 +474,43 @@ TEST_F(InputScriptRun, WaitIdleWaitsForDelayedDestroysUnderTheRoot) {
     destroy(banner, 5);
     destroyNow(banner);
     EXPECT_EQ(InputScriptRunner::busyUnder(*root), "");
+}
+
+// A pause holds the scaled clock (what a battle and its tweens run on) from the next frame on,
+// through the game's own changes of the time scale, while the script's waits go on in unscaled
+// time; the scale the game set meanwhile applies once resumed. A waitidle during the pause fails
+// on what the pause holds and says the clock is paused.
+TEST_F(InputScriptRun, PauseHoldsTheScaledClockWhileTheScriptGoesOn) {
+    double played = 0;  // a battle's progress in scaled seconds
+    world.addFrameHook(FramePhase::Update, "battle", [&] { played += world.time().deltaTime(); });
+    auto runner = run("wait 2\npause\nwait 0.5s\ndump UIRoot/Button\nresume\nwait 2");
+    world.runFrames(3, 0.1);
+    EXPECT_NEAR(played, 0.3, 1e-9) << "the frame of the pause line keeps its delta";
+    EXPECT_TRUE(world.time().paused());
+    const double heldAt = world.time().time();
+    world.time().setTimeScale(2);  // the battle's speed-up, asked during the pause
+    world.runFrames(4, 0.1);
+    EXPECT_NEAR(played, 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(world.time().time(), heldAt);
+    EXPECT_TRUE(world.time().paused()) << "a change of the time scale ends no pause";
+    EXPECT_TRUE(dumps.empty());
+    world.step(0.1);
+    ASSERT_EQ(dumps.size(), 1u) << "the unscaled wait ran during the pause";
+    EXPECT_FALSE(world.time().paused());
+    EXPECT_NEAR(played, 0.3, 1e-9) << "the frame of the resume line was held";
+    world.runFrames(3, 0.1);
+    EXPECT_NEAR(played, 0.3 + 3 * 0.2, 1e-9) << "the scale set meanwhile applies after the resume";
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+
+    button->getComponent<Clicks>()->invoke(0.25, [] {});
+    auto held = run("pause\nwaitidle UIRoot 4");
+    world.runFrames(6, 0.1);
+    EXPECT_TRUE(held->failed());
+    EXPECT_EQ(held->error(),
+              "line 2: waitidle 'UIRoot' still busy after 4 frames: a delayed call of Clicks on "
+              "UIRoot/Button (the clock is paused)");
+    world.time().setPaused(false);
 }
 
 TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {

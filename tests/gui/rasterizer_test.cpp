@@ -448,8 +448,9 @@ protected:
 TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange) {
     GameObject* popup = nullptr;
     gui::UIPanel* window = nullptr;
-    // Part: a small part of the frame; Some: any part of it, as long as the pixels agree.
-    enum class Redraw { None, Part, Some, Whole };
+    // Part: a small part of the frame; Region: some of it, not all; Some: any part of it, as long
+    // as the pixels agree.
+    enum class Redraw { None, Part, Region, Some, Whole };
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -499,8 +500,13 @@ TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange
         // The list's own calls stay the same; only the clip above them changed.
         {"the window's clip narrowed", [&] { window->setBaseClipRegion({0, -200, 120, 200}); },
          Redraw::Part},
-        {"a stand-in moved", [&] { fighter->transform().setPosition({1, -1, 10}); }, Redraw::Whole},
-        {"a stand-in's label changed", [&] { fighter->setLabel("Lan Xin"); }, Redraw::Whole},
+        // A stand-in redraws where it was and where it is; one more redraws everything.
+        {"a stand-in moved", [&] { fighter->transform().setPosition({1, -1, 10}); }, Redraw::Region},
+        {"a stand-in swayed", [&] { fighter->transform().setLocalScale({1.03f, 1.03f, 1}); }, Redraw::Region},
+        {"a stand-in's label changed", [&] { fighter->setLabel("Lan Xin"); }, Redraw::Region},
+        {"a stand-in's picture changed", [&] { fighter->setPicture(solid(2, Color{0.9f, 0.2f, 0.2f, 1})); },
+         Redraw::Region},
+        {"a stand-in came", [&] { standIn("Guard", {-2, 1, 12}, {1, 1}); }, Redraw::Whole},
     };
     for (const Step& step : steps) {
         step.change();
@@ -517,6 +523,10 @@ TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange
                 EXPECT_FALSE(update.regions.empty()) << step.what;
                 EXPECT_LT(redrawnArea() * 4, kFw * kFh) << step.what << ": well under the whole frame";
                 break;
+            case Redraw::Region:
+                EXPECT_FALSE(update.full) << step.what;
+                EXPECT_FALSE(update.regions.empty()) << step.what;
+                break;
             case Redraw::Some:
                 EXPECT_FALSE(update.regions.empty()) << step.what;
                 break;
@@ -525,6 +535,21 @@ TEST_F(KeptFrameTest, RedrawsOnlyWhatChangedAndMatchesAFullRedrawAfterEachChange
                 break;
         }
         expectSameAsAFullRedraw(step.what);
+    }
+}
+
+// A whole frame filled in bands of rows on several threads is the one-thread picture to the bit,
+// however many bands and wherever their edges fall.
+TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
+    frame();
+    gui::UIKeptFrame alone;
+    alone.setMostBands(1);
+    alone.update(640, 960, kBackground);
+    for (int bands : {2, 3, 7, 8}) {
+        gui::UIKeptFrame banded;
+        banded.setMostBands(bands);
+        banded.update(640, 960, kBackground);
+        EXPECT_TRUE(banded.pixels() == alone.pixels()) << bands << " bands";
     }
 }
 

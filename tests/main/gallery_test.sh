@@ -30,7 +30,7 @@ done
 [ ! -e "$folder/LoginPanel.png" ] || fail "--gallery-only let another screen through"
 grep -q "<h1>Screens after the login</h1>" "$folder/index.html" || fail "no road section"
 grep -q "<img src=\"roads/01_home.png\"" "$folder/index.html" || fail "the road picture is not listed"
-grep -q "gallery: 2 screens, 1 road pictures" "$folder/out.txt" || fail "the summary line is wrong"
+grep -q "gallery: 2 screens, 1 road picture," "$folder/out.txt" || fail "the summary line is wrong"
 mkdir -p "$folder/gate"
 "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/data" \
     --gallery "$folder/gate" --gallery-only GateInfoPopup --log-level error > "$folder/out.txt" 2>&1 || {
@@ -57,7 +57,7 @@ cp -R "$(dirname "$0")/screen_check_fixture" "$overlay/resources/panels/screench
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlaps, 0 unclipped list items (0 of them listed with their reason), 0 blank button labels, 1 pictures more than half black" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items (0 of them listed with their reason), 0 blank button labels, 1 picture more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -102,7 +102,7 @@ grep -qx "fault: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">$pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^fault: .*: overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlaps, 0 unclipped list items (0 of them listed with their reason)</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items (0 of them listed with their reason)</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
 
 # Black: a part whose picture is black for the most part is named with its share and counted;
@@ -166,7 +166,7 @@ for fault in \
     grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
 done
 [ "$(grep -c "^fault:" "$folder/check.txt")" = 5 ] || failcheck "the check reports what is no fault"
-grep -q "^screen check: 3 screens, 1 covered buttons, 1 taps through popups, 2 overlaps, 1 unclipped list items (0 of them listed with their reason), 0 blank button labels; 5 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+grep -q "^screen check: 3 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item (0 of them listed with their reason), 0 blank button labels; 5 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the check's summary is wrong"
 listed="$folder/exceptions.txt"
 grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"

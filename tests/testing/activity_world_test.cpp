@@ -104,6 +104,15 @@ TEST_F(CoolPlatformWorld, EachActivityFightsItsOwnBattleAndThePassEchoesItsResul
         auto left = worldtest::await<mcore::PBMsgActiveListNotify>(*client, mcore::ID_S2C_ACTIVE_LIST_NOTIFY);
         ASSERT_TRUE(left);
         EXPECT_EQ(redPointOf(*left, c.activity), 1) << "one attempt taken";
+        // The activity-battle notice: the activity's battle and its attempts left of the day's.
+        auto counts = worldtest::await<mab::PBMsgActiveBattleNotify>(*client, mab::ID_S2C_ACTIVEBATTLE_NOTIFY);
+        ASSERT_TRUE(counts);
+        ASSERT_EQ(counts->active_list_size(), 1);
+        EXPECT_EQ(counts->active_list(0).active_id(), c.activity);
+        EXPECT_EQ(counts->active_list(0).active_num(), 1);
+        EXPECT_EQ(counts->active_list(0).active_num_max(), 2);
+        ASSERT_EQ(counts->active_list(0).active_battle_size(), 1);
+        EXPECT_EQ(counts->active_list(0).active_battle(0).battle_id(), c.battle);
     }
     EXPECT_EQ(activities->passedBattles("me"), (std::vector<std::int32_t>{3101, 3201}));
     EXPECT_TRUE(world->refusals().empty()) << world->refusals().back().why;

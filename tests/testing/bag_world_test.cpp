@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/bag_world.h"
+#include "testing/server/world/equipment_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
@@ -318,6 +320,34 @@ TEST_F(BagWorldTest, SellingGridsGivesTheirSilverAndEmptiesThem) {
     EXPECT_EQ(bag.props_list(1).props().pos(), 1);
     EXPECT_TRUE(alice().bag.empty());
     EXPECT_EQ(alice().value(mp::NUMERICAL_SILVER), 125150);
+}
+
+// An equipment grid carries its sale price from the login on, and a sale pays that price (a
+// level-9 piece 900, a level-1 piece 100) beside the silver of the plain grids.
+TEST_F(BagWorldTest, EquipmentCarriesItsSalePriceAndASalePaysIt) {
+    PlayerState eve = testserver::sampleAccount("eve", "Eve", 20002);
+    testserver::addEquipmentSample(eve);  // level 9 at 40 to 43, level 1 at 44
+    world->addAccount(eve);
+    WorldClient c{server.port()};
+    ASSERT_TRUE(c.login("eve"));
+    auto base = c.waitFor(mc::ID_ROLE_BASE_RES);
+    ASSERT_TRUE(base);
+    const mc::PBMsgRoleBaseInfoRes role = *base->as<mc::PBMsgRoleBaseInfoRes>();
+    std::map<std::int32_t, std::int32_t> prices;
+    for (const auto& grid : role.props_pack().player_pack_().grid_list())
+        if (grid.props().props_info().props_type() == mp::DROP_TYPE_EQUIP)
+            prices[grid.pos()] = grid.props().props_extend().equip().melt_info().sell_get_silver();
+    EXPECT_EQ(prices, (std::map<std::int32_t, std::int32_t>{{40, 900}, {41, 900}, {42, 900}, {43, 900}, {44, 100}}));
+
+    const std::int64_t silver = world->account("eve")->value(mp::NUMERICAL_SILVER);
+    c.send(mh::ID_BULK_SELL_REQ, sale({40, 44, 1}));
+    auto sold = c.waitFor(mh::ID_BULK_SELL_RES);
+    ASSERT_TRUE(sold);
+    const std::int64_t paid = 900 + 100 + 12 * testserver::kBagSellSilver;
+    EXPECT_EQ(sold->as<mh::PBMsgBulkSellRes>()->get_silver(), paid);
+    EXPECT_EQ(world->account("eve")->value(mp::NUMERICAL_SILVER), silver + paid);
+    EXPECT_EQ(world->account("eve")->itemAt(40), nullptr);
+    EXPECT_NE(world->account("eve")->itemAt(41), nullptr);
 }
 
 TEST_F(BagWorldTest, BuyingPlacesCostsTheQuotedGoldAndEachPurchaseCostsMore) {

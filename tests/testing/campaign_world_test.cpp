@@ -7,15 +7,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "battle/logic/battle_log.h"
+#include "battle/logic/battle_random.h"
+#include "battle/logic/fight_manager.h"
+#include "battle/logic/report_provider.h"
+#include "battle/logic/skill_mgr.h"
+#include "config/db_proto_manager.h"
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_drop.pb.h"
+#include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
@@ -27,18 +40,30 @@ namespace {
 
 namespace mb = module_battle;
 namespace mc = module_core;
+namespace mh = module_hero;
 namespace mp = module_props;
 using testserver::PlayerState;
 using testserver::WorldClient;
 
 constexpr std::int32_t kElite = testserver::kCampaignEliteBattle;
 
+// The shipped battle-skill lines, with which the world computes the battles it checks.
+testserver::WorldSettings shippedSkillLines() {
+    testserver::WorldSettings settings;
+    std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) / "package/extraconfig/fight_config.qmr",
+                       std::ios::binary);
+    EXPECT_TRUE(file) << "no shipped fight configuration";
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    settings.skillLines = config::DBProtoManager::decodeFightLines(text);
+    return settings;
+}
+
 // Alice (the sample role: level 12, VIP 2, 880 gold, 96 stamina, 12 silk threads 40001 at
 // position 1 and 3 pearls 40002 at position 2) logged in on a world with the campaign.
 class CampaignWorldTest : public ::testing::Test {
 protected:
     CampaignWorldTest() {
-        world = testserver::GameWorld::create(server);
+        world = testserver::GameWorld::create(server, shippedSkillLines());
         EXPECT_TRUE(testserver::installWorlds(*world, "campaign").empty());
         world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
     }
@@ -453,6 +478,137 @@ TEST(CampaignState, TheSandboxAccountsHaveTheEliteBattleSpentAndGoldForAReset) {
     poor.values[mp::NUMERICAL_GOLD] = 0;
     testserver::addCampaignSample(poor);
     EXPECT_GE(poor.value(mp::NUMERICAL_GOLD), testserver::kCampaignEliteResetGold);
+}
+
+// ---- won passes ----
+
+// Enters the battle and passes it as the client that played it does: with the digest, loop count
+// and result of the battle the entry's teams give, which the world computes alike.
+void passWonBattle(WorldClient& client, const testserver::GameWorld& world, std::int32_t roleId,
+                   std::int32_t battle) {
+    mb::PBMsgEnterBattle enter;
+    enter.set_battle_id(battle);
+    client.send(mb::ID_C2S_ENTER_BATTLE, enter);
+    auto info = client.waitFor(mb::ID_S2C_SEND_BATTLE_INFO);
+    ASSERT_TRUE(info) << "no entry into " << battle;
+    ::battle::FLog log;
+    ::battle::CSkillMgr skills(log);
+    skills.OnJsonLoadSkill(world.settings().skillLines);
+    ::battle::SeededRandom random(1);
+    ::battle::CFightManager engine(
+        skills, random, log,
+        ::battle::FightVerifySettings{world.settings().verifyPrefix, [roleId] { return roleId; }});
+    const mb::PBMsgBattleInfo entry = *info->as<mb::PBMsgBattleInfo>();
+    ::battle::FightReportProvider provider(entry.report(), std::nullopt, engine);
+    mb::PBMsgPassBattle pass;
+    ::battle::FightReportReader::read(provider, *pass.mutable_report_list());
+    engine.GetFightVerifyPB(*pass.mutable_fight_verify());
+    pass.set_result_star(3);
+    client.send(mb::ID_C2S_PASS_BATTLE, pass);
+}
+
+std::vector<std::tuple<int, int, int, int, int>> detailsOf(const mb::PBMsgPassBattleDrop& drop) {
+    std::vector<std::tuple<int, int, int, int, int>> out;
+    for (const auto& d : drop.battle_drop().drop_detail().hero_detail())
+        out.emplace_back(d.team_pos(), d.old_exp(), d.old_lvl(), d.new_exp(), d.new_lvl());
+    return out;
+}
+
+// A won pass drops its item as an item the victory screen shows (its kind and its id as the card
+// reads it) with the heroines' experience, and details each seat of the team: the main heroine's
+// seat the role's experience and level, Lady Hua's her own, which she keeps. No first-clear drop
+// comes for a battle that does not close its stage.
+TEST_F(CampaignWorldTest, AWonPassDropsAShownItemAndTheTeamsExperience) {
+    passWonBattle(*client, *world, alice().roleId, 10101);
+    auto drop = await<mb::PBMsgPassBattleDrop>(mb::ID_S2C_BATTLE_DROP);
+    ASSERT_EQ(drop.battle_drop().drop_list().props_list_size(), 2);
+    const mp::PBPropsInfo& item = drop.battle_drop().drop_list().props_list(0);
+    EXPECT_EQ(item.props_type(), mp::DROP_TYPE_PROPS);
+    EXPECT_EQ(item.props_id(), testserver::kCampaignDropItem);
+    EXPECT_EQ(item.props_info_id(), testserver::kCampaignDropItem);
+    EXPECT_EQ(item.props_num(), testserver::kCampaignDropCount);
+    const mp::PBPropsInfo& exp = drop.battle_drop().drop_list().props_list(1);
+    EXPECT_EQ(exp.props_type(), mp::DROP_TYPE_NUMERICAL);
+    EXPECT_EQ(exp.props_id(), mp::NUMERICAL_HERO_EXP);
+    EXPECT_EQ(exp.props_num(), testserver::kCampaignHeroExp);
+    // Lady Hua at level 12 holds at least her level's 14400 and gains 120; the role's level caps hers.
+    using Detail = std::tuple<int, int, int, int, int>;
+    EXPECT_EQ(detailsOf(drop), (std::vector<Detail>{{0, 3400, 12, 3400, 12}, {1, 14400, 12, 14520, 12}}));
+    auto heroes = await<mh::PBMsgHeroNotify>(mh::ID_HERO_NOTIFY);
+    ASSERT_EQ(heroes.notify_size(), 1);
+    EXPECT_EQ(heroes.notify(0).hero().pack_pos(), 2);
+    EXPECT_EQ(heroes.notify(0).hero().base_info().hero_exp(), 14520);
+    EXPECT_EQ(noticedCount(testserver::kCampaignDropItem), 12 + testserver::kCampaignDropCount);
+    for (const testserver::OwnedHero& h : alice().heroes) {
+        if (h.packPos == 2) {
+            EXPECT_EQ(h.exp, 14520);
+        }
+    }
+    for (const auto& f : client->received()) EXPECT_NE(f.id, mb::ID_S2C_FIRST_BATTLE_DROP_NOTIFY);
+}
+
+// A heroine below the role's level rises through every level her experience reaches, and no
+// further than the role's.
+TEST_F(CampaignWorldTest, TheTeamsExperienceRaisesAHeroineUpToTheRolesLevel) {
+    struct Case {
+        int level, exp, roleLevel;
+        int newExp, newLevel;
+    } cases[] = {
+        {5, 2500, 12, 2620, 5},   // short of 3600
+        {5, 3550, 12, 3670, 6},   // one level
+        {5, 3550, 5, 3670, 5},    // at the role's level
+        {3, 1590, 12, 1710, 4},   // 1600 reached, 2500 not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", exp " + std::to_string(c.exp));
+        edit([&c](PlayerState& p) {
+            p.level = c.roleLevel;
+            p.values[mp::NUMERICAL_ENERGY] = 96;
+            for (testserver::OwnedHero& h : p.heroes)
+                if (h.packPos == 2) {
+                    h.level = c.level;
+                    h.exp = c.exp;
+                }
+        });
+        passWonBattle(*client, *world, alice().roleId, 10101);
+        auto drop = await<mb::PBMsgPassBattleDrop>(mb::ID_S2C_BATTLE_DROP);
+        ASSERT_EQ(drop.battle_drop().drop_detail().hero_detail_size(), 2);
+        const auto& hua = drop.battle_drop().drop_detail().hero_detail(1);
+        EXPECT_EQ(hua.old_lvl(), c.level);
+        EXPECT_EQ(hua.new_exp(), c.newExp);
+        EXPECT_EQ(hua.new_lvl(), c.newLevel);
+        auto heroes = await<mh::PBMsgHeroNotify>(mh::ID_HERO_NOTIFY);
+        ASSERT_EQ(heroes.notify_size(), 1);
+        EXPECT_EQ(heroes.notify(0).hero().base_info().hero_level(), c.newLevel);
+    }
+}
+
+// The first win of a stage's last battle sends the stage's first-clear drop after the drop and
+// puts it in the bag; a second win of it sends none.
+TEST_F(CampaignWorldTest, TheFirstWinOfAStagesLastBattleSendsItsFirstClearDropOnce) {
+    edit([](PlayerState& p) { p.passedBattles[10101] = 3; });
+    const auto first = testserver::campaignFirstDrop(10102);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(testserver::campaignFirstDrop(10101));
+    const std::int32_t pearls = alice().itemCount(first->item);
+
+    passWonBattle(*client, *world, alice().roleId, 10102);
+    ASSERT_TRUE(client->waitFor(mb::ID_S2C_BATTLE_DROP));
+    auto notice = await<mb::PBMsgBattleFirstDropNotify>(mb::ID_S2C_FIRST_BATTLE_DROP_NOTIFY);
+    ASSERT_EQ(notice.drop_info().props_list_size(), 1);
+    EXPECT_EQ(notice.drop_info().props_list(0).props_type(), mp::DROP_TYPE_PROPS);
+    EXPECT_EQ(notice.drop_info().props_list(0).props_info_id(), first->item);
+    EXPECT_EQ(notice.drop_info().props_list(0).props_num(), first->count);
+    EXPECT_EQ(noticedCount(first->item), pearls + first->count);
+    EXPECT_EQ(alice().itemCount(first->item), pearls + first->count);
+
+    passWonBattle(*client, *world, alice().roleId, 10102);
+    ASSERT_TRUE(client->waitFor(mb::ID_S2C_BATTLE_DROP));
+    ASSERT_TRUE(client->waitFor(mp::ID_PROPS_NOTIFY));  // the last frame of the answer
+    int notices = 0;
+    for (const auto& f : client->received()) notices += f.id == mb::ID_S2C_FIRST_BATTLE_DROP_NOTIFY;
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(alice().itemCount(first->item), pearls + first->count);
 }
 
 // A long-running sandbox keeps only the last pass checks (a refused pass is checked too), numbered

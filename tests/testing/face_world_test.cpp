@@ -96,7 +96,8 @@ TEST_F(FaceWorldTest, LoginSwitchesThePortraitAndVipModulesOnAndTheListGivesEver
 }
 
 // An owned face, the lead's own face as common, and what is refused: a face not held, a face of
-// another kind, a VIP face above the account's level. A refusal changes nothing.
+// another kind (a preset face asked as an unlock face too), a VIP face above the account's level.
+// A refusal changes nothing.
 TEST_F(FaceWorldTest, FaceChangesAndTheirRefusals) {
     login();
     auto own = change(1001, 1);
@@ -112,7 +113,8 @@ TEST_F(FaceWorldTest, FaceChangesAndTheirRefusals) {
     };
     for (const Refused& r : {Refused{1006, 3, err_code::ERR_FACE_VIP_LEVEL_NOT_ENOUGH},
                              Refused{4242, 1, err_code::ERR_FACE_NOT_EXISTS},
-                             Refused{testserver::kSampleUnlockFace, 1, err_code::ERR_FACE_NOT_EXISTS}}) {
+                             Refused{testserver::kSampleUnlockFace, 1, err_code::ERR_FACE_NOT_EXISTS},
+                             Refused{1003, 2, err_code::ERR_FACE_NOT_EXISTS}}) {
         mci::PBMsgFaceReplaceReq req;
         req.mutable_face()->set_face_id(r.id);
         req.mutable_face()->set_face_type(r.type);
@@ -122,13 +124,36 @@ TEST_F(FaceWorldTest, FaceChangesAndTheirRefusals) {
     }
 }
 
+// Every preset face of the portrait screen (the hero face table) is worn as a common face, owned
+// or not and whatever the VIP level, and stays worn when the lists are brought in step.
+TEST_F(FaceWorldTest, EveryPresetFaceOfTheFaceTableIsWornAsACommonFace) {
+    ASSERT_EQ(testserver::presetFaces(), (std::vector<std::int32_t>{1002, 1003, 1004, 1005, 1006}));
+    world->editAccount("ann", [](testserver::PlayerState& p) { p.vipLevel = 0; });
+    login();
+    for (std::int32_t id : testserver::presetFaces()) {
+        auto worn = change(static_cast<std::uint32_t>(id), 1);
+        ASSERT_TRUE(worn) << id;
+        EXPECT_EQ(worn->face().face_id(), static_cast<std::uint32_t>(id));
+        EXPECT_EQ(worn->face().face_type(), 1u);
+        EXPECT_EQ(ann().curFaceId, id);
+    }
+    client.send(mci::ID_C2S_FACE_INFO_REQ, mci::PBMsgFaceInfoReq{});
+    ASSERT_TRUE(client.waitFor(mci::ID_S2C_FACE_INFO_RES));
+    client.drain();
+    for (const auto& f : client.received()) EXPECT_NE(f.id, mci::ID_S2C_CUR_FACE_UPDATE_NOTIFY);
+    EXPECT_EQ(ann().curFaceId, 1006);
+    EXPECT_TRUE(world->refusals().empty());
+}
+
 // The list follows the account: a heroine gained adds her face (13317), a lower VIP level sends
 // the VIP list again (13318) and takes off the VIP face it no longer allows (13319).
 TEST_F(FaceWorldTest, NoticesKeepTheClientsListsInStepWithTheAccount) {
+    // At VIP 12, to wear the VIP face of level 12, which is no preset face.
+    world->editAccount("ann", [](testserver::PlayerState& p) { p.vipLevel = 12; });
     login();
     client.send(mci::ID_C2S_FACE_INFO_REQ, mci::PBMsgFaceInfoReq{});
     ASSERT_TRUE(client.waitFor(mci::ID_S2C_FACE_INFO_RES));
-    ASSERT_TRUE(change(1005, 3));
+    ASSERT_TRUE(change(1008, 3));
     world->editAccount("ann", [](testserver::PlayerState& p) {
         p.heroes.push_back(testserver::OwnedHero{9, 1009, 10});
         p.vipLevel = 6;

@@ -1,6 +1,7 @@
 // The growth world's hero training through a bare client: the methods with their costs and
 // counts, a training that takes the items and rolls the fixed sequence under the caps, taking
-// the roll, the record kept with the accounts; every refusal leaves the state as it was.
+// the roll, the record kept with the accounts; and a heroine composed from her souls. Every
+// refusal leaves the state as it was.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
@@ -334,6 +336,148 @@ TEST(GrowthTraining, AnOldStateFileLoadsUntrainedAndTheSampleKeepsARecordItFinds
     EXPECT_EQ(ann.heroes[0].training->attr, (Values{1, 2, 3, 4})) << "a record is never replaced";
     EXPECT_EQ(ann.heroes[1].training->attr, (Values{120, 24, 16, 16}));
     EXPECT_EQ(ann.itemCount(testserver::kGrowthTrainItem), 60);
+}
+
+}  // namespace
+
+// ---- a heroine composed from her souls ----
+// The souls and the silver taken, the heroine added at the first free pack position before the
+// reply names it, the soul grid's change in the soul pack; every refusal (no souls there, too
+// few, a heroine owned, too little silver, a full hero pack, a pet compose, a body that does not
+// parse) leaves the state as it was.
+namespace {
+
+// Consort Lin (1003) takes 40 souls 3003 and 500 silver.
+constexpr std::int32_t kLinSouls = 3003;
+constexpr std::int32_t kLinSoulPos = 30;
+
+mh::PBMsgHeroComposeReq compose(std::int32_t pos, std::int32_t type = 1) {
+    mh::PBMsgHeroComposeReq r;
+    r.set_soul_pos(pos);
+    r.set_compose_type(type);
+    return r;
+}
+
+// The training fixture's Alice (Shen Wanyi at pack 1, Lady Hua at pack 2, 125000 silver) with 45
+// of Consort Lin's souls at bag position 30.
+class HeroComposeTest : public GrowthTrainingTest {
+protected:
+    HeroComposeTest() {
+        world->editAccount("alice", [](PlayerState& p) {
+            p.bag.push_back({kLinSoulPos, mp::DROP_TYPE_HERO_SOUL, kLinSouls, 45});
+        });
+    }
+};
+
+TEST_F(HeroComposeTest, SoulsAndSilverMakeTheHeroineWhoComesBeforeTheReply) {
+    const std::int64_t silver = alice().value(mp::NUMERICAL_SILVER);
+    client->send(mh::ID_HERO_COMPOSE_REQ, compose(kLinSoulPos));
+    auto reply = worldtest::await<mh::PBMsgHeroComposeRes>(*client, mh::ID_HERO_COMPOSE_RES);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->hero_pos(), 3) << "the first free pack position";
+    EXPECT_EQ(reply->compose_type(), 1);
+    // The heroine's notice comes before the reply, which the client reads her by.
+    std::size_t noticeAt = 0, replyAt = 0;
+    const auto& frames = client->received();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].id == mh::ID_HERO_NOTIFY) noticeAt = i;
+        if (frames[i].id == mh::ID_HERO_COMPOSE_RES) replyAt = i;
+    }
+    ASSERT_GT(noticeAt, 0u);
+    EXPECT_LT(noticeAt, replyAt);
+    auto added = frames[noticeAt].as<mh::PBMsgHeroNotify>();
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->notify_size(), 1);
+    EXPECT_EQ(added->notify(0).type(), module_define::E_NOTIFY_ADD);
+    EXPECT_EQ(added->notify(0).hero().pack_pos(), 3);
+    EXPECT_EQ(added->notify(0).hero().base_info().hero_id(), 1003);
+    // The five souls left stay in the soul pack.
+    auto bag = worldtest::await<mp::PBMsgPropsNotify>(*client, mp::ID_PROPS_NOTIFY);
+    ASSERT_TRUE(bag);
+    ASSERT_EQ(bag->props_list_size(), 1);
+    EXPECT_EQ(bag->props_list(0).pack_type(), module_define::E_HERO_SOUL_PACK);
+    EXPECT_EQ(bag->props_list(0).props().props().props_info().props_num(), 5);
+
+    const PlayerState after = alice();
+    EXPECT_EQ(after.itemCount(kLinSouls), 5);
+    EXPECT_EQ(after.value(mp::NUMERICAL_SILVER), silver - 500);
+    ASSERT_EQ(after.heroes.size(), 3u);
+    EXPECT_EQ(after.heroes.back().heroId, 1003);
+    EXPECT_EQ(after.heroes.back().packPos, 3);
+}
+
+struct ComposeRefusal {
+    std::string name;
+    std::function<void(PlayerState&)> setup;
+    std::function<void(WorldClient&)> send;
+    std::int32_t code;
+};
+
+void PrintTo(const ComposeRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ComposeRefusal> composeRefusals() {
+    const auto nothing = [](PlayerState&) {};
+    const auto sending = [](mh::PBMsgHeroComposeReq r) {
+        return [r](WorldClient& c) { c.send(mh::ID_HERO_COMPOSE_REQ, r); };
+    };
+    return {
+        {"NoGridThere", nothing, sending(compose(77)), err_code::ERR_PACK_PROPS_NOT_IN_PACK},
+        {"AGridOfPlainItems", nothing, sending(compose(1)), err_code::ERR_PACK_PROPS_NOT_IN_PACK},
+        {"APetComposeOfHeroineSouls", nothing, sending(compose(kLinSoulPos, 2)), err_code::ERR_INVALID_PARAME},
+        {"TooFewSouls",
+         [](PlayerState& p) {
+             for (auto& i : p.bag)
+                 if (i.pos == kLinSoulPos) i.count = 39;
+         },
+         sending(compose(kLinSoulPos)), err_code::ERR_PROPS_NOT_ENOUGH},
+        {"SoulsOfAnOwnedHeroine",
+         [](PlayerState& p) { p.bag.push_back({31, mp::DROP_TYPE_HERO_SOUL, 3002, 30}); },
+         sending(compose(31)), err_code::ERR_HERO_ID_ALREAD_HAVE},
+        {"SoulsThatComposeNothing",
+         [](PlayerState& p) { p.bag.push_back({31, mp::DROP_TYPE_HERO_SOUL, 3999, 99}); },
+         sending(compose(31)), err_code::ERR_NOT_FOUND},
+        {"TooLittleSilver", [](PlayerState& p) { p.values[mp::NUMERICAL_SILVER] = 499; },
+         sending(compose(kLinSoulPos)), err_code::ERR_SILVER_NOT_ENOUGH},
+        {"AFullHeroPack",
+         [](PlayerState& p) {
+             for (std::int32_t pos = 3; static_cast<std::int32_t>(p.heroes.size()) < testserver::kHeroPackLimit; ++pos)
+                 p.heroes.push_back({pos, 1005, 1});
+         },
+         sending(compose(kLinSoulPos)), err_code::ERR_HERO_PACK_BEYOND_LIMIT},
+        {"ABodyThatDoesNotParse", nothing,
+         [](WorldClient& c) { c.sendBody(mh::ID_HERO_COMPOSE_REQ, "\xff\xff\xff"); }, err_code::ERR_INVALID_PARAME},
+    };
+}
+
+class ComposeRefusalTest : public HeroComposeTest, public ::testing::WithParamInterface<ComposeRefusal> {};
+
+TEST_P(ComposeRefusalTest, IsRefusedWithItsCodeAndChangesNothing) {
+    const ComposeRefusal& c = GetParam();
+    ASSERT_TRUE(world->editAccount("alice", c.setup));
+    const nlohmann::json before = testserver::toJson(alice());
+    c.send(*client);
+    ASSERT_TRUE(server.waitUntil([this] { return !world->refusals().empty(); }));
+    EXPECT_EQ(world->refusals().back().code, c.code) << world->refusals().back().why;
+    EXPECT_EQ(testserver::toJson(alice()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComposeRefusalTest, ::testing::ValuesIn(composeRefusals()),
+                         [](const ::testing::TestParamInfo<ComposeRefusal>& info) { return info.param.name; });
+
+// The world composes what the client's soul table says: each heroine row's hero, souls and silver.
+TEST(HeroComposeTable, FollowsTheShippedSoulTable) {
+    std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) / "tables/soul_config.json");
+    ASSERT_TRUE(file);
+    std::vector<std::vector<std::int64_t>> shipped, world;
+    for (const auto& row : nlohmann::json::parse(file))
+        if (row.at("heroId").get<std::int32_t>() >= 1000)
+            shipped.push_back({row.at("soulId").get<std::int64_t>(), row.at("heroId").get<std::int64_t>(),
+                               row.at("tongQian").get<std::int64_t>(), row.at("combineCount").get<std::int64_t>()});
+    for (const testserver::GrowthSoulCompose& r : testserver::growthSoulComposes())
+        world.push_back({r.soulId, r.heroId, r.silver, r.souls});
+    EXPECT_EQ(world, shipped);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The guild world's study, building, applications, join rule, posts (with their log line), titles,
-// impeachment and the wait before joining again, through bare clients: each answer changes the account's or the
+// impeachment and the wait before joining again, the member list's levels and powers and the
+// sample member's seat, through bare clients: each answer changes the account's or the
 // guild's state, and each refusal comes back as the error notice with the schema's code and
 // changes nothing. Ann leads the reviewing guild (the sample leader); Bob and Cara are players.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/hero_stats.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
 #include "world_test_kit.h"
@@ -354,6 +356,52 @@ TEST_F(GuildWorldTest, LeavingAGuildMakesAPlayerWaitOrPayToJoinAgain) {
     auto joined = await<mg::PBMsgJoinGuildRes>(cara, mg::ID_JOIN_GUILD_RES);
     ASSERT_TRUE(joined);
     EXPECT_TRUE(joined->join_result());
+}
+
+TEST_F(GuildWorldTest, TheMemberListShowsEachMembersLevelAndPower) {
+    join(bob, testserver::kOpenGuildId);
+    world->editAccount("bob", [](testserver::PlayerState& p) { p.level = 33; });
+    bob.send(mg::ID_ENTER_GUILD_REQ, mg::PBMsgEnterGuildReq());
+    auto entered = await<mg::PBMsgEnterGuildRes>(bob, mg::ID_ENTER_GUILD_RES);
+    ASSERT_TRUE(entered);
+    const auto& rows = entered->guild_detail_info().member_list().memeber_list();
+    ASSERT_EQ(rows.size(), 3);
+    struct Row {
+        std::int32_t roleId, level;
+        std::int64_t power;
+    };
+    const std::int64_t bobPower = testserver::teamPower(*world->account("bob"));
+    ASSERT_GT(bobPower, 0);
+    // The sample members keep their own figures; a played member's are its account's.
+    for (const Row& want : {Row{90001, 40, 88000}, Row{90002, 35, 61000}, Row{kBob, 33, bobPower}}) {
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const mg::PBGuildMember& m) { return m.role_display().role_id() == want.roleId; });
+        ASSERT_NE(row, rows.end()) << want.roleId;
+        EXPECT_EQ(row->role_display().role_lvl(), want.level) << want.roleId;
+        EXPECT_EQ(row->role_display().power(), want.power) << want.roleId;
+    }
+}
+
+TEST_F(GuildWorldTest, TheSeatedSampleMemberActsAsAMemberAndIsSeatedOnce) {
+    // The guild's id alone, without a seat in its member list, is no membership.
+    world->editAccount("cara", [](testserver::PlayerState& p) {
+        p.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
+    });
+    const std::int32_t unseated = refusal(cara, mg::ID_GUILD_BUILD_REQ, build(1));
+    EXPECT_NE(unseated, 0);
+    EXPECT_EQ(member(guild(testserver::kOpenGuildId), kCara), nullptr);
+
+    for (int i = 0; i < 2; ++i)
+        world->editAccount("cara", [&](testserver::PlayerState& p) { guilds()->seatSampleMember(p, 5); });
+    const GuildWorld::Guild seated = guild(testserver::kOpenGuildId);
+    EXPECT_EQ(std::count_if(seated.members.begin(), seated.members.end(),
+                            [](const GuildWorld::Member& m) { return m.roleId == kCara; }),
+              1);
+    cara.send(mg::ID_GUILD_BUILD_REQ, build(1));
+    auto built = await<mg::PBMsgGuildBuildRes>(cara, mg::ID_GUILD_BUILD_RES);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->cur_guild_num(), 1);
+    EXPECT_EQ(built->role_cur_contribution(), 5 + 10);
 }
 
 }  // namespace

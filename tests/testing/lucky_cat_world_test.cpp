@@ -63,7 +63,9 @@ TEST_F(LuckyCatWorldTest, APurchasePaysGoldForSilverTimesItsFactorsAndTheOfferCo
     EXPECT_EQ(first->buy_num_max(), 10);
     EXPECT_EQ(first->next_vip_lvl(), 1);
     EXPECT_EQ(first->next_vip_max_buy_num(), 15);
-    EXPECT_FALSE(first->has_buy_money_add()) << "no bonus until the world switches one on";
+    // The world's clock stands at 22:13:20, between the day's bonus windows.
+    EXPECT_EQ(first->buy_money_add().left_time(), 0) << "no bonus runs at this time of day";
+    EXPECT_EQ(first->buy_money_add().next_time(), 1'699'920'000 + 86400 + 12 * 3600);
 
     const std::int64_t silver = value(mpr::NUMERICAL_SILVER);
     buy(4);

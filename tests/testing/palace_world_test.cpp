@@ -1,13 +1,17 @@
 // The palace world through bare clients: a new account's palaces, the assignment and production
 // it checks, the search and the rob of the fixture rival with its report and log entry, and the
 // refusals a real server would give (an unsearched target, a palace robbed twice, a harvest
-// before one period, a hero the account does not own).
+// before one period, a hero the account does not own), the target's figures (what the viewer
+// robbed, the bless and curse gains) and the shield the palace shop sells for gold.
 #include <gtest/gtest.h>
 
 #include <atomic>
 
+#include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/palace_world.h"
@@ -121,6 +125,78 @@ TEST_F(PalaceWorldTest, RobOnlyTheSearchedTargetOncePerRun) {
     ann.send(mp::ID_C2S_PLUNDER_REQ, rob);
     ann.waitFor(mc::ID_ERR_CODE_NOTICE);
     EXPECT_EQ(world->refusals().size(), 2u) << "the same palace twice in one run";
+}
+
+TEST_F(PalaceWorldTest, TheTargetsFiguresAreWhatTheViewerRobbedAndWhatBlessingAndCursingGive) {
+    auto targetInfo = [&] {
+        ann.send(mp::ID_C2S_CUR_TARGET_REQ, mp::PBMsgCurTargetReq());
+        return await<mp::PBMsgExploreRes>(ann, mp::ID_S2C_CUR_TARGET_RES);
+    };
+    auto before = targetInfo();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->curse_gain(), testserver::kPalaceCurseGain);
+    EXPECT_EQ(before->bless_gain(), testserver::kPalaceBlessGain);
+    // Two periods done on each producing palace: the richest (hero 1003) gives 60.
+    EXPECT_EQ(before->plundered_gain(), 60) << "what robbing would bring, before any rob";
+
+    mp::PBMsgPlunderReq rob;
+    rob.set_palace_id(1);
+    rob.set_target_role_id(testserver::kPalaceRivalRoleId);
+    ann.send(mp::ID_C2S_PLUNDER_REQ, rob);
+    auto robbed = await<mp::PBMsgPlunderRes>(ann, mp::ID_S2C_PLUNDER_RES);
+    ASSERT_TRUE(robbed);
+    ASSERT_EQ(robbed->fight_drop().props_list_size(), 1);
+    const std::int32_t took = robbed->fight_drop().props_list(0).props_num();
+    EXPECT_EQ(took, 20);
+
+    auto after = targetInfo();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->plundered_gain(), took) << "the palace reads what was robbed";
+    EXPECT_EQ(after->curse_gain(), testserver::kPalaceCurseGain);
+    EXPECT_EQ(after->bless_gain(), testserver::kPalaceBlessGain);
+}
+
+TEST_F(PalaceWorldTest, TheShieldAStartTakesIsSoldByThePalaceShopForGold) {
+    namespace ms = module_shop;
+    constexpr std::int32_t kShield = testserver::PalaceWorld::kShieldItem;
+    ann.send(mp::ID_C2S_PLAYER_PALACE_INFO_REQ, mp::PBMsgEnterPalaceReq());
+    auto info = await<mp::PBMsgEnterPalaceRes>(ann, mp::ID_S2C_PLAYER_PALACE_INFO_RES);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->avoid_war_consume().props_list_size(), 1);
+    EXPECT_EQ(info->avoid_war_consume().props_list(0).props_type(), module_props::DROP_TYPE_PROPS);
+    EXPECT_EQ(info->avoid_war_consume().props_list(0).props_info_id(), kShield)
+        << "an account without the palace demo is priced in the shield too";
+
+    ms::PBMsgPalaceGoodsConsumeGet ask;
+    ask.set_info_id(kShield);
+    ann.send(ms::ID_GET_PALACE_GOODS_CONSUME, ask);
+    auto offer = await<ms::PBMsgPalaceGoodsInfoNotify>(ann, ms::ID_PALACE_GOODS_NOTIFY);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->info_id(), kShield);
+    ASSERT_EQ(offer->consume().props_list_size(), 1);
+    EXPECT_EQ(offer->consume().props_list(0).props_info_id(), module_props::NUMERICAL_GOLD);
+    const std::int32_t price = offer->consume().props_list(0).props_num();
+    EXPECT_GT(price, 0);
+
+    auto gold = [&] { return world->account("ann")->value(module_props::NUMERICAL_GOLD); };
+    auto shields = [&] { return world->account("ann")->itemCount(kShield); };
+    ms::PBMsgBuyPalaceGoodsReq buy;
+    buy.set_info_id(kShield);
+    buy.set_buy_num(1);
+    // Too little gold: refused, nothing taken, nothing given.
+    world->editAccount("ann", [&](testserver::PlayerState& p) { p.values[module_props::NUMERICAL_GOLD] = price - 1; });
+    EXPECT_EQ(worldtest::refusedCode(*world, ann, [&] { ann.send(ms::ID_PALACE_GOODS_BUY, buy); }),
+              err_code::ERR_GOLD_NOT_ENOUGH);
+    EXPECT_EQ(gold(), price - 1);
+    EXPECT_EQ(shields(), 0);
+
+    world->editAccount("ann", [&](testserver::PlayerState& p) { p.values[module_props::NUMERICAL_GOLD] = price; });
+    ann.send(ms::ID_PALACE_GOODS_BUY, buy);
+    auto bought = await<ms::PBMsgPalaceGoodsInfoNotify>(ann, ms::ID_PALACE_GOODS_BUY_RES);
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->buy_num(), 1);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(shields(), 1);
 }
 
 }  // namespace

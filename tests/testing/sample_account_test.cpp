@@ -1,5 +1,5 @@
 // The sandbox's own accounts: they open every feature of the client (the module-unlock table's
-// highest opening level, the charge world's highest VIP level with its exp), an account asked
+// highest opening level, a VIP level of the charge world's ladder with its exp), an account asked
 // for as NAME:LEVEL takes that level, and a malformed ask is refused with why.
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ TEST(SampleAccount, TheOpenAccountReachesTheHighestOpeningLevelAndVipLevel) {
     EXPECT_EQ(testserver::kOpenLevel, highest) << "the table's highest opening level moved";
 
     const testserver::ChargeWorldSettings charge;
-    EXPECT_EQ(static_cast<std::size_t>(testserver::kOpenVipLevel), charge.vipThresholds.size());
-    EXPECT_EQ(testserver::kOpenVipExp, charge.vipThresholds.back())
-        << "a charge would recompute a lower VIP level";
+    ASSERT_GE(charge.vipThresholds.size(), static_cast<std::size_t>(testserver::kOpenVipLevel));
+    EXPECT_EQ(testserver::kOpenVipExp, charge.vipThresholds[testserver::kOpenVipLevel - 1])
+        << "the account's VIP exp is its level's threshold, so its header shows the way to the next";
 
     testserver::PlayerState state = testserver::sampleAccount("ann", "ann", 10002);
     state.values[mp::NUMERICAL_GOLD] = 50000;  // more than the opening gives stays

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -275,7 +276,7 @@ TEST(ShopWorldChain, GoodsTheShopDoesNotSellGoOnToTheWorldThatSellsThemOrAreRefu
 
 // ---- refusals ----
 
-struct RefusalCase {
+struct ShopRefusalCase {
     std::string name;
     std::function<void(PlayerState&)> setup;
     std::function<void(WorldClient&)> send;
@@ -284,11 +285,11 @@ struct RefusalCase {
     bool member = false;  // alice is a member of the open guild first
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShopRefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const auto nothing = [](PlayerState&) {};
 
-std::vector<RefusalCase> refusalCases() {
+std::vector<ShopRefusalCase> refusalCases() {
     auto send = [](protocol::MessageId id, auto message) {
         return [id, message](WorldClient& c) { c.send(id, message); };
     };
@@ -336,10 +337,10 @@ std::vector<RefusalCase> refusalCases() {
     };
 }
 
-class ShopWorldRefusalTest : public ShopWorldTest, public ::testing::WithParamInterface<RefusalCase> {};
+class ShopWorldRefusalTest : public ShopWorldTest, public ::testing::WithParamInterface<ShopRefusalCase> {};
 
 TEST_P(ShopWorldRefusalTest, IsAnsweredWithItsCodeAndChangesNothing) {
-    const RefusalCase& c = GetParam();
+    const ShopRefusalCase& c = GetParam();
     if (c.member) joinGuild(60);
     ASSERT_TRUE(world->editAccount("alice", c.setup));
     const nlohmann::json before = testserver::toJson(alice());
@@ -358,7 +359,42 @@ TEST_P(ShopWorldRefusalTest, IsAnsweredWithItsCodeAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShopWorldRefusalTest, ::testing::ValuesIn(refusalCases()),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ShopRefusalCase>& info) { return info.param.name; });
+
+// A count at the top of its range after a first purchase is refused as past the limit, in each
+// shop that counts purchases, and changes nothing.
+// A purchase of the common shop's first goods.
+ms::PBMsgShopBuyReq shopBuy(std::int32_t num) {
+    ms::PBMsgShopBuyReq r;
+    r.set_shop_type(ms::SHOP_TYPE_COMMON);
+    r.set_goods_id(1);
+    r.set_goods_num(num);
+    return r;
+}
+
+TEST_F(ShopWorldTest, ACountAtTheTopOfItsRangeAfterAPurchaseIsRefusedAsPastTheLimit) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::function<void(std::int32_t)> send;
+        protocol::MessageId accepted;
+    };
+    const Case cases[] = {
+        {"the shop", [&](std::int32_t n) { client->send(ms::ID_SHOP_BUY_REQ, shopBuy(n)); }, ms::ID_SHOP_BUY_RES},
+        {"a currency shop", [&](std::int32_t n) { client->send(ms::ID_ARENA_SHOP_GOODS_BUY_REQ, buy(ms::SHOP_TYPE_ARENA, 301, n)); },
+         ms::ID_ARENA_SHOP_GOODS_BUY_RES},
+        {"the bag's offer", [&](std::int32_t n) { client->send(ms::ID_PROPS_GOODS_BUY_REQ, buyInPack(3, n)); },
+         ms::ID_PROPS_GOODS_BUY_RES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send(1);
+        ASSERT_TRUE(client->waitFor(c.accepted));
+        const nlohmann::json before = testserver::toJson(alice());
+        EXPECT_EQ(worldtest::refusedCode(*world, *client, [&] { c.send(kMost); }), err_code::ERR_SHOP_BUY_NUM_FULL);
+        EXPECT_EQ(testserver::toJson(alice()), before);
+    }
+}
 
 // A refresh of a shop that takes tokens only is refused while the account holds none.
 TEST(ShopWorldTokens, ARefreshPricedInTokensOnlyIsRefusedWithoutOne) {
@@ -378,6 +414,33 @@ TEST(ShopWorldTokens, ARefreshPricedInTokensOnlyIsRefusedWithoutOne) {
 
 // A long-running sandbox keeps only the last purchases and refreshes, numbered among all, so that
 // a reader that follows the record goes on from where it stopped.
+// A purchase whose answer goes down with the line: the server has charged and counted it; the
+// same frame sent again on the next connection of the session gets the same answer, and nothing
+// is charged twice. A new frame for the same offer is a new purchase.
+TEST_F(ShopWorldTest, APurchaseWhoseAnswerTheLineLostIsAnsweredAgainForTheSameFrameOnly) {
+    const std::int64_t goldBefore = alice().value(mp::NUMERICAL_GOLD);
+    world->dropAfterAnswer(ms::ID_SHOP_BUY_REQ, false, true);
+    const std::uint32_t sequence = client->nextSequence();
+    client->send(ms::ID_SHOP_BUY_REQ, shopBuy(1));
+    ASSERT_TRUE(server.waitUntil([this] { return !server.isOpen(0); })) << "the line went down";
+    const std::int64_t charged = goldBefore - alice().value(mp::NUMERICAL_GOLD);
+    EXPECT_GT(charged, 0) << "the server took the gold";
+    client->drain();
+    for (const auto& frame : client->received()) EXPECT_NE(frame.id, ms::ID_SHOP_BUY_RES) << "the answer was lost";
+
+    WorldClient again(server.port());
+    again.setSession(client->session());
+    again.setNextSequence(sequence);
+    again.send(ms::ID_SHOP_BUY_REQ, shopBuy(1));
+    ASSERT_TRUE(again.waitFor(ms::ID_SHOP_BUY_RES)) << "the retry gets the answer";
+    EXPECT_EQ(goldBefore - alice().value(mp::NUMERICAL_GOLD), charged) << "charged once";
+    EXPECT_TRUE(again.errorCodes().empty());
+
+    again.send(ms::ID_SHOP_BUY_REQ, shopBuy(1));
+    ASSERT_TRUE(again.waitFor(ms::ID_SHOP_BUY_RES));
+    EXPECT_EQ(goldBefore - alice().value(mp::NUMERICAL_GOLD), 2 * charged) << "a new frame buys again";
+}
+
 TEST_F(ShopWorldTest, ABoundedEventRecordKeepsTheLastAndNumbersThemAmongAll) {
     auto& shops = *dynamic_cast<testserver::ShopWorld*>(world->module("shop"));
     shops.keepCurrencyShopEvents(3);

@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -272,8 +275,55 @@ TEST_F(TeamWorldTest, APositionOpensAtItsLevel) {
     auto reply = await<mh::PBMsgSetHeroTeamRes>(low, mh::ID_SET_HERO_TEAM_RES);
     ASSERT_TRUE(reply);
     EXPECT_EQ(seatsOf(reply->hero_team()).size(), 3u);
-    EXPECT_EQ(testserver::teamSeatOpenLevel(3), 5);
-    EXPECT_EQ(testserver::supportSeatOpenLevel(0), 20);
+}
+
+// The world opens every seat where the client's module-unlock table does ("TeamPos_Pos1" to
+// "TeamPos_Pos12"), so that a seat the client shows open is never refused as locked.
+TEST(TeamSeats, EverySeatOpensAtTheUnlockTablesLevel) {
+    std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) /
+                       "tables/module_unlock_config.json");
+    ASSERT_TRUE(file);
+    std::map<std::string, std::int32_t> levels;
+    for (const auto& row : nlohmann::json::parse(file))
+        levels[row.at("ModuleKey").get<std::string>()] = row.at("OpenLevel").get<std::int32_t>();
+    for (std::int32_t seat = 0; seat < testserver::kTeamSeats; ++seat) {
+        const std::string key = "TeamPos_Pos" + std::to_string(seat + 1);
+        ASSERT_TRUE(levels.count(key)) << key;
+        EXPECT_EQ(testserver::teamSeatOpenLevel(seat), levels[key]) << key;
+    }
+    for (std::int32_t seat = 0; seat < testserver::kSupportSeats; ++seat) {
+        const std::string key = "TeamPos_Pos" + std::to_string(seat + 7);
+        ASSERT_TRUE(levels.count(key)) << key;
+        EXPECT_EQ(testserver::supportSeatOpenLevel(seat), levels[key]) << key;
+    }
+    EXPECT_EQ(testserver::supportSeatOpenLevel(6), 100);
+    EXPECT_EQ(testserver::supportSeatOpenLevel(-1), 100);
+}
+
+// Each support seat takes a heroine from its opening level on and is refused as locked one level
+// below it, leaving the support team as it was.
+TEST_F(TeamWorldTest, EachSupportSeatOpensAtItsLevel) {
+    for (std::int32_t seat = 1; seat < testserver::kSupportSeats; ++seat) {
+        const std::int32_t open = testserver::supportSeatOpenLevel(seat);
+        world->editAccount("me", [open](PlayerState& p) {
+            p.level = open - 1;
+            p.support.clear();
+        });
+        const std::size_t before = world->refusals().size();
+        mh::PBMsgSetSupportTeamReq req;
+        req.set_support_pos(seat);
+        req.set_hero_pack_pos(4);
+        me.send(mh::ID_SET_SUPPORT_TEAM_REQ, req);
+        ASSERT_TRUE(server.waitUntil([&] { return world->refusals().size() == before + 1; }));
+        EXPECT_EQ(world->refusals().back().code, err_code::ERR_SUPPORT_TEMA_POS_NOT_UNLOCK)
+            << "seat " << seat;
+        EXPECT_TRUE(state().support.empty()) << "seat " << seat;
+
+        world->editAccount("me", [open](PlayerState& p) { p.level = open; });
+        auto reply = support(seat, 4);
+        ASSERT_TRUE(reply) << "seat " << seat;
+        EXPECT_EQ(supportOf(reply->support_team()), (std::vector<std::pair<int, int>>{{seat, 4}}));
+    }
 }
 
 TEST_F(TeamWorldTest, TheFormationStoresEachSeatsSquare) {
@@ -393,7 +443,16 @@ TEST(TeamState, TheSampleAddsTwoHeroinesOutsideTheTeamAndSquaresOnce) {
     }
     EXPECT_EQ(lins, 1);
     EXPECT_EQ(xus, 1);
-    EXPECT_EQ(s.heroes.size(), 4u);
+    EXPECT_EQ(s.heroes.size(), 4u) << "level 12: the second support seat is not open";
+
+    // At the level that opens the second support seat, Consort Qing comes for it, once.
+    PlayerState high = testserver::sampleAccount("hi", "hi", 2);
+    high.level = testserver::supportSeatOpenLevel(1);
+    testserver::addTeamSample(high);
+    testserver::addTeamSample(high);
+    ASSERT_EQ(high.heroes.size(), 5u);
+    EXPECT_EQ(high.heroes.back().heroId, 320401);
+    EXPECT_EQ(high.heroes.back().packPos, 5);
     EXPECT_EQ(seatsOf(s.team), (Seats{{0, 1, 1}, {1, 2, 4}}));
 }
 

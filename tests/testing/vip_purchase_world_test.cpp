@@ -475,7 +475,7 @@ TEST(VipFaceTest, AChargeReachingVipOneSendsTheFacesItUnlocks) {
     charge->setStore([&orders] { return orders; });
     auto client = worldtest::loggedIn(server.port(), "me");
 
-    orders.push_back({"1:android:me:vermilion.diamond.30", "vermilion.diamond.30", "300"});
+    orders.push_back({"1:android:7001:vermilion.diamond.30", "vermilion.diamond.30", "300"});
     client->send(mc::ID_C2S_CHARGE_END, mc::PBMsgC2SChargeEndReq{});
     ASSERT_TRUE(client->waitFor(module_charge::ID_CHARGE_STATUS_NOTIFY));
     auto faces = await<module_chat::PBMsgChatExpressionNotify>(*client, module_chat::ID_CHAT_EXPRESSION_NOTIFY);
@@ -484,7 +484,7 @@ TEST(VipFaceTest, AChargeReachingVipOneSendsTheFacesItUnlocks) {
               std::vector<int>{2});
     EXPECT_EQ(world->account("me")->vipLevel, 1);
 
-    orders.push_back({"1:android:me:vermilion.diamond.30", "vermilion.diamond.30", "300"});
+    orders.push_back({"1:android:7001:vermilion.diamond.30", "vermilion.diamond.30", "300"});
     client->send(mc::ID_C2S_CHARGE_END, mc::PBMsgC2SChargeEndReq{});
     ASSERT_TRUE(client->waitFor(module_charge::ID_CHARGE_STATUS_NOTIFY));
     client->drain();

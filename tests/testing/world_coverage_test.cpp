@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "protocol/catalogue.h"
+#include "protocol/module_auction.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/coverage.h"
@@ -132,18 +133,18 @@ TEST(WorldCoverage, AnUnansweredRequestIsLoggedOncePerIdAndAccount) {
     ASSERT_EQ(testserver::installWorlds(*world, "all"), "");
     world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
     world->addAccount(testserver::sampleAccount("bob", "Lan Xi", 20002));
-    ASSERT_FALSE(server.answers(module_core::ID_C2S_ROLE_RENAME_REQ));
+    ASSERT_FALSE(server.answers(module_auction::ID_C2S_AH_SEARCH_REQ));
 
     testserver::WorldClient stranger(server.port());
-    stranger.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
+    stranger.send(module_auction::ID_C2S_AH_SEARCH_REQ, module_auction::PBMsgAHSearchReq{});
     testserver::WorldClient alice(server.port());
     ASSERT_TRUE(alice.login("alice"));
     for (int i = 0; i < 3; ++i) {
-        alice.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
+        alice.send(module_auction::ID_C2S_AH_SEARCH_REQ, module_auction::PBMsgAHSearchReq{});
     }
     testserver::WorldClient bob(server.port());
     ASSERT_TRUE(bob.login("bob"));
-    bob.send(module_core::ID_C2S_ROLE_RENAME_REQ, module_core::PBMsgRoleRenameReq{});
+    bob.send(module_auction::ID_C2S_AH_SEARCH_REQ, module_auction::PBMsgAHSearchReq{});
     ASSERT_TRUE(server.waitForFrames(7));
 
     const auto unanswered = world->unanswered();
@@ -152,13 +153,13 @@ TEST(WorldCoverage, AnUnansweredRequestIsLoggedOncePerIdAndAccount) {
     EXPECT_EQ(unanswered[1].account, "alice");
     EXPECT_EQ(unanswered[2].account, "bob");
     for (const auto& u : unanswered) {
-        EXPECT_EQ(u.request, module_core::ID_C2S_ROLE_RENAME_REQ);
-        EXPECT_EQ(u.message, "PBMsgRoleRenameReq");
+        EXPECT_EQ(u.request, module_auction::ID_C2S_AH_SEARCH_REQ);
+        EXPECT_EQ(u.message, "PBMsgAHSearchReq");
     }
-    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from 'alice'"), 1) << log.text();
-    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from 'bob'"), 1);
-    EXPECT_EQ(log.count("unanswered: 1091 PBMsgRoleRenameReq from ''"), 1);
-    // The logins were answered: only the rename requests are kept.
+    EXPECT_EQ(log.count("unanswered: 8449 PBMsgAHSearchReq from 'alice'"), 1) << log.text();
+    EXPECT_EQ(log.count("unanswered: 8449 PBMsgAHSearchReq from 'bob'"), 1);
+    EXPECT_EQ(log.count("unanswered: 8449 PBMsgAHSearchReq from ''"), 1);
+    // The logins were answered: only the auction searches are kept.
     EXPECT_EQ(log.count("unanswered: "), 3);
     EXPECT_TRUE(world->refusals().empty());
 }

@@ -123,7 +123,7 @@ std::string CFightVerify::MakeFightVerifyMd5(const CFightLogic& fight) {
         fmt::format(";{};{};{};{};{};{}", roleId, add_fight_time_, string_target_list_,
                     won ? "true" : "false", loop_, rand_value_);
     string_buffer_ = m_settings.prefix + rest;
-    engine::Log::infof("fight verify text : ***{}", rest);
+    engine::Log::debugf("fight verify text : ***{}", rest);
     return md5UpperHex(string_buffer_);
 }
 

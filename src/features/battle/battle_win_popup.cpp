@@ -38,7 +38,9 @@ void BattleWinPopup::bindWidgets() {
     // The team card template stays hidden; its copies show.
     ui::setShown(bindObject("SubPanel/Heroes/HeroTpl"), false);
     m_dropRoot = bindObject("SubPanel/Drops");
+    // The drop cell template stays hidden too, whether the strip fills or not.
     m_dropTpl = bindObject("SubPanel/Drops/DropTpl");
+    ui::setShown(m_dropTpl, false);
     m_dragArea = bindObject("SubPanel/Drops/DropItemsRoot_dragarea");
     m_hitOrRound = bind<gui::UILabel>("HitOrRound");
     m_worldBoss = bindObject("WorldBossInfo");

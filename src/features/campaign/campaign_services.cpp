@@ -51,6 +51,9 @@ void installCampaignServices() {
         net::netServices().showToast(text, net::ToastLength::Short);
     };
     s.text = [](const std::string& key) { return core::LanguageUtil::Get(key); };
+    s.textWith = [](const std::string& key, const std::vector<std::string>& values) {
+        return core::LanguageUtil::Get(key, values);
+    };
     s.playSound = [](const std::string& path) {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound(path);
     };
@@ -107,5 +110,6 @@ namespace {
         .slot("makeMoneyBar", "features/home", &features::campaign::CampaignServices::makeMoneyBar)
         .builtIn("refreshTaskBadge")
         .slot("text", "features/campaign", &features::campaign::CampaignServices::text)
+        .slot("textWith", "features/campaign", &features::campaign::CampaignServices::textWith)
         .declare();
 }  // namespace

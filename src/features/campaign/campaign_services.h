@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -79,6 +80,14 @@ struct CampaignServices {
     std::function<std::string(const std::string& key)> text = [](const std::string& key) {
         return key;
     };
+    // The localized text of a key with {0}, {1}, ... filled in (without a table: the key and
+    // the values, separated by spaces).
+    std::function<std::string(const std::string& key, const std::vector<std::string>& values)>
+        textWith = [](const std::string& key, const std::vector<std::string>& values) {
+            std::string out = key;
+            for (const std::string& v : values) out += " " + v;
+            return out;
+        };
 };
 
 CampaignServices& campaignServices();

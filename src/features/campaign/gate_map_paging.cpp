@@ -67,7 +67,7 @@ bool CheckLock(int32_t stageId) {
     const StageLock lock = stageLock(info->status(), row->unlockLevel, row->lockTip, level);
     CampaignServices& services = campaignServices();
     if (lock.lockedByLevel || lock.lockTip.empty())
-        services.showToast(services.text("Pvp_Lock_Level") + " " + std::to_string(row->unlockLevel));
+        services.showToast(services.textWith("Pvp_Lock_Level", {std::to_string(row->unlockLevel)}));
     else
         services.showToast(lock.lockTip);
     return level >= row->unlockLevel;

@@ -111,7 +111,7 @@ void HeDengPanel::bindEvents() {
     subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) {
         if (m_redrawMoney) m_redrawMoney();
     });
-    onClick(m_back.get(), [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
+    onClick(m_back.get(), [this] { onBackKey(); });
     onClick(m_storyReview.get(), [] {
         ui::PanelManager::Instance().ShowPopup("panels/StoryReview/StoryReviewPopup");
     });
@@ -191,6 +191,11 @@ void HeDengPanel::onSceneLoaded(bool shownAgain) {
     decreaseInitCount();
 }
 
+bool HeDengPanel::onBackKey() {
+    ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
+    return true;
+}
+
 void HeDengPanel::onAreaMap() {
     SetStage();
 }
@@ -249,8 +254,8 @@ void HeDengPanel::refresh() {
     if (!lock.locked) {
         m_lockLabel->setText("");
     } else if (lock.lockedByLevel || lock.lockTip.empty()) {
-        m_lockLabel->setText(campaignServices().text("Pvp_Lock_Level") + " " +
-                             std::to_string(lock.unlockLevel));
+        m_lockLabel->setText(
+            campaignServices().textWith("Pvp_Lock_Level", {std::to_string(lock.unlockLevel)}));
     } else {
         m_lockLabel->setText(lock.lockTip);
     }

@@ -40,6 +40,8 @@ public:
     BattleType battleType() const { return m_battleType; }
     void setBattleType(BattleType type);
     int32_t shownStageId() const { return m_stageId; }
+    // Back (the button and the back key) leaves for the home screen.
+    bool onBackKey() override;
 
 protected:
     void bindWidgets() override;

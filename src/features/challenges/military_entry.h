@@ -159,7 +159,7 @@ private:
     engine::Ref<gui::UISprite> m_bar;
     engine::Ref<engine::GameObject> m_march, m_lineUp, m_passWindow, m_versus, m_opponent;
     engine::Ref<gui::UIButton> m_btnEnter, m_btnReset, m_btnShop, m_btnHome, m_btnBack, m_btnFight,
-        m_btnCureAll, m_btnFormation, m_btnPassBox;
+        m_btnCureAll, m_btnFormation, m_btnPassBox, m_btnAddCure;
     engine::Ref<MilitaryListHero> m_ownRow, m_enemyRow;
     std::vector<engine::Ref<BoxStatus>> m_boxes;
     int32_t m_cureCost = 0;

@@ -314,6 +314,7 @@ void MilitaryPanel::bindWidgets() {
     m_btnCureAll = bind<gui::UIButton>("LineUp/BtnCureAll");
     m_btnFormation = bind<gui::UIButton>("LineUp/BtnFormation");
     m_cureInfo = bind<gui::UILabel>("LineUp/CureInfo");
+    m_btnAddCure = bind<gui::UIButton>("LineUp/BtnAddCure");
     m_versus = bindObject("LineUp/Versus");
     if (engine::GameObject* go = bindObject("LineUp/OwnRow"))
         m_ownRow = go->getComponent<MilitaryListHero>();
@@ -329,6 +330,8 @@ void MilitaryPanel::bindEvents() {
     onClick(cardRoot.get(), [this] { OnClickEnemyCard(); });
     onClick(m_btnFight.get(), [this] { OnClickFight(); });
     onClick(m_btnCureAll.get(), [this] { OnClickCureAll(); });
+    // More cure counts: the price reply opens the buy popup for them.
+    onClick(m_btnAddCure.get(), [] { req::militaryBuyCureInfoReq(); });
     onClick(m_btnReset.get(), [this] { OnClickReset(); });
     onClick(m_btnPassBox.get(), [this] { OnClickPassBox(); });
     onClick(m_btnBack.get(), [this] {

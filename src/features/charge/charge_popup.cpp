@@ -17,6 +17,7 @@
 #include "features/charge/charge_logo_config.h"
 #include "features/charge/charge_net.h"
 #include "features/charge/vip_digits_view.h"
+#include "features/items/item_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -25,6 +26,7 @@
 #include "platform/plat_form_interface.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
@@ -52,7 +54,7 @@ void ChargePopup::bindWidgets() {
     m_digitTemplate = engine::Ref(bindObject("Offset/VipChargePart/Digits/DigitTpl"));
     m_vipBar = engine::Ref(bind<gui::UISprite>("Offset/VipChargePart/Bar"));
     m_vipExp = engine::Ref(bind<gui::UILabel>("Offset/VipChargePart/Exp"));
-    m_vipHint = engine::Ref(bindObject("Offset/VipChargePart/Hint"));
+    m_vipHint = engine::Ref(bind<gui::UILabel>("Offset/VipChargePart/Hint"));
     m_close = engine::Ref(bindObject("Offset/ButtonClose"));
     m_detail = engine::Ref(bindObject("Offset/ButtonDetail"));
     m_award = engine::Ref(bindObject("Offset/ButtonAward"));
@@ -166,21 +168,14 @@ void ChargePopup::PreDestroy() {
     m_logo.release();
 }
 
+// The player's own VIP level and the way to the next one, from the player state.
 void ChargePopup::drawVip() {
     const app::PlayerData& player = app::PlayerData::Instance();
     drawVipDigits(m_digits.get(), m_digitTemplate.get(), player.vipLevel, m_digitSprites);
-    const bool top = player.vipLevel >= ChargeRules::kVipMaxLevel;
-    ui::setShown(m_vipHint, !top);
-    if (m_vipBar)
-        m_vipBar->setFillAmount(top || player.vipUpgradeExp <= 0
-                                    ? 1.0f
-                                    : std::clamp(static_cast<float>(player.vipExp) /
-                                                     static_cast<float>(player.vipUpgradeExp),
-                                                 0.0f, 1.0f));
-    if (m_vipExp)
-        m_vipExp->setText(top ? std::string()
-                              : std::to_string(player.vipExp) + "/" +
-                                    std::to_string(player.vipUpgradeExp));
+    drawVipProgress(ChargeRules::vipProgress(player.vipLevel, player.vipExp, player.vipUpgradeExp,
+                                             ChargeRules::kVipMaxLevel),
+                    m_vipBar.get(), m_vipExp.get(), m_vipHint.get(), false,
+                    items::itemSmallIcon(module_props::NUMERICAL_GOLD));
 }
 
 void ChargePopup::update() {

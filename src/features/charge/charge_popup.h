@@ -73,8 +73,8 @@ private:
     bool m_rowsOff = false;
     net::PendingRequest m_payment;
     engine::Ref<engine::GameObject> m_list, m_rowTemplate, m_gift, m_giftTemplate, m_digits,
-        m_digitTemplate, m_close, m_detail, m_award, m_vipHint;
-    engine::Ref<gui::UILabel> m_vipExp;
+        m_digitTemplate, m_close, m_detail, m_award;
+    engine::Ref<gui::UILabel> m_vipExp, m_vipHint;
     // The banner's picture: loaded when the banner's row changes, given back when the page goes.
     engine::Ref<gui::UITexture> m_logoWidget;
     assets::HeldPicture m_logo;

@@ -110,6 +110,20 @@ std::vector<std::string> ChargeRules::vipDigits(int level) {
     return sprites;
 }
 
+VipProgress ChargeRules::vipProgress(int level, int exp, int upgradeExp, int topLevel) {
+    VipProgress progress;
+    progress.shownExp = exp;
+    progress.shownNeed = exp;
+    if (level >= topLevel) return progress;
+    const int missing = upgradeExp - exp;
+    progress.fill = upgradeExp > 0 ? std::clamp(static_cast<float>(exp) / static_cast<float>(upgradeExp), 0.0f, 1.0f)
+                                   : 1.0f;
+    if (missing >= 0) progress.shownNeed = upgradeExp;
+    progress.hintShown = missing > 0;
+    progress.missing = std::max(missing, 0);
+    return progress;
+}
+
 bool ChargeRules::isMonthCardNotice(const module_charge::PBChargeStatusNotify& notice,
                                     const std::string& monthCardItemId) {
     return notice.charge_status() == 1 && !monthCardItemId.empty() &&

@@ -46,6 +46,15 @@ struct ChargeBanner {
     bool dailyGift = false;
 };
 
+// The VIP header's progress toward the next level, as the charge page and the VIP page draw it.
+struct VipProgress {
+    float fill = 1;        // the bar, 0 to 1
+    int shownExp = 0;      // the label's two numbers
+    int shownNeed = 0;
+    bool hintShown = false;  // the hint shows only while experience is still missing
+    int missing = 0;       // the experience still missing, never below 0
+};
+
 struct ChargeRules {
     static constexpr int kMonthCardActivity = 36;
     static constexpr int kFirstChargeActivity = 37;
@@ -68,6 +77,10 @@ struct ChargeRules {
         int totalCharge, int dailyAwardStat);
     // "txt_vip_label" then one sprite per decimal digit, at every level.
     static std::vector<std::string> vipDigits(int level);
+    // From the top level on, a full bar of the experience held and no hint; below it, the
+    // experience of the next level's, the label showing the experience held twice once it is
+    // past the next level's, and the hint only while some is missing.
+    static VipProgress vipProgress(int level, int exp, int upgradeExp, int topLevel);
     // Whether a charge notice is the month card's: by its product id, never by the amount.
     static bool isMonthCardNotice(const module_charge::PBChargeStatusNotify& notice,
                                   const std::string& monthCardItemId);

@@ -7,7 +7,10 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/charge/charge_rules.h"
+#include "core/language_util.h"
+#include "gui/label.h"
 #include "gui/sprite.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features::charge {
 
@@ -31,6 +34,19 @@ void drawVipDigits(engine::GameObject* root, engine::GameObject* digitTemplate, 
         if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
         clones.emplace_back(digit);
     }
+}
+
+void drawVipProgress(const VipProgress& progress, gui::UISprite* bar, gui::UILabel* label,
+                     gui::UILabel* hint, bool compress, const std::string& icon) {
+    using core::LanguageUtil;
+    auto number = [compress](int n) { return compress ? LanguageUtil::CompressNumber(n) : std::to_string(n); };
+    if (bar) bar->setFillAmount(progress.fill);
+    if (label)
+        label->setText(LanguageUtil::Get("Common_Num1OfNum2", {number(progress.shownExp), number(progress.shownNeed)}));
+    if (!hint) return;
+    ui::setShown(hint->gameObject(), progress.hintShown);
+    if (progress.hintShown)
+        hint->setText(LanguageUtil::Get("Charge_AmountTip", {icon, std::to_string(progress.missing)}));
 }
 
 }  // namespace features::charge

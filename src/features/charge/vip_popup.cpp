@@ -65,6 +65,12 @@ void VipPopup::bindWidgets() {
     m_close = engine::Ref(bindObject("Offset/ButtonClose"));
     ui::setShown(m_lineTemplate, false);
     ui::setShown(m_digitTemplate, false);
+    m_ownDigits = engine::Ref(bindObject("Offset/VipHeader/Digits"));
+    m_ownDigitTemplate = engine::Ref(bindObject("Offset/VipHeader/Digits/DigitTpl"));
+    m_expBar = engine::Ref(bind<gui::UISprite>("Offset/VipHeader/Bar"));
+    m_expLabel = engine::Ref(bind<gui::UILabel>("Offset/VipHeader/Exp"));
+    m_upLevelTip = engine::Ref(bind<gui::UILabel>("Offset/VipHeader/Hint"));
+    ui::setShown(m_ownDigitTemplate, false);
 }
 
 void VipPopup::bindEvents() {
@@ -112,8 +118,19 @@ void VipPopup::refresh() {
     ui::setShown(m_next, VipRules::canBrowseNext(m_level, vip, maxLevel()));
     if (m_levelLabel) m_levelLabel->setText(std::to_string(m_level));
     drawVipDigits(m_digits.get(), m_digitTemplate.get(), m_level, m_digitSprites);
+    drawHeader();
     drawAward();
     drawPrivileges();
+}
+
+void VipPopup::drawHeader() {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const int level = m_res ? m_res->vip_lvl() : player.vipLevel;
+    const int exp = m_res ? m_res->vip_exp() : player.vipExp;
+    const int upgrade = m_res ? m_res->upgrade_exp() : player.vipUpgradeExp;
+    drawVipDigits(m_ownDigits.get(), m_ownDigitTemplate.get(), level, m_ownDigitSprites);
+    drawVipProgress(ChargeRules::vipProgress(level, exp, upgrade, maxLevel()), m_expBar.get(), m_expLabel.get(),
+                    m_upLevelTip.get(), true, core::LanguageUtil::Get("Vip_Charge_Icon"));
 }
 
 void VipPopup::drawAward() {

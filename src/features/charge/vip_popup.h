@@ -1,5 +1,6 @@
 // The VIP page ("panels/VipPopup", bundle "vip" and "selectVip"): one level at a time with its
-// award block and its privilege list, browsed with the previous and next buttons. The award of
+// award block and its privilege list, browsed with the previous and next buttons, under a header
+// with the player's own VIP level and the way to the next one. The award of
 // a level is claimed through the shared pending guard; the level then shows the flag the server
 // answered. The charge button leads to the charge page.
 #pragma once
@@ -18,6 +19,7 @@ class GameObject;
 namespace gui {
 class UIButton;
 class UILabel;
+class UISprite;
 }  // namespace gui
 namespace module_core {
 class PBMsgRoleVipRes;
@@ -56,6 +58,8 @@ private:
     // The award cell's tip: shown at once over the pressed cell, faded out on release.
     void showTip(size_t cell, bool pressed);
     void drawPrivileges();
+    // The header: the player's own level, whatever level is browsed.
+    void drawHeader();
     void close();
 
 public:
@@ -80,6 +84,10 @@ private:
     engine::Ref<gui::UIButton> m_claimButton;
     engine::Ref<gui::UILabel> m_levelLabel, m_awardLabel;
     std::vector<engine::Ref<engine::GameObject>> m_lineObjects, m_digitSprites;
+    engine::Ref<engine::GameObject> m_ownDigits, m_ownDigitTemplate;
+    engine::Ref<gui::UISprite> m_expBar;
+    engine::Ref<gui::UILabel> m_expLabel, m_upLevelTip;
+    std::vector<engine::Ref<engine::GameObject>> m_ownDigitSprites;
 };
 
 }  // namespace features::charge

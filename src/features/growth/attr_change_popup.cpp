@@ -7,6 +7,7 @@
 #include "config/properity_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/back_key_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "engine/component_types.h"
@@ -249,7 +250,14 @@ void ValueUpEffectPopup::initialize(const core::BundlePtr& bundle) {
         engine::Transform* parent = row.parent();
         row.setLocalPosition(parent ? parent->inverseTransformPoint(world) : world);
     }
-    if (valueArr.empty() || !root) return;
+    if (valueArr.empty() || !root) {
+        // An empty banner shows nothing and takes no back key (the start that may follow
+        // reads the flag).
+        handleBackKey = false;
+        core::BackKeyManager::Instance().RemoveBackKeyHandler(this);
+        return;
+    }
+    mShowing = true;
     root->setLocalScale({0, 0, 0});
     if (mCount) mCount->setSpriteNames(valueArr);
     if (auto* grow = gui::TweenScale::Begin(*root->gameObject(), kGrowSeconds, {1, 1, 1}))
@@ -261,13 +269,23 @@ void ValueUpEffectPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void ValueUpEffectPopup::onHoldEnd() {
+    mShowing = false;
     if (root) {
         // A running grow would undo the shrink.
         if (auto* grow = root->gameObject()->getComponent<gui::TweenScale>()) grow->setEnabled(false);
         root->setLocalScale({0, 0, 0});
     }
-    // Without autoClose the banner stays open, shrunk, until the next one replaces it.
+    // Without autoClose the banner stays open, shrunk, until the next one replaces it; it shows
+    // nothing, so it no longer stands between the back key and the screen under it.
     if (autoClose) ui::PanelManager::Instance().ClosePopup(gameObject());
+    else core::BackKeyManager::Instance().RemoveBackKeyHandler(this);
+}
+
+bool ValueUpEffectPopup::onBackKey() {
+    if (!mShowing) return false;
+    mShowing = false;
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
 }
 
 void registerAttrChangeDisplays() {

@@ -137,13 +137,18 @@ public:
     static constexpr float kGrowSeconds = 0.2f;
 
     void initialize(const core::BundlePtr& bundle) override;
+    // While the row shows, the back key closes the banner. Shrunk to nothing it is off the
+    // back-key stack, so the key reaches the screen under it.
+    bool onBackKey() override;
     const std::vector<std::string>& values() const { return valueArr; }
+    bool showing() const { return mShowing; }
 
 protected:
     void bindWidgets() override;
 
 private:
     void onHoldEnd();
+    bool mShowing = false;
 
     engine::Ref<ui::UISprites> mCount;
     engine::Ref<engine::Transform> root;

@@ -34,6 +34,7 @@
 #include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
 #include "features/heroes/hero_card_tables.h"
+#include "features/wardrobe/pets.h"
 #include "features/heroes/hero_photo.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
@@ -1021,6 +1022,29 @@ void HeroTrainPopup::onCheckPropety(const module_hero::PBClientHeroTrain& train)
 bool HeroTrainPopup::onBackKey() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
     return true;
+}
+
+void installPetEvolutionResult() {
+    wardrobe::petHooks().showEvolutionResult = [](const wardrobe::PetEvoSide& before,
+                                                  const wardrobe::PetEvoSide& after) {
+        auto side = [](const wardrobe::PetEvoSide& pet) {
+            auto data = std::make_shared<HeroDatas>();
+            data->mHeroId = pet.heroId;
+            data->mHeroEvo = pet.evolution;
+            data->mHeroAtc = pet.atk;
+            data->mHeroAtcType = pet.atkName;
+            data->mHeroHp = pet.hp;
+            data->mHerowDef = pet.wuliDef;
+            data->mHerofDef = pet.fashuDef;
+            data->mHeroPower = pet.power;
+            return std::shared_ptr<const HeroDatas>(std::move(data));
+        };
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("data1", side(before));
+        bundle->setValue("data2", side(after));
+        bundle->setValue("isPet", true);
+        ui::PanelManager::Instance().ShowPopup(HeroEvoFinishPopup::kPath, bundle);
+    };
 }
 
 void registerGrowthScreens() {

@@ -348,4 +348,8 @@ public:
 // The growth screens' component types, and the item screens' training entry.
 void registerGrowthScreens();
 
+// The pet evolution's result: the evolution result popup in pet mode, with the pet before and
+// after as the pet evolution page gives them.
+void installPetEvolutionResult();
+
 }  // namespace features::growth

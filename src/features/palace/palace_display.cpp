@@ -7,6 +7,9 @@
 #include "engine/transform.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
+#include "gui/atlas.h"
+#include "ui/widgets/ui_rich_label.h"
+#include "ui/widgets/ui_rich_label_assist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "core/language_util.h"
 #include "features/palace/naughty_config.h"
 #include "features/social/title_manager.h"
+#include "features/items/item_config.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_palace.pb.h"
@@ -166,6 +170,24 @@ engine::GameObject* rowScrollTarget(engine::Transform& row) {
 
 void playTalk(int id) {
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(id);
+}
+
+std::string inlineItemIcon(int itemId) {
+    const std::string sprite = features::items::itemSmallIcon(itemId);
+    return sprite.empty() ? std::string() : "#" + sprite + "#";
+}
+
+void setRichText(const engine::Ref<ui::UIRichLabel>& label, const std::string& text) {
+    ui::UIRichLabel* l = label.get();
+    if (l == nullptr) return;
+    // The item icons the texts name live in the common atlas.
+    if (ui::UIRichLabelAssist* icons = l->richLableAssist()) {
+        if (!icons->atlas()) icons->setAtlas(gui::UIAtlas::load(kIconAtlas));
+        // Above the label's own depth (as the template sets it), so that no sprite of the popup
+        // covers the icon.
+        icons->setDepth(l->RichLabelAssistDepth());
+    }
+    l->setText(text);
 }
 
 }  // namespace features::palace

@@ -25,6 +25,9 @@ namespace gui {
 class UITexture;
 class UIWidget;
 }
+namespace ui {
+class UIRichLabel;
+}
 namespace features::social {
 class TitleSpt;
 }  // namespace features::social
@@ -86,6 +89,16 @@ features::social::TitleSpt* showTargetTitle(engine::Ref<features::social::TitleS
 
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);
+
+// An item's small icon as a rich label draws it inline ("#sprite#", from the label's icon
+// atlas), for the prices and gains the palace texts name; empty for an item without an icon,
+// so that no text shows a sprite's name as words.
+std::string inlineItemIcon(int itemId);
+// The atlas that holds the items' small icons.
+inline constexpr const char* kIconAtlas = "atlases/Common";
+// Sets a rich label's text, its inline icons drawn from the icon atlas; nothing when the label is
+// gone.
+void setRichText(const engine::Ref<ui::UIRichLabel>& label, const std::string& text);
 
 // Shows the texture at the resource path on the widget; false, with the widget unchanged, when
 // either is missing.

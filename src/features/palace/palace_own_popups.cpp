@@ -43,6 +43,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_sprites.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
@@ -416,7 +417,7 @@ ui::CardBase* LogRankItem::makeCard(const module_define::PBRoleDisplay& role) {
 void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data) {
     (void)num;
     const module_define::PBRoleDisplay& role = data.role_display();
-    gui::UILabel* naughty = _naughty.get();
+    ui::UIRichLabel* naughty = _naughty.get();
     if (naughty) naughty->gameObject()->setActive(data.curse_debuff_id() > 0);
     if (data.curse_debuff_id() > 0) {
         auto curses = config::ProtoManager::Instance().getProto<features::palace::NaughtyConfig>();
@@ -425,7 +426,7 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
         if (naughty)
             naughty->setText(core::LanguageUtil::Get(
                 "Palace_Log_NaughtyType",
-                {features::items::itemSmallIcon(curse->naughtyitem()), curse->normaltitle()}));
+                {inlineItemIcon(curse->naughtyitem()), curse->normaltitle()}));
     }
     ui::setText(_text, rowText(data));
     m_linkId = data.link_id();

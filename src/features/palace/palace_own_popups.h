@@ -163,7 +163,7 @@ public:
     engine::Ref<gui::UILabel> _LabelName, _LabelLevel;
     engine::Ref<engine::GameObject> _iconRoot;
     // The curse laid before the robbery; shown only for an entry with a curse.
-    engine::Ref<gui::UILabel> _naughty;
+    engine::Ref<ui::UIRichLabel> _naughty;
     engine::Ref<gui::UILabel> _time;
     engine::Ref<gui::UIButton> _btnRevenge;
     engine::Ref<gui::UIButton> _btnShare;

@@ -24,6 +24,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features::palace {
@@ -187,12 +188,12 @@ std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace
         if (gold->props_list_size() == 0) return std::nullopt;
         const module_props::PBPropsInfo& first = gold->props_list(0);
         return LanguageUtil::Get(robbedByMe ? "Palace_HasBeenRobed" : "Palace_CouldRobGold",
-                                 {features::items::itemSmallIcon(first.props_info_id()),
+                                 {inlineItemIcon(first.props_info_id()),
                                   std::to_string(first.props_num())});
     }
     if (robbedByMe)
         return LanguageUtil::Get("Palace_HasBeenRobed",
-                                 {features::items::itemSmallIcon(module_props::NUMERICAL_XINJI_EXP),
+                                 {inlineItemIcon(module_props::NUMERICAL_XINJI_EXP),
                                   std::to_string(target.PlayerInfo().m_iPlunderedGain)});
     if (palace.m_bUseShield) return LanguageUtil::Get("Palace_TargetAvoid");
     if (info.m_iCurrCouldBeenRobXinjiValue < 1 || target.OnePalaceHasBeenRobed())
@@ -219,8 +220,9 @@ int TargetRoomInfo::ownerRoleId() const {
 void TargetRoomInfo::draw() {
     for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot, &_interactionRoot, &_naughtyRoot})
         ui::setShown(*go, false);
-    for (auto* label : {&_name, &_time, &_state, &_robLine})
+    for (auto* label : {&_name, &_time, &_state})
         if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
+    ui::setShown(_robLine, false);
     clearMarks();
     CPalace* p = palace();
     if (p == nullptr) return;
@@ -235,9 +237,8 @@ void TargetRoomInfo::draw() {
     if (info.m_ePalaceState == e_InProduce || info.m_ePalaceState == e_ProduceCmp)
         drawProduction(*p, info.m_ePalaceState == e_InProduce);
     if (std::optional<std::string> line = targetRobLine(palaceModel().TargetPlayer(), *p, m_origin))
-        text(_robLine, *line);
-    else if (gui::UILabel* l = _robLine.get())
-        l->gameObject()->setActive(true);
+        setRichText(_robLine, *line);
+    ui::setShown(_robLine, true);
 }
 
 void TargetRoomInfo::drawInteraction(const CPalace& palace) {

@@ -17,6 +17,9 @@ namespace engine {
 class Fields;
 class GameObject;
 }
+namespace ui {
+class UIRichLabel;
+}
 namespace gui {
 class UILabel;
 class UISprite;
@@ -82,7 +85,7 @@ std::optional<std::string> targetRobLine(const C_PSTarget& target, const CPalace
 // A visited palace on its button, with the line on what it offers to a robber.
 class TargetRoomInfo : public RoomInfoBase {
 public:
-    engine::Ref<gui::UILabel> _robLine;
+    engine::Ref<ui::UIRichLabel> _robLine;
     // What the player did to this palace: the root, the blessed, cursed (the curse's item icon)
     // and robbed marks; and the curse's description when the player laid one.
     engine::Ref<engine::GameObject> _interactionRoot, _blessedIcon, _robbedIcon;

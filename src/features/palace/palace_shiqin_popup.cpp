@@ -39,6 +39,7 @@
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features::palace {
@@ -213,11 +214,11 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
     mCurrentHero = info.customer_id();
     mDefaultHero = info.default_customer_id();
     auto priceLabel = [](const module_drop::PBConsume& price,
-                         const engine::Ref<gui::UILabel>& label, const char* key) {
+                         const engine::Ref<ui::UIRichLabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        ui::setText(label, core::LanguageUtil::Get(
-                               key, {features::items::itemSmallIcon(item.props_info_id()),
+        setRichText(label, core::LanguageUtil::Get(
+                               key, {inlineItemIcon(item.props_info_id()),
                                      std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
@@ -234,10 +235,10 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         start_need_num = price.props_num();
         start_consume_num =
             features::items::PackData::Instance().GetPropNumById(start_consume_id, true);
-        ui::setText(mStartChangecost,
+        setRichText(mStartChangecost,
                     core::LanguageUtil::Get(
                         "Palace_ShiQin_Cost3",
-                        {item->ItemName, features::items::itemSmallIcon(start_consume_id),
+                        {item->ItemName, inlineItemIcon(start_consume_id),
                          std::to_string(start_consume_num), std::to_string(start_need_num),
                          item->ItemName}));
     }

@@ -26,6 +26,7 @@ class UITexture;
 namespace ui {
 class ExperienceBar;
 class ScrollFrame;
+class UIRichLabel;
 }  // namespace ui
 
 namespace features::palace {
@@ -78,7 +79,8 @@ public:
     engine::Ref<gui::UIButton> mbtnChangeKing, mbtnChangeFei, mbthStart;
     engine::Ref<engine::Transform> mItemRoot;
     engine::Ref<engine::GameObject> mItemProto, mbtnEffect;
-    engine::Ref<gui::UILabel> mKingChangecost, mFeiChangecost, mStartChangecost, mTimeType;
+    engine::Ref<ui::UIRichLabel> mKingChangecost, mFeiChangecost, mStartChangecost;
+    engine::Ref<gui::UILabel> mTimeType;
 
     int mCurrentHero = -1;
     int mDefaultHero = -1;

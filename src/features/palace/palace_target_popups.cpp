@@ -35,6 +35,7 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_common.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_rooms.h"
 #include "features/social/title_manager.h"
@@ -192,7 +193,8 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
         const std::string icon = features::items::itemSmallIcon(prize.props_info_id());
         if (mine.m_bIfRobedByMe) {
             s.lower = kEmptyLower;
-            s.upper = core::LanguageUtil::Get("Palace_HasBeenRobed", {icon, std::to_string(prize.props_num())});
+            s.upper = core::LanguageUtil::Get("Palace_HasBeenRobed", {inlineItemIcon(prize.props_info_id()),
+                                                                      std::to_string(prize.props_num())});
             return s;
         }
         s.lower = TargetSection::Lower{text("Palace_Static_CanRob"), icon,
@@ -205,7 +207,8 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
     if (mine.m_bIfRobedByMe) {
         s = refusal("Palace_HasRobed",
                     core::LanguageUtil::Get("Palace_HasBeenRobed",
-                                            {xinjiIcon(), std::to_string(target.PlayerInfo().m_iPlunderedGain)}),
+                                            {inlineItemIcon(module_props::NUMERICAL_XINJI_EXP),
+                                             std::to_string(target.PlayerInfo().m_iPlunderedGain)}),
                     "Palace_CurrPalaceHasBeenRobByMe");
         return s;
     }
@@ -358,10 +361,13 @@ void PanelTargetPopup::refresh() {
     m_sections = targetSections(m_from, target, host, *p, cd);
     m_cdShown = -1;
     if (cd && m_sections.rob.upper == plunderCdLine(*cd)) m_cdShown = *cd;
-    auto draw = [](const TargetSection& s, const engine::Ref<gui::UILabel>& title,
-                   const engine::Ref<gui::UILabel>& upper, const engine::Ref<PalaceConsumeLabel>& lower) {
+    auto setLine = [](const auto& label, const std::string& line) {
+        if (auto* l = label.get()) l->setText(line);
+    };
+    auto draw = [&setLine](const TargetSection& s, const engine::Ref<gui::UILabel>& title, const auto& upper,
+                           const engine::Ref<PalaceConsumeLabel>& lower) {
         if (s.title) ui::setText(title, *s.title);
-        if (s.upper) ui::setText(upper, *s.upper);
+        if (s.upper) setLine(upper, *s.upper);
         if (s.lower)
             if (PalaceConsumeLabel* line = lower.get()) {
                 if (s.lower->sprite.empty() && s.lower->right.empty()) line->SetData(s.lower->left);
@@ -415,7 +421,7 @@ void PanelTargetPopup::update() {
     if (m_cdShown >= 0)
         if (const ui::UILabelCountDown* cd = mCD.get(); cd && cd->curSecs() != m_cdShown) {
             m_cdShown = cd->curSecs();
-            ui::setText(_labelRobTopLabel, plunderCdLine(m_cdShown));
+            setRichText(_labelRobTopLabel, plunderCdLine(m_cdShown));
         }
 }
 
@@ -514,7 +520,7 @@ const module_props::PBPropsInfo* first(const module_drop::PBDropList* list) {
     return list && list->props_list_size() > 0 ? &list->props_list(0) : nullptr;
 }
 std::string icon(int itemId) {
-    return features::items::itemSmallIcon(itemId);
+    return inlineItemIcon(itemId);
 }
 std::string count(int64_t n) { return std::to_string(n); }
 std::shared_ptr<const db_configs::naughty_config> curseRecord(int id) {
@@ -669,8 +675,8 @@ void PalaceConfirmPopup::refresh() {
         close();
         return;
     }
-    auto holder = [](const engine::Ref<gui::UILabel>& label) -> engine::GameObject* {
-        gui::UILabel* l = label.get();
+    auto holder = [](const auto& label) -> engine::GameObject* {
+        auto* l = label.get();
         engine::Transform* parent = l ? l->transform().parent() : nullptr;
         return parent ? parent->gameObject() : nullptr;
     };
@@ -678,10 +684,10 @@ void PalaceConfirmPopup::refresh() {
         if (engine::GameObject* go = holder(_laftTip)) go->setActive(false);
     if (c.hideRight)
         if (engine::GameObject* go = holder(_rightTip)) go->setActive(false);
-    if (c.tip) ui::setText(_tip, *c.tip);
+    if (c.tip) setRichText(_tip, *c.tip);
     if (c.ok) ui::setText(_btnOkLabel, *c.ok);
     if (c.left) ui::setText(_laftTip, *c.left);
-    if (c.right) ui::setText(_rightTip, *c.right);
+    if (c.right) setRichText(_rightTip, *c.right);
 }
 
 void PalaceConfirmPopup::onOk() {

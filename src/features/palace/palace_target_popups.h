@@ -87,7 +87,8 @@ public:
     engine::Ref<gui::UILabel> _title;
     engine::Ref<gui::UILabel> _labelBlessTitle, _labelBlessTopLabel;
     engine::Ref<gui::UILabel> _labelCurseTitle, _labelCurseTopLabel;
-    engine::Ref<gui::UILabel> _labelRobTitle, _labelRobTopLabel;
+    engine::Ref<gui::UILabel> _labelRobTitle;
+    engine::Ref<ui::UIRichLabel> _labelRobTopLabel;
     engine::Ref<PalaceConsumeLabel> _labelBlessBottomLabel, _labelCurseBottomLabel, _labelRobBottomLabel;
     engine::Ref<gui::UIButton> _btnBless, _btnCurse, _btnStruggle;
     engine::Ref<gui::UISprite> _none;
@@ -153,7 +154,8 @@ public:
     static constexpr const char* kPath = "panels/palace/PalaceConfirmPopup";
     enum ConfirmType { None = 0, Bless = 1, AvoidingPlunder = 2, Naughty = 3, Harvest = 4, Speedup = 5, ClearCD = 6 };
 
-    engine::Ref<gui::UILabel> _tip, _laftTip, _rightTip;
+    engine::Ref<ui::UIRichLabel> _tip, _rightTip;
+    engine::Ref<gui::UILabel> _laftTip;
     engine::Ref<gui::UILabel> _btnOkLabel;
     engine::Ref<gui::UIButton> _btnOk, _btnCancel, _btnBack;
 

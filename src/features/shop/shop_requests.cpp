@@ -46,7 +46,11 @@ bool ShopRequests::shopBuyItem(ShopType type, int goodsId, int num) {
     request.set_shop_type(type == ShopType::Normal ? ms::SHOP_TYPE_COMMON : ms::SHOP_TYPE_MYSTICAL);
     request.set_goods_id(goodsId);
     request.set_goods_num(num);
-    return net::sendRequest(ms::ID_SHOP_BUY_REQ, request);
+    // The purchase waits for its answer behind the busy mark: an answer lost with the line
+    // leaves the wait open, so the player is asked to send it again rather than shown the old
+    // gold and counts without a word.
+    return net::NetManager::Instance().SendPbNetMessage(ms::ID_SHOP_BUY_REQ, request,
+                                                        ms::ID_SHOP_BUY_RES);
 }
 
 bool ShopRequests::currencyShopBuy(int serverShopType, int goodsId, int num) {
@@ -69,7 +73,9 @@ bool ShopRequests::DrawCard(int drawCardType, bool) {
     ms::PBMsgShopBuyCardReq request;
     if (ms::eCardShopType_IsValid(drawCardType))
         request.set_card_shop(static_cast<ms::eCardShopType>(drawCardType));
-    const bool sent = net::sendRequest(ms::ID_CARD_SHOP_BUY_REQ, request);
+    // Awaited as the goods purchase is; the state request goes out once the draw is answered.
+    const bool sent = net::NetManager::Instance().SendPbNetMessage(ms::ID_CARD_SHOP_BUY_REQ, request,
+                                                                   ms::ID_CARD_SHOP_BUY_RES);
     DrawCardInfoReq();
     return sent;
 }

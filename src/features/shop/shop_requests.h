@@ -30,6 +30,7 @@ public:
     // 2567: a paid mystical refresh.
     static bool shopRefresh();
     // 2563: a purchase from the goods shop; COMMON for the normal tab, MYSTICAL otherwise.
+    // Awaits 2564 (busy mark, then the waiting alert whose retry sends the same frame again).
     static bool shopBuyItem(ShopType type, int goodsId, int num);
     // 2571: a purchase from a currency shop (server shop type); 15369: a jewel purchase.
     static bool currencyShopBuy(int serverShopType, int goodsId, int num);
@@ -39,7 +40,7 @@ public:
     static bool ShopGetGoodsInfoByInfoId(int infoId, int serverShopType);
     static bool ShopBuyGoodsInPack(int goodsId, int num);
 
-    // 2565 with the draw (eCardShopType), then the state request 2580 at once. `refresh`
+    // 2565 with the draw (eCardShopType), awaiting 2566, then the state request 2580. `refresh`
     // changes nothing and is kept for the callers.
     static bool DrawCard(int drawCardType, bool refresh);
     // 2580: the card-draw state.

@@ -187,9 +187,12 @@ void HeroSupportPopup::initialize(const core::BundlePtr&) {
         copy->transform().setLocalPosition({kSlotStep * static_cast<float>(i), 0, 0});
         return slot;
     };
+    // Each slot is named by its row and number ("Team1", "Support2"), so that a script or a
+    // tutorial step finds one slot among the six alike.
     for (int i = 0; i < teams; ++i) {
         MyTeamProto* slot = makeSlot(mTransTeamRoot.get(), i);
         if (slot == nullptr) continue;
+        slot->gameObject()->setName("Team" + std::to_string(i + 1));
         slot->itemClick = [self](int index) {
             if (self) self->onClickTeamHero(index);
         };
@@ -199,6 +202,7 @@ void HeroSupportPopup::initialize(const core::BundlePtr&) {
     for (int j = 0; j < kSupportSlots; ++j) {
         MyTeamProto* slot = makeSlot(mTransSupRoot.get(), j);
         if (slot == nullptr) continue;
+        slot->gameObject()->setName("Support" + std::to_string(j + 1));
         slot->onSetHeroCard(j + 1, MyTeamProto::ProtoType::support);
         slot->itemClick = [self](int index) {
             if (self) self->onClickSupportHero(index);

@@ -110,6 +110,16 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     const std::array<std::int64_t, 4> now = {fight.atk(), fight.wuli_def(), fight.fashu_def(), fight.hp()};
     for (std::size_t i = 0; i < kValueNames.size(); ++i)
         setText(std::string(kValueNames[i]) + "1", std::to_string(now[i]));
+    // The result popup's left side: the pet as it stands.
+    mInfoData1 = PetEvoSide{};
+    mInfoData1.heroId = pet->hero().base_info().hero_id();
+    mInfoData1.evolution = record->evolution;
+    mInfoData1.atk = static_cast<int>(fight.atk());
+    mInfoData1.atkName = atkName;
+    mInfoData1.hp = static_cast<int>(fight.hp());
+    mInfoData1.wuliDef = static_cast<int>(fight.wuli_def());
+    mInfoData1.fashuDef = static_cast<int>(fight.fashu_def());
+    mInfoData1.power = static_cast<int>(fight.power());
     gui::UILabel* cost = labelAt(gameObject(), "Cost");
     gui::UILabel* levelLine = labelAt(gameObject(), "LevelLine");
     gui::UILabel* count = labelAt(gameObject(), "Material");
@@ -142,6 +152,17 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     auto gains = bundle->getValue<std::shared_ptr<const module_hero::PBHeroFightInfo>>("Info");
     const std::array<std::int64_t, 4> gain = gains ? std::array<std::int64_t, 4>{gains->atk(), gains->wuli_def(), gains->fashu_def(), gains->hp()}
                                                    : std::array<std::int64_t, 4>{};
+    // The result popup's right side: the next form with the gains added.
+    mInfoData2 = mInfoData1;
+    mInfoData2.heroId = record->nextHeroId;
+    mInfoData2.evolution = record->evolution + 1;
+    if (gains) {
+        mInfoData2.atk += static_cast<int>(gains->atk());
+        mInfoData2.fashuDef += static_cast<int>(gains->fashu_def());
+        mInfoData2.wuliDef += static_cast<int>(gains->wuli_def());
+        mInfoData2.hp += static_cast<int>(gains->hp());
+        mInfoData2.power += static_cast<int>(gains->power());
+    }
     setText("NextEvo", core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {std::to_string(record->evolution + 1)}));
     for (std::size_t i = 0; i < kValueNames.size(); ++i)
         setText(std::string(kValueNames[i]) + "2", std::to_string(now[i] + gain[i]));
@@ -276,9 +297,8 @@ void PetEvoWidght::onEvolution(const core::BundlePtr& bundle) {
     delay->callback = [self] {
         if (!self) return;
         self->m_guard.release();
-        core::BundlePtr result = core::Bundle::create();
-        result->setValue("isPet", true);
-        ui::PanelManager::Instance().ShowPopup("panels/HeroEvoFinishPopup", result);
+        if (const auto& show = petHooks().showEvolutionResult) show(self->mInfoData1, self->mInfoData2);
+        else engine::Log::error("pet evolution: no result popup is installed");
         PetRequests::PetEvolutionInfo(self->mPetPos);
     };
 }

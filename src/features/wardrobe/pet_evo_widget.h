@@ -2,13 +2,15 @@
 // evolution needs, as the server's evolution information says, and the evolve button. Tests
 // run in this order: level, then material (toasts), then silver (an alert leading to the silver
 // offers); then the request goes out under the shared guard, which the result, an error notice,
-// a reconnect or a time-out releases. The result plays for 0.8 s, then the information is asked
-// again for the new form.
+// a reconnect or a time-out releases. The result plays for 0.8 s, then the result popup shows the
+// pet before and after (as the last information drew them) and the information is asked again
+// for the new form.
 #pragma once
 
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "engine/object.h"
+#include "features/wardrobe/pets.h"
 #include "gui/label.h"
 #include "net/pending_request.h"
 
@@ -63,6 +65,10 @@ public:
     int petPos() const { return mPetPos; }
     bool isMax() const { return m_isMax; }
     ui::CardBase* materialCard() const { return m_card.get(); }
+    // The pet before and after the next evolution, as the last information drew them; the
+    // result popup shows them.
+    const PetEvoSide& before() const { return mInfoData1; }
+    const PetEvoSide& after() const { return mInfoData2; }
 
 private:
     void setHighlight(bool on, engine::GameObject* button);
@@ -73,6 +79,7 @@ private:
     PetEvoRules m_rules;
     int mPetPos = -1;
     bool m_isMax = false;
+    PetEvoSide mInfoData1, mInfoData2;
     // Released 0.8 s after the result, or by an error notice, a reconnect or the time-out.
     net::PendingRequest m_guard{{}, kGuardTimeout, "pet evolution"};
     engine::Subscriptions m_subs;

@@ -159,5 +159,7 @@ namespace {
         .slot("setSmithMeltPet", "features/shop", &features::wardrobe::PetHooks::setSmithMeltPet)
         .slot("showObtainPet", "features/shop", &features::wardrobe::PetHooks::showObtainPet)
         .slot("openPetShop", "features/shop", &features::wardrobe::PetHooks::openPetShop)
+        .slot("showEvolutionResult", "features/growth (the evolution result popup)",
+              &features::wardrobe::PetHooks::showEvolutionResult)
         .declare();
 }  // namespace

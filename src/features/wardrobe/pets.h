@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <functional>
+#include <string>
 
 #include "protocol/module_core.pb.h"
 #include "protocol/module_pet.pb.h"
@@ -66,6 +67,18 @@ private:
 // The pets of the logged-in player (the player state's `pet`), or null before the role base.
 std::unique_ptr<Pets>& playerPets();
 
+// One side of the evolution result: the pet before or after, as the result popup shows it.
+struct PetEvoSide {
+    int heroId = 0;
+    int evolution = 0;
+    int atk = 0;
+    std::string atkName;  // the attack's name text
+    int hp = 0;
+    int wuliDef = 0;
+    int fashuDef = 0;
+    int power = 0;
+};
+
 // What the pet cache asks of modules above it.
 struct PetHooks {
     // The smithy rebuilds its melting lists after pets were deleted.
@@ -78,6 +91,8 @@ struct PetHooks {
     // Asks for the pet shop's goods; their reply opens the shop (the detail screen's get-soul
     // and pet-shop buttons).
     std::function<void()> openPetShop;
+    // The shared evolution result popup in pet mode, with the pet before and after.
+    std::function<void(const PetEvoSide& before, const PetEvoSide& after)> showEvolutionResult;
 };
 PetHooks& petHooks();
 

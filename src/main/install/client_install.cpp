@@ -284,6 +284,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::growth::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.
     features::growth::installLevelUpCheck();
+    // The pet evolution's result popup, which the growth screens own.
+    features::growth::installPetEvolutionResult();
     features::growth::installGrowthTeamServices();
     features::chat::installBroadcastLanes();
     // Chat: its store, replies, red packets and broadcasts.

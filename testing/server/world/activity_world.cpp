@@ -69,7 +69,7 @@ void ActivityWorld::openActivity(std::int32_t id) {
 std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) {
     std::lock_guard lock(m_mutex);
     Progress& p = progress(player.account);
-    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    const auto now = static_cast<std::int32_t>(m_world.nowSeconds());
     module_core::PBMsgActiveListNotifyOnLogin login;
     auto add = [&](std::int32_t id, std::int32_t start, std::int32_t end, std::int32_t red,
                    std::vector<std::int32_t> params) {
@@ -112,7 +112,7 @@ void ActivityWorld::levelTasks(Progress& p, std::int32_t level) {
 
 void ActivityWorld::sevenDayFields(mt::PBMsgTaskInfoNotify& notice) const {
     // The event began an hour before the world's clock starts and lasts the time left after it.
-    const auto start = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    const auto start = static_cast<std::int32_t>(m_world.nowSeconds());
     notice.set_login_day(m_settings.sevenDayLoginDay);
     notice.set_seven_begin_time(start - 3600);
     notice.set_seven_end_time(start + m_settings.sevenDayLeft);
@@ -261,7 +261,7 @@ Reply ActivityWorld::onBattleEnter(Session& session, const ClientFrame& frame) {
 }
 
 std::string ActivityWorld::attemptsFrame(std::int32_t activity, std::int32_t attempts) const {
-    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    const auto now = static_cast<std::int32_t>(m_world.nowSeconds());
     module_core::PBMsgActiveListNotify list;
     module_core::PBActiveOpen* open = list.add_active_list();
     open->set_active_id(activity);
@@ -301,7 +301,8 @@ Reply ActivityWorld::coolPlatformPass(Progress& p, const module_active_battle::P
     item->set_props_type(module_props::DROP_TYPE_PROPS);
     item->set_props_info_id(m_settings.battleDropItem);
     item->set_props_num(1);
-    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(activity, left)}};
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(activity, left),
+                  battlesFrame(activity, left)}};
 }
 
 Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
@@ -325,7 +326,8 @@ Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
     item->set_props_type(module_props::DROP_TYPE_PROPS);
     item->set_props_info_id(m_settings.battleDropItem);
     item->set_props_num(1);
-    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(3, p.attempts)}};
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res), attemptsFrame(3, p.attempts),
+                  battlesFrame(3, p.attempts)}};
 }
 
 }  // namespace testserver

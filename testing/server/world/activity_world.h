@@ -151,6 +151,9 @@ private:
     Reply coolPlatformPass(Progress& p, const module_active_battle::PBMsgActiveBattlePassReq& req);
     // The later activity list with one activity and its attempts left as the red point.
     std::string attemptsFrame(std::int32_t activity, std::int32_t attempts) const;
+    // The activity-battle notice (13063) of an activity fought: its battles, its attempts left of
+    // the most a day, and its window as attemptsFrame gives it.
+    std::string battlesFrame(std::int32_t activity, std::int32_t attempts) const;
 
     void installBattleAnswers();
     void noteSent(const std::string& account, const std::vector<std::string>& frames, bool login);

@@ -97,7 +97,7 @@ Reply ActivityWorld::onRefreshActive(Session& session, const ClientFrame& frame)
     auto req = frame.as<mc::PBMsgActiveOpenReq>();
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refresh body");
     std::lock_guard lock(m_mutex);
-    const std::int64_t now = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_clockAhead;
+    const std::int64_t now = m_world.nowSeconds() + m_clockAhead;
     const std::map<std::int32_t, mc::PBActiveOpen>& listed = m_listed[session.player.account];
     mc::PBMsgActiveListNotify list;
     if (req->active_id() == 0) {
@@ -112,6 +112,24 @@ Reply ActivityWorld::onRefreshActive(Session& session, const ClientFrame& frame)
     }
     // The frame goes back through the world, whose watch then updates the listing.
     return Reply{{TestServer::frame(mc::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
+}
+
+std::string ActivityWorld::battlesFrame(std::int32_t activity, std::int32_t attempts) const {
+    const auto now = static_cast<std::int32_t>(m_world.nowSeconds());
+    mab::PBMsgActiveBattleNotify notice;
+    mab::PBActive* active = notice.add_active_list();
+    active->set_active_id(activity);
+    active->set_active_num(attempts);
+    active->set_active_time_begin(now - 3600);
+    active->set_active_time_end(now + 86400);
+    if (activity == 3) {
+        active->set_active_num_max(m_settings.attempts);
+        for (std::int32_t battle : m_settings.battles) active->add_active_battle()->set_battle_id(battle);
+    } else if (auto cool = m_settings.coolBattles.find(activity); cool != m_settings.coolBattles.end()) {
+        active->set_active_num_max(m_settings.coolAttempts);
+        active->add_active_battle()->set_battle_id(cool->second);
+    }
+    return TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_NOTIFY, notice);
 }
 
 Reply ActivityWorld::onBattleList(Session& session, const ClientFrame& frame) {
@@ -130,7 +148,7 @@ Reply ActivityWorld::onBattleList(Session& session, const ClientFrame& frame) {
     } else {
         return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NOT_OPEN, "activity " + std::to_string(type) + " has no battles");
     }
-    const std::int64_t now = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_clockAhead;
+    const std::int64_t now = m_world.nowSeconds() + m_clockAhead;
     const std::map<std::int32_t, mc::PBActiveOpen>& listed = m_listed[session.player.account];
     auto it = listed.find(type);
     if (it == listed.end() || atClock(it->second, now).open() != 1)

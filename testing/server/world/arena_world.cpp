@@ -64,7 +64,7 @@ ArenaWorld::ArenaWorld(GameWorld& world, ArenaWorldSettings settings)
 }
 
 std::int64_t ArenaWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    return m_world.nowSeconds();
 }
 
 ArenaWorld::Standing& ArenaWorld::standing(const PlayerState& player) {

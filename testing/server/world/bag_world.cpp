@@ -111,7 +111,8 @@ Reply BagWorld::onBulkSell(Session& session, const ClientFrame& frame) {
         if (!seen.insert(pos).second) {
             return Reply::refuse(err_code::ERR_INVALID_PARAME, at(pos) + " sold twice");
         }
-        silver += kBagSellSilver * item->count;
+        silver += item->type == mp::DROP_TYPE_EQUIP ? equipSellSilver(item->param1) * item->count
+                                                    : kBagSellSilver * item->count;
     }
     std::vector<std::int32_t> removed(request->pack_pos().begin(), request->pack_pos().end());
     player.bag.erase(std::remove_if(player.bag.begin(), player.bag.end(),

@@ -17,7 +17,7 @@ namespace testserver {
 inline constexpr std::int32_t kBagUseCap = 10;
 // The silver each piece used gives.
 inline constexpr std::int64_t kBagUseSilver = 100;
-// The silver each piece sold gives.
+// The silver each piece sold gives; an equipment piece gives its own price (equipSellSilver).
 inline constexpr std::int64_t kBagSellSilver = 10;
 // The places one purchase adds, and the most places a bag can have.
 inline constexpr std::int32_t kBagPlacesPerPurchase = 5;

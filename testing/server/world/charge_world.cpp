@@ -18,6 +18,7 @@
 #include "testing/server/world/lucky_cat_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/shop_world.h"
+#include "testing/server/world/welfare_world.h"
 #include "testing/server/world/where_go_world.h"
 
 namespace testserver {
@@ -31,8 +32,9 @@ namespace {
 constexpr std::int32_t kGold = 3;  // the diamonds' numerical type
 constexpr std::int32_t kVipExp = 10;
 
-// The account named by the custom information "server:android:account:product".
-std::string accountOf(const std::string& customInfo) {
+// The user id named by the custom information "server:android:user:product": the client
+// names the order by the user id its login gave it, never by the account's name.
+std::string userIdOf(const std::string& customInfo) {
     const std::vector<std::string> parts = core::text::split(customInfo, ':');
     return parts.size() == 4 ? parts[2] : std::string();
 }
@@ -52,6 +54,12 @@ void addSouls(module_drop::PBDropList& list, std::int32_t hero, std::int32_t cou
     props->set_props_id(hero);
     props->set_props_info_id(hero);
     props->set_props_num(count);
+}
+
+// The world installed under a name as its class, or null.
+template <typename World>
+World* moduleAs(const GameWorld& world, const char* name) {
+    return dynamic_cast<World*>(world.module(name));
 }
 
 // Diamonds as a drop entry (the currency, by its numerical type).
@@ -101,6 +109,10 @@ ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     world.addLoginNotices([this](const PlayerState& player) {
         std::lock_guard lock(m_mutex);
         return std::vector<std::string>{activityFrame(player, m_accounts[player.account])};
+    });
+    // Every role base carries the experience of the account's next VIP level.
+    world.addRoleBaseFields([this](const PlayerState& player, mcore::PBMsgRoleBaseInfoRes& role) {
+        role.mutable_numerical()->set_vip_upgrade(upgradeExpOf(player.vipLevel));
     });
     // Asked before every payment; the answer is the energy module's, nothing to add here.
     world.handle(mcore::ID_PLAYER_REFRESH_TIME_REQ, [](Session&, const ClientFrame&) { return Reply{}; });
@@ -183,13 +195,15 @@ Reply ChargeWorld::onEnter(Session& session, const ClientFrame&) {
 Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Account& account = m_accounts[session.player.account];
-    // The report is only a hint: what is credited is what the store says was paid.
+    // The report is only a hint: what is credited is what the store says was paid for the
+    // role's user id (the one its role base sends).
+    const std::string userId = std::to_string(session.player.roleId);
     const std::vector<StoreOrder> orders = m_store ? m_store() : std::vector<StoreOrder>{};
     if (m_orderCredited.size() < orders.size()) m_orderCredited.resize(orders.size(), false);
     Reply reply;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         const StoreOrder& order = orders[i];
-        if (m_orderCredited[i] || accountOf(order.customInfo) != session.player.account) continue;
+        if (m_orderCredited[i] || userIdOf(order.customInfo) != userId) continue;
         const ChargeProduct* bought = product(order.productId);
         if (!bought || order.amount != std::to_string(bought->consume)) continue;
         m_orderCredited[i] = true;
@@ -197,7 +211,9 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
         player.gain(kGold, bought->diamonds + bought->bindDiamonds);
         player.gain(kVipExp, bought->diamonds);
         const std::int32_t levelBefore = player.vipLevel;
-        player.vipLevel = vipLevelOf(player.value(kVipExp));
+        // A charge only ever raises the level (an account may stand above what its experience
+        // reaches, as the sample accounts do).
+        player.vipLevel = std::max(levelBefore, vipLevelOf(player.value(kVipExp)));
         account.totalCharge += bought->diamonds;
         account.credited.push_back(bought->itemId);
         const bool first = !account.firstCharged;
@@ -225,6 +241,11 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
             if (face.vipLevel > levelBefore && face.vipLevel <= player.vipLevel) faces.add_expression_list(face.faceId);
         if (faces.expression_list_size() > 0)
             reply.frames.push_back(TestServer::frame(module_chat::ID_CHAT_EXPRESSION_NOTIFY, faces));
+        // The sign-in days whose VIP extra the new level earns become claimable.
+        if (player.vipLevel > levelBefore)
+            if (auto* welfare = moduleAs<WelfareWorld>(m_world, "welfare"))
+                for (std::string& day : welfare->openVipExtras(player.account, player.vipLevel))
+                    reply.frames.push_back(std::move(day));
         if (first) {
             mcore::PBMsgActiveListNotify active;
             mcore::PBActiveOpen* gift = active.add_active_list();
@@ -342,7 +363,7 @@ Reply ChargeWorld::onFirstChargeClaim(Session& session, const ClientFrame&) {
 }
 
 std::int64_t ChargeWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_clockAhead;
+    return m_world.nowSeconds() + m_clockAhead;
 }
 
 std::string ChargeWorld::activityFrame(const PlayerState& player, const Account& account) const {
@@ -592,12 +613,6 @@ std::pair<std::int32_t, std::int32_t> countKey(std::int32_t kind, std::int32_t p
     return {kind, kind == kExchangeGoodsKind ? param : 0};
 }
 
-// The world installed under a name as its class, or null.
-template <typename World>
-World* moduleAs(const GameWorld& world, const char* name) {
-    return dynamic_cast<World*>(world.module(name));
-}
-
 }  // namespace
 
 void ChargeWorld::passTime(std::int64_t seconds) {
@@ -643,6 +658,12 @@ void ChargeWorld::setPurchasesToday(const std::string& account, std::int32_t kin
 void ChargeWorld::runMonthCard(const std::string& account, std::int32_t days) {
     std::lock_guard lock(m_mutex);
     m_accounts[account].monthCardExpiry = nowSeconds() + days * kDaySeconds;
+}
+
+bool ChargeWorld::monthCardRunning(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it != m_accounts.end() && it->second.monthCardExpiry > nowSeconds();
 }
 
 std::optional<std::int32_t> ChargeWorld::purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const {

@@ -1,11 +1,13 @@
 // The charge world: the charge page's products, the month card and the daily gift; the VIP page
 // with its level awards; the first-charge gift. A payment is credited only when the client's
 // completion report (1077) can be matched with an order the payment store reports as paid (the
-// store stand-in's record: the custom information naming this account, the product and the
+// store stand-in's record: the custom information naming the role's user id, the product and the
 // amount in minor units): the report alone, a forged one, one for an unpaid or unknown product,
-// or one for an order already credited credits nothing. A credit adds the diamonds and the VIP
-// experience, raises the VIP level by the table of thresholds, and is followed by the charge
-// notice, the numerical notice and, on the first charge, the first-charge gift's activity.
+// another role's order, or one already credited credits nothing. A credit adds the diamonds and
+// the VIP experience, raises the VIP level by the table of thresholds (never lowers it), and is
+// followed by the charge notice, the numerical notice, the VIP extras of the sign-in days the new
+// level opens (the welfare world's notices) and, on the first charge, the first-charge gift's
+// activity. Every role base carries the experience of the account's next VIP level.
 // While the growth fund runs, the award hub's bank (72) is listed with it: its page shows the fund.
 // The VIP purchases: the daily counts the VIP level lets a player buy again (stamina, arena
 // fights, plunder tokens, guild boss fights, hunt and exam resets, mystical shop refreshes, guild
@@ -42,7 +44,7 @@ struct ChargeProduct {
 
 // One order the store reports as paid.
 struct StoreOrder {
-    std::string customInfo;  // "server:android:account:product"
+    std::string customInfo;  // "server:android:user id:product"
     std::string productId;
     std::string amount;
 };
@@ -55,8 +57,10 @@ struct ChargeWorldSettings {
     };
     ChargeProduct monthCard = {"vermilion.monthcard", 2500, 250, 0, 0};
     std::int32_t monthCardDays = 30;
-    // The VIP experience needed for each level from 1 (index 0 is level 1).
-    std::vector<std::int32_t> vipThresholds = {10, 100, 300, 600, 1000, 2000, 3000, 5000};
+    // The VIP experience needed for each level from 1 (index 0 is level 1), up to the client's
+    // top VIP level 15.
+    std::vector<std::int32_t> vipThresholds = {10,    100,   300,   600,   1000,  2000,  3000, 5000,
+                                               7000,  10000, 15000, 20000, 30000, 50000, 80000};
     std::int32_t monthCardDaily = 100;  // diamonds a day while the card runs
     // The charge activities' thresholds (diamonds charged), today's and the period's.
     std::vector<std::int32_t> dailyThresholds = {60, 300};
@@ -164,6 +168,8 @@ public:
     std::optional<std::int32_t> purchasesAllowed(std::int32_t kind, std::int32_t vipLevel) const;
     // The month card runs for the account until `days` days after the world's now.
     void runMonthCard(const std::string& account, std::int32_t days);
+    // Whether the account's month card runs at the world's now.
+    bool monthCardRunning(const std::string& account) const;
 
 private:
     struct Account {

@@ -10,6 +10,7 @@
 #include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_red_packet.pb.h"
+#include "testing/server/world/charge_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/match_world.h"
 
@@ -39,6 +40,12 @@ std::string chatLineFrame(const GameWorld& world, const PlayerState& speaker,
     said->set_time(static_cast<std::int32_t>(world.settings().serverTimeMs / 1000));
     said->set_speaker_level(speaker.level);
     said->set_speaker_vip(speaker.vipLevel);
+    // The month-card mark goes with the speaker's card as the charge world keeps it.
+    const auto* charge = dynamic_cast<const ChargeWorld*>(world.module("charge"));
+    if (charge != nullptr && charge->monthCardRunning(speaker.account)) {
+        said->set_month_card_active(true);
+        said->mutable_role_display()->set_is_month_active(1);
+    }
     if (!toName.empty()) said->set_to_speaker_name(toName);
     line.set_err_code(0);
     return TestServer::frame(mchat::ID_CHAT_SPEAK_RES, line);

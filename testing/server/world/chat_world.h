@@ -2,7 +2,8 @@
 // goes to every account online; a private line goes to the role it names and back to its
 // speaker; a guild line to the speaker's guild, a guild-fight line to both guilds of the
 // speaker's fight, and a loudspeaker line, for one loudspeaker from the bag, to everyone. Each
-// goes as the speak reply with the speaker as the server knows it (never as the client says).
+// goes as the speak reply with the speaker as the server knows it (never as the client says),
+// the month-card mark included while the speaker's month card runs.
 // The GM notice set on the server reaches every account online and every login. Another role's
 // card is answered from that role's state. An empty line, a channel this world does not carry,
 // a role nobody has or one that is offline is refused.

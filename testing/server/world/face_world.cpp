@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_change_info.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 
 namespace testserver {
+
+extern const char* const kHeroFaceTableJson;
 
 namespace mci = module_change_info;
 namespace mc = module_core;
@@ -31,9 +36,28 @@ const mci::PBFace* ownedFace(const PlayerState& player, std::uint32_t kind, std:
     return nullptr;
 }
 
-// What the account may wear: its lead's own face, or a face it owns (a VIP one up to its level).
+std::vector<std::int32_t> parseFaceTable() {
+    std::vector<std::int32_t> ids;
+    const nlohmann::json table = nlohmann::json::parse(kHeroFaceTableJson, nullptr, false);
+    if (!table.is_array()) {
+        engine::Log::error("face table: hero_face_config.json is not an array of rows; no preset faces");
+        return ids;
+    }
+    for (const nlohmann::json& row : table) {
+        const auto id = row.is_object() ? row.find("faceId") : row.end();
+        if (!row.is_object() || id == row.end() || !id->is_number_integer()) {
+            engine::Log::error("face table: a row without a faceId is left out");
+            continue;
+        }
+        ids.push_back(id->get<std::int32_t>());
+    }
+    return ids;
+}
+
+// What the account may wear: its lead's own face, a preset face of the face table, or a face it
+// owns (a VIP one up to its level).
 bool mayWear(const PlayerState& player, std::int32_t id) {
-    if (id == leadHeroOf(player)) return true;
+    if (id == leadHeroOf(player) || isPresetFace(id)) return true;
     for (const mci::PBFace& face : player.faces) {
         if (static_cast<std::int32_t>(face.face_id()) != id) continue;
         if (face.face_type() != kVip || static_cast<std::int32_t>(face.unlock_vip_lvl()) <= player.vipLevel)
@@ -67,6 +91,17 @@ const std::vector<VipFaceSample>& vipFaceSamples() {
     return faces;
 }
 
+// The table is constant data of the build: read once.
+const std::vector<std::int32_t>& presetFaces() {
+    static const std::vector<std::int32_t> ids = parseFaceTable();
+    return ids;
+}
+
+bool isPresetFace(std::int32_t faceId) {
+    const std::vector<std::int32_t>& ids = presetFaces();
+    return faceId != 0 && std::find(ids.begin(), ids.end(), faceId) != ids.end();
+}
+
 std::int32_t leadHeroOf(const PlayerState& player) {
     for (const OwnedHero& hero : player.heroes)
         if (hero.packPos == 1) return hero.heroId;
@@ -85,8 +120,7 @@ void addFaceSample(PlayerState& player, std::int64_t nowSeconds) {
     player.faceClearGold = kFaceClearGold;
 }
 
-FaceWorld::FaceWorld(GameWorld& world)
-    : m_nowSeconds(static_cast<std::int64_t>(world.settings().serverTimeMs / 1000)) {
+FaceWorld::FaceWorld(GameWorld& world) : m_world(world) {
     auto bind = [this](Reply (FaceWorld::*member)(Session&, const ClientFrame&)) {
         return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
     };
@@ -158,7 +192,9 @@ Reply FaceWorld::onFaceChange(Session& session, const ClientFrame& frame) {
     const mci::PBFace& asked = req->face();
     const auto id = static_cast<std::int32_t>(asked.face_id());
     mci::PBFace worn;
-    if (asked.face_type() == kCommon && id != 0 && id == leadHeroOf(player)) {
+    // The lead's own face and the face table's presets are common faces every account may wear
+    // (the portrait screen offers them whatever faces the account owns).
+    if (asked.face_type() == kCommon && id != 0 && (id == leadHeroOf(player) || isPresetFace(id))) {
         worn = makeFace(kCommon, id);
     } else {
         const mci::PBFace* owned = ownedFace(player, asked.face_type(), asked.face_id());

@@ -1,6 +1,6 @@
 // The face world: the account's avatar. The face list answers the faces the account owns by
-// kind; a face change takes an owned face (a VIP face only up to the account's VIP level) or the
-// lead heroine's own face as a common one. The portrait version follows the client's rule (the
+// kind; a face change takes an owned face (a VIP face only up to the account's VIP level), or the
+// lead heroine's own face or a preset face of the hero face table as a common one. The portrait version follows the client's rule (the
 // change count one up, bit 0 whether the uploaded portrait is used); switching a new portrait on
 // waits for the end of the cooldown, starts the next one and announces it, and the cooldown can
 // be ended for gold. At login the custom-portrait (17) and VIP (12) module switches go out. Before
@@ -44,6 +44,11 @@ inline constexpr std::int32_t kSampleComposedFace = 1010;
 // kFaceSampleWaitSeconds after `nowSeconds`, ended for kFaceClearGold.
 void addFaceSample(PlayerState& player, std::int64_t nowSeconds);
 
+// The preset faces of the hero face table (content/tables/hero_face_config.json), in table
+// order; and whether a face id is one of them.
+const std::vector<std::int32_t>& presetFaces();
+bool isPresetFace(std::int32_t faceId);
+
 // The hero at pack position 1, whose own face every account may wear; 0 when there is none.
 std::int32_t leadHeroOf(const PlayerState& player);
 
@@ -52,8 +57,8 @@ public:
     explicit FaceWorld(GameWorld& world);
     std::string name() const override { return "faces"; }
 
-    // The world's clock in Unix seconds: the login's server time, as the client counts from it.
-    std::int64_t nowSeconds() const { return m_nowSeconds; }
+    // The world's clock in Unix seconds, as the client counts on from the login's server time.
+    std::int64_t nowSeconds() const { return m_world.nowSeconds(); }
 
 private:
     Reply onFaceList(Session&, const ClientFrame&);
@@ -64,7 +69,7 @@ private:
     // The notices that bring the client's lists in step with the account, the state changed.
     std::vector<std::string> keepInStep(PlayerState& player);
 
-    const std::int64_t m_nowSeconds;
+    GameWorld& m_world;
     std::mutex m_mutex;
     std::map<std::string, std::int32_t> m_vipTold;  // account -> the VIP level its list was sent for
 };

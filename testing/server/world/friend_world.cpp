@@ -8,6 +8,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_friend.pb.h"
+#include "protocol/module_palace.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
@@ -37,6 +38,30 @@ FriendWorld::FriendWorld(GameWorld& world) : m_world(world) {
     on(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ, &FriendWorld::onGive);
     on(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, &FriendWorld::onRecommend);
     on(mf::ID_C2S_FRIENDS_FIGHT_REQ, &FriendWorld::onFight);
+    // A visit to a friend's palace is answered by the palace world; the respects it pays are
+    // this world's, told by the notice after the palace's answer.
+    if (GameWorld::Handler palace = world.handlerOf(module_palace::ID_C2S_ENTER_FRIEND_PALACE_REQ)) {
+        world.handle(module_palace::ID_C2S_ENTER_FRIEND_PALACE_REQ,
+                     [this, palace](Session& s, const ClientFrame& f) { return onPalaceVisit(s, f, palace); });
+    }
+}
+
+Reply FriendWorld::onPalaceVisit(Session& session, const ClientFrame& frame, const GameWorld::Handler& palace) {
+    Reply reply = palace(session, frame);
+    auto request = frame.as<module_palace::PBMsgEnterFriendPalaceReq>();
+    if (reply.refusal != 0 || !request) return reply;
+    std::optional<PlayerState> other = accountOfRole(m_world, request->friend_role_id());
+    std::lock_guard lock(m_mutex);
+    const std::string me = session.player.account;
+    if (!other || !isFriend(session.player, other->account) ||
+        statusOf(me, other->account) != mf::E_GO_QINGAN_STATUS)
+        return reply;
+    m_visited[{me, other->account}] = true;
+    mf::PBMsgS2CQinganRefreshNotify notice;
+    notice.set_role_id(request->friend_role_id());
+    notice.set_status(statusOf(me, other->account));
+    reply.frames.push_back(TestServer::frame(mf::ID_S2C_QINGAN_REFRESH_NOTIFY, notice));
+    return reply;
 }
 
 void FriendWorld::apply(const std::string& from, const std::string& to) {
@@ -65,8 +90,10 @@ std::int32_t FriendWorld::statusOf(const std::string& account, const std::string
     if (gave(other, account) && (collected == m_collected.end() || !collected->second))
         return mf::E_CAN_OBTAIN_ENERGY_STATUS;
     if (!gave(account, other)) return mf::E_GIVE_ENERGY_STATUS;
-    // The day's energy given, the friend's palace waits for a visit.
-    return mf::E_GO_QINGAN_STATUS;
+    // The day's energy given, the friend's palace waits for a visit; once visited, nothing is
+    // left to do with the friend.
+    auto visited = m_visited.find({account, other});
+    return visited != m_visited.end() && visited->second ? mf::E_QIAN_END_STATUS : mf::E_GO_QINGAN_STATUS;
 }
 
 static void fillFriend(const PlayerState& p, std::int32_t status, bool online, mf::PBFriend& f) {

@@ -6,7 +6,8 @@
 // to once, at most kFriendEnergyPerDay collections and kFriendGiftsPerDay gifts a day; each
 // answer counts what is left, and a gift tells the friend. Suggestions are the other accounts
 // that are not friends and have no application pending either way. A duel with a friend answers
-// a won battle report. What the state does not allow is refused with the friend codes of the
+// a won battle report. A visit to the palace of a friend given to (installed after the palace
+// world) pays the day's respects and tells the visitor the friend's new status. What the state does not allow is refused with the friend codes of the
 // error schema.
 #pragma once
 
@@ -51,6 +52,10 @@ private:
     Reply onRecommend(Session&, const ClientFrame&);
     // A duel with a friend: the player wins the sample battle.
     Reply onFight(Session&, const ClientFrame&);
+    // The palace world's answer to a visit of a friend's palace; a visit that pays the day's
+    // respects (the friend's status was "go to the palace") moves the friend on to "nothing
+    // left" and adds the friend's status notice after the answer.
+    Reply onPalaceVisit(Session&, const ClientFrame&, const GameWorld::Handler& palace);
     // The applicant of the role id, its application taken off the account's list; nothing when
     // the account holds no application of that role. The caller holds the lock.
     std::optional<PlayerState> takeApplication(const std::string& account, std::int32_t roleId);
@@ -62,6 +67,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_applications;  // to -> from, in order
     std::map<std::pair<std::string, std::string>, bool> m_gave;      // (from, to) -> given
     std::map<std::pair<std::string, std::string>, bool> m_collected; // (account, from)
+    std::map<std::pair<std::string, std::string>, bool> m_visited;   // (visitor, friend)
     std::map<std::string, std::int32_t> m_collections;
     std::map<std::string, std::int32_t> m_gifts;  // account -> gifts given today
 };

@@ -41,7 +41,16 @@ std::shared_ptr<GameWorld> GameWorld::create(TestServer& server, WorldSettings s
 }
 
 GameWorld::GameWorld(TestServer& server, WorldSettings settings)
-    : m_server(server), m_settings(std::move(settings)) {}
+    : m_server(server), m_settings(std::move(settings)) {
+    if (m_settings.clockMs) m_clockOrigin = m_settings.clockMs();
+}
+
+std::uint64_t GameWorld::nowMs() const {
+    if (!m_settings.clockMs) return m_settings.serverTimeMs;
+    // A clock that went back (a fault of its source) leaves the world's time where it began.
+    const std::int64_t moved = std::max<std::int64_t>(0, m_settings.clockMs() - m_clockOrigin);
+    return m_settings.serverTimeMs + static_cast<std::uint64_t>(moved);
+}
 
 GameWorld::~GameWorld() = default;
 
@@ -74,7 +83,10 @@ void GameWorld::install() {
     m_server.onUnanswered([weak](const ClientFrame& frame) {
         if (auto self = weak.lock()) self->onUnanswered(frame);
     });
-    answerTimeVerification(m_server, m_settings.serverTimeMs);
+    answerTimeVerification(m_server, [weak] {
+        auto self = weak.lock();
+        return self ? self->nowMs() : 0;
+    });
     answerNameProposals(m_server, m_settings.nameProposals);
     m_server.answer(mc::ID_FIRST_FIGHT_REQ, [battle = m_settings.firstBattle](const ClientFrame&) {
         return std::vector<std::string>{
@@ -126,10 +138,11 @@ void GameWorld::bindNextConnection(const std::string& account) {
     m_bindings.push_back(account);
 }
 
-void GameWorld::dropAfterAnswer(protocol::MessageId request, bool endSession) {
+void GameWorld::dropAfterAnswer(protocol::MessageId request, bool endSession, bool loseAnswer) {
     std::lock_guard lock(m_mutex);
     m_dropAfter = request;
     m_dropEndsSession = endSession;
+    m_dropLosesAnswer = loseAnswer;
 }
 
 std::uint64_t GameWorld::openSession(const std::string& account) {
@@ -168,6 +181,17 @@ void GameWorld::addLoginNotices(LoginNotices notices) {
     m_loginNotices.push_back(std::move(notices));
 }
 
+void GameWorld::addRoleBaseFields(RoleBaseFields fields) {
+    std::lock_guard lock(m_mutex);
+    m_roleBaseFields.push_back(std::move(fields));
+}
+
+module_core::PBMsgRoleBaseInfoRes GameWorld::roleBaseOf(const PlayerState& player) const {
+    module_core::PBMsgRoleBaseInfoRes role = player.roleBase(nowMs());
+    for (const RoleBaseFields& fields : m_roleBaseFields) fields(player, role);
+    return role;
+}
+
 // ---- the login ----
 
 std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
@@ -198,7 +222,13 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         out.push_back(TestServer::frame(mc::ID_CREATE_ROLE_RES, mc::PBMsgCreateRoleRes{}));
         return out;
     }
-    out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, it->second.roleBase(m_settings.serverTimeMs)));
+    // A role the server holds without a creation time (a sample, an older state file) counts
+    // as created at its first login here.
+    if (it->second.createTime == 0) {
+        it->second.createTime = nowSeconds();
+        ++m_revision;
+    }
+    out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, roleBaseOf(it->second)));
     for (const LoginNotices& notices : m_loginNotices) {
         for (std::string& frame : notices(it->second)) out.push_back(std::move(frame));
     }
@@ -252,8 +282,9 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
     // first levels only.
     player.level = 1;
     player.values[mp::NUMERICAL_EXP] = 0;
+    player.createTime = nowSeconds();
     ++m_revision;
-    return {TestServer::frame(mc::ID_ROLE_BASE_RES, player.roleBase(m_settings.serverTimeMs)),
+    return {TestServer::frame(mc::ID_ROLE_BASE_RES, roleBaseOf(player)),
             TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO,
                               module_battle::PBMsgWorldInfo{})};
 }
@@ -308,14 +339,35 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
     auto handler = m_handlers.find(frame.id);
     auto bound = m_connections.find(frame.connection);
     if (handler == m_handlers.end() || bound == m_connections.end()) return {};
-    Session session{*this, m_accounts[bound->second], frame.connection};
-    Reply reply = handler->second(session, frame);
+    // The same frame again (same session, sequence and id: a client's retry of a request whose
+    // answer the line lost) gets the answer it had, and changes nothing a second time.
+    auto last = m_lastAnswers.find(bound->second);
+    if (frame.sessionId != 0 && last != m_lastAnswers.end() && last->second.sessionId == frame.sessionId &&
+        last->second.sequence == frame.sequence && last->second.id == frame.id) {
+        engine::Log::info("world answers " + std::to_string(frame.id) + " again, as before, to its retry");
+        return last->second.frames;
+    }
+    bool lost = false;
+    std::vector<std::string> out = answerFirst(frame, handler->second, bound->second, lost);
+    if (frame.sessionId != 0) m_lastAnswers[bound->second] = {frame.sessionId, frame.sequence, frame.id, out};
+    if (lost) return {};
+    return out;
+}
+
+std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const Handler& handler,
+                                                const std::string& account, bool& lost) {
+    auto bound = m_connections.find(frame.connection);
+    Session session{*this, m_accounts[account], frame.connection};
+    Reply reply = handler(session, frame);
     ++m_revision;
     if (m_dropAfter == frame.id) {
         // Posted to the server's thread: the connection closes after this answer is written.
+        // With the answer lost, nothing is written: the line went down before it got through.
         m_dropAfter = 0;
+        lost = m_dropLosesAnswer;
         engine::Log::info("world drops connection " + std::to_string(frame.connection) +
-                          " after its answer to " + std::to_string(frame.id));
+                          (lost ? " with its answer to " : " after its answer to ") +
+                          std::to_string(frame.id));
         m_server.dropConnection(frame.connection);
         if (m_dropEndsSession) {
             const std::string& account = bound->second;
@@ -415,7 +467,7 @@ std::vector<std::string> GameWorld::onlineAccounts() const {
 
 void GameWorld::listOpenAtLogin(std::vector<std::int32_t> ids, std::int64_t openedAgo, std::int64_t openFor) {
     addLoginNotices([this, ids = std::move(ids), openedAgo, openFor](const PlayerState&) {
-        const auto now = static_cast<std::int64_t>(settings().serverTimeMs / 1000);
+        const std::int64_t now = nowSeconds();
         return std::vector<std::string>{openActivitiesNotice(ids, now - openedAgo, now + openFor)};
     });
 }

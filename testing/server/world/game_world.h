@@ -37,7 +37,13 @@ inline constexpr std::int32_t kModuleCharge = 14;
 inline constexpr std::int32_t kModuleDebug = 18;
 
 struct WorldSettings {
+    // The world's time when it is made (Unix milliseconds); the sample day's 22:13:20 UTC.
     std::uint64_t serverTimeMs = 1'700'000'000'000ULL;
+    // A clock that only moves forward, in milliseconds from any origin: the world's time moves
+    // on with it from the moment the world is made, as the client's clock does from the login's
+    // server time. The executable gives the wall clock; a test drives its own. Empty: the
+    // world's time stands at serverTimeMs.
+    std::function<std::int64_t()> clockMs;
     std::int32_t sequenceBase = 100;
     // The package's battle-skill lines, for the worlds that compute battles as the client does.
     std::vector<std::string> skillLines;
@@ -106,6 +112,13 @@ public:
     TestServer& server() { return m_server; }
     const WorldSettings& settings() const { return m_settings; }
 
+    // ---- the clock ----
+    // The world's time now in Unix milliseconds: the settings' start time plus the time its clock
+    // has moved since the world was made. Every answer that depends on the time (the login's
+    // server time, meal windows, daily resets, event windows) reads it here.
+    std::uint64_t nowMs() const;
+    std::int64_t nowSeconds() const { return static_cast<std::int64_t>(nowMs() / 1000); }
+
     // ---- accounts ----
     // Adds or replaces an account.
     void addAccount(PlayerState state);
@@ -122,8 +135,10 @@ public:
     // Closes the connection the next answer of a module to the request goes out on, once the
     // answer is written, as a line that drops does (once; 0 stops a drop asked for before).
     // With endSession the account's session ends with it, as on a server that keeps none over a
-    // dropped line: the client's next request is refused.
-    void dropAfterAnswer(protocol::MessageId request, bool endSession = false);
+    // dropped line: the client's next request is refused. With loseAnswer the answer is not
+    // written at all (the server changed the state; the line went down before the answer got
+    // through); the same frame sent again gets that answer without a second change.
+    void dropAfterAnswer(protocol::MessageId request, bool endSession = false, bool loseAnswer = false);
 
     // ---- modules ----
     // Whenever the request comes, the world's checks run, then the handler on the sender's
@@ -139,6 +154,10 @@ public:
     // the order the modules were added.
     using LoginNotices = std::function<std::vector<std::string>(const PlayerState&)>;
     void addLoginNotices(LoginNotices notices);
+    // Fields a module writes into every role base the world sends (at a login and a role's
+    // creation), from the figures only it knows, in the order the modules were added.
+    using RoleBaseFields = std::function<void(const PlayerState&, module_core::PBMsgRoleBaseInfoRes&)>;
+    void addRoleBaseFields(RoleBaseFields fields);
     // At each login, lists the activities as open from `openedAgo` seconds before the login to
     // `openFor` seconds after it. The notice adds to the activities world's login list (which
     // replaces every listing before it), so a world listing this way stands after that world.
@@ -201,10 +220,15 @@ private:
 
     std::vector<std::string> onRequest(const ClientFrame& frame);
     std::vector<std::string> answerNow(const ClientFrame& frame);
+    // Runs the request's handler: the account's state changes, the drop asked for happens.
+    std::vector<std::string> answerFirst(const ClientFrame& frame, const Handler& handler,
+                                         const std::string& account, bool& lost);
     std::vector<std::string> refuse(const ClientFrame& frame, std::int32_t code,
                                     std::string why);
     void onUnanswered(const ClientFrame& frame);
     void tellWatchers(const std::string& account, const std::vector<std::string>& frames, bool login);
+    // The account's role base with the modules' fields written in.
+    module_core::PBMsgRoleBaseInfoRes roleBaseOf(const PlayerState& player) const;
     std::vector<std::string> onLogin(const ClientFrame& frame);
     std::vector<std::string> onCreateRole(const ClientFrame& frame);
     std::int32_t nextRoleId() const;
@@ -213,6 +237,7 @@ private:
 
     TestServer& m_server;
     WorldSettings m_settings;
+    std::int64_t m_clockOrigin = 0;  // the settings' clock when the world was made
     mutable std::recursive_mutex m_mutex;
     std::map<std::string, PlayerState> m_accounts;
     std::map<int, std::string> m_connections;  // connection to the account logged in on it
@@ -221,9 +246,19 @@ private:
     // gone. Drawn at random, so that no client can name another account's session.
     std::map<std::uint64_t, std::string> m_sessions;
     protocol::MessageId m_dropAfter = 0;
+    // Per account, the last request answered and its answer, for a retry of the same frame.
+    struct LastAnswer {
+        std::uint64_t sessionId = 0;
+        std::uint32_t sequence = 0;
+        protocol::MessageId id = 0;
+        std::vector<std::string> frames;
+    };
+    std::map<std::string, LastAnswer> m_lastAnswers;
     bool m_dropEndsSession = false;
+    bool m_dropLosesAnswer = false;
     std::map<protocol::MessageId, Handler> m_handlers;
     std::vector<LoginNotices> m_loginNotices;
+    std::vector<RoleBaseFields> m_roleBaseFields;
     std::vector<SentWatcher> m_sentWatchers;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
     RecordWindow<Refusal> m_refusals;

@@ -219,6 +219,17 @@ const std::vector<GrowthEvolution>& growthEvolutions() {
     return table;
 }
 
+const std::vector<GrowthSoulCompose>& growthSoulComposes() {
+    static const std::vector<GrowthSoulCompose> table = {
+        {3001, 1001, 500, 20},   {3002, 1002, 500, 30},   {3003, 1003, 500, 40},
+        {3004, 1004, 500, 50},   {3005, 1005, 500, 60},   {3006, 1006, 500, 60},
+        {3007, 1007, 500, 60},   {3008, 1008, 500, 60},   {3009, 1009, 500, 60},
+        {3010, 1010, 500, 60},   {3011, 320401, 500, 40}, {3012, 322301, 500, 40},
+        {3013, 323901, 500, 40},
+    };
+    return table;
+}
+
 GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
     : m_roleLevelAfterBattle(roleLevelAfterBattle) {
     world.handle(mh::ID_HERO_UPGRADE_INFO_REQ, &GrowthWorld::onUpgradeInfo);
@@ -233,6 +244,7 @@ GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
     world.handle(mh::ID_HERO_TRAINING_REQ,
                  [this](Session& session, const ClientFrame& frame) { return onTrain(session, frame); });
     world.handle(mh::ID_HERO_TRANING_REPLACE_REQ, &GrowthWorld::onTrainReplace);
+    world.handle(mh::ID_HERO_COMPOSE_REQ, &GrowthWorld::onCompose);
 }
 
 Reply GrowthWorld::onUpgradeInfo(Session& session, const ClientFrame& frame) {
@@ -543,6 +555,59 @@ std::vector<GrowthWorld::TrainingSpent> GrowthWorld::trainingsFrom(std::size_t f
 void GrowthWorld::keepTrainings(std::size_t count) {
     std::lock_guard lock(m_mutex);
     m_trainings.keep(count);
+}
+
+Reply GrowthWorld::onCompose(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroComposeReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a compose body");
+    PlayerState& player = session.player;
+    const std::int32_t pos = request->soul_pos();
+    const BagItem* grid = player.itemAt(pos);
+    if (grid == nullptr || grid->type != mp::DROP_TYPE_HERO_SOUL)
+        return Reply::refuse(err_code::ERR_PACK_PROPS_NOT_IN_PACK, "no souls at " + std::to_string(pos));
+    // The worlds keep no pet souls: a pet compose names a grid of heroine souls.
+    if (request->compose_type() != 1)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             "compose type " + std::to_string(request->compose_type()) + " of heroine souls");
+    const std::int32_t soulId = grid->itemId;
+    auto rule = std::find_if(growthSoulComposes().begin(), growthSoulComposes().end(),
+                             [soulId](const GrowthSoulCompose& r) { return r.soulId == soulId; });
+    if (rule == growthSoulComposes().end())
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "souls " + std::to_string(soulId) + " compose nothing");
+    const std::int32_t series = heroSeriesOf(rule->heroId);
+    if (std::any_of(player.heroes.begin(), player.heroes.end(),
+                    [series](const OwnedHero& h) { return heroSeriesOf(h.heroId) == series; }))
+        return Reply::refuse(err_code::ERR_HERO_ID_ALREAD_HAVE,
+                             "a heroine of series " + std::to_string(series) + " is owned");
+    if (player.itemCount(soulId) < rule->souls)
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH,
+                             std::to_string(player.itemCount(soulId)) + " of " + std::to_string(rule->souls) + " souls");
+    if (static_cast<std::int32_t>(player.heroes.size()) >= kHeroPackLimit)
+        return Reply::refuse(err_code::ERR_HERO_PACK_BEYOND_LIMIT, "the hero pack is full");
+    // The silver last: a refused payment has taken nothing.
+    if (std::int32_t code = player.spend(mp::NUMERICAL_SILVER, rule->silver))
+        return Reply::refuse(code, "a compose costs " + std::to_string(rule->silver) + " silver");
+
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    player.takeItems(soulId, rule->souls, changed, removed);
+    OwnedHero hero;
+    hero.packPos = 1;
+    while (heroAt(player, hero.packPos)) ++hero.packPos;
+    hero.heroId = rule->heroId;
+    player.heroes.push_back(hero);
+
+    mh::PBMsgHeroNotify added;
+    mh::PBMsgHeroNotifyInfo* entry = added.add_notify();
+    entry->set_type(module_define::E_NOTIFY_ADD);
+    *entry->mutable_hero() = heroRecord(hero);
+    mh::PBMsgHeroComposeRes reply;
+    reply.set_hero_pos(hero.packPos);
+    reply.set_compose_type(request->compose_type());
+    // The heroine first: the reply names her pack position, which the client looks up.
+    return Reply{{TestServer::frame(mh::ID_HERO_NOTIFY, added), GameWorld::bagNotice(changed, {}, removed),
+                  GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_HERO_COMPOSE_RES, reply)}};
 }
 
 std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {

@@ -2,12 +2,13 @@
 // a book's use with the hero notice of the new level and experience), her evolution (its cost
 // and the evolution itself, paying souls and silver) and the role's own level-up after a won
 // campaign battle, and her awakening (wearing and composing awakening pieces, the awakening
-// itself), and her training (the methods with their costs and counts, a training that rolls
-// changes waiting to be taken, taking them). It answers from the account's heroes, bag and values
+// itself), her training (the methods with their costs and counts, a training that rolls
+// changes waiting to be taken, taking them), and a heroine composed from her souls. It answers from the account's heroes, bag and values
 // and refuses, with the error schema's codes, what a real server would: an unknown hero, the main
 // heroine's books, a hero at the role's level, a book or souls the bag lacks, too little silver, a
 // last form, a training before its level, of an unknown method, of a count above the VIP level or
-// at the caps.
+// at the caps, a compose from souls the bag lacks, of a heroine already owned or into a full
+// hero pack.
 #pragma once
 
 #include <array>
@@ -38,6 +39,16 @@ struct GrowthEvolution {
     std::int64_t silver = 0;
 };
 const std::vector<GrowthEvolution>& growthEvolutions();
+
+// What a heroine's souls compose into and what it takes: the hero form, the souls and the
+// silver, as the shipped soul table has them (its heroine rows).
+struct GrowthSoulCompose {
+    std::int32_t soulId = 0;
+    std::int32_t heroId = 0;
+    std::int64_t silver = 0;
+    std::int32_t souls = 0;
+};
+const std::vector<GrowthSoulCompose>& growthSoulComposes();
 
 // The role experience a won campaign battle gives; the role reaches level L at a quarter of a
 // hero's experience for it, one level a battle at most.
@@ -113,7 +124,8 @@ public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution
     // 2068, and the awakening: wearing one piece 2140 or several 2142, composing a piece 2144
     // and the awakening 2146; training: its methods 2134, a training 2136 and taking its roll
-    // 2138 (both answered with the hero notice 2055 alone: the schema has no reply for them).
+    // 2138 (both answered with the hero notice 2055 alone: the schema has no reply for them);
+    // and a heroine composed from her souls 2060.
     // `roleLevelAfterBattle`: the campaign world's won battles raise the role (off in the demo,
     // whose scripted road does not expect the level-up popup over the victory screen).
     explicit GrowthWorld(GameWorld& world, bool roleLevelAfterBattle = false);
@@ -154,6 +166,7 @@ private:
     static Reply onTrainInfo(Session& session, const ClientFrame& frame);
     Reply onTrain(Session& session, const ClientFrame& frame);
     static Reply onTrainReplace(Session& session, const ClientFrame& frame);
+    static Reply onCompose(Session& session, const ClientFrame& frame);
 
     bool m_roleLevelAfterBattle = false;
     mutable std::mutex m_mutex;

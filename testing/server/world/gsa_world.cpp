@@ -65,7 +65,7 @@ void GsaWorld::passSeconds(std::int32_t seconds) {
 }
 
 std::int64_t GsaWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_offset;
+    return m_world.nowSeconds() + m_offset;
 }
 
 const GsaWorld::Step& GsaWorld::step() const {

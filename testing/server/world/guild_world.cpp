@@ -12,6 +12,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/pb_ggm.pb.h"
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -53,6 +54,10 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     open.exp = 2500;
     open.materials = 800;
     open.members = {{90001, "Elder Mei", "", 1}, {90002, "Lady Wen", "", 2}};
+    open.members[0].level = 40;
+    open.members[0].power = 88000;
+    open.members[1].level = 35;
+    open.members[1].power = 61000;
     open.log = {{2, "Lady Wen"}, {7, "Elder Mei"}};
     Guild review = open;
     review.id = kReviewGuildId;
@@ -62,6 +67,8 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     review.level = 1;
     review.exp = 1200;
     review.members = {{90011, "Madam Zhu", "", 1}};
+    review.members[0].level = 40;
+    review.members[0].power = 88000;
     // The open guild's boxes: two already opened by the sample members.
     open.boss.boxes = sampleBoxes();
     open.boss.boxes[1].opener = "Elder Mei";
@@ -104,7 +111,7 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
 }
 
 std::int64_t GuildWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    return m_world.nowSeconds();
 }
 
 GuildWorld::Guild* GuildWorld::find(std::uint32_t id) {
@@ -144,6 +151,8 @@ void fillMember(const GuildWorld::Member& m, mg::PBGuildMember& out) {
     out.mutable_role_display()->set_role_id(m.roleId);
     out.mutable_role_display()->set_role_name(m.name);
     out.mutable_role_display()->set_face_id(m.faceId);
+    out.mutable_role_display()->set_role_lvl(m.level);
+    out.mutable_role_display()->set_power(m.power);
 }
 
 // The guild levels' experience and member limits, as the client's guild table has them.
@@ -179,8 +188,8 @@ void fillBrief(const GuildWorld::Guild& g, std::int32_t viewerRoleId, mg::PBGuil
         module_define::PBRoleDisplay* d = b.mutable_role_display();
         d->set_role_id(leader->roleId);
         d->set_role_name(leader->name);
-        d->set_role_lvl(40);
-        d->set_power(88000);
+        d->set_role_lvl(leader->level);
+        d->set_power(leader->power);
         d->set_face_id(leader->faceId);
     }
 }
@@ -305,6 +314,7 @@ Reply GuildWorld::onEnter(Session& s, const ClientFrame&) {
     if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
     mg::PBMsgEnterGuildRes res;
     mg::PBGuildDetailInfo* d = res.mutable_guild_detail_info();
+    for (Member& m : g->members) refreshFromAccount(m, s.player);
     fillBrief(*g, s.player.roleId, *d->mutable_brief_info());
     for (const Member& m : g->members) fillMember(m, *d->mutable_member_list()->add_memeber_list());
     return Reply{{frameOf(mg::ID_ENTER_GUILD_RES, res)}};
@@ -667,10 +677,26 @@ void GuildWorld::seatSampleMember(PlayerState& player, std::int32_t contribution
     std::lock_guard lock(m_mutex);
     Guild* g = find(kOpenGuildId);
     if (g == nullptr) return;
+    player.guildId = static_cast<std::int32_t>(g->id);
+    // Seated once: a second sample that seats the same role keeps the seat it has.
+    if (memberOf(*g, player.roleId) != nullptr) return;
     Member me{player.roleId, player.roleName, player.account, 3};
     me.contribution = contribution;
+    refreshFromAccount(me, player);
     g->members.push_back(me);
-    player.guildId = static_cast<std::int32_t>(g->id);
+}
+
+void GuildWorld::refreshFromAccount(Member& m, const PlayerState& asking) const {
+    if (m.account.empty()) return;
+    if (m.account == asking.account) {
+        m.level = asking.level;
+        m.power = teamPower(asking);
+        return;
+    }
+    if (std::optional<PlayerState> p = m_world.account(m.account)) {
+        m.level = p->level;
+        m.power = teamPower(*p);
+    }
 }
 
 bool GuildWorld::setLastLogout(std::uint32_t guildId, std::int32_t roleId, std::int64_t unixSeconds) {

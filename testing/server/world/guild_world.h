@@ -40,6 +40,10 @@ public:
         std::int32_t contribution = 0;
         std::int32_t title = 0;
         std::int64_t lastLogout = 0;  // Unix seconds of the last logout; 0 while online
+        // The role's level and power as the member list shows them; a member that an account
+        // plays takes them from its account when the list is sent.
+        std::int32_t level = 30;
+        std::int64_t power = 40000;
     };
     // A pending application: a sample role, or a player's (with its account).
     struct Applicant {
@@ -178,6 +182,9 @@ private:
     std::pair<Guild*, Member*> membership(const Session& s);
 
     Guild* find(std::uint32_t id);
+    // A played member's level and power from its account (`asking` is the session's own, which
+    // may be newer than the saved record).
+    void refreshFromAccount(Member& m, const PlayerState& asking) const;
     void broadcast(const Guild& guild, const std::string& frame);
 
     GameWorld& m_world;

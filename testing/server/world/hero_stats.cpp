@@ -36,6 +36,7 @@ Table parseTable() {
         row.heroId = field("HeroId");
         row.color = field("Color");
         row.evolution = field("Evolution");
+        row.nextHeroId = field("NextHeroId");
         row.aptitude = field("Aptitude");
         row.maxLevel = field("MaxLevel");
         row.hp = field("HP");

@@ -18,6 +18,7 @@ struct HeroTableRow {
     std::int32_t heroId = 0;
     std::int32_t color = 0;      // quality
     std::int32_t evolution = 0;  // the form's evolution grade (0: the first form)
+    std::int32_t nextHeroId = 0; // the form an evolution leads to (0: the last form)
     std::int32_t aptitude = 0;
     std::int32_t maxLevel = 0;
     std::int32_t hp = 0, atk = 0, wuliDef = 0, fashuDef = 0, power = 0;  // at level 1

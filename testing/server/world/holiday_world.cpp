@@ -1,7 +1,6 @@
 #include "testing/server/world/holiday_world.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 #include "engine/log.h"
@@ -161,13 +160,7 @@ struct HolidayTwin {
 
 HolidayWorld::HolidayWorld(GameWorld& world, HolidayWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {
-    if (!m_settings.now) {
-        const auto base = static_cast<std::int64_t>(world.settings().serverTimeMs / 1000);
-        const auto made = std::chrono::steady_clock::now();
-        m_settings.now = [base, made] {
-            return base + std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - made).count();
-        };
-    }
+    if (!m_settings.now) m_settings.now = [&world] { return world.nowSeconds(); };
     for (std::int32_t id : {kSnowmanActivity, kDumplingActivity}) {
         Event& e = m_events[id];
         e.id = id;
@@ -185,7 +178,7 @@ HolidayWorld::HolidayWorld(GameWorld& world, HolidayWorldSettings settings)
     // The open window of the account's event, as the activity list of the login gives it; the
     // activities world's login list comes before and replaces every listing before it.
     world.addLoginNotices([this](const PlayerState& p) {
-        const auto t = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+        const auto t = m_world.nowSeconds();
         return std::vector<std::string>{GameWorld::openActivitiesNotice({eventOf(p.account)}, t - 3600, t + 7 * 86400)};
     });
 }

@@ -29,8 +29,7 @@ struct HolidayProp {
 };
 
 struct HolidayWorldSettings {
-    // Server seconds now; by default the world's server time plus the time since the module was
-    // made.
+    // Server seconds now; by default the world's clock.
     std::function<std::int64_t()> now;
     std::int32_t maxProgress = 1000;
     std::int32_t cooldownSeconds = 10;

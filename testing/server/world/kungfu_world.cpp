@@ -284,10 +284,12 @@ Reply KungfuWorld::onReset(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Exam& e = examOf(session.player);
     if (e.resets < 1) return Reply::refuse(err_code::ERR_KUNGFU_RESET_NOT_ENOUGH, "no resets left today");
-    const std::int32_t resets = e.resets - 1, purchases = e.resetPurchases;
+    // A reset starts the ladder again; today's counts of resets and cure counts bought stay.
+    const std::int32_t resets = e.resets - 1, purchases = e.resetPurchases, curesBought = e.curesBought;
     e = fresh();
     e.resets = resets;
     e.resetPurchases = purchases;
+    e.curesBought = curesBought;
     mk::PBMsgKungfuResetRes res;
     fillRecord(e, *res.mutable_kungfu_info());
     res.set_remain_reset_num(e.resets);
@@ -317,16 +319,39 @@ Reply KungfuWorld::onConfirm(Session&, const ClientFrame&) {
 Reply KungfuWorld::onBuyCureInfo(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     const Exam& e = examOf(session.player);
+    // The buy popup reads "bought n of m": the counts bought today of the daily limit.
     mk::PBMsgKungfuBuyCureInfoRes res;
-    res.set_need_gold(m_settings.cureCost);
-    res.set_can_buy_num(0);
-    res.set_had_cure_num(m_settings.cures - e.cures);
+    res.set_need_gold(m_settings.cureBuyPrice);
+    res.set_can_buy_num(m_settings.cureBuys);
+    res.set_had_cure_num(e.curesBought);
     return Reply{{TestServer::frame(mk::ID_KUNGFU_BUY_CURE_INFO_RES, res)}};
 }
 
-Reply KungfuWorld::onBuyCure(Session&, const ClientFrame&) {
-    // The sample world sells no cure counts.
-    return Reply::refuse(err_code::ERR_KUNGFU_BUY_CURE_NUM_NOT_ENOUGH, "no cure counts for sale");
+bool KungfuWorld::payGold(Session& session, std::int32_t price, std::string& goldNotice) {
+    bool paid = false;
+    m_world.editAccount(session.player.account, [&](PlayerState& p) {
+        std::int64_t& gold = p.values[module_props::NUMERICAL_GOLD];
+        if (gold < price) return;
+        gold -= price;
+        paid = true;
+        goldNotice = GameWorld::numericalNotice(p, {module_props::NUMERICAL_GOLD});
+    });
+    return paid;
+}
+
+Reply KungfuWorld::onBuyCure(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Exam& e = examOf(session.player);
+    if (e.curesBought >= m_settings.cureBuys)
+        return Reply::refuse(err_code::ERR_KUNGFU_BUY_CURE_NUM_NOT_ENOUGH, "no cure counts left to buy today");
+    std::string goldNotice;
+    if (!payGold(session, m_settings.cureBuyPrice, goldNotice))
+        return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH, "not enough gold for a cure count");
+    ++e.curesBought;
+    ++e.cures;
+    mk::PBMsgKungfuBuyCureRes res;
+    res.set_remain_cure_num(e.cures);
+    return Reply{{goldNotice, TestServer::frame(mk::ID_KUNGFU_BUY_CURE_RES, res)}};
 }
 
 Reply KungfuWorld::onBuyReset(Session& session, const ClientFrame&) {
@@ -337,17 +362,9 @@ Reply KungfuWorld::onBuyReset(Session& session, const ClientFrame&) {
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "a reset is still left today");
     if (e.resetPurchases < 1)
         return Reply::refuse(err_code::ERR_KUNGFU_RESET_NOT_ENOUGH, "no resets left to buy today");
-    bool paid = false;
     std::string goldNotice;
-    m_world.editAccount(session.player.account, [&](PlayerState& p) {
-        std::int64_t& gold = p.values[module_props::NUMERICAL_GOLD];
-        if (gold >= m_settings.resetPrice) {
-            gold -= m_settings.resetPrice;
-            paid = true;
-            goldNotice = GameWorld::numericalNotice(p, {module_props::NUMERICAL_GOLD});
-        }
-    });
-    if (!paid) return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH, "not enough gold for a reset");
+    if (!payGold(session, m_settings.resetPrice, goldNotice))
+        return Reply::refuse(err_code::ERR_GOLD_NOT_ENOUGH, "not enough gold for a reset");
     ++e.resets;
     --e.resetPurchases;
     mk::PBMsgBuyResetNumRes res;

@@ -1,7 +1,8 @@
 // The military exam world: a ladder of fifteen fights against fixture teams, each account's own
 // heroes' and the current opponent's hit points kept between fights, chests after fights 5, 10
 // and 15, cures and resets with daily counts, one more reset bought for gold while none is left
-// (the resets left travel as the exam activity's count). The fight result is the client's
+// (the resets left travel as the exam activity's count), and cure counts bought for gold up to a
+// daily limit. The fight result is the client's
 // claim: it is accepted only for the fight this world handed out last, and every hit point it
 // reports is bounded by the record this world sent before the fight; anything else is refused
 // with the exam's error codes.
@@ -31,6 +32,8 @@ struct KungfuWorldSettings {
     std::int32_t resets = 1;
     std::int32_t resetPurchases = 1;  // resets that may be bought a day, once none is left
     std::int32_t resetPrice = 30;     // gold a bought reset costs
+    std::int32_t cureBuys = 2;        // cure counts that may be bought a day
+    std::int32_t cureBuyPrice = 25;   // gold a bought cure count costs
     std::int32_t chestItem = 40001;   // each chest holds chestCount of it
     std::int32_t chestCount = 3;
     std::int32_t winSilver = 100;
@@ -55,6 +58,7 @@ public:
         std::int32_t cures = 0;
         std::int32_t resets = 0;
         std::int32_t resetPurchases = 0;
+        std::int32_t curesBought = 0;    // cure counts bought today
         std::int32_t won = 0;
     };
     // Adds resets to the account's exam (a VIP purchase) and returns the exam activity's notice
@@ -77,6 +81,9 @@ private:
     Reply onBuyCure(Session&, const ClientFrame&);
     Reply onBuyReset(Session&, const ClientFrame&);
 
+    // Takes `price` gold from the account: true with the gold notice, or false with nothing
+    // taken when it holds less.
+    bool payGold(Session& session, std::int32_t price, std::string& goldNotice);
     Exam fresh() const;
     Exam& examOf(const PlayerState& player);
     void fillRecord(const Exam& e, module_kungfuexam::PBKungfuInfo& info) const;

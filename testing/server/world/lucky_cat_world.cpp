@@ -32,14 +32,42 @@ std::int32_t LuckyCatWorld::purchasesAt(std::int32_t vipLevel) {
     return 10 + 5 * std::clamp(vipLevel, 0, kTopVipLevel);
 }
 
-LuckyCatWorld::LuckyCatWorld(GameWorld& world) {
+const std::vector<LuckyCatWorld::BonusWindow>& LuckyCatWorld::bonusWindows() {
+    static const std::vector<BonusWindow> windows{{12 * 3600, 14 * 3600}, {19 * 3600, 21 * 3600}};
+    return windows;
+}
+
+LuckyCatWorld::Bonus LuckyCatWorld::bonusAt(std::int64_t nowSeconds) {
+    constexpr std::int64_t kDay = 86400;
+    const std::int64_t midnight = nowSeconds - ((nowSeconds % kDay) + kDay) % kDay;
+    const std::int64_t second = nowSeconds - midnight;
+    Bonus bonus;
+    bonus.status = 1;
+    bonus.addPercent = kBonusPercent;
+    std::int64_t next = 0;
+    for (std::int64_t day : {midnight, midnight + kDay}) {
+        for (const BonusWindow& w : bonusWindows()) {
+            if (day == midnight && second >= w.begin && second < w.end)
+                bonus.leftSeconds = static_cast<std::int32_t>(w.end - second);
+            if (next == 0 && day + w.begin > nowSeconds) next = day + w.begin;
+        }
+    }
+    bonus.nextTime = static_cast<std::int32_t>(next);
+    return bonus;
+}
+
+LuckyCatWorld::LuckyCatWorld(GameWorld& world) : m_world(world) {
     world.handle(ms::ID_GET_MONEY_GOODS_CONSUME, [this](Session& s, const ClientFrame& f) { return onOffer(s, f); });
     world.handle(ms::ID_MONEY_GOODS_BUY, [this](Session& s, const ClientFrame& f) { return onBuy(s, f); });
 }
 
 void LuckyCatWorld::setBonus(Bonus bonus) {
     std::lock_guard lock(m_mutex);
-    m_bonus = bonus;
+    m_fixedBonus = bonus;
+}
+
+LuckyCatWorld::Bonus LuckyCatWorld::bonusNow() const {
+    return m_fixedBonus ? *m_fixedBonus : bonusAt(m_world.nowSeconds());
 }
 
 std::int32_t LuckyCatWorld::purchases(const std::string& account) const {
@@ -64,12 +92,12 @@ std::string LuckyCatWorld::offerFrame(const PlayerState& player) const {
         notify.set_next_vip_lvl(player.vipLevel + 1);
         notify.set_next_vip_max_buy_num(purchasesAt(player.vipLevel + 1));
     }
-    if (m_bonus.status != 0) {
+    if (const Bonus bonus = bonusNow(); bonus.status != 0) {
         ms::PBBuyMoneyAdd* add = notify.mutable_buy_money_add();
-        add->set_status(m_bonus.status);
-        add->set_left_time(m_bonus.leftSeconds);
-        add->set_next_time(m_bonus.nextTime);
-        add->set_add_per(m_bonus.addPercent);
+        add->set_status(bonus.status);
+        add->set_left_time(bonus.leftSeconds);
+        add->set_next_time(bonus.nextTime);
+        add->set_add_per(bonus.addPercent);
     }
     return TestServer::frame(ms::ID_MONEY_GOODS_NOTIFY, notify);
 }
@@ -105,7 +133,8 @@ Reply LuckyCatWorld::buy(Session& s, const std::int32_t n) {
     fillNumerical(*info->mutable_consume()->add_props_list(), mp::NUMERICAL_GOLD,
                   static_cast<std::int64_t>(kGoldPerPurchase) * n);
     std::size_t& next = m_nextCrit[player.account];
-    const std::int32_t bonus = m_bonus.status != 0 && m_bonus.leftSeconds > 0 ? m_bonus.addPercent : 0;
+    const Bonus now = bonusNow();
+    const std::int32_t bonus = now.status != 0 && now.leftSeconds > 0 ? now.addPercent : 0;
     std::int64_t silver = 0;
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t crit = critCycle()[next++ % critCycle().size()];

@@ -75,7 +75,7 @@ bool MailWorld::sendMail(const std::string& account, Mail mail) {
             for (const Mail& m : player.mail) highest = std::max(highest, m.id);
             mail.id = highest + 1;
         }
-        if (mail.sendTimeMs == 0) mail.sendTimeMs = m_world.settings().serverTimeMs;
+        if (mail.sendTimeMs == 0) mail.sendTimeMs = m_world.nowMs();
         player.mail.push_back(std::move(mail));
         notice = unreadNotice(player);
     });

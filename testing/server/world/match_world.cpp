@@ -227,7 +227,7 @@ std::string MatchWorld::activityNotice(bool global, const MatchStage& stage) con
     a->set_active_id(global ? 64 : 53);
     a->set_open(stage.version != 0 ? 1 : 0);
     a->add_param(stage.stat);
-    a->add_param(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 3600));
+    a->add_param(static_cast<std::int32_t>(m_world.nowSeconds() + 3600));
     return TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, notice);
 }
 
@@ -446,7 +446,7 @@ Reply MatchWorld::onList(Session& s, bool global, bool bid, bool refresh) {
     auto bidOf = t.bids.find(guildId);
     const std::int32_t standing = bidOf == t.bids.end() ? 0 : bidOf->second;
     const std::int32_t left = materials - standing;
-    const std::int32_t nextCd = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600);
+    const std::int32_t nextCd = static_cast<std::int32_t>(m_world.nowSeconds() + 600);
     Reply reply;
     // The member's view of the guild's materials (its guild record in the role's values) follows
     // what the guild holds beside its bids.
@@ -648,7 +648,7 @@ Reply MatchWorld::onRoom(Session& s, const ClientFrame& f, bool global) {
     gm::PBMsgEnterGuildMatchFightRes res;
     gm::PBGuildMatchCurFightStat* stat = res.mutable_stat();
     stat->set_guild_match_index(index);
-    stat->set_next_fight_cd(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600));
+    stat->set_next_fight_cd(static_cast<std::int32_t>(m_world.nowSeconds() + 600));
     stat->set_total_fight_num(kFightsPerMatch);
     gm::PBMatchPairBrief pair;
     localPair(pair, index, a.guildId, a.name, st.stat >= kLocalFightEnd);

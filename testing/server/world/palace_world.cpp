@@ -1,7 +1,6 @@
 #include "testing/server/world/palace_world.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
@@ -74,15 +73,7 @@ GameWorld::Handler PalaceWorld::locked(Reply (PalaceWorld::*answer)(Session&, co
 
 PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {
-    if (!m_settings.now) {
-        const std::int64_t base = static_cast<std::int64_t>(world.settings().serverTimeMs / 1000);
-        const auto made = std::chrono::steady_clock::now();
-        m_settings.now = [base, made] {
-            return base + std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::steady_clock::now() - made)
-                              .count();
-        };
-    }
+    if (!m_settings.now) m_settings.now = [&world] { return world.nowSeconds(); };
     // The rival: three producing palaces with two periods done, two palaces locked.
     m_fixture = sampleAccount(kPalaceRival, "Consort Li", kPalaceRivalRoleId);
     m_fixture.level = 40;
@@ -191,8 +182,11 @@ Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
         *res.mutable_palace_info()->add_palace_list() = record(p, session.player.roleId);
     res.mutable_palace_info()->set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
     res.mutable_palace_info()->set_plunder_cd_overflow(inPlunderCd(a));
-    if (m_shieldItemPrice) addConsume(res.mutable_avoid_war_consume(), kShieldItem, 1);
-    else addConsume(res.mutable_avoid_war_consume(), module_props::NUMERICAL_GOLD, 20);
+    // A start under a shield takes one shield item, which the palace shop sells.
+    module_props::PBPropsInfo* shield = res.mutable_avoid_war_consume()->add_props_list();
+    shield->set_props_type(module_props::DROP_TYPE_PROPS);
+    shield->set_props_info_id(kShieldItem);
+    shield->set_props_num(1);
     module_props::PBPropsInfo* bless = res.mutable_bless_consume()->add_props_list();
     bless->set_props_type(module_props::DROP_TYPE_PROPS);
     bless->set_props_info_id(kPalaceBlessItem);
@@ -263,6 +257,7 @@ Reply PalaceWorld::onProduce(Session& session, const ClientFrame& frame) {
     p.start = now();
     p.robbed = 0;
     p.robbers.clear();
+    p.takes.clear();
     --p.left;
     mp::PBMsgBeginProduceRes res;
     *res.mutable_palace() = record(p, session.player.roleId);
@@ -305,7 +300,17 @@ mp::PBMsgExploreRes PalaceWorld::targetInfo(GameWorld& world, std::int32_t roleI
     role->set_vip_lvl(state->vipLevel);
     role->set_power(3200);
     res.set_target_type(mp::E_TARGET_TYPE_PLAYER);
-    res.set_plundered_gain(50);
+    // What the viewer robbed from this target's palaces this run; while it has robbed none, what
+    // robbing the richest of them would bring now.
+    std::int32_t robbed = 0, robbable = 0;
+    for (const Palace& p : a.palaces) {
+        if (auto took = p.takes.find(viewer); took != p.takes.end()) robbed += took->second;
+        const std::int32_t stars = (p.start ? periods(now() - p.start) : 0) - p.robbed;
+        robbable = std::max(robbable, externAward(p.hero, stars));
+    }
+    res.set_plundered_gain(robbed > 0 ? robbed : robbable);
+    res.set_curse_gain(kPalaceCurseGain);
+    res.set_bless_gain(kPalaceBlessGain);
     for (const Palace& p : a.palaces) *res.mutable_palace_list()->add_palace_list() = record(p, viewer);
     return res;
 }
@@ -352,6 +357,7 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     if (won) {
         ++p.robbed;
         p.robbers.push_back(session.player.roleId);
+        p.takes[session.player.roleId] = take;
         session.player.gain(module_props::NUMERICAL_XINJI_EXP, take);
         module_props::PBPropsInfo* item = res.mutable_fight_drop()->add_props_list();
         item->set_props_type(module_props::DROP_TYPE_NUMERICAL);
@@ -418,7 +424,6 @@ Reply PalaceWorld::onCd(Session& session, const ClientFrame&) {
 
 void PalaceWorld::addPalaceDemo(const std::string& account) {
     std::lock_guard lock(m_mutex);
-    m_shieldItemPrice = true;
     Account& a = m_accounts[account];
     a.palaces.clear();
     for (std::int32_t id = 1; id <= kPalaces; ++id) {

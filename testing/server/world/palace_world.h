@@ -22,8 +22,7 @@
 namespace testserver {
 
 struct PalaceWorldSettings {
-    // Server seconds now; by default the world's server time plus the time since the world
-    // module was made.
+    // Server seconds now; by default the world's clock.
     std::function<std::int64_t()> now;
     std::int32_t searchPrice = 2500;   // silver per search
     std::int32_t plunderCd = 600;      // seconds after a rob
@@ -39,6 +38,9 @@ inline constexpr std::int32_t kPalaceRivalRoleId = 900101;
 // The palace shop's blessing incense, which a blessing takes, and the doll of the random curse.
 inline constexpr std::int32_t kPalaceBlessItem = 20850;
 inline constexpr std::int32_t kPalaceRandomCurseItem = 20854;
+// The xinji experience a curse and a blessing bring the player who lays them.
+inline constexpr std::int32_t kPalaceCurseGain = 10;
+inline constexpr std::int32_t kPalaceBlessGain = 15;
 // The broadcast template of a won rob, and the hyperlink template of a shared call for help.
 inline constexpr std::int32_t kRobBroadcastKey = 103;
 inline constexpr std::int32_t kPalaceHelpLinkTemplate = 1011;
@@ -60,6 +62,7 @@ public:
         std::int32_t left = 3;
         std::int32_t robbed = 0;
         std::vector<std::int32_t> robbers;  // role ids that robbed this run
+        std::map<std::int32_t, std::int32_t> takes;  // role id to the xinji it robbed this run
         std::vector<std::int32_t> blessers;  // role ids that blessed this palace
         std::map<std::int32_t, std::int32_t> curses;  // role id to the curse it laid here
     };
@@ -104,8 +107,7 @@ public:
     static constexpr std::int32_t kSecretKeyItem = 20818;
     // The palace demo (--palace-demo) on `account`: its first palace producing for a period and
     // a half, its second open for a heroine, the others locked; two entries in its log (a
-    // robbery by the rival, a failed one by a non-player); and the shield priced in the shield
-    // item.
+    // robbery by the rival, a failed one by a non-player).
     void addPalaceDemo(const std::string& account);
     // The palace periods of a hero's run at a time, as the client counts them.
     static std::int32_t periods(std::int64_t elapsed);
@@ -191,7 +193,6 @@ private:
     std::string m_rivalKey;  // the rival's key in m_accounts
     std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
-    bool m_shieldItemPrice = false;
     // The shared log entries: a link's guid is its place in this list plus 1.
     struct SharedLink {
         std::int32_t owner = 0;       // role id of the account that shared

@@ -28,8 +28,8 @@ constexpr std::int32_t kCurseItems[] = {40002, 40003, 40004};
 constexpr std::int32_t kCurseMethods = 3;
 constexpr std::int32_t kCurseGold = 20;
 constexpr std::int32_t kDailyCurses = 5;
-constexpr std::int32_t kCurseGain = 10;  // xinji experience a curse brings its layer
-constexpr std::int32_t kBlessGain = 15;  // and a blessing
+constexpr std::int32_t kCurseGain = kPalaceCurseGain;
+constexpr std::int32_t kBlessGain = kPalaceBlessGain;
 constexpr std::int32_t kMaxShares = 3;
 constexpr std::int32_t kFinishGold = 40;
 constexpr std::int32_t kClearCdGold = 30;
@@ -44,8 +44,10 @@ struct Goods {
     std::int32_t gold;
     std::int32_t daily;
 };
-// The palace shop: the blessing incense, the random curse's doll and the curse items.
+// The palace shop: the blessing incense, the random curse's doll, the curse items and the shield
+// a production run under a shield takes.
 constexpr Goods kGoods[] = {{kPalaceBlessItem, 10, 5},
+                            {PalaceWorld::kShieldItem, 20, 5},
                             {kPalaceRandomCurseItem, 15, 5},
                             {40002, 8, 5},
                             {40003, 8, 5},

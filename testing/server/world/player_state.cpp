@@ -15,6 +15,16 @@ namespace testserver {
 
 namespace mp = module_props;
 
+std::int64_t roleLevelExp(std::int32_t level) {
+    // The shipped table's rows run from level 2 to the top level at 60 x level squared.
+    const std::int64_t l = std::clamp(level, 1, kTopRoleLevel);
+    return l < 2 ? 0 : 60 * l * l;
+}
+
+std::int64_t roleUpgradeExp(std::int32_t level) {
+    return roleLevelExp(level >= kTopRoleLevel ? kTopRoleLevel : level + 1);
+}
+
 std::int64_t PlayerState::value(std::int32_t type) const {
     auto it = values.find(type);
     return it == values.end() ? 0 : it->second;
@@ -126,6 +136,10 @@ void fillGrid(const BagItem& item, mp::PBPropsGrid2& grid) {
     if (item.param1 != 0) info->set_props_param1(item.param1);
     if (item.param2 != 0) info->set_props_param2(item.param2);
     if (item.extend.ByteSizeLong() > 0) *grid.mutable_props()->mutable_props_extend() = item.extend;
+    if (item.type == mp::DROP_TYPE_EQUIP) {
+        grid.mutable_props()->mutable_props_extend()->mutable_equip()->mutable_melt_info()->set_sell_get_silver(
+            static_cast<std::int32_t>(equipSellSilver(item.param1)));
+    }
 }
 
 module_core::PBRoleNumericalValue PlayerState::numerical(
@@ -134,7 +148,10 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
     for (std::int32_t type : types) {
         const std::int64_t v = value(type);
         switch (type) {
-            case mp::NUMERICAL_EXP: n.set_exp(v); break;
+            case mp::NUMERICAL_EXP:
+                n.set_exp(v);
+                n.set_upgrade_exp(roleUpgradeExp(level));
+                break;
             case mp::NUMERICAL_SILVER: n.set_silver(v); break;
             case mp::NUMERICAL_GOLD: n.set_gold(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_VIPEXP: n.set_vip_exp(static_cast<std::int32_t>(v)); break;
@@ -199,6 +216,16 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         if (values.count(type)) n->MergeFrom(numerical({type}));
     n->set_level(level);
     n->set_vip_lvl(vipLevel);
+    // Below its cap stamina comes back a point at every whole step of the clock: the next point
+    // and the full bar, in Unix milliseconds.
+    if (value(mp::NUMERICAL_ENERGY) < energyMax) {
+        const auto now = static_cast<std::int64_t>(serverTimeMs);
+        const std::int64_t next = (now / kEnergyPointMs + 1) * kEnergyPointMs;
+        n->mutable_energy()->set_refresh_time(next);
+        n->mutable_energy()->set_refresh_max(next + (energyMax - value(mp::NUMERICAL_ENERGY) - 1) * kEnergyPointMs);
+    }
+    role.set_friend_num(static_cast<std::int32_t>(friends.size()));
+    if (createTime > 0) role.set_create_time(static_cast<std::int32_t>(createTime));
     if (clientData.ByteSizeLong() > 0) *role.mutable_client_data() = clientData;
     if (guildId != 0) n->mutable_guild()->set_guild_id(static_cast<std::uint32_t>(guildId));
 
@@ -297,6 +324,8 @@ void openEveryFeature(PlayerState& s) {
     auto atLeast = [&s](std::int32_t type, std::int64_t amount) {
         s.values[type] = std::max(s.values[type], amount);
     };
+    // A role lifted to a level holds at least the experience that level begins at.
+    atLeast(mp::NUMERICAL_EXP, roleLevelExp(s.level));
     atLeast(mp::NUMERICAL_VIPEXP, kOpenVipExp);
     atLeast(mp::NUMERICAL_GOLD, 20000);
     atLeast(mp::NUMERICAL_SILVER, 1000000);
@@ -371,6 +400,7 @@ nlohmann::json toJson(const PlayerState& s) {
     j["has_role"] = s.hasRole;
     j["role_name"] = s.roleName;
     j["role_id"] = s.roleId;
+    if (s.createTime > 0) j["create_time"] = s.createTime;
     j["leader"] = s.leader;
     j["level"] = s.level;
     j["vip_level"] = s.vipLevel;
@@ -434,6 +464,7 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     s.hasRole = j.at("has_role").get<bool>();
     s.roleName = j.at("role_name").get<std::string>();
     s.roleId = wholeAt<I32>(j, "role_id");
+    s.createTime = wholeOr<I32>(j, "create_time", 0);
     s.leader = wholeOr<I32>(j, "leader", 0);
     s.level = wholeAt<I32>(j, "level");
     s.vipLevel = wholeOr<I32>(j, "vip_level", 0);

@@ -30,6 +30,16 @@ namespace testserver {
 inline constexpr std::int32_t kPetFeedCost = 10;
 // The hero package limit the role base carries.
 inline constexpr std::int32_t kHeroPackLimit = 100;
+// The highest role level of the experience table the client ships.
+inline constexpr std::int32_t kTopRoleLevel = 60;
+// One stamina point comes back every six minutes while stamina is below its cap.
+inline constexpr std::int64_t kEnergyPointMs = 6 * 60 * 1000;
+// The cumulative role experience at which a level begins, as the client's experience table has
+// it (0 below level 2, none past the top level).
+std::int64_t roleLevelExp(std::int32_t level);
+// The experience at which the role's next level begins; at the top level, its own level's start,
+// so that nothing is left to earn.
+std::int64_t roleUpgradeExp(std::int32_t level);
 
 // One bag grid.
 struct BagItem {
@@ -114,6 +124,8 @@ struct PlayerState {
     bool hasRole = true;
     std::string roleName;
     std::int32_t roleId = 0;
+    // When the role was created, in Unix seconds (0 until it has a role).
+    std::int64_t createTime = 0;
     std::int32_t leader = 0;
     std::int32_t level = 12;
     std::int32_t vipLevel = 2;
@@ -207,12 +219,20 @@ struct PlayerState {
     module_hero::PBHeroTeamList teamList() const;
     module_hero::PBHeroSupportTeamList supportList() const;
 
-    // The role base of the login, with the session's server time.
+    // The role base of the login, with the session's server time: the stamina's next point and
+    // full bar are counted from it.
     module_core::PBMsgRoleBaseInfoRes roleBase(std::uint64_t serverTimeMs) const;
     // The numerical block with only the given types set; every other field keeps its "unchanged"
-    // default, as the numerical notice carries it.
+    // default, as the numerical notice carries it. The experience goes with the next level's.
     module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;
 };
+
+// What an equipment piece sells for: 100 silver a level (a piece below level 1 as level 1). The
+// grids carry it as the piece's sale price, which the client's bag shows and the sale pays.
+inline constexpr std::int64_t kEquipSellSilverPerLevel = 100;
+constexpr std::int64_t equipSellSilver(std::int32_t level) {
+    return kEquipSellSilverPerLevel * (level < 1 ? 1 : level);
+}
 
 // Writes the grid as the role base and the bag notice carry it.
 void fillGrid(const BagItem& item, module_props::PBPropsGrid2& grid);
@@ -232,9 +252,10 @@ PlayerState sampleAccount(const std::string& account, const std::string& roleNam
                           std::int32_t roleId);
 
 // The sandbox's own accounts open every feature the client has: the highest opening level of
-// the module-unlock table (the awakening and the cross-server arena open at 40), the highest VIP
-// level the charge world's VIP table reaches, with its VIP exp so that a charge keeps it, and
-// the currencies the paid screens ask for. A road that tries a locked feature asks for less.
+// the module-unlock table (the awakening and the cross-server arena open at 40), VIP level 8 of
+// the charge world's ladder with that level's VIP exp (the VIP purchases' counts grow no more
+// above it; the levels above stay to be charged for), and the currencies the paid screens ask
+// for. A road that tries a locked feature asks for less.
 constexpr std::int32_t kOpenLevel = 40;
 constexpr std::int32_t kOpenVipLevel = 8;
 constexpr std::int64_t kOpenVipExp = 5000;

@@ -94,7 +94,7 @@ PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
 }
 
 std::int64_t PlunderWorld::nowSeconds() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    return m_world.nowSeconds();
 }
 
 bool PlunderWorld::isFragment(std::int32_t id) const {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_hero.pb.h"
@@ -107,12 +108,16 @@ std::int32_t teamSeatOpenLevel(std::int32_t teamPos) {
 }
 
 std::int32_t supportSeatOpenLevel(std::int32_t supportPos) {
-    return supportPos == 0 ? 20 : kNoRowLevel;
+    static constexpr std::array<std::int32_t, kSupportSeats> levels = {20, 22, 25, 30, 35, 40};
+    return supportPos >= 0 && supportPos < kSupportSeats ? levels[supportPos] : kNoRowLevel;
 }
 
 void addTeamSample(PlayerState& player) {
-    // Consort Lin for the team and Noble Lady Xu for the support team.
-    for (std::int32_t heroId : {1003, 1004}) {
+    // Consort Lin for the team and Noble Lady Xu for the support team; an account whose second
+    // support seat is open gets Consort Qing for it.
+    std::vector<std::int32_t> heroIds{1003, 1004};
+    if (player.level >= supportSeatOpenLevel(1)) heroIds.push_back(320401);
+    for (std::int32_t heroId : heroIds) {
         if (std::any_of(player.heroes.begin(), player.heroes.end(),
                         [heroId](const OwnedHero& h) { return h.heroId == heroId; }))
             continue;

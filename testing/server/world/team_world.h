@@ -19,14 +19,15 @@ inline constexpr std::int32_t kSupportSeats = 6;
 inline constexpr std::int32_t kFormationSquares = 6;
 
 // The role level that opens a team position and a support position, as the module-unlock table
-// has them ("TeamPos_Pos1" to "TeamPos_Pos6" for the team, "TeamPos_Pos7" on for the support
-// team; a position without a row opens at 100, the client's default).
+// has them ("TeamPos_Pos1" to "TeamPos_Pos6" for the team, "TeamPos_Pos7" to "TeamPos_Pos12" for
+// the support team; a position outside them opens at 100, the client's default).
 std::int32_t teamSeatOpenLevel(std::int32_t teamPos);
 std::int32_t supportSeatOpenLevel(std::int32_t supportPos);
 
-// What the team roads need on the sandbox's accounts: two heroines outside the team, Consort Lin
-// for the chooser (she completes a bond with Lady Hua) and Noble Lady Xu for the support team,
-// and a formation square for every seat.
+// What the team roads need on the sandbox's accounts: heroines outside the team, Consort Lin for
+// the chooser (she completes a bond with Lady Hua) and Noble Lady Xu for the support team (and,
+// at a level that opens the second support seat, Consort Qing for it), and a formation square
+// for every seat.
 void addTeamSample(PlayerState& player);
 
 class TeamWorld : public WorldModule {

@@ -136,7 +136,7 @@ void TowerWorld::fillVein(const PlayerState& player, const Run& r, std::int32_t 
         role->set_power(static_cast<std::int64_t>(shown.level) * 1000 +
                         static_cast<std::int64_t>(shown.heroes.size()) * 500);
     }
-    vein.set_occupy_time(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000));
+    vein.set_occupy_time(static_cast<std::int32_t>(m_world.nowSeconds()));
     vein.set_force_leave_time(vein.occupy_time() + 3600);
     vein.set_passed_pre_stage(r.highest >= m_settings.veinGuardStage ? 1 : 0);
 }

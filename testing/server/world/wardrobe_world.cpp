@@ -12,6 +12,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -67,6 +68,12 @@ std::string petNotice(const PlayerState& player, const mp::PBPet& pet) {
     return TestServer::frame(mp::ID_S2C_PET_INFO_NOTIFY, notice);
 }
 
+// The form the pet evolves into, as the hero table gives it; 0 for a last form.
+std::int32_t nextFormOf(const mp::PBPet& pet) {
+    const std::optional<HeroTableRow> row = heroTableRow(pet.hero().base_info().hero_id());
+    return row ? row->nextHeroId : 0;
+}
+
 bool hasTeamPos(const PlayerState& player, std::int32_t teamPos) {
     for (const TeamSeat& seat : player.team)
         if (seat.teamPos == teamPos) return true;
@@ -98,6 +105,8 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
     player.teamPets = {{1, 102}};
     // A pet not owned yet: its souls show on the pet fragment page.
     player.addItem(kSamplePetSoul, 5, props::DROP_TYPE_HERO_SOUL);
+    // The white cat's souls, enough for one evolution of a cat.
+    player.addItem(kPetEvoItem, kPetEvoItemCount, props::DROP_TYPE_HERO_SOUL);
     mf::PBFashionInfo gown;
     gown.set_fashion_id(kSampleSpringGown);
     gown.set_valid_time(7);
@@ -107,7 +116,7 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
 }
 
 WardrobeWorld::WardrobeWorld(GameWorld& world)
-    : m_world(world), m_nowSeconds(static_cast<std::int64_t>(world.settings().serverTimeMs / 1000)) {
+    : m_world(world) {
     auto bind = [this](Reply (WardrobeWorld::*member)(Session&, const ClientFrame&)) {
         return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
     };
@@ -166,12 +175,12 @@ std::string WardrobeWorld::signFor(const std::string& fileId, const std::string&
 
 void WardrobeWorld::setNowSeconds(std::int64_t seconds) {
     std::lock_guard lock(m_mutex);
-    m_nowSeconds = seconds;
+    m_clockShift = seconds - m_world.nowSeconds();
 }
 
 std::int64_t WardrobeWorld::nowSeconds() const {
     std::lock_guard lock(m_mutex);
-    return m_nowSeconds;
+    return m_world.nowSeconds() + m_clockShift;
 }
 
 // ---- pets ----
@@ -202,6 +211,7 @@ Reply WardrobeWorld::onFeed(Session& session, const ClientFrame& frame) {
         exp -= petUpgradeExp(level);
         ++level;
     }
+    const bool levelledUp = level != base->hero_level();
     base->set_hero_exp(exp);
     base->set_hero_level(level);
     pet->set_upgrade_exp(petUpgradeExp(level));
@@ -211,8 +221,12 @@ Reply WardrobeWorld::onFeed(Session& session, const ClientFrame& frame) {
     res.set_exp(static_cast<std::int32_t>(exp));
     res.set_client_show(critical ? 1 : 0);
     res.set_pet_level(level);
-    return Reply{{GameWorld::numericalNotice(player, {props::NUMERICAL_XINJI_EXP}),
-                  TestServer::frame(mp::ID_S2C_PET_EAT_RES, res)}};
+    std::vector<std::string> frames{GameWorld::numericalNotice(player, {props::NUMERICAL_XINJI_EXP}),
+                                    TestServer::frame(mp::ID_S2C_PET_EAT_RES, res)};
+    // A new level has a new experience total, which only the pet record carries. The record goes
+    // after the reply: the client works the gain out from the record it held before the feed.
+    if (levelledUp) frames.push_back(petNotice(player, *pet));
+    return Reply{frames};
 }
 
 Reply WardrobeWorld::onEnterReroll(Session&, const ClientFrame&) {
@@ -331,11 +345,7 @@ Reply WardrobeWorld::onEvoInfo(Session& session, const ClientFrame& frame) {
     PlayerState& player = session.player;
     mp::PBPet* pet = petAt(player, req->pet_pos());
     if (pet == nullptr) return Reply::refuse(err_code::ERR_PET_NOT_FOUND_BY_POS, "no pet to evolve");
-    bool evolved = false;
-    {
-        std::lock_guard lock(m_mutex);
-        evolved = m_evolved[{player.account, req->pet_pos()}];
-    }
+    const bool evolved = nextFormOf(*pet) == 0;
     mp::PBMsgPetEvoInfoRes res;
     res.set_pet_pos(req->pet_pos());
     res.set_is_max_evo(evolved);
@@ -362,11 +372,8 @@ Reply WardrobeWorld::onEvolve(Session& session, const ClientFrame& frame) {
     PlayerState& player = session.player;
     mp::PBPet* pet = petAt(player, req->pet_pos());
     if (pet == nullptr) return Reply::refuse(err_code::ERR_PET_NOT_FOUND_BY_POS, "no pet to evolve");
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_evolved[{player.account, req->pet_pos()}])
-            return Reply::refuse(err_code::ERR_PET_CANNOT_EVOLVE, "already evolved");
-    }
+    const std::int32_t nextForm = nextFormOf(*pet);
+    if (nextForm == 0) return Reply::refuse(err_code::ERR_PET_CANNOT_EVOLVE, "the pet is in its last form");
     if (pet->hero().base_info().hero_level() < kPetEvoLevel)
         return Reply::refuse(err_code::ERR_PET_LEVEL_NOT_ENOUGH, "level for the evolution");
     if (player.value(props::NUMERICAL_SILVER) < kPetEvoSilver)
@@ -387,10 +394,8 @@ Reply WardrobeWorld::onEvolve(Session& session, const ClientFrame& frame) {
         left -= take;
         if (const BagItem* now = player.itemAt(pos)) changed.push_back(*now); else removed.push_back(pos);
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_evolved[{player.account, req->pet_pos()}] = true;
-    }
+    // The pet becomes its next form.
+    pet->mutable_hero()->mutable_base_info()->set_hero_id(nextForm);
     mh::PBHeroFightInfo* fight = pet->mutable_hero()->mutable_fight_info();
     fight->set_atk(fight->atk() + 50);
     fight->set_hp(fight->hp() + 300);
@@ -478,10 +483,15 @@ Reply WardrobeWorld::onRenew(Session& session, const ClientFrame& frame) {
     const std::int64_t from = std::max<std::int64_t>(nowSeconds(), entry->deadline());
     entry->set_deadline(static_cast<std::int32_t>(from + static_cast<std::int64_t>(offer->days) * kDaySeconds));
     entry->set_valid_time(entry->valid_time() + offer->days);
+    // The changed entry goes out as the fashion notice, which the player state takes whatever
+    // screen is open; the reply is the renewal screen's.
+    mf::PBMsgHeroFashionNotify changed;
+    *changed.add_fashion() = *entry;
     mf::PBMsgRenewFashionRes res;
     *res.mutable_fashion() = *entry;
     res.set_days(offer->days);
     return Reply{{GameWorld::numericalNotice(player, {props::NUMERICAL_GOLD}),
+                  TestServer::frame(mf::ID_S2C_HERO_FASHION_NOTIFY, changed),
                   TestServer::frame(mf::ID_S2C_RENEW_FASHION_RES, res)}};
 }
 

@@ -1,10 +1,12 @@
 // The wardrobe world: the account's pets and fashions. Feeding costs the feeding resource and adds experience
 // (every third feed counts double); the feed reply carries the pet's new experience total and
-// its level. A reroll costs silver or gold, more gold for each locked attribute (at most three of
-// the four), and rerolls the unlocked ones. Evolution needs a level, silver and a material, once
-// per pet. A pet joins a team position that holds a hero, or becomes the chosen pet for position
+// its level, and a feed that raises the level sends the pet record with the new level's
+// experience total. A reroll costs silver or gold, more gold for each locked attribute (at most
+// three of the four), and rerolls the unlocked ones. Evolution needs a level, silver and a
+// material, and turns the pet into the hero table's next form; a last form evolves no further. A pet joins a team position that holds a hero, or becomes the chosen pet for position
 // 0. Fashions are owned for ever or for a time; a timed one can be worn while its deadline is
-// ahead and renewed with one of the offers; the synchronise request answers the entries as they
+// ahead and renewed with one of the offers (the renewed entry also goes out as the fashion
+// notice); the synchronise request answers the entries as they
 // stand at the world's clock. What the state does not allow is refused with the schema's codes.
 #pragma once
 
@@ -49,7 +51,7 @@ struct FashionOffer {
 const std::vector<FashionOffer>& fashionOffers();
 
 // The sample pets, 200 of the feeding resource (the cat of the pet table at pack positions 101 and 102, the first the chosen
-// pet and the second carried by team position 1), five souls of the jade rabbit, a pet not owned, and fashions (the spring gown timed, started,
+// pet and the second carried by team position 1), the white cat's souls for one evolution, five souls of the jade rabbit, a pet not owned, and fashions (the spring gown timed, started,
 // its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 
@@ -66,7 +68,7 @@ public:
     explicit WardrobeWorld(GameWorld& world);
     std::string name() const override { return "wardrobe"; }
 
-    // The world's clock in Unix seconds; the login's server time until a test moves it.
+    // The world's clock in Unix seconds; a test may set it, and it moves on from there.
     void setNowSeconds(std::int64_t seconds);
     std::int64_t nowSeconds() const;
 
@@ -87,9 +89,8 @@ private:
 
     GameWorld& m_world;
     mutable std::mutex m_mutex;
-    std::int64_t m_nowSeconds;
+    std::int64_t m_clockShift = 0;  // what setNowSeconds moved the world's clock by
     std::map<std::string, std::int32_t> m_feeds;  // account -> feeds answered
-    std::map<std::pair<std::string, std::int32_t>, bool> m_evolved;  // (account, pet) -> done
     std::map<std::string, std::int32_t> m_rerolls;
     // The account each login ticket logged in, the latest login of a ticket winning and only an
     // account's latest ticket kept: noted as the logins come, since the server's record of frames

@@ -72,7 +72,7 @@ WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
 }
 
 std::vector<std::string> WelfareWorld::loginNotices(const PlayerState& player) {
-    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    const auto now = static_cast<std::int32_t>(m_world.nowSeconds());
     module_core::PBMsgActiveListNotify list;
     for (auto [id, param] : {std::pair{8, 0}, std::pair{9, 0}, std::pair{66, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
         module_core::PBActiveOpen* a = list.add_active_list();
@@ -129,6 +129,22 @@ Reply WelfareWorld::onVipClaim(Session& session, const ClientFrame&) {
         return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_OBTAIN_VIP_MULTIPLE_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_ACTIVE_SIGNIN_AWARD_NOT_SIGNIN, "no VIP extra to claim");
+}
+
+std::vector<std::string> WelfareWorld::openVipExtras(const std::string& account, std::int32_t vipLevel) {
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(account);
+    std::vector<std::string> notices;
+    for (std::size_t i = 0; i < p.days.size(); ++i) {
+        WelfareSignInDay& day = p.days[i];
+        if (day.flag != 3 || day.multiple <= 1 || vipLevel < static_cast<std::int32_t>(day.vipLimit)) continue;
+        day.flag = 4;
+        ma::PBMsgSigninAwardVipMultiple notice;
+        notice.set_signin_index(static_cast<std::uint32_t>(i + 1));
+        notice.set_signin_flag(day.flag);
+        notices.push_back(TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_VIP_MULTIPLE_NOTIFY, notice));
+    }
+    return notices;
 }
 
 Reply WelfareWorld::onOnlineInfo(Session& session, const ClientFrame& frame) {

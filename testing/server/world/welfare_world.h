@@ -2,7 +2,8 @@
 // new-player gift (9), the time-limited gift (66) and
 // the online gift (40, its next gift unlocking in ten minutes); the sign-in days (today's
 // sign-in, with the VIP multiple at once for a player of the day's VIP level, and the VIP
-// extra of a day signed before) and the online gifts (the list, echoing the client's
+// extra of a day signed before, which a VIP rise through a charge opens with its notice) and the
+// online gifts (the list, echoing the client's
 // parameter, and the claim of an unlocked gift); the new-player login days (today's claim, with
 // the chosen package where the day offers several) and the time-limited event (its days and the
 // claim of a claimable one). Claims the state does not allow are refused
@@ -70,7 +71,7 @@ struct WelfareWorldSettings {
     // Below this level the kitchen serves nothing: the kitchen's open level in the client's
     // module-unlock table (the sandbox accounts are above it).
     std::int32_t kitchenLevel = 10;
-    // The kitchen's clock in Unix milliseconds (none: the world's server time).
+    // The kitchen's clock in Unix milliseconds (none: the world's clock).
     std::function<std::uint64_t()> clockMs;
 };
 
@@ -81,6 +82,9 @@ public:
     // The account's accepted claims in order: "signin <day>", "vip <day>", "online <id>",
     // "newhand <day> <package>", "limit <day>", "kitchen <day> <window>" (day: Unix day number).
     std::vector<std::string> claims(const std::string& account) const;
+    // The account's VIP level rose to `vipLevel`: every signed day whose multiple that level now
+    // earns turns claimable (4). Returns the notice of each day turned (11300), in day order.
+    std::vector<std::string> openVipExtras(const std::string& account, std::int32_t vipLevel);
 
 private:
     struct Progress {
@@ -117,6 +121,7 @@ private:
     void fillKitchenCell(module_core::PBActiveOpen& cell, const PlayerState& player, const Progress& p) const;
     Reply onKitchenInfo(Session&, const ClientFrame&);
     Reply onKitchenEat(Session&, const ClientFrame&);
+    Reply onKitchenRefresh(Session&, const ClientFrame&, const GameWorld::Handler& earlier);
 
     GameWorld& m_world;
     WelfareWorldSettings m_settings;

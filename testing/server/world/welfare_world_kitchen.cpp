@@ -24,10 +24,36 @@ void WelfareWorld::installKitchen(GameWorld& world) {
     world.handle(ma::ID_S2C_EMPEROR_KITCHEN_REQ, [this](Session& s, const ClientFrame& f) { return onKitchenInfo(s, f); });
     world.handle(ma::ID_C2S_EMPEROR_KITCHEN_OBTAIN_REQ,
                  [this](Session& s, const ClientFrame& f) { return onKitchenEat(s, f); });
+    // The client asks for the kitchen's cell again when a window opens or closes: it gets the
+    // cell at the world's clock, whose next boundary lies ahead. Other activities go to the
+    // world that answered the request before this one.
+    world.handle(module_core::ID_C2S_ACTIVE_OPEN_REQ,
+                 [this, earlier = world.handlerOf(module_core::ID_C2S_ACTIVE_OPEN_REQ)](Session& s, const ClientFrame& f) {
+                     return onKitchenRefresh(s, f, earlier);
+                 });
+}
+
+Reply WelfareWorld::onKitchenRefresh(Session& session, const ClientFrame& frame, const GameWorld::Handler& earlier) {
+    auto req = frame.as<module_core::PBMsgActiveOpenReq>();
+    if (req && req->active_id() == module_define::ACTIVE_EMPEROR_KITCHEN) {
+        std::lock_guard lock(m_mutex);
+        module_core::PBMsgActiveListNotify list;
+        fillKitchenCell(*list.add_active_list(), session.player, progress(session.player.account));
+        return Reply{{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
+    }
+    if (earlier) return earlier(session, frame);
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refresh body");
+    // No other world lists activities: the answer says this one is not open, as a server
+    // without it does.
+    module_core::PBMsgActiveListNotify list;
+    module_core::PBActiveOpen* none = list.add_active_list();
+    none->set_active_id(req->active_id());
+    none->set_open(-1);
+    return Reply{{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
 }
 
 WelfareWorld::KitchenNow WelfareWorld::kitchenNow() const {
-    const std::uint64_t ms = m_settings.clockMs ? m_settings.clockMs() : m_world.settings().serverTimeMs;
+    const std::uint64_t ms = m_settings.clockMs ? m_settings.clockMs() : m_world.nowMs();
     const auto seconds = static_cast<std::int64_t>(ms / 1000);
     KitchenNow now;
     now.day = seconds / kDay;

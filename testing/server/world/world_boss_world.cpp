@@ -30,7 +30,7 @@ WorldBossWorld::WorldBossWorld(GameWorld& world, WorldBossWorldSettings settings
 }
 
 std::int64_t WorldBossWorld::now() const {
-    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000) + m_offset;
+    return m_world.nowSeconds() + m_offset;
 }
 
 void WorldBossWorld::advance(std::int32_t seconds) {

@@ -50,6 +50,10 @@ public:
     // reconnects carries its session's id on the new connection.
     std::uint64_t session() const { return m_session; }
     void setSession(std::uint64_t session) { m_session = session; }
+    // The sequence the next request carries; a client that sends a frame again sends the one
+    // it built, sequence and all.
+    std::uint32_t nextSequence() const { return m_sequence; }
+    void setNextSequence(std::uint32_t sequence) { m_sequence = sequence; }
 
     // Waits until a frame with the id arrived that no earlier wait took, and takes it.
     std::optional<ServerFrame> waitFor(protocol::MessageId id, Millis timeout = Millis(5000));

@@ -32,6 +32,7 @@
 #include "testing/server/world/lucky_cat_world.h"
 #include "testing/server/world/smithy_world.h"
 #include "testing/server/world/rank_world.h"
+#include "testing/server/world/role_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/team_world.h"
 #include "testing/server/world/tower_world.h"
@@ -79,8 +80,10 @@ const std::vector<WorldEntry>& worldEntries() {
         {"luckycat", [](GameWorld& world) { return std::make_unique<LuckyCatWorld>(world); }},
         {"smithy", [](GameWorld& world) { return std::make_unique<SmithyWorld>(world); }},
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
+        // After the palace: a visit to a friend's palace pays this world's respects.
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
         {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
+        {"roles", [](GameWorld& world) { return std::make_unique<RoleWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"welfare", [](GameWorld& world) { return std::make_unique<WelfareWorld>(world); }},
         {GiftCodeWorld::kName, [](GameWorld& world) { return std::make_unique<GiftCodeWorld>(world); }},

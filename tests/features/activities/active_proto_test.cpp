@@ -279,7 +279,7 @@ TEST_F(ActiveProtoTest, TheDotCountsTheOpenEventsPropsInTheBag) {
 }
 
 TEST_F(ActiveProtoTest, TheShippedFileDefinesBothEvents) {
-    engine::Resources::setRoot(VERMILION_CONTENT_DIR "/resources");
+    engine::Resources::setRoot(std::string(VERMILION_CONTENT_DIR) + "/resources");
     const ActiveConfigs& configs = ActiveProtoParse::Instance().mActiveConfigs;
     ASSERT_EQ(configs.ActiveConfigList.size(), 2u) << log.text();
     for (const ActiveConfig& d : configs.ActiveConfigList) {

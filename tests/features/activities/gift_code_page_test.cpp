@@ -54,7 +54,7 @@ protected:
     GiftCodePage() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
-        engine::Resources::setRoot(VERMILION_CONTENT_DIR "/resources");  // the shipped page
+        engine::Resources::setRoot(std::string(VERMILION_CONTENT_DIR) + "/resources");  // the shipped page
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();

@@ -299,7 +299,9 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_EQ(screen->shownStars(), 2);
     EXPECT_FALSE(active(std::string(kWin) + "/Offset/Stars/Star3"));
     EXPECT_FALSE(active(std::string(kWin) + "/SubPanel/Drops/Drop0"));
+    EXPECT_FALSE(active(std::string(kWin) + "/SubPanel/Drops/DropTpl")) << "no empty cell before the strip";
     frames(50);
+    EXPECT_FALSE(active(std::string(kWin) + "/SubPanel/Drops/DropTpl"));
     EXPECT_EQ(screen->endAni(), 2);
     EXPECT_EQ(describe(screen->strip()), "1:2x100 2:20805x3");
     EXPECT_TRUE(active(std::string(kWin) + "/SubPanel/Drops/Drop0"));
@@ -321,6 +323,25 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_TRUE(startScreenShown());
     EXPECT_EQ(triggers.front(), "COMPLETE_BATTLE");
     EXPECT_EQ(triggers.back(), "hero_soul_drop");
+}
+
+// A drop of experience only shows the no-drops marker and no cell at all: the cell template
+// stays hidden from the opening on, whether the strip fills or not.
+TEST_F(ResultScreens, AWinWithoutShownDropsShowsTheMarkerAndNoEmptyCell) {
+    auto drop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
+    drop->set_battle_id(10101);
+    *drop->mutable_battle_drop()->mutable_drop_list() = dropList({props(1, 1, 70), props(1, 14, 40)});
+    winDrop = drop;
+    startBattle();
+    FightData::Instance().FightEnd(true, nullptr, 0, 0);
+    frames(1);
+    ASSERT_NE(findPath(kWin), nullptr);
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_FALSE(active(std::string(kWin) + "/SubPanel/Drops/DropTpl")) << "step " << step;
+        frames(25);
+    }
+    EXPECT_TRUE(active(std::string(kWin) + "/SubPanel/NoDrops"));
+    EXPECT_EQ(findPath(std::string(kWin) + "/SubPanel/Drops/Drop0"), nullptr);
 }
 
 // The result sounds reach the audio player through the install the executable runs: the

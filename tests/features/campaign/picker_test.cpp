@@ -136,6 +136,18 @@ TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {
     EXPECT_EQ(opened.back(), "panels/MainMenuPanel");
 }
 
+// The back key on the picker leads home as its back button does; answered as not taken, the
+// start-up would ask the player whether to quit instead.
+TEST_F(Picker, TheBackKeyLeadsHomeAndIsTaken) {
+    open({stage(1, 5)});
+    ASSERT_NE(panel(), nullptr);
+    opened.clear();
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey()) << "taken: no quit question";
+    frames(20);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "panels/MainMenuPanel");
+}
+
 // The picker hides the home's bars and has its own back button where the top bar would be: a
 // popup closing over it (the story review, the chapter map) leaves the bars hidden.
 TEST_F(Picker, APopupClosingOverThePickerLeavesTheHomeBarsHidden) {

@@ -169,7 +169,8 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     ASSERT_NE(line, nullptr);
     EXPECT_GT(line->transform().childCount(), 1);
     EXPECT_TRUE(log.contains("pass battle return code : 0  stars : 3"));
-    EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  1"));
+    // The dropped item and the heroines' experience.
+    EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  2"));
     EXPECT_TRUE(server.failures().empty());
 }
 

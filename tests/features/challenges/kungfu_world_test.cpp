@@ -1,8 +1,8 @@
 // The military exam against the exam world: the entry fills the cache from the world's record,
 // a fight's end reports both sides' hit points from the battle's end report and the world moves
 // to the next fight, a lap of five ends on its boss and earns its chest, the chest is taken
-// once, and the world refuses a claim of more hit points than it sent or a fight it never
-// handed out.
+// once, cure counts are sold for gold up to the day's limit, and the world refuses a claim of
+// more hit points than it sent or a fight it never handed out.
 #include <gtest/gtest.h>
 
 #include "battle/logic/report_provider.h"
@@ -184,6 +184,61 @@ TEST_F(KungfuWorldTest, AResetIsSoldOnlyWhenNoneIsLeftWhilePurchasesLastForItsPr
         }
     }
     EXPECT_EQ(gold(), before - 30) << "paid once";
+}
+
+TEST_F(KungfuWorldTest, CureCountsAreSoldForGoldUpToTheDaysLimit) {
+    namespace mp = module_props;
+    const testserver::KungfuWorldSettings settings;
+    auto gold = [this] { return gameWorld->account("exam")->values[mp::NUMERICAL_GOLD]; };
+    auto setGold = [this](int64_t amount) {
+        gameWorld->editAccount("exam", [&](testserver::PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = amount; });
+    };
+    features::challenges::challenge_request::enterKungfu();
+    settle();
+    ASSERT_EQ(MilitaryInfo::Instance().BaseInfo.remain_cure_num, settings.cures);
+
+    struct Step {
+        const char* what;
+        int64_t goldHeld;
+        std::int32_t refusedWith;  // 0: sold
+    };
+    const Step steps[] = {
+        {"too little gold", settings.cureBuyPrice - 1, err_code::ERR_GOLD_NOT_ENOUGH},
+        {"the first count", settings.cureBuyPrice, 0},
+        {"the second count", settings.cureBuyPrice + 5, 0},
+        {"past the day's limit", 1000, err_code::ERR_KUNGFU_BUY_CURE_NUM_NOT_ENOUGH},
+    };
+    std::int32_t bought = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        setGold(step.goldHeld);
+        const size_t refused = refusals().size();
+        const auto cures = exam->exam("exam").cures;
+        const auto cachedCures = MilitaryInfo::Instance().BaseInfo.remain_cure_num;
+        features::challenges::challenge_request::militaryBuyCure();
+        settle();
+        if (step.refusedWith != 0) {
+            ASSERT_EQ(refusals().size(), refused + 1);
+            EXPECT_EQ(refusals().back().code, step.refusedWith);
+            EXPECT_EQ(exam->exam("exam").cures, cures) << "a refusal changes nothing";
+            EXPECT_EQ(exam->exam("exam").curesBought, bought);
+            EXPECT_EQ(gold(), step.goldHeld);
+            EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_cure_num, cachedCures);
+        } else {
+            ASSERT_EQ(refusals().size(), refused) << refusals().back().why;
+            ++bought;
+            EXPECT_EQ(exam->exam("exam").cures, cures + 1);
+            EXPECT_EQ(gold(), step.goldHeld - settings.cureBuyPrice);
+            EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_cure_num, cures + 1)
+                << "the reply's cures left reach the cache";
+        }
+    }
+
+    // A reset starts the ladder again but not the day: the counts bought stay bought.
+    app::PlayerData::Instance().level = 100;
+    features::challenges::challenge_request::resetMilitaryInfo();
+    settle();
+    EXPECT_EQ(exam->exam("exam").curesBought, settings.cureBuys);
 }
 
 }  // namespace

@@ -663,6 +663,42 @@ TEST_F(MilitaryPanelRoad, BuyPopupNamesTheCostAndWhomItCures) {
     }
 }
 
+TEST_F(MilitaryPanelRoad, TheAddCureCountControlBuysACountThroughTheBuyPopup) {
+    namespace mp = module_props;
+    const testserver::KungfuWorldSettings settings;
+    constexpr const char* kBuy = "UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)";
+    loadConfig();
+    config::ProtoManager::Instance().setProto(std::make_shared<app::hero_data::HeroConfig>(), true);
+    gameWorld->editAccount("exam", [](testserver::PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = 100; });
+    features::challenges::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    tap(std::string(kPanel) + "/March/BtnEnter");
+    ASSERT_TRUE(part("LineUp")->activeSelf());
+
+    // The control asks for the price; its reply opens the buy popup for cure counts.
+    tap(std::string(kPanel) + "/LineUp/BtnAddCure");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_BUY_CURE_INFO_REQ).size(), 1u);
+    auto* popup = engine::GameObject::find(kBuy);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getComponent<features::challenges::MilitaryBuyPopup>()->type, 3);
+    EXPECT_EQ(popup->findPath("Cost")->getComponent<gui::UILabel>()->text(),
+              "Buy a cure count for " + std::to_string(settings.cureBuyPrice) + " gold?");
+    EXPECT_EQ(popup->findPath("Left")->getComponent<gui::UILabel>()->text(),
+              "Bought 0 of " + std::to_string(settings.cureBuys));
+
+    tap(std::string(kBuy) + "/BtnOk");
+    ASSERT_EQ(sent(mk::ID_KUNGFU_BUY_CURE_REQ).size(), 1u);
+    settle();
+    EXPECT_FALSE(isOpen(features::challenges::MilitaryBuyPopup::kPath));
+    ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+    EXPECT_EQ(exam->exam("exam").cures, settings.cures + 1);
+    EXPECT_EQ(gameWorld->account("exam")->value(mp::NUMERICAL_GOLD), 100 - settings.cureBuyPrice);
+    EXPECT_EQ(MilitaryInfo::Instance().BaseInfo.remain_cure_num, settings.cures + 1);
+    const std::string cureInfo = part("LineUp/CureInfo")->getComponent<gui::UILabel>()->text();
+    EXPECT_EQ(cureInfo.rfind(std::to_string(settings.cures + 1) + " / ", 0), 0u) << cureInfo;
+}
+
 TEST_F(MilitaryPanelRoad, WithNoResetLeftTheResetBuysOneAtItsConfirmedPriceOnce) {
     constexpr const char* kAlert = "UIRoot/AlertCanvas/MilitaryAlert(Clone)";
     auto alertText = [] {

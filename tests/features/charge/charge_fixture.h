@@ -120,12 +120,15 @@ protected:
         pf.logIn(nullptr);
         frames(2);
         pf.setServerId(7);
-        pf.getUser().uid = kAccount;
+        // The user id the role base's login gives the client (the world sends the role id),
+        // which names every order: never the account's name.
+        pf.getUser().uid = std::to_string(kRoleId);
         pf.getUser().uname = "Road Walker";
 
         gameWorld = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount(kAccount, "Road Walker", kRoleId);
         if (accountVipLevel >= 0) account.vipLevel = accountVipLevel;
+        if (accountVipExp >= 0) account.values[10] = accountVipExp;
         if (accountDiamonds >= 0) account.values[3] = accountDiamonds;
         gameWorld->addAccount(std::move(account));
         gameWorld->bindNextConnection(kAccount);
@@ -210,6 +213,7 @@ protected:
     // What start() gives the charge world and the sample account (-1: the sample's own).
     testserver::ChargeWorldSettings chargeSettings;
     int accountVipLevel = -1;
+    std::int64_t accountVipExp = -1;
     std::int64_t accountDiamonds = -1;
     std::shared_ptr<platform::DesktopAndroidSide> side;
 

@@ -64,13 +64,19 @@ TEST_F(ChargeRoad, APaidProductIsCreditedByTheServerOnlyAfterItsStoreCheck) {
     EXPECT_GT(after.vipLevel, vipBefore) << "300 VIP experience raises the level";
     EXPECT_EQ(app::PlayerData::Instance().vipLevel, after.vipLevel);
     EXPECT_EQ(app::PlayerData::Instance().vipExp, static_cast<int>(after.value(10)));
+    // The header follows the world's figures: VIP 3 with 300 of level 4's 600.
+    const std::string header = std::string(kPage) + "Offset/VipChargePart/";
+    EXPECT_EQ(find(header + "Digits/Digit1")->getComponent<gui::UISprite>()->spriteName(), "txt_vip_3");
+    EXPECT_EQ(labelText(header + "Exp"), "300/600");
+    EXPECT_EQ(labelText(header + "Hint"), "300 more to the next VIP level");
+    EXPECT_FLOAT_EQ(find(header + "Bar")->getComponent<gui::UISprite>()->fillAmount(), 0.5f);
     EXPECT_EQ(firstChargeDot(), 1) << "the first-charge gift is claimable";
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"), nullptr);
     EXPECT_EQ(page()->banner().logoPath, "textures/chargebg/logo_daily");
     EXPECT_FALSE(page()->paying());
     // No user id, user name or extra object in the payment's log lines.
     EXPECT_FALSE(log.contains("Road Walker")) << log.text();
-    EXPECT_FALSE(log.contains("7:android:road")) << log.text();
+    EXPECT_FALSE(log.contains("7:android:777002")) << log.text();
     EXPECT_TRUE(log.contains("payment productId=vermilion.diamond.300 amount=3000"));
     EXPECT_TRUE(log.contains("onPayFinish code=1"));
 

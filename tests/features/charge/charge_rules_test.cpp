@@ -17,6 +17,7 @@ namespace {
 using features::charge::ChargeRow;
 using features::charge::ChargeRules;
 using features::charge::VipRules;
+using features::charge::VipProgress;
 
 class ChargeRulesTest : public ::testing::Test {
 protected:
@@ -150,6 +151,33 @@ TEST_F(ChargeRulesTest, VipDigitsAreTheLabelAndOneSpritePerDigit) {
         {-1, {"txt_vip_label"}},
     };
     for (const auto& [level, sprites] : cases) EXPECT_EQ(ChargeRules::vipDigits(level), sprites) << level;
+}
+
+TEST_F(ChargeRulesTest, VipProgressFillsTowardTheNextLevelAndHintsOnlyWhatIsMissing) {
+    const struct {
+        const char* what;
+        int level, exp, upgrade;
+        float fill;
+        int shownExp, shownNeed;
+        bool hint;
+        int missing;
+    } cases[] = {
+        {"on the way", 8, 5000, 7000, 5000.0f / 7000, 5000, 7000, true, 2000},
+        {"none yet", 0, 0, 10, 0, 0, 10, true, 10},
+        {"exactly there", 3, 600, 600, 1, 600, 600, false, 0},
+        {"past the next level's", 15, 90000, 80000, 1, 90000, 90000, false, 0},
+        {"no next level sent", 2, 0, 0, 1, 0, 0, false, 0},
+        {"at the top", 60, 120, 500, 1, 120, 120, false, 0},
+        {"above the top", 61, 120, 500, 1, 120, 120, false, 0},
+    };
+    for (const auto& c : cases) {
+        const VipProgress p = ChargeRules::vipProgress(c.level, c.exp, c.upgrade, 60);
+        EXPECT_FLOAT_EQ(p.fill, c.fill) << c.what;
+        EXPECT_EQ(p.shownExp, c.shownExp) << c.what;
+        EXPECT_EQ(p.shownNeed, c.shownNeed) << c.what;
+        EXPECT_EQ(p.hintShown, c.hint) << c.what;
+        EXPECT_EQ(p.missing, c.missing) << c.what;
+    }
 }
 
 TEST_F(ChargeRulesTest, TheMonthCardNoticeIsKnownByItsProductNotByTheAmount) {

@@ -28,6 +28,14 @@ protected:
     }
     // Found only while it is active.
     static bool shown(const std::string& path) { return find(path) != nullptr; }
+    // The page opened by an account of that VIP level and experience.
+    void openAs(int vipLevel, std::int64_t vipExp) {
+        accountVipLevel = vipLevel;
+        accountVipExp = vipExp;
+        start();
+        open();
+    }
+    static constexpr const char* kHeader = "UIRoot/PopupCanvas/VipPopup(Clone)/Offset/VipHeader/";
 };
 
 TEST_F(VipPage, OpensOnTheFirstClaimableLevelAndListsItsPrivileges) {
@@ -51,6 +59,44 @@ TEST_F(VipPage, OpensOnTheFirstClaimableLevelAndListsItsPrivileges) {
     // Next stops 12 levels above the player's own.
     for (int i = 0; i < 30; ++i) page()->showNext();
     EXPECT_EQ(page()->shownLevel(), std::max(1, gameWorld->account(kAccount)->vipLevel + 12));
+}
+
+// The header shows the player's own level and the world's figures toward the next one while the
+// page's digits follow the browsed level; at the top of the world's ladder the bar is full and
+// the hint hidden.
+TEST_F(VipPage, TheHeaderShowsThePlayersOwnLevelAndProgressWhateverLevelIsBrowsed) {
+    openAs(8, 5000);
+    const std::string header = kHeader;
+    auto sprites = [](const std::string& digits) {
+        std::vector<std::string> names;
+        for (int i = 0; auto* go = find(digits + "/Digit" + std::to_string(i)); ++i)
+            names.push_back(go->getComponent<gui::UISprite>()->spriteName());
+        return names;
+    };
+    const std::vector<std::string> own{"txt_vip_label", "txt_vip_8"};
+    ASSERT_EQ(page()->shownLevel(), 0) << "level 0's award waits";
+    EXPECT_EQ(sprites(std::string(kVip) + "Offset/Digits"), (std::vector<std::string>{"txt_vip_label", "txt_vip_0"}));
+    EXPECT_EQ(sprites(header + "Digits"), own);
+    EXPECT_EQ(labelText(header + "Exp"), "5000/7000");
+    EXPECT_EQ(labelText(header + "Hint"), "2000 more to the next VIP level");
+    EXPECT_FLOAT_EQ(find(header + "Bar")->getComponent<gui::UISprite>()->fillAmount(), 5000.0f / 7000);
+    for (int i = 0; i < 12; ++i) page()->showNext();
+    EXPECT_EQ(page()->shownLevel(), 12);
+    EXPECT_EQ(sprites(std::string(kVip) + "Offset/Digits"),
+              (std::vector<std::string>{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
+    EXPECT_EQ(sprites(header + "Digits"), own) << "browsing leaves the header on the player's level";
+    EXPECT_EQ(labelText(header + "Exp"), "5000/7000");
+}
+
+TEST_F(VipPage, AtTheTopOfTheLadderTheBarIsFullAndTheHintHidden) {
+    openAs(15, 123456);
+    const std::string header = kHeader;
+    const std::string held = core::LanguageUtil::CompressNumber(123456);
+    EXPECT_EQ(labelText(header + "Exp"), held + "/" + held) << "the experience held, shortened, twice";
+    EXPECT_EQ(find(header + "Hint"), nullptr);
+    EXPECT_FLOAT_EQ(find(header + "Bar")->getComponent<gui::UISprite>()->fillAmount(), 1);
+    ASSERT_NE(find(header + "Digits/Digit2"), nullptr);
+    EXPECT_EQ(find(header + "Digits/Digit2")->getComponent<gui::UISprite>()->spriteName(), "txt_vip_5");
 }
 
 TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {

@@ -257,6 +257,39 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_TRUE(features::chat::ChatMiniManager::Instance()->IsVisible());
 }
 
+// The customer-service button stands clear of the channel tabs whatever their number, reads its
+// caption at the font's own size inside the button, and a touch at its centre opens the service
+// popup.
+TEST_F(ChatRoad, TheServiceButtonLiesClearOfTheTabsAndReadsItsWholeCaption) {
+    features::chat::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnKefu 5\nwaitidle UIRoot/PopupCanvas\n"));
+    engine::GameObject* button = engine::GameObject::find(kPopup + "BtnKefu");
+    ASSERT_NE(button, nullptr);
+    auto* face = button->getComponent<gui::UIWidget>();
+    auto* caption = engine::GameObject::find(kPopup + "BtnKefu/Label")->getComponent<gui::UILabel>();
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Service");
+    caption->processText();
+    EXPECT_TRUE(caption->fits());
+    EXPECT_FLOAT_EQ(caption->fontScale(), 1) << "not shrunk to fit";
+    EXPECT_LE(caption->width(), face->width());
+    const gui::Corners b = face->worldCorners();
+    engine::GameObject* tabs = engine::GameObject::find(kPopup + "Tabs");
+    ASSERT_NE(tabs, nullptr);
+    int tabCount = 0;
+    for (gui::UIWidget* w : tabs->getComponentsInChildren<gui::UIWidget>(false)) {
+        if (!dynamic_cast<gui::UISprite*>(w)) continue;
+        ++tabCount;
+        const gui::Corners t = w->worldCorners();
+        const bool apart = t[2].x <= b[0].x || b[2].x <= t[0].x || t[1].y <= b[0].y || b[1].y <= t[0].y;
+        EXPECT_TRUE(apart) << w->gameObject()->name() << " lies over the service button";
+    }
+    EXPECT_GT(tabCount, 0);
+    ASSERT_TRUE(runScript("tap " + kPopup + "BtnKefu\nwait 3\n"));
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/EServicePopup"), nullptr);
+}
+
 TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
     features::chat::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwaitidle UIRoot/PopupCanvas\n"));

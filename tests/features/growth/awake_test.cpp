@@ -14,10 +14,13 @@
 #include "app/hero_data/hero_team.h"
 #include "app/player_data.h"
 #include "config/properity_config.h"
+#include "core/back_key_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/component_types.h"
 #include "features/growth/attr_change_popup.h"
 #include "features/growth/awake_combine.h"
 #include "features/growth/awake_propety_des_config.h"
@@ -58,6 +61,16 @@ namespace mh = module_hero;
 // but no count), 604 from 603 and 602, 605 composed from 606 which is composed from 605 (a
 // cycle), 607 from four materials, 608 from two.
 constexpr int kSeries = 13;  // Wen (1002)
+
+// A screen under the banner that takes the back key and counts the presses it got.
+class BackTaker : public ui::PanelBase {
+public:
+    bool onBackKey() override {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
 
 class AwakeTest : public herowidgetstest::PopupTest {
 protected:
@@ -654,6 +667,48 @@ TEST_F(AwakeTest, ABannerWithoutAutoCloseShrinksAndStaysOpen) {
             ASSERT_EQ(manager().CheckPanelBase(ValueUpEffectPopup::kPath), banner);
             EXPECT_EQ(root.localScale().x, 0) << "shrunk to nothing, still open";
             manager().ClosePopup(banner->gameObject());
+            frames(2);
+        }
+    }
+}
+
+// The back key over the banner: while its row shows, the key closes the banner; once it has
+// shrunk to nothing (still open), the key reaches the screen under it; an empty banner never
+// takes it. Answered as not taken, the start-up would ask whether to quit instead.
+TEST_F(AwakeTest, TheBackKeyClosesAShowingBannerAndPassesAShrunkOneBy) {
+    engine::ComponentTypes::add<BackTaker>("BackTaker");
+    engine::Templates::registerTemplate(
+        "panels/BackTaker", {{"name", "BackTaker"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "BackTaker"}}}}});
+    manager().ShowPopup("panels/BackTaker");
+    frames(2);
+    auto* below = dynamic_cast<BackTaker*>(manager().CheckPanelBase("panels/BackTaker"));
+    ASSERT_NE(below, nullptr);
+    const struct {
+        const char* name;
+        std::vector<std::string> values;
+        int framesBeforeKey;  // 0.1 s each; the row holds 0.8 s
+        bool bannerStaysOpen;
+        int belowPresses;
+    } cases[] = {
+        {"showing", {"gongji", "jiantou_huang", "bao_20", "txt_%"}, 3, false, 0},
+        {"shrunk", {"gongji", "jiantou_huang", "bao_20", "txt_%"}, 12, true, 1},
+        {"empty", {}, 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        below->presses = 0;
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("value", c.values);
+        manager().ShowPopup(ValueUpEffectPopup::kPath, b);
+        frames(c.framesBeforeKey);
+        auto* banner = dynamic_cast<ValueUpEffectPopup*>(manager().CheckPanelBase(ValueUpEffectPopup::kPath));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey()) << "taken by someone: no quit question";
+        frames(2);
+        EXPECT_EQ(manager().CheckPanelBase(ValueUpEffectPopup::kPath) != nullptr, c.bannerStaysOpen);
+        EXPECT_EQ(below->presses, c.belowPresses);
+        if (ui::PanelBase* left = manager().CheckPanelBase(ValueUpEffectPopup::kPath)) {
+            manager().ClosePopup(left->gameObject());
             frames(2);
         }
     }

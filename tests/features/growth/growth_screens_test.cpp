@@ -30,6 +30,7 @@
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/growth_screens.h"
+#include "features/wardrobe/pets.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/level_up_unlock_config.h"
 #include "protocol/module_core.pb.h"
@@ -443,6 +444,44 @@ TEST_F(GrowthScreensTest, TheEvolutionResultOpensInStepsAndHoldsBackUntilTheTitl
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(log.contains("the Hero Id is Errow : 4040"));
     EXPECT_TRUE(broken->canBack());
+}
+
+// The pet evolution's result goes through the pet hooks: the popup in pet mode shows the pet's
+// two sides as the evolution page gave them, without the power rows.
+TEST_F(GrowthScreensTest, ThePetEvolutionResultShowsThePetBeforeAndAfter) {
+    installPetEvolutionResult();
+    ASSERT_TRUE(features::wardrobe::petHooks().showEvolutionResult);
+    features::wardrobe::PetEvoSide before;
+    before.heroId = 1001;
+    before.atk = 90;
+    before.atkName = "Physical attack";
+    before.hp = 800;
+    before.wuliDef = 40;
+    before.fashuDef = 41;
+    before.power = 200;
+    features::wardrobe::PetEvoSide after = before;
+    after.heroId = 1011;
+    after.evolution = 1;
+    after.atk = 140;
+    after.hp = 1100;
+    features::wardrobe::petHooks().showEvolutionResult(before, after);
+    frames(1);
+    auto* finish = dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
+    ASSERT_NE(finish, nullptr);
+    engine::GameObject& root = *finish->gameObject();
+    auto text = [&](const char* name) {
+        return root.findPath(std::string("Center/Infos/") + name)->getComponent<gui::UILabel>()->text();
+    };
+    struct Row {
+        const char* label;
+        std::string text;
+    };
+    for (const Row& row : {Row{"Atc1", "Physical attack 90"}, Row{"Atc2", "Physical attack 140"}, Row{"Hp1", "800"},
+                           Row{"Hp2", "1100"}, Row{"wDef1", "40"}, Row{"wDef2", "40"}, Row{"fDef1", "41"},
+                           Row{"Evo1", ""}, Row{"Evo2", "+1"}})
+        EXPECT_EQ(text(row.label), row.text) << row.label;
+    EXPECT_FALSE(root.findPath("Center/Infos/Power1")->activeSelf()) << "a pet shows no power";
+    EXPECT_FALSE(root.findPath("Center/Infos/Power2")->activeSelf());
 }
 
 TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {

@@ -8,6 +8,7 @@
 #include "core/msg_id.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "protocol/module_define.pb.h"
 #include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"

@@ -17,6 +17,8 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/widgets/register_controls.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "ui/widgets/ui_rich_label.h"
+#include "ui/widgets/ui_rich_label_assist.h"
 
 namespace palacetest {
 namespace {
@@ -85,6 +87,7 @@ protected:
     }
     static std::string label(const std::string& path) {
         auto* go = engine::GameObject::find(path);
+        if (auto* rich = go ? go->getComponent<ui::UIRichLabel>() : nullptr) return rich->text();
         auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
         return l ? l->text() : "<none>";
     }
@@ -230,6 +233,27 @@ TEST_F(PalaceTargetConfirm, TheRobLineFollowsTheCooldownAndTheRobAsksToClearIt) 
 
 // ---------------------------------------------------------------- the confirmations
 
+TEST_F(PalaceTargetConfirm, TheShippedConfirmationDrawsThePricesIconInline) {
+    auto price = std::make_shared<module_drop::PBConsume>();
+    auto* gold = price->add_props_list();
+    gold->set_props_info_id(3);
+    gold->set_props_num(40);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("Type", static_cast<int>(PalaceConfirmPopup::ClearCD));
+    bundle->setValue("Consume", std::shared_ptr<const module_drop::PBConsume>(price));
+    ui::PanelManager::Instance().ShowPopup(PalaceConfirmPopup::kPath, bundle);
+    ASSERT_TRUE(run("waitfortext " + std::string(kConfirm) + "Tip clear for 40 #items/gold_small#\nwait 2\n"));
+    // The sprite is drawn in the text's place by the label's overlay, not written as words.
+    auto* assist = engine::GameObject::find(std::string(kConfirm) + "Tip/Assist");
+    ASSERT_NE(assist, nullptr);
+    const auto& faces = assist->getComponent<ui::UIRichLabelAssist>()->Faces();
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].faceName, "items/gold_small");
+    auto* tip = engine::GameObject::find(std::string(kConfirm) + "Tip")->getComponent<ui::UIRichLabel>();
+    EXPECT_GT(assist->getComponent<ui::UIRichLabelAssist>()->depth(), tip->depth())
+        << "the icon lies above the text it stands in";
+}
+
 TEST_F(PalaceTargetConfirm, ConfirmationsNameTheirPricesOrCloseWithoutThem) {
     knowBlessPrice();
     C_PSTarget& target = visit();
@@ -265,17 +289,17 @@ TEST_F(PalaceTargetConfirm, ConfirmationsNameTheirPricesOrCloseWithoutThem) {
     };
     const Case cases[] = {
         {"speedup", P::Speedup, 1, 0, &gold40, &xinji, false,
-         "finish for 40 items/gold_small, yields 1500 ", "", ""},
+         "finish for 40 #items/gold_small#, yields 1500 ", "", ""},
         {"speedup_without_drop", P::Speedup, 1, 0, &gold40, &empty, true, "", "", ""},
-        {"clear_cd", P::ClearCD, 0, 0, &gold40, nullptr, false, "clear for 40 items/gold_small", "", ""},
+        {"clear_cd", P::ClearCD, 0, 0, &gold40, nullptr, false, "clear for 40 #items/gold_small#", "", ""},
         {"clear_cd_without_price", P::ClearCD, 0, 0, &none, nullptr, true, "", "", ""},
         {"harvest", P::Harvest, 1, 0, nullptr, nullptr, false, "harvest 300 ", "", ""},
         {"bless", P::Bless, 1, 0, nullptr, nullptr, false, "bless Lady Qin[-]", "left 1", "cost 1 "},
         {"curse_a_clean_palace", P::Naughty, 1, 1, &gold40, nullptr, false,
-         "lay Curse on Lady Qin: Curse a palace.", "", "cost 40 items/gold_small"},
+         "lay Curse on Lady Qin: Curse a palace.", "", "cost 40 #items/gold_small#"},
         {"curse_over_a_curse", P::Naughty, 2, 3, &gold40, nullptr, false,
          "Lady Qin has Ill Omen, lay Whispers: Darken a palace's luck. / Spread rumours about a palace.", "",
-         "cost 40 items/gold_small"},
+         "cost 40 #items/gold_small#"},
         {"curse_without_a_record", P::Naughty, 1, 9, &gold40, nullptr, true, "", "", ""},
     };
     for (const Case& c : cases) {

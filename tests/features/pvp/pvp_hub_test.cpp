@@ -103,7 +103,7 @@ TEST_F(PvpHub, AClosedEntryIsGreyAndLockedWhileALevelLockStillSends) {
     EXPECT_FALSE(box->enabled()) << "it cannot be tapped";
     auto* bg = closed->transform().find("Bg")->gameObject()->getComponent<gui::UITexture>();
     EXPECT_EQ(bg->saturation(), 0);
-    EXPECT_EQ(countOf(*arena), "Opens at level");
+    EXPECT_EQ(countOf(*arena), "Opens at level 10") << "the lock names its level";
 
     int guideSteps = 0;
     auto sub = core::MsgManager::Instance().subscribe(

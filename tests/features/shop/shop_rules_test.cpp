@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <array>
 #include <map>
 #include <set>
@@ -24,6 +25,8 @@
 #include "features/shop/draw/draw_result.h"
 #include "features/shop/shops/shop_goods.h"
 #include "features/shop/shops/shop_type.h"
+#include "features/shop/shop_requests.h"
+#include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
 
 namespace {
@@ -438,3 +441,37 @@ TEST(MutualMovie, StepsFireOnceAtTheirDelaysAndAShownTargetWaitsHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// The goods purchase and the card draw spend the player's gold: each waits for its own answer
+// (busy mark, then the waiting alert), so an answer lost with the line is not passed over in
+// silence; the draw's state request goes out behind it, awaiting nothing.
+TEST(ShopSends, ThePurchaseAndTheDrawAwaitTheirOwnAnswers) {
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        std::vector<std::pair<protocol::MessageId, protocol::MessageId>> queued;  // id, awaited reply
+    };
+    const Case cases[] = {
+        {"goods purchase", [] { features::shop::ShopRequests::shopBuyItem(features::shop::ShopType::Normal, 1, 1); },
+         {{ms::ID_SHOP_BUY_REQ, ms::ID_SHOP_BUY_RES}}},
+        {"card draw", [] { features::shop::ShopRequests::DrawCard(ms::SHOP_CARD_GOLD_ONE, true); },
+         {{ms::ID_CARD_SHOP_BUY_REQ, ms::ID_CARD_SHOP_BUY_RES}, {ms::ID_CARDS_SHOP_REQ, 0}}},
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::NetManager::Instance().Clear();
+        c.send();  // no connection: the frames stay queued in order
+        std::vector<std::pair<protocol::MessageId, protocol::MessageId>> queued;
+        for (const auto& frame : net::NetManager::Instance().queue())
+            queued.emplace_back(frame->GetProtocolId(), frame->ReceiveId);
+        EXPECT_EQ(queued, c.queued);
+    }
+    net::NetManager::Instance().Clear();
+    engine::resetAllServices();
+}
+
+}  // namespace
+

@@ -55,7 +55,8 @@ protected:
     void SetUp() override {
         core::LanguageUtil::Init(
             "Smithy_Melt_Alert0 = Choose something\nBag_BuyTip = {1} bag places for {0}\n"
-            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold for {0}\nShop_Jewel_CantBuy = VIP {0}\n");
+            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold for {0}\nShop_Jewel_CantBuy = VIP {0}\n"
+            "Shop_Null = This good is sold out.\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         config::ConfigPackageBuilder b;
@@ -391,13 +392,20 @@ TEST_F(SmithyTest, AServerShopTypeMapsToItsBuyTab) {
         EXPECT_EQ(features::shop::tabOfServerShopType(c.server), c.tab) << c.server;
 }
 
+// An offer asked for opens the buy popup with what is left of it; one bought out opens nothing
+// and says it is sold out; one nobody asked for, or of a shop with no tab, opens nothing silently.
 TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {
     features::shop::registerShopComponents();
     struct Case {
         bool asked;
         int shopType, limit, bought;
         bool opens;
-    } cases[] = {{true, 9, 5, 2, true}, {false, 9, 5, 2, false}, {true, 9, 3, 3, false}, {true, 5, 5, 0, false}};
+        bool soldOut;
+    } cases[] = {{true, 9, 5, 2, true, false},
+                 {false, 9, 5, 2, false, false},
+                 {true, 9, 3, 3, false, true},
+                 {true, 9, 3, 4, false, true},
+                 {true, 5, 5, 0, false, false}};
     for (const Case& c : cases) {
         if (c.asked) features::shop::ShopRequests::ShopGetGoodsInfoByInfoId(50001, c.shopType);
         ms::PBMsgPropsGoodsInfoRes res;
@@ -408,6 +416,10 @@ TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {
         reply(ms::ID_PROPS_GOODS_INFO_RES, res);
         frames(3);
         EXPECT_EQ(manager().CheckPanelBase("panels/ShopBuyItemPopup") != nullptr, c.opens) << c.shopType << " " << c.asked;
+        const std::vector<std::string> shown = toasts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "This good is sold out."), c.soldOut ? 1 : 0)
+            << c.shopType << " " << c.asked << " " << c.bought;
+        for (int i = 0; i < 300 && !toasts().empty(); ++i) frames(1);  // the toast goes before the next case
         manager().ClosePopup("panels/ShopBuyItemPopup");
         features::shop::ShopEntry::Instance().end();
         frames(2);

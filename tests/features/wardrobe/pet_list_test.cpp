@@ -7,6 +7,7 @@
 // widget's last form, its material tip and count.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "core/msg_id.h"
@@ -25,6 +26,7 @@
 #include "protocol/module_hero.pb.h"
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
@@ -143,6 +145,25 @@ protected:
             teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
     }
     // The screens' components and the UI root, for the tests that open the pet popups.
+    // The evolution information of the pet at 11 as the detail screen hears it: level 5 wanted,
+    // one material (3001) and the gains of 50 attack, 300 hit points and `powerGain`.
+    static void sendEvoInfo(bool isMax, int needNum, int silver, int powerGain = 0) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("PetPos", 11);
+        b->setValue("nLevel", 5);
+        b->setValue("IsMax", isMax);
+        b->setValue("TongQian", silver);
+        std::vector<module_hero::PBHeroEvoStuff> stuff(1);
+        stuff[0].mutable_props_info()->set_props_info_id(3001);
+        stuff[0].set_need_num(needNum);
+        b->setValue("StuffList", stuff);
+        auto gains = std::make_shared<module_hero::PBHeroFightInfo>();
+        gains->set_atk(50);
+        gains->set_hp(300);
+        gains->set_power(powerGain);
+        b->setValue("Info", std::shared_ptr<const module_hero::PBHeroFightInfo>(gains));
+        core::MsgManager::Instance().SendMsg(core::MsgID::PET_EVOLUTION_INFO, b);
+    }
     void buildUi() {
         gui::registerComponents();
         script::registerScriptComponents();
@@ -378,6 +399,56 @@ TEST_F(PetListTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
     EXPECT_FALSE(widget->IsSendPetEvo());
 }
 
+// On the template: a material short shows its sentence; an evolution sent and played hands the
+// result popup the pet before and after, as the last information drew them.
+TEST_F(PetListTest, EvolutionShowsTheMaterialSentenceAndHandsTheResultBothSides) {
+    buildUi();
+    auto* fight = features::wardrobe::playerPets()->getPetHero(11)->mutable_hero()->mutable_fight_info();
+    fight->set_atk(90);
+    fight->set_hp(800);
+    fight->set_wuli_def(40);
+    fight->set_fashu_def(41);
+    fight->set_power(200);
+    features::wardrobe::PetDetailPopup* popup = openDetail("teamPos", 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(engine::tap(*at("Tabs/TabTrain")));
+    for (int i = 0; i < 3; ++i) world.step(1.0 / 30);
+    ASSERT_TRUE(engine::tap(*at("Pages/Train/Buttons/BtnJinjie")));
+    for (int i = 0; i < 3; ++i) world.step(1.0 / 30);
+    auto* widget = at("Pages/Train/Evo")->getComponent<features::wardrobe::PetEvoWidght>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->gameObject()->activeInHierarchy()) << "the evolution page is shown";
+    std::vector<std::pair<features::wardrobe::PetEvoSide, features::wardrobe::PetEvoSide>> results;
+    features::wardrobe::petHooks().showEvolutionResult = [&results](const features::wardrobe::PetEvoSide& before,
+                                                                     const features::wardrobe::PetEvoSide& after) {
+        results.emplace_back(before, after);
+    };
+    auto info = [](int needNum) { sendEvoInfo(false, needNum, 0, 20); };
+    info(2);  // none held
+    EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::MaterialShort);
+    world.step(1.0 / 30);
+    world.step(1.0 / 30);
+    const auto toasts = ui::ToastManager::Instance().toasts();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.front()->getComponent<ui::ToastTemplate>()->mTextContent->text(),
+              "You do not have enough materials to evolve.");
+
+    info(0);
+    ASSERT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::Send);
+    widget->onEvolution(core::Bundle::create());
+    for (int i = 0; i < 30 && results.empty(); ++i) world.step(1.0 / 30);
+    ASSERT_EQ(results.size(), 1u) << "once, after the result has played";
+    const auto& [before, after] = results[0];
+    // Hero id, evolution, attack, hit points, physical and magic defence, power.
+    auto values = [](const features::wardrobe::PetEvoSide& side) {
+        return std::array<int, 7>{side.heroId, side.evolution, side.atk, side.hp, side.wuliDef, side.fashuDef, side.power};
+    };
+    EXPECT_EQ(values(before), (std::array<int, 7>{7002, 0, 90, 800, 40, 41, 200})) << "the pet as it stands";
+    EXPECT_EQ(values(after), (std::array<int, 7>{7003, 1, 140, 1100, 40, 41, 220})) << "the next form with the gains";
+    EXPECT_FALSE(before.atkName.empty());
+    EXPECT_EQ(after.atkName, before.atkName);
+}
+
 // A pet not owned yet: the hero record's values, the skill, the way to the pet shop, and
 // nothing of feeding, rerolls or the change.
 TEST_F(PetListTest, SoulViewShowsTheHeroRecordAndLeadsToThePetShop) {
@@ -512,22 +583,7 @@ TEST_F(PetListTest, EvolutionWidgetLastFormTipAndCount) {
     popup->SetTabIndex(features::wardrobe::PetTabType::PetTrain);
     world.step(1.0 / 30);
     const std::string evo = "Pages/Train/Evo/";
-    auto info = [](bool isMax, int needNum) {
-        core::BundlePtr b = core::Bundle::create();
-        b->setValue("PetPos", 11);
-        b->setValue("nLevel", 5);
-        b->setValue("IsMax", isMax);
-        b->setValue("TongQian", 12000);
-        std::vector<module_hero::PBHeroEvoStuff> stuff(1);
-        stuff[0].mutable_props_info()->set_props_info_id(3001);
-        stuff[0].set_need_num(needNum);
-        b->setValue("StuffList", stuff);
-        auto gains = std::make_shared<module_hero::PBHeroFightInfo>();
-        gains->set_atk(50);
-        gains->set_hp(300);
-        b->setValue("Info", std::shared_ptr<const module_hero::PBHeroFightInfo>(gains));
-        core::MsgManager::Instance().SendMsg(core::MsgID::PET_EVOLUTION_INFO, b);
-    };
+    auto info = [](bool isMax, int needNum) { sendEvoInfo(isMax, needNum, 12000); };
     auto* widget = at("Pages/Train/Evo")->getComponent<features::wardrobe::PetEvoWidght>();
     ASSERT_NE(widget, nullptr);
     info(true, 2);

@@ -6,6 +6,7 @@
 // takes the fashion off, and renewal goes by the offer's index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -79,7 +80,8 @@ protected:
         for (int id : {core::MsgID::PET_ADDEXP_NOTIFY, core::MsgID::PET_XILIAN_RES,
                        core::MsgID::PET_CHANGE_NOTIFY, core::MsgID::ON_SERVER_ERROR,
                        core::MsgID::Fashion_Change, core::MsgID::Fashion_Synchronize,
-                       core::MsgID::Fashion_Renew}) {
+                       core::MsgID::Fashion_Renew, core::MsgID::Fashion_Update,
+                       core::MsgID::PET_EVOLUTION, core::MsgID::PET_EVOLUTION_INFO}) {
             subs.push_back(core::MsgManager::Instance().subscribe(
                 id, [this](int32_t msg, const core::BundlePtr& b) { heard.emplace_back(msg, b); }));
         }
@@ -145,6 +147,114 @@ TEST_F(WardrobeWorldTest, FeedingFollowsTheServersTotalUnderTheGuard) {
     EXPECT_EQ(third->getValue<int>("parm"), 1);
     EXPECT_EQ(third->getValue<int>("gain"), 60);
     EXPECT_EQ(third->getValue<int>("exp"), 20) << "the new total after the level-up";
+}
+
+// A feed that raises the level is followed by the pet record, so the bar's total is the new
+// level's and the next level-up's gain is counted against it; a feed within a level sends none.
+TEST_F(WardrobeWorldTest, ALevelUpSendsThePetRecordWithTheNewLevelsTotal) {
+    net::PendingRequest guard({core::MsgID::PET_ADDEXP_NOTIFY}, 10, "pet feed");
+    struct Feed {
+        int exp, level, total, gain, recordsSoFar;
+    };
+    // 30, 60, 120 (critical: level 2 at 20), 50, 80, 140 (critical), 170 (level 3 at 20).
+    const Feed feeds[] = {{30, 1, 100, 30, 0}, {60, 1, 100, 30, 0},  {20, 2, 150, 60, 1}, {50, 2, 150, 30, 1},
+                          {80, 2, 150, 30, 1}, {140, 2, 150, 60, 1}, {20, 3, 200, 30, 2}};
+    int n = 0;
+    for (const Feed& f : feeds) {
+        ++n;
+        ASSERT_TRUE(PetRequests::onPetEat(101, guard));
+        ASSERT_TRUE(pumpUntil([&] {
+            return count(core::MsgID::PET_ADDEXP_NOTIFY) == n && count(core::MsgID::PET_CHANGE_NOTIFY) == f.recordsSoFar;
+        })) << "feed " << n;
+        EXPECT_EQ(last(core::MsgID::PET_ADDEXP_NOTIFY)->getValue<int>("gain"), f.gain) << "feed " << n;
+        const mp::PBPet* mine = pets().getPetHero(101);
+        EXPECT_EQ(mine->hero().base_info().hero_exp(), f.exp) << "feed " << n;
+        EXPECT_EQ(mine->hero().base_info().hero_level(), f.level) << "feed " << n;
+        EXPECT_EQ(mine->upgrade_exp(), f.total) << "feed " << n;
+        EXPECT_EQ(mine->upgrade_exp(), serverPet(101)->upgrade_exp()) << "feed " << n;
+    }
+    // The record came after the reply that raised the level.
+    EXPECT_EQ(heard[2].first, core::MsgID::PET_ADDEXP_NOTIFY);
+    EXPECT_EQ(heard[3].first, core::MsgID::PET_CHANGE_NOTIFY);
+}
+
+// Feeds the world refuses change nothing: a pack position without a pet, a pet at its last level,
+// and too little of the feeding resource.
+TEST_F(WardrobeWorldTest, RefusedFeedsLeaveTheAccountAsItWas) {
+    struct Case {
+        const char* what;
+        int pos;
+        std::function<void(testserver::PlayerState&)> setUp;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"no pet", 777, [](testserver::PlayerState&) {}, err_code::ERR_PET_NOT_FOUND_BY_POS},
+        {"last level", 102,
+         [](testserver::PlayerState& p) {
+             for (mp::PBPet& pet : p.pets)
+                 if (pet.hero().pack_pos() == 102) pet.mutable_hero()->mutable_base_info()->set_hero_level(testserver::kPetMaxLevel);
+         },
+         err_code::ERR_PET_LVL_MAX},
+        {"resource short", 101,
+         [](testserver::PlayerState& p) { p.values[module_props::NUMERICAL_XINJI_EXP] = testserver::kPetFeedCost - 1; },
+         testserver::notEnoughCode(module_props::NUMERICAL_XINJI_EXP)},
+    };
+    int errors = 0;
+    for (const Case& c : cases) {
+        game->editAccount("ward", c.setUp);
+        const testserver::PlayerState before = account();
+        net::PendingRequest guard({core::MsgID::PET_ADDEXP_NOTIFY}, 10, "pet feed");
+        ASSERT_TRUE(PetRequests::onPetEat(c.pos, guard)) << c.what;
+        ++errors;
+        ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::ON_SERVER_ERROR) == errors; })) << c.what;
+        EXPECT_EQ(game->refusals().back().code, c.code) << c.what;
+        const testserver::PlayerState after = account();
+        EXPECT_EQ(after.value(module_props::NUMERICAL_XINJI_EXP), before.value(module_props::NUMERICAL_XINJI_EXP)) << c.what;
+        ASSERT_EQ(after.pets.size(), before.pets.size());
+        for (std::size_t i = 0; i < after.pets.size(); ++i)
+            EXPECT_EQ(after.pets[i].SerializeAsString(), before.pets[i].SerializeAsString()) << c.what;
+    }
+    EXPECT_EQ(count(core::MsgID::PET_ADDEXP_NOTIFY), 0);
+    EXPECT_EQ(count(core::MsgID::PET_CHANGE_NOTIFY), 0);
+}
+
+// The evolution turns the pet into the hero table's next form (the white cat into the silver
+// cat), paid with the sample's souls and silver; the next form is the last, so its information
+// says so and a second evolution is refused with the account left as it was.
+TEST_F(WardrobeWorldTest, EvolutionTurnsThePetIntoItsNextFormOnce) {
+    game->editAccount("ward", [](testserver::PlayerState& p) {
+        for (mp::PBPet& pet : p.pets)
+            if (pet.hero().pack_pos() == 101) pet.mutable_hero()->mutable_base_info()->set_hero_level(testserver::kPetEvoLevel);
+        p.values[module_props::NUMERICAL_SILVER] = testserver::kPetEvoSilver + 5;
+    });
+    ASSERT_EQ(account().itemCount(testserver::kPetEvoItem), testserver::kPetEvoItemCount) << "the sample's souls";
+    ASSERT_TRUE(PetRequests::PetEvolutionInfo(101));
+    ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::PET_EVOLUTION_INFO) == 1; }));
+    EXPECT_FALSE(last(core::MsgID::PET_EVOLUTION_INFO)->getValue<bool>("IsMax"));
+
+    net::PendingRequest evolve({core::MsgID::PET_EVOLUTION}, 10, "pet evolution");
+    ASSERT_TRUE(PetRequests::PetEvolution(101, evolve));
+    ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::PET_EVOLUTION) == 1; }));
+    EXPECT_EQ(serverPet(101)->hero().base_info().hero_id(), 2) << "the silver cat";
+    EXPECT_EQ(pets().getPetHero(101)->hero().base_info().hero_id(), 2) << "the record came with the result";
+    EXPECT_EQ(account().itemCount(testserver::kPetEvoItem), 0);
+    EXPECT_EQ(account().value(module_props::NUMERICAL_SILVER), 5);
+
+    ASSERT_TRUE(PetRequests::PetEvolutionInfo(101));
+    ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::PET_EVOLUTION_INFO) == 2; }));
+    EXPECT_TRUE(last(core::MsgID::PET_EVOLUTION_INFO)->getValue<bool>("IsMax")) << "the silver cat is the last form";
+
+    game->editAccount("ward", [](testserver::PlayerState& p) {
+        p.values[module_props::NUMERICAL_SILVER] = testserver::kPetEvoSilver;
+        p.addItem(testserver::kPetEvoItem, testserver::kPetEvoItemCount, module_props::DROP_TYPE_HERO_SOUL);
+    });
+    const testserver::PlayerState before = account();
+    ASSERT_TRUE(PetRequests::PetEvolution(101, evolve));
+    ASSERT_TRUE(pumpUntil([&] { return !evolve.pending(); }));
+    EXPECT_EQ(game->refusals().back().code, err_code::ERR_PET_CANNOT_EVOLVE);
+    EXPECT_EQ(account().value(module_props::NUMERICAL_SILVER), before.value(module_props::NUMERICAL_SILVER));
+    EXPECT_EQ(account().itemCount(testserver::kPetEvoItem), testserver::kPetEvoItemCount);
+    EXPECT_EQ(serverPet(101)->SerializeAsString(), before.pets[0].SerializeAsString());
 }
 
 TEST_F(WardrobeWorldTest, RerollsLocksEvolutionRefusalAndTheTeamPet) {
@@ -214,11 +324,15 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     EXPECT_EQ(answer->fashion_info(0).deadline(), deadline);
     EXPECT_EQ(player().fashionId, 19001) << "the world took the expired fashion off";
 
-    // Renewal by the offer's index (12: thirty days), not its position; a position is refused.
+    // Renewal by the offer's index (12: thirty days), not its position; a position is refused and
+    // changes nothing.
     ASSERT_TRUE(
         app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 1));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::ON_SERVER_ERROR) == 1; }));
     EXPECT_EQ(game->refusals().back().code, err_code::ERR_FASHION_RENEW_INDEX_NOT_EXIST);
+    EXPECT_EQ(count(core::MsgID::Fashion_Update), 0);
+    EXPECT_EQ(account().fashions[0].deadline(), deadline);
+    EXPECT_EQ(account().value(module_props::NUMERICAL_GOLD), 880);
     ASSERT_TRUE(
         app::fashion_data::FashionRequests::RenewFashionReq(testserver::kSampleSpringGown, 12));
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::Fashion_Renew) == 1; }));
@@ -227,9 +341,15 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     EXPECT_EQ(renewed->days(), 30);
     EXPECT_EQ(renewed->fashion().deadline(), deadline + 1 + 30 * 86400) << "from now, the old time being over";
     EXPECT_EQ(account().value(module_props::NUMERICAL_GOLD), 880 - 300);
+    // The renewed entry came as the fashion notice too: the player state holds it.
+    EXPECT_EQ(count(core::MsgID::Fashion_Update), 1);
+    const auto held = std::find_if(player().fashionList.begin(), player().fashionList.end(),
+                                   [](const auto& f) { return f.fashion_id() == testserver::kSampleSpringGown; });
+    ASSERT_NE(held, player().fashionList.end());
+    EXPECT_EQ(held->deadline(), renewed->fashion().deadline());
+    EXPECT_EQ(held->valid_time(), renewed->fashion().valid_time());
 
     // Wearing it again, and taking it off with id 0 (the lead's default comes back).
-    FashionManager::AddFashionToPlayer(renewed->fashion(), player().fashionList);
     ASSERT_TRUE(
         app::fashion_data::FashionRequests::ChangeFashionReq(testserver::kSampleSpringGown));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == testserver::kSampleSpringGown; }));

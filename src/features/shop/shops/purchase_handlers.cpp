@@ -84,7 +84,9 @@ void onShopGoodsInfoByInfoId(protocol::MessageId, std::shared_ptr<ms::PBMsgProps
     const ms::PBShopGoodsInfo& goods = res->shop_goods();
     const int left = goods.goods_num_limit() - goods.goods_buy_num();
     if (left < 1) {
+        // Nothing left to buy: the player is told so, as a sold-out shop cell does.
         engine::Log::info("offer " + std::to_string(goods.goods_id()) + " is bought up: not opened");
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Shop_Null"), 1));
         return;
     }
     ShopBuyItemPopup::open(goods, *tab, left);

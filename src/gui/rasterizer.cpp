@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -967,7 +968,7 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 // Fills the calls into the span, in their order. A large span is cut into bands of rows, one a
 // thread: a pixel is only ever written by the calls over it in their order, whichever band it
 // lies in, so the picture is the same to the bit however it is cut.
-void fillInBands(Target& target, const Span& span, const std::vector<ReadyCall>& ready, int mostBands) {
+void fillInBands(Target& target, const Span& span, const std::vector<const ReadyCall*>& ready, int mostBands) {
     constexpr long long kPixelsPerBand = 64 * 1024;
     const long long area = span.area();
     const int rows = span.y1 - span.y0;
@@ -976,7 +977,7 @@ void fillInBands(Target& target, const Span& span, const std::vector<ReadyCall>&
     const int bands = static_cast<int>(std::clamp<long long>(area / kPixelsPerBand, 1, std::min(most, rows)));
     const auto fill = [&](int band) {
         const Span cut{span.x0, span.y0 + rows * band / bands, span.x1, span.y0 + rows * (band + 1) / bands};
-        for (const ReadyCall& call : ready) fillCall(target, cut, call);
+        for (const ReadyCall* call : ready) fillCall(target, cut, *call);
     };
     if (bands <= 1) {
         fill(0);
@@ -1148,6 +1149,7 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
             full = true;
     }
     if (full) changed.assign(1, Span{0, 0, width, height});
+    std::vector<std::optional<ReadyCall>> readied(s.items.size());
 
     // 4. Each region from the background up: the stand-ins, then the calls that reach it.
     for (const Span& span : changed) {
@@ -1160,9 +1162,13 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
             std::fill(row + span.x0, row + span.x1, background);
         }
         drawStandIns(target, placed);
-        std::vector<ReadyCall> ready;
-        for (const Item& item : s.items) {
-            if (item.bounds.meets(span)) ready.push_back(readyCall(*item.call, item.screen));
+        std::vector<const ReadyCall*> ready;
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const Item& item = s.items[i];
+            if (!item.bounds.meets(span)) continue;
+            // A call over several regions is set up once.
+            if (!readied[i]) readied[i] = readyCall(*item.call, item.screen);
+            ready.push_back(&*readied[i]);
         }
         fillInBands(target, span, ready, s.mostBands);
         s.last.regions.push_back({span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0});

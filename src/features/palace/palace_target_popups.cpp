@@ -229,6 +229,14 @@ TargetSection robSection(EPalaceTargetType from, const C_PSTarget& target, const
     return s;
 }
 
+// A section's upper line: the rob line is a rich label, whose item icons come from the icon atlas.
+void setUpperLine(const engine::Ref<gui::UILabel>& label, const std::string& line) {
+    ui::setText(label, line);
+}
+void setUpperLine(const engine::Ref<ui::UIRichLabel>& label, const std::string& line) {
+    setRichText(label, line);
+}
+
 }  // namespace
 
 std::string plunderCdLine(int secs) {
@@ -361,13 +369,10 @@ void PanelTargetPopup::refresh() {
     m_sections = targetSections(m_from, target, host, *p, cd);
     m_cdShown = -1;
     if (cd && m_sections.rob.upper == plunderCdLine(*cd)) m_cdShown = *cd;
-    auto setLine = [](const auto& label, const std::string& line) {
-        if (auto* l = label.get()) l->setText(line);
-    };
-    auto draw = [&setLine](const TargetSection& s, const engine::Ref<gui::UILabel>& title, const auto& upper,
-                           const engine::Ref<PalaceConsumeLabel>& lower) {
+    auto draw = [](const TargetSection& s, const engine::Ref<gui::UILabel>& title, const auto& upper,
+                   const engine::Ref<PalaceConsumeLabel>& lower) {
         if (s.title) ui::setText(title, *s.title);
-        if (s.upper) setLine(upper, *s.upper);
+        if (s.upper) setUpperLine(upper, *s.upper);
         if (s.lower)
             if (PalaceConsumeLabel* line = lower.get()) {
                 if (s.lower->sprite.empty() && s.lower->right.empty()) line->SetData(s.lower->left);

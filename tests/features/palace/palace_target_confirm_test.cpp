@@ -231,6 +231,29 @@ TEST_F(PalaceTargetConfirm, TheRobLineFollowsTheCooldownAndTheRobAsksToClearIt) 
     engine::destroyNow(holder);
 }
 
+TEST_F(PalaceTargetConfirm, TheShippedRobLineDrawsTheTakenItemsIconInline) {
+    C_PSTarget& target = visit(mp::E_TARGET_TYPE_SPECIAL_NPC);
+    CPalace& robbed = target.DTotalPalaces().at(1);
+    robbed.PalaceIfTnteractedByme().m_bIfRobedByMe = true;
+    auto gold = std::make_shared<module_drop::PBDropList>();
+    auto* prize = gold->add_props_list();
+    prize->set_props_info_id(3);
+    prize->set_props_num(500);
+    robbed.IdentityAndProduceInfo().m_goldPalaceDrop = gold;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("SelfPalaceID", 1);
+    bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_EXPLORE));
+    ui::PanelManager::Instance().ShowPopup(PanelTargetPopup::kPath, bundle);
+    const std::string t = kTarget;
+    ASSERT_TRUE(run("waitfortext " + t + "RobLine took 500 #items/gold_small#\nwait 2\n"));
+    // Drawn from the first refresh on, with no cooldown line before it to load the icons.
+    auto* assist = engine::GameObject::find(t + "RobLine/Assist");
+    ASSERT_NE(assist, nullptr);
+    const auto& faces = assist->getComponent<ui::UIRichLabelAssist>()->Faces();
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].faceName, "items/gold_small");
+}
+
 // ---------------------------------------------------------------- the confirmations
 
 TEST_F(PalaceTargetConfirm, TheShippedConfirmationDrawsThePricesIconInline) {

@@ -54,10 +54,16 @@ std::vector<std::int32_t> parseFaceTable() {
     return ids;
 }
 
-// What the account may wear: its lead's own face, a preset face of the face table, or a face it
-// owns (a VIP one up to its level).
+// The common faces every account may wear whatever it owns: its lead's own face and the face
+// table's presets (the portrait screen offers them all).
+bool everyoneMayWear(const PlayerState& player, std::int32_t id) {
+    return id != 0 && (id == leadHeroOf(player) || isPresetFace(id));
+}
+
+// What the account may wear: a common face every account may, or a face it owns (a VIP one up
+// to its level).
 bool mayWear(const PlayerState& player, std::int32_t id) {
-    if (id == leadHeroOf(player) || isPresetFace(id)) return true;
+    if (everyoneMayWear(player, id)) return true;
     for (const mci::PBFace& face : player.faces) {
         if (static_cast<std::int32_t>(face.face_id()) != id) continue;
         if (face.face_type() != kVip || static_cast<std::int32_t>(face.unlock_vip_lvl()) <= player.vipLevel)
@@ -192,9 +198,7 @@ Reply FaceWorld::onFaceChange(Session& session, const ClientFrame& frame) {
     const mci::PBFace& asked = req->face();
     const auto id = static_cast<std::int32_t>(asked.face_id());
     mci::PBFace worn;
-    // The lead's own face and the face table's presets are common faces every account may wear
-    // (the portrait screen offers them whatever faces the account owns).
-    if (asked.face_type() == kCommon && id != 0 && (id == leadHeroOf(player) || isPresetFace(id))) {
+    if (asked.face_type() == kCommon && everyoneMayWear(player, id)) {
         worn = makeFace(kCommon, id);
     } else {
         const mci::PBFace* owned = ownedFace(player, asked.face_type(), asked.face_id());

@@ -117,6 +117,13 @@ std::vector<std::string> GameWorld::accountNames() const {
     return names;
 }
 
+bool GameWorld::roleNameTaken(const std::string& roleName) const {
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_accounts.begin(), m_accounts.end(), [&roleName](const auto& entry) {
+        return entry.second.hasRole && entry.second.roleName == roleName;
+    });
+}
+
 bool GameWorld::editAccount(const std::string& name,
                             const std::function<void(PlayerState&)>& edit) {
     std::lock_guard lock(m_mutex);
@@ -269,11 +276,9 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
                       "name '" + req->rolename() + "' or leader " +
                           std::to_string(req->leader()) + " refused");
     }
-    for (const auto& [name, other] : m_accounts) {
-        if (other.hasRole && other.roleName == req->rolename()) {
-            return refuse(frame, err_code::E_USER_ACCOUNT_CREATE_DUPLICATE_NAME,
-                          "name '" + req->rolename() + "' is taken");
-        }
+    if (roleNameTaken(req->rolename())) {
+        return refuse(frame, err_code::E_USER_ACCOUNT_CREATE_DUPLICATE_NAME,
+                      "name '" + req->rolename() + "' is taken");
     }
     player.hasRole = true;
     player.roleName = req->rolename();
@@ -356,7 +361,6 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
 
 std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const Handler& handler,
                                                 const std::string& account, bool& lost) {
-    auto bound = m_connections.find(frame.connection);
     Session session{*this, m_accounts[account], frame.connection};
     Reply reply = handler(session, frame);
     ++m_revision;
@@ -370,13 +374,12 @@ std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const 
                           std::to_string(frame.id));
         m_server.dropConnection(frame.connection);
         if (m_dropEndsSession) {
-            const std::string& account = bound->second;
             std::erase_if(m_sessions,
                           [&account](const auto& entry) { return entry.second == account; });
         }
     }
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
-    tellWatchers(bound->second, reply.frames, false);
+    tellWatchers(account, reply.frames, false);
     return std::move(reply.frames);
 }
 

@@ -125,6 +125,8 @@ public:
     // A copy of the account's state; nothing for an account the world does not know.
     std::optional<PlayerState> account(const std::string& name) const;
     std::vector<std::string> accountNames() const;
+    // Whether a role of any account bears the name (a role creation or rename must not take it).
+    bool roleNameTaken(const std::string& roleName) const;
     // Changes an account in place (false when there is none).
     bool editAccount(const std::string& name, const std::function<void(PlayerState&)>& edit);
     // The account logged in on a connection; empty when none is.

@@ -41,12 +41,8 @@ Reply RoleWorld::onRename(Session& session, const ClientFrame& frame) {
     if (!roleNameAcceptable(wanted))
         return Reply::refuse(err_code::E_USER_ACCOUNT_CREATE_INVALID_NAME, "name '" + wanted + "' refused");
     // The role's own name counts as taken: a rename to it would charge for nothing.
-    for (const std::string& name : session.world.accountNames()) {
-        const std::optional<PlayerState> other =
-            name == session.player.account ? std::optional<PlayerState>(session.player) : session.world.account(name);
-        if (other && other->hasRole && other->roleName == wanted)
-            return Reply::refuse(err_code::E_USER_ACCOUNT_CREATE_DUPLICATE_NAME, "name '" + wanted + "' is taken");
-    }
+    if (session.world.roleNameTaken(wanted))
+        return Reply::refuse(err_code::E_USER_ACCOUNT_CREATE_DUPLICATE_NAME, "name '" + wanted + "' is taken");
     if (std::int32_t code = session.player.spend(mp::NUMERICAL_GOLD, kRenamePrice))
         return Reply::refuse(code, "not enough diamonds for a rename");
     session.player.roleName = wanted;

@@ -3,10 +3,7 @@
 # peaks of the client's link, the largest (the test programs of content and main are as large), in
 # memory of its own (the input files it maps on top are page cache the system can take back):
 # sanitized, mold 1.9 GB in 9 s, lld 2.6 GB in 35 s, the GNU linker 9 GB in two minutes; optimised,
-# each well under 1 GB. A sanitized compile holds up to 1.4 GB and about 0.5 GB on average, a unity
-# batch of six feature sources or eight test sources 1 to 1.6 GB; the optimised build's compiles
-# take less. Of 85 % of the memory, 45 % goes to links and 55 % to compiles, so the
-# pools together stay within it while the compiles keep every core busy.
+# each well under 1 GB.
 cmake_host_system_information(RESULT vermilion_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
 # A build confined to a control group (a container, `systemd-run --scope -p MemoryMax=8G`) has the
 # group's limit, not the machine's memory: the smaller of the two is what the pools share. Both
@@ -32,67 +29,77 @@ if(EXISTS /proc/self/cgroup)
     endif()
   endforeach()
 endif()
+# Three pools share 85 % of that memory: the links, the heavy compiles (the feature modules' and
+# the test programs' unity batches, and the client's own three sources) and the other compiles.
+# Each is counted at the mean of what its jobs held in cold builds at eight jobs, a link at its
+# measured peak. Sanitized: a feature batch 1.07 GB (at most 1.6), a test batch 1.18 GB (at most
+# 2.0), another compile 0.38 GB (at most 1.1); optimised: 0.94 GB a batch, 0.33 GB another
+# compile. Eight jobs held at most 4.6 GB in a sanitized `make demo` (three batches) and 5.6 GB
+# with four, so means, not the single largest compile, are what many jobs at once add up to. A
+# quarter of the memory goes to links (at least one), seven tenths of what remains to the heavy
+# compiles (at least one), the rest to the other compiles (at least one). The batches are half of
+# a build's compile time, so their pool sets how fast it ends: in an 8 GB group that is three
+# batches, four other compiles and a link (the optimised build: four, five and one).
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   if(vermilion_linker STREQUAL "mold")
-    set(vermilion_link_mb 2500)
+    set(vermilion_link_mb 1900)
   elseif(vermilion_linker STREQUAL "lld")
-    set(vermilion_link_mb 3200)
+    set(vermilion_link_mb 2600)
   else()
-    set(vermilion_link_mb 9500)
+    set(vermilion_link_mb 9000)
   endif()
-  # Most compiles hold 0.3 to 0.9 GB, and a unity batch of a test folder, which this pool runs,
-  # 1 to 1.6 GB: on 24 GB eight of them and the four feature batches beside them fit in the
-  # compiles' share, and in an 8 GB control group two compiles, a feature batch and a link.
-  set(vermilion_compile_mb 1400)
+  set(vermilion_heavy_mb 1100)
+  set(vermilion_compile_mb 400)
 else()
   set(vermilion_link_mb 1200)
-  set(vermilion_compile_mb 700)
+  set(vermilion_heavy_mb 950)
+  set(vermilion_compile_mb 350)
 endif()
 math(EXPR vermilion_budget_mb "${vermilion_memory_mb} * 85 / 100")
-math(EXPR vermilion_auto_link_jobs "${vermilion_budget_mb} * 45 / 100 / ${vermilion_link_mb}")
-math(EXPR vermilion_auto_compile_jobs "${vermilion_budget_mb} * 55 / 100 / ${vermilion_compile_mb}")
-foreach(kind link compile)
-  if(vermilion_auto_${kind}_jobs LESS 1)
-    set(vermilion_auto_${kind}_jobs 1)
+math(EXPR vermilion_auto_link_jobs "${vermilion_budget_mb} / 4 / ${vermilion_link_mb}")
+if(vermilion_auto_link_jobs LESS 1)
+  set(vermilion_auto_link_jobs 1)
+endif()
+set(VERMILION_LINK_JOBS "" CACHE STRING "Links run at once (empty: from the memory, at each configure)")
+set(VERMILION_BATCH_JOBS "" CACHE STRING
+  "Heavy compiles (unity batches, the client's sources) run at once (empty: from the memory)")
+set(VERMILION_COMPILE_JOBS "" CACHE STRING
+  "Other compiles run at once (empty: from the memory, at each configure)")
+foreach(kind LINK BATCH COMPILE)
+  if(NOT VERMILION_${kind}_JOBS STREQUAL "" AND NOT VERMILION_${kind}_JOBS MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR
+      "VERMILION_${kind}_JOBS is '${VERMILION_${kind}_JOBS}': give a number of jobs, 1 or more, "
+      "or leave it empty to size the pool from the memory")
   endif()
 endforeach()
-set(VERMILION_LINK_JOBS "" CACHE STRING "Links run at once (empty: from the memory, at each configure)")
-set(VERMILION_COMPILE_JOBS "" CACHE STRING
-  "Compiles run at once (empty: from the memory, at each configure)")
 set(vermilion_link_jobs ${vermilion_auto_link_jobs})
-set(vermilion_compile_jobs ${vermilion_auto_compile_jobs})
 if(VERMILION_LINK_JOBS)
   set(vermilion_link_jobs ${VERMILION_LINK_JOBS})
 endif()
+# What the links leave; the compiles get at least one job of each kind even when it is less than
+# their figures (a machine smaller than this build wants).
+math(EXPR vermilion_left_mb "${vermilion_budget_mb} - ${vermilion_link_jobs} * ${vermilion_link_mb}")
+math(EXPR vermilion_auto_batch_jobs "${vermilion_left_mb} * 7 / 10 / ${vermilion_heavy_mb}")
+if(vermilion_auto_batch_jobs LESS 1)
+  set(vermilion_auto_batch_jobs 1)
+endif()
+set(vermilion_batch_jobs ${vermilion_auto_batch_jobs})
+if(VERMILION_BATCH_JOBS)
+  set(vermilion_batch_jobs ${VERMILION_BATCH_JOBS})
+endif()
+math(EXPR vermilion_auto_compile_jobs
+  "(${vermilion_left_mb} - ${vermilion_batch_jobs} * ${vermilion_heavy_mb}) / ${vermilion_compile_mb}")
+if(vermilion_auto_compile_jobs LESS 1)
+  set(vermilion_auto_compile_jobs 1)
+endif()
+set(vermilion_compile_jobs ${vermilion_auto_compile_jobs})
 if(VERMILION_COMPILE_JOBS)
   set(vermilion_compile_jobs ${VERMILION_COMPILE_JOBS})
-endif()
-# The feature modules' unity batches have a pool of their own, beside the compile pool. Each holds 1
-# to 1.6 GB where most other compiles hold 0.3 to 0.9 GB, so eight at once held 9 GB; four at once,
-# with the other compiles in the jobs beside them, keep a build at 8 jobs within 5 GB most of the
-# time. The client's own sources, the heaviest single compiles (1 to 1.5 GB), share the pool
-# (src/main), or they meet four batches near the end of the build. The batches start first
-# (see the root CMakeLists.txt), so the smaller pool costs no time: the others fill the jobs it
-# leaves. At most half as many as the compile pool (at least one), which on a small machine or in
-# a control group keeps the two pools together within the memory.
-set(VERMILION_BATCH_JOBS "4" CACHE STRING
-  "Feature unity batches compiled at once, beside the compile pool (at most half of it)")
-if(NOT VERMILION_BATCH_JOBS MATCHES "^[1-9][0-9]*$")
-  message(FATAL_ERROR
-    "VERMILION_BATCH_JOBS is '${VERMILION_BATCH_JOBS}': give a number of jobs, 1 or more")
-endif()
-set(vermilion_batch_jobs ${VERMILION_BATCH_JOBS})
-math(EXPR vermilion_half_compile_jobs "${vermilion_compile_jobs} / 2")
-if(vermilion_half_compile_jobs LESS 1)
-  set(vermilion_half_compile_jobs 1)
-endif()
-if(vermilion_batch_jobs GREATER vermilion_half_compile_jobs)
-  set(vermilion_batch_jobs ${vermilion_half_compile_jobs})
 endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS vermilion_link=${vermilion_link_jobs}
   vermilion_compile=${vermilion_compile_jobs} vermilion_batch=${vermilion_batch_jobs})
 set(CMAKE_JOB_POOL_LINK vermilion_link)
 set(CMAKE_JOB_POOL_COMPILE vermilion_compile)
-message(STATUS "Job pools: ${vermilion_compile_jobs} compiles, ${vermilion_batch_jobs} feature "
-  "batches and ${vermilion_link_jobs} links at once (${vermilion_memory_mb} MB of memory, "
+message(STATUS "Job pools: ${vermilion_batch_jobs} heavy compiles, ${vermilion_compile_jobs} other "
+  "compiles and ${vermilion_link_jobs} links at once (${vermilion_memory_mb} MB of memory, "
   "linker ${vermilion_linker})")

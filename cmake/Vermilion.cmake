@@ -196,8 +196,10 @@ function(vermilion_test module)
     # A test binary's sources compile in batches too, so its sources may not define one name
     # in their anonymous namespaces either: what two of them share lives in a header of the
     # test folder (a fixture or kit header).
+    # Each batch holds 1 to 1.6 GB in a sanitized build, as a feature batch does, so they share
+    # the heavy compiles' pool (cmake/JobPools.cmake).
     set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VERMILION_TEST_UNITY_BATCH})
+      UNITY_BUILD_BATCH_SIZE ${VERMILION_TEST_UNITY_BATCH} JOB_POOL_COMPILE vermilion_batch)
     # GCC warns of a class whose base lies in an anonymous namespace when the class is defined in
     # an included file, as a header's would be; a batch includes the sources, and a fixture in a
     # source's anonymous namespace is what it should be there.

@@ -2,8 +2,10 @@
 # Runs a build's tests through CTest and prints one line per failing test as it fails and the
 # summary, not the two lines CTest prints for every test. Every line of the run (the failing
 # tests' output included) is kept in the build's Testing/Temporary/LastTest.log.
-# The tests run JOBS at a time, at most one per GB of the machine's memory (a sanitized road
-# runs the client and the test server, each several hundred MB).
+# The tests run JOBS at a time, at most one per GB of memory (a sanitized road runs the client and
+# the test server, each several hundred MB): the machine's, or the limit of the control group the
+# run is confined to (a container, a memory group) when that is smaller, as the build's job pools
+# count it.
 # Usage: scripts/run_tests.sh [--busy] PRESET [JOBS [CTEST OPTIONS...]]   (JOBS default: the
 # number of processors; e.g. scripts/run_tests.sh dev 8 -R vermilion. runs the executable's tests
 # alone)
@@ -19,6 +21,18 @@ preset=${1:-dev}
 jobs=${2:-$(nproc)}
 if [ $# -ge 2 ]; then shift 2; else shift $#; fi
 memory_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
+# The group's limit: memory.max in the unified hierarchy, memory.limit_in_bytes in the older memory
+# controller; "max" or a figure of a terabyte or more is no limit.
+for limit_file in $(awk -F: '$1 == "0" && $2 == "" { print "/sys/fs/cgroup" $3 "/memory.max" }
+        $2 ~ /(^|,)memory(,|$)/ { print "/sys/fs/cgroup/memory" $3 "/memory.limit_in_bytes" }' \
+        /proc/self/cgroup 2>/dev/null); do
+    limit=$(cat "$limit_file" 2>/dev/null) || continue
+    case $limit in ''|*[!0-9]*) continue ;; esac
+    [ ${#limit} -le 12 ] || continue
+    limit_gb=$((limit / 1073741824))
+    if [ "$limit_gb" -lt 1 ]; then limit_gb=1; fi
+    if [ "$limit_gb" -lt "${memory_gb:-0}" ]; then memory_gb=$limit_gb; fi
+done
 if [ "${memory_gb:-0}" -ge 1 ] && [ "$jobs" -gt "$memory_gb" ]; then jobs=$memory_gb; fi
 if [ "$jobs" -lt 1 ]; then jobs=1; fi
 out=$(mktemp "${TMPDIR:-/tmp}/vermilion-tests.XXXXXX")

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <utility>
 
 #include "app/app_services.h"
@@ -82,8 +81,7 @@ void showAlert(net::AlertRequest request) {
 // The text cipher's key and seed from the game settings file; entries it leaves out keep the
 // built-in values. The key is a secret: the log line says only where each value came from.
 void configureCipher(const core::KeyValueLoader::Values& values) {
-    const std::map<std::string, std::string> entries(values.begin(), values.end());
-    const core::CipherSettings settings = core::CipherSettings::fromSettings(entries);
+    const core::CipherSettings settings = core::CipherSettings::fromSettings(values);
     if (!core::Encrypt::configure(settings)) return;
     const bool ownKey = settings.battleSkillKey != core::CipherSettings::kDefaultBattleSkillKey;
     const bool ownSeed = settings.ivSeed != core::CipherSettings::kDefaultIvSeed;

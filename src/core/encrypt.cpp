@@ -67,9 +67,10 @@ std::optional<std::string> seedFromHex(std::string_view hex) {
 
 }  // namespace
 
-CipherSettings CipherSettings::fromSettings(const std::map<std::string, std::string>& values) {
+CipherSettings CipherSettings::fromSettings(
+    const std::map<std::string, std::string, std::less<>>& values) {
     CipherSettings settings;
-    if (auto it = values.find(std::string(kBattleSkillKeySetting)); it != values.end()) {
+    if (auto it = values.find(kBattleSkillKeySetting); it != values.end()) {
         // An empty entry is a key left unset, not a key of no characters.
         if (!it->second.empty()) {
             settings.battleSkillKey = it->second;
@@ -78,7 +79,7 @@ CipherSettings CipherSettings::fromSettings(const std::map<std::string, std::str
                                " is empty; the default key is kept");
         }
     }
-    if (auto it = values.find(std::string(kIvSeedSetting)); it != values.end()) {
+    if (auto it = values.find(kIvSeedSetting); it != values.end()) {
         if (auto seed = seedFromHex(text::trim(it->second))) {
             settings.ivSeed = *seed;
         } else {

@@ -31,9 +31,11 @@ struct CipherSettings {
     std::string battleSkillKey{kDefaultBattleSkillKey};
     std::string ivSeed{kDefaultIvSeed};  // exactly 8 bytes
 
-    // The settings found in a key = value settings table, defaults for missing entries. An
-    // empty key or a malformed seed is logged (without its value) and the default kept.
-    static CipherSettings fromSettings(const std::map<std::string, std::string>& values);
+    // The settings found in a key = value settings table (KeyValueLoader's values), defaults for
+    // missing entries. An empty key or a malformed seed is logged (without its value) and the
+    // default kept.
+    static CipherSettings fromSettings(
+        const std::map<std::string, std::string, std::less<>>& values);
 };
 
 class Encrypt {

@@ -7,6 +7,7 @@
 #include "engine/transform.h"
 #include "gui/draw_call.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 
@@ -121,6 +122,30 @@ TEST_F(PanelTest, PanelsShareTheQueueNumberingInDepthOrder) {
 
     std::vector<UIPanel*> order = UIPanel::list();
     EXPECT_EQ(order, (std::vector<UIPanel*>{back, fixed, front, startAt, last}));
+}
+
+TEST_F(PanelTest, AScreensPanelsMoveTogetherKeepingTheirOrderInactiveOnesIncluded) {
+    // A screen with a panel of its own: its nested panels keep their distance from it.
+    UIPanel* screen = panel("Screen", 3);
+    UIPanel* list = panel("List", 5, screen->gameObject());
+    UIPanel* cover = panel("Cover", 4, list->gameObject());
+    cover->gameObject()->setActive(false);
+    gui::setPanelTreeDepth(*screen->gameObject(), 20);
+    EXPECT_EQ(screen->depth(), 20);
+    EXPECT_EQ(list->depth(), 22);
+    EXPECT_EQ(cover->depth(), 21);
+    gui::shiftPanelDepths(*screen->gameObject(), -20);
+    EXPECT_EQ(screen->depth(), 0);
+    EXPECT_EQ(list->depth(), 2);
+    EXPECT_EQ(cover->depth(), 1);
+
+    // An object with no panel of its own places its panels as if it had one at depth 0.
+    engine::GameObject* banner = make("Banner");
+    UIPanel* text = panel("Text", 1, banner);
+    UIPanel* icon = panel("Icon", 2, banner);
+    gui::setPanelTreeDepth(*banner, 10);
+    EXPECT_EQ(text->depth(), 11);
+    EXPECT_EQ(icon->depth(), 12);
 }
 
 TEST_F(PanelTest, WidgetsWithoutMaterialOrGeometryAreNotDrawnAndAMissingSpriteIsABox) {

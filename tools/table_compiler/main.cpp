@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,7 @@ int main(int argc, char** argv) {
         std::optional<std::string> text = engine::FileSystem::readText(cipherSettings);
         if (!text) return 1;
         const core::KeyValueLoader::Values values = core::KeyValueLoader::parse(*text);
-        const std::map<std::string, std::string> settings(values.begin(), values.end());
-        if (!core::Encrypt::configure(core::CipherSettings::fromSettings(settings))) {
+        if (!core::Encrypt::configure(core::CipherSettings::fromSettings(values))) {
             return 1;
         }
     }

@@ -21,6 +21,7 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
@@ -69,10 +70,7 @@ void HubPage::setPanelDepth(int mainDepth) {
     // The panels nested in the page (its lists, covers) move with it, keeping their places
     // above it: left at their template depths they would lie under the hub's veil, which takes
     // every touch no page control takes.
-    const int shift = (mainDepth - 1) - own->depth();
-    if (shift == 0) return;
-    for (gui::UIPanel* panel : gameObject()->getComponentsInChildren<gui::UIPanel>(true))
-        panel->setDepth(panel->depth() + shift);
+    gui::shiftPanelDepths(*gameObject(), (mainDepth - 1) - own->depth());
 }
 
 void HubPage::onDestroy() {

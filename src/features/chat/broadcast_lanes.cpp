@@ -10,6 +10,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "net/net_services.h"
 #include "gui/tweens.h"
 #include "ui/framework/panel_base.h"
@@ -130,10 +131,7 @@ void BroadcastLane<Line>::showStep() {
     bannerMade(*banner);
     panel->setBundle(bundleFor(std::move(line)));
     // The banner's panels move to the lane's depth and keep their order.
-    const gui::UIPanel* rootPanel = banner->getComponent<gui::UIPanel>();
-    const int rootDepth = rootPanel ? rootPanel->depth() : 0;
-    for (gui::UIPanel* p : banner->getComponentsInChildren<gui::UIPanel>(true))
-        p->setDepth(m_settings.depth + p->depth() - rootDepth);
+    gui::setPanelTreeDepth(*banner, m_settings.depth);
     mCurrents.emplace_back(banner);
     if (auto* base = dynamic_cast<BroadcastBase*>(panel)) {
         std::weak_ptr<BroadcastLane> lane = weakSelf();

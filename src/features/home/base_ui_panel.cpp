@@ -24,6 +24,7 @@
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "gui/sprite.h"
 #include "script/tweeners.h"
 #include "ui/framework/dialogs/attr_change.h"
@@ -49,14 +50,6 @@ engine::Ref<BaseUIPanel>& liveHud() {
 
 void guideNext() {
     core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
-}
-
-// Every UI panel of the object and its children gets depth + (its depth - the root's).
-void setSceneDepth(engine::GameObject& go, int depth) {
-    auto* root = go.getComponent<gui::UIPanel>();
-    const int r = root ? root->depth() : 0;
-    for (gui::UIPanel* panel : go.getComponentsInChildren<gui::UIPanel>(true))
-        panel->setDepth(depth + (panel->depth() - r));
 }
 
 }  // namespace
@@ -303,7 +296,7 @@ void BaseUIPanel::onSetAttrPower(int power) {
             if (go) engine::destroy(go);
             return;
         }
-        setSceneDepth(*go, attr_depth);
+        gui::setPanelTreeDepth(*go, attr_depth);
         item->InitData(ui::AttrData(power - old, power > old ? 1.2f : 0.8f));
         ui::ToastManager::Instance().ShowAttrChange(item);
     }
@@ -324,7 +317,7 @@ void BaseUIPanel::onSetJoinAndResonate(const std::string& content) {
         if (go) engine::destroy(go);
         return;
     }
-    setSceneDepth(*go, Join_depth);
+    gui::setPanelTreeDepth(*go, Join_depth);
     item->InitData(ui::JoinAndResonateData(content, 2.4f));
     ui::ToastManager::Instance().ShowJoinAndResonate(item);
 }

@@ -14,6 +14,7 @@
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "gui/sprite.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
@@ -173,10 +174,8 @@ NewMoneyBar* NewMoneyBar::Create(engine::Transform* parent) {
     go->transform().setLocalScale({1, 1, 1});
     // The bar's panel depth is its place within its screen: a screen already shown at its depth
     // (a popup over others) has the bar drawn, and touched, above its own background.
-    if (const gui::UIPanel* screen = parent ? gui::UIPanel::find(*parent) : nullptr) {
-        for (gui::UIPanel* panel : go->getComponentsInChildren<gui::UIPanel>(true))
-            panel->setDepth(panel->depth() + screen->depth());
-    }
+    if (const gui::UIPanel* screen = parent ? gui::UIPanel::find(*parent) : nullptr)
+        gui::shiftPanelDepths(*go, screen->depth());
     go->setActive(true);
     return go->getComponent<NewMoneyBar>();
 }

@@ -7,6 +7,7 @@
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/panel.h"
+#include "gui/panel_depth.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -124,10 +125,7 @@ void PanelBase::SetDepth(int depth) {
         engine::Log::error("SetDepth: no UIPanel on the root of " + gameObject()->name());
         return;
     }
-    const int d0 = root->depth();
-    for (gui::UIPanel* panel : gameObject()->getComponentsInChildren<gui::UIPanel>(true)) {
-        panel->setDepth(depth + (panel->depth() - d0));
-    }
+    gui::shiftPanelDepths(*gameObject(), depth - root->depth());
 }
 
 void PanelBase::PreDestroy() {

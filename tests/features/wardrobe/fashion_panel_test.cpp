@@ -282,13 +282,13 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     // A renewal of 2 takes it off the asked list; when its new time runs out it is asked again.
     ASSERT_TRUE(FashionManager::CheckFashionIsMine(2, screen()->entries()));
     ASSERT_TRUE(app::fashion_data::FashionRequests::RenewFashionReq(2, 11));
-    ASSERT_TRUE(testclient::frameUntil(world, [this] {
-        return FashionManager::GetFashionStatus(2, player().fashionList) == S::InCountDown;
-    }));
-    EXPECT_NE(
-        ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::GainFashionPopup::kPath),
-        nullptr)
-        << "the renewal shows what was gained";
+    // The server sends the fashion notice before the reply, and the two may reach the client in
+    // different frames: the renewal is done when its reply shows what was gained.
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        return ui::PanelManager::Instance().CheckPanelBase(
+                   features::wardrobe::GainFashionPopup::kPath) != nullptr;
+    })) << "the renewal shows what was gained";
+    EXPECT_EQ(FashionManager::GetFashionStatus(2, player().fashionList), S::InCountDown);
     const int deadline = FashionManager::getFashionDeadTime(2, player().fashionList);
     EXPECT_EQ(deadline, kNow + 7 * 86400);
     clock.advanceMs((deadline - kNow) * 1000LL);

@@ -1149,7 +1149,9 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
             full = true;
     }
     if (full) changed.assign(1, Span{0, 0, width, height});
-    std::vector<std::optional<ReadyCall>> readied(s.items.size());
+    // Each call set up once, for the first region it reaches (nothing when no region changed).
+    std::vector<std::optional<ReadyCall>> readied;
+    if (!changed.empty()) readied.resize(s.items.size());
 
     // 4. Each region from the background up: the stand-ins, then the calls that reach it.
     for (const Span& span : changed) {
@@ -1166,7 +1168,6 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
         for (size_t i = 0; i < s.items.size(); ++i) {
             const Item& item = s.items[i];
             if (!item.bounds.meets(span)) continue;
-            // A call over several regions is set up once.
             if (!readied[i]) readied[i] = readyCall(*item.call, item.screen);
             ready.push_back(&*readied[i]);
         }

@@ -39,8 +39,8 @@ const std::regex& placeholder() {
 }
 
 // A text that is one word of letters, digits and underscores: a key of the table, or one
-// named as the table names its keys ("Guild_HoursAgo"), which a look-up that missed gives back
-// as it stands.
+// named as the table names its keys (a capital, then an underscore within: "Guild_HoursAgo"),
+// which a look-up that missed gives back as it stands.
 bool isTextKey(std::string_view text) {
     bool letter = false;
     for (char c : text) {
@@ -48,8 +48,10 @@ bool isTextKey(std::string_view text) {
         letter = letter || std::isalpha(static_cast<unsigned char>(c));
     }
     if (!letter) return false;
+    // The table's keys begin with a capital letter.
     const size_t cut = text.find('_');
-    const bool named = cut != std::string_view::npos && cut > 0 && cut + 1 < text.size();
+    const bool named = std::isupper(static_cast<unsigned char>(text[0])) && cut != std::string_view::npos &&
+                       cut > 0 && cut + 1 < text.size();
     return named || core::LanguageUtil::ContainsKey(text);
 }
 

@@ -153,8 +153,9 @@ failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
 # would read them: an icon mark in a plain label and in a rich label without its icon atlas, a
 # colour code the rich label does not read, an unfilled placeholder, a key of the text table and
 # one a look-up missed, and characters the font cannot draw (a plain label whose colour codes it
-# reads, a text of '#' and braces that are words, and a hidden label, not). Each fault not listed
-# fails the check; listed with a reason it passes; a listed fault no screen shows fails it too.
+# reads, a text of '#' that are words, a player's name with an underscore, and a hidden
+# label, not). Each fault not listed fails the check; listed with a reason it passes; a listed
+# fault no screen shows fails it too.
 check() {
     "$build/src/main/vermilion" --content "$overlay" --data "$folder/check_data" --check-screens \
         --gallery-only panels/screencheckfixture/ --log-level error "$@" > "$folder/check.txt" 2>&1

@@ -23,6 +23,8 @@ std::vector<DumpDescriber>& describers() {
     return list;
 }
 
+}  // namespace
+
 std::string quotedText(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
@@ -37,6 +39,8 @@ std::string quotedText(std::string_view s) {
     }
     return out + "\"";
 }
+
+namespace {
 
 std::string widgetValues(const UIWidget& w) {
     return fmt::format("depth={} size={}x{} color={} alpha={:g}", w.depth(), w.width(), w.height(),
@@ -61,7 +65,13 @@ std::string describe(const engine::Component& c) {
         auto tex = t->mainTexture();
         return widgetValues(*t) + " texture=" + (tex ? tex->name() : std::string("none"));
     }
-    if (auto* w = dynamic_cast<const UIWidget*>(&c)) return widgetValues(*w);
+    if (auto* w = dynamic_cast<const UIWidget*>(&c)) {
+        // Another module's widget adds what it shows (a rich label its text).
+        for (const auto& d : describers()) {
+            if (auto text = d(c)) return widgetValues(*w) + " " + *text;
+        }
+        return widgetValues(*w);
+    }
     if (auto* p = dynamic_cast<const UIPanel*>(&c)) {
         return fmt::format("depth={} alpha={:g} clipping={} drawCalls={} renderQueue={}",
                            p->depth(), p->alpha(), clippingNames[static_cast<int>(p->clipping())],

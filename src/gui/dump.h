@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Component;
@@ -25,11 +26,16 @@ namespace gui {
 // their type name (or what a describer added with addDumpDescriber says).
 std::string dumpTree(const engine::GameObject& root);
 
+// A text as the dump writes it: in double quotes, with line feeds, quotes and backslashes
+// escaped.
+std::string quotedText(std::string_view s);
+
 // Whether the object is shown by the rule above.
 bool isShown(const engine::GameObject& object);
 
 // Describers for other modules' components: the first that answers describes the component
-// (without its type name, which the dump writes itself).
+// (without its type name, which the dump writes itself); for a widget its answer follows the
+// widget's own values.
 using DumpDescriber = std::function<std::optional<std::string>(const engine::Component&)>;
 void addDumpDescriber(DumpDescriber describer);
 void clearDumpDescribers();

@@ -1255,6 +1255,12 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
     return image && image->writePng(file);
 }
 
+bool UIRasterizer::drawsCharacter(char32_t ch) {
+    if (isBlank(ch) || ch == U'\n') return true;
+    const stbtt_fontinfo* info = loadedFace();
+    return info == nullptr || stbtt_FindGlyphIndex(info, static_cast<int>(ch)) != 0;
+}
+
 void UIRasterizer::setFontFile(const std::filesystem::path& file) {
     Face& f = face();
     f.file = file;

@@ -47,6 +47,10 @@ public:
     // last changed.
     static void paintGlyphs(DynamicFont& font);
 
+    // Whether the font file has an outline for the character, so that it is drawn as itself
+    // and not as a box; true for every character while no file can be read (all are boxes).
+    static bool drawsCharacter(char32_t ch);
+
     // The TrueType file glyphs come from; a change repaints every font on its next use.
     static void setFontFile(const std::filesystem::path& file);
     static const std::filesystem::path& fontFile();

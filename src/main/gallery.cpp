@@ -1436,7 +1436,7 @@ std::string counted(size_t n, std::string_view one, std::string_view many) {
 
 // The faults of the entries by kind, as the summaries give them.
 struct FaultCounts {
-    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, listed = 0;
+    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, texts = 0, listed = 0;
 
     void add(const GalleryEntry& e) {
         for (size_t i = 0; i < e.faults.size(); ++i) {
@@ -1444,16 +1444,18 @@ struct FaultCounts {
             if (fault.rfind(kindName(ScreenFault::Kind::CoveredButton), 0) == 0) ++covered;
             else if (fault.rfind(kindName(ScreenFault::Kind::TapThrough), 0) == 0) ++through;
             else if (fault.rfind(kindName(ScreenFault::Kind::UnclippedItem), 0) == 0) ++unclipped;
+            else if (fault.rfind(kindName(ScreenFault::Kind::TextMarkup), 0) == 0) ++texts;
             else ++overlaps;
             if (i < e.listed.size() && e.listed[i]) ++listed;
         }
     }
     std::string text() const {
-        return fmt::format("{}, {}, {}, {} ({} of them listed with their reason)",
+        return fmt::format("{}, {}, {}, {}, {} ({} of them listed with their reason)",
                            counted(covered, "covered button", "covered buttons"),
                            counted(through, "tap through popups", "taps through popups"),
                            counted(overlaps, "overlap", "overlaps"),
-                           counted(unclipped, "unclipped list item", "unclipped list items"), listed);
+                           counted(unclipped, "unclipped list item", "unclipped list items"),
+                           counted(texts, "faulty text", "faulty texts"), listed);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "screen_check.h"
 
+#include "screen_texts.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -318,6 +320,7 @@ const char* kindName(ScreenFault::Kind kind) {
         case ScreenFault::Kind::TapThrough: return "tap-through";
         case ScreenFault::Kind::UnclippedItem: return "unclipped";
         case ScreenFault::Kind::TextOverlap: return "overlap";
+        case ScreenFault::Kind::TextMarkup: return "text";
     }
     return "fault";
 }
@@ -339,6 +342,7 @@ std::vector<ScreenFault> checkScreen(engine::World& world, engine::GameObject& s
     if (popup) tapsThrough(world, screen, drawn, out);
     unclippedItems(world, screen, drawn, out);
     textFaults(world, screen, drawn, out);
+    for (ScreenFault& fault : shownTextFaults(screen)) out.push_back(std::move(fault));
     std::sort(out.begin(), out.end(), [](const ScreenFault& a, const ScreenFault& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.text < b.text;
     });

@@ -18,7 +18,7 @@ namespace client {
 // One fault the check found, in words: its kind and the objects it names by their path below
 // the layer that holds them ("PackPopup/offset/BtnSell").
 struct ScreenFault {
-    enum class Kind { CoveredButton, TapThrough, UnclippedItem, TextOverlap };
+    enum class Kind { CoveredButton, TapThrough, UnclippedItem, TextOverlap, TextMarkup };
     Kind kind;
     std::string text;
 };
@@ -38,7 +38,9 @@ std::string shownPath(const engine::GameObject& go);
 //    drawn past the screen's edge (the rasteriser, like the hit test, cuts a widget by every
 //    clipping panel above it, so a clipped list shows nothing outside its clip);
 //  - a text of the screen drawn over another text, under a control drawn above it, or past the
-//    screen's edge.
+//    screen's edge;
+//  - a text that shows markup, an unfilled placeholder, a text key or a glyph the font lacks
+//    (screen_texts.h).
 // Each fault is named once, sorted.
 std::vector<ScreenFault> checkScreen(engine::World& world, engine::GameObject& screen, bool popup);
 

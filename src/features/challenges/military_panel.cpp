@@ -605,7 +605,9 @@ std::string MilitaryPanel::titleText() const {
     if (!mInfo || military_rules::isFinished(*mInfo)) return core::LanguageUtil::Get("Military_WUJU");
     const int32_t n = mInfo->cur_battle_num();
     if (n <= 0) return {};
-    return core::LanguageUtil::Get("Military_Di") + core::LanguageUtil::getChineseNumber(n) +
+    // The table's words are trimmed; the title's words are joined with spaces ("Fight Two of
+    // the exam").
+    return core::LanguageUtil::Get("Military_Di") + " " + core::LanguageUtil::getChineseNumber(n) + " " +
            core::LanguageUtil::Get("Military_shi");
 }
 

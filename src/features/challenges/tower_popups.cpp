@@ -44,6 +44,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_texture_specify.h"
@@ -229,7 +230,7 @@ void ActiveTemplateTowerVeinPopup::Init(std::shared_ptr<const mt::PBMsgTowerVein
         const module_props::PBPropsInfo& price = info.consume().props_list(0);
         if (price.props_num() > 0 && _selfConsume) {
             const auto& icon = items::itemsServices().currencyIcon;
-            _selfConsume->setText(core::LanguageUtil::Get(
+            ui::setIconText(_selfConsume.get(), core::LanguageUtil::Get(
                 "Tower_VeinPopup_Consume",
                 {icon ? icon(price.props_info_id()) : std::string(), std::to_string(price.props_num())}));
             ui::setShown(_selfConsume, true);

@@ -32,10 +32,10 @@ std::string GuildMemberRules::LastSeenText(int64_t lastLogout, int64_t nowSecond
     const int64_t elapsed = std::max<int64_t>(0, nowSeconds - lastLogout);
     const int64_t days = elapsed / 86400;
     if (days > 20) return LanguageUtil::Get("Guild_TwoWeeksAgo");
-    if (days > 6) return std::to_string(days / 7) + LanguageUtil::Get("Guild_WeeksAgo");
-    if (days >= 1) return std::to_string(days) + LanguageUtil::Get("Guild_DaysAgo");
-    if (elapsed >= 3600) return std::to_string(elapsed / 3600) + LanguageUtil::Get("Guild_HoursAgo");
-    if (elapsed >= 60) return std::to_string(elapsed / 60) + LanguageUtil::Get("Guild_Minute");
+    if (days > 6) return std::to_string(days / 7) + " " + LanguageUtil::Get("Guild_WeeksAgo");
+    if (days >= 1) return std::to_string(days) + " " + LanguageUtil::Get("Guild_DaysAgo");
+    if (elapsed >= 3600) return std::to_string(elapsed / 3600) + " " + LanguageUtil::Get("Guild_HoursAgo");
+    if (elapsed >= 60) return std::to_string(elapsed / 60) + " " + LanguageUtil::Get("Guild_Minute");
     return LanguageUtil::Get("Guild_Online");
 }
 

@@ -34,6 +34,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_label_count_down.h"
 
 namespace features::guildmatch {
@@ -68,11 +69,11 @@ void noteBuffs(const google::protobuf::RepeatedPtrField<Buff>& buffs, Buff& gold
 }
 
 template <typename Buff>
-void showPrices(const Buff& gold, const Buff& props, const engine::Ref<gui::UILabel>& goldLabel,
-                const engine::Ref<gui::UILabel>& propsLabel) {
+void showPrices(const Buff& gold, const Buff& props, const engine::Ref<ui::UIRichLabel>& goldLabel,
+                const engine::Ref<ui::UIRichLabel>& propsLabel) {
     if (gold.next_consume().props_list_size() < 1 || props.next_consume().props_list_size() < 1) return;
-    setText(goldLabel, matchConsumeLabel(gold.next_consume().props_list(0)));
-    setText(propsLabel, matchConsumeLabel(props.next_consume().props_list(0)));
+    ui::setIconText(goldLabel.get(), matchConsumeLabel(gold.next_consume().props_list(0)));
+    ui::setIconText(propsLabel.get(), matchConsumeLabel(props.next_consume().props_list(0)));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/pb_ggm.pb.h"
 #include "ui/framework/panel_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace gui {
 class UITexture;
@@ -67,7 +68,8 @@ public:
     engine::Ref<engine::GameObject> _btnBack, _btnReadme, _btnReplayFight, _btnReplayEnd, _btnInspireGold,
         _btnInspireSpecial, _btnSetSequence, _btnSelectTeam;
     engine::Ref<engine::GameObject> _fightBtns, _endBtns, _setSquareBtns;
-    engine::Ref<gui::UILabel> _labelInspireGoldConsume, _labelInspireSpecialConsume;
+    // Rich labels: a price draws its item's icon.
+    engine::Ref<ui::UIRichLabel> _labelInspireGoldConsume, _labelInspireSpecialConsume;
     engine::Ref<gui::UILabel> _countDown;
     engine::Ref<GuildMatchPlayerGuild> _playerGuild1, _playerGuild2;
     engine::Ref<engine::GameObject> _glow;

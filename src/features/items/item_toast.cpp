@@ -93,7 +93,8 @@ void ItemToast::SetPropsInfo(const module_props::PBPropsInfo& prop) {
                        ? core::LanguageUtil::formatComposite(
                              "{0} {1}", {name, core::LanguageUtil::Get("Fashion_Forever")})
                        : core::LanguageUtil::formatComposite(
-                             "{0} ({1}天)", {name, std::to_string(prop.props_num())});
+                             "{0} ({1})",
+                             {name, core::LanguageUtil::Get("Fashion_Days", {std::to_string(prop.props_num())})});
             amount = 1;
         }
         if (prop.props_type() == kHeroType) {

@@ -31,6 +31,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -214,15 +215,15 @@ void XiLianXiLianPanel::SetData(int teamPos, int pos, const module_props::PBInla
 }
 
 void XiLianXiLianPanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    ui::setText(mLabelSilver,
-                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                        {"icon_yinding", std::to_string(info.silver_xi_lian())}));
-    ui::setText(mLabelGold,
-                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                        {"icon_jinding", std::to_string(info.gold_xi_lian())}));
-    ui::setText(mLabelLock,
-                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                        {"icon_jinding", std::to_string(info.gold_lock_attr())}));
+    ui::setIconText(mLabelSilver.get(),
+                    core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                            {"icon_yinding", std::to_string(info.silver_xi_lian())}));
+    ui::setIconText(mLabelGold.get(),
+                    core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                            {"icon_jinding", std::to_string(info.gold_xi_lian())}));
+    ui::setIconText(mLabelLock.get(),
+                    core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                            {"icon_jinding", std::to_string(info.gold_lock_attr())}));
 }
 
 void XiLianXiLianPanel::onXiLianClick() {
@@ -335,9 +336,9 @@ void XiLianChangePanel::SetData(int teamPos, int pos, const module_props::PBInla
 }
 
 void XiLianChangePanel::setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info) {
-    ui::setText(mLabelCost,
-                core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
-                                        {"icon_yinding", std::to_string(info.silver_inlay())}));
+    ui::setIconText(mLabelCost.get(),
+                    core::LanguageUtil::Get("XiLianPopup_XiLianConsume",
+                                            {"icon_yinding", std::to_string(info.silver_inlay())}));
 }
 
 void XiLianChangePanel::onItemClick(items::PackItem& item) {

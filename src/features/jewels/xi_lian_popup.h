@@ -21,6 +21,7 @@
 #include "net/pending_request.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace gui {
 class UIButton;
@@ -72,7 +73,8 @@ public:
     engine::Ref<gui::UIToggle> _lockPropertyType;            // the template's field key
     engine::Ref<engine::GameObject> mTabSilver, mTabGold;    // radio: child "On" marks the kind
     engine::Ref<engine::GameObject> mBtnChange, mBtnXiLian;  // accept, reroll
-    engine::Ref<gui::UILabel> mLabelSilver, mLabelGold, mLabelLock;
+    // Rich labels: a cost draws its currency's icon.
+    engine::Ref<ui::UIRichLabel> mLabelSilver, mLabelGold, mLabelLock;
 
     void SetData(int teamPos, int pos, const module_props::PBInlayStoneInfo& info);
     void setConsume(const module_hero::PBMsgEnterEquipXiLianRes& info);
@@ -110,7 +112,8 @@ public:
     static constexpr int kItemDepth = 11;
 
     engine::Ref<engine::GameObject> mCardRoot;  // the inlaid stone's card
-    engine::Ref<gui::UILabel> mLabelSuitName, mLabelSuit2, mLabelSuit4, mLabelCost;
+    engine::Ref<gui::UILabel> mLabelSuitName, mLabelSuit2, mLabelSuit4;
+    engine::Ref<ui::UIRichLabel> mLabelCost;
     engine::Ref<engine::GameObject> mBtnInlay;
     engine::Ref<engine::GameObject> mItemRoot;
     engine::Ref<items::PackItem> mItemProto;  // a bag stone

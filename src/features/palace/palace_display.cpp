@@ -8,6 +8,7 @@
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "gui/atlas.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 
@@ -178,16 +179,8 @@ std::string inlineItemIcon(int itemId) {
 }
 
 void setRichText(const engine::Ref<ui::UIRichLabel>& label, const std::string& text) {
-    ui::UIRichLabel* l = label.get();
-    if (l == nullptr) return;
     // The item icons the texts name live in the common atlas.
-    if (ui::UIRichLabelAssist* icons = l->richLableAssist()) {
-        if (!icons->atlas()) icons->setAtlas(gui::UIAtlas::load(kIconAtlas));
-        // Above the label's own depth (as the template sets it), so that no sprite of the popup
-        // covers the icon.
-        icons->setDepth(l->RichLabelAssistDepth());
-    }
-    l->setText(text);
+    ui::setIconText(label.get(), text);
 }
 
 }  // namespace features::palace

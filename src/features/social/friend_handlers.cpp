@@ -30,10 +30,10 @@ std::string GetLogOutTime(int64_t logoutSeconds, int64_t nowMs) {
     const int64_t span = std::max<int64_t>(0, nowMs - logoutSeconds * 1000) / 1000;
     const int64_t days = span / 86400, hours = span / 3600, minutes = span / 60;
     if (days >= 21) return LanguageUtil::Get("Guild_TwoWeeksAgo");
-    if (days >= 7) return std::to_string(days / 7) + LanguageUtil::Get("Guild_WeeksAgo");
-    if (days >= 1) return std::to_string(days) + LanguageUtil::Get("Guild_DaysAgo");
-    if (hours >= 1) return std::to_string(hours) + LanguageUtil::Get("Guild_HoursAgo");
-    if (minutes >= 1) return std::to_string(minutes) + LanguageUtil::Get("Guild_Minute");
+    if (days >= 7) return std::to_string(days / 7) + " " + LanguageUtil::Get("Guild_WeeksAgo");
+    if (days >= 1) return std::to_string(days) + " " + LanguageUtil::Get("Guild_DaysAgo");
+    if (hours >= 1) return std::to_string(hours) + " " + LanguageUtil::Get("Guild_HoursAgo");
+    if (minutes >= 1) return std::to_string(minutes) + " " + LanguageUtil::Get("Guild_Minute");
     return LanguageUtil::Get("Guild_Online");
 }
 

@@ -28,7 +28,8 @@ void TpDetailInfosBar::describe(engine::Fields& f) {
 }
 
 int TpDetailInfosBar::InitInfoBar(const std::string& title, const std::string& des) {
-    if (mLabelTitle) mLabelTitle->setText("【" + title + "】");
+    // Square brackets the font draws (the full-width lenticular ones it has no glyph for).
+    if (mLabelTitle) mLabelTitle->setText("[" + title + "]");
     if (mLabelDes) mLabelDes->setText(des);
     return mLabelDes ? mLabelDes->height() : 0;
 }

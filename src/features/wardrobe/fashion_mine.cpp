@@ -35,8 +35,9 @@ namespace features::wardrobe {
 namespace {
 
 using wardrobe::kSmallItemCard;
-// The remaining-time pattern of the carousel's labels, fixed by the game's texts.
-constexpr const char* kDurationPattern = "{DD}天{hh}时{mm}分{ss}秒";
+// The remaining-time pattern of the carousel's labels, in the client's language (its unit
+// words are the font's characters).
+std::string durationPattern() { return core::LanguageUtil::Get("Fashion_Duration_Format"); }
 
 using wardrobe::table;
 
@@ -112,7 +113,7 @@ std::string fashionTimeText(const FashionHeroItem& item) {
             return core::LanguageUtil::Get("Fashion_Time_Label", {std::to_string(entry ? entry->valid_time() : 0)});
         case FashionStatus::InCountDown: {
             const int64_t left = static_cast<int64_t>(entry->deadline()) * 1000 - core::TimeUtil::getUTCTimeNow();
-            return core::LanguageUtil::FormatTime(static_cast<int32_t>(left / 1000), kDurationPattern);
+            return core::LanguageUtil::FormatTime(static_cast<int32_t>(left / 1000), durationPattern());
         }
         case FashionStatus::TimeOver:
             return core::LanguageUtil::Get("Fashion_TimeOut_Label");
@@ -147,7 +148,7 @@ void FashionCardHeroItem::SetData(int index, const FashionHeroItem& item) {
                                  : 0;
         // Under a second left nothing is restarted; a new countdown replaces the old one.
         if (left / 1000 > 0) {
-            ui::UILabelCountDown::Set(label, static_cast<int32_t>(left / 1000), kDurationPattern)->begin();
+            ui::UILabelCountDown::Set(label, static_cast<int32_t>(left / 1000), durationPattern())->begin();
         } else {
             ui::UILabelCountDown::Stop(label);
         }

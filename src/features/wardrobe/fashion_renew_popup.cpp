@@ -7,6 +7,7 @@
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "features/items/item_config.h"
+#include "features/items/items_services.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "features/wardrobe/wardrobe_lookup.h"
@@ -16,6 +17,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/rich_label_icons.h"
 
 namespace features::wardrobe {
 
@@ -31,14 +33,13 @@ void FashionRenewItem::SetData(const module_props::PBPropsInfo& material,
     setSelected(false);
     engine::GameObject* go = gameObject();
     if (engine::Transform* content = go->transform().find("Content")) {
-        if (auto* label = content->gameObject()->getComponent<gui::UILabel>()) {
-            // The material's small icon drawn inline before its count; an unknown item shows
-            // the count alone.
-            auto record = features::items::ownItemRecordOf(material.props_info_id());
-            label->setText(core::LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
-                                                   {record ? record->ItemResSmall : std::string(),
-                                                    std::to_string(material.props_num())}));
-        }
+        // The material's small icon drawn inline before its count; an item without one shows
+        // the count alone.
+        const auto& icon = features::items::itemsServices().currencyIcon;
+        ui::setIconText(content->gameObject()->getComponent<ui::UIRichLabel>(),
+                        core::LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
+                                                {icon ? icon(material.props_info_id()) : std::string(),
+                                                 std::to_string(material.props_num())}));
     }
     if (engine::Transform* dayGo = go->transform().find("Day")) {
         if (auto* label = dayGo->gameObject()->getComponent<gui::UILabel>())
@@ -81,7 +82,10 @@ void FashionRenewPopup::initialize(const core::BundlePtr& bundle) {
     if (!res || res->renew_info_size() < 2) return;
     m_fashionId = res->fashion_id();
     if (m_content) {
-        m_content->setText(core::LanguageUtil::Get("Fashion_Renew_Content", {std::to_string(m_fashionId)}));
+        // The fashion by its item name; an id the item table lacks by its number.
+        auto record = features::items::ownItemRecordOf(m_fashionId);
+        m_content->setText(core::LanguageUtil::Get(
+            "Fashion_Renew_Content", {record ? record->ItemName : std::to_string(m_fashionId)}));
     }
     for (int i = 0; i < 2; ++i) {
         FashionRenewItem* item = m_items[static_cast<std::size_t>(i)];

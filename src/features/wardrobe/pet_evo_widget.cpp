@@ -100,7 +100,9 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
     m_isMax = bundle->getValue<bool>("IsMax");
     m_rules.levelEnough = level >= needLevel;
     gui::UILabel* levelName = labelAt(gameObject(), "LevelName");
-    if (levelName) levelName->setText(core::LanguageUtil::Get("Ranks_Property_Level"));
+    // The level the evolution asks for, as the level line's second number.
+    if (levelName)
+        levelName->setText(core::LanguageUtil::Get("Ranks_Property_Level", {std::to_string(record->evoLevel)}));
     // The current form's column: its evolution and values.
     const auto& fight = pet->hero().fight_info();
     const std::string atkName = core::LanguageUtil::Get(record->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC");

@@ -1,9 +1,15 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "engine/component_types.h"
+#include "gui/dump.h"
 #include "ui/widgets/clip_rect_adapter.h"
 #include "ui/widgets/render_queue_fixer.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_hexagon.h"
 #include "ui/widgets/ui_irregular.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -21,7 +27,20 @@
 
 namespace ui {
 
+namespace {
+
+// A rich label's line of the UI dump: its text as given, then as the player reads it.
+std::optional<std::string> describeRichLabel(const engine::Component& c) {
+    const auto* label = dynamic_cast<const UIRichLabel*>(&c);
+    if (label == nullptr) return std::nullopt;
+    return "text=" + gui::quotedText(label->text()) + " shows=" + gui::quotedText(readingOf(*label));
+}
+
+}  // namespace
+
 void registerRichTextAndGeometryComponents() {
+    static std::once_flag once;
+    std::call_once(once, [] { gui::addDumpDescriber(describeRichLabel); });
     installDialogWidgetAccess();
     engine::ComponentTypes::add<ClipRectAdapter>("ClipRectAdapter");
     engine::ComponentTypes::add<ClipRectAdapterNew>("ClipRectAdapterNew");

@@ -104,6 +104,8 @@ public:
     void AssumeNaturalSize();
     // The overlay child, found by name or made.
     UIRichLabelAssist* richLableAssist();
+    // The overlay child once found or made; none before.
+    const UIRichLabelAssist* iconOverlay() const { return mAssist.get(); }
 
     // ---- bound value display (for the change notifications of bars and lists) ----
     // The announcing progress bar's value with two decimals ("0.25").

@@ -236,7 +236,7 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
         SCOPED_TRACE(n);
         ASSERT_EQ(panel()->mInfo->cur_battle_num(), n);
         EXPECT_EQ(part("Title")->getComponent<gui::UILabel>()->text(),
-                  "Fight" + core::LanguageUtil::getChineseNumber(n) + "of the exam");
+                  "Fight " + core::LanguageUtil::getChineseNumber(n) + " of the exam");
         tap(std::string(kPanel) + "/March/BtnEnter");
         ASSERT_EQ(panel()->mflood, 2);
         ASSERT_TRUE(part("LineUp")->activeSelf());

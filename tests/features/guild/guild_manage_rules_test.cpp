@@ -101,9 +101,9 @@ TEST(GuildMemberRulesTest, LastSeenThresholds) {
         int64_t away;
         const char* text;
     };
-    for (const Case& c : {Case{30, "online"}, Case{59 * 60, "59m"}, Case{3600, "1h"}, Case{86400, "1d"},
-                          Case{6 * 86400, "6d"}, Case{7 * 86400, "1w"}, Case{14 * 86400, "2w"},
-                          Case{20 * 86400, "2w"}, Case{21 * 86400, "long ago"}})
+    for (const Case& c : {Case{30, "online"}, Case{59 * 60, "59 m"}, Case{3600, "1 h"}, Case{86400, "1 d"},
+                          Case{6 * 86400, "6 d"}, Case{7 * 86400, "1 w"}, Case{14 * 86400, "2 w"},
+                          Case{20 * 86400, "2 w"}, Case{21 * 86400, "long ago"}})
         EXPECT_EQ(GuildMemberRules::LastSeenText(now - c.away, now), c.text) << c.away << " s";
     EXPECT_EQ(GuildMemberRules::LastSeenText(0, now), "online");
     core::LanguageUtil::clearInstance();

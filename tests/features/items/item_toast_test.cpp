@@ -71,7 +71,8 @@ TEST_F(ItemToastTest, AValueShowsItsSmallIconAndAnItemItsCard) {
 TEST_F(ItemToastTest, FashionsCountDaysOrLastForEver) {
     ItemToast* days = toast();
     days->SetPropsInfo(prop(21, 21001, 21001, 7));
-    EXPECT_EQ(days->m_content->text(), "got " + coloured("Spring robe (7天)", 5) + " 1");
+    // The days in the client's language, from the text table.
+    EXPECT_EQ(days->m_content->text(), "got " + coloured("Spring robe (7 d)", 5) + " 1");
     ItemToast* ever = toast();
     ever->SetPropsInfo(prop(21, 21001, 21001, 0));
     EXPECT_EQ(ever->m_content->text(), "got " + coloured("Spring robe forever", 5) + " 1");

@@ -228,6 +228,7 @@ protected:
             "Common_Multiply = *{0}\n"
             "Gain_Prop_Item = got {0} {1}\n"
             "Fashion_Forever = forever\n"
+            "Fashion_Days = {0} d\n"
             "Common_Color = {0}{1}\n");
         standardItems();
     }

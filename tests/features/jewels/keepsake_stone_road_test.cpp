@@ -45,7 +45,9 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_texture_specify.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "features/jewels/jewel_resonate_popup.h"
@@ -355,6 +357,11 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     // The weapon holds no stone: the reroll tab gives way to the inlay tab, the tabs following.
     EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
     ASSERT_TRUE(run("waitidle UIRoot\nexpecttext " + root + "/Change/Cost #icon_yinding#1000\n"));
+    // The price reads as the player sees it: the silver ingot's icon, then the amount.
+    engine::GameObject* cost = engine::GameObject::find(root + "/Change/Cost");
+    ASSERT_NE(cost, nullptr);
+    ASSERT_NE(cost->getComponent<ui::UIRichLabel>(), nullptr);
+    EXPECT_EQ(ui::readingOf(*cost->getComponent<ui::UIRichLabel>()), "[icon icon_yinding]1000");
     auto activeAt = [&](const std::string& path) {
         engine::GameObject* go = engine::GameObject::find(path);
         return go && go->activeInHierarchy();

@@ -78,12 +78,12 @@ TEST_F(FriendsTest, LastSeenTexts) {
         int64_t ago;
         std::string text;
     };
-    // The count is followed directly by the unit text, as the text table gives it.
+    // The count and the unit text (trimmed in the table) are two words.
     for (const Case& c : std::vector<Case>{{59, "Online"},
-                                           {3600, "1hours ago"},
-                                           {6 * 86400, "6days ago"},
-                                           {7 * 86400, "1weeks ago"},
-                                           {20 * 86400, "2weeks ago"},
+                                           {3600, "1 hours ago"},
+                                           {6 * 86400, "6 days ago"},
+                                           {7 * 86400, "1 weeks ago"},
+                                           {20 * 86400, "2 weeks ago"},
                                            {21 * 86400, "Over two weeks ago"}}) {
         EXPECT_EQ(features::social::GetLogOutTime(s - c.ago, now), c.text) << c.ago;
     }

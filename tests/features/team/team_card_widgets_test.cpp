@@ -97,10 +97,10 @@ TEST_F(TeamCardWidgetsTest, TalentVariantMarksLocksInItsTextAndStacksBarsBelowEa
     const float height = list->SetTalentDetails(7, 2);
     ASSERT_EQ(list->bars().size(), 3u);
     const auto& bars = list->bars();
-    EXPECT_EQ(bars[0]->mLabelTitle->text(), "【talent 81】");
+    EXPECT_EQ(bars[0]->mLabelTitle->text(), "[talent 81]");
     EXPECT_EQ(bars[0]->mLabelDes->text(), "[00800f]does 81 at 0");
     EXPECT_EQ(bars[1]->mLabelDes->text(), "[00800f]does 82 at 2") << "the shown evolution unlocks";
-    EXPECT_EQ(bars[2]->mLabelTitle->text(), "【talent 84】");
+    EXPECT_EQ(bars[2]->mLabelTitle->text(), "[talent 84]");
     EXPECT_EQ(bars[2]->mLabelDes->text(), "[140500]does 84 at 4");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(bars[i]->transform().localPosition().y, -10 - 30 * i);
     // Offset after three rows: -10 - 3 x (20 + 10) = -100.

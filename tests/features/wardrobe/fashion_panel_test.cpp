@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/fashion_data/fashion_manager.h"
 #include "app/fashion_data/fashion_suit_config.h"
 #include "app/player_data.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
@@ -29,6 +31,7 @@
 #include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 #include "engine/subscription.h"
+#include "gui/label.h"
 #include "gui/ui_root.h"
 #include "protocol/module_fashion.pb.h"
 #include "script/register.h"
@@ -165,6 +168,7 @@ protected:
         game = testserver::GameWorld::create(server);
     }
     void TearDown() override {
+        core::LanguageUtil::clearInstance();
         FashionManager::StopCountDown();
         engine::Templates::clearRegistered();
     }
@@ -256,6 +260,7 @@ TEST_F(FashionScreenTest, MaleLeadListsTheMaleDefault) {
 }
 
 TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
+    core::LanguageUtil::Init("Fashion_Duration_Format = {DD}d {hh}h {mm}m {ss}s\n");
     // 2 and 4 are over at the current second; 1 has thirty days left; 3 is for ever.
     ASSERT_NO_FATAL_FAILURE(open({entry(1, kNow + 30 * 86400, 30), entry(2, kNow, 7), entry(3, 0, 0), entry(4, kNow - 5, 7)}, 1));
     // The worn fashion in the centre counts down its thirty days, under its picture.
@@ -265,7 +270,12 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ui::UILabelCountDown* countdown = time->getComponent<ui::UILabelCountDown>();
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->totalTime(), 30 * 86400);
-    EXPECT_EQ(countdown->formatTpl, "{DD}天{hh}时{mm}分{ss}秒");
+    // The text table's pattern, in the client's language, with unit letters the font draws.
+    EXPECT_EQ(countdown->formatTpl, "{DD}d {hh}h {mm}m {ss}s");
+    ASSERT_NE(time->getComponent<gui::UILabel>(), nullptr);
+    EXPECT_TRUE(std::regex_match(time->getComponent<gui::UILabel>()->text(),
+                                 std::regex("(29d 23h 59m 5[0-9]s|30d 00h 00m 00s)")))
+        << time->getComponent<gui::UILabel>()->text();
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return !syncs().empty(); }, 10));
     // The worn fashion still counting offers its renewal: the server's offers open the popup.
     ASSERT_EQ(screen()->mine().button(), FashionButton::Renew);

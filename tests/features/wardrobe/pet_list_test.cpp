@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <regex>
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -425,6 +426,10 @@ TEST_F(PetListTest, EvolutionShowsTheMaterialSentenceAndHandsTheResultBothSides)
     };
     auto info = [](int needNum) { sendEvoInfo(false, needNum, 0, 20); };
     info(2);  // none held
+    // The level name gives the level the evolution asks for, its placeholder filled.
+    auto* levelName = at("Pages/Train/Evo/LevelName")->getComponent<gui::UILabel>();
+    ASSERT_NE(levelName, nullptr);
+    EXPECT_TRUE(std::regex_match(levelName->text(), std::regex("Lv\\.[0-9]+"))) << levelName->text();
     EXPECT_EQ(widget->onClickEvo(), features::wardrobe::PetEvoCheck::MaterialShort);
     world.step(1.0 / 30);
     world.step(1.0 / 30);

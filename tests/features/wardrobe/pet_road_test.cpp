@@ -19,7 +19,9 @@
 #include "config/proto_manager.h"
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_exp_config.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/msg_manager.h"
@@ -33,6 +35,8 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/items/item_config.h"
+#include "features/items/items_services.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_detail_popup.h"
@@ -80,6 +84,9 @@ protected:
         registry.setProto(std::make_shared<features::wardrobe::PetExpConfig>(), true);
         registry.setProto(std::make_shared<config::ProperityConfig>(), true);
         registry.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+        // The item records the renewal names and prices, and the home's consume-icon lookup.
+        registry.setProto(std::make_shared<features::items::ItemConfig>(), true);
+        features::items::itemsServices().currencyIcon = [](int id) { return features::items::itemSmallIcon(id); };
         testclient::loadShippedTexts();
         gui::registerComponents();
         script::registerScriptComponents();
@@ -281,7 +288,10 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
             module_fashion::PBFashionRenewInfo* info = res->add_renew_info();
             info->set_index(11 + i);
             info->set_days(7 * (i + 1));
-            info->mutable_consume()->add_props_list()->set_props_num(100 * (i + 1));
+            module_props::PBPropsInfo* price = info->mutable_consume()->add_props_list();
+            price->set_props_num(100 * (i + 1));
+            // Silver (its small icon drawn inline), then jasmine tea, which has none.
+            price->set_props_info_id(i == 0 ? 2 : 20001);
         }
         features::wardrobe::WardrobeReceive::RenewFashionInfoRes(0, res);
     };
@@ -306,6 +316,17 @@ TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
     EXPECT_EQ(popup()->chosenIndex(), 12) << "pressed twice, still chosen";
     EXPECT_TRUE(popup()->item(1)->selected());
     EXPECT_FALSE(popup()->item(0)->selected());
+    // The question names the fashion by its item name; each offer reads as the player sees it.
+    auto shown = [&r](const std::string& path) -> std::string {
+        engine::GameObject* go = engine::GameObject::find(r + path);
+        if (go == nullptr) return "<none>";
+        if (auto* rich = go->getComponent<ui::UIRichLabel>()) return ui::readingOf(*rich);
+        auto* label = go->getComponent<gui::UILabel>();
+        return label ? label->text() : "<no label>";
+    };
+    EXPECT_EQ(shown("Content"), "Renew the Spring gown?");
+    EXPECT_EQ(shown("Item1/Content"), "[icon items/silver_small] 100");
+    EXPECT_EQ(shown("Item2/Content"), "200") << "an item without a small icon: its count alone";
     ASSERT_TRUE(run("tap " + r + "BtnOk\nwaitidle UIRoot\n"));
     EXPECT_EQ(popup(), nullptr) << "closed, so it cannot send twice";
     int renewals = 0;

@@ -1,6 +1,10 @@
 #include "ui/widgets/ui_rich_label_assist.h"
 
+#include <string>
+
 #include "gui/panel.h"
+#include "ui/widgets/rich_label_icons.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -47,6 +51,35 @@ TEST_F(RichLabelAssist, DrawsEachEmoticonOnItsPlaceholderInTextOrder) {
     assist->setFaces({});  // an empty text clears the emoticons
     assist->updateGeometry();
     EXPECT_FALSE(assist->hasVertices());
+}
+
+// A text with item icons reads as the player sees it: each mark the overlay's atlas holds is an
+// icon, an empty mark (an item without a small icon) goes with its space, any other '#' is text.
+TEST_F(RichLabelAssist, IconTextsReadAsTheirIconsAndWords) {
+    auto* label = make("Price")->addComponent<ui::UIRichLabel>();
+    ASSERT_NE(label->richLableAssist(), nullptr);
+    label->richLableAssist()->setAtlas(atlas());
+    struct Case {
+        const char* text;
+        const char* reads;
+    };
+    for (const Case& c : {Case{"#icon# 20", "[icon icon] 20"},
+                          Case{"## Jasmine tea: 2/1", "Jasmine tea: 2/1"},
+                          Case{"Spend ##3", "Spend 3"},
+                          Case{"[ff0000]#b#[-] x#icon#", "[icon b] x[icon icon]"},
+                          Case{"#nothing# 5", "#nothing# 5"},
+                          Case{"#nothing#icon# 1", "#nothing[icon icon] 1"},
+                          Case{"Rank #1 of #2", "Rank #1 of #2"}}) {
+        ui::setIconText(label, c.text);
+        EXPECT_EQ(ui::readingOf(*label), c.reads) << c.text;
+    }
+    EXPECT_EQ(label->richLableAssist()->atlas(), atlas()) << "an atlas of its own stays";
+    EXPECT_GT(label->richLableAssist()->depth(), label->depth()) << "icons above the label";
+
+    auto* bare = make("Bare")->addComponent<ui::UIRichLabel>();
+    bare->setText("#icon# 20");
+    bare->richLableAssist()->setAtlas(nullptr);
+    EXPECT_EQ(ui::readingOf(*bare), "#icon# 20") << "without an atlas no mark is an icon";
 }
 
 }  // namespace

@@ -187,9 +187,14 @@ std::shared_ptr<RoadCheck>& installed() {
 
 bool installRoadScreenCheck(const RoadCheckOptions& options, std::string& problem) {
     Lists lists;
-    if (!options.exceptions.empty() && !readScreenExceptions(options.exceptions, lists.exceptions, problem))
+    if (!options.exceptions.empty() && !readScreenExceptions(options.exceptions, lists.exceptions, problem)) {
+        problem = "--screen-exceptions: " + problem;
         return false;
-    if (!options.open.empty() && !readScreenExceptions(options.open, lists.open, problem)) return false;
+    }
+    if (!options.open.empty() && !readScreenExceptions(options.open, lists.open, problem)) {
+        problem = "--screen-faults-open: " + problem;
+        return false;
+    }
     auto check = std::make_shared<RoadCheck>(options, std::move(lists));
     installed() = check;
     InputScriptRunner::setCheckFunction(

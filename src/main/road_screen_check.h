@@ -26,7 +26,8 @@ struct RoadCheckOptions {
     bool goOn = false;
 };
 
-// Installs the check in the script runner; false, with the problem, when a list cannot be read.
+// Installs the check in the script runner; false, with the problem (naming the option and the
+// line), when a list cannot be read.
 bool installRoadScreenCheck(const RoadCheckOptions& options, std::string& problem);
 
 // "screen check in play: 12 checks (840 ms), 3 screens, 1 tab; 4 faults: 1 listed, 2 open, 1 not

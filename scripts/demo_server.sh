@@ -131,9 +131,23 @@ demo_seed_services() {
 # Runs the client against the server with the arguments given (--data, --script, --log-level,
 # --real-time ... are the caller's). Without --real-time the clock is driven: frames run as fast
 # as they go and keep pace with the wall clock while the client waits on the server.
+# The screens the client's scripts open are checked as the player meets them: against the
+# checkout's lists of meant faults and of faults found and not yet mended (unless the flags give
+# lists of their own), each check recorded in $build/screen_checks.txt for
+# scripts/unchecked_screens.sh. VERMILION_SCREEN_CHECK_GO_ON=1 lets a script go on past a fault
+# neither list holds (printed and recorded), to survey a road's faults in one run.
 demo_run_client() {
+    check_lists=yes
+    for flag in "$@"; do
+        case $flag in --screen-exceptions|--screen-exceptions=*|--screen-faults-open|--screen-faults-open=*) check_lists= ;; esac
+    done
+    if [ -n "$check_lists" ]; then
+        set -- --screen-exceptions "$root/tests/main/screen_exceptions.txt" \
+            --screen-faults-open "$root/tests/main/screen_faults_open.txt" "$@"
+    fi
+    if [ "${VERMILION_SCREEN_CHECK_GO_ON:-}" = 1 ]; then set -- --screen-check-go-on "$@"; fi
     "$build/src/main/vermilion" --content "$root/content" --server-list "$demo_list_url" \
-        --notices "$demo_notices_url" "$@"
+        --notices "$demo_notices_url" --screen-check-record "$build/screen_checks.txt" "$@"
 }
 
 # Prints what the server read. It prints (and saves a --state file) at the latest half a

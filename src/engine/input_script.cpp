@@ -142,6 +142,11 @@ InputScriptRunner::AccountFunction& accountFunction() {
     return fn;
 }
 
+InputScriptRunner::CheckFunction& checkFunction() {
+    static InputScriptRunner::CheckFunction fn;
+    return fn;
+}
+
 engine::HookList<InputScriptRunner::BusyProbe>& busyProbes() {
     static engine::HookList<InputScriptRunner::BusyProbe> probes;
     return probes;
@@ -304,6 +309,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 cmd.argument = std::string(rest);
                 script.m_commands.push_back(cmd);
             }
+        } else if (word == "checkscreen") {
+            if (!rest.empty()) {
+                fault("checkscreen takes no argument, got '" + std::string(rest) + "'");
+            } else {
+                cmd.kind = ScriptCommand::Kind::CheckScreen;
+                script.m_commands.push_back(cmd);
+            }
         } else if (word == "pause" || word == "resume") {
             if (!rest.empty()) {
                 fault(std::string(word) + " takes no argument, got '" + std::string(rest) + "'");
@@ -391,6 +403,41 @@ void InputScriptRunner::setTextFunction(TextFunction fn) {
 
 void InputScriptRunner::setAccountFunction(AccountFunction fn) {
     accountFunction() = std::move(fn);
+}
+
+void InputScriptRunner::setCheckFunction(CheckFunction fn) {
+    checkFunction() = std::move(fn);
+}
+
+void InputScriptRunner::schedule(size_t index, GameObject& object, CheckCause cause) {
+    if (!checkFunction()) return;
+    m_pendingCheck = PendingCheck{index, Ref<GameObject>(object), cause, 0};
+}
+
+bool InputScriptRunner::askPendingCheck() {
+    if (!m_pendingCheck) return true;
+    // A tap's check waits until the tap has been consumed.
+    if (Input::of(m_world).pendingCount() > 0) return true;
+    const CheckFunction& fn = checkFunction();
+    if (!fn) {
+        m_pendingCheck.reset();
+        return true;
+    }
+    PendingCheck& pending = *m_pendingCheck;
+    const CheckOutcome outcome = fn(m_world, pending.object.get(), pending.cause);
+    if (outcome.state == CheckOutcome::State::Wait) {
+        // A screen that never settles (a reply that never comes) is dropped unchecked: the
+        // script's own lines say what it waits for.
+        if (++pending.frames >= kCheckWaitFrames) m_pendingCheck.reset();
+        return true;
+    }
+    const size_t index = pending.index;
+    m_pendingCheck.reset();
+    if (outcome.state == CheckOutcome::State::Fault) {
+        fail(m_script.commands()[index], "the screen check after this line: " + outcome.text);
+        return false;
+    }
+    return true;
 }
 
 Subscription InputScriptRunner::addBusyProbe(BusyProbe probe) {
@@ -482,12 +529,15 @@ bool InputScriptRunner::dragOverTime(GameObject& target, const ScriptCommand& cm
 void InputScriptRunner::step() {
     Input& input = Input::of(m_world);
     const Time& time = m_world.time();
+    if (!m_finished && !askPendingCheck()) return;
     while (!m_finished) {
         if (m_awaitInput) {
             if (input.pendingCount() > 0) return;
             m_awaitInput = false;
         }
         if (m_next >= m_script.commands().size()) {
+            // The last line's check still runs before the script ends.
+            if (m_pendingCheck) return;
             m_finished = true;
             return;
         }
@@ -501,6 +551,7 @@ void InputScriptRunner::step() {
                                          "' cannot be tapped (no collider or "
                                          "no camera sees it)");
                 }
+                schedule(m_next, *target, CheckCause::Tapped);
                 ++m_next;
                 m_awaitInput = true;
                 return;
@@ -552,6 +603,7 @@ void InputScriptRunner::step() {
                                          "' timed out after " + fmt::format("{}", cmd.seconds) + " s");
                 }
                 m_started = false;
+                schedule(m_next, *target, CheckCause::Found);
                 ++m_next;
                 break;
             }
@@ -676,6 +728,16 @@ void InputScriptRunner::step() {
                 m_world.time().setPaused(cmd.kind == ScriptCommand::Kind::Pause);
                 ++m_next;
                 break;
+            case ScriptCommand::Kind::CheckScreen: {
+                const CheckFunction& fn = checkFunction();
+                if (!fn) return fail(cmd, "no screen check is installed to check the screen");
+                // The check asked for replaces one still waiting: it sees the same screen now.
+                m_pendingCheck.reset();
+                const CheckOutcome outcome = fn(m_world, nullptr, CheckCause::Asked);
+                if (outcome.state == CheckOutcome::State::Fault) return fail(cmd, outcome.text);
+                ++m_next;
+                break;
+            }
             case ScriptCommand::Kind::Screenshot: {
                 const CaptureFunction& fn = captureFunction();
                 if (!fn) return fail(cmd, "no capture function is installed for a screenshot");

@@ -34,6 +34,8 @@
 //                                      and countdowns run on) until a resume: the picture
 //                                      stays at that moment while the script goes on
 //     resume                           let the scaled clock run again
+//     checkscreen                      run the installed screen check on the top screen now;
+//                                      a fault it does not accept fails the script
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
 // hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
@@ -46,6 +48,12 @@
 // busy); `wait` is for what the game itself times, a countdown, and runs on the driven clock.
 // The script's own waits and timeouts run on unscaled time, so they go on during a pause; a
 // waitidle during one fails on whatever the pause holds (a tween, a delayed call), and says so.
+//
+// With a screen check installed the runner also checks by itself: after a waitfor or waitstill
+// that finds its object, and after a tap once its input has been consumed, it asks the check,
+// frame by frame, until the check has run or declines (the check decides which of these
+// objects open a screen or a tab, and waits until that screen has settled); a fault fails the
+// script at the line that led to the check. A later such line replaces a check still waiting.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +65,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/object.h"
 #include "engine/subscription.h"
 
 namespace engine {
@@ -85,6 +94,7 @@ struct ScriptCommand {
         WaitIdle,
         Pause,
         Resume,
+        CheckScreen,
     };
     Kind kind = Kind::WaitFrames;
     // 1-based line of the script, and the file it was read from (empty: a text parsed).
@@ -166,6 +176,30 @@ public:
     using AccountFunction = std::function<void(const std::string& name)>;
     static void setAccountFunction(AccountFunction fn);
 
+    // The screen check: what led to it, and what it answers.
+    enum class CheckCause {
+        Asked,  // a checkscreen line: the check runs now
+        Found,  // a waitfor or waitstill found the object
+        Tapped, // the tap on the object has been consumed
+    };
+    struct CheckOutcome {
+        enum class State {
+            Wait,    // not yet: ask again next frame
+            Done,    // checked, or nothing to check for this cause
+            Fault,   // checked and found a fault it does not accept: `text` names it
+        };
+        State state = State::Done;
+        std::string text;
+    };
+    // The object is the one found or tapped (null for Asked, or when it has gone since). The
+    // executable installs its screen check; without one a checkscreen line fails the script
+    // and the runner checks nothing by itself.
+    using CheckFunction = std::function<CheckOutcome(World&, GameObject* object, CheckCause cause)>;
+    static void setCheckFunction(CheckFunction fn);
+    // The frames a check caused by a found or tapped object may wait for its screen to settle
+    // before the runner drops it: ten seconds at 30 frames a second.
+    static constexpr int64_t kCheckWaitFrames = 300;
+
     // What keeps the game busy under a root for waitidle: a short text naming what still runs
     // ("the request ID_X awaits its reply", "TweenScale on UIRoot/Popup"), or empty when nothing
     // does. The toolkit's tweens and springs, the game's tweens and timers and the network client
@@ -205,6 +239,9 @@ private:
     // at.
     bool dragOverTime(GameObject& target, const ScriptCommand& cmd);
     GameObject* findObject(const std::string& path) const;
+    // Asks the check that the command at `index` led to; false when it failed the script.
+    bool askPendingCheck();
+    void schedule(size_t index, GameObject& object, CheckCause cause);
 
     World& m_world;
     InputScript m_script;
@@ -222,6 +259,15 @@ private:
     bool m_failed = false;
     std::string m_error;
     int m_feeder = 0;
+    // The check a found or tapped object led to, still to run: the command's index, the
+    // object, the cause and the frames it has waited.
+    struct PendingCheck {
+        size_t index = 0;
+        Ref<GameObject> object;
+        CheckCause cause = CheckCause::Found;
+        int64_t frames = 0;
+    };
+    std::optional<PendingCheck> m_pendingCheck;
 };
 
 }  // namespace engine

@@ -1259,24 +1259,6 @@ void markIdentical(std::vector<GalleryEntry*> entries, const std::vector<std::st
     }
 }
 
-// The labels of shown buttons that show nothing: a label on a button (one of its children) that
-// is active and visible but has no text, so the player sees a button without its caption.
-std::vector<std::string> blankButtonLabels() {
-    std::vector<std::string> paths;
-    for (gui::UIButton* button : engine::findObjectsOfType<gui::UIButton>()) {
-        if (!button->isActiveAndEnabled()) continue;
-        const auto* face = button->gameObject()->getComponent<gui::UIWidget>();
-        if (face && !face->isVisible()) continue;
-        for (engine::GameObject* child : button->gameObject()->children()) {
-            const auto* label = child->getComponent<gui::UILabel>();
-            if (label && label->isVisible() && label->text().empty())
-                paths.push_back(shownPath(*child));
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 // What the picture of an empty UI root still shows: widgets drawn and 3D stand-ins, by path.
 std::vector<std::string> drawnLeftovers() {
     std::set<std::string> paths;
@@ -1436,26 +1418,35 @@ std::string counted(size_t n, std::string_view one, std::string_view many) {
 
 // The faults of the entries by kind, as the summaries give them.
 struct FaultCounts {
-    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, texts = 0, listed = 0;
+    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, blank = 0, illegible = 0, texts = 0,
+           listed = 0, open = 0;
 
     void add(const GalleryEntry& e) {
+        auto is = [](const std::string& fault, ScreenFault::Kind kind) {
+            return fault.rfind(std::string(kindName(kind)) + ":", 0) == 0;
+        };
         for (size_t i = 0; i < e.faults.size(); ++i) {
             const std::string& fault = e.faults[i];
-            if (fault.rfind(kindName(ScreenFault::Kind::CoveredButton), 0) == 0) ++covered;
-            else if (fault.rfind(kindName(ScreenFault::Kind::TapThrough), 0) == 0) ++through;
-            else if (fault.rfind(kindName(ScreenFault::Kind::UnclippedItem), 0) == 0) ++unclipped;
-            else if (fault.rfind(kindName(ScreenFault::Kind::TextMarkup), 0) == 0) ++texts;
+            if (is(fault, ScreenFault::Kind::CoveredButton)) ++covered;
+            else if (is(fault, ScreenFault::Kind::TapThrough)) ++through;
+            else if (is(fault, ScreenFault::Kind::UnclippedItem)) ++unclipped;
+            else if (is(fault, ScreenFault::Kind::Blank)) ++blank;
+            else if (is(fault, ScreenFault::Kind::Illegible)) ++illegible;
+            else if (is(fault, ScreenFault::Kind::TextMarkup)) ++texts;
             else ++overlaps;
             if (i < e.listed.size() && e.listed[i]) ++listed;
+            if (i < e.open.size() && e.open[i]) ++open;
         }
     }
     std::string text() const {
-        return fmt::format("{}, {}, {}, {}, {} ({} of them listed with their reason)",
+        return fmt::format("{}, {}, {}, {}, {}, {}, {} ({} of them listed with their reason, {} known open)",
                            counted(covered, "covered button", "covered buttons"),
                            counted(through, "tap through popups", "taps through popups"),
                            counted(overlaps, "overlap", "overlaps"),
                            counted(unclipped, "unclipped list item", "unclipped list items"),
-                           counted(texts, "faulty text", "faulty texts"), listed);
+                           counted(blank, "blank control", "blank controls"),
+                           counted(illegible, "illegible text", "illegible texts"),
+                           counted(texts, "faulty text", "faulty texts"), listed, open);
     }
 };
 
@@ -1539,11 +1530,10 @@ std::string galleryIndex(const std::vector<GalleryEntry>& screens,
                                     escapeHtml(e.identicalTo));
             for (size_t i = 0; i < e.faults.size(); ++i) {
                 const bool listed = i < e.listed.size() && e.listed[i];
+                const bool open = i < e.open.size() && e.open[i];
                 html += fmt::format("<div class=\"{}\">{}{}</div>", listed ? "listed" : "overlap",
-                                    escapeHtml(e.faults[i]), listed ? " (listed)" : "");
+                                    escapeHtml(e.faults[i]), listed ? " (listed)" : open ? " (open)" : "");
             }
-            for (const std::string& label : e.blankLabels)
-                html += fmt::format("<div class=\"overlap\">blank button label: {}</div>", escapeHtml(label));
             for (const std::string& error : e.errors)
                 html += fmt::format("<div class=\"error\">{}</div>", escapeHtml(error));
             html += "</figure>\n";
@@ -1577,14 +1567,17 @@ engine::GameObject* shownScreen(const std::string& path, engine::GameObject* par
 
 int runGallery(engine::World& world, const fs::path& resources, const fs::path& folder,
                double dt, const GalleryOptions& options) {
-    std::vector<ScreenException> exceptions;
-    if (!options.exceptions.empty()) {
+    // The meant faults and those found and not yet mended; empty paths: none.
+    auto readList = [](const fs::path& file, const char* option, std::vector<ScreenException>& out) {
         std::string problem;
-        if (!readScreenExceptions(options.exceptions, exceptions, problem)) {
-            fmt::print(stderr, "vermilion: --screen-exceptions: {}\n", problem);
-            return 2;
-        }
-    }
+        if (file.empty() || readScreenExceptions(file, out, problem)) return true;
+        fmt::print(stderr, "vermilion: {}: {}\n", option, problem);
+        return false;
+    };
+    std::vector<ScreenException> exceptions, openFaults;
+    if (!readList(options.exceptions, "--screen-exceptions", exceptions) ||
+        !readList(options.open, "--screen-faults-open", openFaults))
+        return 2;
     std::vector<bool> exceptionSeen(exceptions.size(), false);
     // The home screen opens under nearly every screen: what a run prints of it once is not
     // printed again for each.
@@ -1622,7 +1615,6 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
     int unwritten = 0;
     size_t unlisted = 0;
     FaultCounts counts;
-    size_t blankCount = 0;
     std::set<std::string> inRun;
     const std::vector<std::string> templates = galleryTemplates(resources);
     for (size_t index = 0; index < templates.size(); ++index) {
@@ -1676,12 +1668,15 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                         exceptionSeen[i] = true;
                     }
                 }
-                if (!listed) ++unlisted;
+                const bool known = !listed && std::any_of(openFaults.begin(), openFaults.end(), [&](const ScreenException& e) {
+                    return e.screen == path && e.fault == text;
+                });
+                if (!listed && !known) ++unlisted;
                 entry.faults.push_back(std::move(text));
                 entry.listed.push_back(listed);
+                entry.open.push_back(known);
             }
         }
-        entry.blankLabels = blankButtonLabels();
         if (options.pictures) {
             const std::string picture = pictureOf(path);
             const std::shared_ptr<engine::Texture2D> image =
@@ -1701,11 +1696,10 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    entry.faults.size(), took.count(),
                    alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
         for (size_t i = 0; i < entry.faults.size(); ++i)
-            fmt::print("{}: {}: {}\n", entry.listed[i] ? "listed" : "fault", path, entry.faults[i]);
-        for (const std::string& label : entry.blankLabels) fmt::print("blank: {}: {}\n", path, label);
+            fmt::print("{}: {}: {}\n", entry.listed[i] ? "listed" : entry.open[i] ? "open" : "fault", path,
+                       entry.faults[i]);
         std::fflush(stdout);  // the progress stays readable in a log cut short
         counts.add(entry);
-        blankCount += entry.blankLabels.size();
         root.clear();
         for (const std::string& left : drawnLeftovers()) fmt::print("leftover: {}: {}\n", path, left);
         screens.push_back(std::move(entry));
@@ -1720,9 +1714,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    exceptions[i].screen, exceptions[i].fault);
     }
     if (!options.pictures) {
-        fmt::print("screen check: {}, {}, {}; {} not listed, {}\n",
+        fmt::print("screen check: {}, {}; {} not listed, {}\n",
                    counted(screens.size(), "screen", "screens"), counts.text(),
-                   counted(blankCount, "blank button label", "blank button labels"),
                    counted(unlisted, "fault", "faults"), counted(stale, "stale entry", "stale entries"));
         return options.check && (unlisted > 0 || stale > 0) ? 1 : 0;
     }
@@ -1779,12 +1772,11 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                    (folder / "index.html").string());
         return 2;
     }
-    fmt::print("gallery: {}, {}, {}, {} of nothing, {}, {}, {} more than half black, index at {}\n",
+    fmt::print("gallery: {}, {}, {}, {} of nothing, {}, {} more than half black, index at {}\n",
                counted(screens.size(), "screen", "screens"),
                counted(roads.size(), "road picture", "road pictures"),
                counted(distinct, "distinct screen picture", "distinct screen pictures"), empty,
-               counts.text(), counted(blankCount, "blank button label", "blank button labels"),
-               counted(mostlyBlack, "picture", "pictures"), (folder / "index.html").string());
+               counts.text(), counted(mostlyBlack, "picture", "pictures"), (folder / "index.html").string());
     if (options.check && (unlisted > 0 || stale > 0)) return 1;
     return unwritten == 0 ? 0 : 1;
 }

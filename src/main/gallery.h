@@ -3,8 +3,7 @@
 // of their own), a few frames run so that it sets itself up and its entry animation ends, its
 // picture written, and everything it brought torn down before the next one opens; then an index
 // page of the pictures named by their templates, with the errors a screen logged while it
-// opened, the pictures identical to an earlier one, the labels whose texts overlap and the shown
-// buttons' labels that show no text. Pictures already in the folder's roads/ subfolder (the
+// opened, the pictures identical to an earlier one and the faults the screen check finds. Pictures already in the folder's roads/ subfolder (the
 // screens the roads reach after the login, taken by their scripts' screenshot lines) are listed
 // too.
 #pragma once
@@ -30,11 +29,11 @@ struct GalleryEntry {
     // The share of the picture's pixels that are black (every channel below kBlackLevel).
     double blackShare = 0;
     // What the screen check found on the screen as the player meets it: "<kind>: <text>"
-    // (client::checkScreen), each with whether the written list of exceptions holds it.
+    // (client::checkScreen), each with whether the written list of exceptions holds it, and
+    // whether the list of faults found and not yet mended does.
     std::vector<std::string> faults;
     std::vector<bool> listed;
-    // The labels of shown buttons that are shown without a text: their paths.
-    std::vector<std::string> blankLabels;
+    std::vector<bool> open;
 };
 
 // A pixel is black when each of its channels is below this level (of 1): what reads as black
@@ -53,6 +52,10 @@ struct GalleryOptions {
     // none. With `check`, the run fails on a fault the list does not hold and on an entry of it
     // that no screen shows any more.
     std::filesystem::path exceptions;
+    // The written list of faults found and not yet mended, as the exceptions: a fault it holds
+    // is reported as open and fails nothing; an entry no screen shows is not stale (the roads
+    // find most of them, in states the gallery does not open).
+    std::filesystem::path open;
     bool check = false;
     // Only every `shards`-th template of the sorted list, from the `shard`-th (0-based), so that
     // the check can run as several processes at once.

@@ -24,6 +24,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "gallery.h"
+#include "road_screen_check.h"
 #include "config_loaders.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
@@ -173,6 +174,10 @@ struct ShellOptions {
     std::string gallery;
     std::string galleryOnly;
     std::string screenExceptions;
+    // Found and not yet mended: the checks report them as open and pass.
+    std::string screenFaultsOpen;
+    std::string screenCheckRecord;
+    bool screenCheckGoOn = false;
     bool checkScreens = false;
     int checkShard = 0;
     int checkShards = 1;
@@ -580,6 +585,7 @@ int runShell(const ShellOptions& o) {
             client::GalleryOptions gallery;
             gallery.only = o.galleryOnly;
             gallery.exceptions = o.screenExceptions;
+            gallery.open = o.screenFaultsOpen;
             return client::runGallery(world, content / "resources", o.gallery,
                                       world.time().targetFrameInterval(), gallery);
         }
@@ -592,6 +598,7 @@ int runShell(const ShellOptions& o) {
             client::GalleryOptions check;
             check.only = o.galleryOnly;
             check.exceptions = o.screenExceptions;
+            check.open = o.screenFaultsOpen;
             check.pictures = false;
             check.check = true;
             check.shard = o.checkShard;
@@ -633,6 +640,19 @@ int runShell(const ShellOptions& o) {
                 return 2;
             }
             whole.append(std::move(*parsed));
+        }
+        // Whole lines, so that what a road prints and the log's lines on standard error never
+        // cut into each other (the roads' checks read both as one text).
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        // The screens the scripts open are checked as the player meets them.
+        client::RoadCheckOptions check;
+        check.exceptions = o.screenExceptions;
+        check.open = o.screenFaultsOpen;
+        check.record = o.screenCheckRecord;
+        check.goOn = o.screenCheckGoOn;
+        if (std::string problem; !client::installRoadScreenCheck(check, problem)) {
+            fmt::print(stderr, "vermilion: {}\n", problem);
+            return 2;
         }
         runner = std::make_unique<engine::InputScriptRunner>(
             world, std::move(whole), [](const std::string& text) { fmt::print("{}", text); });
@@ -700,6 +720,7 @@ int runShell(const ShellOptions& o) {
     }
     fmt::print("ran {} frames, {:.2f} s\n", world.time().frameCount(), world.time().time());
     if (shell) fmt::print("window: {} frames shown\n", shell->shownCount());
+    if (runner) fmt::print("{}\n", client::roadScreenCheckSummary());
     if (runner && runner->failed()) {
         fmt::print(stderr, "vermilion: script failed: {}\n", runner->error());
         return 3;
@@ -827,7 +848,17 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 63));
     app.add_option("--screen-exceptions", options.screenExceptions,
                    "With --gallery or --check-screens: the written list of known screen faults, "
-                   "one \"<template> | <fault> | <reason>\" a line");
+                   "one \"<template> | <fault> | <reason>\" a line; a script's checks of the "
+                   "screens it opens read it too");
+    app.add_option("--screen-faults-open", options.screenFaultsOpen,
+                   "The written list of screen faults found and not yet mended, as "
+                   "--screen-exceptions: the checks report them as open and pass");
+    app.add_option("--screen-check-record", options.screenCheckRecord,
+                   "With --script: the file each check of a screen appends its template, the tab "
+                   "tapped and the faults found to (scripts/unchecked_screens.sh reads it)");
+    app.add_flag("--screen-check-go-on", options.screenCheckGoOn,
+                 "With --script: a screen fault no list holds is printed and recorded, and the "
+                 "script goes on");
     app.add_flag("--window", options.window,
                  "Show the frames in a window played with the mouse and keyboard (on the wall "
                  "clock; runs until closed unless a limit or a script ends it)");

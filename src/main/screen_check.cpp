@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -22,11 +23,16 @@
 #include "gui/draw_call.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/atlas.h"
 #include "gui/panel.h"
+#include "gui/rasterizer.h"
 #include "gui/scroll_view.h"
+#include "gui/sprite.h"
 #include "gui/toggle.h"
 #include "gui/ui_camera.h"
 #include "gui/widget.h"
+#include "engine/render/texture.h"
+#include "ui/widgets/ui_radio_button.h"
 
 namespace client {
 
@@ -53,6 +59,7 @@ bool overlap(const Box& a, const Box& b) {
 // camera that shows it.
 struct Drawn {
     gui::UIWidget* widget = nullptr;
+    const gui::UIPanel* panel = nullptr;
     Box whole;
     Box shown;
     int queue = 0;
@@ -97,6 +104,7 @@ std::vector<Drawn> drawnWidgets() {
             }
             Drawn d;
             d.widget = widget;
+            d.panel = panel;
             d.whole = toScreen(*camera, panelToWorld, x0, y0, x1, y1);
             d.shown = d.whole;
             // Cut as the rasteriser cuts it: by its panel's clip and that of every clipping
@@ -312,6 +320,195 @@ void textFaults(engine::World& world, engine::GameObject& screen, const std::vec
         out.push_back({ScreenFault::Kind::TextOverlap, fmt::format("{} lie over each other", pair)});
 }
 
+// ---- blank controls ----
+
+// A control a touch acts on, for the blank check: a control as above, a radio button, or an
+// object whose listener answers a press or a drag.
+bool actsOnTouch(engine::GameObject& go) {
+    if (isControl(go)) return true;
+    auto* collider = go.getComponent<engine::BoxCollider>();
+    if (!collider || !collider->isLive() || collider->isEmpty()) return false;
+    if (auto* radio = go.getComponent<ui::UIRadioButton>(); radio && radio->isActiveAndEnabled()) return true;
+    auto* listener = go.getComponent<gui::UIEventListener>();
+    return listener && (listener->hasOnPress() || listener->hasOnDrag() || listener->hasOnDoubleClick());
+}
+
+// Whether every pixel of the sprite's region in its atlas has one colour (the plain white of a
+// box); false when the atlas's picture cannot be read.
+bool oneColour(const gui::UIAtlas& atlas, const gui::UISpriteData& sp) {
+    const auto texture = std::dynamic_pointer_cast<engine::Texture2D>(atlas.texture());
+    if (!texture || !texture->isReadable() || sp.width <= 0 || sp.height <= 0) return false;
+    const int height = texture->height();
+    // At most 16 x 16 samples across the region: enough to tell a picture from a fill.
+    const int stepX = std::max(1, sp.width / 16), stepY = std::max(1, sp.height / 16);
+    const engine::Color first = texture->getPixel(sp.x, height - 1 - sp.y);
+    for (int y = 0; y < sp.height; y += stepY) {
+        for (int x = 0; x < sp.width; x += stepX) {
+            const engine::Color c = texture->getPixel(sp.x + x, height - 1 - (sp.y + y));
+            if (std::abs(c.r - first.r) > 0.02f || std::abs(c.g - first.g) > 0.02f ||
+                std::abs(c.b - first.b) > 0.02f || std::abs(c.a - first.a) > 0.02f)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A face that shows no sign of its own: a frame its atlas slices to any size (a button's plain
+// face, a box's border) or a region of one colour. Looked up once per atlas and sprite.
+bool plainFace(const gui::UISprite& sprite) {
+    const gui::UISpriteData* sp = sprite.sprite();
+    const std::shared_ptr<gui::UIAtlas>& atlas = sprite.atlas();
+    if (!sp || !atlas) return false;
+    if (sp->hasBorder()) return true;
+    static std::map<std::pair<const gui::UIAtlas*, std::string>, bool> known;
+    auto [it, fresh] = known.try_emplace({atlas.get(), sp->name}, false);
+    if (fresh) it->second = oneColour(*atlas, *sp);
+    return it->second;
+}
+
+bool blankText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+void blankControls(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
+                   std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    for (engine::BoxCollider* collider : screen.getComponentsInChildren<engine::BoxCollider>(false)) {
+        engine::GameObject& control = *collider->gameObject();
+        if (!actsOnTouch(control) || coversTheScreen(control, width, height) || !insideEveryClip(control))
+            continue;
+        engine::Vec2 point;
+        if (!engine::screenPointOf(control, point) || point.x < 0 || point.y < 0 || point.x >= width ||
+            point.y >= height)
+            continue;
+        // What the control draws: itself and everything under it. A collider that draws nothing
+        // is a hot spot the player does not see, not a blank button.
+        bool drawsSomething = false, sign = false;
+        for (const Drawn& d : drawn) {
+            engine::GameObject& go = *d.widget->gameObject();
+            if (d.shown.empty() || (&go != &control && !under(go, control))) continue;
+            drawsSomething = true;
+            if (const auto* label = dynamic_cast<const gui::UILabel*>(d.widget)) {
+                sign = !blankText(label->text());
+            } else if (const auto* sprite = dynamic_cast<const gui::UISprite*>(d.widget)) {
+                sign = !plainFace(*sprite);
+            } else {
+                sign = true;  // a picture (a texture, a portrait)
+            }
+            if (sign) break;
+        }
+        if (drawsSomething && !sign)
+            out.push_back({ScreenFault::Kind::Blank,
+                           fmt::format("{} shows neither a text nor a sign", shownPath(control))});
+    }
+}
+
+// ---- illegible texts ----
+
+// The relative luminance of a colour (sRGB channels of 0 to 1).
+double luminance(double r, double g, double b) {
+    auto linear = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double area(const Box& b) { return b.empty() ? 0 : (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+Box intersection(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The picture is drawn at this share of the screen's size: the ground under a text is a
+// median over its rectangle, which a quarter of the pixels measure as well, at a quarter of
+// the cost (the check runs on every screen of every road).
+constexpr double kPictureScale = 0.5;
+
+// A sprite covering at least this share of a text's rectangle, drawn above it at least this
+// opaque, hides it.
+constexpr double kHidingShare = 0.5;
+constexpr float kHidingAlpha = 0.5f;
+
+void illegibleTexts(engine::World& world, engine::GameObject& screen, const std::vector<Drawn>& drawn,
+                    std::vector<ScreenFault>& out) {
+    const double width = world.screenWidth(), height = world.screenHeight();
+    const Box screenBox{0, 0, width, height};
+    std::vector<const Drawn*> texts;
+    for (const Drawn& d : drawn) {
+        const auto* label = dynamic_cast<const gui::UILabel*>(d.widget);
+        if (!label || d.shown.empty() || !under(*d.widget->gameObject(), screen) || blankText(label->text()))
+            continue;
+        if (intersection(d.shown, screenBox).empty()) continue;  // put away past the edge
+        texts.push_back(&d);
+    }
+    if (texts.empty()) return;
+    std::vector<const Drawn*> readable;
+    for (const Drawn* text : texts) {
+        engine::GameObject& go = *text->widget->gameObject();
+        const Drawn* hider = nullptr;
+        for (const Drawn& d : drawn) {
+            if (d.panel != text->panel || !d.above(*text) || dynamic_cast<const gui::UILabel*>(d.widget)) continue;
+            engine::GameObject& other = *d.widget->gameObject();
+            if (!under(other, screen) || d.widget->drawingColor().a < kHidingAlpha) continue;
+            // A control's face over a text that is not its own is the overlap check's fault.
+            if (isControl(other) && !under(go, other)) continue;
+            if (area(intersection(d.shown, text->shown)) < kHidingShare * area(text->shown)) continue;
+            hider = &d;
+            break;
+        }
+        if (hider) {
+            out.push_back({ScreenFault::Kind::Illegible,
+                           fmt::format("{} is drawn under {}", shownPath(go), shownPath(*hider->widget->gameObject()))});
+        } else {
+            readable.push_back(text);
+        }
+    }
+    if (readable.empty()) return;
+    const int pw = std::max(1, static_cast<int>(width * kPictureScale));
+    const int ph = std::max(1, static_cast<int>(height * kPictureScale));
+    gui::UIKeptFrame frame;
+    frame.setPartial(false);
+    frame.setMostBands(2);
+    frame.update(pw, ph, engine::Color::black());
+    const std::vector<engine::Color>& pixels = frame.pixels();
+    if (static_cast<int>(pixels.size()) != pw * ph) return;
+    std::vector<double> ground;
+    for (const Drawn* text : readable) {
+        const Box b = intersection(text->shown, screenBox);
+        const int x0 = std::clamp(static_cast<int>(std::floor(b.x0 * kPictureScale)), 0, pw - 1);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(b.x1 * kPictureScale)), x0 + 1, pw);
+        const int y0 = std::clamp(static_cast<int>(std::floor(b.y0 * kPictureScale)), 0, ph - 1);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(b.y1 * kPictureScale)), y0 + 1, ph);
+        ground.clear();
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color& c = pixels[static_cast<size_t>(y) * pw + x];
+                ground.push_back(luminance(c.r, c.g, c.b));
+            }
+        }
+        // The median: the glyphs cover less than half their rectangle, so it is the ground's.
+        std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end());
+        const double beneath = ground[ground.size() / 2];
+        // Each glyph's colour as drawn over that ground (its alpha blends it in).
+        const std::vector<engine::Color>& cols = text->widget->geometry().cols;
+        size_t glyphs = 0, faint = 0;
+        for (size_t i = 0; i + 3 < cols.size(); i += 4) {
+            const engine::Color& c = cols[i];
+            ++glyphs;
+            const double a = std::clamp(static_cast<double>(c.a), 0.0, 1.0);
+            const double shown = a * luminance(c.r, c.g, c.b) + (1 - a) * beneath;
+            if (contrast(shown, beneath) < kLeastTextContrast) ++faint;
+        }
+        if (glyphs > 0 && faint * 2 > glyphs)
+            out.push_back({ScreenFault::Kind::Illegible,
+                           fmt::format("{} does not stand out from the ground drawn beneath it",
+                                       shownPath(*text->widget->gameObject()))});
+    }
+}
+
 }  // namespace
 
 const char* kindName(ScreenFault::Kind kind) {
@@ -320,6 +517,8 @@ const char* kindName(ScreenFault::Kind kind) {
         case ScreenFault::Kind::TapThrough: return "tap-through";
         case ScreenFault::Kind::UnclippedItem: return "unclipped";
         case ScreenFault::Kind::TextOverlap: return "overlap";
+        case ScreenFault::Kind::Blank: return "blank";
+        case ScreenFault::Kind::Illegible: return "illegible";
         case ScreenFault::Kind::TextMarkup: return "text";
     }
     return "fault";
@@ -342,6 +541,8 @@ std::vector<ScreenFault> checkScreen(engine::World& world, engine::GameObject& s
     if (popup) tapsThrough(world, screen, drawn, out);
     unclippedItems(world, screen, drawn, out);
     textFaults(world, screen, drawn, out);
+    blankControls(world, screen, drawn, out);
+    illegibleTexts(world, screen, drawn, out);
     for (ScreenFault& fault : shownTextFaults(screen)) out.push_back(std::move(fault));
     std::sort(out.begin(), out.end(), [](const ScreenFault& a, const ScreenFault& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.text < b.text;
@@ -352,6 +553,32 @@ std::vector<ScreenFault> checkScreen(engine::World& world, engine::GameObject& s
                           }),
               out.end());
     return out;
+}
+
+}  // namespace client
+
+namespace client {
+
+uint64_t drawnDigest(const engine::GameObject& screen) {
+    // FNV-1a over each widget drawn under the screen: its object, rectangle, colour and text.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const Drawn& d : drawnWidgets()) {
+        if (!under(*d.widget->gameObject(), screen)) continue;
+        const int32_t id = d.widget->gameObject()->instanceId();
+        mix(&id, sizeof id);
+        for (double v : {d.shown.x0, d.shown.y0, d.shown.x1, d.shown.y1}) {
+            const long rounded = std::lround(v);
+            mix(&rounded, sizeof rounded);
+        }
+        const engine::Color c = d.widget->drawingColor();
+        mix(&c, sizeof c);
+        if (const auto* label = dynamic_cast<const gui::UILabel*>(d.widget)) mix(label->text().data(), label->text().size());
+    }
+    return h;
 }
 
 }  // namespace client

@@ -102,11 +102,12 @@ TEST(InputScriptParse, ReadsTheRoadCommands) {
         "expecttext UIRoot/Hud/Gold 100\n"
         "expecttext UIRoot/Hud/Name \"\"\n"
         "waitfortext UIRoot/Hud/Gold 90\n"
-        "account ann",
+        "account ann\n"
+        "checkscreen",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 12u);
     using K = ScriptCommand::Kind;
     EXPECT_EQ(c[0].kind, K::Type);
     EXPECT_EQ(c[0].argument, "UIRoot/Login/Account");
@@ -137,6 +138,7 @@ TEST(InputScriptParse, ReadsTheRoadCommands) {
     EXPECT_DOUBLE_EQ(c[9].seconds, InputScript::kWaitForTextTimeout);
     EXPECT_EQ(c[10].kind, K::Account);
     EXPECT_EQ(c[10].argument, "ann");
+    EXPECT_EQ(c[11].kind, K::CheckScreen);
 }
 
 TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
@@ -164,6 +166,7 @@ TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
         {"account ann lee", "line 1: account needs one account name"},
         {"pause 2", "line 1: pause takes no argument, got '2'"},
         {"resume UIRoot/Fight", "line 1: resume takes no argument, got 'UIRoot/Fight'"},
+        {"checkscreen UIRoot/Home", "line 1: checkscreen takes no argument, got 'UIRoot/Home'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -538,6 +541,84 @@ TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {
         // Nothing after the failing line ran.
         EXPECT_TRUE(events_.empty());
     }
+}
+
+// The screen check the executable installs, as the runner asks it: a checkscreen line at once,
+// a found object's and a tapped one's (after the tap was consumed) frame by frame until it
+// answers; its fault fails the script at the line that led to it.
+TEST_F(InputScriptRun, ScreenChecksRunWhenAskedAndAfterFindsAndTaps) {
+    using Cause = InputScriptRunner::CheckCause;
+    using State = InputScriptRunner::CheckOutcome::State;
+    struct Case {
+        const char* text;
+        int waits;          // frames each automatic check answers Wait before it answers
+        State answer;       // what it answers then (and a checkscreen at once)
+        std::vector<std::string> asked;  // "<cause> <object>" of each answer other than Wait
+        const char* error;  // empty: the script passes
+    };
+    const Case cases[] = {
+        {"waitfor UIRoot/Button\nwait 3\ncheckscreen\ntap UIRoot/Button\nwait 1", 2, State::Done,
+         {"found Button", "asked -", "tapped Button"}, ""},
+        {"wait 1\nwaitfor UIRoot/Button\nwait 5", 1, State::Fault, {"found Button"},
+         "line 2: the screen check after this line: the fault"},
+        {"tap UIRoot/Button\nwait 4", 0, State::Fault, {"tapped Button"},
+         "line 1: the screen check after this line: the fault"},
+        {"checkscreen\nkey back", 0, State::Fault, {"asked -"}, "line 1: the fault"},
+        // A later line's check replaces one still waiting; the last line's runs before the end.
+        {"waitfor UIRoot/Button\nwaitfor UIRoot", 3, State::Done, {"found UIRoot"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        events_.clear();
+        std::vector<std::string> asked;
+        int waited = 0;
+        int64_t clickFrame = -1, tapCheckFrame = -1;
+        InputScriptRunner::setCheckFunction([&](World& w, GameObject* object, Cause cause) {
+            EXPECT_EQ(&w, &world);
+            if (cause != Cause::Asked && waited++ < c.waits) return InputScriptRunner::CheckOutcome{State::Wait, {}};
+            waited = 0;
+            const char* name = cause == Cause::Asked ? "asked" : cause == Cause::Found ? "found" : "tapped";
+            asked.push_back(fmt::format("{} {}", name, object ? object->name() : "-"));
+            if (cause == Cause::Tapped) tapCheckFrame = world.time().frameCount();
+            return InputScriptRunner::CheckOutcome{c.answer, c.answer == State::Fault ? "the fault" : ""};
+        });
+        auto runner = run(c.text);
+        for (int i = 0; i < 20 && !runner->finished(); ++i) {
+            world.step(0.1);
+            for (const std::string& e : events_)
+                if (e.find("click") != std::string::npos && clickFrame < 0) clickFrame = world.time().frameCount();
+        }
+        InputScriptRunner::setCheckFunction(nullptr);
+        EXPECT_TRUE(runner->finished());
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(runner->failed(), *c.error != 0) << runner->error();
+        if (*c.error) {
+            EXPECT_NE(runner->error().find(c.error), std::string::npos) << runner->error();
+        }
+        if (tapCheckFrame >= 0) {
+            EXPECT_GT(tapCheckFrame, clickFrame) << "the tap's check came before its click";
+        }
+    }
+}
+
+TEST_F(InputScriptRun, ScreenChecksWithoutACheckOrThatNeverSettle) {
+    // Without a check installed a checkscreen line fails, and the runner checks nothing itself.
+    auto unchecked = run("waitfor UIRoot/Button\ncheckscreen");
+    world.runFrames(3, 0.1);
+    EXPECT_TRUE(unchecked->failed());
+    EXPECT_EQ(unchecked->error(), "line 2: no screen check is installed to check the screen");
+    // A check that waits for ever is dropped after its bound, and the script ends as it would.
+    int asked = 0;
+    InputScriptRunner::setCheckFunction([&](World&, GameObject*, InputScriptRunner::CheckCause) {
+        ++asked;
+        return InputScriptRunner::CheckOutcome{InputScriptRunner::CheckOutcome::State::Wait, {}};
+    });
+    auto runner = run("waitfor UIRoot/Button");
+    world.runFrames(static_cast<int>(InputScriptRunner::kCheckWaitFrames) + 5, 0.1);
+    InputScriptRunner::setCheckFunction(nullptr);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(asked, InputScriptRunner::kCheckWaitFrames);
 }
 
 // Each finger event on the button with its frame and screen point.

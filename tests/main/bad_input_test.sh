@@ -1,6 +1,7 @@
 #!/bin/sh
 # Input the client, the test server and the sandbox refuse with status 2 and one line naming it:
-# a script that is a folder, a port or a request id to drop after out of range, a state file in a
+# a script that is a folder, a list of open screen faults with a line without its reason, a port
+# or a request id to drop after out of range, a state file in a
 # folder that takes no files, a fault in a sandbox script (named by the script's own file and
 # line, not the road it joins); a state file another server holds and a port another server
 # listens on; and a state file the running server fails to save, which ends it with 1.
@@ -32,6 +33,12 @@ check() {
 mkdir "$work/folder"
 check "a script that is a folder" 2 "^vermilion: cannot read the input script '$work/folder': it is a folder$" \
     "$client" --data "$work/data" --frames 2 --log-level warning --script "$work/folder"
+echo "key back" > "$work/road.txt"
+printf 'panels/LoginPanel | illegible: LoginPanel/offset/TextVersion does not stand out\n' > "$work/open.txt"
+check "an open screen fault without its reason" 2 \
+    "^vermilion: --screen-faults-open: $work/open.txt:1: not \"<template> | <fault> | <reason>\"$" \
+    "$client" --data "$work/data" --frames 2 --log-level warning --script "$work/road.txt" \
+    --screen-faults-open "$work/open.txt"
 check "a port out of range" 2 "^test server: --port 99999 is not a TCP port (0 to 65535)$" \
     "$server" --port 99999 --seconds 1
 check "a dropped request id out of range" 2 \

@@ -11,8 +11,8 @@
 # a part black over most of its picture, named and counted, beside one black over less than half
 # and one dark grey, not. Popups open over the home screen, as the player meets them. Last, the
 # screen check (--check-screens) over the faulty popups of screen_check_fixture/: each fault is
-# named, fails the check unless the written list holds it with a reason, and a listed fault that
-# no screen shows fails it too.
+# named, fails the check unless the written list of exceptions or that of open faults holds it
+# with a reason, and a listed exception that no screen shows fails it too.
 set -eu
 build=$1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
@@ -57,7 +57,7 @@ cp -R "$(dirname "$0")/screen_check_fixture" "$overlay/resources/panels/screench
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 faulty texts (0 of them listed with their reason), 0 blank button labels, 1 picture more than half black" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 blank controls, 0 illegible texts, 0 faulty texts (0 of them listed with their reason, 0 known open), 1 picture more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -102,7 +102,7 @@ grep -qx "fault: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">$pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^fault: .*: overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 faulty texts (0 of them listed with their reason)</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 blank controls, 0 illegible texts, 0 faulty texts (0 of them listed with their reason, 0 known open)</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
 
 # Black: a part whose picture is black for the most part is named with its share and counted;
@@ -148,14 +148,16 @@ done
 failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
 # The screen check over the fixture's faulty popups: a button under another collider, a text
 # under a button drawn above it and one past the screen's edge (a button with its caption, not),
-# a popup whose box lets taps through to the home screen below, and a list that clips nothing
-# drawn past the screen (a clipped list whose item its clip cuts, not); and texts as a player
-# would read them: an icon mark in a plain label and in a rich label without its icon atlas, a
-# colour code the rich label does not read, an unfilled placeholder, a key of the text table and
-# one a look-up missed, and characters the font cannot draw (a plain label whose colour codes it
-# reads, a text of '#' that are words, a player's name with an underscore, and a hidden
-# label, not). Each fault not listed fails the check; listed with a reason it passes; a listed
-# fault no screen shows fails it too.
+# a popup whose box lets taps through to the home screen below, a list that clips nothing drawn
+# past the screen (a clipped list whose item its clip cuts, not), a button that shows neither a
+# text nor a sign (one with its caption and one with an icon for a face, not), a white text on
+# a white box and a text under its row's background drawn above it (a black text on the white
+# box and a white one over a dark row, not); and texts as a player would read them: an icon mark
+# in a plain label and in a rich label without its icon atlas, a colour code the rich label does
+# not read, an unfilled placeholder, a key of the text table and one a look-up missed, and
+# characters the font cannot draw (a plain label whose colour codes it reads, a text of '#' that
+# are words, a player's name with an underscore, and a hidden label, not). Each fault not listed
+# fails the check; listed with a reason it passes; a listed fault no screen shows fails it too.
 check() {
     "$build/src/main/vermilion" --content "$overlay" --data "$folder/check_data" --check-screens \
         --gallery-only panels/screencheckfixture/ --log-level error "$@" > "$folder/check.txt" 2>&1
@@ -174,16 +176,28 @@ for fault in \
     "$check/TextsPopup: text: TextsPopup/Level shows the unfilled \"{0}\"" \
     "$check/TextsPopup: text: TextsPopup/Key shows the text key \"Guild_HoursAgo\"" \
     "$check/TextsPopup: text: TextsPopup/MissedKey shows the text key \"Pond_NoSuchText\"" \
-    "$check/TextsPopup: text: TextsPopup/Units shows \"天\" (U+5929), which the font cannot draw"; do
+    "$check/TextsPopup: text: TextsPopup/Units shows \"天\" (U+5929), which the font cannot draw" \
+    "$check/BlankPopup: blank: BlankPopup/BtnBlank shows neither a text nor a sign" \
+    "$check/IllegiblePopup: illegible: IllegiblePopup/WhiteOnWhite does not stand out from the ground drawn beneath it" \
+    "$check/IllegiblePopup: illegible: IllegiblePopup/UnderRow is drawn under IllegiblePopup/Row"; do
     grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
 done
-[ "$(grep -c "^fault:" "$folder/check.txt")" = 12 ] || failcheck "the check reports what is no fault"
-grep -q "^screen check: 4 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 7 faulty texts (0 of them listed with their reason), 0 blank button labels; 12 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+[ "$(grep -c "^fault:" "$folder/check.txt")" = 15 ] || failcheck "the check reports what is no fault"
+grep -q "^screen check: 6 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 1 blank control, 2 illegible texts, 7 faulty texts (0 of them listed with their reason, 0 known open); 15 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the check's summary is wrong"
 listed="$folder/exceptions.txt"
 grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"
 check --screen-exceptions "$listed" || failcheck "the check failed over faults listed with their reason"
 grep -q "; 0 faults not listed, 0 stale entries$" "$folder/check.txt" || failcheck "the listed check's summary is wrong"
+# The faults found and not yet mended, listed apart, pass as open; none of them is stale when no
+# screen shows it.
+check --screen-faults-open "$listed" || failcheck "the check failed over faults listed as open"
+grep -q "(0 of them listed with their reason, 15 known open); 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+    failcheck "the open check's summary is wrong"
+grep -q "^open: $check/BlankPopup: blank: BlankPopup/BtnBlank" "$folder/check.txt" || failcheck "an open fault is not named open"
+echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"
+check --screen-faults-open "$listed" || failcheck "an open fault no screen shows failed the check"
+sed -i '$d' "$listed"
 echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"
 check --screen-exceptions "$listed" && failcheck "the check passed with a stale entry"
 grep -q "^stale: $check/ListPopup: covered: ListPopup/Gone" "$folder/check.txt" || failcheck "the stale entry is not named"
@@ -197,6 +211,6 @@ check --screen-exceptions "$listed" || status=$?
     fail "the gallery of the faulty texts failed"
 grep -q "<div class=\"overlap\">text: TextsPopup/Level shows the unfilled &quot;{0}&quot;</div>" "$folder/texts/index.html" ||
     fail "the index does not name the unfilled placeholder"
-grep -q "0 unclipped list items, 7 faulty texts (0 of them listed with their reason)" "$folder/out.txt" ||
+grep -q "0 unclipped list items, 0 blank controls, 0 illegible texts, 7 faulty texts (0 of them listed with their reason, 0 known open)" "$folder/out.txt" ||
     fail "the gallery's summary does not count the faulty texts"
 echo "gallery test: passed"

@@ -1,0 +1,211 @@
+#include "road_screen_check.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input_script.h"
+#include "engine/world.h"
+#include "gallery.h"
+#include "gui/toggle.h"
+#include "screen_check.h"
+#include "ui/framework/panel_base.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/tab_base.h"
+#include "ui/widgets/tab_tool.h"
+#include "ui/widgets/ui_radio_button.h"
+
+namespace client {
+
+namespace {
+
+using engine::InputScriptRunner;
+using Outcome = InputScriptRunner::CheckOutcome;
+
+// The screen the player has in front of them: the top popup, else the scene panel.
+struct TopScreen {
+    engine::GameObject* object = nullptr;
+    std::string path;
+    bool popup = false;
+};
+
+TopScreen topScreen() {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    const auto& entries = panels.panelDatas();
+    for (size_t i = entries.size(); i-- > 0;) {
+        const auto& entry = entries[i];
+        if (!entry || entry == panels.sceneEntry()) continue;
+        engine::GameObject* go = entry->gameObject();
+        if (go && go->activeInHierarchy()) return {go, entry->path(), true};
+    }
+    if (const auto& scene = panels.sceneEntry(); scene && scene->gameObject() && scene->gameObject()->activeInHierarchy())
+        return {scene->gameObject(), panels.GetCurrentScenePath(), false};
+    return {};
+}
+
+bool holdsTab(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("tab") != std::string::npos;
+}
+
+// A tab: what switches the page a screen shows.
+bool isTab(engine::GameObject& go) {
+    if (go.getComponent<ui::UIRadioButton>() || go.getComponent<ui::TabItem>() || go.getComponent<ui::TabBase>())
+        return true;
+    if (auto* toggle = go.getComponent<gui::UIToggle>(); toggle && toggle->group() != 0) return true;
+    if (holdsTab(go.name())) return true;
+    const engine::GameObject* parent = go.parent();
+    return parent && holdsTab(parent->name());
+}
+
+struct Lists {
+    std::vector<ScreenException> exceptions;
+    std::vector<ScreenException> open;
+};
+
+bool holds(const std::vector<ScreenException>& list, const std::string& screen, const std::string& fault) {
+    return std::any_of(list.begin(), list.end(), [&](const ScreenException& e) {
+        return e.screen == screen && e.fault == fault;
+    });
+}
+
+class RoadCheck {
+public:
+    RoadCheck(RoadCheckOptions options, Lists lists) : m_options(std::move(options)), m_lists(std::move(lists)) {}
+
+    Outcome operator()(engine::World& world, engine::GameObject* object, InputScriptRunner::CheckCause cause) {
+        using Cause = InputScriptRunner::CheckCause;
+        if (cause != Cause::Asked) {
+            // Only a found screen (or an object on one) and a tapped tab lead to a check.
+            const bool leads = object && (cause == Cause::Found ? object->getComponentInParent<ui::PanelBase>() != nullptr
+                                                                : isTab(*object));
+            if (!leads) return done();
+        }
+        const TopScreen top = topScreen();
+        // A tab's page counts as checked once its screen is, whichever later line led to that
+        // check (a waitfor for the page's rows replaces the tap's check still waiting).
+        if (cause == Cause::Tapped && top.object && m_pendingTab.empty())
+            m_pendingTab = fmt::format("{} {}", top.path, shownPath(*object));
+        // An alert over the screen holds the player's taps until it is answered: the screen
+        // under it is checked once it has gone.
+        if (!top.object || ui::PanelManager::Instance().AlertExist()) return done();
+        if (cause != Cause::Asked) {
+            if (!InputScriptRunner::busyUnder(*top.object).empty()) {
+                m_idleFrames = 0;
+                return {Outcome::State::Wait, {}};
+            }
+            if (++m_idleFrames < engine::InputScript::kIdleFramesInARow) return {Outcome::State::Wait, {}};
+        }
+        m_idleFrames = 0;
+        record("screen " + top.path);
+        if (!m_pendingTab.empty()) {
+            if (m_pendingTab.rfind(top.path + " ", 0) == 0) {
+                record("tab " + m_pendingTab);
+                m_tabs.insert(m_pendingTab);
+            }
+            m_pendingTab.clear();
+        }
+        // The same screen drawn the same way shows the same faults.
+        const uint64_t digest = drawnDigest(*top.object) ^ std::hash<std::string>{}(top.path);
+        if (cause != Cause::Asked && !m_seen.insert(digest).second) return done();
+        ++m_checks;
+        m_screens.insert(top.path);
+        std::vector<std::string> fresh;
+        const auto started = std::chrono::steady_clock::now();
+        const std::vector<ScreenFault> faults = checkScreen(world, *top.object, top.popup);
+        m_spent += std::chrono::steady_clock::now() - started;
+        for (const ScreenFault& fault : faults) {
+            const std::string text = fmt::format("{}: {}", kindName(fault.kind), fault.text);
+            const bool listed = holds(m_lists.exceptions, top.path, text);
+            const bool open = !listed && holds(m_lists.open, top.path, text);
+            const char* state = listed ? "listed" : open ? "open" : "new";
+            record(fmt::format("fault {} {} | {}", state, top.path, text));
+            const std::string key = top.path + " | " + text;
+            if (listed) m_listed.insert(key);
+            else if (open) m_open.insert(key);
+            else if (m_new.insert(key).second) {
+                fmt::print("screen check: {}: {}\n", top.path, text);
+                fresh.push_back(text);
+            }
+        }
+        if (fresh.empty() || m_options.goOn) return done();
+        std::string what = fmt::format("{}: {}", top.path, fresh.front());
+        if (fresh.size() > 1) what += fmt::format(" (and {} more)", fresh.size() - 1);
+        return {Outcome::State::Fault, what + ", a fault neither the exceptions nor the open faults list"};
+    }
+
+    std::string summary() const {
+        return fmt::format("screen check in play: {} check{} ({} ms), {} screen{}, {} tab{}; {} fault{}: {} listed, "
+                           "{} open, {} not listed",
+                           m_checks, m_checks == 1 ? "" : "s",
+                           std::chrono::duration_cast<std::chrono::milliseconds>(m_spent).count(), m_screens.size(), m_screens.size() == 1 ? "" : "s",
+                           m_tabs.size(), m_tabs.size() == 1 ? "" : "s",
+                           m_listed.size() + m_open.size() + m_new.size(),
+                           m_listed.size() + m_open.size() + m_new.size() == 1 ? "" : "s", m_listed.size(),
+                           m_open.size(), m_new.size());
+    }
+
+private:
+    Outcome done() {
+        m_idleFrames = 0;
+        return {Outcome::State::Done, {}};
+    }
+
+    void record(const std::string& line) {
+        if (m_options.record.empty()) return;
+        // One write a line, appended: the roads that run side by side share the file.
+        std::ofstream out(m_options.record, std::ios::binary | std::ios::app);
+        out << line + "\n";
+    }
+
+    RoadCheckOptions m_options;
+    Lists m_lists;
+    int64_t m_idleFrames = 0;
+    // "<template> <tab>" of the last tab tapped whose screen has not been checked since.
+    std::string m_pendingTab;
+    std::set<uint64_t> m_seen;
+    size_t m_checks = 0;
+    std::chrono::steady_clock::duration m_spent{};
+    std::set<std::string> m_screens, m_tabs, m_listed, m_open, m_new;
+};
+
+std::shared_ptr<RoadCheck>& installed() {
+    static std::shared_ptr<RoadCheck> check;
+    return check;
+}
+
+}  // namespace
+
+bool installRoadScreenCheck(const RoadCheckOptions& options, std::string& problem) {
+    Lists lists;
+    if (!options.exceptions.empty() && !readScreenExceptions(options.exceptions, lists.exceptions, problem)) {
+        problem = "--screen-exceptions: " + problem;
+        return false;
+    }
+    if (!options.open.empty() && !readScreenExceptions(options.open, lists.open, problem)) {
+        problem = "--screen-faults-open: " + problem;
+        return false;
+    }
+    auto check = std::make_shared<RoadCheck>(options, std::move(lists));
+    installed() = check;
+    InputScriptRunner::setCheckFunction(
+        [check](engine::World& world, engine::GameObject* object, InputScriptRunner::CheckCause cause) {
+            return (*check)(world, object, cause);
+        });
+    return true;
+}
+
+std::string roadScreenCheckSummary() {
+    return installed() ? installed()->summary() : std::string();
+}
+
+}  // namespace client

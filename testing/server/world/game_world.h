@@ -266,6 +266,11 @@ private:
     RecordWindow<Refusal> m_refusals;
     std::vector<Unanswered> m_unanswered;
     std::uint64_t m_revision = 0;
+    // The highest power of each account's main team the world has told its client (the role's
+    // max power), as the heroines' fight values give it.
+    mutable std::map<std::string, std::int64_t> m_maxPower;
+    // Raises the account's max power to its team's power now; true when it rose.
+    bool raiseMaxPower(const PlayerState& player) const;
     bool m_held = false;
     std::vector<ClientFrame> m_waiting;
 };

@@ -251,6 +251,13 @@ Reply ActivityWorld::onBattleEnter(Session& session, const ClientFrame& frame) {
     const auto& battles = m_settings.battles;
     if (std::find(battles.begin(), battles.end(), battle) == battles.end())
         return Reply::refuse(err_code::ERR_ACTIVEBATTLE_ACTIVE_TYPE_NOT_FOUND, "no such activity battle");
+    for (const auto& rule : m_settings.battleLocks) {
+        if (rule.battle != battle) continue;
+        if (rule.type == 2 && session.player.level < rule.value)
+            return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NEED_LEVEL, "the battle opens at level " + std::to_string(rule.value));
+        if (rule.type == 1 && m_world.maxPower(session.player) < rule.value)
+            return Reply::refuse(err_code::ERR_ACTIVEBATTLE_POWER_LIMIT, "the battle opens at power " + std::to_string(rule.value));
+    }
     if (p.attempts <= 0) return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NUM_FULL, "no attempts left");
     p.entered = battle;
     p.enteredActivity = 3;

@@ -208,6 +208,12 @@ module_core::PBMsgRoleBaseInfoRes GameWorld::roleBaseOf(const PlayerState& playe
     return role;
 }
 
+std::int64_t GameWorld::maxPower(const PlayerState& player) const {
+    std::lock_guard lock(m_mutex);
+    const auto high = m_maxPower.find(player.account);
+    return std::max(teamPower(player), high == m_maxPower.end() ? 0 : high->second);
+}
+
 bool GameWorld::raiseMaxPower(const PlayerState& player) const {
     const std::int64_t power = teamPower(player);
     auto [high, added] = m_maxPower.try_emplace(player.account, power);

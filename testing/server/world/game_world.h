@@ -174,6 +174,9 @@ public:
     void watchSent(SentWatcher watcher);
     // Every account online, for notices to all.
     std::vector<std::string> onlineAccounts() const;
+    // The role's max power: the highest power of the account's main team the world told its
+    // client, or the team's power now when that is higher.
+    std::int64_t maxPower(const PlayerState& player) const;
 
     // ---- the notices a change is followed by ----
     static std::string numericalNotice(const PlayerState& player,

@@ -1,8 +1,8 @@
 // The welfare world's online gift on a driven clock: the account's online time counts from each
 // login to the last frame its session was sent (time offline counts nothing), each gift unlocks
 // when that time reaches its seconds, and the activity cell names the moment the next locked gift
-// unlocks, with its red point while a gift waits; a claim of a locked or claimed gift changes
-// nothing.
+// unlocks, with its red point while a gift waits; a claim puts the gift into the bag, and a claim
+// of a locked or claimed gift, or one the bag has no room for, changes nothing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/welfare_world.h"
@@ -114,9 +115,13 @@ TEST_F(OnlineGiftWorldTest, GiftsUnlockAtTheirOnlineSecondsAndTheCellNamesTheNex
     EXPECT_EQ(refreshed(*client), (Cell{1, {static_cast<std::int32_t>(login + 3510)}}));
     EXPECT_EQ(statuses(*client), (Statuses{2, 1, 1, 0}));
 
-    // Each claim is followed by the cell; its red point goes out with the last waiting gift.
+    // Each claim puts the gift's item into the bag and is followed by the cell; its red point
+    // goes out with the last waiting gift.
+    const std::int32_t held = world->account("me")->itemCount(testserver::WelfareOnlineGift{}.item);
     claim(*client, 2);
+    ASSERT_TRUE(client->waitFor(module_props::ID_PROPS_NOTIFY));
     ASSERT_TRUE(client->waitFor(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES));
+    EXPECT_EQ(world->account("me")->itemCount(testserver::WelfareOnlineGift{}.item), held + 1);
     EXPECT_EQ(cellIn(*client), (Cell{1, {static_cast<std::int32_t>(login + 3510)}}));
     claim(*client, 3);
     ASSERT_TRUE(client->waitFor(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES));
@@ -139,6 +144,19 @@ TEST_F(OnlineGiftWorldTest, GiftsUnlockAtTheirOnlineSecondsAndTheCellNamesTheNex
     ASSERT_TRUE(client->waitFor(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES));
     EXPECT_EQ(cellIn(*client), (Cell{0, {}}));
     EXPECT_EQ(world->refusals().size(), 3u);
+}
+
+// A claim the bag has no room for is refused: the gift stays claimable and the bag as it was.
+TEST_F(OnlineGiftWorldTest, AClaimTheBagHasNoRoomForChangesNothing) {
+    world->editAccount("me", [](testserver::PlayerState& p) {
+        std::erase_if(p.bag, [](const testserver::BagItem& g) { return g.itemId == testserver::WelfareOnlineGift{}.item; });
+        p.bagLimit = static_cast<std::int32_t>(p.bag.size());
+    });
+    auto client = worldtest::loggedIn(server.port(), "me");
+    const testserver::PlayerState before = *world->account("me");
+    EXPECT_EQ(worldtest::refusedCode(*world, *client, [&] { claim(*client, 2); }), err_code::ERR_PROPS_PUSH_INTO_PACK);
+    EXPECT_EQ(statuses(*client), (Statuses{2, 1, 0, 0}));
+    EXPECT_EQ(world->account("me")->bag.size(), before.bag.size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "testing/server/world/welfare_world.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
@@ -222,7 +223,10 @@ Reply WelfareWorld::onOnlineTake(Session& session, const ClientFrame& frame) {
         if (gift.id != req->award_id()) continue;
         if (gift.obtained == 2) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD_AGAIN, "claimed");
         if (gift.obtained != 1) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD, "not unlocked");
+        if (!session.player.hasRoomFor(gift.item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
         gift.obtained = 2;
+        // The gift's items go into the bag, with the bag's notice ahead of the reply.
+        const std::optional<BagItem> grid = session.player.addItem(gift.item, gift.count);
         p.claims.push_back("online " + std::to_string(gift.id));
         ma::PBMsgOnlineAwardObtainRes res;
         fillItem(*res.mutable_drop_info()->add_props_list(), gift.item, gift.count);
@@ -230,7 +234,7 @@ Reply WelfareWorld::onOnlineTake(Session& session, const ClientFrame& frame) {
         // The cell follows: its red point goes out with the last waiting gift.
         module_core::PBMsgActiveListNotify cell;
         fillOnlineCell(*cell.add_active_list(), p);
-        return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res),
+        return Reply{{GameWorld::bagNotice({*grid}, {}), TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res),
                       TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, cell)}};
     }
     return Reply::refuse(err_code::ERR_TPL_ONLINE_AWARD_NOT_FOUND, "no such gift");

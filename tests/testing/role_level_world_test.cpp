@@ -1,7 +1,7 @@
 // Roles and heroines at the levels a server keeps them at: an account made at a level below the
 // sandbox's open level holds that level's experience and no heroine above it, and the military
-// exam shows the account's heroines at their levels and an examiner at the role's level with its
-// power.
+// exam shows the role's own card with its level and power, the account's heroines at their
+// levels, and an examiner at the role's level with its power.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/growth_world.h"
+#include "testing/server/world/hero_stats.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/team_world.h"
 #include "testing/server/world/world_client.h"
@@ -79,6 +80,12 @@ TEST(RoleLevel, TheExamShowsTheHeroinesLevelsAndAnExaminerAtTheRolesLevelWithIts
         const auto& own = exam->kungfu_info().player().hero_list();
         ASSERT_EQ(own.hero_list_size(), 1) << c.account;
         EXPECT_EQ(own.hero_list(0).simple_info().hero_level(), c.shown) << c.account;
+        // The player's card: the role's level and its team's power.
+        const auto& mine = exam->kungfu_info().player().role_display();
+        EXPECT_EQ(mine.role_lvl(), c.role) << c.account;
+        EXPECT_EQ(mine.role_name(), c.account);
+        EXPECT_EQ(mine.power(), testserver::teamPower(*world->account(c.account))) << c.account;
+        EXPECT_GT(mine.power(), 0) << c.account;
         const auto& enemy = exam->kungfu_info().enemy();
         EXPECT_EQ(enemy.role_display().role_lvl(), c.role) << c.account;
         for (const auto& hero : enemy.hero_list().hero_list())

@@ -12,6 +12,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/chat_world.h"
 #include "testing/server/world/hero_stats.h"
 
 namespace testserver {
@@ -143,6 +144,12 @@ std::int64_t KungfuWorld::examinerPower(std::int32_t level) const {
 void KungfuWorld::fillRecord(const Exam& e, const PlayerState& role, mk::PBKungfuInfo& info) const {
     info.set_cur_battle_num(e.fight);
     mk::PBKungfuRoleInfo* player = info.mutable_player();
+    player->mutable_role()->set_role_type(module_define::E_ARENA_ROLE);
+    player->mutable_role()->set_role_id(role.roleId);
+    // The player's own card: the role as others see it, with its max power.
+    module_define::PBRoleDisplay* mine = player->mutable_role_display();
+    fillDisplay(role, mine);
+    mine->set_power(m_world.maxPower(role));
     for (const Hero& h : e.own) addHero(*player, h, ownLevel(role, h.heroId));
     // The examiners stand at the role's level.
     const std::int32_t examinerLevel = std::max(role.level, 1);

@@ -507,8 +507,8 @@ int main(int argc, char** argv) {
         if (growthLevelUp) {
             // At the sample role's level 12, one won battle's experience short of the next.
             demo.level = 12;
-            const std::int64_t next = testserver::growthLevelExp(demo.level + 1) / 4;
-            demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(0, next - testserver::kGrowthBattleExp);
+            demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(
+                testserver::roleLevelExp(demo.level), testserver::roleUpgradeExp(demo.level) - testserver::kGrowthBattleExp);
         }
         if (palaceDemo) testserver::addPalaceSample(demo);
         if (promotionDemo) demo.adverts = {3, 1};
@@ -557,7 +557,7 @@ int main(int argc, char** argv) {
             if (loaded) {
                 std::printf("account %s: kept from the state file\n", name.c_str());
             } else {
-                world->editAccount(name, [&](testserver::PlayerState& p) { p.level = *level; });
+                world->editAccount(name, [&](testserver::PlayerState& p) { testserver::settleRoleLevel(p, *level); });
             }
             continue;
         }
@@ -570,7 +570,7 @@ int main(int argc, char** argv) {
         if (world->module("faces") != nullptr) {
             testserver::addFaceSample(state, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }
-        if (level) state.level = *level;
+        if (level) testserver::settleRoleLevel(state, *level);
         if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(state);
         if (world->module("chat") != nullptr) testserver::addLoudSpeakerSample(state);

@@ -2,9 +2,10 @@
 // up to the role's level, running above it, the claimed one kept claimed) and the seven-day
 // event's tasks with its day and times; a claim of either is granted for a finished task once and
 // refused otherwise with the task codes, and every task notice keeps the event's fields so that
-// the client never reads the event as closed.
+// the client never reads the event as closed; the event's dates stay while the clock moves.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -136,6 +137,39 @@ TEST_F(ActivityWorldTasks, ABoundedClaimRecordKeepsTheLastAndNumbersThemAmongAll
     EXPECT_TRUE(activities->taskClaimsFrom(3, &from).empty());
     EXPECT_EQ(from, 3u);
     EXPECT_TRUE(world->refusals().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The seven-day event's dates are the event's own: a login at any time of the world's clock
+// reads the same begin and end, and the time left runs down with the clock to 0.
+TEST(ActivityWorldSevenDay, TheDatesStayAndTheTimeLeftRunsDownWithTheClock) {
+    constexpr std::int64_t kStart = 1'700'000'000;
+    std::atomic<std::int64_t> clockMs{0};
+    testserver::WorldSettings settings;
+    settings.serverTimeMs = static_cast<std::uint64_t>(kStart) * 1000;
+    settings.clockMs = [&clockMs] { return clockMs.load(); };
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server, settings);
+    ASSERT_TRUE(testserver::installWorlds(*world, "activities").empty());
+    world->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+    const std::int32_t left = testserver::ActivityWorldSettings{}.sevenDayLeft;
+
+    const struct {
+        std::int64_t at;  // seconds after the world's start
+        std::int32_t remain;
+    } logins[] = {{0, left}, {3600, left - 3600}, {2 * 86400 + 5, left - 2 * 86400 - 5}, {left, 0}, {left + 86400, 0}};
+    for (const auto& c : logins) {
+        clockMs = c.at * 1000;
+        auto client = worldtest::loggedIn(server.port(), "me");
+        auto notice = worldtest::await<mt::PBMsgTaskInfoNotify>(*client, mt::ID_TASK_INFO_NOTIFY);
+        ASSERT_TRUE(notice) << c.at;
+        EXPECT_EQ(notice->seven_begin_time(), kStart - 3600) << c.at;
+        EXPECT_EQ(notice->seven_end_time(), kStart + left) << c.at;
+        EXPECT_EQ(notice->seven_remain_time(), c.remain) << c.at;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/hero_stats.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
 #include "world_test_kit.h"
@@ -189,6 +190,54 @@ TEST(WorldLoginLists, TheLoginListComesFirstAndTheLaterListsAddTheAwardPages) {
     // The award hub's list pages, the half-soul exchange and the bank beside the growth fund.
     for (int id : {7, 13, 15, 16, 21, 10, 72})
         EXPECT_NE(std::find(later.begin(), later.end(), id), later.end()) << id;
+}
+
+}  // namespace
+
+namespace {
+
+// The inner office's battles open by the role's level or its max power, as the client's list
+// table gives them: below it the world refuses the battle with the activity code and the
+// attempts stay; at it the battle is entered.
+TEST(InnerOfficeBattles, EachOpensAtItsLevelOrPower) {
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    ASSERT_TRUE(testserver::installWorlds(*world, "activities").empty());
+    testserver::PlayerState weak = testserver::sampleAccount("weak", "weak", 7001);
+    for (testserver::OwnedHero& h : weak.heroes) h.level = 1;  // a team below 800 power
+    testserver::PlayerState strong = testserver::sampleAccount("strong", "strong", 7002);
+    strong.level = 20;
+    world->addAccount(weak);
+    world->addAccount(strong);
+    ASSERT_LT(testserver::teamPower(weak), 800);
+    ASSERT_GE(testserver::teamPower(strong), 800);
+
+    const struct {
+        const char* account;
+        std::int32_t battle;
+        std::int32_t code;  // 0: entered
+    } cases[] = {
+        {"weak", 10101, 0},
+        {"weak", 10102, err_code::ERR_ACTIVEBATTLE_POWER_LIMIT},
+        {"weak", 10201, err_code::ERR_ACTIVEBATTLE_NEED_LEVEL},
+        {"strong", 10102, 0},
+        {"strong", 10201, 0},
+    };
+    for (const auto& c : cases) {
+        auto client = worldtest::loggedIn(server.port(), c.account);
+        mab::PBMsgActiveBattleEnterReq req;
+        req.set_active_battle_id(c.battle);
+        if (c.code != 0) {
+            EXPECT_EQ(worldtest::refusedCode(*world, *client, [&] { client->send(mab::ID_C2S_ACTIVEBATTLE_ENTER_REQ, req); }),
+                      c.code)
+                << c.account << " " << c.battle;
+            continue;
+        }
+        client->send(mab::ID_C2S_ACTIVEBATTLE_ENTER_REQ, req);
+        auto entered = worldtest::await<mab::PBMsgActiveBattleEnterRes>(*client, mab::ID_S2C_ACTIVEBATTLE_ENTER_RES);
+        ASSERT_TRUE(entered) << c.account << " " << c.battle;
+        EXPECT_EQ(entered->active_battle_id(), c.battle);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // the role whose user id it names (never by the account's name, never to another role, never
 // from a malformed record), every role base carries the next VIP level's experience along the
 // whole ladder, a charge raises the VIP level and never lowers it, and a VIP rise opens the
-// sign-in days whose VIP extra the new level earns, each with its notice.
+// sign-in days whose VIP extra the new level earns, each with its notice; the count of waiting
+// VIP awards comes at login, after a rise and after a claim.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -271,3 +272,57 @@ TEST_F(ChargeWorldTest, AVipRiseOpensTheSignedDaysVipExtrasWithTheirNotices) {
 }
 
 }  // namespace
+
+// The count of waiting VIP awards comes with the login, after a charge that raises the level and
+// after a claim, each time the levels reached and not claimed (only the ladder's levels have
+// awards); a charge that raises nothing and a refused claim send none and change nothing.
+TEST_F(ChargeWorldTest, TheWaitingVipAwardCountComesAtLoginAfterARiseAndAfterAClaim) {
+    install();
+    const struct {
+        const char* account;
+        std::int32_t level;
+        std::int32_t waiting;
+    } logins[] = {{"v0", 0, 1}, {"v2", 2, 3}, {"v15", 15, 16}, {"v28", 28, 16}};
+    std::int32_t roleId = 7300;
+    for (const auto& c : logins) addAccount(c.account, ++roleId, c.level, 0);
+    for (const auto& c : logins) {
+        auto client = worldtest::loggedIn(server.port(), c.account);
+        auto count = await<mc::PBMsgVipAwardCountNotify>(*client, mc::ID_S2C_ROLE_VIP_AWARD_NOTIFY);
+        ASSERT_TRUE(count) << c.account;
+        EXPECT_EQ(count->vip_award_count(), c.waiting) << c.account;
+    }
+
+    auto me = worldtest::loggedIn(server.port(), "v2");
+    ASSERT_TRUE(me->waitFor(mc::ID_S2C_ROLE_VIP_AWARD_NOTIFY));
+    auto countIn = [](const std::vector<ServerFrame>& frames) {
+        std::vector<std::int32_t> counts;
+        for (const ServerFrame& f : framesOf(frames, mc::ID_S2C_ROLE_VIP_AWARD_NOTIFY))
+            counts.push_back(f.as<mc::PBMsgVipAwardCountNotify>()->vip_award_count());
+        return counts;
+    };
+    using Counts = std::vector<std::int32_t>;
+    // 30 experience stays at VIP 2; 300 more reaches VIP 3 (330), whose award now waits too.
+    orders.push_back(order("7302", kThirty, "300"));
+    EXPECT_EQ(countIn(chargeEnd(*me)), Counts{});
+    orders.push_back(order("7302", kThreeHundred, "3000"));
+    EXPECT_EQ(countIn(chargeEnd(*me)), Counts{4});
+    ASSERT_EQ(world->account("v2")->vipLevel, 3);
+
+    auto claim = [&](std::int32_t level) {
+        mc::PBMsgVipGetAwardReq ask;
+        ask.set_vip_lvl(level);
+        return answerTo(*me, mc::ID_C2S_ROLE_VIP_GET_AWARD_REQ, ask);
+    };
+    EXPECT_EQ(countIn(claim(1)), Counts{3});
+    const size_t refusals = world->refusals().size();
+    EXPECT_EQ(countIn(claim(1)), Counts{}) << "claimed already";
+    EXPECT_EQ(countIn(claim(4)), Counts{}) << "not reached";
+    EXPECT_EQ(world->refusals().size(), refusals + 2);
+    EXPECT_EQ(countIn(claim(3)), Counts{2});
+    // The next login counts what still waits.
+    me.reset();
+    auto again = worldtest::loggedIn(server.port(), "v2");
+    auto count = await<mc::PBMsgVipAwardCountNotify>(*again, mc::ID_S2C_ROLE_VIP_AWARD_NOTIFY);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->vip_award_count(), 2);
+}

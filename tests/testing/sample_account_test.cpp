@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace mp = module_props;
+namespace sampleprops = module_props;
 
 TEST(SampleAccount, TheOpenAccountReachesTheHighestOpeningLevelAndVipLevel) {
     std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) /
@@ -31,13 +31,13 @@ TEST(SampleAccount, TheOpenAccountReachesTheHighestOpeningLevelAndVipLevel) {
         << "the account's VIP exp is its level's threshold, so its header shows the way to the next";
 
     testserver::PlayerState state = testserver::sampleAccount("ann", "ann", 10002);
-    state.values[mp::NUMERICAL_GOLD] = 50000;  // more than the opening gives stays
+    state.values[sampleprops::NUMERICAL_GOLD] = 50000;  // more than the opening gives stays
     testserver::openEveryFeature(state);
     EXPECT_EQ(state.level, testserver::kOpenLevel);
     EXPECT_EQ(state.vipLevel, testserver::kOpenVipLevel);
-    EXPECT_EQ(state.value(mp::NUMERICAL_VIPEXP), testserver::kOpenVipExp);
-    EXPECT_EQ(state.value(mp::NUMERICAL_GOLD), 50000);
-    EXPECT_GE(state.value(mp::NUMERICAL_SILVER), 1000000);
+    EXPECT_EQ(state.value(sampleprops::NUMERICAL_VIPEXP), testserver::kOpenVipExp);
+    EXPECT_EQ(state.value(sampleprops::NUMERICAL_GOLD), 50000);
+    EXPECT_GE(state.value(sampleprops::NUMERICAL_SILVER), 1000000);
 }
 
 TEST(SampleAccount, AnAccountIsAskedForAsNameOrNameAndLevel) {

@@ -82,7 +82,6 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
         for (std::int32_t v : params) a->add_param(v);
     };
     add(3, now - 3600, now + 86400, p.attempts, {});  // the inner-office battles and their attempts
-    add(40, 0, 0, 0, {1, 600});                      // the online gift
     add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
     for (std::int32_t id : m_opened) add(id, now - 3600, now + 86400, 0, {});
     // The cool platform and the challenge, their attempts left as the red point.
@@ -111,12 +110,15 @@ void ActivityWorld::levelTasks(Progress& p, std::int32_t level) {
 }
 
 void ActivityWorld::sevenDayFields(mt::PBMsgTaskInfoNotify& notice) const {
-    // The event began an hour before the world's clock starts and lasts the time left after it.
-    const auto start = static_cast<std::int32_t>(m_world.nowSeconds());
+    // The event began an hour before the world's clock started and lasts the time left after
+    // that start: its dates stay where they are while the clock moves, and the time left runs
+    // down to 0.
+    const auto start = static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+    const std::int64_t end = start + m_settings.sevenDayLeft;
     notice.set_login_day(m_settings.sevenDayLoginDay);
-    notice.set_seven_begin_time(start - 3600);
-    notice.set_seven_end_time(start + m_settings.sevenDayLeft);
-    notice.set_seven_remain_time(m_settings.sevenDayLeft);
+    notice.set_seven_begin_time(static_cast<std::int32_t>(start - 3600));
+    notice.set_seven_end_time(static_cast<std::int32_t>(end));
+    notice.set_seven_remain_time(static_cast<std::int32_t>(std::max<std::int64_t>(0, end - m_world.nowSeconds())));
 }
 
 Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
@@ -249,6 +251,13 @@ Reply ActivityWorld::onBattleEnter(Session& session, const ClientFrame& frame) {
     const auto& battles = m_settings.battles;
     if (std::find(battles.begin(), battles.end(), battle) == battles.end())
         return Reply::refuse(err_code::ERR_ACTIVEBATTLE_ACTIVE_TYPE_NOT_FOUND, "no such activity battle");
+    for (const auto& rule : m_settings.battleLocks) {
+        if (rule.battle != battle) continue;
+        if (rule.type == 2 && session.player.level < rule.value)
+            return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NEED_LEVEL, "the battle opens at level " + std::to_string(rule.value));
+        if (rule.type == 1 && m_world.maxPower(session.player) < rule.value)
+            return Reply::refuse(err_code::ERR_ACTIVEBATTLE_POWER_LIMIT, "the battle opens at power " + std::to_string(rule.value));
+    }
     if (p.attempts <= 0) return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NUM_FULL, "no attempts left");
     p.entered = battle;
     p.enteredActivity = 3;

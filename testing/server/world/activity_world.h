@@ -79,6 +79,12 @@ struct ActivityWorldSettings {
     std::int32_t sevenDayLoginDay = 2;  // the account's day of the seven-day event
     // The inner office's battles (as the client's list table names them) and its attempts.
     std::vector<std::int32_t> battles = {10101, 10102, 10201};
+    // What opens each of them, as the client's list table gives it: the role's level (2) or its
+    // max power (1) of at least the value.
+    struct BattleLock {
+        std::int32_t battle, type, value;
+    };
+    std::vector<BattleLock> battleLocks = {{10101, 2, 1}, {10102, 1, 800}, {10201, 2, 20}};
     std::int32_t attempts = 2;
     std::int32_t battleDropItem = 40001;
     // The cool platform's and the challenge's battles (as the client's cool-platform table names

@@ -108,7 +108,8 @@ ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     // The charge world's activities come with every login.
     world.addLoginNotices([this](const PlayerState& player) {
         std::lock_guard lock(m_mutex);
-        return std::vector<std::string>{activityFrame(player, m_accounts[player.account])};
+        const Account& account = m_accounts[player.account];
+        return std::vector<std::string>{activityFrame(player, account), awardCountFrame(player, account)};
     });
     // Every role base carries the experience of the account's next VIP level.
     world.addRoleBaseFields([this](const PlayerState& player, mcore::PBMsgRoleBaseInfoRes& role) {
@@ -242,10 +243,13 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
         if (faces.expression_list_size() > 0)
             reply.frames.push_back(TestServer::frame(module_chat::ID_CHAT_EXPRESSION_NOTIFY, faces));
         // The sign-in days whose VIP extra the new level earns become claimable.
-        if (player.vipLevel > levelBefore)
+        if (player.vipLevel > levelBefore) {
+            // The awards of the levels reached wait to be claimed.
+            reply.frames.push_back(awardCountFrame(player, account));
             if (auto* welfare = moduleAs<WelfareWorld>(m_world, "welfare"))
                 for (std::string& day : welfare->openVipExtras(player.account, player.vipLevel))
                     reply.frames.push_back(std::move(day));
+        }
         if (first) {
             mcore::PBMsgActiveListNotify active;
             mcore::PBActiveOpen* gift = active.add_active_list();
@@ -322,13 +326,19 @@ Reply ChargeWorld::onVipAward(Session& session, const ClientFrame& frame) {
     account.claimedLevels[level] = true;
     res.set_vip_lvl(level);
     res.set_award_flag(2);
-    mcore::PBMsgVipAwardCountNotify count;
-    std::int32_t waiting = 0;
-    for (std::int32_t l = 0; l <= session.player.vipLevel; ++l)
-        if (!account.claimedLevels.count(l)) ++waiting;
-    count.set_vip_award_count(waiting);
     return Reply{{TestServer::frame(mcore::ID_S2C_ROLE_VIP_GET_AWARD_RES, res),
-                  TestServer::frame(mcore::ID_S2C_ROLE_VIP_AWARD_NOTIFY, count)}};
+                  awardCountFrame(session.player, account)}};
+}
+
+std::string ChargeWorld::awardCountFrame(const PlayerState& player, const Account& account) const {
+    // Only the levels of the ladder have awards, whatever level an account stands at.
+    const std::int32_t top = std::min(player.vipLevel, static_cast<std::int32_t>(m_settings.vipThresholds.size()));
+    std::int32_t waiting = 0;
+    for (std::int32_t level = 0; level <= top; ++level)
+        if (!account.claimedLevels.count(level)) ++waiting;
+    mcore::PBMsgVipAwardCountNotify count;
+    count.set_vip_award_count(waiting);
+    return TestServer::frame(mcore::ID_S2C_ROLE_VIP_AWARD_NOTIFY, count);
 }
 
 Reply ChargeWorld::onFirstChargeEnter(Session&, const ClientFrame&) {

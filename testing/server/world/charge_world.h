@@ -240,6 +240,8 @@ private:
     std::string enterFrame(const Session&, const Account&) const;
     module_charge::PBChargeEnterRes enterRes(const Session&, const Account&) const;
     std::string vipFrame(const Session&, const Account&, std::int32_t selected) const;
+    // The count of the VIP level awards the account has reached and not claimed.
+    std::string awardCountFrame(const PlayerState&, const Account&) const;
     std::int32_t vipLevelOf(std::int64_t exp) const;
     std::int32_t upgradeExpOf(std::int32_t level) const;
 

@@ -26,6 +26,11 @@ std::int32_t limitOf(std::int32_t goodsId) {
         if (g[0] == goodsId) return g[1];
     return -1;
 }
+std::int32_t itemOf(std::int32_t goodsId) {
+    for (const auto& g : EventShopWorld::kGoods)
+        if (g[0] == goodsId) return g[2];
+    return 0;
+}
 }  // namespace
 
 EventShopWorld::EventShopWorld(GameWorld& world) {
@@ -61,7 +66,7 @@ std::string EventShopWorld::shopFrame(const std::string& account) const {
         msh::PBShopGoodsInfo* info = res.mutable_goods_list()->add_shop_goods();
         info->set_goods_id(g[0]);
         fillProps(info->mutable_goods_consume()->add_props_list(), 20801, g[0]);
-        fillProps(info->mutable_goods_props(), 20000 + g[0], 1);
+        fillProps(info->mutable_goods_props(), g[2], 1);
         std::int32_t added = 0;
         if (extra != m_extra.end())
             if (auto e = extra->second.find(g[0]); e != extra->second.end()) added = e->second;
@@ -97,7 +102,7 @@ Reply EventShopWorld::onExchange(Session& s, const ClientFrame& f) {
     n += req.buy_num();
     msh::PBMsgChangeShopBuyRes res;
     res.set_return_code(0);
-    fillProps(res.mutable_drop_list()->add_props_list(), 20000 + req.goods_id(), req.buy_num());
+    fillProps(res.mutable_drop_list()->add_props_list(), itemOf(req.goods_id()), req.buy_num());
     return {{TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_BUY_RES, res)}};
 }
 

@@ -18,7 +18,9 @@ namespace testserver {
 class EventShopWorld : public WorldModule {
 public:
     // Goods id → limit (0: none).
-    static constexpr std::int32_t kGoods[][2] = {{5, 2}, {7, 0}, {9, 1}};
+    // Each goods: its id, its exchange limit (0: none) and the item of the shipped item table
+    // it gives.
+    static constexpr std::int32_t kGoods[][3] = {{5, 2, 20002}, {7, 0, 21401}, {9, 1, 20802}};
     static constexpr std::int32_t kVipGoods = 9;
     // The VIP purchase kind that buys more exchanges of kVipGoods once its limit is used up.
     static constexpr std::int32_t kVipGoodsKind = 7;

@@ -10,12 +10,14 @@ namespace ma = module_active;
 
 namespace {
 
-// Cell i (1-based) drops item 2000 + i, 1000 × i of it; cell 8 is the precious cell.
+// Cell i (1-based) drops item EventWorld::kCellItems[i - 1], 1000 × i of it; cell 8 is the
+// precious cell.
 void fillDrop(module_drop::PBDropList* drop, std::int32_t cell) {
+    const std::int32_t item = EventWorld::kCellItems[static_cast<std::size_t>(cell - 1)];
     module_props::PBPropsInfo* p = drop->add_props_list();
     p->set_props_type(module_props::DROP_TYPE_PROPS);
-    p->set_props_id(2000 + cell);
-    p->set_props_info_id(2000 + cell);
+    p->set_props_id(item);
+    p->set_props_info_id(item);
     p->set_props_num(1000 * cell);
 }
 

@@ -26,6 +26,9 @@ public:
     static constexpr std::int32_t kRollTenCost = 180;
     static constexpr std::int32_t kScorePerRoll = 10;
     static constexpr std::int32_t kBoxScores[4] = {20, 40, 60, 100};
+    // The item each cell of the wheel drops (cell i at index i - 1; the last is the precious
+    // cell's): tea, tickets, scrolls and pills of the shipped item table.
+    static constexpr std::int32_t kCellItems[8] = {20001, 20002, 21401, 21402, 21501, 20802, 21403, 20803};
 
     explicit EventWorld(GameWorld& world);
     std::string name() const override { return "events"; }

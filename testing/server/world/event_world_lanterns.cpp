@@ -17,7 +17,12 @@ namespace {
 constexpr std::int32_t kLanternCost = 20;
 constexpr std::int32_t kConsumeEvent = 1001;
 
-// Even lanterns hold word index / 2 + 1 (1 to 4); odd ones 5 of item 4001.
+// What the lanterns, the word tasks and the consume goals give: items of the shipped item table.
+constexpr std::int32_t kLanternItem = 21401;  // small experience scrolls
+constexpr std::int32_t kWordTaskItem = 21501;  // training pills
+constexpr std::int32_t kConsumeGoalItem = 20002;  // sweep tickets
+
+// Even lanterns hold word index / 2 + 1 (1 to 4); odd ones 5 of kLanternItem.
 std::int32_t wordOf(size_t index) { return index % 2 == 0 ? static_cast<std::int32_t>(index / 2 + 1) : 0; }
 
 void fillItem(module_drop::PBDropList* drop, std::int32_t item, std::int32_t num) {
@@ -44,7 +49,7 @@ void fillLantern(ma::PBLantern* l, size_t index, bool opened, bool used) {
         l->set_word_id(w);
         l->set_has_used(used);
     } else {
-        fillItem(l->mutable_drop_list(), 4001, 5);
+        fillItem(l->mutable_drop_list(), kLanternItem, 5);
     }
 }
 
@@ -74,7 +79,7 @@ Reply EventWorld::onLanternInfo(Session& s, const ClientFrame&) {
         ma::PBWordCollectTask* task = res.add_tasks();
         task->set_task_id(t.id);
         for (std::int32_t w : t.words) task->add_word_id(w);
-        fillItem(task->mutable_drop_list(), 4002, t.id * 2);
+        fillItem(task->mutable_drop_list(), kWordTaskItem, t.id * 2);
     }
     return {{TestServer::frame(ma::ID_S2C_OPEN_LANTERN_INFO_RES, res)}};
 }
@@ -138,7 +143,7 @@ Reply EventWorld::onLanternExchange(Session& s, const ClientFrame& f) {
     l.exchanged.push_back(task->id);
     ma::PBMsgLanternExchangeAwardRes res;
     res.set_words_collect_task_id(task->id);
-    fillItem(res.mutable_drop_list(), 4002, task->id * 2);
+    fillItem(res.mutable_drop_list(), kWordTaskItem, task->id * 2);
     return {{TestServer::frame(ma::ID_S2C_OPEN_LANTERN_EXCHANGE_RES, res)}};
 }
 
@@ -163,7 +168,7 @@ Reply EventWorld::onConsumeInfo(Session& s, const ClientFrame& f) {
         auto it = c.status.find(g.id);
         goal->set_status(static_cast<my::eGoalStatus>(it != c.status.end() ? it->second
                                                       : g.cur >= g.need ? my::GOAL_COMPLETE : my::GOAL_ING));
-        fillItem(goal->mutable_reward(), 4003, g.id);
+        fillItem(goal->mutable_reward(), kConsumeGoalItem, g.id);
     }
     return {{TestServer::frame(my::ID_S2C_XIAOHAO_ACTIVE_GET_INFO_RES, res)}};
 }
@@ -184,7 +189,7 @@ Reply EventWorld::onConsumeClaim(Session& s, const ClientFrame& f) {
     my::PBMsgXiaohaoActiveGetRewardRes res;
     res.set_active_id(kConsumeEvent);
     res.set_goal_id(goal->id);
-    fillItem(res.mutable_rewards(), 4003, goal->id);
+    fillItem(res.mutable_rewards(), kConsumeGoalItem, goal->id);
     return {{TestServer::frame(my::ID_S2C_XIAOHAO_ACTIVE_GET_REWARD_RES, res)}};
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -21,6 +22,7 @@
 #include "protocol/module_define.pb.h"
 #include "testing/server/new_role.h"
 #include "testing/server/scripts.h"
+#include "testing/server/world/hero_stats.h"
 #include "testing/server/world/state_numbers.h"
 
 namespace testserver {
@@ -29,6 +31,11 @@ namespace mc = module_core;
 namespace mp = module_props;
 
 namespace {
+
+// A power as the int32 field carries it.
+std::int32_t clampedPower(std::int64_t power) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(power, 0, std::numeric_limits<std::int32_t>::max()));
+}
 
 constexpr int kStateVersion = 1;
 
@@ -195,8 +202,24 @@ void GameWorld::addRoleBaseFields(RoleBaseFields fields) {
 
 module_core::PBMsgRoleBaseInfoRes GameWorld::roleBaseOf(const PlayerState& player) const {
     module_core::PBMsgRoleBaseInfoRes role = player.roleBase(nowMs());
+    raiseMaxPower(player);
+    role.mutable_numerical()->set_max_power(clampedPower(m_maxPower[player.account]));
     for (const RoleBaseFields& fields : m_roleBaseFields) fields(player, role);
     return role;
+}
+
+std::int64_t GameWorld::maxPower(const PlayerState& player) const {
+    std::lock_guard lock(m_mutex);
+    const auto high = m_maxPower.find(player.account);
+    return std::max(teamPower(player), high == m_maxPower.end() ? 0 : high->second);
+}
+
+bool GameWorld::raiseMaxPower(const PlayerState& player) const {
+    const std::int64_t power = teamPower(player);
+    auto [high, added] = m_maxPower.try_emplace(player.account, power);
+    if (added || power <= high->second) return false;
+    high->second = power;
+    return true;
 }
 
 // ---- the login ----
@@ -379,6 +402,12 @@ std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const 
         }
     }
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
+    // A team that grew stronger than ever raises the role's max power, told after the answer.
+    if (m_maxPower.count(account) && raiseMaxPower(session.player)) {
+        mc::PBMsgRoleNumericalValueNotify values;
+        values.mutable_numerical()->set_max_power(clampedPower(m_maxPower[account]));
+        reply.frames.push_back(TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, values));
+    }
     tellWatchers(account, reply.frames, false);
     return std::move(reply.frames);
 }

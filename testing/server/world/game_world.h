@@ -174,6 +174,9 @@ public:
     void watchSent(SentWatcher watcher);
     // Every account online, for notices to all.
     std::vector<std::string> onlineAccounts() const;
+    // The role's max power: the highest power of the account's main team the world told its
+    // client, or the team's power now when that is higher.
+    std::int64_t maxPower(const PlayerState& player) const;
 
     // ---- the notices a change is followed by ----
     static std::string numericalNotice(const PlayerState& player,
@@ -266,6 +269,11 @@ private:
     RecordWindow<Refusal> m_refusals;
     std::vector<Unanswered> m_unanswered;
     std::uint64_t m_revision = 0;
+    // The highest power of each account's main team the world has told its client (the role's
+    // max power), as the heroines' fight values give it.
+    mutable std::map<std::string, std::int64_t> m_maxPower;
+    // Raises the account's max power to its team's power now; true when it rose.
+    bool raiseMaxPower(const PlayerState& player) const;
     bool m_held = false;
     std::vector<ClientFrame> m_waiting;
 };

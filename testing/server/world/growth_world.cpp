@@ -163,6 +163,18 @@ void addTrainingSample(PlayerState& player) {
     player.addItem(kGrowthTrainSecondItem, 20);
 }
 
+void settleRoleLevel(PlayerState& player, std::int32_t level) {
+    player.level = std::clamp(level, 1, kTopRoleLevel);
+    const std::int64_t start = roleLevelExp(player.level);
+    const std::int64_t last = std::max(start, roleUpgradeExp(player.level) - 1);
+    player.values[mp::NUMERICAL_EXP] = std::clamp(player.value(mp::NUMERICAL_EXP), start, last);
+    for (OwnedHero& hero : player.heroes) {
+        hero.level = std::clamp(hero.level, 1, player.level);
+        hero.exp = std::clamp(hero.exp, growthLevelExp(hero.level),
+                              std::max(growthLevelExp(hero.level), growthLevelExp(hero.level + 1) - 1));
+    }
+}
+
 void addGrowthSample(PlayerState& player) {
     constexpr std::int32_t kLadyHua = 1002;
     constexpr std::int32_t kBigBook = 21404;
@@ -615,7 +627,7 @@ std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {
     const std::int32_t oldEnergy = static_cast<std::int32_t>(player.value(mp::NUMERICAL_ENERGY));
     player.gain(mp::NUMERICAL_EXP, kGrowthBattleExp);
     // One level a battle at most.
-    if (player.value(mp::NUMERICAL_EXP) >= growthLevelExp(player.level + 1) / 4) ++player.level;
+    if (player.level < kTopRoleLevel && player.value(mp::NUMERICAL_EXP) >= roleUpgradeExp(player.level)) ++player.level;
     if (player.level == oldLevel) return {GameWorld::numericalNotice(player, {mp::NUMERICAL_EXP})};
     // The new level comes with the experience, then the level-up notice.
     module_core::PBMsgRoleNumericalValueNotify values;

@@ -118,6 +118,10 @@ void addTrainingSample(PlayerState& player);
 // awakenings and the gilded hairpin's compose take besides the sample's own. Call it after the
 // account's level is set.
 void addGrowthSample(PlayerState& player);
+// Puts the role at the level as a server keeps a role there: its experience within the level's
+// range (from the level's start to just below the next level's), and no heroine above the role's
+// level, each heroine's experience within her own level.
+void settleRoleLevel(PlayerState& player, std::int32_t level);
 
 class GrowthWorld : public WorldModule {
 public:

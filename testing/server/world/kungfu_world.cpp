@@ -1,5 +1,7 @@
 #include "testing/server/world/kungfu_world.h"
 
+#include <algorithm>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_core.pb.h"
@@ -10,6 +12,8 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/chat_world.h"
+#include "testing/server/world/hero_stats.h"
 
 namespace testserver {
 
@@ -18,10 +22,10 @@ namespace {
 namespace mk = module_kungfuexam;
 constexpr std::int32_t kLastFight = 15;
 
-void addHero(mk::PBKungfuRoleInfo& side, const KungfuWorld::Hero& h) {
+void addHero(mk::PBKungfuRoleInfo& side, const KungfuWorld::Hero& h, std::int32_t level) {
     mk::PBKungfuHeroInfo* hero = side.mutable_hero_list()->add_hero_list();
     hero->mutable_simple_info()->set_hero_id(h.heroId);
-    hero->mutable_simple_info()->set_hero_level(1);
+    hero->mutable_simple_info()->set_hero_level(level);
     hero->set_hero_index(h.index);
     hero->set_hp(h.hp);
     hero->set_max_hp(h.maxHp);
@@ -124,10 +128,31 @@ KungfuWorld::Exam KungfuWorld::exam(const std::string& account) const {
     return it == m_exams.end() ? fresh() : it->second;
 }
 
-void KungfuWorld::fillRecord(const Exam& e, mk::PBKungfuInfo& info) const {
+std::int32_t KungfuWorld::ownLevel(const PlayerState& player, std::int32_t heroId) {
+    for (const OwnedHero& h : player.heroes)
+        if (h.heroId == heroId) return std::clamp(h.level, 1, std::max(player.level, 1));
+    return std::max(player.level, 1);
+}
+
+std::int64_t KungfuWorld::examinerPower(std::int32_t level) const {
+    // The power the hero table gives the exam's own heroine at the examiner's level, in the
+    // proportion of the examiner's hit points to hers.
+    const std::int64_t own = heroFightInfo(OwnedHero{0, m_settings.heroId, level}).power();
+    return m_settings.heroHp > 0 ? own * m_settings.enemyHp / m_settings.heroHp : 0;
+}
+
+void KungfuWorld::fillRecord(const Exam& e, const PlayerState& role, mk::PBKungfuInfo& info) const {
     info.set_cur_battle_num(e.fight);
     mk::PBKungfuRoleInfo* player = info.mutable_player();
-    for (const Hero& h : e.own) addHero(*player, h);
+    player->mutable_role()->set_role_type(module_define::E_ARENA_ROLE);
+    player->mutable_role()->set_role_id(role.roleId);
+    // The player's own card: the role as others see it, with its max power.
+    module_define::PBRoleDisplay* mine = player->mutable_role_display();
+    fillDisplay(role, mine);
+    mine->set_power(m_world.maxPower(role));
+    for (const Hero& h : e.own) addHero(*player, h, ownLevel(role, h.heroId));
+    // The examiners stand at the role's level.
+    const std::int32_t examinerLevel = std::max(role.level, 1);
     if (e.fight <= kLastFight) {
         mk::PBKungfuRoleInfo* enemy = info.mutable_enemy();
         enemy->mutable_role()->set_role_type(module_define::E_ARENA_NPC);
@@ -137,7 +162,9 @@ void KungfuWorld::fillRecord(const Exam& e, mk::PBKungfuInfo& info) const {
         // A non-player team's face is its team record: the exam panel shows that team's leader.
         enemy->mutable_role_display()->set_face_id(3000 + e.fight);
         enemy->mutable_role_display()->set_role_name("Examiner " + std::to_string(e.fight));
-        for (const Hero& h : e.enemy) addHero(*enemy, h);
+        enemy->mutable_role_display()->set_role_lvl(examinerLevel);
+        enemy->mutable_role_display()->set_power(examinerPower(examinerLevel) * static_cast<std::int64_t>(e.enemy.size()));
+        for (const Hero& h : e.enemy) addHero(*enemy, h, examinerLevel);
     }
     for (const auto& [n, state] : e.chests) {
         auto* box = info.mutable_box_state()->add_box_state();
@@ -150,7 +177,7 @@ Reply KungfuWorld::onEnter(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     const Exam& e = examOf(session.player);
     mk::PBMsgEnterKungfuRes res;
-    fillRecord(e, *res.mutable_kungfu_info());
+    fillRecord(e, session.player, *res.mutable_kungfu_info());
     for (const Hero& h : e.own) {
         auto* square = res.mutable_square()->add_square_list();
         square->set_hero_index(h.index);
@@ -224,7 +251,7 @@ Reply KungfuWorld::onFightResult(Session& session, const ClientFrame& frame) {
         for (Hero& h : e.enemy) h.hp = h.maxHp;
         silver(*res.mutable_kungfu_drop(), m_settings.winSilver);
     }
-    fillRecord(e, *res.mutable_kungfu_info());
+    fillRecord(e, session.player, *res.mutable_kungfu_info());
     return Reply{{TestServer::frame(mk::ID_KUNGFU_FIGHT_RESULT_RES, res)}};
 }
 
@@ -291,7 +318,7 @@ Reply KungfuWorld::onReset(Session& session, const ClientFrame&) {
     e.resetPurchases = purchases;
     e.curesBought = curesBought;
     mk::PBMsgKungfuResetRes res;
-    fillRecord(e, *res.mutable_kungfu_info());
+    fillRecord(e, session.player, *res.mutable_kungfu_info());
     res.set_remain_reset_num(e.resets);
     res.set_next_cure_cost(m_settings.cureCost);
     res.set_remain_cure_num(e.cures);

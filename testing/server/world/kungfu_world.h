@@ -86,7 +86,14 @@ private:
     bool payGold(Session& session, std::int32_t price, std::string& goldNotice);
     Exam fresh() const;
     Exam& examOf(const PlayerState& player);
-    void fillRecord(const Exam& e, module_kungfuexam::PBKungfuInfo& info) const;
+    // The exam's record: the own heroes at the account's levels of them, the opponent at the
+    // role's level with its power.
+    void fillRecord(const Exam& e, const PlayerState& player, module_kungfuexam::PBKungfuInfo& info) const;
+    // The account's level of the heroine, within the role's level; the role's level when the
+    // account does not hold her.
+    static std::int32_t ownLevel(const PlayerState& player, std::int32_t heroId);
+    // The power of one examiner's heroine at the level.
+    std::int64_t examinerPower(std::int32_t level) const;
     // The exam activity listed again with the resets left as its count, which is where the
     // client reads them; it goes ahead of the reply that changed them.
     static std::string resetsNotice(const Exam& e);

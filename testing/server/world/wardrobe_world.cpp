@@ -382,17 +382,20 @@ Reply WardrobeWorld::onEvolve(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "material for the evolution");
     player.spend(props::NUMERICAL_SILVER, kPetEvoSilver);
     std::vector<BagItem> changed;
-    std::vector<std::int32_t> removed;
+    std::vector<std::int32_t> removed, removedSouls;
     std::int32_t left = kPetEvoItemCount;
     while (left > 0) {
         const BagItem* grid = nullptr;
         for (const BagItem& item : player.bag)
             if (item.itemId == kPetEvoItem && item.count > 0) grid = &item;
         const std::int32_t pos = grid->pos;
+        const bool soul = grid->type == props::DROP_TYPE_HERO_SOUL;
         const std::int32_t take = std::min(left, grid->count);
         player.takeItem(pos, take);
         left -= take;
-        if (const BagItem* now = player.itemAt(pos)) changed.push_back(*now); else removed.push_back(pos);
+        // An emptied soul grid leaves the soul package, which the client counts apart from the bag.
+        if (const BagItem* now = player.itemAt(pos)) changed.push_back(*now);
+        else (soul ? removedSouls : removed).push_back(pos);
     }
     // The pet becomes its next form.
     pet->mutable_hero()->mutable_base_info()->set_hero_id(nextForm);
@@ -403,7 +406,7 @@ Reply WardrobeWorld::onEvolve(Session& session, const ClientFrame& frame) {
     res.mutable_change_value()->set_atk(50);
     res.mutable_change_value()->set_hp(300);
     return Reply{{GameWorld::numericalNotice(player, {props::NUMERICAL_SILVER}),
-                  GameWorld::bagNotice(changed, removed), petNotice(player, *pet),
+                  GameWorld::bagNotice(changed, removed, removedSouls), petNotice(player, *pet),
                   TestServer::frame(mp::ID_S2C_PET_EVO_RES, res)}};
 }
 
@@ -457,6 +460,7 @@ Reply WardrobeWorld::onRenewInfo(Session& session, const ClientFrame& frame) {
         props::PBPropsInfo* cost = info->mutable_consume()->add_props_list();
         cost->set_props_type(props::DROP_TYPE_NUMERICAL);
         cost->set_props_id(props::NUMERICAL_GOLD);
+        cost->set_props_info_id(props::NUMERICAL_GOLD);  // the currency the price shows
         cost->set_props_num(offer.gold);
     }
     return Reply{{TestServer::frame(mf::ID_S2C_RENEW_FASHION_INFO_RES, res)}};

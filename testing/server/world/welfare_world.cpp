@@ -1,8 +1,12 @@
 #include "testing/server/world/welfare_world.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
@@ -58,6 +62,17 @@ WelfareWorld::WelfareWorld(GameWorld& world, WelfareWorldSettings settings)
     world.handle(ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ, [this](Session& s, const ClientFrame& f) { return onLimitEnter(s, f); });
     world.handle(ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onLimitTake(s, f); });
     installKitchen(world);
+    // The client asks for the online gift's cell again when its countdown ends.
+    world.handle(module_core::ID_C2S_ACTIVE_OPEN_REQ,
+                 [this, earlier = world.handlerOf(module_core::ID_C2S_ACTIVE_OPEN_REQ)](Session& s, const ClientFrame& f) {
+                     return onOnlineRefresh(s, f, earlier);
+                 });
+    // A session's online time runs to the last frame the world sent it: a line that dropped
+    // counts no further.
+    world.watchSent([this](const std::string& account, const std::vector<std::string>&, bool) {
+        std::lock_guard lock(m_mutex);
+        progress(account).lastSent = m_world.nowSeconds();
+    });
 }
 
 WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
@@ -67,22 +82,61 @@ WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
         it->second.gifts = m_settings.gifts;
         it->second.loginDays = m_settings.loginDays;
         it->second.limitDays = m_settings.limitDays;
+        it->second.onlineBanked = m_settings.onlineBefore;
     }
     return it->second;
 }
 
+std::int64_t WelfareWorld::onlineSeconds(const Progress& p) const {
+    if (p.sessionStart < 0) return p.onlineBanked;
+    return p.onlineBanked + std::max<std::int64_t>(0, m_world.nowSeconds() - p.sessionStart);
+}
+
+void WelfareWorld::unlockGifts(Progress& p) const {
+    const std::int64_t online = onlineSeconds(p);
+    for (WelfareOnlineGift& gift : p.gifts)
+        if (gift.obtained == 0 && gift.seconds <= online) gift.obtained = 1;
+}
+
+void WelfareWorld::fillOnlineCell(module_core::PBActiveOpen& cell, Progress& p) const {
+    unlockGifts(p);
+    const std::int64_t online = onlineSeconds(p);
+    const std::int64_t now = m_world.nowSeconds();
+    std::int64_t nextLocked = -1, lastUnlocked = -1;
+    bool waiting = false;
+    for (const WelfareOnlineGift& gift : p.gifts) {
+        if (gift.obtained == 0 && (nextLocked < 0 || gift.seconds < nextLocked)) nextLocked = gift.seconds;
+        if (gift.obtained == 1) {
+            waiting = true;
+            lastUnlocked = std::max<std::int64_t>(lastUnlocked, gift.seconds);
+        }
+    }
+    cell.set_active_id(module_define::ACTIVE_ONLINE_AWARD);
+    cell.set_open(1);
+    cell.set_red_point(waiting ? 1 : 0);
+    if (nextLocked >= 0) {
+        cell.add_param(static_cast<std::int32_t>(now + nextLocked - online));
+    } else if (waiting) {
+        cell.add_param(static_cast<std::int32_t>(now - (online - lastUnlocked)));
+    }
+}
+
 std::vector<std::string> WelfareWorld::loginNotices(const PlayerState& player) {
-    const auto now = static_cast<std::int32_t>(m_world.nowSeconds());
     module_core::PBMsgActiveListNotify list;
-    for (auto [id, param] : {std::pair{8, 0}, std::pair{9, 0}, std::pair{66, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
+    for (std::int32_t id : {8, 9, 66}) {
         module_core::PBActiveOpen* a = list.add_active_list();
         a->set_active_id(id);
         a->set_open(1);
-        if (param != 0) a->add_param(param);
     }
     {
         std::lock_guard lock(m_mutex);
-        fillKitchenCell(*list.add_active_list(), player, progress(player.account));
+        Progress& p = progress(player.account);
+        // A new session: the one before counted up to the last frame it was sent.
+        if (p.sessionStart >= 0) p.onlineBanked += std::max<std::int64_t>(0, p.lastSent - p.sessionStart);
+        p.sessionStart = m_world.nowSeconds();
+        p.lastSent = p.sessionStart;
+        fillOnlineCell(*list.add_active_list(), p);
+        fillKitchenCell(*list.add_active_list(), player, p);
     }
     return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
 }
@@ -151,8 +205,10 @@ Reply WelfareWorld::onOnlineInfo(Session& session, const ClientFrame& frame) {
     auto req = frame.as<ma::PBMsgOnlineAwardInfoReq>();
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an online-gift body");
     std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    unlockGifts(p);
     ma::PBMsgOnlineAwardInfoRes res;
-    fillGifts(*res.mutable_online_award(), progress(session.player.account).gifts);
+    fillGifts(*res.mutable_online_award(), p.gifts);
     res.set_client_param(req->client_param());
     return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_INFO_RES, res)}};
 }
@@ -162,18 +218,37 @@ Reply WelfareWorld::onOnlineTake(Session& session, const ClientFrame& frame) {
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
     std::lock_guard lock(m_mutex);
     Progress& p = progress(session.player.account);
+    unlockGifts(p);
     for (WelfareOnlineGift& gift : p.gifts) {
         if (gift.id != req->award_id()) continue;
         if (gift.obtained == 2) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD_AGAIN, "claimed");
         if (gift.obtained != 1) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD, "not unlocked");
+        if (!session.player.hasRoomFor(gift.item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
         gift.obtained = 2;
+        // The gift's items go into the bag, with the bag's notice ahead of the reply.
+        const std::optional<BagItem> grid = session.player.addItem(gift.item, gift.count);
         p.claims.push_back("online " + std::to_string(gift.id));
         ma::PBMsgOnlineAwardObtainRes res;
         fillItem(*res.mutable_drop_info()->add_props_list(), gift.item, gift.count);
         fillGifts(*res.mutable_online_award(), p.gifts);
-        return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res)}};
+        // The cell follows: its red point goes out with the last waiting gift.
+        module_core::PBMsgActiveListNotify cell;
+        fillOnlineCell(*cell.add_active_list(), p);
+        return Reply{{GameWorld::bagNotice({*grid}, {}), TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res),
+                      TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, cell)}};
     }
     return Reply::refuse(err_code::ERR_TPL_ONLINE_AWARD_NOT_FOUND, "no such gift");
+}
+
+Reply WelfareWorld::onOnlineRefresh(Session& session, const ClientFrame& frame, const GameWorld::Handler& earlier) {
+    auto req = frame.as<module_core::PBMsgActiveOpenReq>();
+    if (req && req->active_id() == module_define::ACTIVE_ONLINE_AWARD) {
+        std::lock_guard lock(m_mutex);
+        module_core::PBMsgActiveListNotify list;
+        fillOnlineCell(*list.add_active_list(), progress(session.player.account));
+        return Reply{{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
+    }
+    return earlier(session, frame);
 }
 
 namespace {

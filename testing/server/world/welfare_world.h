@@ -1,10 +1,11 @@
 // The welfare-gift world: at every login a later activity list with the sign-in gift (8), the
 // new-player gift (9), the time-limited gift (66) and
-// the online gift (40, its next gift unlocking in ten minutes); the sign-in days (today's
+// the online gift (40, with the moment its next gift unlocks); the sign-in days (today's
 // sign-in, with the VIP multiple at once for a player of the day's VIP level, and the VIP
 // extra of a day signed before, which a VIP rise through a charge opens with its notice) and the
-// online gifts (the list, echoing the client's
-// parameter, and the claim of an unlocked gift); the new-player login days (today's claim, with
+// online gifts (each unlocked once the account's online time on the world's clock reaches its
+// seconds; the list, echoing the client's parameter, the claim of an unlocked gift, and the
+// activity cell again when the client asks at the end of its countdown); the new-player login days (today's claim, with
 // the chosen package where the day offers several) and the time-limited event (its days and the
 // claim of a claimable one). Claims the state does not allow are refused
 // with the activity error codes. It also runs the kitchen (welfare_world_kitchen.cpp): activity
@@ -60,8 +61,11 @@ struct WelfareWorldSettings {
     std::vector<WelfareSignInDay> days = {
         {3, 1, 0, 40001, 2}, {4, 3, 2, 40001, 3}, {2, 2, 2, 40001, 5}, {1, 3, 4, 40001, 1}, {1, 1, 0, 40001, 1},
     };
-    std::vector<WelfareOnlineGift> gifts = {{4, 3600, 0}, {3, 1800, 0}, {2, 90, 1}, {1, 60, 2}};
-    std::int32_t onlineUnlockIn = 600;  // seconds after the server's time
+    // The gifts and their online seconds; `obtained` 2 marks a gift claimed before the world
+    // started, the others unlock by the account's online time.
+    std::vector<WelfareOnlineGift> gifts = {{4, 3600, 0}, {3, 1800, 0}, {2, 90, 0}, {1, 60, 2}};
+    // The seconds each account was online before the world started (the 90-second gift waits).
+    std::int64_t onlineBefore = 90;
     std::vector<WelfareLoginDay> loginDays = {{3}, {2, 2}, {1}, {1}, {1}, {1}, {1}, {1}, {1}, {1}};
     std::vector<WelfareLimitDay> limitDays = {{1, 2}, {2, 1}, {3, 0}};
     std::int32_t limitEnd = 1'700'006'400;  // the next midnight after the sample time
@@ -94,6 +98,11 @@ private:
         std::vector<WelfareLimitDay> limitDays;
         std::vector<std::string> claims;
         std::vector<std::pair<std::int64_t, std::int32_t>> meals;  // (day, window) eaten
+        // Online time: the seconds of the sessions before this one, the current session's login
+        // (-1 before the first) and the last frame the world sent the account (Unix seconds).
+        std::int64_t onlineBanked = 0;
+        std::int64_t sessionStart = -1;
+        std::int64_t lastSent = 0;
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
@@ -102,6 +111,14 @@ private:
     Reply onVipClaim(Session&, const ClientFrame&);
     Reply onOnlineInfo(Session&, const ClientFrame&);
     Reply onOnlineTake(Session&, const ClientFrame&);
+    Reply onOnlineRefresh(Session&, const ClientFrame&, const GameWorld::Handler& earlier);
+    // The account's online seconds now, and its gifts unlocked by them.
+    std::int64_t onlineSeconds(const Progress& p) const;
+    void unlockGifts(Progress& p) const;
+    // The online gift's activity cell: its red point while a gift waits to be claimed; as its
+    // parameter the moment the next locked gift unlocks, else (a gift waiting) the moment the
+    // last one unlocked, else none (every gift claimed: the home shows no icon).
+    void fillOnlineCell(module_core::PBActiveOpen& cell, Progress& p) const;
     Reply onLoginList(Session&, const ClientFrame&);
     Reply onLoginTake(Session&, const ClientFrame&);
     Reply onLimitEnter(Session&, const ClientFrame&);

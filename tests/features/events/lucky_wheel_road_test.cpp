@@ -33,7 +33,7 @@ protected:
         for (int slot = 0; slot < 7; ++slot) {
             features::items::ItemCard* card = wheel.cellCard(slot);
             ASSERT_NE(card, nullptr) << slot;
-            EXPECT_EQ(card->ItemId(), 2001 + slot);
+            EXPECT_EQ(card->ItemId(), testserver::EventWorld::kCellItems[slot]);
             EXPECT_FALSE(card->contentSaturation || card->frameSaturation);
             EXPECT_EQ(card->transform().parent()->gameObject()->name(), "CardRoot");
         }
@@ -67,7 +67,8 @@ TEST_F(LuckyWheelHubRoad, RollsPlayOnTheRingAndABoxIsClaimed) {
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return wheel->wheel().built(); }));
     const std::string root = wheel->gameObject()->path() + "/";
 
-    // Cell i (1-based) holds item 2000 + i with 1000 × i of it; cell 8 is the precious cell.
+    // Cell i (1-based) holds the world's item of that cell with 1000 × i of it; cell 8 is the
+    // precious cell.
     ItemCardsAndTips(*wheel, root);
 
     // A double tap sends one roll; the highlight runs to the server's cell 3 (slot 2).

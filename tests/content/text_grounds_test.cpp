@@ -24,26 +24,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using contenttest::componentOf;
+using contenttest::nodeAt;
 using contenttest::readFile;
 
 using Rgba = std::array<double, 4>;
-
-const nlohmann::json* nodeAt(const nlohmann::json& tree, const std::string& path) {
-    std::stringstream in(path);
-    std::string part;
-    std::getline(in, part, '/');
-    if (tree.value("name", "") != part) return nullptr;
-    const nlohmann::json* node = &tree;
-    while (std::getline(in, part, '/')) {
-        const nlohmann::json* next = nullptr;
-        if (node->contains("children"))
-            for (const nlohmann::json& child : node->at("children"))
-                if (child.value("name", "") == part) next = &child;
-        if (!next) return nullptr;
-        node = next;
-    }
-    return node;
-}
 
 const nlohmann::json* widgetOf(const nlohmann::json& node) {
     for (const char* type : {"UILabel", "UIRichLabel", "UISprite", "UITexture"})

@@ -1,5 +1,5 @@
 // Reading the shipped content: a file's bytes, the component of a given type of a template
-// node, and the templates under panels/.
+// node, the node at a path of names, and the templates under panels/.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,24 @@ inline const nlohmann::json* componentOf(const nlohmann::json& node, std::string
     for (const nlohmann::json& c : node.at("components"))
         if (c.value("type", "") == type) return &c;
     return nullptr;
+}
+
+// The node at a path of names from the template's root ("Root/child/grandchild"), or null.
+inline const nlohmann::json* nodeAt(const nlohmann::json& tree, const std::string& path) {
+    std::stringstream in(path);
+    std::string part;
+    std::getline(in, part, '/');
+    if (tree.value("name", "") != part) return nullptr;
+    const nlohmann::json* node = &tree;
+    while (std::getline(in, part, '/')) {
+        const nlohmann::json* next = nullptr;
+        if (node->contains("children"))
+            for (const nlohmann::json& child : node->at("children"))
+                if (child.value("name", "") == part) next = &child;
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node;
 }
 
 // The templates under panels/ of the shipped content (paths without extension), sorted.

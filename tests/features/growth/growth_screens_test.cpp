@@ -434,6 +434,20 @@ TEST_F(GrowthScreensTest, TheEvolutionResultOpensInStepsAndHoldsBackUntilTheTitl
     EXPECT_EQ(root.findPath("Center/Bg")->getComponent<gui::UIWidget>()->width(), HeroEvoFinishPopup::kOpenWidth);
     frames(5);
     EXPECT_EQ(clip("Center/Infos"), HeroEvoFinishPopup::kInfoClip);
+    // Every name and value lies inside the opened clip, not only the talent line.
+    const engine::Vec4 opened = HeroEvoFinishPopup::kInfoClip;
+    int inside = 0;
+    const engine::Transform& infos = root.findPath("Center/Infos")->transform();
+    for (int i = 0; i < infos.childCount(); ++i) {
+        const engine::Transform* child = infos.child(i);
+        const auto* label = child->gameObject()->getComponent<gui::UILabel>();
+        if (!label) continue;
+        const float y = child->localPosition().y, half = static_cast<float>(label->height()) / 2;
+        EXPECT_GE(y - half, opened.y - opened.w / 2) << child->gameObject()->name();
+        EXPECT_LE(y + half, opened.y + opened.w / 2) << child->gameObject()->name();
+        ++inside;
+    }
+    EXPECT_EQ(inside, 15);
     EXPECT_EQ(root.findPath("Center/Hero")->transform().localScale(), (engine::Vec3{1, 1, 1}));
     finish->onClickBack();
     frames(2);

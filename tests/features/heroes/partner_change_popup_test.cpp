@@ -8,6 +8,7 @@
 #include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_card.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "net/net_game_receive.h"
@@ -132,7 +133,13 @@ TEST_F(PartnerChangePopupTest, ASupportSlotOffersNeitherTeamAndTheHeroineGoesByT
 TEST_F(PartnerChangePopupTest, TheAreasAroundTheListAndTheBackKeyClose) {
     PartnerChangePopup* p = open(HeroStatus::Team, 2);
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tapAt(*p->gameObject(), "List/TopClick"));
+    // The list scrolls in its own clip, under the frame's title; the areas above and below it
+    // lie outside that clip and still take their taps.
+    engine::GameObject* list = p->gameObject()->findPath("List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getComponent<gui::UIPanel>(), nullptr);
+    EXPECT_TRUE(list->getComponent<gui::UIPanel>()->hasClipping());
+    ASSERT_TRUE(tapAt(*p->gameObject(), "TopClick"));
     frames(3);
     EXPECT_EQ(popup(), nullptr);
     p = open(HeroStatus::Team, 2);

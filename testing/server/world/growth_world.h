@@ -119,6 +119,10 @@ void addTrainingSample(PlayerState& player);
 // account's level is set.
 void addGrowthSample(PlayerState& player);
 
+// The sandbox accounts' soul sample: the souls that combine into Lady Meng (1005), a heroine the
+// sample roles do not own, as many as her combine takes; nothing for a role that owns her series.
+void addSoulComposeSample(PlayerState& player);
+
 class GrowthWorld : public WorldModule {
 public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution

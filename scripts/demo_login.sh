@@ -78,6 +78,11 @@
 #   match_cross   the same member through the cross-server guild match from the guild panel: a
 #                 bid, the score round's room, the guild's members and their choice, the newest
 #                 fight replayed to its result, the reports and a replay
+#   match_finals  a member of the open sample guild once the local finals are decided
+#                 (--match-finals-demo): the final bracket's final and third-place match with
+#                 their winners, the final ranking, and the final's room
+#   match_knockout  the same member once the cross-server final is decided: the bracket from the
+#                 quarter-finals to the final with the champion box, and the final's room
 #   welfare       the activity board from the home screen, its sign-in card's go button into the
 #                 award hub's sign-in page, today's day signed in and its gained item shown
 #   promotion     a role whose base information names two promotions: after the login the
@@ -110,6 +115,7 @@ if [ "$road" = match_member ]; then account=--match-demo; fi
 if [ "$road" = exam_cure ]; then account=--challenges-demo; fi
 if [ "$road" = palace_shield ]; then account=--palace-demo; fi
 if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
+if [ "$road" = match_finals ] || [ "$road" = match_knockout ]; then account=--match-finals-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = challenges ]; then account=--challenges-demo; fi
@@ -166,6 +172,8 @@ if [ "$road" = exam_cure ]; then cat "$root/content/scripts/demo_exam_cure.txt" 
 if [ "$road" = palace_shield ]; then cat "$root/content/scripts/demo_palace_shield.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match_report ]; then cat "$root/content/scripts/demo_match_report.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match_cross ]; then cat "$root/content/scripts/demo_match_cross.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_finals ]; then cat "$root/content/scripts/demo_match_finals.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_knockout ]; then cat "$root/content/scripts/demo_match_knockout.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild_build ]; then cat "$root/content/scripts/demo_guild_build.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace_intrigue ]; then cat "$root/content/scripts/demo_palace_intrigue.txt" >> "$demo_work/road.txt"; fi

@@ -5,6 +5,7 @@
 #
 # Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME[:LEVEL]]...
 #                           [--world NAMES] [--vip-off NAME]... [--guild-member NAME]...
+#                           [--reserved-account NAME]...
 #                           [--drop-after ID [--drop-loses-answer]] [--gm-notice TEXT] [--clock-start HH:MM:SS] [--home] [--report]
 #                           [SCRIPT] [-- CLIENT FLAGS...]
 #   --build DIR     the build folder (default: build/dev of the checkout)
@@ -20,6 +21,10 @@
 #                   client hides the VIP entries (repeatable)
 #   --guild-member NAME
 #                   the account (one --account names) is a member of the open sample guild
+#   --reserved-account NAME
+#                   the account's role is reserved on a server that opens a day later: until
+#                   then its login is answered with the reservation and it is not let in
+#                   (repeatable)
 #   --drop-after ID the server closes the client's connection once it has answered the first
 #                   request of that id, as a line that drops does (the client reconnects)
 #   --drop-loses-answer
@@ -40,7 +45,10 @@
 #   CLIENT FLAGS    passed on to the client (--screenshot PNG, --data DIR, --log-level LEVEL,
 #                   --seconds S ...); the client runs on the wall clock (--real-time), its data
 #                   folder is a fresh temporary one unless --data is given, its log level
-#                   "warning" unless --log-level is
+#                   "warning" unless --log-level is; a portrait posted is signed by the test
+#                   server and kept in the client's own store (--photo-sign-url,
+#                   --local-picture-store) unless the flags give either, and the
+#                   photo picker of a fresh data folder answers a packaged picture
 # The client's status is the sandbox's; what the server read is printed after the run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,17 +61,18 @@ home=
 report=
 script=
 guild_members=
+reserved=
 gm_notice=
 clock_start=
 drop_after=
 drop_loses=
 usage() {
-    sed -n '5,44s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,52s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --build|--state|--account|--world|--vip-off|--guild-member|--gm-notice|--clock-start|--drop-after)
+        --build|--state|--account|--world|--vip-off|--guild-member|--reserved-account|--gm-notice|--clock-start|--drop-after)
             if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
             case $1 in
                 --build) build=$2 ;;
@@ -76,14 +85,17 @@ while [ $# -gt 0 ]; do
                         ''|*[!0-9]*) echo "sandbox: '$2' is no request id" >&2; exit 2 ;;
                     esac
                     drop_after=$2 ;;
-                --vip-off|--guild-member)
+                --vip-off|--guild-member|--reserved-account)
                     case $2 in
                         ''|*[!A-Za-z0-9_.-]*)
                             echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
                             exit 2 ;;
                     esac
-                    if [ "$1" = --vip-off ]; then vip_off="$vip_off $2"
-                    else guild_members="$guild_members $2"; fi ;;
+                    case $1 in
+                        --vip-off) vip_off="$vip_off $2" ;;
+                        --guild-member) guild_members="$guild_members $2" ;;
+                        *) reserved="$reserved $2" ;;
+                    esac ;;
                 --account)
                     # One word, as the script's account line and the server's option take it,
                     # and the level asked for after a colon.
@@ -125,7 +137,7 @@ done
 
 # The client's own defaults for what its flags leave out; --real-time is always on, so it is
 # dropped from them rather than given twice.
-has_data='' has_level='' has_limit='' has_window=''
+has_data='' has_level='' has_limit='' has_window='' has_photo=''
 n=$#
 for flag in "$@"; do
     case $flag in
@@ -139,6 +151,7 @@ for flag in "$@"; do
                 --log-level|--log-level=*) has_level=1 ;;
                 --frames|--frames=*|--seconds|--seconds=*) has_limit=1 ;;
                 --window) has_window=1 ;;
+                --photo-sign-url|--photo-sign-url=*|--local-picture-store) has_photo=1 ;;
             esac
             set -- "$@" "$flag" ;;
     esac
@@ -152,6 +165,7 @@ server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
 for name in $vip_off; do server_args="$server_args --vip-off-account $name"; done
 for name in $guild_members; do server_args="$server_args --guild-member $name"; done
+for name in $reserved; do server_args="$server_args --reserved-account $name"; done
 if [ -n "$drop_after" ]; then server_args="$server_args --drop-after $drop_after"; fi
 if [ -n "$drop_loses" ]; then server_args="$server_args --drop-loses-answer"; fi
 # The server checks the time itself; a value with a space would split, so it is refused here.
@@ -186,7 +200,15 @@ else
     set -- "$@" --script "$demo_work/run.txt"
     if [ -z "$has_limit" ] && [ -z "$has_window" ]; then set -- "$@" --seconds 30; fi
 fi
-if [ -z "$has_data" ]; then set -- "$@" --data "$demo_work/data"; fi
+if [ -z "$has_data" ]; then
+    set -- "$@" --data "$demo_work/data"
+    echo "photo.selected = $root/content/resources/atlases/Common.png" >> "$demo_work/data/android_standin.txt"
+fi
+# The portrait's post, as the demo's roads have it: the test server signs the upload and the
+# client keeps the picture in its own store.
+if [ -z "$has_photo" ]; then
+    set -- "$@" --photo-sign-url "${demo_list_url%/*}/photo/sign?fileId=" --local-picture-store
+fi
 if [ -z "$has_level" ]; then set -- "$@" --log-level warning; fi
 status=0
 demo_run_client --real-time --script "$road" "$@" || status=$?

@@ -507,7 +507,41 @@ void InputScriptRunner::fail(const ScriptCommand& command, std::string what) {
 }
 
 GameObject* InputScriptRunner::findObject(const std::string& path) const {
-    return m_world.find(path);
+    // "NAME#N" in a path below the root names the N-th active child of that name (from 1), for
+    // the copies a list makes of one template.
+    if (path.find('#') == std::string::npos) return m_world.find(path);
+    std::string_view rest(path);
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return nullptr;
+    GameObject* at = m_world.find(std::string(rest.substr(0, slash)));
+    rest.remove_prefix(slash + 1);
+    while (at && !rest.empty()) {
+        const size_t end = rest.find('/');
+        std::string_view segment = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (segment.empty()) continue;
+        int wanted = 1;
+        if (const size_t hash = segment.rfind('#'); hash != std::string_view::npos) {
+            const std::string_view digits = segment.substr(hash + 1);
+            if (digits.empty() || digits.size() > 6 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos)
+                return nullptr;
+            wanted = std::stoi(std::string(digits));
+            if (wanted < 1) return nullptr;
+            segment = segment.substr(0, hash);
+        }
+        GameObject* next = nullptr;
+        for (GameObject* c : at->children()) {
+            if (c->isDestroyed() || !c->activeInHierarchy() || c->name() != segment) continue;
+            if (--wanted == 0) {
+                next = c;
+                break;
+            }
+        }
+        at = next;
+    }
+    return at;
 }
 
 bool InputScriptRunner::dragOverTime(GameObject& target, const ScriptCommand& cmd) {

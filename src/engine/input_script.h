@@ -38,7 +38,8 @@
 //                                      a fault it does not accept fails the script
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
-// hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
+// hold spaces; below the root, "NAME#N" is the N-th active child named NAME (from 1), one of the
+// copies a list makes of a template ("Content/PackItem(Clone)#3"). The timeout of waitfor, when given, is the last word: a number, optionally
 // with "s"; without it the wait gives up after 10 s. The numbers of drag and press are the
 // last words of their lines. The text of type and expecttext is the rest of the line after a
 // path of one word, or, for a path with spaces or a text with outer spaces, the text between

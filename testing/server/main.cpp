@@ -287,6 +287,12 @@ int main(int argc, char** argv) {
                  "inspiration items; both guild matches are at their bidding stage on the quick "
                  "schedule, each stage ending once the guild has done its part (with the guild and "
                  "match worlds)");
+    bool matchFinalsDemo = false;
+    app.add_flag("--match-finals-demo", matchFinalsDemo,
+                 "The demo account is a member of the open sample guild as for --match-report-demo; "
+                 "the local guild match stands at its decided finals (the final and the third "
+                 "place) and the cross-server one at its decided final, the bracket's every round "
+                 "fought (with the guild and match worlds)");
     bool guildDemo = false;
     app.add_flag("--guild-demo", guildDemo,
                  "The demo account is of the level at which guilds open and in no guild, and the "
@@ -517,10 +523,10 @@ int main(int argc, char** argv) {
             demo.level = std::max(demo.level, 20);  // the level the guild opens at
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
         }
-        if (matchReportDemo) testserver::addMatchReportSample(demo);
+        if (matchReportDemo || matchFinalsDemo) testserver::addMatchReportSample(demo);
         // A member of the open guild sits in its member list too, or every member action is
         // refused as from one without a guild.
-        if (matchDemo || matchReportDemo) {
+        if (matchDemo || matchReportDemo || matchFinalsDemo) {
             if (auto* guilds = dynamic_cast<testserver::GuildWorld*>(world->module("guild")))
                 guilds->seatSampleMember(demo, 0);
         }
@@ -571,7 +577,11 @@ int main(int argc, char** argv) {
             testserver::addFaceSample(state, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }
         if (level) testserver::settleRoleLevel(state, *level);
-        if (world->module("growth") != nullptr) testserver::addGrowthSample(state);
+        if (world->module("growth") != nullptr) {
+            testserver::addGrowthSample(state);
+            testserver::addSoulComposeSample(state);
+        }
+        if (world->module("cardluck") != nullptr) testserver::addBondSample(state);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(state);
         if (world->module("chat") != nullptr) testserver::addLoudSpeakerSample(state);
         world->addAccount(std::move(state));
@@ -625,6 +635,8 @@ int main(int argc, char** argv) {
         matches->setMatchStage(false, {1, 1, 2, 2});
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)
         testserver::startMatchReportSample(*matches);
+    if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchFinalsDemo)
+        testserver::startMatchFinalsSample(*matches);
     std::printf("worlds: ");
     for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());
     std::printf("\n");

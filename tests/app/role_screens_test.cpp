@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "app/app_state.h"
 #include "app/login/choose_default_hero_panel.h"
 #include "app/login/login_request.h"
 #include "app/login/role_creation.h"
@@ -13,6 +14,7 @@
 #include "app/login/vie_role_panel.h"
 #include "app_fixture.h"
 #include "core/msg_id.h"
+#include "core/qm_time.h"
 #include "engine/game_object.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
@@ -343,6 +345,10 @@ TEST_F(RoleScreenTest, TheRoleListNoticeOpensTheCompetitionScreenWithItsAlert) {
     ASSERT_EQ(got->rolelist_size(), 1);
     EXPECT_EQ(got->rolelist(0).rolename(), "Lan Ruo");
     EXPECT_EQ(got->begin(), 1'800'000'000);
+    // The notice answered the login: no spinner, no login status and no time-out left behind.
+    EXPECT_EQ(app::appState().g_isLogin, app::EMLoginStatus::Logout);
+    EXPECT_EQ(net().waitorFlag() & net::NetManager::kLoginWaiter, 0);
+    EXPECT_EQ(core::QMTime::GetTimeMeter(app::LoginRequest::kTimerName), nullptr);
 }
 
 TEST_F(RoleScreenTest, RenameNeedsThePriceAndANewNameAndSendsOnceUntilTheAnswer) {

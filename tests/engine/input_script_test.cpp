@@ -301,6 +301,31 @@ TEST_F(InputScriptRun, TapsWaitsPressesAndDumps) {
     EXPECT_NE(dumps[0].find("Button"), std::string::npos) << dumps[0];
 }
 
+// "NAME#N" names the N-th active child of that name: the copies a list makes of one template,
+// an inactive copy skipped; a number past the copies, 0 or not a number finds nothing.
+TEST_F(InputScriptRun, ANumberedNamePicksOneOfTheCopiesOfATemplate) {
+    GameObject* list = GameObject::create("List", root);
+    for (const char* mark : {"A", "B", "C"}) {
+        GameObject* item = GameObject::create("Item(Clone)", list);
+        GameObject::create(mark, item);
+        if (std::string(mark) == "B") item->setActive(false);
+    }
+    struct Case {
+        const char* path;
+        bool found;
+    };
+    for (const Case& c : {Case{"UIRoot/List/Item(Clone)/A", true}, Case{"UIRoot/List/Item(Clone)#1/A", true},
+                          Case{"UIRoot/List/Item(Clone)#2/C", true}, Case{"UIRoot/List/Item(Clone)#2/B", false},
+                          Case{"UIRoot/List/Item(Clone)#3", false}, Case{"UIRoot/List/Item(Clone)#0", false},
+                          Case{"UIRoot/List/Item(Clone)#x", false}, Case{"UIRoot/List/Item(Clone)#", false}}) {
+        SCOPED_TRACE(c.path);
+        auto runner = run((std::string("expect ") + c.path).c_str());
+        world.runFrames(2, 0.1);
+        EXPECT_TRUE(runner->finished());
+        EXPECT_EQ(runner->failed(), !c.found) << runner->error();
+    }
+}
+
 TEST_F(InputScriptRun, DumpUsesTheInstalledFunction) {
     InputScriptRunner::setDumpFunction([](GameObject& go) { return "tree of " + go.name(); });
     auto runner = run("dump UIRoot/Button");

@@ -1,10 +1,13 @@
 // The world's refusals across its feature worlds, and the bag world through a bare client: the
 // use, the sale and the purchase of bag places change the account's state and are followed by
-// the notices the client reads; whatever is refused leaves the state as it was.
+// the notices the client reads; whatever is refused leaves the state as it was. The shipped item
+// table gives the equipment world's fragment and refining materials the types the bag acts on.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -397,6 +400,30 @@ TEST(BagState, TheStateFileKeepsThePurchasesAndOlderFilesHaveNone) {
     const PlayerState older = testserver::playerFromJson(json);
     EXPECT_EQ(older.bagPurchases, 0);
     EXPECT_EQ(testserver::bagPurchasePrice(older), 50);
+}
+
+// The bag acts on an item by its type in the shipped item table: the equipment world's fragment
+// must be the fragment type (its detail is the compose), its refining materials the materials'
+// type (not the equipment's, whose detail offers to wear them).
+TEST(ShippedItemTypes, TheFragmentAndTheRefiningMaterialsCarryTheTypesTheBagActsOn) {
+    constexpr int kEquip = 3, kStuff = 102, kEquipFragment = 103;
+    std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) / "tables/item_config.json");
+    ASSERT_TRUE(file);
+    std::map<std::int32_t, int> types;
+    for (const auto& row : nlohmann::json::parse(file)) types[row.at("ItemId").get<std::int32_t>()] = row.at("ItemType").get<int>();
+    for (const testserver::EquipComposeRule& rule : testserver::equipComposeRules()) {
+        ASSERT_EQ(types.count(rule.fragmentId), 1u) << rule.fragmentId;
+        EXPECT_EQ(types[rule.fragmentId], kEquipFragment) << rule.fragmentId;
+        EXPECT_EQ(types.count(rule.equipId), 1u) << rule.equipId;
+    }
+    int materials = 0;
+    for (const auto& [id, type] : types) {
+        if (testserver::refineExpOf(id) <= 0) continue;
+        ++materials;
+        EXPECT_NE(type, kEquip) << id;
+        EXPECT_EQ(type, kStuff) << id;
+    }
+    EXPECT_GT(materials, 0);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The growth world's hero training through a bare client: the methods with their costs and
 // counts, a training that takes the items and rolls the fixed sequence under the caps, taking
-// the roll, the record kept with the accounts; and a heroine composed from her souls. Every
-// refusal leaves the state as it was.
+// the roll, the record kept with the accounts; a heroine composed from her souls; and a poem of
+// the scores opened, announced besides its answer. Every refusal leaves the state as it was.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_guqin.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
@@ -478,6 +480,57 @@ TEST(HeroComposeTable, FollowsTheShippedSoulTable) {
     for (const testserver::GrowthSoulCompose& r : testserver::growthSoulComposes())
         world.push_back({r.soulId, r.heroId, r.silver, r.souls});
     EXPECT_EQ(world, shipped);
+}
+
+// The sandbox's soul sample gives a sample role what a combine takes of a heroine it does not
+// own, and the world combines them into her; a role that owns her series gets no souls.
+TEST_F(HeroComposeTest, TheSoulSampleCombinesIntoAHeroineTheRoleDidNotOwn) {
+    world->editAccount("alice", [](PlayerState& p) { testserver::addSoulComposeSample(p); });
+    const PlayerState before = alice();
+    const testserver::BagItem* souls = nullptr;
+    for (const testserver::BagItem& item : before.bag)
+        if (item.type == mp::DROP_TYPE_HERO_SOUL && item.itemId != kLinSouls) souls = &item;
+    ASSERT_NE(souls, nullptr) << "the sample's souls";
+    client->send(mh::ID_HERO_COMPOSE_REQ, compose(souls->pos));
+    auto added = worldtest::await<mh::PBMsgHeroNotify>(*client, mh::ID_HERO_NOTIFY);
+    ASSERT_TRUE(added && added->notify_size() == 1);
+    const std::int32_t heroId = added->notify(0).hero().base_info().hero_id();
+    EXPECT_TRUE(std::none_of(before.heroes.begin(), before.heroes.end(),
+                             [heroId](const testserver::OwnedHero& h) { return h.heroId == heroId; }));
+    EXPECT_TRUE(worldtest::await<mh::PBMsgHeroComposeRes>(*client, mh::ID_HERO_COMPOSE_RES));
+    EXPECT_EQ(alice().itemCount(souls->itemId), 0);
+
+    // Owning her now, the role gets no more of her souls from the sample.
+    PlayerState owner = alice();
+    testserver::addSoulComposeSample(owner);
+    EXPECT_EQ(owner.itemCount(souls->itemId), 0);
+}
+
+// ---- the music scores ----
+
+// An opened poem is announced with the poem its answer carries; a second opening is refused and
+// announces nothing.
+TEST(ScoreWorldTest, AnOpenedPoemIsAnnouncedBesidesItsAnswer) {
+    namespace mg = module_guqin;
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    ASSERT_TRUE(testserver::installWorlds(*world, "scores").empty());
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    WorldClient client(server.port());
+    ASSERT_TRUE(client.login("alice"));
+    mg::PBMsgGuqinOpenPoemReq open;
+    open.set_poem_id(1);
+    client.send(mg::ID_C2S_GUQIN_OPEN_POEM_REQ, open);
+    auto notice = worldtest::await<mg::PBMsgOpenNotify>(client, mg::ID_S2C_GUQIN_POEM_OPENED_NOTIFY);
+    auto reply = worldtest::await<mg::PBMsgGuqinOpenPoemRes>(client, mg::ID_S2C_GUQIN_OPEN_POEM_RES);
+    ASSERT_TRUE(notice && reply);
+    EXPECT_EQ(notice->poem().poem_id(), 1);
+    EXPECT_EQ(notice->poem().SerializeAsString(), reply->poem().SerializeAsString());
+    EXPECT_EQ(worldtest::refusedCode(*world, client, [&] { client.send(mg::ID_C2S_GUQIN_OPEN_POEM_REQ, open); }),
+              err_code::ERR_GUQIN_DUP_OPEN);
+    std::size_t notices = 0;
+    for (const auto& frame : client.received()) notices += frame.id == mg::ID_S2C_GUQIN_POEM_OPENED_NOTIFY ? 1 : 0;
+    EXPECT_EQ(notices, 1u);
 }
 
 }  // namespace

@@ -100,6 +100,34 @@ TEST_F(MatchWorldTest, BracketResultsFollowTheRounds) {
     }
 }
 
+// The finals sample: the local tournament at its decided finals (type 3, the final and the
+// third-place match, each won by its first guild, the player's guild in the final) and the
+// cross-server bracket with every round fought, the player's guild its champion.
+TEST_F(MatchWorldTest, TheFinalsSampleDecidesTheLocalFinalsAndTheWholeBracket) {
+    testserver::startMatchFinalsSample(*m_matches);
+    EXPECT_EQ(m_matches->stage(false).type, 3);
+    m_ann.send(gm::ID_GUILD_MATCH_LIST_REQ, gm::PBMsgMatchListReq());
+    auto local = await<gm::PBMsgMatchListRes>(m_ann, gm::ID_GUILD_MATCH_LIST_RES);
+    ASSERT_TRUE(local);
+    ASSERT_EQ(local->match_list().match_brief_size(), 2);
+    EXPECT_EQ(local->match_list().match_brief(0).guild_1().guild_id(), kGuild);
+    for (const gm::PBMatchPairBrief& pair : local->match_list().match_brief()) {
+        EXPECT_EQ(pair.guild_1().fight_result(), 1);
+        EXPECT_EQ(pair.guild_2().fight_result(), 2);
+    }
+    m_ann.send(ggm::ID_C2S_MATCH_GROUP_LIST_REQ, ggm::PBC2SMsgMatchGroupListReq());
+    auto bracket = await<ggm::PBS2CMsgMatchGroupListRes>(m_ann, ggm::ID_S2C_MATCH_GROUP_LIST_RES);
+    ASSERT_TRUE(bracket);
+    for (const ggm::PBCGuildFightInfo& g : bracket->knockout_guild_list()) {
+        if (g.guild_id() != 0) {
+            EXPECT_FALSE(g.guild_name().empty()) << g.guild_id();
+        }
+    }
+    ASSERT_EQ(bracket->knockout_fight_result_size(), 7);
+    EXPECT_EQ(bracket->knockout_fight_result(6).match_type(), 4);
+    EXPECT_EQ(bracket->knockout_fight_result(6).win_guild_id(), kGuild);
+}
+
 TEST_F(MatchWorldTest, BidsAddUpToTheGuildsMaterials) {
     m_matches->setMatchStage(false, Stage{5, 1, 1, 1});
     const std::int32_t materials = static_cast<std::int32_t>(

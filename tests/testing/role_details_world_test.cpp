@@ -1,15 +1,18 @@
 // Another role's details (1072) through a bare client: the shown account's team seat by seat,
 // each heroine with her bonds in the team, what she wears, her schemes and her awakening (or
 // that she cannot awaken), the support heroines and the role display; an unknown role is refused
-// and answers nothing.
+// and answers nothing. The role's own heroines carry their bond information from the login on,
+// and the bond sample's cost item makes a bond with a soul the role holds.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/equipment_world.h"
@@ -107,6 +110,40 @@ TEST_F(RoleDetailsWorldTest, AnUnknownRoleIsRefusedAndTheSampleIsAddedOnce) {
     testserver::addShownTeamSample(again);
     EXPECT_EQ(again.equipWorn[0].props_list_size(), 4);
     EXPECT_EQ(again.heroes[0].xinji.xinji_size(), 4);
+}
+
+// Every heroine of the login's role base carries her bond information, none made yet; with the
+// bond sample's cost item (given once however often the sample runs) a bond of a held soul is
+// made in the master's first slot, and the hero notice brings it.
+TEST_F(RoleDetailsWorldTest, TheLoginsHeroinesCarryTheirBondsAndTheBondSampleMakesOne) {
+    WorldClient mine{server.port()};
+    world->editAccount("me", [](PlayerState& p) {
+        testserver::addBondSample(p);
+        testserver::addBondSample(p);
+        p.addItem(3002, 3, module_props::DROP_TYPE_HERO_SOUL);
+    });
+    EXPECT_EQ(world->account("me")->itemCount(testserver::kCardLuckCostItem), 2);
+    ASSERT_TRUE(mine.login("me"));
+    auto base = await<module_core::PBMsgRoleBaseInfoRes>(mine, module_core::ID_ROLE_BASE_RES);
+    ASSERT_TRUE(base);
+    const auto& heroes = base->all_hero_info().hero_list().hero();
+    ASSERT_FALSE(heroes.empty());
+    for (const mh::PBHero& hero : heroes) {
+        EXPECT_TRUE(hero.has_luck_info()) << hero.pack_pos();
+        EXPECT_EQ(hero.luck_info().card_luck_size(), 0) << hero.pack_pos();
+    }
+    module_card_luck::PBMsgLuckCreateReq create;
+    create.set_main_card_pos(heroes.Get(0).pack_pos());
+    create.set_deputy_soul_info_id(3002);
+    create.set_luck_name("Spring");
+    mine.send(module_card_luck::ID_C2S_LUCK_CREATE_REQ, create);
+    auto notice = await<mh::PBMsgHeroNotify>(mine, mh::ID_HERO_NOTIFY);
+    ASSERT_TRUE(notice && notice->notify_size() == 1);
+    ASSERT_EQ(notice->notify(0).hero().luck_info().card_luck_size(), 1);
+    EXPECT_EQ(notice->notify(0).hero().luck_info().card_luck(0).index(), 1);
+    EXPECT_EQ(notice->notify(0).hero().luck_info().card_luck(0).luck_name(), "Spring");
+    EXPECT_TRUE(await<module_card_luck::PBMsgLuckCreateRes>(mine, module_card_luck::ID_S2C_LUCK_CREATE_RES));
+    EXPECT_EQ(world->account("me")->itemCount(testserver::kCardLuckCostItem), 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The role's own figures and name through bare clients: the role base's next level's experience
 // (as the shipped experience table has it), friend count, stamina refresh times and creation
 // time; the rename's price and the rename with every refusal leaving the name and the diamonds
-// as they were; the reserved role's notice before its server opens; the month-card mark of a
+// as they were; the reserved role's notice, its login's whole answer, before its server opens; the month-card mark of a
 // chat line; the friend's status notice after a visit to the friend's palace.
 #include <gtest/gtest.h>
 
@@ -255,7 +255,10 @@ TEST_F(RoleWorldTest, AReservedRoleHearsOfItsServersOpeningUntilTheServerOpens) 
     const std::int64_t openAt = static_cast<std::int64_t>(kStartMs / 1000) + 86400;
     roles->reserve("ann", openAt);
     {
-        auto ann = login("ann");
+        auto ann = std::make_unique<WorldClient>(server.port());
+        mc::PBMsgLoginInfoReq request;
+        request.set_username("ann");
+        ann->send(mc::ID_LOGIN_INFO_REQ, request);
         auto notice = worldtest::await<mc::PBMsgRoleListNotify>(*ann, mc::ID_S2C_ROLE_LIST_NOTIFY);
         ASSERT_TRUE(notice);
         EXPECT_EQ(notice->begin(), openAt);
@@ -263,6 +266,17 @@ TEST_F(RoleWorldTest, AReservedRoleHearsOfItsServersOpeningUntilTheServerOpens) 
         EXPECT_EQ(notice->rolelist(0).rolename(), "Su Yun");
         EXPECT_EQ(notice->rolelist(0).roleid(), 20001u);
         EXPECT_EQ(notice->rolelist(0).face(), 1002);
+        // The notice is the login's whole answer: the role is not let into the game, and the
+        // connection is logged in as no one, so a request on it is refused.
+        for (const auto& frame : ann->received()) {
+            EXPECT_NE(frame.id, mc::ID_ROLE_BASE_RES);
+            EXPECT_NE(frame.id, mc::ID_PLAYER_SESSION_NOTIFY);
+        }
+        EXPECT_EQ(worldtest::refusedCode(*world, *ann, [&] {
+                      ann->send(mc::ID_C2S_ROLE_RENAME_CONSUME_REQ, mc::PBMsgRoleRenameConsumeReq{});
+                  }),
+                  err_code::ERR_PLAYER_SESSION_FAIL);
+        EXPECT_TRUE(world->onlineAccounts().empty());
     }
     // Other accounts, and the reserved one once the server has opened, log in without it.
     for (const char* account : {"bea", "ann"}) {

@@ -1,11 +1,14 @@
 // The welfare world's kitchen on a driven clock: the activity cell at login, the day's windows
 // with the open one, one meal per window and day (answered, then the energy and the new cell),
 // and the refusals outside a window, for a second meal and below the kitchen's level, each of
-// which changes nothing.
+// which changes nothing. The sign-in days move on at the day change: the next day turns today
+// once the day before is signed, announced with the whole list when the client next hears the
+// world (the kitchen's window of the new day), and a day left unsigned stays today.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
@@ -120,6 +123,51 @@ TEST_F(KitchenWorldTest, OneMealPerOpenWindowFollowedByTheEnergyAndTheNewCell) {
     auto morning = info(*client);
     EXPECT_EQ(morning->index(), 0);
     EXPECT_TRUE(morning->can_obtained());
+}
+
+TEST_F(KitchenWorldTest, TheSignInDaysMoveOnAtTheDayChangeWithTheirListOnce) {
+    auto flags = [](const auto& days) {
+        std::vector<std::uint32_t> out;
+        for (const ma::PBMsgSigninAward& d : days.signin_awards()) out.push_back(d.signin_flag());
+        return out;
+    };
+    auto refreshes = [](const testserver::WorldClient& client) {
+        int n = 0;
+        for (const auto& frame : client.received()) n += frame.id == ma::ID_S2C_SIGNIN_AWARD_REFRESH_NOTIFY ? 1 : 0;
+        return n;
+    };
+    auto kitchen = [](testserver::WorldClient& client) {
+        mc::PBMsgActiveOpenReq req;
+        req.set_active_id(11);
+        client.send(mc::ID_C2S_ACTIVE_OPEN_REQ, req);
+        EXPECT_TRUE(client.waitFor(mc::ID_S2C_ACTIVE_LIST_NOTIFY));
+    };
+    // The sample: day 3 is today; signed, the next morning's breakfast window brings day 4.
+    auto cook = login("cook");
+    cook->send(ma::ID_C2S_SIGNIN_AWARD_SIGNIN_REQ, ma::PBMsgSigninAwardSigninReq{});
+    ASSERT_TRUE(worldtest::await<ma::PBMsgSigninAwardSigninRes>(*cook, ma::ID_S2C_SIGNIN_AWARD_SIGNIN_RES));
+    kitchen(*cook);
+    EXPECT_EQ(refreshes(*cook), 0) << "the same day";
+    nowMs = at(6, 5, 1);
+    kitchen(*cook);
+    auto moved = worldtest::await<ma::PBMsgSigninAwardRefresh>(*cook, ma::ID_S2C_SIGNIN_AWARD_REFRESH_NOTIFY);
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(flags(*moved).size(), 5u);
+    EXPECT_EQ(flags(*moved)[3], 2u) << "day 4 is today";
+    EXPECT_NE(flags(*moved)[2], 2u);
+    kitchen(*cook);
+    EXPECT_EQ(refreshes(*cook), 1) << "told once";
+
+    // Unsigned, today stays today however many days pass: no notice, the list as it was.
+    auto novice = login("novice");
+    nowMs = at(6, 5, 3);
+    kitchen(*novice);
+    novice->send(ma::ID_C2S_SIGNIN_AWARD_LIST_REQ, ma::PBMsgSigninAwardListReq{});
+    auto list = worldtest::await<ma::PBMsgSigninAwardListRes>(*novice, ma::ID_S2C_SIGNIN_AWARD_LIST_RES);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(flags(*list)[2], 2u);
+    EXPECT_EQ(flags(*list)[3], 1u);
+    EXPECT_EQ(refreshes(*novice), 0);
 }
 
 TEST_F(KitchenWorldTest, RefusalsOutsideAWindowForASecondMealAndBelowTheLevelChangeNothing) {

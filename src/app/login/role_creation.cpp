@@ -54,7 +54,15 @@ void installRoleCreationHandlers() {
         manager.Register<module_core::PBMsgRoleListNotify>(
             module_core::ID_S2C_ROLE_LIST_NOTIFY,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgRoleListNotify> notice) {
-                if (net::NetGameReceive::DataNullChecker(notice)) VieRolePanel::VieRoleName(notice);
+                if (!net::NetGameReceive::DataNullChecker(notice)) return;
+                // Heard while logging in, the notice is the server's answer to the login: the
+                // role's server has not opened, so the login is over and waits no longer.
+                if (appState().g_isLogin == EMLoginStatus::Logining) {
+                    appState().g_isLogin = EMLoginStatus::Logout;
+                    net::NetManager::Instance().DisableLoadingNet(net::NetManager::kLoginWaiter);
+                    core::QMTime::Unregister(LoginRequest::kTimerName);
+                }
+                VieRolePanel::VieRoleName(notice);
             });
         manager.Register<module_core::PBMsgRoleRenameConsumeRes>(
             module_core::ID_S2C_ROLE_RENAME_CONSUME_RES,

@@ -484,7 +484,15 @@ void DefineHeroSeletPopup::bindWidgets() {
 }
 
 bool DefineHeroSeletPopup::onBackKey() {
-    ui::PanelManager::Instance().ClosePopup(gameObject());
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    panels.ClosePopup(gameObject());
+    // A popup's close shows the HUD's bars again; the bond screen under this one keeps them
+    // hidden, as it hid them on opening, or they would lie over its create button and take its
+    // taps.
+    if (engine::GameObject::find("DefineJoinPanel(Clone)") != nullptr) {
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+    }
     return true;
 }
 

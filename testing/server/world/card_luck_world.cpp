@@ -49,12 +49,7 @@ std::string heroNotice(const OwnedHero& hero) {
     entry->set_type(module_define::E_NOTIFY_MODIFY);
     mh::PBHero* h = entry->mutable_hero();
     h->set_pack_pos(hero.packPos);
-    mc::PBCardLuckInfo* info = h->mutable_luck_info();
-    for (const mc::PBCardLuck& luck : hero.lucks) *info->add_card_luck() = luck;
-    if (hero.pendingLuck.index() > 0) {
-        info->mutable_luck_replace_info()->set_index(hero.pendingLuck.index());
-        *info->mutable_luck_replace_info()->mutable_card_luck() = hero.pendingLuck;
-    }
+    fillLuckInfo(hero, *h->mutable_luck_info());
     return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
 }
 
@@ -79,6 +74,11 @@ const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries() {
     static const std::map<std::int32_t, std::int32_t> series = {
         {3001, 1}, {3002, 2}, {3003, 3}, {3004, 4}, {3005, 5}};
     return series;
+}
+
+void addBondSample(PlayerState& player) {
+    const std::int32_t held = player.itemCount(kCardLuckCostItem);
+    if (held < 2) player.addItem(kCardLuckCostItem, 2 - held);
 }
 
 CardLuckWorld::CardLuckWorld(GameWorld& world) {

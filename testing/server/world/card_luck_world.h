@@ -32,6 +32,11 @@ const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries();
 // the starting schemes and Lady Hua stands at her first awakening with its first piece worn.
 void addShownTeamSample(PlayerState& player);
 
+// The sandbox accounts' bond sample: two of the cost item in the bag, so that a heroine of the
+// aptitude bonds take (the soul sample's Lady Meng, once combined) can make a bond with a soul
+// the account holds.
+void addBondSample(PlayerState& player);
+
 class CardLuckWorld : public WorldModule {
 public:
     // Handles the creation 18689, the replacement 18691 and the role details 1072.

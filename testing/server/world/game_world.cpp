@@ -195,6 +195,11 @@ void GameWorld::addLoginNotices(LoginNotices notices) {
     m_loginNotices.push_back(std::move(notices));
 }
 
+void GameWorld::addLoginGate(LoginNotices gate) {
+    std::lock_guard lock(m_mutex);
+    m_loginGates.push_back(std::move(gate));
+}
+
 void GameWorld::addRoleBaseFields(RoleBaseFields fields) {
     std::lock_guard lock(m_mutex);
     m_roleBaseFields.push_back(std::move(fields));
@@ -238,6 +243,12 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         fresh.hasRole = false;
         it = m_accounts.emplace(req->username(), std::move(fresh)).first;
         ++m_revision;
+    }
+    if (it->second.hasRole) {
+        for (const LoginNotices& gate : m_loginGates) {
+            std::vector<std::string> kept = gate(it->second);
+            if (!kept.empty()) return kept;
+        }
     }
     // A second login of the account takes its notices over from the first connection.
     for (auto c = m_connections.begin(); c != m_connections.end();) {

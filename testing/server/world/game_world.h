@@ -156,6 +156,10 @@ public:
     // the order the modules were added.
     using LoginNotices = std::function<std::vector<std::string>(const PlayerState&)>;
     void addLoginNotices(LoginNotices notices);
+    // A module that may keep an account with a role out of the game: when it gives frames for
+    // the login, they are the whole answer (no session, no role base, the connection not logged
+    // in); none lets the login go on. Asked in the order the modules were added.
+    void addLoginGate(LoginNotices gate);
     // Fields a module writes into every role base the world sends (at a login and a role's
     // creation), from the figures only it knows, in the order the modules were added.
     using RoleBaseFields = std::function<void(const PlayerState&, module_core::PBMsgRoleBaseInfoRes&)>;
@@ -263,6 +267,7 @@ private:
     bool m_dropLosesAnswer = false;
     std::map<protocol::MessageId, Handler> m_handlers;
     std::vector<LoginNotices> m_loginNotices;
+    std::vector<LoginNotices> m_loginGates;
     std::vector<RoleBaseFields> m_roleBaseFields;
     std::vector<SentWatcher> m_sentWatchers;
     std::vector<std::unique_ptr<WorldModule>> m_modules;

@@ -195,6 +195,19 @@ void addGrowthSample(PlayerState& player) {
     player.addItem(growthAwakeSteps().front().stuffId, 5);
 }
 
+void addSoulComposeSample(PlayerState& player) {
+    constexpr std::int32_t kLadyMengSouls = 3005;
+    for (const GrowthSoulCompose& rule : growthSoulComposes()) {
+        if (rule.soulId != kLadyMengSouls) continue;
+        const std::int32_t series = heroSeriesOf(rule.heroId);
+        if (std::any_of(player.heroes.begin(), player.heroes.end(),
+                        [series](const OwnedHero& h) { return heroSeriesOf(h.heroId) == series; }))
+            return;
+        const std::int32_t held = player.itemCount(rule.soulId);
+        if (held < rule.souls) player.addItem(rule.soulId, rule.souls - held, mp::DROP_TYPE_HERO_SOUL);
+    }
+}
+
 const std::vector<GrowthAwakeStep>& growthAwakeSteps() {
     // Lady Hua's (series 2) first two awakenings, as the shipped awakening table has them.
     static const std::vector<GrowthAwakeStep> steps = {

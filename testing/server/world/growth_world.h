@@ -123,6 +123,10 @@ void addGrowthSample(PlayerState& player);
 // level, each heroine's experience within her own level.
 void settleRoleLevel(PlayerState& player, std::int32_t level);
 
+// The sandbox accounts' soul sample: the souls that combine into Lady Meng (1005), a heroine the
+// sample roles do not own, as many as her combine takes; nothing for a role that owns her series.
+void addSoulComposeSample(PlayerState& player);
+
 class GrowthWorld : public WorldModule {
 public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution

@@ -107,10 +107,22 @@ module_hero::PBHero heroRecord(const OwnedHero& h) {
     hero.mutable_base_info()->set_hero_level(h.level);
     hero.mutable_base_info()->set_hero_exp(h.exp);
     *hero.mutable_fight_info() = heroFightInfo(h);
+    fillLuckInfo(h, *hero.mutable_luck_info());
     if (h.xinji.xinji_size() > 0) *hero.mutable_xinji() = h.xinji;
     if (h.awakening) *hero.mutable_hero_waken() = wakenInfo(*h.awakening);
     if (h.training) *hero.mutable_hero_train() = trainInfo(*h.training);
     return hero;
+}
+
+void fillLuckInfo(const OwnedHero& hero, module_card_luck::PBCardLuckInfo& info) {
+    info.clear_card_luck();
+    for (const module_card_luck::PBCardLuck& luck : hero.lucks) *info.add_card_luck() = luck;
+    if (hero.pendingLuck.index() > 0) {
+        info.mutable_luck_replace_info()->set_index(hero.pendingLuck.index());
+        *info.mutable_luck_replace_info()->mutable_card_luck() = hero.pendingLuck;
+    } else {
+        info.clear_luck_replace_info();
+    }
 }
 
 std::int64_t teamPower(const PlayerState& player) {

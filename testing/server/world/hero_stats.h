@@ -40,8 +40,12 @@ module_hero::PBHeroFightInfo fightGain(const module_hero::PBHeroFightInfo& befor
                                        const module_hero::PBHeroFightInfo& after);
 
 // The hero record as the role base and the hero notices carry it: position, form, level,
-// experience, fight values, and the schemes, awakening and training she has.
+// experience, fight values, her own bonds (the bond information, present with none made too),
+// and the schemes, awakening and training she has.
 module_hero::PBHero heroRecord(const OwnedHero& hero);
+
+// The hero's own bonds and the replacement waiting for a slot, if any.
+void fillLuckInfo(const OwnedHero& hero, module_card_luck::PBCardLuckInfo& info);
 
 // The role's power: the fight power of the heroines in the main team.
 std::int64_t teamPower(const PlayerState& player);

@@ -47,9 +47,10 @@ bool globalPrepare(std::int32_t stat) { return stat >= 3 && stat <= 6; }
 bool globalOver(std::int32_t stat) { return stat >= 11; }
 bool globalFight(std::int32_t stat) { return stat >= 7 && stat <= 10; }
 
-// The other guilds of the sample tournaments.
+// The other guilds of the sample tournaments, each named (the bracket's empty place has no guild,
+// not a guild without a name).
 constexpr std::int32_t kRivalBase = 9100;
-const char* const kRivalNames[] = {"Orchid", "Peach", "Bamboo", "Chrysanthemum", "Lotus", "", "Peony"};
+const char* const kRivalNames[] = {"Orchid", "Peach", "Bamboo", "Chrysanthemum", "Lotus", "Camellia", "Peony"};
 
 template <typename Guild>
 void fillGuild(Guild& g, std::int32_t id, const std::string& name, std::int32_t rank, std::int32_t result) {
@@ -1129,6 +1130,12 @@ void startMatchReportSample(MatchWorld& matches) {
     matches.setQuickSchedule(true);
     matches.setMatchStage(false, {1, 0, kLocalBid, 2});
     matches.setMatchStage(true, {1, 0, kGlobalBid, kScore});
+}
+
+void startMatchFinalsSample(MatchWorld& matches) {
+    constexpr std::int32_t kLocalFinals = 3, kGlobalOver = 11;
+    matches.setMatchStage(false, {1, 1, kLocalFightEnd, kLocalFinals});
+    matches.setMatchStage(true, {1, 1, kGlobalOver, k21});
 }
 
 }  // namespace testserver

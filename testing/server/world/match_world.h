@@ -167,5 +167,8 @@ void addMatchReportSample(PlayerState& player);
 // Both tournaments at their bidding stage on the quick schedule: the local knockout (the
 // semi-finals, fought in the final bracket) and the cross-server score round.
 void startMatchReportSample(MatchWorld& matches);
+// Both tournaments decided: the local finals (type 3, the final and the third place fought) and
+// the cross-server final (every round of the bracket fought, its champion known).
+void startMatchFinalsSample(MatchWorld& matches);
 
 }  // namespace testserver

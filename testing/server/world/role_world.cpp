@@ -15,7 +15,7 @@ RoleWorld::RoleWorld(GameWorld& world) : m_world(world) {
     world.handle(mc::ID_C2S_ROLE_RENAME_CONSUME_REQ,
                  [this](Session& s, const ClientFrame& f) { return onPrice(s, f); });
     world.handle(mc::ID_C2S_ROLE_RENAME_REQ, [this](Session& s, const ClientFrame& f) { return onRename(s, f); });
-    world.addLoginNotices([this](const PlayerState& player) { return reservedNotice(player); });
+    world.addLoginGate([this](const PlayerState& player) { return reservedNotice(player); });
 }
 
 void RoleWorld::reserve(const std::string& account, std::int64_t openAt) {

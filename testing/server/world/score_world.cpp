@@ -84,9 +84,13 @@ Reply ScoreWorld::onOpen(Session& session, const ClientFrame& frame) {
         p->set_paragraph_id(id);
         p->set_paragraph_level(1);
     }
+    // An opened poem is announced to the role besides the answer to the opening.
+    mg::PBMsgOpenNotify notice;
+    *notice.mutable_poem() = open;
     mg::PBMsgGuqinOpenPoemRes reply;
     *reply.mutable_poem() = open;
-    return Reply{{GameWorld::bagNotice(changed, removed), TestServer::frame(mg::ID_S2C_GUQIN_OPEN_POEM_RES, reply)}};
+    return Reply{{GameWorld::bagNotice(changed, removed), TestServer::frame(mg::ID_S2C_GUQIN_POEM_OPENED_NOTIFY, notice),
+                  TestServer::frame(mg::ID_S2C_GUQIN_OPEN_POEM_RES, reply)}};
 }
 
 Reply ScoreWorld::onUpgrade(Session& session, const ClientFrame& frame) {

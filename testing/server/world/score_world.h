@@ -1,9 +1,10 @@
 // The music score and official rank world: the scores' information, a poem opened with its key
-// item (the key taken from the bag) and a paragraph raised with its material and silver, and the
-// official rank's salary collected once a day. It answers from the account's poems, bag, values
-// and rank and refuses, with the score and rank codes, what a real server would: an unknown poem
-// or paragraph, a poem opened twice or not yet open, the last level, a missing key or material,
-// too little silver, a salary already taken.
+// item (the key taken from the bag, the opening announced by the poem-opened notice besides its
+// answer) and a paragraph raised with its material and silver, and the official rank's salary
+// collected once a day. It answers from the account's poems, bag, values and rank and refuses,
+// with the score and rank codes, what a real server would: an unknown poem or paragraph, a poem
+// opened twice or not yet open, the last level, a missing key or material, too little silver, a
+// salary already taken.
 #pragma once
 
 #include <cstdint>

@@ -78,6 +78,7 @@ WelfareWorld::WelfareWorld(GameWorld& world, WelfareWorldSettings settings)
 WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
     auto [it, added] = m_progress.try_emplace(account);
     if (added) {
+        it->second.signInDay = kitchenNow().day;
         it->second.days = m_settings.days;
         it->second.gifts = m_settings.gifts;
         it->second.loginDays = m_settings.loginDays;
@@ -141,16 +142,42 @@ std::vector<std::string> WelfareWorld::loginNotices(const PlayerState& player) {
     return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
 }
 
+std::vector<std::string> WelfareWorld::signInDayChange(Progress& p) {
+    const std::int64_t today = kitchenNow().day;
+    if (p.signInDay < 0 || today <= p.signInDay) {
+        p.signInDay = std::max(p.signInDay, today);
+        return {};
+    }
+    bool moved = false;
+    for (std::int64_t day = p.signInDay; day < today; ++day) {
+        const bool signedToday = std::none_of(p.days.begin(), p.days.end(),
+                                              [](const WelfareSignInDay& d) { return d.flag == 2; });
+        if (!signedToday) break;
+        auto next = std::find_if(p.days.begin(), p.days.end(), [](const WelfareSignInDay& d) { return d.flag == 1; });
+        if (next == p.days.end()) break;
+        next->flag = 2;
+        moved = true;
+    }
+    p.signInDay = today;
+    if (!moved) return {};
+    ma::PBMsgSigninAwardRefresh notice;
+    fillDays(notice, p.days);
+    return {TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_REFRESH_NOTIFY, notice)};
+}
+
 Reply WelfareWorld::onSignInList(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    signInDayChange(p);  // the list answers the day as it is
     ma::PBMsgSigninAwardListRes res;
-    fillDays(res, progress(session.player.account).days);
+    fillDays(res, p.days);
     return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_LIST_RES, res)}};
 }
 
 Reply WelfareWorld::onSignIn(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Progress& p = progress(session.player.account);
+    std::vector<std::string> frames = signInDayChange(p);
     for (std::size_t i = 0; i < p.days.size(); ++i) {
         WelfareSignInDay& day = p.days[i];
         if (day.flag != 2) continue;
@@ -162,7 +189,8 @@ Reply WelfareWorld::onSignIn(Session& session, const ClientFrame&) {
         ma::PBMsgSigninAwardSigninRes res;
         res.set_signin_index(static_cast<std::uint32_t>(i + 1));
         res.set_signin_flag(day.flag);
-        return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_SIGNIN_RES, res)}};
+        frames.push_back(TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_SIGNIN_RES, res));
+        return Reply{std::move(frames)};
     }
     return Reply::refuse(err_code::ERR_ACTIVE_SIGNIN_AWARD_AGAIN, "nothing to sign today");
 }

@@ -2,7 +2,8 @@
 // new-player gift (9), the time-limited gift (66) and
 // the online gift (40, with the moment its next gift unlocks); the sign-in days (today's
 // sign-in, with the VIP multiple at once for a player of the day's VIP level, and the VIP
-// extra of a day signed before, which a VIP rise through a charge opens with its notice) and the
+// extra of a day signed before, which a VIP rise through a charge opens with its notice; at the
+// world's day change the next day turns today, announced with the whole list) and the
 // online gifts (each unlocked once the account's online time on the world's clock reaches its
 // seconds; the list, echoing the client's parameter, the claim of an unlocked gift, and the
 // activity cell again when the client asks at the end of its countdown); the new-player login days (today's claim, with
@@ -103,9 +104,14 @@ private:
         std::int64_t onlineBanked = 0;
         std::int64_t sessionStart = -1;
         std::int64_t lastSent = 0;
+        std::int64_t signInDay = -1;  // the world's day the sign-in days stand at
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
+    // Moves the sign-in days on to the world's day: each day begun since makes the next later
+    // day today once the day before it is signed (a day left unsigned stays today). Returns the
+    // whole list's notice (11301) when a day moved, nothing otherwise.
+    std::vector<std::string> signInDayChange(Progress& p);
     Reply onSignInList(Session&, const ClientFrame&);
     Reply onSignIn(Session&, const ClientFrame&);
     Reply onVipClaim(Session&, const ClientFrame&);

@@ -37,9 +37,13 @@ Reply WelfareWorld::onKitchenRefresh(Session& session, const ClientFrame& frame,
     auto req = frame.as<module_core::PBMsgActiveOpenReq>();
     if (req && req->active_id() == module_define::ACTIVE_EMPEROR_KITCHEN) {
         std::lock_guard lock(m_mutex);
+        Progress& p = progress(session.player.account);
         module_core::PBMsgActiveListNotify list;
-        fillKitchenCell(*list.add_active_list(), session.player, progress(session.player.account));
-        return Reply{{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
+        fillKitchenCell(*list.add_active_list(), session.player, p);
+        // A window of a new day opening is the day change the client hears: the sign-in days too.
+        std::vector<std::string> frames{TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
+        for (std::string& notice : signInDayChange(p)) frames.push_back(std::move(notice));
+        return Reply{std::move(frames)};
     }
     if (earlier) return earlier(session, frame);
     if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refresh body");

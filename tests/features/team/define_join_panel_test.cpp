@@ -339,7 +339,7 @@ TEST_F(DefineJoinRoad, ThresholdsComeFromTheLoadedProgramSettings) {
     app::setProgramConfig(app::ProgramConfig{});
 }
 
-TEST_F(DefineJoinRoad, OpeningChangesToThePlainSceneAndHidesTheBars) {
+TEST_F(DefineJoinRoad, OpeningAndTheSelectionsCloseHideTheBarsOnThePlainScene) {
     std::vector<int> hidden;
     engine::Subscriptions subs;
     for (int id : {core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP})
@@ -350,6 +350,22 @@ TEST_F(DefineJoinRoad, OpeningChangesToThePlainSceneAndHidesTheBars) {
     EXPECT_EQ(assets::SceneManager::currentScene(), assets::SceneManager::SCENE_CLEAR);
     EXPECT_EQ(hidden, (std::vector<int>{core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP}));
     EXPECT_EQ(p->mMasterCard->HeroId(), 1002) << "filled once the scene is in place";
+    // The selection popup's close, chosen or not, hides them again after the close showed them.
+    for (bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "chosen" : "closed");
+        hidden.clear();
+        if (choose) {
+            chooseSoul();
+        } else {
+            ASSERT_TRUE(tapAt(*panelGo, "Soul"));
+            frames(2);
+            auto* select = current<DefineHeroSeletPopup>();
+            ASSERT_NE(select, nullptr);
+            EXPECT_TRUE(select->onBackKey());
+            frames(2);
+        }
+        EXPECT_EQ(hidden, (std::vector<int>{core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP}));
+    }
 }
 
 TEST_F(DefineJoinRoad, ItemCardsShowOwnedOverNeededInColour) {

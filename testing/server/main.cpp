@@ -436,6 +436,12 @@ int main(int argc, char** argv) {
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
     if (!statePath.empty()) {
+        // Refused before its lock is taken, so that nothing is left beside the folder.
+        std::error_code kindError;
+        if (std::filesystem::is_directory(statePath, kindError)) {
+            std::fprintf(stderr, "test server: the state file %s is a folder\n", statePath.c_str());
+            return 2;
+        }
         if (const std::string problem = stateFolderProblem(statePath); !problem.empty()) {
             std::fprintf(stderr, "test server: %s\n", problem.c_str());
             return 2;

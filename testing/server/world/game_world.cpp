@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -295,6 +296,16 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
 }
 
 // ---- modules ----
+
+std::function<Reply(Session&, const ClientFrame&)> openFromLevel(
+    std::int32_t level, std::int32_t code, std::function<Reply(Session&, const ClientFrame&)> handler) {
+    return [level, code, handler = std::move(handler)](Session& session, const ClientFrame& frame) {
+        if (session.player.level < level)
+            return Reply::refuse(code, "opens at level " + std::to_string(level) + ", the role is at " +
+                                           std::to_string(session.player.level));
+        return handler(session, frame);
+    };
+}
 
 void GameWorld::handle(protocol::MessageId request, Handler handler) {
     {
@@ -601,13 +612,28 @@ std::string printableText(const std::string& text) {
 }  // namespace
 
 bool GameWorld::loadState(const std::string& path, std::string& error) {
+    // A folder opens as a file on this system and fails only at the first read.
+    std::error_code kind;
+    if (std::filesystem::is_directory(path, kind)) {
+        error = "the state file " + path + " is a folder";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the state file " + path;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+        error = "cannot read the state file " + path + ": " + e.what();
+        return false;
+    }
+    if (file.bad()) {
+        error = "cannot read the state file " + path;
+        return false;
+    }
     // Said so in a line of its own: the parser's message for no input is long and says less.
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         error = "the state file " + path + " is empty";

@@ -98,6 +98,11 @@ public:
     virtual std::string name() const = 0;
 };
 
+// The handler of a feature that opens at a role level: a role below it is refused with the code
+// and its state left as it was; from the level on the handler answers.
+std::function<Reply(Session&, const ClientFrame&)> openFromLevel(
+    std::int32_t level, std::int32_t code, std::function<Reply(Session&, const ClientFrame&)> handler);
+
 class GameWorld : public std::enable_shared_from_this<GameWorld> {
 public:
     using Handler = std::function<Reply(Session&, const ClientFrame&)>;

@@ -227,6 +227,13 @@ struct PlayerState {
     module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;
 };
 
+// Whether `count` more fit beside the `taken` under the `limit`. Summed in 64 bits, so that no
+// count a client sends, however large, overflows the sum: a world checks a request's count with
+// it before it adds the count to anything.
+constexpr bool countFits(std::int64_t taken, std::int64_t count, std::int64_t limit) {
+    return taken + count <= limit;
+}
+
 // What an equipment piece sells for: 100 silver a level (a piece below level 1 as level 1). The
 // grids carry it as the piece's sale price, which the client's bag shows and the sale pays.
 inline constexpr std::int64_t kEquipSellSilverPerLevel = 100;
@@ -260,6 +267,13 @@ constexpr std::int32_t kOpenLevel = 40;
 constexpr std::int32_t kOpenVipLevel = 8;
 constexpr std::int64_t kOpenVipExp = 5000;
 void openEveryFeature(PlayerState& state);
+
+// The opening levels of the module-unlock table that the PvP worlds check: a role below one is
+// refused the feature's requests.
+constexpr std::int32_t kArenaOpenLevel = 10;    // "ACTIVE_ARENA"
+constexpr std::int32_t kQuizOpenLevel = 15;     // "ACTIVE_ARTS_EXAM"
+constexpr std::int32_t kPlunderOpenLevel = 18;  // "Plunder"
+constexpr std::int32_t kGsaOpenLevel = 40;      // "ACTIVE_GLOBAL_SINGLE_ARENA"
 
 // "NAME" or "NAME:LEVEL", as the test server's --account takes an account: the name and the
 // level asked for (nothing when none is). False, with why, on a name that is no single word of

@@ -41,7 +41,8 @@ protected:
         app::PlayerData::Instance().roleName = "Road Walker";
         app::PlayerData::Instance().level = 30;
         gameWorld = testserver::GameWorld::create(server);
-        const testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        account.level = app::PlayerData::Instance().level;
         gameWorld->addAccount(account);
         // The bag as the login's role base fills it.
         const auto base = account.roleBase(0);

@@ -89,6 +89,11 @@ void GameWorld::install() {
         return self ? self->nowMs() : 0;
     });
     answerNameProposals(m_server, m_settings.nameProposals);
+    // The client asks when its stamina countdown ends: the answer carries the point the clock
+    // brought (counted before every request) and the next point's time.
+    handle(mc::ID_PLAYER_REFRESH_TIME_REQ, [this](Session& session, const ClientFrame&) {
+        return Reply{{staminaNotice(session.player)}};
+    });
     m_server.answer(mc::ID_FIRST_FIGHT_REQ, [battle = m_settings.firstBattle](const ClientFrame&) {
         return std::vector<std::string>{
             TestServer::frame(mc::ID_FIRST_FIGHT_RES, firstFightReply(battle))};
@@ -100,6 +105,7 @@ void GameWorld::install() {
 void GameWorld::addAccount(PlayerState state) {
     std::lock_guard lock(m_mutex);
     std::string name = state.account;
+    m_staminaSteps[name] = static_cast<std::int64_t>(nowMs()) / kEnergyPointMs;
     m_accounts[name] = std::move(state);
     ++m_revision;
 }
@@ -236,6 +242,7 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         it->second.createTime = nowSeconds();
         ++m_revision;
     }
+    creditStamina(it->second);
     out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, roleBaseOf(it->second)));
     for (const LoginNotices& notices : m_loginNotices) {
         for (std::string& frame : notices(it->second)) out.push_back(std::move(frame));
@@ -372,7 +379,9 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
 
 std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const Handler& handler,
                                                 const std::string& account, bool& lost) {
-    Session session{*this, m_accounts[account], frame.connection};
+    PlayerState& player = m_accounts[account];
+    creditStamina(player);
+    Session session{*this, player, frame.connection};
     Reply reply = handler(session, frame);
     ++m_revision;
     if (m_dropAfter == frame.id) {
@@ -504,6 +513,30 @@ std::string GameWorld::numericalNotice(const PlayerState& player,
     mc::PBMsgRoleNumericalValueNotify notice;
     *notice.mutable_numerical() = player.numerical(types);
     return TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+std::string GameWorld::staminaNotice(const PlayerState& player) const {
+    mc::PBMsgRoleNumericalValueNotify notice;
+    *notice.mutable_numerical() = player.numerical({mp::NUMERICAL_ENERGY});
+    notice.mutable_numerical()->mutable_energy()->clear_refresh_time();
+    notice.mutable_numerical()->mutable_energy()->clear_refresh_max();
+    player.staminaTimes(*notice.mutable_numerical(), nowMs());
+    return TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+bool GameWorld::creditStamina(PlayerState& player) {
+    std::lock_guard lock(m_mutex);
+    player.clockMs = nowMs();
+    const std::int64_t step = static_cast<std::int64_t>(player.clockMs) / kEnergyPointMs;
+    auto [counted, fresh] = m_staminaSteps.try_emplace(player.account, step);
+    if (fresh || step <= counted->second) return false;
+    const std::int64_t passed = step - counted->second;
+    counted->second = step;
+    const std::int64_t have = player.value(mp::NUMERICAL_ENERGY);
+    if (have >= player.energyMax) return false;
+    player.values[mp::NUMERICAL_ENERGY] = have + std::min<std::int64_t>(passed, player.energyMax - have);
+    ++m_revision;
+    return true;
 }
 
 std::string GameWorld::bagNotice(const std::vector<BagItem>& changed,
@@ -673,6 +706,7 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
     }
     std::lock_guard lock(m_mutex);
     m_accounts = std::move(accounts);
+    m_staminaSteps.clear();
     ++m_revision;
     return true;
 }

@@ -190,6 +190,10 @@ struct PlayerState {
     // The promotions the role base names, in display order (none: the login shows none). Kept
     // for the session.
     std::vector<std::int32_t> adverts;
+    // The world's time (Unix milliseconds) of the request being answered for the account, set
+    // before each: the stamina's next point and full bar in a numerical notice count from it
+    // (0: none is given, and the notice leaves them out). Not saved.
+    std::uint64_t clockMs = 0;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account
@@ -222,6 +226,9 @@ struct PlayerState {
     // The role base of the login, with the session's server time: the stamina's next point and
     // full bar are counted from it.
     module_core::PBMsgRoleBaseInfoRes roleBase(std::uint64_t serverTimeMs) const;
+    // The stamina's next point and full bar (Unix milliseconds) at that time, written into the
+    // numerical block while the stamina is below its cap; at the cap they stay unset.
+    void staminaTimes(module_core::PBRoleNumericalValue& numerical, std::uint64_t serverTimeMs) const;
     // The numerical block with only the given types set; every other field keeps its "unchanged"
     // default, as the numerical notice carries it. The experience goes with the next level's.
     module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;

@@ -132,7 +132,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     // items.
     // The challenger is drawn by her team's lead, whose colour names her.
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Name"), "[00ff00]Road Walker[-]");
-    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Level"), "Lv.12");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Level"), "Lv.30");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Power"), "3200");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo2/Level"), "Lv.20");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo2/Power"), "2400");

@@ -61,6 +61,7 @@
 #include "testing/server/world/social_sample.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
+#include "testing/server/world/world_boss_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -533,6 +534,7 @@ int main(int argc, char** argv) {
         // After the other samples, so that every heroine they add carries a training record.
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(demo);
+        if (world->module("worldboss") != nullptr) testserver::addWorldBossSample(demo);
         world->addAccount(std::move(demo));
     }
     if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
@@ -573,6 +575,7 @@ int main(int argc, char** argv) {
         if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (world->module("schemes") != nullptr) testserver::addSchemeSample(state);
+        if (world->module("worldboss") != nullptr) testserver::addWorldBossSample(state);
         if (world->module("faces") != nullptr) {
             testserver::addFaceSample(state, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }

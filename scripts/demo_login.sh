@@ -71,7 +71,7 @@
 #   exam_cure     the military exam's line-up: the add-cure-count control, the buy popup for
 #                 cure counts and a count bought for gold
 #   palace_shield  the palace demo's second palace given a heroine; its production popup's
-#                 shield bought from the palace shop for gold
+#                 shield bought from the palace shop for gold, a run started under the shield
 #   match_report  a member of the open sample guild through the local guild match on the quick
 #                 schedule: a bid, the bracket's room, the guild's members and their choice, the
 #                 first round replayed to its result, an inspiration, the reports and a replay

@@ -25,7 +25,8 @@
 #                 with its result
 #   ranks_quiz    the home's rank lists with a second tab, then the PvP hub's quiz: two questions
 #                 answered and the quiz's summary
-#   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
+#   challenges    the PvP hub's world boss fought and inspired with gold and a token, and the
+#                 military exam's fight won, then the
 #                 tower's first floor and box, its chapter's vein held by another player (her
 #                 role card, the formation popup) and the chapter swept, and the hunt's first
 #                 node through the task popup, and its jigsaw popup

@@ -25,7 +25,8 @@
 #                 with its result
 #   ranks_quiz    the home's rank lists with a second tab, then the PvP hub's quiz: two questions
 #                 answered and the quiz's summary
-#   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
+#   challenges    the PvP hub's world boss fought and inspired with gold and a token, and the
+#                 military exam's fight won, then the
 #                 tower's first floor and box, its chapter's vein held by another player (her
 #                 role card, the formation popup) and the chapter swept, and the hunt's first
 #                 node through the task popup, and its jigsaw popup
@@ -71,7 +72,7 @@
 #   exam_cure     the military exam's line-up: the add-cure-count control, the buy popup for
 #                 cure counts and a count bought for gold
 #   palace_shield  the palace demo's second palace given a heroine; its production popup's
-#                 shield bought from the palace shop for gold
+#                 shield bought from the palace shop for gold, a run started under the shield
 #   match_report  a member of the open sample guild through the local guild match on the quick
 #                 schedule: a bid, the bracket's room, the guild's members and their choice, the
 #                 first round replayed to its result, an inspiration, the reports and a replay

@@ -61,6 +61,7 @@
 #include "testing/server/world/social_sample.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
+#include "testing/server/world/world_boss_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -442,6 +443,12 @@ int main(int argc, char** argv) {
         if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
             charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
     if (!statePath.empty()) {
+        // Refused before its lock is taken, so that nothing is left beside the folder.
+        std::error_code kindError;
+        if (std::filesystem::is_directory(statePath, kindError)) {
+            std::fprintf(stderr, "test server: the state file %s is a folder\n", statePath.c_str());
+            return 2;
+        }
         if (const std::string problem = stateFolderProblem(statePath); !problem.empty()) {
             std::fprintf(stderr, "test server: %s\n", problem.c_str());
             return 2;
@@ -533,6 +540,7 @@ int main(int argc, char** argv) {
         // After the other samples, so that every heroine they add carries a training record.
         if (world->module("growth") != nullptr) testserver::addTrainingSample(demo);
         if (world->module("holiday") != nullptr) testserver::addHolidaySample(demo);
+        if (world->module("worldboss") != nullptr) testserver::addWorldBossSample(demo);
         world->addAccount(std::move(demo));
     }
     if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
@@ -573,6 +581,7 @@ int main(int argc, char** argv) {
         if (world->module("growth") != nullptr) testserver::addTrainingSample(state);
         if (world->module("campaign") != nullptr) testserver::addCampaignSample(state);
         if (world->module("schemes") != nullptr) testserver::addSchemeSample(state);
+        if (world->module("worldboss") != nullptr) testserver::addWorldBossSample(state);
         if (world->module("faces") != nullptr) {
             testserver::addFaceSample(state, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Input the client, the test server and the sandbox refuse with status 2 and one line naming it:
 # a script that is a folder, a list of open screen faults with a line without its reason, a port
-# or a request id to drop after out of range, a state file in a
-# folder that takes no files, a fault in a sandbox script (named by the script's own file and
-# line, not the road it joins); a state file another server holds and a port another server
-# listens on; and a state file the running server fails to save, which ends it with 1.
+# or a request id to drop after out of range, a state file that is a folder (no lock left beside
+# it) or in a folder that takes no files, a fault in a sandbox script (named by the script's own
+# file and line, not the road it joins); a state file another server holds and a port another
+# server listens on; and a state file the running server fails to save, which ends it with 1.
 # Usage: tests/main/bad_input_test.sh BUILD_DIR
 set -u
 build=$1
@@ -47,6 +47,14 @@ check "a dropped request id out of range" 2 \
 check "a state file in a missing folder" 2 \
     "^test server: cannot write the state file's folder $work/missing: No such file or directory$" \
     "$server" --port 0 --seconds 1 --state "$work/missing/state.json"
+# A state file that is a folder is refused before its lock is taken: nothing is left beside it.
+mkdir "$work/state-folder"
+check "a state file that is a folder" 2 "^test server: the state file $work/state-folder is a folder$" \
+    "$server" --port 0 --seconds 1 --state "$work/state-folder"
+if [ -e "$work/state-folder.lock" ]; then
+    echo "FAILED: a state file that is a folder: its lock $work/state-folder.lock is left behind"
+    failed=1
+fi
 if [ -d /sys ] && ! touch /sys/.vermilion-probe 2>/dev/null; then
     check "a state file in a folder that takes no files" 2 \
         "^test server: cannot write the state file's folder /sys: [A-Za-z ]*$" \

@@ -249,6 +249,12 @@ TEST_F(CampaignWorldTest, EliteSweepsSpendAttemptsAndAResetBuysThemBackForGold) 
     EXPECT_EQ(alice().eliteAttemptsLeft.at(kElite), 1);
     auto energy = await<mc::PBMsgRoleNumericalValueNotify>(mc::ID_PLAYER_NUMERICAL_NOTIFY);
     EXPECT_EQ(energy.numerical().energy().energy(), 96 - 2 * testserver::kCampaignBattleEnergy);
+    // The spent stamina's next point, as the role base counts it.
+    constexpr std::int64_t kStep = testserver::kEnergyPointMs;
+    const std::int64_t next = (static_cast<std::int64_t>(world->nowMs()) / kStep + 1) * kStep;
+    EXPECT_EQ(energy.numerical().energy().refresh_time(), next);
+    EXPECT_EQ(energy.numerical().energy().refresh_max(),
+              next + (120 - 1 - energy.numerical().energy().energy()) * kStep);
 
     // VIP 2 allows one reset, of 50 gold.
     client->send(mb::ID_C2S_JY_BATTLE_RESET_INFO_REQ, resetInfo(kElite));

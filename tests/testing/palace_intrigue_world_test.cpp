@@ -1,16 +1,20 @@
 // The palace world's interactions through bare clients: blessing a friend's palace and its
 // refusals, the curse methods and curses on a palace or a player with what they spend, finishing
 // a run and clearing the cooldown at their prices, revenge and shared entries, the forced plunder
-// in and out of the cooldown, the plunder buff and the palace goods with their daily limits.
+// in and out of the cooldown, the plunder buff and the palace goods with their daily limits, and
+// the shield a run may be started under.
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <nlohmann/json.hpp>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/chat_world.h"
@@ -344,6 +348,60 @@ TEST_F(PalaceIntrigueWorld, BuffAndGoodsArePaidInGoldUpToTheirDailyLimits) {
     auto ladder = await<mp::PBMsgSpecialNpcInfoRes>(client, mp::ID_S2C_SPECIAL_NPC_INFO_RES);
     ASSERT_TRUE(ladder);
     EXPECT_EQ(ladder->used_npc_num(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A run started under a shield takes a shield item and shields the palace until its harvest:
+// the rival's search shows it shielded and its rob is refused; without a shield in the bag the
+// start is refused and nothing changes.
+TEST_F(PalaceIntrigueWorld, AShieldedRunTakesAShieldAndNoOneRobsItUntilItsHarvest) {
+    constexpr std::int32_t kShield = testserver::PalaceWorld::kShieldItem;
+    WorldClient bea{server.port()};
+    ASSERT_TRUE(bea.login("bea"));
+    mp::PBMsgImmediatelyObtainReq harvest;
+    harvest.set_palace_id(1);
+    bea.send(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ, harvest);
+    ASSERT_TRUE(bea.waitFor(mp::ID_S2C_IMMEDIATELY_OBTAIN_RES));
+
+    mp::PBMsgBeginProduceReq shielded;
+    shielded.set_palace_id(1);
+    shielded.set_avoid_war(true);
+    const std::int32_t left = palace->accountOf("bea").palaces[0].left;
+    EXPECT_EQ(refused(mp::ID_C2S_BEGIN_PRODUCE_REQ, shielded, &bea), ec::ERR_PROPS_NOT_ENOUGH);
+    EXPECT_EQ(palace->accountOf("bea").palaces[0].start, 0) << "no run without the shield";
+    EXPECT_EQ(palace->accountOf("bea").palaces[0].left, left);
+
+    world->editAccount("bea", [](testserver::PlayerState& p) { p.addItem(kShield, 2); });
+    bea.send(mp::ID_C2S_BEGIN_PRODUCE_REQ, shielded);
+    ASSERT_TRUE(bea.waitFor(module_props::ID_PROPS_NOTIFY));
+    auto begun = await<mp::PBMsgBeginProduceRes>(bea, mp::ID_S2C_BEGIN_PRODUCE_RES);
+    ASSERT_TRUE(begun);
+    EXPECT_TRUE(begun->palace().avoid_war());
+    EXPECT_EQ(world->account("bea")->itemCount(kShield), 1);
+
+    // Past ann's cooldown and a period into the run: the search shows the shield on palace 1
+    // only, and the rob of it is refused.
+    now += 3700;
+    client.send(mp::ID_C2S_CUR_TARGET_REQ, mp::PBMsgCurTargetReq());
+    auto target = await<mp::PBMsgExploreRes>(client, mp::ID_S2C_CUR_TARGET_RES);
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->palace_list().palace_list(0).avoid_war());
+    EXPECT_FALSE(target->palace_list().palace_list(1).avoid_war());
+    mp::PBMsgPlunderReq rob;
+    rob.set_palace_id(1);
+    rob.set_target_role_id(kBea);
+    const nlohmann::json before = testserver::toJson(*world->account("ann"));
+    EXPECT_EQ(refused(mp::ID_C2S_PLUNDER_REQ, rob), ec::ERR_PALACE_AVOID_WAR);
+    EXPECT_EQ(testserver::toJson(*world->account("ann")), before);
+    EXPECT_EQ(palace->accountOf("bea").palaces[0].robbed, 0);
+
+    bea.send(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ, harvest);
+    auto harvested = await<mp::PBMsgImmediatelyObtainRes>(bea, mp::ID_S2C_IMMEDIATELY_OBTAIN_RES);
+    ASSERT_TRUE(harvested);
+    EXPECT_FALSE(harvested->palace().avoid_war()) << "the shield ends with its run";
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ protected:
         settings.tokens = 0;
         settings.buyLimit = 2;
         world->addModule(std::make_unique<testserver::PlunderWorld>(*world, settings));
-        world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+        PlayerState alice = testserver::sampleAccount("alice", "Su Yun", 20001);
+        alice.level = testserver::kPlunderOpenLevel;
+        world->addAccount(alice);
     }
     void SetUp() override { client = worldtest::loggedIn(server.port(), "alice"); }
     PlayerState alice() const { return *world->account("alice"); }

@@ -154,6 +154,57 @@ TEST_F(RoleWorldTest, TheStaminaTimesMoveWithTheClockAndAFullBarHasNone) {
     EXPECT_FALSE(full->numerical().energy().has_refresh_max());
 }
 
+// Below its cap stamina comes back a point at each whole step of the world's clock, up to the
+// cap; the client's ask at the end of its countdown is answered with the numerical notice of the
+// points and the next point's time, which the next role base gives too.
+TEST_F(RoleWorldTest, StaminaComesBackAPointAtEachStepUpToItsCapWithItsNotice) {
+    world->editAccount("ann", [](PlayerState& p) {
+        p.values[mp::NUMERICAL_ENERGY] = 96;
+        p.energyMax = 120;
+    });
+    constexpr std::int64_t kStep = testserver::kEnergyPointMs;
+    const std::int64_t firstPoint = (static_cast<std::int64_t>(kStartMs) / kStep + 1) * kStep;
+    auto client = login("ann");
+    auto base = worldtest::await<mc::PBMsgRoleBaseInfoRes>(*client, mc::ID_ROLE_BASE_RES);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->numerical().energy().refresh_time(), firstPoint);
+    const struct {
+        const char* what;
+        std::int64_t at;  // Unix milliseconds
+        std::int32_t stamina;
+    } cases[] = {
+        {"just before the first step", firstPoint - 1, 96},
+        {"at the first step", firstPoint, 97},
+        {"within the step after it", firstPoint + kStep - 1, 97},
+        {"five steps on", firstPoint + 5 * kStep, 102},
+        {"past the steps to the cap", firstPoint + 100 * kStep, 120},
+        {"further on at the cap", firstPoint + 200 * kStep, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clockMs = c.at - static_cast<std::int64_t>(kStartMs);
+        client->send(mc::ID_PLAYER_REFRESH_TIME_REQ, mc::PBMsgPlayerEnergyRefreshTimeReq{});
+        auto notice = worldtest::await<mc::PBMsgRoleNumericalValueNotify>(*client, mc::ID_PLAYER_NUMERICAL_NOTIFY);
+        ASSERT_TRUE(notice);
+        const mc::PBEnergy& energy = notice->numerical().energy();
+        EXPECT_EQ(energy.energy(), c.stamina);
+        EXPECT_EQ(energy.energy_max(), 120);
+        EXPECT_EQ(world->account("ann")->value(mp::NUMERICAL_ENERGY), c.stamina);
+        if (c.stamina < 120) {
+            const std::int64_t next = (c.at / kStep + 1) * kStep;
+            EXPECT_EQ(energy.refresh_time(), next);
+            EXPECT_EQ(energy.refresh_max(), next + (120 - c.stamina - 1) * kStep);
+            auto again = roleBaseOf("ann");
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->numerical().energy().energy(), c.stamina);
+            EXPECT_EQ(again->numerical().energy().refresh_time(), next);
+            client = login("ann");
+        } else {
+            EXPECT_FALSE(energy.has_refresh_time());
+        }
+    }
+}
+
 TEST_F(RoleWorldTest, TheCreationTimeIsTheFirstLoginsOrTheNewRolesAndIsKept) {
     auto base = roleBaseOf("ann");
     ASSERT_TRUE(base);

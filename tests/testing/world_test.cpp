@@ -293,6 +293,13 @@ TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
     std::string error;
     EXPECT_FALSE(world->loadState((dir / "missing.json").string(), error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    // A folder opens as a file and fails at its first read: refused in one line, not thrown.
+    const std::string folder = (dir / "folder").string();
+    std::filesystem::create_directory(folder);
+    error.clear();
+    EXPECT_FALSE(world->loadState(folder, error));
+    EXPECT_EQ(error, "the state file " + folder + " is a folder");
+    EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
 }
 
 TEST_F(StateFile, ABinaryFileIsRefusedWithAMessageOfPrintableText) {

@@ -49,8 +49,11 @@ ArenaWorld::ArenaWorld(GameWorld& world, ArenaWorldSettings settings)
     // Four fixture teams just above the start rank, one far above.
     for (std::int32_t i = 0; i < 4; ++i)
         m_fixtures.push_back({kNpcTeams[i], settings.startRank - 4 + i});
+    // Every arena request waits for the arena's opening level; the replays of the shared report
+    // request do not.
     auto bind = [this](Reply (ArenaWorld::*member)(Session&, const ClientFrame&)) {
-        return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
+        return openFromLevel(kArenaOpenLevel, err_code::ERR_ARENA_NOT_OPEN,
+                             [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); });
     };
     world.handle(ma::ID_ENTER_ARENA_REQ, bind(&ArenaWorld::onEnter));
     world.handle(ma::ID_ARENA_REFRESH_REQ, bind(&ArenaWorld::onRefresh));
@@ -60,7 +63,8 @@ ArenaWorld::ArenaWorld(GameWorld& world, ArenaWorldSettings settings)
     world.handle(ma::ID_BUY_ARENA_TOKEN_INFO_REQ, bind(&ArenaWorld::onTokenInfo));
     world.handle(ma::ID_BUY_ARENA_TOKEN_REQ, bind(&ArenaWorld::onBuyToken));
     world.handle(ma::ID_ARENA_FIGHT_LOG_REQ, bind(&ArenaWorld::onLog));
-    world.handle(module_core::ID_C2S_LOAD_FIGHT_REPORT, bind(&ArenaWorld::onLoadReport));
+    world.handle(module_core::ID_C2S_LOAD_FIGHT_REPORT,
+                 [this](Session& s, const ClientFrame& f) { return onLoadReport(s, f); });
 }
 
 std::int64_t ArenaWorld::nowSeconds() const {

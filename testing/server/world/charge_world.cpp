@@ -115,8 +115,6 @@ ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     world.addRoleBaseFields([this](const PlayerState& player, mcore::PBMsgRoleBaseInfoRes& role) {
         role.mutable_numerical()->set_vip_upgrade(upgradeExpOf(player.vipLevel));
     });
-    // Asked before every payment; the answer is the energy module's, nothing to add here.
-    world.handle(mcore::ID_PLAYER_REFRESH_TIME_REQ, [](Session&, const ClientFrame&) { return Reply{}; });
 }
 
 void ChargeWorld::setStore(std::function<std::vector<StoreOrder>()> store) {

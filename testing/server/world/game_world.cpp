@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -95,6 +96,11 @@ void GameWorld::install() {
         return self ? self->nowMs() : 0;
     });
     answerNameProposals(m_server, m_settings.nameProposals);
+    // The client asks when its stamina countdown ends: the answer carries the point the clock
+    // brought (counted before every request) and the next point's time.
+    handle(mc::ID_PLAYER_REFRESH_TIME_REQ, [this](Session& session, const ClientFrame&) {
+        return Reply{{staminaNotice(session.player)}};
+    });
     m_server.answer(mc::ID_FIRST_FIGHT_REQ, [battle = m_settings.firstBattle](const ClientFrame&) {
         return std::vector<std::string>{
             TestServer::frame(mc::ID_FIRST_FIGHT_RES, firstFightReply(battle))};
@@ -106,6 +112,7 @@ void GameWorld::install() {
 void GameWorld::addAccount(PlayerState state) {
     std::lock_guard lock(m_mutex);
     std::string name = state.account;
+    m_staminaSteps[name] = static_cast<std::int64_t>(nowMs()) / kEnergyPointMs;
     m_accounts[name] = std::move(state);
     ++m_revision;
 }
@@ -269,6 +276,7 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         it->second.createTime = nowSeconds();
         ++m_revision;
     }
+    creditStamina(it->second);
     out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, roleBaseOf(it->second)));
     for (const LoginNotices& notices : m_loginNotices) {
         for (std::string& frame : notices(it->second)) out.push_back(std::move(frame));
@@ -329,6 +337,16 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
 }
 
 // ---- modules ----
+
+std::function<Reply(Session&, const ClientFrame&)> openFromLevel(
+    std::int32_t level, std::int32_t code, std::function<Reply(Session&, const ClientFrame&)> handler) {
+    return [level, code, handler = std::move(handler)](Session& session, const ClientFrame& frame) {
+        if (session.player.level < level)
+            return Reply::refuse(code, "opens at level " + std::to_string(level) + ", the role is at " +
+                                           std::to_string(session.player.level));
+        return handler(session, frame);
+    };
+}
 
 void GameWorld::handle(protocol::MessageId request, Handler handler) {
     {
@@ -395,7 +413,9 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
 
 std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const Handler& handler,
                                                 const std::string& account, bool& lost) {
-    Session session{*this, m_accounts[account], frame.connection};
+    PlayerState& player = m_accounts[account];
+    creditStamina(player);
+    Session session{*this, player, frame.connection};
     Reply reply = handler(session, frame);
     ++m_revision;
     if (m_dropAfter == frame.id) {
@@ -535,6 +555,30 @@ std::string GameWorld::numericalNotice(const PlayerState& player,
     return TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, notice);
 }
 
+std::string GameWorld::staminaNotice(const PlayerState& player) const {
+    mc::PBMsgRoleNumericalValueNotify notice;
+    *notice.mutable_numerical() = player.numerical({mp::NUMERICAL_ENERGY});
+    notice.mutable_numerical()->mutable_energy()->clear_refresh_time();
+    notice.mutable_numerical()->mutable_energy()->clear_refresh_max();
+    player.staminaTimes(*notice.mutable_numerical(), nowMs());
+    return TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+bool GameWorld::creditStamina(PlayerState& player) {
+    std::lock_guard lock(m_mutex);
+    player.clockMs = nowMs();
+    const std::int64_t step = static_cast<std::int64_t>(player.clockMs) / kEnergyPointMs;
+    auto [counted, fresh] = m_staminaSteps.try_emplace(player.account, step);
+    if (fresh || step <= counted->second) return false;
+    const std::int64_t passed = step - counted->second;
+    counted->second = step;
+    const std::int64_t have = player.value(mp::NUMERICAL_ENERGY);
+    if (have >= player.energyMax) return false;
+    player.values[mp::NUMERICAL_ENERGY] = have + std::min<std::int64_t>(passed, player.energyMax - have);
+    ++m_revision;
+    return true;
+}
+
 std::string GameWorld::bagNotice(const std::vector<BagItem>& changed,
                                  const std::vector<std::int32_t>& removedPositions,
                                  const std::vector<std::int32_t>& removedSoulPositions) {
@@ -641,13 +685,28 @@ std::string printableText(const std::string& text) {
 }  // namespace
 
 bool GameWorld::loadState(const std::string& path, std::string& error) {
+    // A folder opens as a file on this system and fails only at the first read.
+    std::error_code kind;
+    if (std::filesystem::is_directory(path, kind)) {
+        error = "the state file " + path + " is a folder";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the state file " + path;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+        error = "cannot read the state file " + path + ": " + e.what();
+        return false;
+    }
+    if (file.bad()) {
+        error = "cannot read the state file " + path;
+        return false;
+    }
     // Said so in a line of its own: the parser's message for no input is long and says less.
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         error = "the state file " + path + " is empty";
@@ -687,6 +746,7 @@ bool GameWorld::loadState(const std::string& path, std::string& error) {
     }
     std::lock_guard lock(m_mutex);
     m_accounts = std::move(accounts);
+    m_staminaSteps.clear();
     ++m_revision;
     return true;
 }

@@ -98,6 +98,11 @@ public:
     virtual std::string name() const = 0;
 };
 
+// The handler of a feature that opens at a role level: a role below it is refused with the code
+// and its state left as it was; from the level on the handler answers.
+std::function<Reply(Session&, const ClientFrame&)> openFromLevel(
+    std::int32_t level, std::int32_t code, std::function<Reply(Session&, const ClientFrame&)> handler);
+
 class GameWorld : public std::enable_shared_from_this<GameWorld> {
 public:
     using Handler = std::function<Reply(Session&, const ClientFrame&)>;
@@ -191,6 +196,9 @@ public:
                                  const std::vector<std::int32_t>& removedPositions,
                                  const std::vector<std::int32_t>& removedSoulPositions = {});
     static std::string errorNotice(std::int32_t code);
+    // The numerical notice of the account's stamina with its next point's and full bar's times
+    // at the world's clock.
+    std::string staminaNotice(const PlayerState& player) const;
     // A later activity list (1064) with the activities open between the two times (Unix seconds).
     static std::string openActivitiesNotice(const std::vector<std::int32_t>& ids, std::int64_t start,
                                             std::int64_t end);
@@ -241,6 +249,10 @@ private:
     std::vector<std::string> onLogin(const ClientFrame& frame);
     std::vector<std::string> onCreateRole(const ClientFrame& frame);
     std::int32_t nextRoleId() const;
+    // Adds the stamina points the clock brought since they were last counted: one at each whole
+    // step of kEnergyPointMs, up to the cap. Counted from the first time the world sees the
+    // account. Whether any was added.
+    bool creditStamina(PlayerState& player);
     std::uint64_t openSession(const std::string& account);
     void resumeSession(const ClientFrame& frame);
 
@@ -249,6 +261,9 @@ private:
     std::int64_t m_clockOrigin = 0;  // the settings' clock when the world was made
     mutable std::recursive_mutex m_mutex;
     std::map<std::string, PlayerState> m_accounts;
+    // Per account, the step of the clock (its time over kEnergyPointMs) up to which the stamina
+    // points are counted.
+    std::map<std::string, std::int64_t> m_staminaSteps;
     std::map<int, std::string> m_connections;  // connection to the account logged in on it
     std::vector<std::string> m_bindings;       // accounts for the next fixture connections
     // The session id of each account's latest login to the account; an earlier login's id is

@@ -6,6 +6,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 
@@ -44,11 +45,15 @@ GsaWorld::GsaWorld(GameWorld& world, GsaWorldSettings settings) : m_world(world)
         m_steps.push_back({type, pg::E_STAT_FIGHT_END, t += m_settings.endSeconds});
     }
     m_steps.push_back({pg::E_FIGHT_TYPE_END, pg::E_STAT_END, t + 86400});
-    auto bind = [this](Reply (GsaWorld::*fn)(Session&, const ClientFrame&)) {
-        return [this, fn](Session& s, const ClientFrame& f) { return (this->*fn)(s, f); };
+    // A role below the arena's opening level is refused its sign-up with the sign-up's code and
+    // every other request of the arena with the entry's.
+    auto bind = [this](Reply (GsaWorld::*fn)(Session&, const ClientFrame&),
+                       std::int32_t belowLevel = err_code::ERR_GSA_ENTER_ROLE_LEVEL) {
+        return openFromLevel(kGsaOpenLevel, belowLevel,
+                             [this, fn](Session& s, const ClientFrame& f) { return (this->*fn)(s, f); });
     };
     world.handle(pg::ID_C2S_SIGN_UP_INFO_REQ, bind(&GsaWorld::onSignUpInfo));
-    world.handle(pg::ID_C2S_SIGN_UP_REQ, bind(&GsaWorld::onSignUp));
+    world.handle(pg::ID_C2S_SIGN_UP_REQ, bind(&GsaWorld::onSignUp, err_code::ERR_GSA_SIGNUP_ROLE_LEVEL));
     world.handle(pg::ID_C2S_REFRESH_OPPO_REQ, bind(&GsaWorld::onRefreshOppo));
     world.handle(pg::ID_C2S_BUY_FIGHT_TIMES_REQ, bind(&GsaWorld::onBuyFightTimes));
     world.handle(pg::ID_C2S_FIGHT_OPPO_REQ, bind(&GsaWorld::onFightOppo));
@@ -151,7 +156,7 @@ pg::PBMsgS2CSignUpInfoRes GsaWorld::signUpInfo(const Session& session) {
     info->set_left_fight_times(e.fightTimes);
     info->set_own_score(e.score);
     info->set_win_times(e.winTimes);
-    info->set_refresh_oppo_cost(10);
+    info->set_refresh_oppo_cost(m_settings.refreshOppoCost);
     info->set_buy_fight_times_cost(m_settings.fightTimePrice);
     // Opponents only for a signed-up player while the score fights run.
     if (e.signedUp && s.type == pg::E_FIGHT_TYPE_SCORE) {
@@ -189,8 +194,12 @@ Reply GsaWorld::onRefreshOppo(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     Entrant& e = m_entrants[session.player.account];
     if (!e.signedUp) return Reply::refuse(err_code::ERR_GSA_NOT_SIGNUP, "not signed up");
+    if (step().type != pg::E_FIGHT_TYPE_SCORE) return Reply::refuse(err_code::ERR_GSA_SCORE_FIGHT_IS_END, "score fights over");
+    if (std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD, m_settings.refreshOppoCost))
+        return Reply::refuse(code, "too little gold for new opponents");
     ++e.refreshes;
-    return Reply{{TestServer::frame(pg::ID_S2C_SIGN_UP_INFO_RES, signUpInfo(session))}};
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
+                  TestServer::frame(pg::ID_S2C_SIGN_UP_INFO_RES, signUpInfo(session))}};
 }
 
 Reply GsaWorld::onBuyFightTimes(Session& session, const ClientFrame& frame) {
@@ -199,10 +208,21 @@ Reply GsaWorld::onBuyFightTimes(Session& session, const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     Entrant& e = m_entrants[session.player.account];
     if (!e.signedUp) return Reply::refuse(err_code::ERR_GSA_NOT_SIGNUP, "not signed up");
-    e.fightTimes += request->buy_times();
+    if (step().type != pg::E_FIGHT_TYPE_SCORE) return Reply::refuse(err_code::ERR_GSA_SCORE_FIGHT_IS_END, "score fights over");
+    const std::int32_t count = request->buy_times();
+    const std::int64_t allowed = m_settings.fightBuysBase +
+                                 static_cast<std::int64_t>(m_settings.fightBuysPerVip) * std::max(0, session.player.vipLevel);
+    if (!countFits(e.fightsBought, count, allowed))
+        return Reply::refuse(err_code::ERR_GSA_BUY_FIGHT_TIMES_VIP_LIMIT, "past the fights the VIP level may buy");
+    if (std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD,
+                                                 static_cast<std::int64_t>(m_settings.fightTimePrice) * count))
+        return Reply::refuse(code, "too little gold for the fights");
+    e.fightsBought += count;
+    e.fightTimes += count;
     pg::PBMsgS2CBuyFightTimesRes res;
     res.set_left_fight_times(e.fightTimes);
-    return Reply{{TestServer::frame(pg::ID_S2C_BUY_FIGHT_TIMES_RES, res)}};
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
+                  TestServer::frame(pg::ID_S2C_BUY_FIGHT_TIMES_RES, res)}};
 }
 
 module_fight::PBFightEndReport GsaWorld::report(const Session& session, bool won,

@@ -4,7 +4,9 @@
 // world's clock moves only when a test passes time, so the client's stage timers and the
 // world agree. Signed-up players get four opponents to fight for points; the knockout groups
 // are 32 seeds paired best against worst, the lower seed winning except in the player's own
-// match, which the player wins. What the state does not allow is refused.
+// match, which the player wins. Bought fights and new opponents cost the gold the sign-up reply
+// names; a role below the arena's opening level neither enters nor signs up. What the state does
+// not allow is refused.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,12 @@ struct GsaWorldSettings {
     std::int32_t endSeconds = 60;
     std::int32_t signUpCost = 0;
     std::int32_t fightTimes = 5;
-    std::int32_t fightTimePrice = 20;
+    std::int32_t fightTimePrice = 20;  // gold for one bought fight
+    // The fights an entrant may buy in the score phase: this many, and as many more for each VIP
+    // level.
+    std::int32_t fightBuysBase = 10;
+    std::int32_t fightBuysPerVip = 10;
+    std::int32_t refreshOppoCost = 10; // gold for a new set of opponents
     std::int32_t winScore = 30;
     std::int32_t playerSeed = 5;       // the player's seed in the knockouts
 };
@@ -58,6 +65,7 @@ private:
         std::int32_t score = 0;
         std::int32_t winTimes = 0;
         std::int32_t refreshes = 0;
+        std::int32_t fightsBought = 0;
         std::set<std::int32_t> beaten;
     };
     const Step& step() const;

@@ -123,7 +123,7 @@ Reply LuckyCatWorld::buy(Session& s, const std::int32_t n) {
     std::lock_guard lock(m_mutex);
     PlayerState& player = s.player;
     std::int32_t& made = m_bought[player.account];
-    if (made + n > purchasesAt(player.vipLevel))
+    if (!countFits(made, n, purchasesAt(player.vipLevel)))
         return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "no silver purchase left");
     if (std::int32_t code = player.spend(mp::NUMERICAL_GOLD, static_cast<std::int64_t>(kGoldPerPurchase) * n))
         return Reply::refuse(code, "too little gold for the silver");

@@ -153,6 +153,7 @@ mp::PBPalace PalaceWorld::record(const Palace& palace, std::int32_t viewer) cons
     p.set_left_produce_num(palace.left);
     p.set_max_produce_num(3);
     p.set_plundered_num(palace.robbed);
+    p.set_avoid_war(shieldedNow(palace));
     const std::int32_t done = palace.start ? periods(now() - palace.start) : 0;
     std::int32_t gain = 0;
     for (std::int32_t n = 1; n <= done; ++n) gain += externAward(palace.hero, n) * 10;
@@ -175,6 +176,15 @@ std::int32_t PalaceWorld::finishedGain(const Palace& palace) {
     return gain;
 }
 
+module_props::PBPropsInfo PalaceWorld::shieldPrice() {
+    // One shield item, which the palace shop sells.
+    module_props::PBPropsInfo shield;
+    shield.set_props_type(module_props::DROP_TYPE_PROPS);
+    shield.set_props_info_id(kShieldItem);
+    shield.set_props_num(1);
+    return shield;
+}
+
 Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
     Account& a = stateOf(session.player);
     mp::PBMsgEnterPalaceRes res;
@@ -182,11 +192,7 @@ Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
         *res.mutable_palace_info()->add_palace_list() = record(p, session.player.roleId);
     res.mutable_palace_info()->set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
     res.mutable_palace_info()->set_plunder_cd_overflow(inPlunderCd(a));
-    // A start under a shield takes one shield item, which the palace shop sells.
-    module_props::PBPropsInfo* shield = res.mutable_avoid_war_consume()->add_props_list();
-    shield->set_props_type(module_props::DROP_TYPE_PROPS);
-    shield->set_props_info_id(kShieldItem);
-    shield->set_props_num(1);
+    *res.mutable_avoid_war_consume()->add_props_list() = shieldPrice();
     module_props::PBPropsInfo* bless = res.mutable_bless_consume()->add_props_list();
     bless->set_props_type(module_props::DROP_TYPE_PROPS);
     bless->set_props_info_id(kPalaceBlessItem);
@@ -254,6 +260,12 @@ Reply PalaceWorld::onProduce(Session& session, const ClientFrame& frame) {
     Palace& p = a.palaces[req->palace_id() - 1];
     if (p.hero == 0 || p.start != 0 || p.left < 1)
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "palace cannot produce");
+    std::vector<std::string> frames;
+    if (req->avoid_war()) {
+        if (std::int32_t code = pay(session.player, shieldPrice(), frames))
+            return Reply::refuse(code, "no shield for a shielded run");
+    }
+    p.shielded = req->avoid_war();
     p.start = now();
     p.robbed = 0;
     p.robbers.clear();
@@ -261,7 +273,8 @@ Reply PalaceWorld::onProduce(Session& session, const ClientFrame& frame) {
     --p.left;
     mp::PBMsgBeginProduceRes res;
     *res.mutable_palace() = record(p, session.player.roleId);
-    return one(TestServer::frame(mp::ID_S2C_BEGIN_PRODUCE_RES, res));
+    frames.push_back(TestServer::frame(mp::ID_S2C_BEGIN_PRODUCE_RES, res));
+    return Reply{std::move(frames)};
 }
 
 Reply PalaceWorld::onHarvest(Session& session, const ClientFrame& frame) {
@@ -346,6 +359,7 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
     if (req->palace_id() < 1 || req->palace_id() > static_cast<std::int32_t>(victim.palaces.size()))
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
     Palace& p = victim.palaces[req->palace_id() - 1];
+    if (shieldedNow(p)) return Reply::refuse(err_code::ERR_PALACE_AVOID_WAR, "the run is shielded");
     const std::int32_t stars = (p.start ? periods(now() - p.start) : 0) - p.robbed;
     const std::int32_t take = externAward(p.hero, stars);
     if (take < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "nothing to rob");

@@ -59,6 +59,8 @@ public:
         bool opened = false;
         std::int32_t hero = 0;
         std::int64_t start = 0;  // 0: idle
+        // The run was started under a war-avoidance shield: no one robs it until it is harvested.
+        bool shielded = false;
         std::int32_t left = 3;
         std::int32_t robbed = 0;
         std::vector<std::int32_t> robbers;  // role ids that robbed this run
@@ -162,6 +164,9 @@ private:
     // Takes the cost from the account: an item from the bag or a numerical value; the code of
     // the shortage, with nothing taken, when it holds too little. The frames that report the
     // change go to `frames`.
+    // What a production run under a shield takes: one shield item.
+    static module_props::PBPropsInfo shieldPrice();
+    static bool shieldedNow(const Palace& palace) { return palace.start != 0 && palace.shielded; }
     std::int32_t pay(PlayerState& player, const module_props::PBPropsInfo& cost,
                      std::vector<std::string>& frames);
     // Logs an operation on the account's palace and notifies it when it is online.

@@ -578,7 +578,7 @@ Reply PalaceWorld::onBuyGoods(Session& session, const ClientFrame& frame) {
     if (!g) return Reply::refuse(err_code::ERR_SHOP_PALACE_GOODS_TYPE_INVAILD, "not palace goods");
     if (req->buy_num() < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no count");
     std::int32_t& bought = stateOf(session.player).intrigue.goodsBought[g->item];
-    if (bought + req->buy_num() > g->daily)
+    if (!countFits(bought, req->buy_num(), g->daily))
         return Reply::refuse(err_code::ERR_SHOP_PALACE_GOODS_BUY_DAILY_FULL, "bought enough today");
     if (!session.player.hasRoomFor(g->item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
     std::vector<std::string> frames;

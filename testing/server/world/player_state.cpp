@@ -166,11 +166,21 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
             case mp::NUMERICAL_ENERGY:
                 n.mutable_energy()->set_energy(static_cast<std::int32_t>(v));
                 n.mutable_energy()->set_energy_max(energyMax);
+                if (clockMs > 0) staminaTimes(n, clockMs);
                 break;
             default: break;
         }
     }
     return n;
+}
+
+void PlayerState::staminaTimes(module_core::PBRoleNumericalValue& n, std::uint64_t serverTimeMs) const {
+    // Below its cap stamina comes back a point at every whole step of the clock.
+    if (value(mp::NUMERICAL_ENERGY) >= energyMax) return;
+    const auto now = static_cast<std::int64_t>(serverTimeMs);
+    const std::int64_t next = (now / kEnergyPointMs + 1) * kEnergyPointMs;
+    n.mutable_energy()->set_refresh_time(next);
+    n.mutable_energy()->set_refresh_max(next + (energyMax - value(mp::NUMERICAL_ENERGY) - 1) * kEnergyPointMs);
 }
 
 module_hero::PBHeroTeamList PlayerState::teamList() const {
@@ -216,14 +226,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         if (values.count(type)) n->MergeFrom(numerical({type}));
     n->set_level(level);
     n->set_vip_lvl(vipLevel);
-    // Below its cap stamina comes back a point at every whole step of the clock: the next point
-    // and the full bar, in Unix milliseconds.
-    if (value(mp::NUMERICAL_ENERGY) < energyMax) {
-        const auto now = static_cast<std::int64_t>(serverTimeMs);
-        const std::int64_t next = (now / kEnergyPointMs + 1) * kEnergyPointMs;
-        n->mutable_energy()->set_refresh_time(next);
-        n->mutable_energy()->set_refresh_max(next + (energyMax - value(mp::NUMERICAL_ENERGY) - 1) * kEnergyPointMs);
-    }
+    staminaTimes(*n, serverTimeMs);
     role.set_friend_num(static_cast<std::int32_t>(friends.size()));
     if (createTime > 0) role.set_create_time(static_cast<std::int32_t>(createTime));
     if (clientData.ByteSizeLong() > 0) *role.mutable_client_data() = clientData;

@@ -190,6 +190,10 @@ struct PlayerState {
     // The promotions the role base names, in display order (none: the login shows none). Kept
     // for the session.
     std::vector<std::int32_t> adverts;
+    // The world's time (Unix milliseconds) of the request being answered for the account, set
+    // before each: the stamina's next point and full bar in a numerical notice count from it
+    // (0: none is given, and the notice leaves them out). Not saved.
+    std::uint64_t clockMs = 0;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account
@@ -222,10 +226,20 @@ struct PlayerState {
     // The role base of the login, with the session's server time: the stamina's next point and
     // full bar are counted from it.
     module_core::PBMsgRoleBaseInfoRes roleBase(std::uint64_t serverTimeMs) const;
+    // The stamina's next point and full bar (Unix milliseconds) at that time, written into the
+    // numerical block while the stamina is below its cap; at the cap they stay unset.
+    void staminaTimes(module_core::PBRoleNumericalValue& numerical, std::uint64_t serverTimeMs) const;
     // The numerical block with only the given types set; every other field keeps its "unchanged"
     // default, as the numerical notice carries it. The experience goes with the next level's.
     module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;
 };
+
+// Whether `count` more fit beside the `taken` under the `limit`. Summed in 64 bits, so that no
+// count a client sends, however large, overflows the sum: a world checks a request's count with
+// it before it adds the count to anything.
+constexpr bool countFits(std::int64_t taken, std::int64_t count, std::int64_t limit) {
+    return taken + count <= limit;
+}
 
 // What an equipment piece sells for: 100 silver a level (a piece below level 1 as level 1). The
 // grids carry it as the piece's sale price, which the client's bag shows and the sale pays.
@@ -260,6 +274,13 @@ constexpr std::int32_t kOpenLevel = 40;
 constexpr std::int32_t kOpenVipLevel = 8;
 constexpr std::int64_t kOpenVipExp = 5000;
 void openEveryFeature(PlayerState& state);
+
+// The opening levels of the module-unlock table that the PvP worlds check: a role below one is
+// refused the feature's requests.
+constexpr std::int32_t kArenaOpenLevel = 10;    // "ACTIVE_ARENA"
+constexpr std::int32_t kQuizOpenLevel = 15;     // "ACTIVE_ARTS_EXAM"
+constexpr std::int32_t kPlunderOpenLevel = 18;  // "Plunder"
+constexpr std::int32_t kGsaOpenLevel = 40;      // "ACTIVE_GLOBAL_SINGLE_ARENA"
 
 // "NAME" or "NAME:LEVEL", as the test server's --account takes an account: the name and the
 // level asked for (nothing when none is). False, with why, on a name that is no single word of

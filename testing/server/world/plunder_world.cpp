@@ -74,14 +74,19 @@ std::string bagChanges(const std::vector<BagItem>& changed, std::vector<std::int
 
 PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {
-    auto bind = [this](Reply (PlunderWorld::*member)(Session&, const ClientFrame&)) {
-        return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
+    // Every plunder request waits for the plunder's opening level; the shared purchase request
+    // does not.
+    auto gate = [](GameWorld::Handler handler) {
+        return openFromLevel(kPlunderOpenLevel, err_code::ERR_PLUNDER_LEVEL_LIMIT, std::move(handler));
+    };
+    auto bind = [this, gate](Reply (PlunderWorld::*member)(Session&, const ClientFrame&)) {
+        return gate([this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); });
     };
     world.handle(mp::ID_PLUNDER_ENTER_REQ, bind(&PlunderWorld::onEnter));
     world.handle(mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onTargets(s, f, false); });
+                 gate([this](Session& s, const ClientFrame& f) { return onTargets(s, f, false); }));
     world.handle(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onTargets(s, f, true); });
+                 gate([this](Session& s, const ClientFrame& f) { return onTargets(s, f, true); }));
     world.handle(mp::ID_PLUNDER_CHALLENG_INFO_REQ, bind(&PlunderWorld::onChallenge));
     world.handle(mp::ID_PLUNDER_CHALLENG_X_5_REQ, bind(&PlunderWorld::onMulti));
     world.handle(mp::ID_PLUNDER_CARD_TURN_OVER_REQ, bind(&PlunderWorld::onCardTurn));
@@ -90,7 +95,8 @@ PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
     world.handle(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ, bind(&PlunderWorld::onTokenGoods));
     // Only the two plunder goods: a shop world installed later answers its own offers and
     // passes the rest on to this handler, which refuses them.
-    world.handle(module_shop::ID_PROPS_GOODS_BUY_REQ, bind(&PlunderWorld::onBuy));
+    world.handle(module_shop::ID_PROPS_GOODS_BUY_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onBuy(s, f); });
 }
 
 std::int64_t PlunderWorld::nowSeconds() const {
@@ -495,7 +501,7 @@ Reply PlunderWorld::onBuy(Session& session, const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     Standing& s = standing(session.player);
     const std::int32_t done = s.bought[goodsId];
-    if (request->num() > m_settings.buyLimit - done)
+    if (!countFits(done, request->num(), m_settings.buyLimit))
         return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
     const module_shop::PBShopGoodsInfo before = offer(goodsId, s);
     const std::int32_t item = before.goods_props().props_id();

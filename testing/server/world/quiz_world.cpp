@@ -10,8 +10,13 @@ namespace testserver {
 namespace mq = module_arts_exam;
 
 QuizWorld::QuizWorld(GameWorld& world, QuizWorldSettings settings) : m_settings(std::move(settings)) {
-    world.handle(mq::ID_ARTS_EXAM_CUR_QUEST_REQ, [this](Session& s, const ClientFrame& f) { return onCurrent(s, f); });
-    world.handle(mq::ID_ARTS_EXAM_OPTION_COMMIT_REQ, [this](Session& s, const ClientFrame& f) { return onCommit(s, f); });
+    // Both quiz requests wait for the quiz's opening level.
+    world.handle(mq::ID_ARTS_EXAM_CUR_QUEST_REQ,
+                 openFromLevel(kQuizOpenLevel, err_code::ERR_ARTS_EXAM_LEVEL_NOT_REACH,
+                               [this](Session& s, const ClientFrame& f) { return onCurrent(s, f); }));
+    world.handle(mq::ID_ARTS_EXAM_OPTION_COMMIT_REQ,
+                 openFromLevel(kQuizOpenLevel, err_code::ERR_ARTS_EXAM_LEVEL_NOT_REACH,
+                               [this](Session& s, const ClientFrame& f) { return onCommit(s, f); }));
 }
 
 Reply QuizWorld::onCurrent(Session& session, const ClientFrame&) {

@@ -247,8 +247,7 @@ Reply ShopWorld::onBuy(Session& session, const ClientFrame& frame) {
     const std::int32_t num = request->goods_num();
     if (num < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a count below 1");
     std::int32_t& bought = a.bought[it->goodsId];
-    // Checked against what is left, so that no count, however large, overflows a sum.
-    if (num > it->limit - bought) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "over the limit");
+    if (!countFits(bought, num, it->limit)) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "over the limit");
     PlayerState& player = session.player;
     if (std::int32_t code = player.spend(it->priceType, static_cast<std::int64_t>(it->price) * num))
         return Reply::refuse(code, "too little to pay");
@@ -566,7 +565,7 @@ Reply ShopWorld::onCurrencyBuy(Session& session, const ClientFrame& frame) {
     if (it == goods.end())
         return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "no goods " + std::to_string(request->goods_id()) + " in the stock");
     std::int32_t& bought = stock.bought[it->goodsId];
-    if (num > it->limit - bought) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
+    if (!countFits(bought, num, it->limit)) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
     PlayerState& player = session.player;
     if (!player.hasRoomFor(it->itemId, it->propsType))
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
@@ -671,7 +670,7 @@ Reply ShopWorld::onItemBuy(Session& session, const ClientFrame& frame) {
     std::lock_guard lock(m_mutex);
     Account& a = account(player);
     std::int32_t& bought = a.bought[it->goodsId];
-    if (num > it->limit - bought) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
+    if (!countFits(bought, num, it->limit)) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "bought up");
     if (!player.hasRoomFor(it->itemId, it->propsType))
         return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
     if (std::int32_t code = player.spend(it->priceType, static_cast<std::int64_t>(it->price) * num))

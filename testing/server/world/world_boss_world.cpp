@@ -65,6 +65,11 @@ std::int32_t WorldBossWorld::rankOf(const std::string& account) const {
     return rank;
 }
 
+void addWorldBossSample(PlayerState& player) {
+    if (player.itemCount(kWorldBossInspireToken) < 3)
+        player.addItem(kWorldBossInspireToken, 3 - player.itemCount(kWorldBossInspireToken));
+}
+
 bool WorldBossWorld::spendGold(const std::string& account, std::int32_t amount) {
     bool paid = false;
     m_world.editAccount(account, [&](PlayerState& p) {
@@ -135,6 +140,9 @@ Reply WorldBossWorld::onEnter(Session& session, const ClientFrame& frame) {
     player->set_gold_inspire_num(f.inspired);
     player->set_gold_inspire_buff(f.inspired * m_settings.inspireBuff);
     player->set_gold_inspire_max_num(m_settings.inspireMax);
+    player->set_props_inspire_num(f.tokenInspired);
+    player->set_props_inspire_buff(f.tokenInspired * m_settings.tokenInspireBuff);
+    player->set_props_inspire_max_num(m_settings.tokenInspireMax);
     auto* price = player->mutable_gold_consume()->add_props_list();
     price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
     price->set_props_id(module_props::NUMERICAL_GOLD);
@@ -153,7 +161,8 @@ Reply WorldBossWorld::onFight(Session& session, const ClientFrame&) {
     fillRankOf(session.player.account, before);
     const std::vector<std::int32_t> ranksBefore = ranking();
     const std::int64_t damage = std::min<std::int64_t>(
-        m_hp, m_settings.damagePerFight * (10000 + f.inspired * m_settings.inspireBuff) / 10000);
+        m_hp, static_cast<std::int64_t>(m_settings.damagePerFight) *
+                  (10000 + f.inspired * m_settings.inspireBuff + f.tokenInspired * m_settings.tokenInspireBuff) / 10000);
     m_hp -= static_cast<std::int32_t>(damage);
     f.damage += damage;
     f.cooldownEnd = now() + m_settings.cooldownSeconds;
@@ -200,20 +209,37 @@ Reply WorldBossWorld::onFight(Session& session, const ClientFrame&) {
 Reply WorldBossWorld::onInspire(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mb::PBMsgInspireReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an inspiration body");
-    if (request->inspire_type() != 1)
-        return Reply::refuse(err_code::ERR_WORLD_BOSS_INSPIRE_TYPE, "only gold inspires here");
+    const std::int32_t type = request->inspire_type();
+    if (type != 1 && type != 2)
+        return Reply::refuse(err_code::ERR_WORLD_BOSS_INSPIRE_TYPE, "no inspiration of type " + std::to_string(type));
     std::lock_guard lock(m_mutex);
     Fighter& f = fighterOf(session.player);
-    if (f.inspired >= m_settings.inspireMax)
-        return Reply::refuse(err_code::ERR_WORLD_BOSS_GOLD_INSPIRE_LIMIT, "inspired enough");
-    if (!spendGold(session.player.account, m_settings.inspirePrice))
-        return Reply::refuse(err_code::ERR_WORLD_BOSS_GOLD_INSPIRE_CONSUME, "not enough gold");
-    ++f.inspired;
     mb::PBMsgInspireRes res;
-    res.set_inspire_type(1);
-    res.set_inspire_num(f.inspired);
-    res.set_inspire_buff(f.inspired * m_settings.inspireBuff);
-    return Reply{{TestServer::frame(mb::ID_WORLD_BOSS_INSPIRE_RES, res)}};
+    res.set_inspire_type(type);
+    std::vector<std::string> frames;
+    if (type == 1) {
+        if (f.inspired >= m_settings.inspireMax)
+            return Reply::refuse(err_code::ERR_WORLD_BOSS_GOLD_INSPIRE_LIMIT, "inspired enough");
+        if (!spendGold(session.player.account, m_settings.inspirePrice))
+            return Reply::refuse(err_code::ERR_WORLD_BOSS_GOLD_INSPIRE_CONSUME, "not enough gold");
+        ++f.inspired;
+        res.set_inspire_num(f.inspired);
+        res.set_inspire_buff(f.inspired * m_settings.inspireBuff);
+        frames.push_back(GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}));
+    } else {
+        if (f.tokenInspired >= m_settings.tokenInspireMax)
+            return Reply::refuse(err_code::ERR_WORLD_BOSS_PROPS_INSPIRE_LIMIT, "inspired enough with tokens");
+        std::vector<BagItem> changed;
+        std::vector<std::int32_t> removed;
+        if (!session.player.takeItems(kWorldBossInspireToken, 1, changed, removed))
+            return Reply::refuse(err_code::ERR_WORLD_BOSS_PROPS_INSPIRE_CONSUME, "no inspiration token");
+        ++f.tokenInspired;
+        res.set_inspire_num(f.tokenInspired);
+        res.set_inspire_buff(f.tokenInspired * m_settings.tokenInspireBuff);
+        frames.push_back(GameWorld::bagNotice(changed, removed));
+    }
+    frames.push_back(TestServer::frame(mb::ID_WORLD_BOSS_INSPIRE_RES, res));
+    return Reply{std::move(frames)};
 }
 
 Reply WorldBossWorld::onClearCd(Session& session, const ClientFrame&) {

@@ -1,9 +1,9 @@
 // The world boss world: one boss whose hit points every account online shares, each fight
 // computed here (a fixed damage, raised by the inspirations), a cooldown after each fight that
-// gold clears, gold inspirations up to a limit, and the damage ranking. After a fight every
+// gold clears, gold and token inspirations each up to its limit, and the damage ranking. After a fight every
 // account online hears of the boss's hit points and the ranking. Fights in the cooldown, after
-// the boss fell, and inspirations past the limit or without the gold are refused with the world
-// boss's error codes.
+// the boss fell, and inspirations past the limit or without the gold or the token are refused
+// with the world boss's error codes.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,15 @@ struct WorldBossWorldSettings {
     std::int32_t inspirePrice = 20;
     std::int32_t inspireMax = 2;
     std::int32_t inspireBuff = 1000;  // hundredths of a per cent per inspiration
+    // The token inspirations: each takes one inspiration token from the bag.
+    std::int32_t tokenInspireMax = 5;
+    std::int32_t tokenInspireBuff = 500;
 };
+
+// The item a token inspiration takes.
+inline constexpr std::int32_t kWorldBossInspireToken = 21542;
+// The sample's inspiration tokens: three, so that the token inspiration can be played.
+void addWorldBossSample(PlayerState& player);
 
 class WorldBossWorld : public WorldModule {
 public:
@@ -44,7 +52,8 @@ private:
     struct Fighter {
         std::int64_t damage = 0;
         std::int64_t cooldownEnd = 0;
-        std::int32_t inspired = 0;
+        std::int32_t inspired = 0;       // with gold
+        std::int32_t tokenInspired = 0;  // with the token
         std::int32_t roleId = 0;
         std::string name;
     };

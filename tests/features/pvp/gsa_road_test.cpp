@@ -45,7 +45,9 @@ protected:
         app::PlayerData::Instance().level = 60;
         gameWorld = testserver::GameWorld::create(server);
         core::TimeUtil::init(static_cast<std::int64_t>(gameWorld->settings().serverTimeMs));
-        gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", kRoleId));
+        testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        account.level = app::PlayerData::Instance().level;
+        gameWorld->addAccount(account);
         gameWorld->bindNextConnection("road");
         auto module = std::make_unique<testserver::GsaWorld>(*gameWorld);
         arena = module.get();

@@ -41,7 +41,8 @@ protected:
         app::PlayerData::Instance().roleName = "Road Walker";
         app::PlayerData::Instance().level = 30;
         gameWorld = testserver::GameWorld::create(server);
-        const testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        account.level = app::PlayerData::Instance().level;
         gameWorld->addAccount(account);
         // The bag as the login's role base fills it.
         const auto base = account.roleBase(0);
@@ -131,7 +132,7 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     // items.
     // The challenger is drawn by her team's lead, whose colour names her.
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Name"), "[00ff00]Road Walker[-]");
-    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Level"), "Lv.12");
+    EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Level"), "Lv.30");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo1/Power"), "3200");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo2/Level"), "Lv.20");
     EXPECT_EQ(labelText(kPlunderResult + "Offset/RoleInfo2/Power"), "2400");

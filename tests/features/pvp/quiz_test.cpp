@@ -32,7 +32,9 @@ protected:
         app::PlayerData::Instance().roleId = 777001;
         app::PlayerData::Instance().level = 30;
         gameWorld = testserver::GameWorld::create(server);
-        gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", 777001));
+        testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", 777001);
+        account.level = app::PlayerData::Instance().level;
+        gameWorld->addAccount(account);
         gameWorld->bindNextConnection("road");
         auto module = std::make_unique<testserver::QuizWorld>(*gameWorld);
         quiz = module.get();

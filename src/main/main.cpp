@@ -71,6 +71,7 @@
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/net_install.h"
 #include "ui/framework/panel_base.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_root_factory.h"
 #include "window/game_window.h"
@@ -220,6 +221,15 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
+// The written list of known screen faults kept beside the content of the source tree
+// (tests/main/screen_exceptions.txt); empty when the content has none beside it (an installed
+// client), and then every fault counts.
+std::string defaultScreenExceptions(const fs::path& content) {
+    const fs::path list = content / ".." / "tests" / "main" / "screen_exceptions.txt";
+    std::error_code ec;
+    return fs::is_regular_file(list, ec) ? list.lexically_normal().string() : std::string();
+}
+
 // The data folder of the option, created when missing. Without the option the client keeps
 // its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
@@ -322,15 +332,25 @@ void printPassResult(engine::GameObject* victory) {
 
 // Prints each banner of the three lanes as its texts are set, and again when they change
 // ("banner: <template>: <texts>"): a banner may cross the screen before a script could look at it.
-void printBanners(engine::World& world) {
+// Prints each toast once as it comes on the alert layer ("toast: <text>"), whichever screen or
+// service raised it.
+void printBannersAndToasts(engine::World& world) {
     static engine::Subscription banners;
-    banners = world.subscribeFrameHook(engine::FramePhase::Layout, "print banners", [] {
+    banners = world.subscribeFrameHook(engine::FramePhase::Layout, "print banners and toasts", [] {
         static std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> printed;
         std::erase_if(printed, [](const auto& entry) { return !entry.first; });
         engine::GameObject* alerts = engine::GameObject::find("UIRoot/AlertCanvas");
         if (!alerts) return;
         for (engine::GameObject* banner : alerts->children()) {
             const std::string& name = banner->name();
+            if (auto* toast = banner->getComponent<ui::ToastTemplate>()) {
+                const engine::Ref<engine::GameObject> ref(banner);
+                if (std::any_of(printed.begin(), printed.end(), [&](const auto& e) { return e.first == ref; }))
+                    continue;
+                printed.push_back({ref, std::string()});
+                fmt::print("toast: {}\n", toast->mTextContent ? toast->mTextContent->text() : std::string());
+                continue;
+            }
             if (!name.ends_with("BroadcastTransparent(Clone)")) continue;
             std::string texts;
             for (gui::UILabel* label : banner->getComponentsInChildren<gui::UILabel>(false)) {
@@ -551,7 +571,7 @@ int runShell(const ShellOptions& o) {
     if (o.screen.empty()) {
         client::installClient(world, {.campaignBattleEnd = printScreensAndBattles(world)});
         client::printWhatIsShown();
-        printBanners(world);
+        printBannersAndToasts(world);
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
@@ -591,7 +611,7 @@ int runShell(const ShellOptions& o) {
             }
             client::GalleryOptions check;
             check.only = o.galleryOnly;
-            check.exceptions = o.screenExceptions;
+            check.exceptions = o.screenExceptions.empty() ? defaultScreenExceptions(content) : o.screenExceptions;
             check.pictures = false;
             check.check = true;
             check.shard = o.checkShard;
@@ -604,6 +624,7 @@ int runShell(const ShellOptions& o) {
         // A test scene that reads the tables loads them itself through the same loaders.
         app::appServices().registerConfigLoaders = provideAllConfigLoaders;
         client::printWhatIsShown();
+        printBannersAndToasts(world);
         engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
@@ -827,7 +848,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 63));
     app.add_option("--screen-exceptions", options.screenExceptions,
                    "With --gallery or --check-screens: the written list of known screen faults, "
-                   "one \"<template> | <fault> | <reason>\" a line");
+                   "one \"<template> | <fault> | <reason>\" a line (default for --check-screens: "
+                   "tests/main/screen_exceptions.txt beside the content folder, when there)");
     app.add_flag("--window", options.window,
                  "Show the frames in a window played with the mouse and keyboard (on the wall "
                  "clock; runs until closed unless a limit or a script ends it)");

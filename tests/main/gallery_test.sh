@@ -57,7 +57,7 @@ cp -R "$(dirname "$0")/screen_check_fixture" "$overlay/resources/panels/screench
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items (0 of them listed with their reason), 0 blank button labels, 1 picture more than half black" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 back keys asking to leave, 0 blank button labels, 1 picture more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -102,7 +102,7 @@ grep -qx "fault: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">$pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^fault: .*: overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items (0 of them listed with their reason)</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 back keys asking to leave</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
 
 # Black: a part whose picture is black for the most part is named with its share and counted;
@@ -148,8 +148,9 @@ done
 failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
 # The screen check over the fixture's faulty popups: a button under another collider, a text
 # under a button drawn above it and one past the screen's edge (a button with its caption, not),
-# a popup whose box lets taps through to the home screen below, and a list that clips nothing
-# drawn past the screen (a clipped list whose item its clip cuts, not). Each fault not listed
+# a popup whose box lets taps through to the home screen below, a list that clips nothing
+# drawn past the screen (a clipped list whose item its clip cuts, not), and each popup's back
+# key, which none of them takes, so that it would ask whether to leave the game. Each fault not listed
 # fails the check; listed with a reason it passes; a listed fault no screen shows fails it too.
 check() {
     "$build/src/main/vermilion" --content "$overlay" --data "$folder/check_data" --check-screens \
@@ -162,16 +163,21 @@ for fault in \
     "$check/CoveredPopup: overlap: CoveredPopup/PastEdge runs past the screen's edge" \
     "$check/CoveredPopup: overlap: CoveredPopup/UnderButton is under the control CoveredPopup/BtnFine" \
     "$check/LeakyPopup: tap-through: a tap on LeakyPopup reaches the screen below it" \
-    "$check/ListPopup: unclipped: ListPopup/List/Item of the list ListPopup/List is drawn outside its clip"; do
+    "$check/ListPopup: unclipped: ListPopup/List/Item of the list ListPopup/List is drawn outside its clip" \
+    "$check/CoveredPopup: back-key: the back key asks whether to leave the game" \
+    "$check/LeakyPopup: back-key: the back key asks whether to leave the game" \
+    "$check/ListPopup: back-key: the back key asks whether to leave the game"; do
     grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
 done
-[ "$(grep -c "^fault:" "$folder/check.txt")" = 5 ] || failcheck "the check reports what is no fault"
-grep -q "^screen check: 3 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item (0 of them listed with their reason), 0 blank button labels; 5 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+[ "$(grep -c "^fault:" "$folder/check.txt")" = 8 ] || failcheck "the check reports what is no fault"
+grep -q "^screen check: 3 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 3 back keys asking to leave, 0 blank button labels; 8 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the check's summary is wrong"
 listed="$folder/exceptions.txt"
 grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"
 check --screen-exceptions "$listed" || failcheck "the check failed over faults listed with their reason"
-grep -q "; 0 faults not listed, 0 stale entries$" "$folder/check.txt" || failcheck "the listed check's summary is wrong"
+# Listed faults count under their own kinds.
+grep -q "^screen check: 3 screens, 1 covered button (1 listed with their reason), 1 tap through popups (1 listed with their reason), 2 overlaps (2 listed with their reason), 1 unclipped list item (1 listed with their reason), 3 back keys asking to leave (3 listed with their reason), 0 blank button labels; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+    failcheck "the listed check's summary is wrong"
 echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"
 check --screen-exceptions "$listed" && failcheck "the check passed with a stale entry"
 grep -q "^stale: $check/ListPopup: covered: ListPopup/Gone" "$folder/check.txt" || failcheck "the stale entry is not named"

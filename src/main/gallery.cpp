@@ -21,6 +21,7 @@
 #include "app/player_data.h"
 #include "assets/scenes/scene_manager.h"
 #include "assets/textures/texture_loader.h"
+#include "core/back_key_manager.h"
 #include "core/bundle.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -83,6 +84,7 @@
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
+#include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
 namespace client {
@@ -261,6 +263,10 @@ void seatSamplePlayer() {
     player.roleId = kSampleRoles[0].roleId;
     player.roleName = kSampleRoles[0].name;
     player.level = kSampleLevel;
+    // Part of the way through the level, as the experience table's rows of levels 12 and 13
+    // (8640 and 10140 in all) place a player of that level.
+    player.exp = 9000;
+    player.upgradeExp = 10140;
     player.levelUpData.reset();
     // No adverts and no souls but what a screen's own sample lays.
     player.AdvertData.reset();
@@ -1416,37 +1422,43 @@ std::string counted(size_t n, std::string_view one, std::string_view many) {
     return fmt::format("{} {}", n, n == 1 ? one : many);
 }
 
-// The faults of the entries by kind, as the summaries give them.
+// The faults of the screens by kind, in the kinds' order, each with how many of them the
+// written list holds: a listed fault counts under its own kind.
 struct FaultCounts {
-    size_t covered = 0, through = 0, overlaps = 0, unclipped = 0, blank = 0, illegible = 0, texts = 0,
-           listed = 0, open = 0;
+    struct Kind {
+        std::string name;  // as the check words it, before the colon
+        size_t found = 0, listed = 0;
+    };
+    std::vector<Kind> kinds = {{"covered"}, {"tap-through"}, {"overlap"}, {"unclipped"}, {"back-key"}, {"blank"}, {"illegible"}, {"text"}};
+    size_t open = 0;
 
     void add(const GalleryEntry& e) {
-        auto is = [](const std::string& fault, ScreenFault::Kind kind) {
-            return fault.rfind(std::string(kindName(kind)) + ":", 0) == 0;
-        };
         for (size_t i = 0; i < e.faults.size(); ++i) {
             const std::string& fault = e.faults[i];
-            if (is(fault, ScreenFault::Kind::CoveredButton)) ++covered;
-            else if (is(fault, ScreenFault::Kind::TapThrough)) ++through;
-            else if (is(fault, ScreenFault::Kind::UnclippedItem)) ++unclipped;
-            else if (is(fault, ScreenFault::Kind::Blank)) ++blank;
-            else if (is(fault, ScreenFault::Kind::Illegible)) ++illegible;
-            else if (is(fault, ScreenFault::Kind::TextMarkup)) ++texts;
-            else ++overlaps;
-            if (i < e.listed.size() && e.listed[i]) ++listed;
+            const std::string name = fault.substr(0, fault.find(':'));
+            auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name; });
+            if (kind == kinds.end()) kind = kinds.insert(kinds.end(), Kind{name});
+            ++kind->found;
+            if (i < e.listed.size() && e.listed[i]) ++kind->listed;
             if (i < e.open.size() && e.open[i]) ++open;
         }
     }
     std::string text() const {
-        return fmt::format("{}, {}, {}, {}, {}, {}, {} ({} of them listed with their reason, {} known open)",
-                           counted(covered, "covered button", "covered buttons"),
-                           counted(through, "tap through popups", "taps through popups"),
-                           counted(overlaps, "overlap", "overlaps"),
-                           counted(unclipped, "unclipped list item", "unclipped list items"),
-                           counted(blank, "blank control", "blank controls"),
-                           counted(illegible, "illegible text", "illegible texts"),
-                           counted(texts, "faulty text", "faulty texts"), listed, open);
+        std::string out;
+        for (const Kind& k : kinds) {
+            if (!out.empty()) out += ", ";
+            if (k.name == "covered") out += counted(k.found, "covered button", "covered buttons");
+            else if (k.name == "tap-through") out += counted(k.found, "tap through popups", "taps through popups");
+            else if (k.name == "overlap") out += counted(k.found, "overlap", "overlaps");
+            else if (k.name == "unclipped") out += counted(k.found, "unclipped list item", "unclipped list items");
+            else if (k.name == "back-key") out += counted(k.found, "back key asking to leave", "back keys asking to leave");
+            else if (k.name == "blank") out += counted(k.found, "blank control", "blank controls");
+            else if (k.name == "illegible") out += counted(k.found, "illegible text", "illegible texts");
+            else if (k.name == "text") out += counted(k.found, "faulty text", "faulty texts");
+            else out += fmt::format("{} {}", k.found, k.name);
+            if (k.listed > 0) out += fmt::format(" ({} listed with their reason)", k.listed);
+        }
+        return out + fmt::format(", {} known open", open);
     }
 };
 
@@ -1563,6 +1575,17 @@ engine::GameObject* shownScreen(const std::string& path, engine::GameObject* par
     return nullptr;
 }
 
+// Whether the screens take a press of the back key: the press handed to the topmost taker that
+// shows, as the back-key stack hands it, with the stack's lock passed over.
+bool backKeyTaken() {
+    const std::vector<core::IBackKeyHandler*> takers = core::BackKeyManager::Instance().handlers();
+    for (auto it = takers.rbegin(); it != takers.rend(); ++it) {
+        engine::GameObject* go = (*it)->backKeyGameObject();
+        if (!go || go->activeSelf()) return (*it)->onBackKey();
+    }
+    return !takers.empty();
+}
+
 }  // namespace
 
 int runGallery(engine::World& world, const fs::path& resources, const fs::path& folder,
@@ -1655,27 +1678,30 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         // Hidden for the picture and the check; they go with the rest of the screen after it.
         const std::vector<engine::GameObject*> alerts = alertsShown();
         for (engine::GameObject* alert : alerts) alert->setActive(false);
+        auto addFault = [&](std::string text) {
+            bool listed = false;
+            for (size_t i = 0; i < exceptions.size(); ++i) {
+                if (exceptions[i].screen == path && exceptions[i].fault == text) {
+                    listed = true;
+                    exceptionSeen[i] = true;
+                }
+            }
+            const bool known = !listed && std::any_of(openFaults.begin(), openFaults.end(), [&](const ScreenException& e) {
+                return e.screen == path && e.fault == text;
+            });
+            if (!listed && !known) ++unlisted;
+            entry.faults.push_back(std::move(text));
+            entry.listed.push_back(listed);
+            entry.open.push_back(known);
+        };
         bool popup = false;
         // A part may have gone during the frames it was given (one that removes itself).
+        engine::Ref<engine::GameObject> shownAlive;
         if (engine::GameObject* shown = shownScreen(path, partAlive ? partAlive.get() : nullptr, popup);
             shown && (part == nullptr || partAlive)) {
-            for (const ScreenFault& fault : checkScreen(world, *shown, popup)) {
-                std::string text = fmt::format("{}: {}", kindName(fault.kind), fault.text);
-                bool listed = false;
-                for (size_t i = 0; i < exceptions.size(); ++i) {
-                    if (exceptions[i].screen == path && exceptions[i].fault == text) {
-                        listed = true;
-                        exceptionSeen[i] = true;
-                    }
-                }
-                const bool known = !listed && std::any_of(openFaults.begin(), openFaults.end(), [&](const ScreenException& e) {
-                    return e.screen == path && e.fault == text;
-                });
-                if (!listed && !known) ++unlisted;
-                entry.faults.push_back(std::move(text));
-                entry.listed.push_back(listed);
-                entry.open.push_back(known);
-            }
+            shownAlive = engine::Ref<engine::GameObject>(shown);
+            for (const ScreenFault& fault : checkScreen(world, *shown, popup))
+                addFault(fmt::format("{}: {}", kindName(fault.kind), fault.text));
         }
         if (options.pictures) {
             const std::string picture = pictureOf(path);
@@ -1690,6 +1716,14 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
                 ++unwritten;
             }
         }
+        // Last, as it may close the screen or change it (so the pictures do without it): the
+        // back key on a screen (a popup or a scene panel) that no taker answers falls through to
+        // the question whether to leave the game. The
+        // lock is passed over: the waiting alert of a request no server answers holds it, and
+        // would hide what the screen itself answers.
+        if (options.check && !options.pictures && shownAlive && shownAlive->getComponent<ui::PanelBase>() &&
+            !backKeyTaken())
+            addFault("back-key: the back key asks whether to leave the game");
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         fmt::print("gallery: {} ({} errors, {} faults, {} ms{})\n", path, entry.errors.size(),

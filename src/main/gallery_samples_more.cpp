@@ -21,6 +21,7 @@
 #include "features/activities/gift_info.h"
 #include "features/activities/sign_in_info.h"
 #include "features/battle/word_effect_popup.h"
+#include "features/events/lucky_cat.h"
 #include "features/guide/story_config.h"
 #include "features/heroes/hero_detail_views.h"
 #include "features/heroes/hero_join_rows.h"
@@ -40,6 +41,7 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "protocol/module_task.pb.h"
 #include "ui/framework/panel_base.h"
 
@@ -275,6 +277,18 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              // level awards.
              seatSampleSignIn();
              seatSampleLevelAwards();
+         }},
+        {"panels/LuckyCatPanel",
+         [] {
+             // The cat's offer as its notice gives it: two of ten purchases made today, 20 gold
+             // one, 200 ten, for 5000 silver each.
+             module_shop::PBMsgMoneyGoodsInfoNotify offer;
+             offer.mutable_consume()->add_props_list()->set_props_num(20);
+             offer.mutable_multi_consume()->add_props_list()->set_props_num(200);
+             offer.mutable_drop_list()->add_props_list()->set_props_num(5000);
+             offer.set_buy_num(2);
+             offer.set_buy_num_max(10);
+             features::events::LuckyCatInfo::Instance().Refresh(offer);
          }},
         {"panels/BaseUIPanel",
          [] {

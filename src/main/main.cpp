@@ -72,6 +72,7 @@
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/net_install.h"
 #include "ui/framework/panel_base.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_root_factory.h"
 #include "window/game_window.h"
@@ -225,6 +226,16 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
+// A written list of screen faults kept beside the content of the source tree (tests/main/<name>:
+// the known faults that are meant, screen_exceptions.txt, and those found and not yet mended,
+// screen_faults_open.txt); empty when the content has none beside it (an installed client), and
+// then every fault counts.
+std::string defaultScreenList(const fs::path& content, const char* name) {
+    const fs::path list = content / ".." / "tests" / "main" / name;
+    std::error_code ec;
+    return fs::is_regular_file(list, ec) ? list.lexically_normal().string() : std::string();
+}
+
 // The data folder of the option, created when missing. Without the option the client keeps
 // its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
@@ -327,15 +338,25 @@ void printPassResult(engine::GameObject* victory) {
 
 // Prints each banner of the three lanes as its texts are set, and again when they change
 // ("banner: <template>: <texts>"): a banner may cross the screen before a script could look at it.
-void printBanners(engine::World& world) {
+// Prints each toast once as it comes on the alert layer ("toast: <text>"), whichever screen or
+// service raised it.
+void printBannersAndToasts(engine::World& world) {
     static engine::Subscription banners;
-    banners = world.subscribeFrameHook(engine::FramePhase::Layout, "print banners", [] {
+    banners = world.subscribeFrameHook(engine::FramePhase::Layout, "print banners and toasts", [] {
         static std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> printed;
         std::erase_if(printed, [](const auto& entry) { return !entry.first; });
         engine::GameObject* alerts = engine::GameObject::find("UIRoot/AlertCanvas");
         if (!alerts) return;
         for (engine::GameObject* banner : alerts->children()) {
             const std::string& name = banner->name();
+            if (auto* toast = banner->getComponent<ui::ToastTemplate>()) {
+                const engine::Ref<engine::GameObject> ref(banner);
+                if (std::any_of(printed.begin(), printed.end(), [&](const auto& e) { return e.first == ref; }))
+                    continue;
+                printed.push_back({ref, std::string()});
+                fmt::print("toast: {}\n", toast->mTextContent ? toast->mTextContent->text() : std::string());
+                continue;
+            }
             if (!name.ends_with("BroadcastTransparent(Clone)")) continue;
             std::string texts;
             for (gui::UILabel* label : banner->getComponentsInChildren<gui::UILabel>(false)) {
@@ -556,7 +577,7 @@ int runShell(const ShellOptions& o) {
     if (o.screen.empty()) {
         client::installClient(world, {.campaignBattleEnd = printScreensAndBattles(world)});
         client::printWhatIsShown();
-        printBanners(world);
+        printBannersAndToasts(world);
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
@@ -597,8 +618,10 @@ int runShell(const ShellOptions& o) {
             }
             client::GalleryOptions check;
             check.only = o.galleryOnly;
-            check.exceptions = o.screenExceptions;
-            check.open = o.screenFaultsOpen;
+            check.exceptions = o.screenExceptions.empty() ? defaultScreenList(content, "screen_exceptions.txt")
+                                                          : o.screenExceptions;
+            check.open = o.screenFaultsOpen.empty() ? defaultScreenList(content, "screen_faults_open.txt")
+                                                    : o.screenFaultsOpen;
             check.pictures = false;
             check.check = true;
             check.shard = o.checkShard;
@@ -611,6 +634,7 @@ int runShell(const ShellOptions& o) {
         // A test scene that reads the tables loads them itself through the same loaders.
         app::appServices().registerConfigLoaders = provideAllConfigLoaders;
         client::printWhatIsShown();
+        printBannersAndToasts(world);
         engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
@@ -848,11 +872,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 63));
     app.add_option("--screen-exceptions", options.screenExceptions,
                    "With --gallery or --check-screens: the written list of known screen faults, "
-                   "one \"<template> | <fault> | <reason>\" a line; a script's checks of the "
-                   "screens it opens read it too");
+                   "one \"<template> | <fault> | <reason>\" a line (default for --check-screens: "
+                   "tests/main/screen_exceptions.txt beside the content folder, when there); a "
+                   "script's checks of the screens it opens read it too");
     app.add_option("--screen-faults-open", options.screenFaultsOpen,
                    "The written list of screen faults found and not yet mended, as "
-                   "--screen-exceptions: the checks report them as open and pass");
+                   "--screen-exceptions: the checks report them as open and pass (default for "
+                   "--check-screens: tests/main/screen_faults_open.txt beside the content folder)");
     app.add_option("--screen-check-record", options.screenCheckRecord,
                    "With --script: the file each check of a screen appends its template, the tab "
                    "tapped and the faults found to (scripts/unchecked_screens.sh reads it)");

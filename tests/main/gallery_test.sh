@@ -57,7 +57,7 @@ cp -R "$(dirname "$0")/screen_check_fixture" "$overlay/resources/panels/screench
     --gallery "$folder/fixture" --gallery-only panels/galleryfixture/ --log-level error \
     > "$folder/out.txt" 2>&1 || fail "the gallery of the fixture failed"
 fixture=panels/galleryfixture
-grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 blank controls, 0 illegible texts, 0 faulty texts (0 of them listed with their reason, 0 known open), 1 picture more than half black" "$folder/out.txt" ||
+grep -q "gallery: 10 screens, 0 road pictures, 8 distinct screen pictures, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 back keys asking to leave, 0 blank controls, 0 illegible texts, 0 faulty texts, 0 known open, 1 picture more than half black" "$folder/out.txt" ||
     fail "the fixture's summary line is wrong"
 ! grep -q "^leftover:" "$folder/out.txt" || fail "a screen left something in the emptied UI root"
 # Whether the colour at a point of a picture (x, y from the top left) holds the condition on
@@ -102,7 +102,7 @@ grep -qx "fault: $fixture/overlap/OverlapTexts: $pair" "$folder/out.txt" ||
 figure overlap/OverlapTexts | grep -q "<div class=\"overlap\">$pair</div>" ||
     fail "the index does not list the overlapping texts"
 [ "$(grep -c "^fault: .*: overlap:" "$folder/out.txt")" = 1 ] || fail "labels whose texts do not overlap are listed"
-grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 blank controls, 0 illegible texts, 0 faulty texts (0 of them listed with their reason, 0 known open)</p>" "$folder/fixture/index.html" ||
+grep -q "<p class=\"summary\">10 pictures, 8 distinct, 1 of nothing, 0 covered buttons, 2 taps through popups, 1 overlap, 0 unclipped list items, 0 back keys asking to leave, 0 blank controls, 0 illegible texts, 0 faulty texts, 0 known open</p>" "$folder/fixture/index.html" ||
     fail "the index's summary is wrong"
 
 # Black: a part whose picture is black for the most part is named with its share and counted;
@@ -156,7 +156,8 @@ failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
 # in a plain label and in a rich label without its icon atlas, a colour code the rich label does
 # not read, an unfilled placeholder, a key of the text table and one a look-up missed, and
 # characters the font cannot draw (a plain label whose colour codes it reads, a text of '#' that
-# are words, a player's name with an underscore, and a hidden label, not). Each fault not listed
+# are words, a player's name with an underscore, and a hidden label, not); and each popup's back
+# key, which none of them takes, so that it would ask whether to leave the game. Each fault not listed
 # fails the check; listed with a reason it passes; a listed fault no screen shows fails it too.
 check() {
     "$build/src/main/vermilion" --content "$overlay" --data "$folder/check_data" --check-screens \
@@ -179,20 +180,29 @@ for fault in \
     "$check/TextsPopup: text: TextsPopup/Units shows \"天\" (U+5929), which the font cannot draw" \
     "$check/BlankPopup: blank: BlankPopup/BtnBlank shows neither a text nor a sign" \
     "$check/IllegiblePopup: illegible: IllegiblePopup/WhiteOnWhite does not stand out from the ground drawn beneath it" \
-    "$check/IllegiblePopup: illegible: IllegiblePopup/UnderRow is drawn under IllegiblePopup/Row"; do
+    "$check/IllegiblePopup: illegible: IllegiblePopup/UnderRow is drawn under IllegiblePopup/Row" \
+    "$check/CoveredPopup: back-key: the back key asks whether to leave the game" \
+    "$check/LeakyPopup: back-key: the back key asks whether to leave the game" \
+    "$check/ListPopup: back-key: the back key asks whether to leave the game" \
+    "$check/TextsPopup: back-key: the back key asks whether to leave the game" \
+    "$check/BlankPopup: back-key: the back key asks whether to leave the game" \
+    "$check/IllegiblePopup: back-key: the back key asks whether to leave the game"; do
     grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
 done
-[ "$(grep -c "^fault:" "$folder/check.txt")" = 15 ] || failcheck "the check reports what is no fault"
-grep -q "^screen check: 6 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 1 blank control, 2 illegible texts, 7 faulty texts (0 of them listed with their reason, 0 known open); 15 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+[ "$(grep -c "^fault:" "$folder/check.txt")" = 21 ] || failcheck "the check reports what is no fault"
+grep -q "^screen check: 6 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 6 back keys asking to leave, 1 blank control, 2 illegible texts, 7 faulty texts, 0 known open; 21 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the check's summary is wrong"
 listed="$folder/exceptions.txt"
 grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"
 check --screen-exceptions "$listed" || failcheck "the check failed over faults listed with their reason"
+# Listed faults count under their own kinds.
+grep -q "^screen check: 6 screens, 1 covered button (1 listed with their reason), 1 tap through popups (1 listed with their reason), 2 overlaps (2 listed with their reason), 1 unclipped list item (1 listed with their reason), 6 back keys asking to leave (6 listed with their reason), 1 blank control (1 listed with their reason), 2 illegible texts (2 listed with their reason), 7 faulty texts (7 listed with their reason), 0 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+    failcheck "the listed check's summary is wrong"
 grep -q "; 0 faults not listed, 0 stale entries$" "$folder/check.txt" || failcheck "the listed check's summary is wrong"
 # The faults found and not yet mended, listed apart, pass as open; none of them is stale when no
 # screen shows it.
 check --screen-faults-open "$listed" || failcheck "the check failed over faults listed as open"
-grep -q "(0 of them listed with their reason, 15 known open); 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+grep -q "21 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the open check's summary is wrong"
 grep -q "^open: $check/BlankPopup: blank: BlankPopup/BtnBlank" "$folder/check.txt" || failcheck "an open fault is not named open"
 echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"
@@ -211,6 +221,6 @@ check --screen-exceptions "$listed" || status=$?
     fail "the gallery of the faulty texts failed"
 grep -q "<div class=\"overlap\">text: TextsPopup/Level shows the unfilled &quot;{0}&quot;</div>" "$folder/texts/index.html" ||
     fail "the index does not name the unfilled placeholder"
-grep -q "0 unclipped list items, 0 blank controls, 0 illegible texts, 7 faulty texts (0 of them listed with their reason, 0 known open)" "$folder/out.txt" ||
+grep -q "0 unclipped list items, 0 back keys asking to leave, 0 blank controls, 0 illegible texts, 7 faulty texts, 0 known open" "$folder/out.txt" ||
     fail "the gallery's summary does not count the faulty texts"
 echo "gallery test: passed"

@@ -17,6 +17,11 @@ void WordEffectPopup::bindWidgets() {
     m_mask = bindObject("maskCollider");
 }
 
+bool WordEffectPopup::onBackKey() {
+    Click();
+    return true;
+}
+
 void WordEffectPopup::bindEvents() {
     onClick(m_mask.get(), [this] { Click(); });
     subscribe(core::MsgID::CUT_FIRST_BATTLE, [this](int32_t, const core::BundlePtr&) {

@@ -25,6 +25,8 @@ public:
     void WordTween(engine::GameObject& go, float duration, float startAlpha, float endAlpha,
                    FCallBack callback);
     void Click();
+    // The back key does what a tap does, and counts as handled.
+    bool onBackKey() override;
     void EndFirstBattle();
 
     std::string key;

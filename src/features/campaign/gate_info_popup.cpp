@@ -148,11 +148,18 @@ void GateInfoPopup::bindEvents() {
     subscribe(core::MsgID::UPDATE_HERO_TEAM, [this](int32_t, const core::BundlePtr&) {
         if (m_formationView) m_formationView->setCurrentHeroByTeamPos(0);
     });
-    onClick(m_close.get(), [this] {
-        // Closing the popup ends the wait for its entry reply.
-        CampaignState::Instance().guards.enterBattle.release();
-        ui::PanelManager::Instance().ClosePopup(gameObject());
-    });
+    onClick(m_close.get(), [this] { close(); });
+}
+
+void GateInfoPopup::close() {
+    // Closing the popup ends the wait for its entry reply.
+    CampaignState::Instance().guards.enterBattle.release();
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+bool GateInfoPopup::onBackKey() {
+    close();
+    return true;
 }
 
 void GateInfoPopup::SetPanelVisiableByScale(bool value) {

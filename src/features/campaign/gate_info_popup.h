@@ -41,6 +41,8 @@ public:
     const net::PendingRequest& startGuard() const;
     // Shown again after being hidden: the battle picture is loaded again.
     void SetPanelVisiableByScale(bool value) override;
+    // Closes the popup as its close button does; the key counts as handled.
+    bool onBackKey() override;
 
     // The effect on the start button of a battle not won yet.
     static constexpr int kStartEffect = 3000004;
@@ -53,6 +55,8 @@ protected:
     // button's effect.
     void refresh() override;
 
+    // The close button's and the back key's close.
+    void close();
     // A sweep with a wished number of runs, as the sweep buttons ask.
     void sweep(int32_t wish);
 

@@ -212,6 +212,11 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
         data->stage_info().battle_type() == 2 ? "Elite" : "Normal");
 }
 
+bool GateMapPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void GateMapPopup::onEnable() {
     ui::PanelBase::onEnable();
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);

@@ -62,6 +62,8 @@ public:
     // The map covers the screen with its own currency bar: the home's bars hide each time it
     // shows.
     void onEnable() override;
+    // Closes the popup as its back button does; the key counts as handled.
+    bool onBackKey() override;
     int32_t stageId() const { return m_stageId; }
     bool unlockPending() const { return m_unlockPending; }
 

@@ -251,11 +251,14 @@ void HeDengPanel::refresh() {
     if (!m_lockLabel) return;
     const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
                                      row ? row->lockTip : "", app::PlayerData::Instance().level);
-    if (!lock.locked) {
+    // A stage the server has not told of, or one the table does not define, has no lock to
+    // tell: its lock would read "level 0".
+    if (!lock.locked || !cached) {
         m_lockLabel->setText("");
     } else if (lock.lockedByLevel || lock.lockTip.empty()) {
-        m_lockLabel->setText(
-            campaignServices().textWith("Pvp_Lock_Level", {std::to_string(lock.unlockLevel)}));
+        m_lockLabel->setText(lock.unlockLevel > 0 ? campaignServices().textWith(
+                                                        "Pvp_Lock_Level", {std::to_string(lock.unlockLevel)})
+                                                  : lock.lockTip);
     } else {
         m_lockLabel->setText(lock.lockTip);
     }

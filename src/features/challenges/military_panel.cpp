@@ -867,6 +867,9 @@ void MilitaryPanel::alert(const char* title, const std::string& content, std::fu
 }
 
 bool MilitaryPanel::onBackKey() {
+    // While the fight's answer is awaited the key is taken and does nothing: leaving then would
+    // start the fight over another screen and lose its result.
+    if (m_fightGuard.pending()) return true;
     ui::PanelManager::Instance().ChangePanel(kPvpPath);
     return true;
 }
@@ -883,6 +886,11 @@ void MilitaryBuyPopup::bindWidgets() {
     m_cost = bind<gui::UILabel>("Cost");
     m_ok = bind<gui::UIButton>("BtnOk");
     m_cancel = bind<gui::UIButton>("BtnCancel");
+}
+
+bool MilitaryBuyPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
 }
 
 void MilitaryBuyPopup::bindEvents() {

@@ -130,6 +130,8 @@ public:
     int used = 0, canBuy = 0, cost = 0, heroIndex = 0;
     std::string buyItem;  // the hero cured, for a cure of one
     void OnClickOk();
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     // The price line: a cure names its cost and whom it cures (one hero or the whole line-up);
     // cure counts name their cost alone.
     static std::string costText(int type, int cost, const std::string& buyItem);

@@ -84,6 +84,11 @@ void ActiveTemplateTowerBoxPopup::bindWidgets() {
     m_effectParent = bindObject("_effectParent");
 }
 
+bool ActiveTemplateTowerBoxPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void ActiveTemplateTowerBoxPopup::bindEvents() {
     if (m_ok) ui::placeUIEffect(kButtonEffect, m_ok->gameObject(), 0);
     onClick(m_ok.get(), [this] { OnClickOpen(); });

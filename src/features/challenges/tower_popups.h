@@ -55,6 +55,8 @@ public:
     int32_t mStageId = 0;
     int32_t openTimes = 0, maxOpenTimes = 0;
     void OnClickOpen();
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     const net::PendingRequest& openGuard() const { return m_guard; }
     void refreshPanel(const core::BundlePtr& bundle) override;
     // The opening effect: one at a time, made again for each opening.

@@ -526,6 +526,11 @@ void WhereGoGateInfoPopup::bindWidgets() {
     m_close = bind<gui::UIButton>("BtnClose");
 }
 
+bool WhereGoGateInfoPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void WhereGoGateInfoPopup::bindEvents() {
     onClick(m_close.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     // The battle starts: this popup is done.

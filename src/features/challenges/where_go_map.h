@@ -136,6 +136,8 @@ public:
     static constexpr float PosOffset = 180;
     UIMapItemData data;
     void OnClickEntry(int32_t battleId, int32_t difficulty);
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     const net::PendingRequest& fightGuard() const { return m_guard; }
     static void describe(engine::Fields& f);
 

@@ -712,6 +712,9 @@ void WorldBossPanel::OnClickBack() {
 }
 
 bool WorldBossPanel::onBackKey() {
+    // While the fight's answer is awaited the key is taken and does nothing: leaving then would
+    // start the fight over another screen and lose its result.
+    if (m_fightGuard.pending()) return true;
     OnClickBack();
     return true;
 }

@@ -45,12 +45,23 @@ int VipPopup::maxLevel() {
                : ChargeRules::kVipMaxLevel;
 }
 
+int VipPopup::browseTop() const {
+    int top = maxLevel();
+    if (m_res && m_res->vips_info_size() > 0) {
+        int ladderTop = 0;
+        for (const module_core::PBMsgVipInfo& info : m_res->vips_info()) ladderTop = std::max(ladderTop, info.vip_lvl());
+        top = std::min(top, ladderTop);
+    }
+    return top;
+}
+
 void VipPopup::bindWidgets() {
     m_levelLabel = engine::Ref(bind<gui::UILabel>("Offset/Level"));
     m_digits = engine::Ref(bindObject("Offset/Digits"));
     m_digitTemplate = engine::Ref(bindObject("Offset/Digits/DigitTpl"));
     m_prev = engine::Ref(bindObject("Offset/ButtonPrev"));
     m_next = engine::Ref(bindObject("Offset/ButtonNext"));
+    m_awardPart = engine::Ref(bindObject("Offset/VipAwardPart"));
     m_claimButton = engine::Ref(bind<gui::UIButton>("Offset/VipAwardPart/ButtonClaim"));
     m_claimed = engine::Ref(bindObject("Offset/VipAwardPart/Claimed"));
     m_awardLabel = engine::Ref(bind<gui::UILabel>("Offset/VipAwardPart/Awards"));
@@ -115,7 +126,7 @@ const module_core::PBMsgVipInfo* VipPopup::shownInfo() const {
 void VipPopup::refresh() {
     const int vip = m_res ? m_res->vip_lvl() : app::PlayerData::Instance().vipLevel;
     ui::setShown(m_prev, VipRules::canBrowsePrevious(m_level));
-    ui::setShown(m_next, VipRules::canBrowseNext(m_level, vip, maxLevel()));
+    ui::setShown(m_next, VipRules::canBrowseNext(m_level, vip, browseTop()));
     if (m_levelLabel) m_levelLabel->setText(std::to_string(m_level));
     drawVipDigits(m_digits.get(), m_digitTemplate.get(), m_level, m_digitSprites);
     drawHeader();
@@ -135,6 +146,8 @@ void VipPopup::drawHeader() {
 
 void VipPopup::drawAward() {
     const module_core::PBMsgVipInfo* info = shownInfo();
+    // A level the reply does not hold has no award to show.
+    ui::setShown(m_awardPart, info != nullptr);
     const int flag = info ? info->award_flag() : 0;
     if (flag < 0 || flag > 2) engine::Log::error("Error");
     if (m_claimButton) {
@@ -238,7 +251,7 @@ void VipPopup::showPrevious() {
 
 void VipPopup::showNext() {
     const int vip = m_res ? m_res->vip_lvl() : app::PlayerData::Instance().vipLevel;
-    if (!VipRules::canBrowseNext(m_level, vip, maxLevel())) return;
+    if (!VipRules::canBrowseNext(m_level, vip, browseTop())) return;
     ++m_level;
     refresh();
 }

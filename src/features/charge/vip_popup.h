@@ -37,6 +37,9 @@ public:
     int shownLevel() const { return m_level; }
     // The highest level the page shows: the text "Vip_MaxLevel", else 60.
     static int maxLevel();
+    // The highest level browsing reaches: maxLevel(), and never past the highest level of the
+    // server's ladder, which is the only one that knows the levels' awards.
+    int browseTop() const;
     void showPrevious();
     void showNext();
     // Claims the shown level's award; false when nothing was sent. A level whose award is a
@@ -73,7 +76,7 @@ public:
 
 private:
     std::vector<engine::Ref<engine::GameObject>> m_cells;
-    engine::Ref<engine::GameObject> m_cellTemplate, m_tip, m_redPacket;
+    engine::Ref<engine::GameObject> m_cellTemplate, m_tip, m_redPacket, m_awardPart;
 
     std::shared_ptr<const module_core::PBMsgRoleVipRes> m_res;
     int m_level = 0;

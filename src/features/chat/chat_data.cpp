@@ -61,7 +61,8 @@ void ChatData::PushChannelData(const std::string& key, const ChatLine& message) 
         std::string conversation;
         if (ChatCommon::isSelf(*message)) {
             const int32_t partner = message->content().to_speaker_id();
-            conversation = ChatCommon::conversationKey(partner, ownLineServer(partner));
+            conversation = ChatCommon::conversationKey(
+                partner, ownLineServer(partner, message->to_speaker_name()));
         } else {
             const auto& display = message->role_display();
             conversation = ChatCommon::conversationKey(display.role_id(), display.erating_id());
@@ -133,18 +134,22 @@ int32_t ChatData::partnerServer(int32_t roleId) const {
     return 0;
 }
 
-void ChatData::noteSentPrivateLine(int32_t roleId, int32_t serverId) {
+void ChatData::noteSentPrivateLine(int32_t roleId, int32_t serverId, const std::string& roleName) {
     // Lines the server never relays (refused, or lost with the connection) must not pile up.
     constexpr size_t kMaxUnrelayed = 32;
-    m_sentPrivateLines.emplace_back(roleId, serverId);
+    m_sentPrivateLines.push_back({roleId, serverId, roleName});
     if (m_sentPrivateLines.size() > kMaxUnrelayed) m_sentPrivateLines.erase(m_sentPrivateLines.begin());
 }
 
-int32_t ChatData::ownLineServer(int32_t roleId) {
-    auto sent = std::find_if(m_sentPrivateLines.begin(), m_sentPrivateLines.end(),
-                             [roleId](const auto& line) { return line.first == roleId; });
+int32_t ChatData::ownLineServer(int32_t roleId, const std::string& roleName) {
+    auto sent = std::find_if(m_sentPrivateLines.begin(), m_sentPrivateLines.end(), [&](const SentLine& line) {
+        return line.roleId == roleId && line.roleName == roleName;
+    });
+    if (sent == m_sentPrivateLines.end())
+        sent = std::find_if(m_sentPrivateLines.begin(), m_sentPrivateLines.end(),
+                            [roleId](const SentLine& line) { return line.roleId == roleId; });
     if (sent == m_sentPrivateLines.end()) return partnerServer(roleId);
-    const int32_t server = sent->second;
+    const int32_t server = sent->serverId;
     m_sentPrivateLines.erase(sent);
     return server;
 }

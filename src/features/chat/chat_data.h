@@ -73,10 +73,12 @@ public:
     std::optional<std::pair<int, std::string>> pendingRedPacketLine;
 
     // A private line the player has just sent to the partner of `roleId` on `serverId` (0: this
-    // server). The server relays the player's own line naming the partner's role id alone, so
-    // the partner it was written to is remembered until the relay comes back: two partners of
-    // other servers may share a role id.
-    void noteSentPrivateLine(int32_t roleId, int32_t serverId);
+    // server) named `roleName`. The server relays the player's own line naming the partner's
+    // role id and name alone, so the partner it was written to is remembered until the relay
+    // comes back: two partners of other servers may share a role id. A line the server refused
+    // is never relayed: the relay is matched by role id and name first, so a refused line's
+    // record never takes the next line to another partner of the same role id.
+    void noteSentPrivateLine(int32_t roleId, int32_t serverId, const std::string& roleName = {});
 
     // For tests and the screens' counts.
     size_t readCount(const std::string& key) const;
@@ -90,17 +92,23 @@ private:
     // relayed line names the role only, so the partner's record, else the current partner,
     // keeps both directions of a conversation with another server's role under one key.
     int32_t partnerServer(int32_t roleId) const;
-    // The server of the partner the player's own relayed line to `roleId` was written to: the
-    // oldest line sent to that role id and not yet relayed, else the partner's record as above.
-    int32_t ownLineServer(int32_t roleId);
+    // The server of the partner the player's own relayed line to `roleId` named `roleName` was
+    // written to: the oldest line sent to that role id and name and not yet relayed, else the
+    // oldest to that role id, else the partner's record as above.
+    int32_t ownLineServer(int32_t roleId, const std::string& roleName);
 
     std::map<std::string, ChatLines> mChannelReadData;
     std::map<std::string, ChatLines> mChannelUnreadData;
     std::map<std::string, PartnerRecord> privateChatRoleIds;
     std::optional<std::vector<std::string>> m_privateChatRoleIdsList;
     PartnerRecord curPrivateChatData;
-    // The private lines sent and not yet relayed back, oldest first: role id and server.
-    std::vector<std::pair<int32_t, int32_t>> m_sentPrivateLines;
+    // The private lines sent and not yet relayed back, oldest first.
+    struct SentLine {
+        int32_t roleId = 0;
+        int32_t serverId = 0;
+        std::string roleName;
+    };
+    std::vector<SentLine> m_sentPrivateLines;
     std::set<std::string> mShieldRoles;
     std::shared_ptr<const module_chat::PBMsgGuildFightChannelNotify> guildFightChannelData;
 };

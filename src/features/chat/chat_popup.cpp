@@ -420,7 +420,8 @@ bool ChatPopup::speak(module_chat::PBChatContent content) {
     if (sent && m_channel == ChatCommon::PrivateChannel) {
         const PartnerRecord current = partner();
         ChatData::Instance().noteSentPrivateLine(current->role_display().role_id(),
-                                                 current->role_display().erating_id());
+                                                 current->role_display().erating_id(),
+                                                 current->role_display().role_name());
     }
     if (sent) {
         if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayAudio(8085);

@@ -102,6 +102,11 @@ void EquipChangePopup::initialize(const core::BundlePtr& bundle) {
                                                                                  : HeroBagType::Equip;
 }
 
+bool EquipChangePopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void EquipChangePopup::bindEvents() {
     onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
 }

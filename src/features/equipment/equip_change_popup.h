@@ -72,6 +72,8 @@ public:
     const std::vector<EquipChangeRow>& shown() const { return mShown; }
     const std::vector<engine::Ref<EquipListGrids>>& rows() const { return mRows; }
     void onClickWear(const EquipChangeRow& row);
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     static void describe(engine::Fields& f);
 
 protected:

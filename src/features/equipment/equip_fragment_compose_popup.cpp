@@ -43,6 +43,11 @@ void EquipFragmentComposePopup::initialize(const core::BundlePtr& bundle) {
     mRecord = table ? table->getEquipCompose(mFragment.props_info_id()) : nullptr;
 }
 
+bool EquipFragmentComposePopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void EquipFragmentComposePopup::bindEvents() {
     onClick(_composeBtn.get(), [this] { onClickCompose(); });
     onClick(_closeBtn.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });

@@ -41,6 +41,8 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     void onClickCompose();
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     int owned() const { return mOwned; }
     int required() const;
     const net::PendingRequest& guard() const { return m_guard; }

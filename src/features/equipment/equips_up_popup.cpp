@@ -117,6 +117,11 @@ void EquipsUpPopup::describe(engine::Fields& f) {
         .ref("mEffectUp", &EquipsUpPopup::mEffectUp);
 }
 
+bool EquipsUpPopup::onBackKey() {
+    close();
+    return true;
+}
+
 void EquipsUpPopup::bindEvents() {
     onClick(mBtnClose.get(), [this] { close(); });
     engine::GameObject* center = gameObject()->findChild("Center");

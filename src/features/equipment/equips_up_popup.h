@@ -89,6 +89,8 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     const std::optional<EquipsUpData>& data() const { return mData; }
     const std::vector<engine::Ref<EquipUpInfoItem>>& rows() const { return mRows; }
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     static void describe(engine::Fields& f);
 
 protected:

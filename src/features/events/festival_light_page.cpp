@@ -469,6 +469,11 @@ void AwardTemplateFestivalLight::describe(engine::Fields& f) {
 
 // ---- poem ----
 
+bool AwardTemplateLightPoetryPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void AwardTemplateLightPoetryPopup::bindEvents() {
     onClick(_maskClick.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
 }

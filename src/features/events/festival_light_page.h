@@ -141,6 +141,8 @@ public:
     // The character columns as laid out: column 0 the right one.
     const std::vector<std::vector<engine::Ref<engine::GameObject>>>& columns() const { return mColumns; }
     void initialize(const core::BundlePtr& bundle) override;
+    // The back key closes the popup as a tap on it does, and counts as handled.
+    bool onBackKey() override;
     static void describe(engine::Fields& f);
 
 protected:

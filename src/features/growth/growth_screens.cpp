@@ -49,8 +49,11 @@
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
+#include "net/net_game_request.h"
+#include "net/net_manager.h"
 #include "protocol/module_hero.pb.h"
 #include "script/ui_tweens.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -564,7 +567,16 @@ void HeroEvolutionPopup::onClickEvo() {
     switch (evolveCheck(h->base_info().hero_level(), mNeedLevel, soulsOwned(), mSoulNeed, player().silver, mSilver)) {
         case EvolveCheck::LevelShort: toast("Hero_EvolutionOverflow", 1.0f); return;
         case EvolveCheck::SoulsShort: openItemSource(mSoulId); return;
-        case EvolveCheck::SilverShort: toast("Hero_EvolutionSilver", 1.0f); return;
+        case EvolveCheck::SilverShort: {
+            // Short of silver: the alert offers the silver purchase, whose information opens
+            // the purchase screen when it arrives.
+            auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("Hero_EvolutionSilver"), true);
+            alert->labelOK = core::LanguageUtil::Get("Hero_EvolutiontoZC");
+            alert->setOKHandler<int>(
+                [](int) { net::NetGameRequest(net::NetManager::Instance()).RequestBuyMoneyInfo(1); }, 0);
+            ui::PanelManager::Instance().ShowAlert(alert);
+            return;
+        }
         case EvolveCheck::Ready: break;
     }
     // The comparison is taken now: the hero notice may change the record before the reply.

@@ -623,6 +623,11 @@ void GuildModifyNoticePopup::bindWidgets() {
     _close = bindObject("ButtonClose");
 }
 
+bool GuildModifyNoticePopup::onBackKey() {
+    panels().ClosePopup(gameObject());
+    return true;
+}
+
 void GuildModifyNoticePopup::bindEvents() {
     onClick(_ok.get(), [this] { onConfirm(); });
     onClick(_close.get(), [this] { panels().ClosePopup(gameObject()); });

@@ -150,6 +150,8 @@ public:
     // Sends the typed notice unless it is empty or unchanged; a long one gets a toast.
     void onConfirm();
     void initialize(const core::BundlePtr& bundle) override;
+    // The back key closes the popup as its close button does, and counts as handled.
+    bool onBackKey() override;
     static void describe(engine::Fields& f);
 
 protected:

@@ -5,6 +5,7 @@
 #include "features/events/event_handlers.h"
 #include "features/guild/guild_services.h"
 #include "features/home/red_dot_manager.h"
+#include "features/social/friend_services.h"
 
 namespace features::home::dots {
 
@@ -106,6 +107,11 @@ void installSessionDotSlots() {
     features::guild::guildServices().computeBossDots = [] {
         RedDotManager::Instance().calcGuildBossAwardDotStatus();
         RedDotManager::Instance().calcGuildBossFightNumDotStatus();
+    };
+    // The friend screen asks for its application and energy dots when it opens.
+    features::social::friendServices().computeFriendDots = [] {
+        RedDotManager::Instance().calcFriendDotStatus();
+        RedDotManager::Instance().calcGainEneryDotStatus();
     };
     features::activities::ActivityDotHooks& activities = features::activities::activityDotHooks();
     activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };

@@ -45,8 +45,9 @@ void CheckDetailPopup::refresh() {
 }
 
 bool CheckDetailPopup::onBackKey() {
+    // Closed by the key, the key is taken: the screen below must not answer it as well.
     close();
-    return false;
+    return true;
 }
 
 void CheckDetailPopup::close() { ui::PanelManager::Instance().ClosePopup(kPath); }

@@ -44,6 +44,11 @@ app::hero_data::HeroConfig::DataPtr shownHero(int heroPos) {
 
 }  // namespace
 
+bool GainHeroPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(kPath);
+    return true;
+}
+
 void GainHeroPopup::bindEvents() {
     onClick(m_btnDetail.get(), [this] { onDetail(); });
     onClick(m_mask.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });

@@ -35,6 +35,8 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     void onDetail();
+    // The back key closes the popup as its mask does, and counts as handled.
+    bool onBackKey() override;
     void onDestroy() override;
     int heroPos() const { return mHeroPos; }
     static void describe(engine::Fields& f);

@@ -74,7 +74,8 @@ ItemCard* ItemCard::createItemCard(CardSize cardSize) {
 
 void ItemCard::setItemId(int value) {
     mItemId = value;
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    // Id 0 is the cleared card (an emptied bag slot): nothing to look up.
+    auto items = value != 0 ? config::ProtoManager::Instance().getProto<ItemConfig>() : nullptr;
     std::shared_ptr<const ItemConfig::ItemConfigData> record =
         items ? items->getItemConfigData(value) : nullptr;
     if (!record) {

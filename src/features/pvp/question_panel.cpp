@@ -178,7 +178,8 @@ int QuizClock::barWidth(std::int64_t ms) const {
 
 std::string QuizClock::timerText(std::int64_t ms) {
     if (ms < 0) ms = 0;
-    return twoDigits(ms / 1000) + ":" + twoDigits((ms % 1000) / 10);
+    // Seconds and hundredths: a colon would read as minutes and seconds ("12:69").
+    return twoDigits(ms / 1000) + "." + twoDigits((ms % 1000) / 10);
 }
 
 std::vector<std::string> QuizClock::voteShares(const std::vector<int>& votes) {

@@ -64,7 +64,7 @@ struct QuizClock {
     bool stripesShown() const { return allTime > 0; }
     double stripe1() const { return allTime > 0 ? static_cast<double>(moment3) / allTime : 0; }
     double stripe2() const { return allTime > 0 ? static_cast<double>(moment2 + moment3) / allTime : 0; }
-    // "{ss}:{ms}": whole seconds in two digits, not wrapped at 60, and the hundredths.
+    // "{ss}.{ms}": whole seconds in two digits, not wrapped at 60, a point and the hundredths.
     static std::string timerText(std::int64_t ms);
     // Each vote as a share with two decimals; "0" for every option when nobody voted.
     static std::vector<std::string> voteShares(const std::vector<int>& votes);

@@ -1,5 +1,5 @@
 #include "features/social/friends_popup.h"
-
+#include "features/social/friend_services.h"
 
 #include <algorithm>
 
@@ -235,6 +235,8 @@ void FriendsPopup::bindEvents() {
 void FriendsPopup::initialize(const core::BundlePtr&) {
     if (m_itemTemplate) m_itemTemplate->gameObject()->setActive(false);
     FriendRequests::FriendsReq();
+    // The two dots start hidden and show as the dot engine answers.
+    if (friendServices().computeFriendDots) friendServices().computeFriendDots();
 }
 
 FriendsItem* FriendsPopup::add(const mf::PBFriend& f, int type) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/textures/texture_loader.h"
+#include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
@@ -23,6 +24,7 @@
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_props.pb.h"
+#include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
@@ -100,6 +102,10 @@ void AwardTemplateListItemCard::onPress(bool pressed) {
     if (_dragPanel) engine::deliver(*_dragPanel, engine::Message::press(pressed));
 }
 
+void AwardTemplateListItemCard::onClick() {
+    if (onClicked) onClicked();
+}
+
 // ---- a row ----
 
 void AwardTemplateListItem::describe(engine::Fields& f) {
@@ -135,6 +141,7 @@ void AwardTemplateListItem::setStatu(int32_t statu) {
 }
 
 void AwardTemplateListItem::setAwardIds(const module_drop::PBDropList& awards) {
+    m_awards = awards;
     if (!_item) return;
     _item->setActive(true);
     engine::GameObject* slots[kMaxCards] = {_itemRoot0.get(), _itemRoot1.get(), _itemRoot2.get()};
@@ -144,13 +151,19 @@ void AwardTemplateListItem::setAwardIds(const module_drop::PBDropList& awards) {
         engine::GameObject* go = engine::instantiate(*_item, slots[i]);
         go->transform().setLocalPosition(engine::Vec3::zero());
         go->transform().setLocalScale({1, 1, 1});
-        if (auto* card = go->getComponent<AwardTemplateListItemCard>())
+        if (auto* card = go->getComponent<AwardTemplateListItemCard>()) {
             card->setCard(p.props_id(), p.props_info_id(), p.props_type(), p.props_num());
+            engine::Ref<AwardTemplateListItem> self(this);
+            card->onClicked = [self] {
+                if (self && self->onClickCard) self->onClickCard(*self);
+            };
+        }
     }
     _item->setActive(false);
 }
 
 void AwardTemplateListItem::setRequirement(const std::string& text) {
+    m_requirement = text;
     if (_requirement) _requirement->setText(text);
 }
 
@@ -234,6 +247,9 @@ void AwardTemplateLevel::createItem(const module_task::PBTaskInfo& task) {
     row->onClickOk = [self](AwardTemplateListItem& r) {
         if (self) self->onGetAward(r);
     };
+    row->onClickCard = [self](AwardTemplateListItem& r) {
+        if (self) self->onPreview(r);
+    };
     perGo.emplace_back(row);
     if (row->_btnOk)
         ui::ButtonBase::Creat(row->_btnOk->gameObject(), "level_award_get_" + std::to_string(perGo.size()));
@@ -248,6 +264,24 @@ void AwardTemplateLevel::onGetAward(AwardTemplateListItem& row) {
     const int32_t id = row.awardItemId;
     if (!m_claimGuard.send([id] { task_request::CompleteTaskReq(id); })) return;
     if (guiding()) core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
+}
+
+void AwardTemplateLevel::onPreview(AwardTemplateListItem& row) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("title", row.requirement());
+    const int32_t statu = row.statu();
+    bundle->setValue("status", statu == module_task::TASK_COMPLATE ? 1 : statu == module_task::TASK_END ? 2 : 0);
+    if (row._btnOk)
+        if (auto* label = row._btnOk->gameObject()->getComponentInChildren<gui::UILabel>())
+            bundle->setValue("ok", label->text());
+    const auto& list = row.awards().props_list();
+    bundle->setValue("props", std::vector<module_props::PBPropsInfo>(list.begin(), list.end()));
+    engine::Ref<AwardTemplateLevel> self(this);
+    engine::Ref<AwardTemplateListItem> claimed(&row);
+    bundle->setValue("callback", std::function<void()>([self, claimed] {
+                         if (self && claimed) self->onGetAward(*claimed);
+                     }));
+    ui::PanelManager::Instance().ShowPopup("panels/CheckGiftPopup", bundle);
 }
 
 void AwardTemplateLevel::onTaskRefresh() {

@@ -42,12 +42,15 @@ public:
     engine::Ref<engine::GameObject> _dragPanel;
     engine::Ref<gui::UILabel> _count;
     int itemId = 0;
+    // A tap on the card (the award's preview).
+    std::function<void()> onClicked;
 
     void setCard(int id, int infoId, int type, int num);
     // The count text: forever or days for a fashion, a multiplier for anything else.
     static std::string countText(int type, int num);
     void onDrag(engine::Vec2 delta) override;
     void onPress(bool pressed) override;
+    void onClick() override;
     static void describe(engine::Fields& f);
 };
 
@@ -61,17 +64,23 @@ public:
     engine::Ref<gui::UIWidget> _btnBackground;
     int32_t awardItemId = 0;
     std::function<void(AwardTemplateListItem&)> onClickOk;
+    // A tap on one of the row's award cards.
+    std::function<void(AwardTemplateListItem&)> onClickCard;
 
     int32_t statu() const { return m_statu; }
     void setStatu(int32_t statu);
     void setAwardIds(const module_drop::PBDropList& awards);
+    const module_drop::PBDropList& awards() const { return m_awards; }
     void setRequirement(const std::string& text);
+    const std::string& requirement() const { return m_requirement; }
     void getAward();
     void start() override;
     static void describe(engine::Fields& f);
 
 private:
     int32_t m_statu = -1;
+    module_drop::PBDropList m_awards;
+    std::string m_requirement;
     engine::Subscriptions m_clicks;
 };
 
@@ -91,6 +100,9 @@ public:
     const std::vector<engine::Ref<AwardTemplateListItem>>& rows() const { return perGo; }
     bool claimPending() const { return m_claimGuard.pending(); }
     void onGetAward(AwardTemplateListItem& row);
+    // The row's awards in the gift preview ("panels/CheckGiftPopup"): claimable, claimed or not
+    // yet as the row stands; its OK claims through the row's claim.
+    void onPreview(AwardTemplateListItem& row);
     static void describe(engine::Fields& f);
 
 private:

@@ -26,11 +26,8 @@ void printWhatIsShown() {
         fmt::print("alert: {}{}\n", alert.title.empty() ? "" : alert.title + ": ", alert.content);
         if (shown) shown(std::move(alert));
     };
-    services.showToast = [shown = services.showToast](const std::string& text,
-                                                      net::ToastLength length) {
-        fmt::print("toast: {}\n", text);
-        if (shown) shown(text, length);
-    };
+    // Toasts print as they come on the alert layer, those of every screen among them (the
+    // executable's alert-layer watcher).
     // Popups open as they do for a player; the screen watcher prints each once it is on screen.
     // The end of the login: the role base reply has filled the player state.
     static engine::Subscription loggedIn;

@@ -121,6 +121,17 @@ TEST_F(Picker, TheStarsBlockShowsWhileThePondIdlesAndOnlyAnUnlockedStagesStars) 
     EXPECT_NE(find(bottom + "StarGo"), nullptr);
     EXPECT_EQ(find(bottom + "StarGo/TextStars"), nullptr) << "a locked stage shows no stars";
     EXPECT_EQ(find(bottom + "StarGo/Star"), nullptr);
+    // The lock line: the table's tip of a locked stage; nothing for a stage the server has not
+    // told of (whose lock would read "level 0").
+    auto lockText = [&] {
+        engine::GameObject* label = find(bottom + "LockLabel");
+        return label ? label->getComponent<gui::UILabel>()->text() : std::string("<hidden>");
+    };
+    EXPECT_EQ(lockText(), "Clear Entering the Palace first");
+    post(99, true);
+    EXPECT_EQ(lockText(), "");
+    post(1, true);
+    EXPECT_EQ(lockText(), "");
 }
 
 TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {

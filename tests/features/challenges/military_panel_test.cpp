@@ -281,6 +281,28 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
+// The back key while the fight's answer is awaited is taken and does nothing: the panel stays,
+// the fight starts on it, and its end goes on to the result.
+TEST_F(MilitaryPanelRoad, TheBackKeyWaitsWhileTheFightsAnswerIsAwaited) {
+    features::challenges::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    tap(std::string(kPanel) + "/March/BtnEnter");
+    panel()->OnClickFight();
+    ASSERT_TRUE(panel()->fightGuard().pending());
+    EXPECT_TRUE(static_cast<ui::PanelBase*>(panel())->onBackKey());
+    settle();
+    ASSERT_NE(panel(), nullptr) << "the panel stayed";
+    EXPECT_EQ(count(MsgID::FIGHT_START), 1);
+    endBattle(900, true);
+    tap("UIRoot/PopupCanvas/MilitaryResultPopup(Clone)/BtnOk");
+    EXPECT_EQ(count(MsgID::FIGHT_END), 1) << "the fight's result went on";
+    // With nothing awaited the key leads back to the hub.
+    EXPECT_TRUE(static_cast<ui::PanelBase*>(panel())->onBackKey());
+    settle();
+    EXPECT_EQ(panel(), nullptr);
+}
+
 TEST_F(MilitaryPanelRoad, TheMarchWalksOneStepToTheOpponentBeforeItsCardAndAgainAfterTheLineUp) {
     // The march scenes carry their battle root and march control.
     features::battle::registerResultComponents();

@@ -322,6 +322,24 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_TRUE(isOpen("panels/PvpPanel"));
 }
 
+// The back key while the fight's answer is awaited is taken and does nothing: the boss is not
+// left and the fight starts on the panel.
+TEST_F(WorldBossPanelRoad, TheBackKeyWaitsWhileTheFightsAnswerIsAwaited) {
+    features::challenges::challenge_request::EnterWorldBossReq(0);
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    run(std::string("waitfor ") + kPanel + "/Fighting/BtnFight 5\n");
+    gameWorld->hold();
+    run(std::string("tap ") + kPanel + "/Fighting/BtnFight\n");
+    ASSERT_TRUE(panel()->fightGuard().pending());
+    EXPECT_TRUE(static_cast<ui::PanelBase*>(panel())->onBackKey());
+    gameWorld->release();
+    run("wait 3\n");
+    EXPECT_EQ(fightStarts(), 1);
+    EXPECT_EQ(sentCount(mb::ID_LEAVE_WORLD_BOSS_REQ), 0u);
+    EXPECT_FALSE(isOpen("panels/PvpPanel"));
+}
+
 TEST_F(WorldBossPanelRoad, ThePlayersLinesAndThePromptsNameWhatTheyShow) {
     features::challenges::challenge_request::EnterWorldBossReq(0);
     settle();

@@ -99,6 +99,42 @@ TEST_F(VipPage, AtTheTopOfTheLadderTheBarIsFullAndTheHintHidden) {
     EXPECT_EQ(find(header + "Digits/Digit2")->getComponent<gui::UISprite>()->spriteName(), "txt_vip_5");
 }
 
+// Browsing ends at the top of the server's ladder, also where the player's own level and the
+// page's top level would allow more; a level the reply does not hold shows no award block.
+TEST_F(VipPage, BrowsingStaysOnTheLaddersLevelsAndALevelOutsideTheReplyHasNoAwardBlock) {
+    openAs(8, 5000);
+    int ladderTop = 0;
+    for (const auto& info : features::charge::ChargeData::Instance().vip->vips_info())
+        ladderTop = std::max(ladderTop, info.vip_lvl());
+    ASSERT_LT(ladderTop, 8 + 12);
+    ASSERT_LT(ladderTop, features::charge::VipPopup::maxLevel());
+    for (int i = 0; i < 30; ++i) page()->showNext();
+    EXPECT_EQ(page()->shownLevel(), ladderTop);
+    EXPECT_FALSE(shown(std::string(kVip) + "Offset/ButtonNext"));
+    EXPECT_TRUE(shown(std::string(kVip) + "Offset/VipAwardPart"));
+
+    // A reply with levels 0 and 2 only, opened at level 1.
+    auto partial = std::make_shared<module_core::PBMsgRoleVipRes>();
+    partial->set_vip_lvl(2);
+    for (int level : {0, 2}) {
+        module_core::PBMsgVipInfo* info = partial->add_vips_info();
+        info->set_vip_lvl(level);
+        info->set_award_flag(1);
+        info->mutable_award_list()->add_props_list()->set_props_info_id(1);
+    }
+    core::BundlePtr reopened = core::Bundle::create();
+    reopened->setValue("vip", std::shared_ptr<const module_core::PBMsgRoleVipRes>(partial));
+    reopened->setValue("selectVip", 1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::VIP_VAWARD, reopened);
+    frames(2);
+    ASSERT_EQ(page()->shownLevel(), 1);
+    EXPECT_FALSE(shown(std::string(kVip) + "Offset/VipAwardPart"));
+    page()->showNext();
+    frames(1);
+    EXPECT_TRUE(shown(std::string(kVip) + "Offset/VipAwardPart"));
+    EXPECT_FALSE(shown(std::string(kVip) + "Offset/ButtonNext")) << "level 2 tops this ladder";
+}
+
 TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
     start();
     open();

@@ -208,6 +208,26 @@ TEST_F(ChatStoreTest, AnOwnLineGoesToThePartnerItWasWrittenToWhenTwoShareARoleId
               (std::vector<std::string>{"from nine", "to nine", "to nine again"}));
 }
 
+// A line to one partner of role id 1 that the server refused is never relayed; the next line,
+// to another partner of role id 1 on another server, goes into that partner's conversation: the
+// relay names its partner, and the refused line's record does not take it.
+TEST_F(ChatStoreTest, ARefusedLinesRecordDoesNotTakeTheNextLineToAnotherPartner) {
+    auto own = [](const std::string& partnerName, const std::string& text) {
+        auto res = line(3, kSelf, "Lan Ruo", text);
+        res.mutable_chat_content()->mutable_content()->set_to_speaker_id(1);
+        res.mutable_chat_content()->set_to_speaker_name(partnerName);
+        return res;
+    };
+    store().noteSentPrivateLine(1, 9, "Lan");  // refused: no relay comes back
+    store().noteSentPrivateLine(1, 4, "Mei");
+    store().SetChatData(own("Mei", "to four"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@4", 0, false)), std::vector<std::string>{"to four"});
+    EXPECT_TRUE(store().GetChatChannelData("p1@9", 0, false).empty());
+    // A relay whose name no sent line holds takes the oldest line to that role id.
+    store().SetChatData(own("Someone", "to nine"));
+    EXPECT_EQ(texts(store().GetChatChannelData("p1@9", 0, false)), std::vector<std::string>{"to nine"});
+}
+
 TEST_F(ChatStoreTest, ReadingAKeyByTypeWithAndWithoutClearing) {
     for (int i = 0; i < 2; ++i) store().PushChannelData("2", std::make_shared<mchat::PBChatContent2>(line(2, 7, "Yun", "r" + std::to_string(i)).chat_content()));
     store().GetChatChannelData("2", 0, true);

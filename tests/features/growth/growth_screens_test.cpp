@@ -43,9 +43,11 @@
 #include "gui/panel.h"
 #include "ui/framework/dialogs/common_select_popup.h"
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/test_server.h"
 
@@ -399,6 +401,36 @@ TEST_F(GrowthScreensTest, EvolutionTestsThenSendsAndShowsTheComparison) {
     EXPECT_EQ(after.substr(after.rfind(' ') + 1), "65") << "attack 50 and the evolution's 15";
     EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_EVO_INFO_REQ) == 2; }))
         << "the screen asks for the next step";
+}
+
+// Short of silver, the evolve button sends nothing and offers the silver purchase; its OK asks
+// for the purchase information.
+TEST_F(GrowthScreensTest, EvolutionShortOfSilverOffersTheSilverPurchase) {
+    auto* popup = open<HeroEvolutionPopup>(HeroEvolutionPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(server.waitForFrames(1));
+    module_hero::PBMsgHeroEvoInfoRes info;
+    info.set_hero_pos(2);
+    info.set_need_level(2);
+    info.set_silver(5001);  // one more than the player holds
+    info.add_stuff_list()->mutable_props_info()->set_props_info_id(3001001);
+    server.send(module_hero::ID_HERO_EVO_INFO_RES, info);
+    engine::GameObject& root = *popup->gameObject();
+    ASSERT_TRUE(pumpUntil([&] { return text(root, "Center/Silver") == "5001"; }));
+    ASSERT_TRUE(tapAt(root, "Center/BtnEvo"));
+    frames(2);
+    engine::GameObject* alerts = engine::GameObject::find("AlertCanvas");
+    ASSERT_NE(alerts, nullptr);
+    engine::GameObject* alert = alerts->findPath("AlertCommon(Clone)");
+    ASSERT_NE(alert, nullptr) << "an alert, not a toast";
+    auto* content = alert->findPath("offset/TextContent")->getComponent<ui::UIRichLabel>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(), core::LanguageUtil::Get("Hero_EvolutionSilver"));
+    EXPECT_EQ(text(*alert, "offset/ButtonOK/Label"), core::LanguageUtil::Get("Hero_EvolutiontoZC"));
+    ASSERT_TRUE(tapAt(*alerts, "AlertCommon(Clone)/offset/ButtonOK"));
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_shop::ID_GET_MONEY_GOODS_CONSUME) == 1; }));
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 0);
 }
 
 // The result popups open in steps: back waits until the title panel's clip has opened, then the

@@ -21,6 +21,8 @@
 #include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
 #include "gui/panel.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
 #include "gui/ui_camera.h"
 #include "tests/features/guide/guide_fixture.h"
 #include "ui/widgets/button_base.h"
@@ -259,6 +261,15 @@ TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHom
     EXPECT_EQ(view->jumpHint()->words(), "Over here.");
     EXPECT_EQ(view->jumpHint()->picture(), "textures/guide/assistant_wave");
     engine::Ref<features::guide::GuideJumpView> hint(view->jumpHint());
+    // Its words stand out from their bubble.
+    engine::GameObject* bubble = hint->gameObject()->findPath("Bubble");
+    ASSERT_NE(bubble, nullptr);
+    auto* bubbleSprite = bubble->getComponent<gui::UISprite>();
+    auto* words = bubble->findPath("Words") ? bubble->findPath("Words")->getComponent<gui::UILabel>() : nullptr;
+    ASSERT_TRUE(bubbleSprite && words);
+    auto luminance = [](const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+    EXPECT_GT(std::abs(luminance(bubbleSprite->color()) - luminance(words->color())), 0.5f)
+        << "words the colour of their bubble cannot be read";
     auto* hintPanel = hint->gameObject()->getComponent<gui::UIPanel>();
     ASSERT_NE(hintPanel, nullptr);
     frames(2);

@@ -290,7 +290,7 @@ TEST_F(DetailPopupTest, TheCheckPopupDescribesAnItemAndClosesOnItsButtons) {
     // The control is coloured after the item it shows, never looked up before it holds one.
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Can not find item")) << log.text();
     EXPECT_FALSE(popup->_item->gameObject()->activeSelf());
-    EXPECT_FALSE(popup->onBackKey());
+    EXPECT_TRUE(popup->onBackKey()) << "closed by the key, the key is taken";
     world.runFrames(3, 0.01);
     EXPECT_EQ(manager().CheckPanelBase(features::items::CheckDetailPopup::kPath), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/log.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -116,6 +117,20 @@ TEST_F(ItemCardTest, EquipmentShowsItsIconSmallAndItsBigPictureOtherwise) {
     EXPECT_EQ(large->resId(), "textures/item/big");
     EXPECT_TRUE(large->itemPath().empty());
     EXPECT_FALSE(large->loaded());
+}
+
+// An emptied slot clears its card with id 0: no look-up (and no error of a missing item), an
+// invalid card without a name; an unknown id is still a missing item.
+TEST_F(ItemCardTest, IdZeroClearsTheCardWithoutALookUp) {
+    engine::LogCapture log;
+    ItemCard* card = make(Size::Small);
+    card->setItemId(31001);
+    card->setItemId(0);
+    EXPECT_FALSE(card->valid());
+    EXPECT_EQ(card->CardName(), "");
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Can not find item")) << log.text();
+    card->setItemId(99999);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Can not find item : 99999"));
 }
 
 TEST_F(ItemCardTest, APictureArrivingAfterReuseIsGivenBackUnseen) {

@@ -96,6 +96,9 @@ TEST_F(GsaRoad, SignUpScoreFightBoughtFightsThenTheLast32AndTheMatchPopup) {
         ui::PanelManager::Instance().CheckPanelBase(scene()));
     ASSERT_NE(score, nullptr);
     score->OnClickFight(score->rowRole(0));
+    // The back key while the fight's answer is awaited is taken and leaves nothing: the fight
+    // plays on the score screen and its result follows.
+    EXPECT_TRUE(score->onBackKey());
     ASSERT_TRUE(runScript("tap " + kScore + "List/Row0/BtnFight\n"
                           "waitfor " + kPopups + "GSAResultPopup(Clone)/Offset/Score/Label 10\nwaitidle UIRoot\n"));
     EXPECT_EQ(requestsOf(pg::ID_C2S_FIGHT_OPPO_REQ), 1);

@@ -153,8 +153,10 @@ TEST(QuizClockRules, PhasesStripesWidthAndTimer) {
     const QuizClock none = QuizClock::of({});
     EXPECT_EQ(none.barWidth(5000), 389) << "no phase times: a full bar";
     EXPECT_FALSE(none.stripesShown());
-    EXPECT_EQ(QuizClock::timerText(75000), "75:00") << "seconds do not wrap at 60";
-    EXPECT_EQ(QuizClock::timerText(9345), "09:34");
+    // Seconds and hundredths, never read as minutes past 59.
+    EXPECT_EQ(QuizClock::timerText(75000), "75.00") << "seconds do not wrap at 60";
+    EXPECT_EQ(QuizClock::timerText(9345), "09.34");
+    EXPECT_EQ(QuizClock::timerText(12690), "12.69");
     EXPECT_EQ(QuizClock::voteShares({1, 1, 1}), (std::vector<std::string>{"33.33", "33.33", "33.33"}));
     EXPECT_EQ(QuizClock::voteShares({0, 0}), (std::vector<std::string>{"0", "0"}));
 }

@@ -11,6 +11,7 @@
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/item_navigation.h"
@@ -20,6 +21,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "features/social/friend_requests.h"
 #include "features/social/friends_popup.h"
+#include "features/social/friend_services.h"
 #include "features/social/player_name_info.h"
 #include "features/social/role_card_entry.h"
 #include "features/social/role_card_popup.h"
@@ -171,6 +173,40 @@ TEST_F(FriendsScreenTest, EveryFullListRebuildsBothListsToItsLength) {
     list({person(1, 1, 0, 10, 100)}, {});
     ASSERT_EQ(screen.mFriendItems.size(), 1u);
     EXPECT_EQ(screen.mFriendItems[0]->m_guild->text(), "Guild: none");
+}
+
+// The screen asks for its two dots as it opens; each tab's dot shows only what the dots answer,
+// and the Blocked tab has none.
+TEST_F(FriendsScreenTest, TheTabsDotsComeFromTheDotsAskedOnOpening) {
+    struct Case {
+        bool applications, energy;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "applications " << c.applications << ", energy " << c.energy);
+        int asks = 0;
+        features::social::friendServices().computeFriendDots = [&] {
+            ++asks;
+            for (const auto& [type, on] : {std::pair{0, c.applications}, std::pair{1, c.energy}}) {
+                core::BundlePtr b = core::Bundle::create();
+                b->setValue("mainmenu", on);
+                b->setValue("DotType", type);
+                core::MsgManager::Instance().SendMsg(core::MsgID::MAINMENU_FRIEND_DOT, b);
+            }
+        };
+        features::social::FriendsPopup& screen = open();
+        EXPECT_EQ(asks, 1);
+        auto shown = [](engine::GameObject* tab) {
+            engine::GameObject* dot = tab ? tab->findPath("Dot") : nullptr;
+            return dot && dot->transform().localScale().x > 0;
+        };
+        EXPECT_EQ(shown(screen.m_tabApply.get()), c.applications);
+        EXPECT_EQ(shown(screen.m_tabFriend.get()), c.energy);
+        ASSERT_NE(screen.m_tabBlack, nullptr);
+        EXPECT_EQ(screen.m_tabBlack->findPath("Dot"), nullptr);
+        ui::PanelManager::Instance().ClosePopup(screen.gameObject());
+        frames(2);
+    }
+    features::social::resetFriendServices();
 }
 
 TEST_F(FriendsScreenTest, ARowsNamePlateShowsTheRolesMarks) {

@@ -318,6 +318,9 @@ void GSAScorePanel::OnClickRandomOpponents() {
 }
 
 bool GSAScorePanel::onBackKey() {
+    // While the fight's answer is awaited the key is taken and does nothing: leaving then would
+    // clear the arena's state under the fight its answer starts.
+    if (m_fight.pending()) return true;
     GSAUICommon::OnGSAReturn();
     return true;
 }

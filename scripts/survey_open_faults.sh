@@ -28,6 +28,7 @@ reasons = {
     "overlap": "a text over another text, under a control or past the edge",
     "blank": "a control with neither a caption nor an icon",
     "text": "a text that shows markup, a placeholder, a key or a glyph the font lacks",
+    "back-key": "a screen whose back key asks whether to leave the game",
 }
 def reason(fault, where):
     kind = fault.split(":", 1)[0]

@@ -31,7 +31,7 @@
 namespace {
 
 namespace mc = module_core;
-namespace mp = module_props;
+namespace mprops = module_props;
 namespace pg = pb_gsa;
 using testserver::PlayerState;
 
@@ -141,7 +141,7 @@ TEST(PvpUnlockLevels, AreTheModuleUnlockTablesOpeningLevels) {
 TEST_F(PvpWorldRules, BoughtFightsAndNewOpponentsCostTheGoldTheArenaNames) {
     logIn(testserver::kGsaOpenLevel);
     const pg::PBRoleInfo first = signUp().role_info();
-    const std::int64_t gold = alice().value(mp::NUMERICAL_GOLD);
+    const std::int64_t gold = alice().value(mprops::NUMERICAL_GOLD);
     ASSERT_EQ(first.buy_fight_times_cost(), 20);
 
     buyFights(3);
@@ -149,14 +149,14 @@ TEST_F(PvpWorldRules, BoughtFightsAndNewOpponentsCostTheGoldTheArenaNames) {
     auto bought = worldtest::await<pg::PBMsgS2CBuyFightTimesRes>(*client, pg::ID_S2C_BUY_FIGHT_TIMES_RES);
     ASSERT_TRUE(notice && bought);
     EXPECT_EQ(bought->left_fight_times(), first.left_fight_times() + 3);
-    EXPECT_EQ(alice().value(mp::NUMERICAL_GOLD), gold - 3 * 20);
+    EXPECT_EQ(alice().value(mprops::NUMERICAL_GOLD), gold - 3 * 20);
     EXPECT_EQ(notice->numerical().gold(), gold - 3 * 20);
 
     ASSERT_GT(first.refresh_oppo_cost(), 0);
     client->send(pg::ID_C2S_REFRESH_OPPO_REQ, pg::PBMsgC2SRefreshOppoReq{});
     auto after = worldtest::await<pg::PBMsgS2CSignUpInfoRes>(*client, pg::ID_S2C_SIGN_UP_INFO_RES);
     ASSERT_TRUE(after);
-    EXPECT_EQ(alice().value(mp::NUMERICAL_GOLD), gold - 3 * 20 - first.refresh_oppo_cost());
+    EXPECT_EQ(alice().value(mprops::NUMERICAL_GOLD), gold - 3 * 20 - first.refresh_oppo_cost());
     ASSERT_GT(after->role_info().oppo_data_size(), 0);
     EXPECT_NE(after->role_info().oppo_data(0).player_info().role_id(), first.oppo_data(0).player_info().role_id());
 }
@@ -176,10 +176,10 @@ TEST_F(PvpWorldRules, ARefusedPurchaseChangesNothing) {
         {"the top of the range", [] {}, [&] { buyFights(kMost); }, err_code::ERR_GSA_BUY_FIGHT_TIMES_VIP_LIMIT},
         {"past the VIP level's fights", [] {}, [&] { buyFights(31); }, err_code::ERR_GSA_BUY_FIGHT_TIMES_VIP_LIMIT},
         {"fights without the gold",
-         [&] { world->editAccount("alice", [](PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = 39; }); },
+         [&] { world->editAccount("alice", [](PlayerState& p) { p.values[mprops::NUMERICAL_GOLD] = 39; }); },
          [&] { buyFights(2); }, err_code::ERR_GOLD_NOT_ENOUGH},
         {"opponents without the gold",
-         [&] { world->editAccount("alice", [](PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = 9; }); },
+         [&] { world->editAccount("alice", [](PlayerState& p) { p.values[mprops::NUMERICAL_GOLD] = 9; }); },
          [&] { client->send(pg::ID_C2S_REFRESH_OPPO_REQ, pg::PBMsgC2SRefreshOppoReq{}); },
          err_code::ERR_GOLD_NOT_ENOUGH},
     };
@@ -194,7 +194,7 @@ TEST_F(PvpWorldRules, ARefusedPurchaseChangesNothing) {
         EXPECT_EQ(roleInfo().SerializeAsString(), info.SerializeAsString());
     }
     // The VIP level's fights, all of them, one by one after a purchase of all but one.
-    world->editAccount("alice", [](PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = 100000; });
+    world->editAccount("alice", [](PlayerState& p) { p.values[mprops::NUMERICAL_GOLD] = 100000; });
     buyFights(29);
     ASSERT_TRUE(client->waitFor(pg::ID_S2C_BUY_FIGHT_TIMES_RES));
     buyFights(1);

@@ -21,6 +21,7 @@
 #include "protocol/module_active.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_shop.pb.h"
+#include "testing/client/label_layout.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -615,6 +616,20 @@ TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
     ASSERT_EQ(amount.rows.size(), 3u);
     EXPECT_EQ(amount.rows[0]->mDiamond, 30);
     EXPECT_EQ(amount.rows[0]->mStatus, 0);
+
+    // The page's VIP hint, bar count and talk are drawn under the hub's strip and title, not
+    // across their captions.
+    std::vector<testclient::DrawnText> header, own;
+    for (const testclient::DrawnText& text : testclient::drawnTexts(*hub->gameObject())) {
+        if (text.path.find("/Pages/") == std::string::npos) own.push_back(text);
+        else if (text.path.find("/Header/") != std::string::npos || text.path.ends_with("/Talk"))
+            header.push_back(text);
+    }
+    EXPECT_GE(header.size(), 2u) << "the hint or the count and the talk are drawn";
+    EXPECT_FALSE(own.empty());
+    for (const auto& a : header)
+        for (const auto& b : own)
+            EXPECT_FALSE(a.intersects(b)) << a.path << " '" << a.text << "' / " << b.path << " '" << b.text << "'";
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ struct VipShopRules {
 
 struct GrowFundRules {
     static constexpr float kRowPitch = 145;
+    // The first row's centre: just under the banner, the figure and the Buy.
+    static constexpr float kFirstRowY = 120;
     // Where the list scrolls: the first claimable award (flag 2), else the first not reached
     // (flag 1), at index × pitch; past the last screenful ((n − rows shown) × pitch, never below
     // 0) it stops there plus the bottom margin (14 to 97). `tallness` is 0 for a 960-high screen

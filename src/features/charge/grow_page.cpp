@@ -132,7 +132,7 @@ void AwardTemplateGrow::makeRows(int count) {
         engine::GameObject* go = engine::instantiate(*m_awardItem, m_contentRoot.get());
         go->setName("Row" + std::to_string(i));
         go->setActive(true);
-        go->transform().setLocalPosition({0, 195 - GrowFundRules::kRowPitch * static_cast<float>(i), 0});
+        go->transform().setLocalPosition({0, GrowFundRules::kFirstRowY - GrowFundRules::kRowPitch * static_cast<float>(i), 0});
         row->go = engine::Ref(go);
         row->awardItemId = award.award_id();
         setChildText(go, "Requirement",

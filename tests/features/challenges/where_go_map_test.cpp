@@ -22,6 +22,7 @@
 #include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_popups.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_fight.pb.h"
@@ -101,7 +102,7 @@ protected:
     }
     // The node tapped, its first gate fought and won, and the win screen left.
     void winNode(int32_t node) {
-        tap(std::string(kMapPage) + "/DragRoot/Map/" +
+        tap(std::string(kMapPage) + "/MapView/DragRoot/Map/" +
             page()->nodes()[node - 1]->gameObject()->name());
         tap(std::string(kGates) + "/Entries/Entry1");
         endBattle(true);
@@ -129,7 +130,7 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
     for (int32_t node = 1; node <= 9; ++node) {
         SCOPED_TRACE(node);
         ASSERT_EQ(page()->nodes().size(), 9u);
-        tap(std::string(kMapPage) + "/DragRoot/Map/" +
+        tap(std::string(kMapPage) + "/MapView/DragRoot/Map/" +
             page()->nodes()[node - 1]->gameObject()->name());
         ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
         auto* gates = engine::GameObject::find(kGates)
@@ -169,6 +170,44 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
     EXPECT_TRUE(isOpen("panels/GateInfoPopup"));
     EXPECT_TRUE(page()->gameObject()->findPath("Pintu/Cell8/Owned")->activeSelf());
     EXPECT_TRUE(page()->gameObject()->findPath("BtnPintu/Dot")->activeSelf());
+}
+
+// The map scrolls in its own window: the nodes are clipped to it, it leaves the description,
+// the progress, the resets, both buttons and the jigsaw uncovered, and the current node is in it.
+TEST_F(WhereGoMapRoad, TheMapsWindowLeavesThePagesLinesAndJigsawUncovered) {
+    openHunt();
+    ASSERT_NE(page(), nullptr);
+    ASSERT_EQ(page()->nodes().size(), 9u);
+    engine::GameObject* root = page()->gameObject();
+    const engine::Transform& space = root->transform();
+    struct Area {
+        float left, bottom, right, top;
+        bool intersects(const Area& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+        bool holds(const Area& o) const {
+            return left <= o.left && o.right <= right && bottom <= o.bottom && o.top <= top;
+        }
+    };
+    auto area = [&](const auto& w) {
+        const gui::Corners c = w.worldCorners();
+        const engine::Vec3 low = space.inverseTransformPoint(c[0]), high = space.inverseTransformPoint(c[2]);
+        return Area{low.x, low.y, high.x, high.y};
+    };
+    ASSERT_NE(root->findPath("MapView"), nullptr) << "the map's window";
+    auto* view = root->findPath("MapView")->getComponent<gui::UIPanel>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->hasClipping());
+    const Area window = area(*view);
+    for (const char* path : {"Desc", "Progress", "LeftTimes", "BtnReset", "BtnPintu", "Pintu"}) {
+        for (const gui::UIWidget* w : root->findPath(path)->getComponentsInChildren<gui::UIWidget>()) {
+            if (!w->gameObject()->activeInHierarchy()) continue;
+            EXPECT_FALSE(window.intersects(area(*w))) << w->gameObject()->path();
+        }
+    }
+    const auto* first = page()->nodes()[0]->gameObject()->getComponent<gui::UIWidget>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(window.holds(area(*first))) << "the open node is shown whole";
 }
 
 TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
@@ -276,7 +315,7 @@ TEST_F(WhereGoMapRoad, ATapOnTheJigsawShowsThePiecesHeldAsCutsOfTheBosssPicture)
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/quarry"), 1);
 
     // The first node won brings its piece (slot 0).
-    tap(std::string(kMapPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kMapPage) + "/MapView/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
     tap(std::string(kGates) + "/Entries/Entry1");
     endBattle(true);
     ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
@@ -413,7 +452,7 @@ TEST_F(WhereGoMapRoad, LinesLeadToOpenNodesAndAWonNodesLineDrawsBeforeItsUnlock)
     EXPECT_TRUE(current->activeSelf());
     EXPECT_FALSE(unlock->activeSelf());
 
-    tap(std::string(kMapPage) + "/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
+    tap(std::string(kMapPage) + "/MapView/DragRoot/Map/" + page()->nodes()[0]->gameObject()->name());
     tap(std::string(kGates) + "/Entries/Entry1");
     endBattle(true);
     ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");

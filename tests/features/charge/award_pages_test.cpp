@@ -4,8 +4,12 @@
 // shop's groups, sold-out rows and purchases. What the pages send is read from the server.
 #include "charge_fixture.h"
 
+#include <array>
+#include <optional>
+
 #include "assets/atlas/icon_atlas.h"
 #include "engine/templates.h"
+#include "gui/panel.h"
 #include "features/items/item_navigation.h"
 #include "features/activities/award_config.h"
 #include "features/activities/award_popup.h"
@@ -17,6 +21,7 @@
 #include "protocol/module_active.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_shop.pb.h"
+#include "testing/client/label_layout.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -62,6 +67,23 @@ protected:
         engine::GameObject* go = ui::findChild(m_pageObject.get(), path);
         auto* button = go ? go->getComponent<gui::UIButton>() : nullptr;
         return button && button->isEnabled();
+    }
+    // Whether the widgets at the two paths lie apart on the page: neither covers the other.
+    ::testing::AssertionResult apart(const std::string& a, const std::string& b) const {
+        auto area = [&](const std::string& path) -> std::optional<std::array<float, 4>> {
+            engine::GameObject* go = ui::findChild(m_pageObject.get(), path);
+            auto* widget = go ? go->getComponent<gui::UIWidget>() : nullptr;
+            if (!widget) return std::nullopt;
+            const gui::Corners c = widget->worldCorners();
+            const engine::Transform& space = m_pageObject->transform();
+            const engine::Vec3 low = space.inverseTransformPoint(c[0]), high = space.inverseTransformPoint(c[2]);
+            return std::array<float, 4>{low.x, low.y, high.x, high.y};
+        };
+        const auto x = area(a), y = area(b);
+        if (!x || !y) return ::testing::AssertionFailure() << "no widget at " << (x ? b : a);
+        if ((*x)[0] < (*y)[2] && (*y)[0] < (*x)[2] && (*x)[1] < (*y)[3] && (*y)[1] < (*x)[3])
+            return ::testing::AssertionFailure() << a << " covers " << b;
+        return ::testing::AssertionSuccess();
     }
     // One activity record as the server's list carries it, open for a day around now.
     static void setActivity(int id, int redPoint, std::vector<std::int64_t> params = {}) {
@@ -303,7 +325,7 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     ASSERT_TRUE(frameUntil([&] { return page->built(); })) << log.text();
     frames(4);
     ASSERT_EQ(page->rows().size(), 12u);
-    EXPECT_FLOAT_EQ(page->rows()[1]->go->transform().localPosition().y, 195 - 145);
+    EXPECT_FLOAT_EQ(page->rows()[1]->go->transform().localPosition().y, 120 - 145);
     EXPECT_FLOAT_EQ(page->scrolled(), 0) << "nothing bought: the first award is not reached";
     EXPECT_FALSE(enabledAt("ContentPanel/ContentRoot/Row0/BtnOk"));
 
@@ -358,6 +380,35 @@ TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
     award->set_obtain_flag(3);
     send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, later);
     EXPECT_EQ(page->rows()[2]->statu, 2u);
+}
+
+// The fund's banner, figure and Buy stand above the list, and each row's texts beside its item
+// cell, on both templates the fund is shown on; the list scrolls in a clip under the banner.
+TEST_F(AwardPages, GrowthFundHeaderRowsAndCellsLieApart) {
+    using Type = features::activities::AwardConfig::AwardType;
+    const std::string bank =
+        std::string(features::activities::AwardPopup::kPageFolder) +
+        features::activities::AwardConfig::getAwardTemplateName(Type::ZiJinBank);
+    chargeSettings.growLevels = {5, 10, 15, 20, 25, 30};
+    start();
+    setActivity(10, 0);
+    for (const std::string& path : {std::string(features::charge::AwardTemplateGrow::kPath), bank}) {
+        SCOPED_TRACE(path);
+        auto* page = open<features::charge::AwardTemplateGrow>(path.c_str(), 10);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(frameUntil([&] { return page->rows().size() == 6u; })) << log.text();
+        const std::string row = "ContentPanel/ContentRoot/Row0/";
+        for (const char* header : {"TexPad", "HeroImg", "BtnBuy"})
+            for (const char* part : {"", "BtnOk", "CardRoot/Card", "Requirement"})
+                EXPECT_TRUE(apart(header, row + part));
+        for (const char* text : {"Requirement", "RequirementDetail"})
+            EXPECT_TRUE(apart(row + "CardRoot/Card", row + text));
+        auto* clip = ui::findChild(pageObject(), "ContentPanel")->getComponent<gui::UIPanel>();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->hasClipping()) << "the rows past the page are clipped";
+        engine::destroyNow(pageObject());
+        frames(2);
+    }
 }
 
 TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
@@ -466,6 +517,13 @@ TEST_F(AwardPages, VipShopGroupsItsPacksAndMatchesTheRowsToTheList) {
     EXPECT_FLOAT_EQ(yOf(3), 0) << "buyable first";
     EXPECT_FLOAT_EQ(yOf(1), -150) << "then locked";
     EXPECT_FLOAT_EQ(yOf(2), -300) << "then sold out";
+    // The page's figure stands above the list, clear of the first pack and its item cell.
+    for (const auto& row : page->rows())
+        if (row->go->transform().localPosition().y == 0) {
+            const std::string top = "ContentPanel2/ContentRoot/" + row->go->name();
+            EXPECT_TRUE(apart("Role", top));
+            EXPECT_TRUE(apart("Role", top + "/IconRoot/Cell0"));
+        }
     // The sold-out row (sorted first by its VIP level): red count, button off and relabelled.
     const std::string soldOut = "ContentPanel2/ContentRoot/Row0/";
     EXPECT_EQ(page->rows()[0]->goodsId, 2);
@@ -558,6 +616,20 @@ TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
     ASSERT_EQ(amount.rows.size(), 3u);
     EXPECT_EQ(amount.rows[0]->mDiamond, 30);
     EXPECT_EQ(amount.rows[0]->mStatus, 0);
+
+    // The page's VIP hint, bar count and talk are drawn under the hub's strip and title, not
+    // across their captions.
+    std::vector<testclient::DrawnText> header, own;
+    for (const testclient::DrawnText& text : testclient::drawnTexts(*hub->gameObject())) {
+        if (text.path.find("/Pages/") == std::string::npos) own.push_back(text);
+        else if (text.path.find("/Header/") != std::string::npos || text.path.ends_with("/Talk"))
+            header.push_back(text);
+    }
+    EXPECT_GE(header.size(), 2u) << "the hint or the count and the talk are drawn";
+    EXPECT_FALSE(own.empty());
+    for (const auto& a : header)
+        for (const auto& b : own)
+            EXPECT_FALSE(a.intersects(b)) << a.path << " '" << a.text << "' / " << b.path << " '" << b.text << "'";
 }
 
 }  // namespace

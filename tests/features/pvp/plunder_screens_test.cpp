@@ -16,6 +16,7 @@
 #include "net_fixture.h"
 #include "protocol/module_plunder.pb.h"
 #include "pvp_test_kit.h"
+#include "testing/client/label_layout.h"
 #include "testing/server/world/player_state.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -221,6 +222,35 @@ TEST_F(PlunderScreensTest, TargetRowsFromTheRecords) {
     // The rows slid in to x = 0, and the team's challenge button is the guide's.
     EXPECT_EQ(find(kPlunderTargets + "Offset/List/Row1")->transform().localPosition().x, 0.0f);
     EXPECT_NE(find(kPlunderTargets + "Offset/List/Row0/Bot/BtnOk")->getComponent<ui::ButtonBase>(), nullptr);
+
+    // Each row's name, level and chance line are drawn clear of its cards, and the rows stand
+    // between the token line and the Refresh button.
+    const engine::Transform& space = find(kPlunderTargets + "Offset")->transform();
+    auto area = [&](const gui::UIWidget& w) {
+        const gui::Corners c = w.worldCorners();
+        const engine::Vec3 low = space.inverseTransformPoint(c[0]), high = space.inverseTransformPoint(c[2]);
+        return testclient::DrawnText{w.gameObject()->path(), "", low.x, low.y, high.x, high.y};
+    };
+    auto widgetAt = [&](const std::string& path) -> const gui::UIWidget& {
+        return *find(path)->getComponent<gui::UIWidget>();
+    };
+    const auto token = area(widgetAt(kPlunderTargets + "Offset/Token"));
+    const auto refresh = area(widgetAt(kPlunderTargets + "Offset/BtnRefresh"));
+    for (const std::string row : {"Row0", "Row1"}) {
+        const std::string at = kPlunderTargets + "Offset/List/" + row + "/";
+        const auto frame = area(widgetAt(kPlunderTargets + "Offset/List/" + row));
+        EXPECT_FALSE(frame.intersects(token)) << row;
+        EXPECT_FALSE(frame.intersects(refresh)) << row;
+        std::vector<testclient::DrawnText> cards;
+        for (const gui::UIWidget* w : find(at + "CardView/Cards")->getComponentsInChildren<gui::UIWidget>())
+            cards.push_back(area(*w));
+        ASSERT_FALSE(cards.empty()) << row;
+        for (const char* line : {"TargetName", "TargetLevel", "TargetProbability"}) {
+            const auto text = testclient::drawnText(*find(at + line)->getComponent<gui::UILabel>(), space);
+            ASSERT_TRUE(text.has_value()) << at + line;
+            for (const auto& card : cards) EXPECT_FALSE(text->intersects(card)) << text->text << " / " << card.path;
+        }
+    }
 }
 
 TEST_F(PlunderScreensTest, WithoutFiveAtOnceTheSingleButtonIsCentred) {

@@ -9,6 +9,7 @@
 #include "protocol/module_arts_exam.pb.h"
 #include "pvp_fixture.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "testing/client/label_layout.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/player_state.h"
@@ -81,6 +82,26 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     EXPECT_EQ(requestsOf(mq::ID_ARTS_EXAM_OPTION_COMMIT_REQ), 0);
     EXPECT_EQ(labelText(q + "Content/Text"), "Which flower opens in the coldest month?");
     EXPECT_EQ(labelText(q + "Tips"), "Read the question.");
+    // The read countdown stands clear of the answers and the question's lines.
+    {
+        engine::GameObject* root = find(q.substr(0, q.size() - 1));
+        ASSERT_NE(root, nullptr);
+        auto area = [&](const gui::UIWidget& w) {
+            const gui::Corners c = w.worldCorners();
+            const engine::Vec3 low = root->transform().inverseTransformPoint(c[0]),
+                               high = root->transform().inverseTransformPoint(c[2]);
+            return testclient::DrawnText{w.gameObject()->path(), "", low.x, low.y, high.x, high.y};
+        };
+        std::vector<testclient::DrawnText> digits;
+        for (const gui::UIWidget* w : find(q + "ReadyGo")->getComponentsInChildren<gui::UIWidget>())
+            if (w->isVisible()) digits.push_back(area(*w));
+        ASSERT_FALSE(digits.empty()) << "the countdown is shown while reading";
+        std::vector<testclient::DrawnText> others = testclient::drawnTexts(*root);
+        for (const auto& row : panel->rows()) others.push_back(area(*row->gameObject()->getComponent<gui::UIWidget>()));
+        for (const auto& digit : digits)
+            for (const auto& other : others)
+                EXPECT_FALSE(digit.intersects(other)) << digit.path << " / " << other.path;
+    }
 
     // A wrong answer: the right option and the chosen one marked, the votes shown. The read
     // phase is the quiz's own countdown.

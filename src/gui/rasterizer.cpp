@@ -1259,7 +1259,7 @@ namespace {
 
 // The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
 // NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
-// pixel in the same order, in a block from malloc.
+// pixel in the same order, in a block from malloc; a screen's worth in parts on several threads.
 uint8_t* levels8(const std::vector<Color>& colors) {
     auto* out = static_cast<uint8_t*>(std::malloc(std::max<size_t>(colors.size(), 1) * 4));
     if (out == nullptr) throw std::bad_alloc();
@@ -1268,14 +1268,24 @@ uint8_t* levels8(const std::vector<Color>& colors) {
         // Exact in double, so the truncation rounds as std::lround does for these values.
         return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
     };
-    uint8_t* to = out;
-    for (const Color& c : colors) {
-        to[0] = level(c.r);
-        to[1] = level(c.g);
-        to[2] = level(c.b);
-        to[3] = level(c.a);
-        to += 4;
-    }
+    constexpr size_t kColorsPerPart = 64 * 1024;
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t parts = std::clamp<size_t>(colors.size() / kColorsPerPart, 1, most);
+    const auto convert = [&](size_t part) {
+        const size_t from = colors.size() * part / parts, to = colors.size() * (part + 1) / parts;
+        uint8_t* at = out + from * 4;
+        for (size_t i = from; i < to; ++i, at += 4) {
+            const Color& c = colors[i];
+            at[0] = level(c.r);
+            at[1] = level(c.g);
+            at[2] = level(c.b);
+            at[3] = level(c.a);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part) helpers.emplace_back(convert, part);
+    convert(0);
+    for (std::thread& helper : helpers) helper.join();
     return out;
 }
 

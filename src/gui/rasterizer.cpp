@@ -1,13 +1,16 @@
 #include "gui/rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -84,8 +87,13 @@ const stbtt_fontinfo* loadedFace() {
         f.tried = true;
         std::ifstream in(f.file, std::ios::binary);
         if (in) {
-            f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            int offset = stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+            // Read in one piece: a character at a time took most of a first screenshot's glyphs.
+            in.seekg(0, std::ios::end);
+            const std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            f.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+            if (size <= 0 || !in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
+            int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
             f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
         }
         if (!f.loaded && !f.warned) {
@@ -161,7 +169,9 @@ std::map<const DynamicFont*, Painted>& paintedFonts() {
 
 struct Target {
     int width = 0, height = 0;
-    std::vector<Color> pixels;  // rows from the bottom up
+    // width x height, rows from the bottom up; the kept frame owns them, so that the bands of
+    // one region, each a Target of its own cut, draw into the same picture.
+    Color* pixels = nullptr;
     // The pixels drawing may write, [x0, x1) x [y0, y1): the whole target, or the region a
     // partial redraw repaints. A pixel's value never depends on the cut, only whether it is
     // written, so a region drawn alone matches the same pixels of a whole picture.
@@ -208,14 +218,19 @@ public:
         return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
     }
 
+    // The texel itself, as Texture::storedPixel reads it.
+    Color texel(int x, int y) const {
+        if (!m_bytes) return m_texture->storedPixel(x, y);
+        return texelAt(x, y);
+    }
+
 private:
     static int wrap(int c, int size, bool clamp) {
         if (clamp) return std::clamp(c, 0, size - 1);
         const int m = c % size;
         return m < 0 ? m + size : m;
     }
-    Color texel(int x, int y) const {
-        if (!m_bytes) return m_texture->storedPixel(x, y);
+    Color texelAt(int x, int y) const {
         x = wrap(x, m_width, m_clamp);
         y = wrap(y, m_height, m_clamp);
         const uint8_t* p = m_bytes + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
@@ -537,6 +552,7 @@ void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture
     if (texture && (!texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0))
         texture = nullptr;
     const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    const Sampler sampler(texture);
     // The nearest texel column of each pixel column.
     std::vector<int> columns;
     if (texture) {
@@ -553,7 +569,7 @@ void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture
         Color* line = &target.pixels[static_cast<size_t>(y) * target.width];
         for (int x = minX; x < maxX; ++x) {
             const Color out =
-                texture ? texture->storedPixel(columns[static_cast<size_t>(x - minX)], row) * tint : tint;
+                texture ? sampler.texel(columns[static_cast<size_t>(x - minX)], row) * tint : tint;
             if (out.a >= 1) {
                 line[x] = Color{std::clamp(out.r, 0.0f, 1.0f), std::clamp(out.g, 0.0f, 1.0f),
                                 std::clamp(out.b, 0.0f, 1.0f), 1};
@@ -628,7 +644,9 @@ void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
                 stbtt_GetCodepointBitmapBox(info, static_cast<int>(ch), scale, scale, &x0, &y0, &x1, &y1);
                 bw = x1 - x0;
                 bh = y1 - y0;
-                if (bw > 0 && bh > 0) {
+                // A glyph wholly above or below the rows drawn is not rasterised at all.
+                const bool meets = baseline - y0 >= target.clipY0 && baseline - (y0 + bh - 1) < target.clipY1;
+                if (bw > 0 && bh > 0 && meets) {
                     bitmap.assign(static_cast<size_t>(bw) * bh, 0);
                     stbtt_MakeCodepointBitmap(info, bitmap.data(), bw, bh, bw, scale, scale, static_cast<int>(ch));
                 }
@@ -640,6 +658,7 @@ void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
                 y0 = -bh;
                 bitmap.assign(static_cast<size_t>(bw) * bh, 255);
             }
+            if (bitmap.empty()) bw = bh = 0;
             const int left = static_cast<int>(std::lround(penX)) + x0;
             for (int j = 0; j < bh; ++j) {
                 // Bitmap rows run downwards from the glyph's top (baseline + y0 in font space).
@@ -965,33 +984,54 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 
 // ---- the kept frame ----
 
-// Fills the calls into the span, in their order. A large span is cut into bands of rows, one a
-// thread: a pixel is only ever written by the calls over it in their order, whichever band it
-// lies in, so the picture is the same to the bit however it is cut.
-void fillInBands(Target& target, const Span& span, const std::vector<const ReadyCall*>& ready, int mostBands) {
-    constexpr long long kPixelsPerBand = 64 * 1024;
+// Fills the span from the background up: the background, the scene's stand-ins, then the calls,
+// in their order. A large span is cut into bands of rows, filled on several threads: a pixel is
+// only ever written by what lies over it in its order, whichever band it lies in, so the picture
+// is the same to the bit however it is cut. What lies over one band may cost many times what
+// lies over another (a screen's busy bar beside its plain backdrop), so there are several bands
+// a thread, each thread taking the next band left as it comes free.
+void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
+                 const std::vector<const ReadyCall*>& ready, int mostBands) {
+    constexpr long long kPixelsPerThread = 64 * 1024;
+    constexpr int kBandsPerThread = 4;
     const long long area = span.area();
     const int rows = span.y1 - span.y0;
     const int most = mostBands > 0 ? mostBands
                                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const int bands = static_cast<int>(std::clamp<long long>(area / kPixelsPerBand, 1, std::min(most, rows)));
+    const int threads = static_cast<int>(std::clamp<long long>(area / kPixelsPerThread, 1, std::min(most, rows)));
+    const int bands = threads <= 1 ? 1 : std::min(rows, threads * kBandsPerThread);
     const auto fill = [&](int band) {
         const Span cut{span.x0, span.y0 + rows * band / bands, span.x1, span.y0 + rows * (band + 1) / bands};
-        for (const ReadyCall* call : ready) fillCall(target, cut, *call);
+        Target part = target;
+        part.clipX0 = cut.x0;
+        part.clipY0 = cut.y0;
+        part.clipX1 = cut.x1;
+        part.clipY1 = cut.y1;
+        for (int y = cut.y0; y < cut.y1; ++y) {
+            Color* row = &part.pixels[static_cast<size_t>(y) * part.width];
+            std::fill(row + cut.x0, row + cut.x1, background);
+        }
+        drawStandIns(part, placed);
+        for (const ReadyCall* call : ready) fillCall(part, cut, *call);
     };
     if (bands <= 1) {
         fill(0);
         return;
     }
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int band = next++; band < bands; band = next++) fill(band);
+    };
     std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(bands - 1));
-    for (int band = 1; band < bands; ++band) helpers.emplace_back(fill, band);
-    fill(0);
+    helpers.reserve(static_cast<size_t>(threads - 1));
+    for (int thread = 1; thread < threads; ++thread) helpers.emplace_back(work);
+    work();
     for (std::thread& helper : helpers) helper.join();
 }
 
 struct UIKeptFrame::State {
     Target target;
+    std::vector<Color> pixels;
     Color background;
     bool drawn = false;
     bool partial = true;
@@ -1021,7 +1061,7 @@ void UIKeptFrame::setPartial(bool partial) { m_state->partial = partial; }
 void UIKeptFrame::setMostBands(int most) { m_state->mostBands = std::max(0, most); }
 int UIKeptFrame::width() const { return m_state->target.width; }
 int UIKeptFrame::height() const { return m_state->target.height; }
-const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->target.pixels; }
+const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->pixels; }
 const UIKeptFrame::Update& UIKeptFrame::lastUpdate() const { return m_state->last; }
 
 const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color background) {
@@ -1030,6 +1070,7 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     s.last = {};
     if (width <= 0 || height <= 0) {
         target = {};
+        s.pixels.clear();
         s.drawn = false;
         s.items.clear();
         s.previous.clear();
@@ -1041,7 +1082,8 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     if (target.width != width || target.height != height) {
         target.width = width;
         target.height = height;
-        target.pixels.assign(static_cast<size_t>(width) * height, background);
+        s.pixels.assign(static_cast<size_t>(width) * height, background);
+        target.pixels = s.pixels.data();
     }
     s.background = background;
 
@@ -1155,15 +1197,6 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
 
     // 4. Each region from the background up: the stand-ins, then the calls that reach it.
     for (const Span& span : changed) {
-        target.clipX0 = span.x0;
-        target.clipY0 = span.y0;
-        target.clipX1 = span.x1;
-        target.clipY1 = span.y1;
-        for (int y = span.y0; y < span.y1; ++y) {
-            Color* row = &target.pixels[static_cast<size_t>(y) * width];
-            std::fill(row + span.x0, row + span.x1, background);
-        }
-        drawStandIns(target, placed);
         std::vector<const ReadyCall*> ready;
         for (size_t i = 0; i < s.items.size(); ++i) {
             const Item& item = s.items[i];
@@ -1171,7 +1204,7 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
             if (!readied[i]) readied[i] = readyCall(*item.call, item.screen);
             ready.push_back(&*readied[i]);
         }
-        fillInBands(target, span, ready, s.mostBands);
+        fillInBands(target, span, background, placed, ready, s.mostBands);
         s.last.regions.push_back({span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0});
     }
     target.clipX0 = target.clipY0 = 0;
@@ -1221,6 +1254,42 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
     s.rgbaStale.clear();
     return s.rgba;
 }
+
+namespace {
+
+// The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
+// NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
+// pixel in the same order, in a block from malloc; a screen's worth in parts on several threads.
+uint8_t* levels8(const std::vector<Color>& colors) {
+    auto* out = static_cast<uint8_t*>(std::malloc(std::max<size_t>(colors.size(), 1) * 4));
+    if (out == nullptr) throw std::bad_alloc();
+    const auto level = [](float v) {
+        const float scaled = (std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)) * 255.0f;
+        // Exact in double, so the truncation rounds as std::lround does for these values.
+        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+    };
+    constexpr size_t kColorsPerPart = 64 * 1024;
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t parts = std::clamp<size_t>(colors.size() / kColorsPerPart, 1, most);
+    const auto convert = [&](size_t part) {
+        const size_t from = colors.size() * part / parts, to = colors.size() * (part + 1) / parts;
+        uint8_t* at = out + from * 4;
+        for (size_t i = from; i < to; ++i, at += 4) {
+            const Color& c = colors[i];
+            at[0] = level(c.r);
+            at[1] = level(c.g);
+            at[2] = level(c.b);
+            at[3] = level(c.a);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part) helpers.emplace_back(convert, part);
+    convert(0);
+    for (std::thread& helper : helpers) helper.join();
+    return out;
+}
+
+}  // namespace
 
 void UIRasterizer::paintGlyphs(DynamicFont& font) {
     const auto& texture = font.texture();
@@ -1278,7 +1347,9 @@ std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, C
     UIKeptFrame frame;
     frame.update(width, height, background);
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
-    image->setPixels(frame.pixels());
+    // The store takes the levels as a block: setting 600 000 pixels one by one through the
+    // store's checks took a quarter of a screenshot.
+    image->store().adoptBytes8(levels8(frame.pixels()));
     image->apply(false, false);
     return image;
 }

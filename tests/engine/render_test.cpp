@@ -72,21 +72,24 @@ TEST_F(RenderTest, PngRoundTripKeepsEveryPixelExactly) {
 TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
     // A picture with noise, flat runs and repeated rows (what the row filter and the deflate
     // see in a screenshot), odd sizes, in every format: 8-bit stores are copied as they are,
-    // the others converted colour by colour, and a texture never drawn on is one colour.
+    // the others converted colour by colour, and a texture never drawn on is one colour. A
+    // screen-sized picture is deflated in pieces on several threads, joined into one stream.
     struct Case {
         const char* name;
         TextureFormat format;
         bool draw;
+        int width = 97, height = 61;
     };
     const Case cases[] = {
         {"RGBA32", TextureFormat::RGBA32, true},   {"ARGB32", TextureFormat::ARGB32, true},
         {"RGB24", TextureFormat::RGB24, true},     {"ARGB4444", TextureFormat::ARGB4444, true},
         {"RGB565", TextureFormat::RGB565, true},   {"RGBA32 never drawn", TextureFormat::RGBA32, false},
+        {"RGBA32 in deflate pieces", TextureFormat::RGBA32, true, 641, 963},
+        {"RGB24 in deflate pieces", TextureFormat::RGB24, true, 333, 517},
     };
-    constexpr int kWidth = 97;
-    constexpr int kHeight = 61;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int kWidth = c.width, kHeight = c.height;
         Texture2D source(kWidth, kHeight, c.format, false);
         std::uint32_t seed = 7;
         for (int y = 0; c.draw && y < kHeight; ++y) {
@@ -95,7 +98,7 @@ TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
                 const auto noise = static_cast<float>((seed >> 16) & 0xFF) / 255.0f;
                 const bool flat = (x / 16 + y / 8) % 2 == 0 || y % 10 == 3;
                 source.setPixel(x, y, flat ? Color{0.2f, 0.6f, 0.9f, 1}
-                                           : Color{noise, 1 - noise, x / 96.0f, y / 60.0f});
+                                           : Color{noise, 1 - noise, x / (kWidth - 1.0f), y / (kHeight - 1.0f)});
             }
         }
         std::vector<uint8_t> png = source.encodeToPNG();

@@ -553,6 +553,23 @@ TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
     }
 }
 
+// The rasteriser's texture (what a screenshot writes) holds the kept frame's pixels as an RGBA32
+// texture stores them, alpha included: over an opaque background and over a see-through one.
+TEST_F(KeptFrameTest, TheRenderedTextureHoldsTheFramesPixelsAsARgba32TextureStoresThem) {
+    frame();
+    for (const Color background : {kBackground, Color{0.3f, 0.1f, 0.7f, 0.25f}, Color::clear()}) {
+        SCOPED_TRACE(background.a);
+        gui::UIKeptFrame alone;
+        alone.update(kFw, kFh, background);
+        engine::Texture2D want(kFw, kFh, engine::TextureFormat::RGBA32, false);
+        want.setPixels(alone.pixels());
+        const auto got = gui::UIRasterizer::render(kFw, kFh, background);
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->getPixels() == want.getPixels());
+        EXPECT_TRUE(got->encodeToPNG() == want.encodeToPNG());
+    }
+}
+
 // What a window changes about the picture's frame redraws it whole: a new size, another
 // background, a call for it.
 TEST_F(KeptFrameTest, ANewSizeBackgroundOrInvalidationRedrawsTheWholeFrame) {

@@ -27,18 +27,74 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
+// One piece of a deflate stream at zlib's fastest level, without the zlib header and trailer,
+// into `out` (deflateBound of the piece and a flush's bytes): the last piece ends the stream,
+// any other ends on a byte with an empty stored block, so that the pieces join as they stand.
+// The size written, or none.
+std::optional<size_t> deflatePiece(const unsigned char* data, size_t length, bool last, std::vector<unsigned char>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+    out.resize(deflateBound(&z, static_cast<uLong>(length)) + 16);
+    z.next_in = const_cast<unsigned char*>(data);
+    z.avail_in = static_cast<uInt>(length);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const size_t written = out.size() - z.avail_out;
+    const bool whole = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
+    deflateEnd(&z);
+    if (!whole) return std::nullopt;
+    return written;
+}
+
 // The PNG writer's deflate, through zlib at its fastest level: the writer's own deflate spent
-// most of a screenshot's time. Answers a buffer from malloc (the writer frees it), or null.
+// most of a screenshot's time. A large picture is deflated in pieces on several threads (each
+// piece without the ones before as its dictionary, a little larger, the same bytes once
+// inflated). Answers a buffer from malloc (the writer frees it), or null.
 unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
+    constexpr size_t kBytesPerPiece = 256 * 1024;
+    const size_t total = length > 0 ? static_cast<size_t>(length) : 0;
+    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t pieces = std::clamp<size_t>(total / kBytesPerPiece, 1, most);
+    std::vector<std::vector<unsigned char>> parts(pieces);
+    std::vector<std::optional<size_t>> sizes(pieces);
+    std::vector<uLong> sums(pieces);
+    const auto run = [&](size_t i) {
+        const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
+        sizes[i] = deflatePiece(data + from, to - from, i + 1 == pieces, parts[i]);
+        sums[i] = adler32(adler32(0, nullptr, 0), data + from, static_cast<uInt>(to - from));
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < pieces; ++i) helpers.emplace_back(run, i);
+    run(0);
+    for (std::thread& helper : helpers) helper.join();
+    // The zlib stream: its header (deflate, a 32 KB window, the fastest level), the pieces, and
+    // the Adler-32 of all the data, most significant byte first.
+    size_t size = 2 + 4;
+    uLong sum = sums[0];
+    for (size_t i = 0; i < pieces; ++i) {
+        if (!sizes[i]) return nullptr;
+        size += *sizes[i];
+        if (i > 0) {
+            const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
+            sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));
+        }
+    }
     auto* out = static_cast<unsigned char*>(std::malloc(size));
     if (out == nullptr) return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
+    out[0] = 0x78;
+    out[1] = 0x01;
+    size_t at = 2;
+    for (size_t i = 0; i < pieces; ++i) {
+        std::memcpy(out + at, parts[i].data(), *sizes[i]);
+        at += *sizes[i];
     }
+    for (int shift = 24; shift >= 0; shift -= 8) out[at++] = static_cast<unsigned char>((sum >> shift) & 0xff);
     *outLength = static_cast<int>(size);
     return out;
 }

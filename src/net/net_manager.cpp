@@ -311,10 +311,10 @@ void NetManager::onReceiveTimeOut(PBTranslator& waited, double dt) {
     if (!_isLoadingNet && waitedSeconds >= kSpinnerDelay) EnableLoadingNet(0);
     if (waitedSeconds >= waitTimeOut()) {
         DisableLoadingNet(0);
-        auto retry = [this] {
-            retryAwaited();
-            releaseRequestGuards();
-        };
+        // The retry keeps the request guards closed: the same frame is on its way again, and its
+        // answer (or a refusal, or this alert once more) follows; a second request meanwhile
+        // could spend twice. Giving up opens them.
+        auto retry = [this] { retryAwaited(); };
         showNetErrorAlertData(true, SockState(), "", retry, retry, [this] {
             releaseRequestGuards();
             logoutToLoginScreen();
@@ -340,8 +340,7 @@ void NetManager::retryAwaited() {
 
 void NetManager::releaseRequestGuards() {
     // The guards and the screens that hold a button until an answer or a refusal open on the
-    // refusal's message: the retry's answer then shows as a first one would, and a player who
-    // gives up finds nothing locked.
+    // refusal's message, so a player who gives up on an answer finds nothing locked.
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, nullptr);
 }
 

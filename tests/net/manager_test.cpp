@@ -139,9 +139,9 @@ TEST_F(ManagerTest, ARequestThatChangesWhatThePlayerHoldsAwaitsItsAnswerWhoeverS
     }
 }
 
-// The waiting alert opens every request guard, whichever way the player answers it, so that no
-// screen stays locked behind a request whose answer was lost.
-TEST_F(ManagerTest, EveryAnswerOfTheWaitingAlertOpensTheRequestGuards) {
+// The waiting alert's retry sends the same frame and keeps the request guards closed until its
+// answer; giving up opens them, so no screen stays locked behind an answer that never came.
+TEST_F(ManagerTest, TheWaitingAlertsRetryKeepsTheRequestGuardsAndGivingUpOpensThem) {
     struct Case {
         const char* name;
         void (FakeServices::*press)();
@@ -161,13 +161,14 @@ TEST_F(ManagerTest, EveryAnswerOfTheWaitingAlertOpensTheRequestGuards) {
         ASSERT_TRUE(server.waitForFrames(++written));
         for (int i = 0; i < 25; ++i) net().Update(kFrame);
         ASSERT_TRUE(fake.onScreen.has_value()) << "the waiting alert";
-        EXPECT_TRUE(guard.pending());
         (fake.*c.press)();
-        EXPECT_FALSE(guard.pending());
+        EXPECT_EQ(guard.pending(), c.retries);
         if (c.retries) {
             ASSERT_TRUE(server.waitForFrames(++written));
             const std::vector<testserver::ClientFrame> frames = server.frames();
             EXPECT_EQ(frames[written - 1].raw, frames[written - 2].raw) << "the same frame again";
+            reply(module_hero::ID_BULK_SELL_RES, module_hero::PBMsgBulkSellRes{});
+            EXPECT_EQ(net().awaited(), nullptr) << "the retry's answer ends the wait";
         }
         net().ClearReceive();
     }

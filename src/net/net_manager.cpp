@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "net/event_steps.h"
+#include "net/holding_requests.h"
 #include "net/layer_services.h"
 #include "net/net_game_receive.h"
 #include "net/net_game_request.h"
@@ -100,6 +101,9 @@ bool NetManager::SendPbNetMessage(protocol::MessageId id, const google::protobuf
                                   protocol::MessageId receiveId, std::function<void()> onSent) {
     std::optional<std::string> body = protocol::encode(message, id);
     if (!body) return false;
+    // A request that spends or gains something the player holds awaits its answer whoever
+    // sends it, so that an answer the line lost ends in the waiting alert and its retry.
+    if (receiveId == 0) receiveId = holdingReplyOf(id);
     // The sequence moves only for a frame that can be built.
     if (body->size() > kMaxRequestBody) {
         engine::Log::errorf("request {}: body of {} bytes exceeds the frame limit of {}; not sent",
@@ -307,8 +311,14 @@ void NetManager::onReceiveTimeOut(PBTranslator& waited, double dt) {
     if (!_isLoadingNet && waitedSeconds >= kSpinnerDelay) EnableLoadingNet(0);
     if (waitedSeconds >= waitTimeOut()) {
         DisableLoadingNet(0);
+        // The retry keeps the request guards closed: the same frame is on its way again, and its
+        // answer (or a refusal, or this alert once more) follows; a second request meanwhile
+        // could spend twice. Giving up opens them.
         auto retry = [this] { retryAwaited(); };
-        showNetErrorAlertData(true, SockState(), "", retry, retry);
+        showNetErrorAlertData(true, SockState(), "", retry, retry, [this] {
+            releaseRequestGuards();
+            logoutToLoginScreen();
+        });
         if (!m_backLocked) {
             core::BackKeyManager::Instance().setLockBack(true);
             m_backLocked = true;
@@ -326,6 +336,12 @@ void NetManager::retryAwaited() {
         PBTranslatorPtr waited = waitTranslators;
         SendPBTranslator(waited);
     }
+}
+
+void NetManager::releaseRequestGuards() {
+    // The guards and the screens that hold a button until an answer or a refusal open on the
+    // refusal's message, so a player who gives up on an answer finds nothing locked.
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, nullptr);
 }
 
 void NetManager::releaseBackLock() {
@@ -384,7 +400,8 @@ void NetManager::logoutToLoginScreen() {
 }
 
 void NetManager::showNetErrorAlertData(bool waiting, NetState state, const std::string& labelOK,
-                                       std::function<void()> onOK, std::function<void()> onClose) {
+                                       std::function<void()> onOK, std::function<void()> onClose,
+                                       std::function<void()> onCancel) {
     std::string contentKey;
     if (waiting) {
         contentKey = "Conmon_Reconnect_Content";
@@ -405,7 +422,7 @@ void NetManager::showNetErrorAlertData(bool waiting, NetState state, const std::
     alert.labelCancel = text("Label_Logout");
     alert.onOK = std::move(onOK);
     alert.onClose = std::move(onClose);
-    alert.onCancel = [this] { logoutToLoginScreen(); };
+    alert.onCancel = onCancel ? std::move(onCancel) : [this] { logoutToLoginScreen(); };
     core::callIfSet(services.showAlert, std::move(alert));
 }
 

@@ -165,8 +165,12 @@ private:
     void TryConnect();
     void dealWithUnsentProto();
     void logoutToLoginScreen();
+    // The connection alert; its cancel logs out (onCancel runs instead when given).
     void showNetErrorAlertData(bool waiting, NetState state, const std::string& labelOK,
-                               std::function<void()> onOK, std::function<void()> onClose);
+                               std::function<void()> onOK, std::function<void()> onClose,
+                               std::function<void()> onCancel = {});
+    // Posts the refusal's message that opens every request guard.
+    void releaseRequestGuards();
     void releaseBackLock();
     void reportConnectState(NetState state);
 

@@ -620,6 +620,11 @@ std::size_t TestServer::failureCount() const {
     return m_impl->failures.total();
 }
 
+void TestServer::recordFailure(std::string what) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->fail(std::move(what));
+}
+
 void TestServer::keepFailures(std::size_t count) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->failures.keep(count);

@@ -141,6 +141,8 @@ public:
     std::size_t failureCount() const;
     // From now on only the last `count` failures are kept (0: every one).
     void keepFailures(std::size_t count);
+    // Records a failure found outside a script (a world's check), as a script's own are.
+    void recordFailure(std::string what);
     // Every connection accepted, open or closed since.
     int connectionCount() const;
     // The connections the server holds now: the open ones, since a closed one is let go.

@@ -42,7 +42,7 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     server.awaitConnection();
     net().chooseIP = "127.0.0.1";
     net().choosePort = server.port();
-    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(1)));  // starts the connect
+    EXPECT_FALSE(net().SendPbNetMessage(kUnawaited, itemUse(1)));  // starts the connect
     // Connecting, or already connected when the handshake beat this line.
     const net::NetState afterFirst = net().SockState();
     EXPECT_TRUE(afterFirst == net::NetState::State_TryConnecting ||
@@ -51,7 +51,7 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     EXPECT_TRUE(net().isLoadingNet());
     EXPECT_EQ(net().queue().size(), 1u);
     const bool stillConnecting = net().SockState() == net::NetState::State_TryConnecting;
-    const bool sentAtOnce = net().SendPbNetMessage(2080, itemUse(2));
+    const bool sentAtOnce = net().SendPbNetMessage(kUnawaited, itemUse(2));
     if (stillConnecting && !sentAtOnce &&
         log.contains("socket's status is try connecting, pls wait for the result.")) {
         EXPECT_EQ(net().queue().size(), 2u);  // both wait for the connection
@@ -71,8 +71,8 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     EXPECT_TRUE(net().queue().empty());
     ASSERT_TRUE(server.waitForFrames(2));
     std::vector<testserver::ClientFrame> frames = server.frames();
-    EXPECT_EQ(frames[0].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 1);
-    EXPECT_EQ(frames[1].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 2);
+    EXPECT_EQ(frames[0].as<module_hero::PBMsgUsePropsInfoReq>()->pack_pos(), 1);
+    EXPECT_EQ(frames[1].as<module_hero::PBMsgUsePropsInfoReq>()->pack_pos(), 2);
     net().Update(kFrame);
     EXPECT_FALSE(net().isLoadingNet());
 }
@@ -82,7 +82,7 @@ TEST_F(ConnectionTest, ConnectTimeOutRaisesTheReconnectPrompt) {
     net::AsyncSocket::setConnectTimeOut(1.0);
     net().chooseIP = "127.0.0.1";
     net().choosePort = stalled.port();
-    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(1)));
+    EXPECT_FALSE(net().SendPbNetMessage(kUnawaited, itemUse(1)));
     for (int i = 0; i < 4; ++i) {  // reConnectTimer 0.25 .. 1.0: not beyond the time-out
         net().Update(kFrame);
         ASSERT_EQ(net().SockState(), net::NetState::State_TryConnecting);
@@ -110,7 +110,7 @@ TEST_F(ConnectionTest, OkOfTheReconnectPromptPostsServerErrorAndConnects) {
     net::AsyncSocket::setConnectTimeOut(0.5);
     net().chooseIP = "127.0.0.1";
     net().choosePort = stalled.port();
-    net().SendPbNetMessage(2080, itemUse(1));
+    net().SendPbNetMessage(kUnawaited, itemUse(1));
     for (int i = 0; i < 3; ++i) net().Update(kFrame);
     ASSERT_TRUE(fake.onScreen.has_value());
 
@@ -153,8 +153,8 @@ TEST_F(ConnectionTest, ConnectFailedPromptDropsUnawaitedRequestsWhenDeclined) {
     httptest::RefusingPort refused;
     net().chooseIP = "127.0.0.1";
     net().choosePort = refused.port();
-    net().SendPbNetMessage(2080, itemUse(1));
-    net().SendPbNetMessage(2080, itemUse(2));
+    net().SendPbNetMessage(kUnawaited, itemUse(1));
+    net().SendPbNetMessage(kUnawaited, itemUse(2));
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     ASSERT_EQ(net().SockState(), net::NetState::State_ConnectFailed);
 
@@ -178,7 +178,7 @@ TEST_F(ConnectionTest, ConnectFailedPromptKeepsTheQueueWhenARequestInItAwaitsARe
     httptest::RefusingPort refused;
     net().chooseIP = "127.0.0.1";
     net().choosePort = refused.port();
-    net().SendPbNetMessage(2080, itemUse(1));
+    net().SendPbNetMessage(kUnawaited, itemUse(1));
     // Queued behind the head, so it is not the awaited request yet.
     net().SendPbNetMessage(5123, itemUse(2), 5124);
     ASSERT_EQ(net().awaited(), nullptr);
@@ -193,13 +193,13 @@ TEST_F(ConnectionTest, OkOfTheConnectFailedPromptConnectsAgainAndLiftsTheStop) {
     httptest::RefusingPort refused;
     net().chooseIP = "127.0.0.1";
     net().choosePort = refused.port();
-    net().SendPbNetMessage(2080, itemUse(1));
+    net().SendPbNetMessage(kUnawaited, itemUse(1));
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
     fake.pressClose();  // declined once: the stop is set
     ASSERT_TRUE(net().stopRetry());
 
-    net().SendPbNetMessage(2080, itemUse(2));  // the send step connects anyway
+    net().SendPbNetMessage(kUnawaited, itemUse(2));  // the send step connects anyway
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
     ASSERT_TRUE(fake.onScreen.has_value());
@@ -210,14 +210,14 @@ TEST_F(ConnectionTest, OkOfTheConnectFailedPromptConnectsAgainAndLiftsTheStop) {
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
     ASSERT_TRUE(server.waitForFrames(1));
-    EXPECT_EQ(server.frames()[0].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 2);
+    EXPECT_EQ(server.frames()[0].as<module_hero::PBMsgUsePropsInfoReq>()->pack_pos(), 2);
 }
 
 TEST_F(ConnectionTest, ClearAbandonsAPendingConnect) {
     StalledPort stalled;
     net().chooseIP = "127.0.0.1";
     net().choosePort = stalled.port();
-    net().SendPbNetMessage(2080, itemUse(1));
+    net().SendPbNetMessage(kUnawaited, itemUse(1));
     ASSERT_EQ(net().SockState(), net::NetState::State_TryConnecting);
     net().Clear();
     EXPECT_EQ(net().SockState(), net::NetState::State_ClientClose);
@@ -225,11 +225,11 @@ TEST_F(ConnectionTest, ClearAbandonsAPendingConnect) {
     // The next server is connected afresh.
     server.awaitConnection();
     net().choosePort = server.port();
-    net().SendPbNetMessage(2080, itemUse(2));
+    net().SendPbNetMessage(kUnawaited, itemUse(2));
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
     ASSERT_TRUE(server.waitForFrames(1));
-    EXPECT_EQ(server.frames()[0].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 2);
+    EXPECT_EQ(server.frames()[0].as<module_hero::PBMsgUsePropsInfoReq>()->pack_pos(), 2);
 }
 
 TEST_F(ConnectionTest, ConnectWithoutAChosenHostDoesNothing) {

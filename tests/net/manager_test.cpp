@@ -6,6 +6,7 @@
 #include "core/back_key_manager.h"
 #include "net/net_busy.h"
 #include "net/net_game_receive.h"
+#include "net/pending_request.h"
 #include "net_fixture.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(ManagerTest, SessionNoticeSetsTheHeaderOfLaterRequests) {
     // Before any session notice: session 0, and the first request carries 1.
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(1)));
     ASSERT_TRUE(server.waitForFrames(1));
     EXPECT_EQ(server.frames()[0].sessionId, 0u);
     EXPECT_EQ(server.frames()[0].sequence, 1u);
@@ -49,16 +50,16 @@ TEST_F(ManagerTest, SessionNoticeSetsTheHeaderOfLaterRequests) {
     session.set_msg_sequence(0x01020304);
     reply(module_core::ID_PLAYER_SESSION_NOTIFY, session);
 
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(2)));
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(3)));
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(2)));
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(3)));
     ASSERT_TRUE(server.waitForFrames(3));
     std::vector<testserver::ClientFrame> frames = server.frames();
     EXPECT_EQ(frames[1].sessionId, 0x0102030405060708ULL);
     EXPECT_EQ(frames[1].raw.substr(4, 8), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
     EXPECT_EQ(frames[1].raw.substr(12, 4), std::string("\x02\x03\x01\x05", 4));
     EXPECT_EQ(frames[2].sequence, 0x01020306u);
-    ASSERT_NE(frames[2].as<module_hero::PBMsgUsePropsReq>(), nullptr);
-    EXPECT_EQ(frames[2].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 3);
+    ASSERT_NE(frames[2].as<module_hero::PBMsgUsePropsInfoReq>(), nullptr);
+    EXPECT_EQ(frames[2].as<module_hero::PBMsgUsePropsInfoReq>()->pack_pos(), 3);
 }
 
 TEST_F(ManagerTest, OversizedBodyIsRefusedAndNothingIsQueued) {
@@ -75,20 +76,20 @@ TEST_F(ManagerTest, EmptyMessageFormQueuesThreeBytesTheServerReadsAsAnEmptyMessa
     EXPECT_TRUE(log.contains("Send Empty Message : 1043"));
     EXPECT_EQ(net().queue().size(), 1u);  // queued, written by the next update
     net().Update(kFrame);
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(4)));
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(4)));
     ASSERT_TRUE(server.waitForFrames(2));
     std::vector<testserver::ClientFrame> frames = server.frames();
     EXPECT_EQ(frames[0].body, std::string("\x01\x03\x05", 3));
     EXPECT_FALSE(frames[0].decodeFailed);
     ASSERT_TRUE(frames[0].message);
     EXPECT_EQ(frames[0].message->ByteSizeLong(), 0u);
-    EXPECT_EQ(frames[1].id, 2080);
+    EXPECT_EQ(frames[1].id, kUnawaited);
     EXPECT_TRUE(server.isOpen(0));
 }
 
 TEST_F(ManagerTest, NothingIsWrittenBeforeStartUpHasFinished) {
     fake.iconInited = false;
-    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(1)));
+    EXPECT_FALSE(net().SendPbNetMessage(kUnawaited, itemUse(1)));
     net().Update(kFrame);
     net().Update(kFrame);
     EXPECT_EQ(net().queue().size(), 1u);
@@ -99,10 +100,78 @@ TEST_F(ManagerTest, NothingIsWrittenBeforeStartUpHasFinished) {
 }
 
 TEST_F(ManagerTest, UnawaitedRequestNeverShowsTheSpinnerOrTheAlert) {
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));
+    ASSERT_TRUE(net().SendPbNetMessage(kStagesReq, itemUse(1)));
     for (int i = 0; i < 40; ++i) net().Update(kFrame);  // 10 s, past the 6 s wait time-out
     EXPECT_FALSE(net().isLoadingNet());
     EXPECT_TRUE(fake.shownAlerts.empty());
+}
+
+// A request that spends or gains what the player holds awaits its listed answer when its caller
+// names none; a reply the caller names stands; any other request awaits nothing.
+TEST_F(ManagerTest, ARequestThatChangesWhatThePlayerHoldsAwaitsItsAnswerWhoeverSendsIt) {
+    struct Case {
+        const char* name;
+        protocol::MessageId request;
+        protocol::MessageId callerReply;
+        protocol::MessageId awaited;  // 0: none
+    };
+    const Case cases[] = {
+        {"item use", module_hero::ID_USE_PROPS_REQ, 0, module_hero::ID_USE_PROPS_RES},
+        {"bag sale", module_hero::ID_BULK_SELL_REQ, 0, module_hero::ID_BULK_SELL_RES},
+        {"paid rename", module_core::ID_C2S_ROLE_RENAME_REQ, 0, module_core::ID_S2C_ROLE_RENAME_RES},
+        {"charge completion, answered by notices only", module_core::ID_C2S_CHARGE_END, 0,
+         module_core::ID_PLAYER_NUMERICAL_NOTIFY},
+        {"the caller's own reply stands", module_hero::ID_USE_PROPS_REQ, kAreaRes, kAreaRes},
+        {"a request that changes nothing held", kStagesReq, 0, 0},
+        {"a lost battle's pass, whose sender names the drop only for a win", module_battle::ID_C2S_PASS_BATTLE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().ClearReceive();
+        ASSERT_TRUE(net().SendPbNetMessage(c.request, itemUse(1), c.callerReply));
+        if (c.awaited == 0) {
+            EXPECT_EQ(net().awaited(), nullptr);
+        } else {
+            ASSERT_NE(net().awaited(), nullptr);
+            EXPECT_EQ(net().awaited()->ReceiveId, c.awaited);
+            EXPECT_TRUE(net().awaited()->RequireReceive);
+        }
+    }
+}
+
+// The waiting alert's retry sends the same frame and keeps the request guards closed until its
+// answer; giving up opens them, so no screen stays locked behind an answer that never came.
+TEST_F(ManagerTest, TheWaitingAlertsRetryKeepsTheRequestGuardsAndGivingUpOpensThem) {
+    struct Case {
+        const char* name;
+        void (FakeServices::*press)();
+        bool retries;
+    };
+    const Case cases[] = {
+        {"retry", &FakeServices::pressOK, true},
+        {"close, which retries too", &FakeServices::pressClose, true},
+        {"log out", &FakeServices::pressCancel, false},
+    };
+    std::size_t written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.onScreen.reset();
+        net::PendingRequest guard({}, 0, "sale");
+        ASSERT_TRUE(guard.send([&] { net().SendPbNetMessage(module_hero::ID_BULK_SELL_REQ, itemUse(1)); }));
+        ASSERT_TRUE(server.waitForFrames(++written));
+        for (int i = 0; i < 25; ++i) net().Update(kFrame);
+        ASSERT_TRUE(fake.onScreen.has_value()) << "the waiting alert";
+        (fake.*c.press)();
+        EXPECT_EQ(guard.pending(), c.retries);
+        if (c.retries) {
+            ASSERT_TRUE(server.waitForFrames(++written));
+            const std::vector<testserver::ClientFrame> frames = server.frames();
+            EXPECT_EQ(frames[written - 1].raw, frames[written - 2].raw) << "the same frame again";
+            reply(module_hero::ID_BULK_SELL_RES, module_hero::PBMsgBulkSellRes{});
+            EXPECT_EQ(net().awaited(), nullptr) << "the retry's answer ends the wait";
+        }
+        net().ClearReceive();
+    }
 }
 
 TEST_F(ManagerTest, SpinnerShowsAfterOneSecondAndTheReplyHidesIt) {
@@ -167,14 +236,14 @@ TEST_F(ManagerTest, BusyWatchNamesWhatTheClientStillWaitsOn) {
     reply(kAreaRes, module_battle::PBMsgAreaInfo{});
     EXPECT_EQ(watch.check(net(), ++frame), "") << "answered";
 
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));  // names no reply
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(1)));  // names no reply
     const std::int64_t sent = ++frame;
     const std::string unanswered = watch.check(net(), sent);
     EXPECT_NE(unanswered.find("has had no answer yet (0 frames)"), std::string::npos) << unanswered;
     EXPECT_NE(watch.check(net(), sent + net::NetBusyWatch::kAnswerGraceFrames - 1), "");
     EXPECT_EQ(watch.check(net(), sent + net::NetBusyWatch::kAnswerGraceFrames), "") << "no world answers it";
 
-    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(2)));
+    ASSERT_TRUE(net().SendPbNetMessage(kUnawaited, itemUse(2)));
     EXPECT_NE(watch.check(net(), ++frame), "");
     server.send(kStagesRes, module_battle::PBMsgStagesInfoRes{});  // a notice after it
     ASSERT_TRUE(server.waitIdle());
@@ -288,7 +357,7 @@ TEST_F(ManagerTest, ServerCloseNoticeClosesAndTheNextRequestReconnects) {
     EXPECT_TRUE(fake.shownAlerts.empty());
 
     server.awaitConnection();
-    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(5)));  // queued; the send step connects
+    EXPECT_FALSE(net().SendPbNetMessage(kUnawaited, itemUse(5)));  // queued; the send step connects
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
     ASSERT_TRUE(server.waitForFrames(1));
@@ -300,7 +369,7 @@ TEST_F(ManagerTest, CloseNoticeWithAQueuedRequestReconnectsInTheSameUpdate) {
     // Queued while connected (queueing alone never writes): the update that reads the close
     // notice runs the send step on it, which finds the link down and connects at once.
     net::NetManager::PBTranslatorPtr queued =
-        net::NetManager::PBTranslator::create(2080, "", 0, 7, 0, {});
+        net::NetManager::PBTranslator::create(kUnawaited, "", 0, 7, 0, {});
     net().ApplicationProtocolTranslator(queued);
     fake.statistics.clear();
     server.send(module_core::ID_SERVER_CLOSE_SOCKET_NOTICE,

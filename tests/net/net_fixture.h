@@ -29,7 +29,11 @@ inline constexpr double kFrame = 0.25;
 // Bound of every wait for the other side of a socket.
 inline constexpr int kWaitMs = 3000;
 
-// A request with a body, so that frames differ by more than their header.
+// A request that awaits nothing unless its sender names a reply (the item use's information: it
+// changes nothing the player holds).
+inline constexpr protocol::MessageId kUnawaited = 2096;
+
+// A request body, so that frames differ by more than their header.
 inline module_hero::PBMsgUsePropsReq itemUse(int pos) {
     module_hero::PBMsgUsePropsReq request;
     request.set_pack_pos(pos);

@@ -1,18 +1,24 @@
 // The sample game world on the test server, through bare client connections: the login of an
-// account with a role and of a new one through role creation, and the world's own refusals.
+// account with a role and of a new one through role creation, the world's own refusals, and its
+// check of first answers against the client's list of awaited requests.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "net/holding_requests.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
@@ -548,3 +554,132 @@ TEST_F(SessionResume, ADropThatEndsTheSessionLetsTheClientBackOnlyThroughALogin)
     enterBattle(again);
     EXPECT_TRUE(again.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO));
 }
+
+// The world against the client's list of requests that spend or gain what the player holds: a
+// first answer that changes what the player holds goes only to a request the client awaits, and
+// an awaited request's answer carries what the client waits for; and a retry of a frame whose
+// answer the line lost is answered as before, also after other requests, within a bounded window.
+namespace awaited_answers {
+
+
+namespace mh = module_hero;
+using testserver::GameWorld;
+using testserver::Reply;
+using testserver::TestServer;
+
+constexpr protocol::MessageId kUnlisted = mh::ID_USE_PROPS_INFO_REQ;  // changes nothing held
+constexpr protocol::MessageId kListed = mh::ID_BULK_SELL_REQ;
+
+std::string sale() { return TestServer::frame(mh::ID_BULK_SELL_RES, mh::PBMsgBulkSellRes{}); }
+std::string useInfo() { return TestServer::frame(mh::ID_USE_PROPS_INFO_RES, mh::PBMsgUsePropsInfoRes{}); }
+std::string bagNotice() { return GameWorld::bagNotice({}, {3}); }
+
+void send(testserver::WorldClient& client, protocol::MessageId id) {
+    if (id == kListed) {
+        mh::PBMsgBulkSellReq request;
+        request.add_pack_pos(3);
+        client.send(id, request);
+    } else {
+        client.send(id, mh::PBMsgUsePropsInfoReq{});
+    }
+}
+
+TEST(AwaitedAnswers, TheWorldsFirstAnswersAreCheckedAgainstTheClientsList) {
+    struct Case {
+        const char* name;
+        protocol::MessageId request;
+        std::vector<std::string> answer;
+        bool refused;
+        protocol::MessageId arrives;  // the frame the client waits for
+        std::string failure;          // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"a change of the bag answered to a request the client does not await", kUnlisted,
+         {useInfo(), bagNotice()}, false, mh::ID_USE_PROPS_INFO_RES, "changes what the player holds, but the client does not await it"},
+        {"a request that changes nothing held", kUnlisted, {useInfo()}, false, mh::ID_USE_PROPS_INFO_RES, ""},
+        {"an awaited request answered with what the client waits for", kListed, {sale(), bagNotice()}, false,
+         mh::ID_BULK_SELL_RES, ""},
+        {"an awaited request answered without it", kListed, {bagNotice()}, false, module_props::ID_PROPS_NOTIFY,
+         "which its answer lacks"},
+        {"a refusal", kListed, {}, true, module_core::ID_ERR_CODE_NOTICE, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        auto world = GameWorld::create(server);
+        world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+        world->handle(c.request, [&c](testserver::Session&, const testserver::ClientFrame&) {
+            return c.refused ? Reply::refuse(err_code::ERR_INVALID_PARAME, "refused") : Reply{c.answer};
+        });
+        testserver::WorldClient client(server.port());
+        ASSERT_TRUE(client.login("alice"));
+        send(client, c.request);
+        ASSERT_TRUE(client.waitFor(c.arrives));
+        const std::vector<std::string> failures = server.failures();
+        if (c.failure.empty()) {
+            EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures.front());
+        } else {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures.front().find(c.failure), std::string::npos) << failures.front();
+        }
+    }
+}
+
+// Every request on the list is one the worlds answer, so the client's wait for it ends.
+TEST(AwaitedAnswers, EveryListedRequestIsAnsweredByTheWorlds) {
+    TestServer server;
+    auto world = GameWorld::create(server);
+    ASSERT_TRUE(testserver::installWorlds(*world, "all").empty());
+    for (const net::HoldingRequest& entry : net::holdingRequests()) {
+        EXPECT_TRUE(static_cast<bool>(world->handlerOf(entry.request))) << entry.requestMember;
+    }
+}
+
+// A sale whose answer the line lost: the client connects again in its session, sends what it had
+// queued, then the sale's frame again; the world answers it as before and sells nothing twice.
+// The window is bounded: after more requests than it keeps, the same frame is a new request.
+TEST(AwaitedAnswers, ARetryAfterOtherRequestsIsAnsweredAsBeforeWithinTheWindow) {
+    TestServer server;
+    auto world = GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    auto sales = std::make_shared<std::atomic<int>>(0);
+    world->handle(kListed, [sales](testserver::Session&, const testserver::ClientFrame&) {
+        ++*sales;
+        return Reply{{sale(), bagNotice()}};
+    });
+    world->handle(kUnlisted, [](testserver::Session&, const testserver::ClientFrame&) { return Reply{{useInfo()}}; });
+    testserver::WorldClient first(server.port());
+    ASSERT_TRUE(first.login("alice"));
+    world->dropAfterAnswer(kListed, false, true);
+    const std::uint32_t saleSequence = first.nextSequence();
+    send(first, kListed);
+    ASSERT_TRUE(server.waitUntil([&server] { return !server.isOpen(0); })) << "the line went down";
+    EXPECT_EQ(*sales, 1);
+
+    testserver::WorldClient again(server.port());
+    again.setSession(first.session());
+    again.setNextSequence(saleSequence + 1);
+    for (int i = 0; i < 3; ++i) {
+        send(again, kUnlisted);
+        ASSERT_TRUE(again.waitFor(mh::ID_USE_PROPS_INFO_RES));
+    }
+    const std::uint32_t next = again.nextSequence();
+    auto retry = [&] {
+        again.setNextSequence(saleSequence);
+        send(again, kListed);
+        return again.waitFor(mh::ID_BULK_SELL_RES).has_value();
+    };
+    ASSERT_TRUE(retry()) << "the retry gets the first answer";
+    EXPECT_EQ(*sales, 1) << "sold once";
+
+    again.setNextSequence(next);
+    for (std::size_t i = 0; i < 40; ++i) {
+        send(again, kUnlisted);
+        ASSERT_TRUE(again.waitFor(mh::ID_USE_PROPS_INFO_RES));
+    }
+    ASSERT_TRUE(retry());
+    EXPECT_EQ(*sales, 2) << "past the window the frame is answered anew";
+    EXPECT_TRUE(server.failures().empty());
+}
+
+}  // namespace awaited_answers

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/player_data.h"
@@ -9,6 +10,9 @@
 #include "engine/log.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/subscription.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
 #include "features/activities/active_data.h"
 #include "features/activities/seven_day_info.h"
 #include "net/net_game_receive.h"
@@ -201,8 +205,41 @@ void showGain(const module_drop::PBDropList& drops) {
 
 // 4098: a task claimed. The reply carries no award: the cached record's is shown. The task's
 // status changes only with the next task notice.
+// The task whose claim is on its way (0: none).
+int32_t& claimInFlight() {
+    static int32_t taskId = 0;
+    return taskId;
+}
+
+engine::Subscriptions& claimListening() {
+    static engine::Subscriptions subs;
+    return subs;
+}
+
+// A claim refused as claimed already (its first answer was lost, or another device took it):
+// the server holds the task as taken, so its cached record is marked so and its row stops
+// offering the claim.
+void onClaimRefused(int32_t, const core::BundlePtr& bundle) {
+    if (!bundle || !bundle->contains("error")) return;
+    const int32_t taskId = std::exchange(claimInFlight(), 0);
+    const auto error = bundle->getValue<std::shared_ptr<const module_core::PBMsgCommonErrorCode>>("error");
+    if (taskId == 0 || !error || error->err_code() != err_code::ERR_TASK_ISCOMPLATED) return;
+    CachedTaskData& cache = CachedTaskData::Instance();
+    const module_task::PBTaskInfo* task = cache.findTask(taskId);
+    if (!task) return;
+    module_task::PBRoleTaskList taken;
+    module_task::PBTaskInfo* record = taken.add_task_info();
+    *record = *task;
+    record->set_task_statu(module_task::TASK_END);
+    cache.RefreshRoleTaskList(&taken);
+    core::MsgManager& bus = core::MsgManager::Instance();
+    bus.SendMsg(core::MsgID::TASK_LIST_REFRESH);
+    bus.SendMsg(core::MsgID::TASK_ICON_REFRESH);
+}
+
 void onTaskCompleteRes(protocol::MessageId, std::shared_ptr<module_task::PBMsgCompleteTaskRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
+    claimInFlight() = 0;
     CachedTaskData& cache = CachedTaskData::Instance();
     const module_task::PBTaskInfo* task = cache.findTask(res->task_id());
     if (!task) task = activities::SevenDayInfo::Instance().getTaskInfoById(res->task_id());
@@ -260,6 +297,9 @@ void installTaskList() {
         manager.Register<module_task::PBMsgObtainActiveAwardRes>(
             module_task::ID_TASK_ACTIVE_OBTAIN_AWARD_RES, &onTaskObtainActiveAwardRes);
     });
+    claimListening().reset();
+    claimListening() += core::MsgManager::Instance().subscribe(core::MsgID::ON_SERVER_ERROR, &onClaimRefused,
+                                                               nullptr, "task claim refusal");
     app::roleBaseServices().refreshTaskList = [](const module_core::PBMsgRoleBaseInfoRes& res) {
         // The login's list is always a full picture of the role's tasks.
         module_task::PBRoleTaskList tasks = res.task_list();
@@ -281,6 +321,7 @@ namespace task_request {
 bool CompleteTaskReq(int32_t taskId) {
     module_task::PBMsgCompleteTaskReq message;
     message.set_task_id(taskId);
+    claimInFlight() = taskId;
     return net::NetManager::Instance().SendPbNetMessage(module_task::ID_TASK_COMPLETE_REQ, message);
 }
 

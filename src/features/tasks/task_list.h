@@ -68,7 +68,8 @@ private:
     std::vector<int> m_sevenDayTasks;
 };
 
-// The task requests; none awaits a reply id (the replies' handlers update the cache).
+// The task requests; the replies' handlers update the cache. The claims await their answers as
+// every request that gains the player something does (the network manager names the answer).
 namespace task_request {
 // 4097: claims a finished task.
 bool CompleteTaskReq(int32_t taskId);

@@ -257,6 +257,9 @@ Reply ChargeWorld::onChargeEnd(Session& session, const ClientFrame&) {
             reply.frames.push_back(TestServer::frame(mcore::ID_S2C_ACTIVE_LIST_NOTIFY, active));
         }
     }
+    // With nothing paid for, the answer is the figures as they stand, so the client's wait for
+    // the completion's answer ends either way.
+    if (reply.frames.empty()) reply.frames.push_back(GameWorld::numericalNotice(session.player, {kGold}));
     return reply;
 }
 

@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "engine/log.h"
+#include "net/holding_requests.h"
+#include "net/wire_frame.h"
 #include "protocol/catalogue.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
@@ -398,15 +400,22 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
     if (handler == m_handlers.end() || bound == m_connections.end()) return {};
     // The same frame again (same session, sequence and id: a client's retry of a request whose
     // answer the line lost) gets the answer it had, and changes nothing a second time.
-    auto last = m_lastAnswers.find(bound->second);
-    if (frame.sessionId != 0 && last != m_lastAnswers.end() && last->second.sessionId == frame.sessionId &&
-        last->second.sequence == frame.sequence && last->second.id == frame.id) {
-        engine::Log::info("world answers " + std::to_string(frame.id) + " again, as before, to its retry");
-        return last->second.frames;
+    std::deque<LastAnswer>& answered = m_lastAnswers[bound->second];
+    if (frame.sessionId != 0) {
+        for (const LastAnswer& last : answered) {
+            if (last.sessionId == frame.sessionId && last.sequence == frame.sequence && last.id == frame.id) {
+                engine::Log::info("world answers " + std::to_string(frame.id) + " again, as before, to its retry");
+                return last.frames;
+            }
+        }
     }
     bool lost = false;
     std::vector<std::string> out = answerFirst(frame, handler->second, bound->second, lost);
-    if (frame.sessionId != 0) m_lastAnswers[bound->second] = {frame.sessionId, frame.sequence, frame.id, out};
+    checkAwaited(frame, out);
+    if (frame.sessionId != 0) {
+        answered.push_back({frame.sessionId, frame.sequence, frame.id, out});
+        if (answered.size() > kAnswersKept) answered.pop_front();
+    }
     if (lost) return {};
     return out;
 }
@@ -441,6 +450,35 @@ std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const 
     }
     tellWatchers(account, reply.frames, false);
     return std::move(reply.frames);
+}
+
+namespace {
+
+// The message id of a server frame (its header's second field).
+protocol::MessageId serverFrameId(const std::string& frame) {
+    if (frame.size() < net::kServerHeaderSize) return 0;
+    return static_cast<protocol::MessageId>((static_cast<unsigned char>(frame[2]) << 8) |
+                                            static_cast<unsigned char>(frame[3]));
+}
+
+}  // namespace
+
+void GameWorld::checkAwaited(const ClientFrame& frame, const std::vector<std::string>& answer) {
+    std::vector<protocol::MessageId> ids;
+    for (const std::string& f : answer) ids.push_back(serverFrameId(f));
+    const auto has = [&ids](protocol::MessageId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if (has(module_core::ID_ERR_CODE_NOTICE)) return;
+    const net::HoldingRequest* entry = net::holdingRequest(frame.id);
+    const bool changesHoldings = std::any_of(ids.begin(), ids.end(), net::isHoldingNotice);
+    std::string fault;
+    if (!entry && changesHoldings) {
+        fault = "the answer to " + protocol::describeId(frame.id) +
+                " changes what the player holds, but the client does not await it";
+    } else if (entry && (!entry->senderAwaits || changesHoldings) && !has(entry->reply)) {
+        fault = "the client awaits " + protocol::describeId(entry->reply) + " for " +
+                protocol::describeId(frame.id) + ", which its answer lacks";
+    }
+    if (!fault.empty()) m_server.recordFailure(std::move(fault));
 }
 
 std::vector<std::string> GameWorld::refuse(const ClientFrame& frame, std::int32_t code,

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -243,6 +244,10 @@ private:
     std::vector<std::string> refuse(const ClientFrame& frame, std::int32_t code,
                                     std::string why);
     void onUnanswered(const ClientFrame& frame);
+    // Records a server failure when a first answer and the client's list of awaited requests
+    // disagree: a change of what the player holds answered to a request the client does not
+    // await, or an awaited request answered without the answer it waits for.
+    void checkAwaited(const ClientFrame& frame, const std::vector<std::string>& answer);
     void tellWatchers(const std::string& account, const std::vector<std::string>& frames, bool login);
     // The account's role base with the modules' fields written in.
     module_core::PBMsgRoleBaseInfoRes roleBaseOf(const PlayerState& player) const;
@@ -270,14 +275,17 @@ private:
     // gone. Drawn at random, so that no client can name another account's session.
     std::map<std::uint64_t, std::string> m_sessions;
     protocol::MessageId m_dropAfter = 0;
-    // Per account, the last request answered and its answer, for a retry of the same frame.
+    // Per account, the last requests answered and their answers, newest last, for a retry of
+    // the same frame: a client that connects again sends what it queued before its retry, so
+    // the window holds several; it keeps kAnswersKept at most, so memory stays flat.
+    static constexpr std::size_t kAnswersKept = 32;
     struct LastAnswer {
         std::uint64_t sessionId = 0;
         std::uint32_t sequence = 0;
         protocol::MessageId id = 0;
         std::vector<std::string> frames;
     };
-    std::map<std::string, LastAnswer> m_lastAnswers;
+    std::map<std::string, std::deque<LastAnswer>> m_lastAnswers;
     bool m_dropEndsSession = false;
     bool m_dropLosesAnswer = false;
     std::map<protocol::MessageId, Handler> m_handlers;

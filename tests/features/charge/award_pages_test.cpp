@@ -106,6 +106,11 @@ protected:
         ASSERT_TRUE(runScript("tap " + std::string("UIRoot/PopupCanvas/") + pageObject()->name() + "/" + path +
                               "\nwaitidle UIRoot\n"));
     }
+    // A tap while the server holds its answers: the claim awaits its answer, so nothing waits for
+    // the client to be idle until the server lets it go.
+    void tapWhileHeld(const std::string& path) {
+        ASSERT_TRUE(runScript("tap " + std::string("UIRoot/PopupCanvas/") + pageObject()->name() + "/" + path + "\n"));
+    }
 
     engine::Ref<engine::GameObject> m_pageObject;
 };
@@ -209,8 +214,8 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     EXPECT_TRUE(shownAt("FirstChargeRoot/BtnGet"));
     // Two taps while the server holds its answer: one claim.
     gameWorld->hold();
-    tap("FirstChargeRoot/BtnGet");
-    tap("FirstChargeRoot/BtnGet");
+    tapWhileHeld("FirstChargeRoot/BtnGet");
+    tapWhileHeld("FirstChargeRoot/BtnGet");
     gameWorld->release();
     EXPECT_EQ(requestsOf(mc::ID_GET_FIRST_CHARGE_GIFT_REQ), 1);
     // The decoration effect (from the effect table) sits on the award picture's holder and follows the hub's switch.

@@ -141,7 +141,7 @@ TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
     const std::string claim = std::string(kVip) + "Offset/VipAwardPart/ButtonClaim";
     // Two taps while the server has not answered yet: one claim.
     gameWorld->hold();
-    ASSERT_TRUE(runScript("tap " + claim + "\ntap " + claim + "\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(runScript("tap " + claim + "\ntap " + claim + "\n"));
     EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 1);
     EXPECT_FALSE(find(claim)->getComponent<gui::UIButton>()->isEnabled());
     gameWorld->release();

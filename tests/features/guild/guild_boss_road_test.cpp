@@ -169,7 +169,7 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     ASSERT_TRUE(runScript("waitfor " + rank + "Slide/Rows/Row0 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Name"), "Road Walker");
     EXPECT_EQ(labelText(rank + "Slide/Rows/Row0/Damage"), "3500");
-    EXPECT_TRUE(server.failures().empty());
+    EXPECT_TRUE(server.failures().empty()) << (server.failures().empty() ? "" : server.failures().front());
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 

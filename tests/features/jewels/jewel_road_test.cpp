@@ -330,7 +330,8 @@ TEST_F(JewelRoad, TransformByTapsWithTheCountBoundedAndOneRequestPerReply) {
     ASSERT_TRUE(run("tap " + root + "/BtnMax\ntap " + root + "/BtnPlus\nexpecttext " + root + "/Count 5\n"));
     const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
     world->hold();
-    ASSERT_TRUE(run("tap " + root + "/BtnTransform\ntap " + root + "/BtnTransform\nwaitidle UIRoot\n"));
+    // The transform awaits its answer, which the server holds: nothing waits for an idle client.
+    ASSERT_TRUE(run("tap " + root + "/BtnTransform\ntap " + root + "/BtnTransform\n"));
     EXPECT_TRUE(screen->guard().pending());
     world->release();
     ASSERT_TRUE(run("waitidle UIRoot\n"));

@@ -377,6 +377,10 @@ TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
     auto bought = sent(module_shop::ID_PALACE_GOODS_BUY);
     ASSERT_EQ(bought.size(), 1u);
     EXPECT_EQ(dynamic_cast<module_shop::PBMsgBuyPalaceGoodsReq*>(bought[0].message.get())->info_id(), 3);
+    // The purchase awaits its answer; the server's answer ends the wait.
+    deliver(module_shop::ID_PALACE_GOODS_BUY_RES, goods);
+    ui::PanelManager::Instance().ClosePopup(PalaceBuyPopup::kPath);
+    frames(2);
 
     // The forced plunder: one request for two presses, the curse laid forgotten when it closes.
     mp::PBMsgExploreRes res;

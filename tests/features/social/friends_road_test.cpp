@@ -107,7 +107,7 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_SEND_PROPS_REQ), 1);
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
-    EXPECT_TRUE(server.failures().empty());
+    EXPECT_TRUE(server.failures().empty()) << (server.failures().empty() ? "" : server.failures().front());
 }
 
 // The replies that move a friend dot ask the server again for the dot's activity (1069): the

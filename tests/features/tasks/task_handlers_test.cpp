@@ -1,6 +1,7 @@
 // The task replies from the test server through the real network client: a task notice writes
 // only the seven-day values it carries, the first salary record is no rank-up, the claim reply
-// shows the cached award and moves the active points, and the box replies mark the box taken.
+// shows the cached award and moves the active points, the box replies mark the box taken, and a
+// claim refused as claimed already marks the task taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "features/activities/seven_day_info.h"
 #include "features/tasks/task_list.h"
 #include "net/net_manager.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_task.pb.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
@@ -162,6 +165,42 @@ TEST_F(TaskHandlers, TheClaimMovesTheActivePointsAndTheBoxReplyMarksTheFirstBoxO
     EXPECT_FALSE(awards[0].has_obtained());
     EXPECT_TRUE(awards[1].has_obtained());
     EXPECT_FALSE(awards[2].has_obtained()) << "only the first box of the threshold";
+}
+
+// A claim refused as claimed already (its first answer was lost, or the task was taken
+// elsewhere) marks the cached task taken, so its row stops offering the claim; any other refusal
+// leaves the task as it was.
+TEST_F(TaskHandlers, AClaimRefusedAsClaimedAlreadyMarksTheTaskTaken) {
+    struct Case {
+        const char* name;
+        int32_t code;
+        module_task::eTaskStatu after;
+    };
+    const Case cases[] = {
+        {"claimed already", err_code::ERR_TASK_ISCOMPLATED, module_task::TASK_END},
+        {"not finished", err_code::ERR_TASK_UNCOMPLATE, module_task::TASK_COMPLATE},
+        {"no such task", err_code::ERR_TASK_NOTFOUND, module_task::TASK_COMPLATE},
+    };
+    subs += core::MsgManager::Instance().subscribe(
+        MsgID::ON_SERVER_ERROR, [this](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); }, nullptr,
+        "test");
+    features::tasks::CachedTaskData& cache = features::tasks::CachedTaskData::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module_task::PBRoleTaskList tasks;
+        tasks.set_is_cover(1);
+        *tasks.add_task_info() = task(31, module_task::DAILY_TASK, module_task::TASK_COMPLATE);
+        cache.RefreshRoleTaskList(&tasks);
+        features::tasks::task_request::CompleteTaskReq(31);
+        module_core::PBMsgCommonErrorCode refusal;
+        refusal.set_err_code(c.code);
+        posted.clear();
+        deliver(module_core::ID_ERR_CODE_NOTICE, refusal, MsgID::ON_SERVER_ERROR);
+        ASSERT_NE(cache.findTask(31), nullptr);
+        EXPECT_EQ(cache.findTask(31)->task_statu(), c.after);
+        EXPECT_EQ(std::count(posted.begin(), posted.end(), MsgID::TASK_LIST_REFRESH),
+                  c.after == module_task::TASK_END ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "features/items/item_controls.h"
 #include "gui/button.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_texture_specify.h"
@@ -68,6 +69,25 @@ void MatrixItemListItem::show(const UIMatrixListItemData& data) {
     }
     for (std::size_t i = data.itemList.size(); i < _itemComList.size(); ++i)
         if (_itemComList[i]) _itemComList[i]->gameObject()->setActive(false);
+    bindCardClicks();
+}
+
+// A slot's card, made anew whenever its item changes, binds the slot's click listener to the
+// item tips, which replaces every click callback there: the row's own tap callback is added
+// after each fill so that it outlives that.
+void MatrixItemListItem::bindCardClicks() {
+    m_cardClicks.reset();
+    engine::Ref<MatrixItemListItem> self(this);
+    for (std::size_t i = 0; i < _data.itemList.size() && i < _itemComList.size(); ++i) {
+        items::ItemCtrlBase* slot = _itemComList[i].get();
+        if (!slot) continue;
+        m_cardClicks += gui::UIEventListener::Get(*slot->gameObject())
+                            ->subscribeClick(
+                                [self](engine::GameObject&) {
+                                    if (self && self->_cardCallback) self->_cardCallback(self->_data);
+                                },
+                                this);
+    }
 }
 
 void MatrixItemListItem::setStatus(UIMatrixListItemData::Status status) {
@@ -142,6 +162,7 @@ MatrixItemListItem* MatrixItemTemplate::createItem(int index) {
     go->transform().setLocalScale({1, 1, 1});
     go->transform().setLocalEulerAngles({0, 0, 0});
     row->_callback = _callback;
+    row->_cardCallback = _cardCallback;
     _comItemArray.emplace_back(row);
     return row;
 }
@@ -150,6 +171,7 @@ void MatrixItemTemplate::fillOne(std::size_t i) {
     MatrixItemListItem* row = createItem(static_cast<int>(i));
     if (!row) return;
     row->_callback = _callback;
+    row->_cardCallback = _cardCallback;
     row->gameObject()->setActive(true);
     row->initData(std::any(m_rows[i]));
 }

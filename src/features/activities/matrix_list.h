@@ -43,6 +43,8 @@ public:
     UIMatrixListItemData _data;
     std::vector<engine::Ref<items::ItemCtrlBase>> _itemComList;
     FMatrixItemCallBack _callback;
+    // A tap on one of the row's award cards.
+    FMatrixItemCallBack _cardCallback;
 
     void initData(const std::any& data) override;
     void refreshData(const std::any& data) override { initData(data); }
@@ -54,7 +56,9 @@ public:
 private:
     void show(const UIMatrixListItemData& data);
     void clicked();
+    void bindCardClicks();
     engine::Subscriptions m_clicks;
+    engine::Subscriptions m_cardClicks;
 };
 
 class MatrixItemTemplate : public ui::BaseWnd {
@@ -64,6 +68,7 @@ public:
     std::vector<engine::Ref<MatrixItemListItem>> _comItemArray;
     int _itemHight = 178;
     FMatrixItemCallBack _callback;
+    FMatrixItemCallBack _cardCallback;
 
     // A list of records one row a frame; anything else is ignored. A new fill replaces one
     // still running.

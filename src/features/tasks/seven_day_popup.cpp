@@ -1,6 +1,7 @@
 #include "features/tasks/seven_day_popup.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "config/db_configs.pb.h"
 #include "core/bundle.h"
@@ -65,6 +66,9 @@ void SevenDayPopup::bindEvents() {
         engine::Ref<SevenDayPopup> self(this);
         m_list->_callback = [self](const activities::UIMatrixListItemData& row) {
             if (self) self->onClickListItem(row);
+        };
+        m_list->_cardCallback = [self](const activities::UIMatrixListItemData& row) {
+            if (self) self->onPreview(row);
         };
     }
     for (int i = 0; i < kDays; ++i) onClick(m_days[static_cast<std::size_t>(i)].get(), [this, i] { onChangeActive(i); });
@@ -165,6 +169,20 @@ void SevenDayPopup::onClickListItem(const activities::UIMatrixListItemData& data
         const int id = data.useData;
         m_claimGuard.send([id] { task_request::CompleteTaskReq(id); });
     }
+}
+
+void SevenDayPopup::onPreview(const activities::UIMatrixListItemData& data) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("title", data.titleName);
+    bundle->setValue("status", data.status == RowStatus::CanTake ? 1 : data.status == RowStatus::BeTaked ? 2 : 0);
+    if (!data.buttonName.empty()) bundle->setValue("ok", data.buttonName);
+    bundle->setValue("props", data.itemList);
+    engine::Ref<SevenDayPopup> self(this);
+    bundle->setValue("callback", std::function<void()>([self, data] {
+                         // Only a claim: a row still to be done has no OK to press.
+                         if (self && data.status == RowStatus::CanTake) self->onClickListItem(data);
+                     }));
+    ui::PanelManager::Instance().ShowPopup("panels/CheckGiftPopup", bundle);
 }
 
 void runSevenDayLink(int linkType, int param) {

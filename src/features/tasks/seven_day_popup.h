@@ -38,6 +38,8 @@ public:
     void onChangeActive(int index);
     void onChangeTab(int index);
     void onClickListItem(const activities::UIMatrixListItemData& data);
+    // The gift preview of a row's awards, whose OK claims the row as its take button does.
+    void onPreview(const activities::UIMatrixListItemData& data);
     // The go action of a task, by its table row's link type and parameter.
     static void handleTask(int taskId);
     static void describe(engine::Fields& f);

@@ -35,6 +35,8 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 #include "features/activities/matrix_list.h"
 #include "features/items/register_items.h"
+#include "features/items/item_tips.h"
+#include "features/activities/promotion_popup.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ protected:
         features::tasks::registerTaskComponents();
         features::activities::registerMatrixListComponents();
         features::items::registerItemsComponents();
+        features::activities::registerPromotionComponents();
         ui::registerRichTextAndGeometryComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::loadShippedTexts();
@@ -149,6 +152,76 @@ TEST_F(SevenDayPopupTest, TheThirdListAfterAnEmptySecondHasItsTabAndLaterDaysSta
     ASSERT_TRUE(engine::tap(*take));
     steps(2);
     EXPECT_TRUE(p->claimPending());
+}
+
+// A tap on a row's award card, found by hit testing, opens the gift preview with the row's
+// title and status: a claimable row's OK is live and claims through the popup's guard, a task
+// still to do shows a dead OK, a claimed one the taken mark. The cards bind their item tips to
+// the same click listener, which must not swallow the row's tap.
+TEST_F(SevenDayPopupTest, ARowsAwardCardOpensTheGiftPreviewWithItsStatusAndItsOkClaims) {
+    features::items::installItemTips();
+    std::vector<module_task::PBTaskInfo> tasks;
+    const std::map<int, module_task::eTaskStatu> statuses = {
+        {11, module_task::TASK_ING}, {12, module_task::TASK_END}, {13, module_task::TASK_COMPLATE}};
+    for (const auto& [id, statu] : statuses) {
+        module_task::PBTaskInfo t;
+        t.set_task_id(id);
+        t.set_task_type(module_task::GUIDE_TASK);
+        t.set_task_statu(statu);
+        module_props::PBPropsInfo* prop = t.mutable_reward()->add_props_list();
+        prop->set_props_type(1);
+        prop->set_props_info_id(10001);
+        prop->set_props_num(5);
+        tasks.push_back(t);
+    }
+    SevenDayInfo::Instance().InitDataList(tasks);
+    SevenDayInfo::Instance().CurDay = 1;
+    SevenDayPopup* p = open();
+    ASSERT_NE(p, nullptr);
+
+    struct Case {
+        int tab, taskId;
+        bool okShown, okEnabled, taken;
+    };
+    const Case cases[] = {
+        {0, 11, true, false, false},  // still to do
+        {0, 12, false, false, true},  // claimed
+        {1, 13, true, true, false},   // claimable: the OK claims
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("task " + std::to_string(c.taskId));
+        tapPath("Tabs/Tab" + std::to_string(c.tab));
+        ASSERT_EQ(p->selectedTab(), c.tab);
+        int index = -1;
+        for (std::size_t i = 0; i < p->rows().size(); ++i)
+            if (p->rows()[i].useData == c.taskId) index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        engine::GameObject* row = p->rowObject(index);
+        ASSERT_NE(row, nullptr);
+        engine::Transform* card = row->transform().find("Items/Item(Clone)");
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(engine::tap(*card->gameObject()));
+        steps(3);
+        engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/CheckGiftPopup(Clone)");
+        ASSERT_NE(go, nullptr) << "no gift preview";
+        auto* preview = go->getComponent<features::activities::CheckGiftPopup>();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->cards().size(), 1u);
+        EXPECT_EQ(preview->_topLabel->text(), p->rows()[static_cast<std::size_t>(index)].titleName);
+        EXPECT_EQ(preview->_OkBtn->gameObject()->activeSelf(), c.okShown);
+        EXPECT_EQ(preview->_OkBtn->isEnabled(), c.okEnabled);
+        EXPECT_EQ(preview->_spriteTaked->activeSelf(), c.taken);
+        EXPECT_FALSE(p->claimPending());
+        if (c.okEnabled) {
+            ASSERT_TRUE(engine::tap(*preview->_OkBtn->gameObject()));
+            steps(2);
+            EXPECT_TRUE(p->claimPending()) << "the OK claims the row";
+        } else {
+            ui::PanelManager::Instance().ClosePopup("panels/CheckGiftPopup");
+            steps(2);
+        }
+        EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/CheckGiftPopup(Clone)"), nullptr);
+    }
 }
 
 // The talk box's time line gives the event's first and last day; without the event's dates it

@@ -1,6 +1,8 @@
 #include "testing/server/world/event_shop_world.h"
 
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active_yy.pb.h"
@@ -26,6 +28,8 @@ std::int32_t limitOf(std::int32_t goodsId) {
         if (g[0] == goodsId) return g[1];
     return -1;
 }
+// One exchange costs as many price items as the goods' id.
+std::int32_t priceOf(std::int32_t goodsId) { return goodsId; }
 std::int32_t itemOf(std::int32_t goodsId) {
     for (const auto& g : EventShopWorld::kGoods)
         if (g[0] == goodsId) return g[2];
@@ -65,7 +69,7 @@ std::string EventShopWorld::shopFrame(const std::string& account) const {
     for (const auto& g : kGoods) {
         msh::PBShopGoodsInfo* info = res.mutable_goods_list()->add_shop_goods();
         info->set_goods_id(g[0]);
-        fillProps(info->mutable_goods_consume()->add_props_list(), 20801, g[0]);
+        fillProps(info->mutable_goods_consume()->add_props_list(), kPriceItem, priceOf(g[0]));
         fillProps(info->mutable_goods_props(), g[2], 1);
         std::int32_t added = 0;
         if (extra != m_extra.end())
@@ -94,16 +98,30 @@ Reply EventShopWorld::onExchange(Session& s, const ClientFrame& f) {
     if (!req.ParseFromString(f.body) || limitOf(req.goods_id()) < 0 || req.buy_num() < 1)
         return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "an unknown goods");
     std::lock_guard lock(m_mutex);
-    std::int32_t& n = m_bought[s.player.account][req.goods_id()];
+    PlayerState& player = s.player;
+    std::int32_t& n = m_bought[player.account][req.goods_id()];
     std::int32_t limit = limitOf(req.goods_id());
-    if (limit > 0) limit += m_extra[s.player.account][req.goods_id()];
-    if (limit > 0 && n + req.buy_num() > limit)
-        return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "no exchanges left");
+    if (limit > 0) limit += m_extra[player.account][req.goods_id()];
+    if (limit > 0 && req.buy_num() > limit - n) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "no exchanges left");
+    const std::int32_t item = itemOf(req.goods_id());
+    if (!player.hasRoomFor(item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "the bag is full");
+    // The price is checked whole before anything is taken, so a refusal leaves the bag as it was.
+    const std::int64_t price = static_cast<std::int64_t>(priceOf(req.goods_id())) * req.buy_num();
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    if (price > player.itemCount(kPriceItem) ||
+        !player.takeItems(kPriceItem, static_cast<std::int32_t>(price), changed, removed))
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "too little of the price");
+    if (const std::optional<BagItem> grid = player.addItem(item, req.buy_num())) {
+        std::erase_if(changed, [&](const BagItem& c) { return c.pos == grid->pos; });
+        std::erase(removed, grid->pos);
+        changed.push_back(*grid);
+    }
     n += req.buy_num();
     msh::PBMsgChangeShopBuyRes res;
     res.set_return_code(0);
-    fillProps(res.mutable_drop_list()->add_props_list(), itemOf(req.goods_id()), req.buy_num());
-    return {{TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_BUY_RES, res)}};
+    fillProps(res.mutable_drop_list()->add_props_list(), item, req.buy_num());
+    return {{GameWorld::bagNotice(changed, removed), TestServer::frame(msh::ID_S2C_CHANGE_SHOP_GOODS_BUY_RES, res)}};
 }
 
 Reply EventShopWorld::onRank(Session&, const ClientFrame&) {

@@ -2,7 +2,9 @@
 // goods item and a limit of exchanges per account (one without a limit, one VIP-kind goods
 // whose limit VIP purchases raise), the exchanges counted per account, and a rank event reply with a power ranking without
 // bands and an arena ranking with three top players and two lower bands. An unknown goods or
-// an exchange beyond the limit is refused with the shop's codes. Every login lists the rank event
+// an exchange beyond the limit is refused with the shop's codes. An exchange takes its price
+// from the bag and puts the goods' item there, with the bag notice; too little of the price or
+// no room for the item is refused with the bag's codes, nothing taken or counted. Every login lists the rank event
 // and the exchange shop as open, after the activities world's login list (which replaces).
 #pragma once
 
@@ -21,6 +23,8 @@ public:
     // Each goods: its id, its exchange limit (0: none) and the item of the shipped item table
     // it gives.
     static constexpr std::int32_t kGoods[][3] = {{5, 2, 20002}, {7, 0, 21401}, {9, 1, 20802}};
+    // The item every goods is priced in: as many of it per exchange as the goods' id.
+    static constexpr std::int32_t kPriceItem = 20801;
     static constexpr std::int32_t kVipGoods = 9;
     // The VIP purchase kind that buys more exchanges of kVipGoods once its limit is used up.
     static constexpr std::int32_t kVipGoodsKind = 7;

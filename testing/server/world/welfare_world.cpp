@@ -16,6 +16,8 @@ namespace testserver {
 namespace ma = module_active;
 
 namespace {
+// The item the new-player days and the time-limited days give.
+constexpr std::int32_t kWelfareItem = 40001;
 
 void fillItem(module_props::PBPropsInfo& info, std::int32_t item, std::int32_t count) {
     info.set_props_type(module_props::DROP_TYPE_PROPS);
@@ -181,11 +183,17 @@ Reply WelfareWorld::onSignIn(Session& session, const ClientFrame&) {
     for (std::size_t i = 0; i < p.days.size(); ++i) {
         WelfareSignInDay& day = p.days[i];
         if (day.flag != 2) continue;
+        if (!session.player.hasRoomFor(day.item)) return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
         // A player of the day's VIP level gets the multiple at once; below it the day is signed
         // and its extra waits for the level.
         const bool vip = day.multiple > 1 && session.player.vipLevel >= static_cast<std::int32_t>(day.vipLimit);
         day.flag = vip ? 5 : 3;
         p.claims.push_back("signin " + std::to_string(i + 1));
+        // The day's items (times the multiple when it is given at once) go into the bag, with
+        // the bag's notice ahead of the reply.
+        const std::int32_t count = day.count * static_cast<std::int32_t>(vip ? day.multiple : 1);
+        if (const std::optional<BagItem> grid = session.player.addItem(day.item, count))
+            frames.push_back(GameWorld::bagNotice({*grid}, {}));
         ma::PBMsgSigninAwardSigninRes res;
         res.set_signin_index(static_cast<std::uint32_t>(i + 1));
         res.set_signin_flag(day.flag);
@@ -286,11 +294,11 @@ void fillLoginDays(List& out, const std::vector<WelfareLoginDay>& days) {
         ma::PBLoginAward2Client* day = out.Add();
         day->set_award_index(static_cast<std::uint32_t>(i + 1));
         day->set_obtain_flag(days[i].flag);
-        fillItem(*day->add_drop_info()->mutable_props_info(), 40001, static_cast<std::int32_t>(i + 1));
+        fillItem(*day->add_drop_info()->mutable_props_info(), kWelfareItem, static_cast<std::int32_t>(i + 1));
         for (std::int32_t k = 0; k < days[i].packages; ++k) {
             module_drop::PBMultiDrop* package = day->mutable_multi_drop_list()->add_drop_list();
             package->set_drop_index(k);
-            fillItem(*package->mutable_drop_list()->add_props_list(), 40001, 10 * (k + 1));
+            fillItem(*package->mutable_drop_list()->add_props_list(), kWelfareItem, 10 * (k + 1));
         }
     }
 }
@@ -298,7 +306,7 @@ void fillLoginDays(List& out, const std::vector<WelfareLoginDay>& days) {
 void fillLimitDay(ma::PBConSigninItem& item, const WelfareLimitDay& day) {
     item.set_item_id(day.id);
     item.set_status(day.status);
-    fillItem(*item.mutable_drop_list()->add_props_list(), 40001, day.id * 2);
+    fillItem(*item.mutable_drop_list()->add_props_list(), kWelfareItem, day.id * 2);
 }
 }  // namespace
 
@@ -320,11 +328,16 @@ Reply WelfareWorld::onLoginTake(Session& session, const ClientFrame& frame) {
         const bool chosen = day.packages == 0 ? req->drop_index() == 0
                                               : req->drop_index() >= 0 && req->drop_index() < day.packages;
         if (!chosen) return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no such package");
+        if (!session.player.hasRoomFor(kWelfareItem))
+            return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
         day.flag = 3;
+        // The chosen package's items, or the day's own without packages, go into the bag.
+        const std::int32_t count = day.packages == 0 ? static_cast<std::int32_t>(i + 1) : 10 * (req->drop_index() + 1);
+        const std::optional<BagItem> grid = session.player.addItem(kWelfareItem, count);
         p.claims.push_back("newhand " + std::to_string(i + 1) + " " + std::to_string(req->drop_index()));
         ma::PBMsgLoginAwardObtainRes res;
         fillLoginDays(*res.mutable_login_awards(), p.loginDays);
-        return Reply{{TestServer::frame(ma::ID_S2C_LOGIN_AWARD_OBTAIN_RES, res)}};
+        return Reply{{GameWorld::bagNotice({*grid}, {}), TestServer::frame(ma::ID_S2C_LOGIN_AWARD_OBTAIN_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no day to claim");
 }
@@ -347,11 +360,14 @@ Reply WelfareWorld::onLimitTake(Session& session, const ClientFrame& frame) {
     for (WelfareLimitDay& day : p.limitDays) {
         if (day.id != req->item_id()) continue;
         if (day.status != 1) return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "not claimable");
+        if (!session.player.hasRoomFor(kWelfareItem))
+            return Reply::refuse(err_code::ERR_PROPS_PUSH_INTO_PACK, "bag full");
         day.status = 2;
+        const std::optional<BagItem> grid = session.player.addItem(kWelfareItem, day.id * 2);
         p.claims.push_back("limit " + std::to_string(day.id));
         ma::PBMsgConSigninGetAwardRes res;
         fillLimitDay(*res.mutable_signin_item(), day);
-        return Reply{{TestServer::frame(ma::ID_S2C_CONTINUOUS_GET_AWARD_RES, res)}};
+        return Reply{{GameWorld::bagNotice({*grid}, {}), TestServer::frame(ma::ID_S2C_CONTINUOUS_GET_AWARD_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "no such day");
 }

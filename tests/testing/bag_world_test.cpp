@@ -280,6 +280,8 @@ TEST_F(BagWorldTest, UsingPiecesGivesSilverAndAnEmptiedGridIsRemoved) {
     ASSERT_EQ(used.real_props_list().props_list_size(), 1);
     EXPECT_EQ(used.real_props_list().props_list(0).props_type(), mp::DROP_TYPE_NUMERICAL);
     EXPECT_EQ(used.real_props_list().props_list(0).props_id(), mp::NUMERICAL_SILVER);
+    // The gain popup names a numerical by its info id, as every other world fills it.
+    EXPECT_EQ(used.real_props_list().props_list(0).props_info_id(), mp::NUMERICAL_SILVER);
     EXPECT_EQ(used.real_props_list().props_list(0).props_num(), 500);
     auto silver = await<mc::PBMsgRoleNumericalValueNotify>(mc::ID_PLAYER_NUMERICAL_NOTIFY);
     EXPECT_EQ(silver.numerical().silver(), 125500);

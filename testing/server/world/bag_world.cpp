@@ -25,6 +25,7 @@ std::string at(std::int32_t pos) {
 void numericalEntry(mp::PBPropsInfo* entry, std::int32_t type, std::int64_t amount) {
     entry->set_props_type(mp::DROP_TYPE_NUMERICAL);
     entry->set_props_id(type);
+    entry->set_props_info_id(type);
     entry->set_props_num(static_cast<std::int32_t>(
         std::min<std::int64_t>(amount, std::numeric_limits<std::int32_t>::max())));
 }

@@ -178,6 +178,10 @@ protocol::MessageId holdingReplyOf(protocol::MessageId request) {
 
 std::span<const protocol::MessageId> holdingNotices() { return kNotices; }
 
+bool reportsClockFigures(protocol::MessageId request) {
+    return request == 1043;  // ID_PLAYER_REFRESH_TIME_REQ
+}
+
 bool isHoldingNotice(protocol::MessageId id) {
     return std::find(std::begin(kNotices), std::end(kNotices), id) != std::end(kNotices);
 }

@@ -32,5 +32,10 @@ protocol::MessageId holdingReplyOf(protocol::MessageId request);
 // bag, the bag's size, a heroine, a pet. A request answered with one of them is such a request.
 std::span<const protocol::MessageId> holdingNotices();
 bool isHoldingNotice(protocol::MessageId id);
+// A request whose answer reports what the server's clock already gave (the stamina's ask at its
+// countdown's end, answered with the numerical notice): the request itself spends and gains
+// nothing, and a lost answer only leaves a figure late until the next notice, so it is not awaited
+// although its answer carries a currency notice.
+bool reportsClockFigures(protocol::MessageId request);
 
 }  // namespace net

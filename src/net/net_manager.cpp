@@ -25,6 +25,10 @@
 namespace net {
 
 namespace {
+constexpr protocol::MessageId kNumericalNotice = 1041;  // ID_PLAYER_NUMERICAL_NOTIFY
+}  // namespace
+
+namespace {
 
 double g_waitTimeOut = 6.0;
 
@@ -133,6 +137,16 @@ bool NetManager::SendPBTranslator(const PBTranslatorPtr& frame) {
         mProtocolTranslators.push_back(frame);
     }
     PBTranslatorPtr head = mProtocolTranslators.front();
+    // An ask answered by the very notice a request on its way awaits (the stamina's ask and a
+    // charge report both get the currency notice) waits until that answer came: sent before it,
+    // its answer would end the other's wait, and a lost answer would pass without a word.
+    // The awaited frame's own retry goes out ahead of such an ask.
+    if (waitTranslators && waitTranslators != head && waitTranslators->RequireReceive &&
+        head->ReceiveId == 0 && reportsClockFigures(head->GetProtocolId()) &&
+        isHoldingNotice(waitTranslators->ReceiveId)) {
+        if (frame != waitTranslators) return false;
+        head = frame;
+    }
     if (head->ReceiveId != 0 && head != waitTranslators) waitTranslators = head;
     if (SockState() != NetState::State_Connected) {
         Connect();
@@ -147,9 +161,11 @@ bool NetManager::SendPBTranslator(const PBTranslatorPtr& frame) {
     ++m_framesWritten;
     m_readAtLastWrite = m_framesRead;
     m_lastWrittenId = head->GetProtocolId();
+    if (reportsClockFigures(m_lastWrittenId)) ++m_clockAsksInFlight;
     if (head == waitTranslators) head->RequireReceive = true;
-    if (!mProtocolTranslators.empty() && mProtocolTranslators.front() == head) {
-        mProtocolTranslators.pop_front();
+    if (auto sent = std::find(mProtocolTranslators.begin(), mProtocolTranslators.end(), head);
+        sent != mProtocolTranslators.end()) {
+        mProtocolTranslators.erase(sent);
     }
     if (head->MsgSendFinish) head->MsgSendFinish();
     return true;
@@ -181,6 +197,7 @@ bool NetManager::Connect() {
     reportConnectState(SockState());
     mAsyncSocket.Connect(chooseIP, choosePort);
     m_reConnectTimer = 0;
+    m_clockAsksInFlight = 0;  // the old connection's answers are gone with it
     return mAsyncSocket.IsConnected();
 }
 
@@ -281,6 +298,13 @@ void NetManager::Update(double dt) {
         protocol::MessageId id = 0;
         while (mAsyncSocket.GetOneMsg(mProtocolAnalyticals, id) != nullptr) {
             ++m_framesRead;
+            // The server answers in order: a currency notice while an ask of the clock's figures
+            // is unanswered is that ask's answer, not the one an awaited request sent after it
+            // waits for.
+            if (m_clockAsksInFlight > 0 && id == kNumericalNotice) {
+                --m_clockAsksInFlight;
+                continue;
+            }
             if (waitTranslators && id == waitTranslators->ReceiveId) {
                 DisableLoadingNet(0);
                 waitTranslators = nullptr;

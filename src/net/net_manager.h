@@ -193,6 +193,7 @@ private:
     std::uint64_t m_framesRead = 0;
     std::uint64_t m_readAtLastWrite = 0;
     protocol::MessageId m_lastWrittenId = 0;
+    int m_clockAsksInFlight = 0;  // asks of the clock's figures written and not yet answered
 };
 
 }  // namespace net

@@ -139,6 +139,54 @@ TEST_F(ManagerTest, ARequestThatChangesWhatThePlayerHoldsAwaitsItsAnswerWhoeverS
     }
 }
 
+// The stamina's ask is answered by the currency notice a charge report awaits: sent while the
+// report's answer is on its way it would end the report's wait, so it waits behind it, and the
+// report's retry after a lost answer goes out ahead of it.
+TEST_F(ManagerTest, TheStaminaAskWaitsBehindARequestAwaitingItsNotice) {
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the report's answer lost: its retry first" : "the report answered");
+        const std::size_t before = server.frames().size();
+        ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_C2S_CHARGE_END, itemUse(1)));
+        ASSERT_TRUE(server.waitForFrames(before + 1));
+        net().SendPbNetMessage(module_core::ID_PLAYER_REFRESH_TIME_REQ,
+                               module_core::PBMsgPlayerEnergyRefreshTimeReq{});
+        for (int i = 0; i < 4; ++i) net().Update(kFrame);
+        ASSERT_EQ(net().queue().size(), 1u) << "the ask waits for the report's answer";
+        EXPECT_EQ(net().queue().front()->GetProtocolId(), module_core::ID_PLAYER_REFRESH_TIME_REQ);
+        std::size_t written = before + 1;
+        if (lost) {
+            fake.onScreen.reset();
+            for (int i = 0; i < 25; ++i) net().Update(kFrame);
+            ASSERT_TRUE(fake.onScreen.has_value()) << "the waiting alert";
+            fake.pressOK();
+            ASSERT_TRUE(server.waitForFrames(++written));
+            EXPECT_EQ(server.frames()[written - 1].id, module_core::ID_C2S_CHARGE_END) << "the retry first";
+        }
+        reply(module_core::ID_PLAYER_NUMERICAL_NOTIFY, module_core::PBMsgRoleNumericalValueNotify{});
+        EXPECT_EQ(net().awaited(), nullptr);
+        net().Update(kFrame);
+        ASSERT_TRUE(server.waitForFrames(++written)) << "the ask goes once the answer came";
+        EXPECT_EQ(server.frames()[written - 1].id, module_core::ID_PLAYER_REFRESH_TIME_REQ);
+        reply(module_core::ID_PLAYER_NUMERICAL_NOTIFY, module_core::PBMsgRoleNumericalValueNotify{});
+        net().ClearReceive();
+    }
+}
+
+// The other order, as the charge page sends them: the ask first, the report after it. The server
+// answers in order, so the first currency notice answers the ask and the report still waits for
+// its own.
+TEST_F(ManagerTest, TheStaminaAsksAnswerDoesNotEndTheWaitOfAReportSentAfterIt) {
+    net().SendPbNetMessage(module_core::ID_PLAYER_REFRESH_TIME_REQ, module_core::PBMsgPlayerEnergyRefreshTimeReq{});
+    ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_C2S_CHARGE_END, itemUse(1)));
+    net().Update(kFrame);
+    ASSERT_TRUE(server.waitForFrames(2));
+    reply(module_core::ID_PLAYER_NUMERICAL_NOTIFY, module_core::PBMsgRoleNumericalValueNotify{});
+    ASSERT_NE(net().awaited(), nullptr) << "the ask's answer leaves the report waiting";
+    EXPECT_EQ(net().awaited()->GetProtocolId(), module_core::ID_C2S_CHARGE_END);
+    reply(module_core::ID_PLAYER_NUMERICAL_NOTIFY, module_core::PBMsgRoleNumericalValueNotify{});
+    EXPECT_EQ(net().awaited(), nullptr) << "the report's own answer ends its wait";
+}
+
 // The waiting alert's retry sends the same frame and keeps the request guards closed until its
 // answer; giving up opens them, so no screen stays locked behind an answer that never came.
 TEST_F(ManagerTest, TheWaitingAlertsRetryKeepsTheRequestGuardsAndGivingUpOpensThem) {

@@ -203,6 +203,10 @@ TEST_F(RoleWorldTest, StaminaComesBackAPointAtEachStepUpToItsCapWithItsNotice) {
             EXPECT_FALSE(energy.has_refresh_time());
         }
     }
+    // The ask reports what the clock gave and spends nothing: its currency notice is no change the
+    // client should have awaited.
+    const std::vector<std::string> failures = server.failures();
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures.front());
 }
 
 TEST_F(RoleWorldTest, TheCreationTimeIsTheFirstLoginsOrTheNewRolesAndIsKept) {

@@ -245,8 +245,12 @@ void fillMoneyLabels(gui::UILabel* silver, gui::UILabel* gold, gui::UILabel* til
 }
 
 void registerEnergyTimer(engine::GameObject* go) {
-    const std::int64_t refresh = app::PlayerData::Instance().energyRefreshTime;
-    if (refresh <= 0) return;
+    const app::PlayerData& p = app::PlayerData::Instance();
+    const std::int64_t refresh = p.energyRefreshTime;
+    // Stamina at or above its cap gains no point, and the server then names no next point: the
+    // time kept from below the cap lies in the past, and asking at it would be answered by a
+    // notice that registers the same past moment again, an ask at every frame.
+    if (refresh <= 0 || p.energy >= p.energyMax) return;
     core::QMTime::RegisterEndTime("RefreshEnergy", refresh + 1000,
                                   [] { app::PlayerEnergyRefreshTime(); }, go);
 }

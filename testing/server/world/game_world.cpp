@@ -471,7 +471,7 @@ void GameWorld::checkAwaited(const ClientFrame& frame, const std::vector<std::st
     const net::HoldingRequest* entry = net::holdingRequest(frame.id);
     const bool changesHoldings = std::any_of(ids.begin(), ids.end(), net::isHoldingNotice);
     std::string fault;
-    if (!entry && changesHoldings) {
+    if (!entry && changesHoldings && !net::reportsClockFigures(frame.id)) {
         fault = "the answer to " + protocol::describeId(frame.id) +
                 " changes what the player holds, but the client does not await it";
     } else if (entry && (!entry->senderAwaits || changesHoldings) && !has(entry->reply)) {

@@ -5,6 +5,7 @@
 
 #include "assets/textures/texture_loader.h"
 #include "core/msg_id.h"
+#include "core/qm_time.h"
 #include "core/time_util.h"
 #include "engine/filesystem.h"
 #include "engine/render/texture.h"
@@ -146,6 +147,36 @@ TEST_F(HudFieldsTest, StaminaTipShowsTheTimeToTheNextPointWhileHeld) {
     h.onPressTili(true);
     frames(1);
     EXPECT_EQ(h.textNextTili->text(), "Next stamina in 00:00");
+}
+
+// The next point's ask waits for a point to come: below the cap at the time the server named;
+// at or above the cap, whose notices name no next point, none, so that a time kept from below the
+// cap (now past) does not ask at every answer.
+TEST_F(HudFieldsTest, TheStaminaAskWaitsOnlyForAPointToCome) {
+    BaseUIPanel& h = hud();
+    app::PlayerData& p = app::PlayerData::Instance();
+    const std::int64_t past = core::TimeUtil::getUTCTimeNow() - 1000;
+    const struct {
+        const char* what;
+        int energy, energyMax;
+        std::int64_t refresh;
+        bool asks;
+    } cases[] = {
+        {"below the cap, a point to come", 10, 60, core::TimeUtil::getUTCTimeNow() + 60'000, true},
+        {"at the cap, the old time past", 60, 60, past, false},
+        {"above the cap after a purchase", 156, 120, past, false},
+        {"below the cap, no time named", 10, 60, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::QMTime::Unregister("RefreshEnergy");
+        p.energy = c.energy;
+        p.energyMax = c.energyMax;
+        p.energyRefreshTime = c.refresh;
+        features::home::registerEnergyTimer(h.gameObject());
+        EXPECT_EQ(core::QMTime::GetTimeMeter("RefreshEnergy") != nullptr, c.asks);
+    }
+    core::QMTime::Unregister("RefreshEnergy");
 }
 
 TEST_F(HudFieldsTest, PortraitWithoutAPhotoIsTheLeadHeroAndLogsWhatIsMissing) {

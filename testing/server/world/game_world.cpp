@@ -411,7 +411,6 @@ std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
     }
     bool lost = false;
     std::vector<std::string> out = answerFirst(frame, handler->second, bound->second, lost);
-    checkAwaited(frame, out);
     if (frame.sessionId != 0) {
         answered.push_back({frame.sessionId, frame.sequence, frame.id, out});
         if (answered.size() > kAnswersKept) answered.pop_front();
@@ -442,6 +441,9 @@ std::vector<std::string> GameWorld::answerFirst(const ClientFrame& frame, const 
         }
     }
     if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
+    // The answer itself is checked against the client's list of awaited answers; the max power's
+    // notice that may follow it changes nothing the player holds.
+    checkAwaited(frame, reply.frames);
     // A team that grew stronger than ever raises the role's max power, told after the answer.
     if (m_maxPower.count(account) && raiseMaxPower(session.player)) {
         mc::PBMsgRoleNumericalValueNotify values;

@@ -75,7 +75,10 @@ protected:
         features::events::installEventHandlers();
         ui::installFrameworkNetServices();
         game = testserver::GameWorld::create(server);
-        game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+        // The exchanges take their price in refresh tokens: enough for the road's exchanges.
+        testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
+        me.addItem(testserver::EventShopWorld::kPriceItem, 100);
+        game->addAccount(std::move(me));
         auto module = std::make_unique<testserver::EventShopWorld>(*game);
         shop = module.get();
         game->addModule(std::move(module));

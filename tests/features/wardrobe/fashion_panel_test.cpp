@@ -40,6 +40,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/ui_label_count_down.h"
@@ -158,6 +159,7 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::wardrobe::registerWardrobeComponents();
+        ui::registerRichTextAndGeometryComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         for (const char* path : {"panels/ItemCollectPopup", "panels/MainMenuPanel"}) {
             engine::Templates::registerTemplate(path, {{"name", std::string(path).substr(7)}, {"layer", 5},

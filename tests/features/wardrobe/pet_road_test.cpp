@@ -19,6 +19,7 @@
 #include "config/proto_manager.h"
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_exp_config.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 #include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -92,6 +93,7 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::wardrobe::registerWardrobeComponents();
+        ui::registerRichTextAndGeometryComponents();
         ui::registerControlComponents();
         features::heroes::registerHeroesComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");

@@ -106,7 +106,9 @@ constexpr HoldingRequest kRequests[] = {
     {15137, "ID_C2S_XINJI_UPGRADE_REQ", 2055, "ID_HERO_NOTIFY"},
     {15139, "ID_C2S_XINJI_XILIAN_REQ", 15140, "ID_S2C_XINJI_XILIAN_RES"},
     {15141, "ID_C2S_XINJI_XILIAN_REPLACE_REQ", 15142, "ID_S2C_XINJI_XILIAN_REPLACE_RES"},
-    {15176, "ID_C2S_BEGIN_PRODUCE_REQ", 15177, "ID_S2C_BEGIN_PRODUCE_RES"},
+    // A run started shielded takes a shield item (its bag notice). Left as sent for now: the
+    // production screen has not been walked with its answer awaited and lost.
+    {15176, "ID_C2S_BEGIN_PRODUCE_REQ", 15177, "ID_S2C_BEGIN_PRODUCE_RES", true},
     {15180, "ID_C2S_IMMEDIATELY_FINISH_REQ", 15181, "ID_S2C_IMMEDIATELY_FINISH_RES"},
     {15184, "ID_C2S_CURSE_REQ", 15185, "ID_S2C_CURSE_RES"},
     {15186, "ID_C2S_BLESS_REQ", 15187, "ID_S2C_BLESS_RES"},

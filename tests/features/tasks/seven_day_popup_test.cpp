@@ -4,6 +4,7 @@
 // follows the event's own table and closes the task popup.
 #include <gtest/gtest.h>
 
+#include "gui/button.h"
 #include "gui/label.h"
 
 #include <filesystem>

@@ -6,6 +6,9 @@
 # parent's name holds "tab") that no check of a road met, as the roads' checks recorded them in
 # BUILD/screen_checks.txt (scripts/demo_server.sh passes --screen-check-record; remove the file
 # to start afresh, then run the roads: ctest --test-dir BUILD -R '^vermilion\.').
+# A screen or tab that tests/main/unchecked_explained.txt holds with its reason ("<screen> | <reason>"
+# or "<screen> <tab path> | <reason>": one no road of the sandbox can open) is not listed; an
+# entry there that names no screen or tab of the templates is listed as stale.
 # With --open, also the entries of tests/main/screen_faults_open.txt that no check met (neither
 # a road's record nor the given --check-screens outputs).
 #
@@ -71,13 +74,31 @@ for folder, _, files in os.walk(os.path.join(panels, "panels")):
         except ValueError:
             continue
         walk(tree, tree.get("name", stem), "", template, tabs)
-unchecked = sorted(screens - checked)
-untapped = sorted(t for t in tabs if t not in tapped)
+explained, stale = set(), []
+explained_file = os.path.join(root, "tests", "main", "unchecked_explained.txt")
+if os.path.exists(explained_file):
+    for line in open(explained_file, encoding="utf-8"):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        parts = line.split(" | ")
+        if len(parts) < 2 or not parts[1].strip():
+            print("unchecked screens: an explained entry without its reason: " + line)
+            stale.append(line)
+            continue
+        explained.add(parts[0])
+        if parts[0] not in screens and parts[0] not in tabs:
+            stale.append(parts[0])
+unchecked = sorted(s for s in screens - checked if s not in explained)
+untapped = sorted(t for t in tabs if t not in tapped and t not in explained)
 for s in unchecked:
     print("unchecked screen: " + s)
 for t in untapped:
     print("unchecked tab: " + t)
-summary = "unchecked screens: %d of %d screens, %d of %d tabs" % (len(unchecked), len(screens), len(untapped), len(tabs))
+for e in stale:
+    print("explained entry stale: " + e)
+summary = "unchecked screens: %d of %d screens, %d of %d tabs, %d explained" % (
+    len(unchecked), len(screens), len(untapped), len(tabs), len(explained))
 if want_open:
     entries = []
     for line in open(os.path.join(root, "tests", "main", "screen_faults_open.txt"), encoding="utf-8"):

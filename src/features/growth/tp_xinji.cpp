@@ -37,7 +37,9 @@ void setActive(engine::GameObject* go, bool active) {
     if (go) go->setActive(active);
 }
 
-constexpr engine::Color kBlack{0, 0, 0, 1};
+// An open scheme's effect, light on the rows' dark ground, where the quality colours of the
+// names also read.
+constexpr engine::Color kEffectColour{0.93f, 0.9f, 0.82f, 1};
 
 int packPosAt(int teamPos) {
     app::PlayerData& player = app::PlayerData::Instance();
@@ -140,7 +142,7 @@ void XinjiShowBase::draw(const XinjiRowData& data) {
     }
     if (gui::UILabel* des = labelAt(*gameObject(), "Des")) {
         des->setText(effect);
-        des->setColor(data.open ? kBlack : grey);
+        des->setColor(data.open ? kEffectColour : grey);
     }
 }
 

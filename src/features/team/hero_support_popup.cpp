@@ -104,6 +104,11 @@ void MyTeamProto::onSetHeroCard(int index, ProtoType type) {
         }
         if (!mHeroCard) return;
         mHeroCard->gameObject()->setActive(true);
+        // A slot refilled with a hero no longer offers to add one, nor shows an open level.
+        ui::setShown(mGOIconAdd, false);
+        if (mLabelLimitLevel) mLabelLimitLevel->gameObject()->setActive(false);
+        // The name reads on its own dark band over the screen's ground.
+        ui::setShown(mGoLabelBg, true);
         const int heroId = hero->base_info().hero_id();
         if (type == ProtoType::team && index == 1) {
             mHeroCard->setHeroCard(heroId, heroId, player.fashionId);

@@ -635,6 +635,10 @@ void TpTrain::InitInfos(int teamPos) {
     if (!hero->has_hero_waken()) {
         hasWakenInfo = false;
         engine::Log::error(" the wakenInfo is null, heroPos :  " + std::to_string(mPackPos));
+        // Without an awakening record the hero cannot awaken: her slots show locked rather than
+        // keep the pieces of the hero shown before.
+        canWaken = false;
+        showLockedSlots();
         return;
     }
     hasWakenInfo = true;
@@ -653,12 +657,7 @@ void TpTrain::InitEquips() {
     onInitProto();
     const int slots = static_cast<int>(_trainEquips.size());
     if (!canWaken) {
-        if (_transStarRoot) _transStarRoot->gameObject()->setActive(false);
-        for (int k = 1; k <= slots; ++k) {
-            if (_trainEquips[k - 1]) _trainEquips[k - 1]->onInitLock(k);
-            if (k - 1 < static_cast<int>(mDragItems.size()) && mDragItems[k - 1])
-                mDragItems[k - 1]->onInitAdvance(-1, 0, k, mTeamPos, -1);
-        }
+        showLockedSlots();
         return;
     }
     if (_transStarRoot) _transStarRoot->gameObject()->setActive(true);
@@ -685,6 +684,17 @@ void TpTrain::InitEquips() {
             _trainEquips[index - 1]->onInitInfos(index, itemId, pos.is_wear(), mPackPos, lockLevel);
         if (index - 1 < static_cast<int>(mDragItems.size()) && mDragItems[index - 1])
             mDragItems[index - 1]->onInitAdvance(itemId, pos.is_wear(), index, mTeamPos, lockLevel);
+    }
+}
+
+void TpTrain::showLockedSlots() {
+    onInitProto();
+    if (_transStarRoot) _transStarRoot->gameObject()->setActive(false);
+    const int slots = static_cast<int>(_trainEquips.size());
+    for (int k = 1; k <= slots; ++k) {
+        if (_trainEquips[k - 1]) _trainEquips[k - 1]->onInitLock(k);
+        if (k - 1 < static_cast<int>(mDragItems.size()) && mDragItems[k - 1])
+            mDragItems[k - 1]->onInitAdvance(-1, 0, k, mTeamPos, -1);
     }
 }
 

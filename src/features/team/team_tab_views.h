@@ -300,6 +300,8 @@ public:
     void InitInfos(int teamPos) override;
     void onRefreshStatus(const TeamPosStatus& status) override;
     void InitEquips();
+    // Every slot locked and the star row hidden: a hero that cannot awaken.
+    void showLockedSlots();
 
     void onClickAwake();
     void onClickEquips();

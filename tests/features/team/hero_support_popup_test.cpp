@@ -1,7 +1,7 @@
 // The support team popup from its shipped template: the rows and sections a five-entry team
 // gives, the scroll to a tapped team slot's section, locked support slots that show their level
 // and ignore taps, the chooser opened for an open slot, and the server's new support team
-// refilling the slots.
+// refilling the slots, a filled slot without its add sign.
 #include <string>
 
 #include "core/msg_id.h"
@@ -97,6 +97,10 @@ TEST_F(HeroSupportPopupTest, TheNewSupportTeamRefillsTheSlots) {
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_HERO_SUPPORTTEAM);
     EXPECT_EQ(s->mSupports[0]->mLabelName->text(), "hero1004");
     EXPECT_FALSE(s->mSupports[0]->mGoFrame->activeSelf());
+    // The add sign it showed while empty gives way to the hero's card; her name has its band.
+    EXPECT_FALSE(s->mSupports[0]->mGOIconAdd->activeSelf());
+    EXPECT_TRUE(s->mSupports[0]->mGoLabelBg->activeSelf());
+    EXPECT_TRUE(s->mTeams[1]->mGoLabelBg->activeSelf()) << "a team slot's name too";
     // Emptied again: the frame and the add sign come back.
     support(3, 5);
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_HERO_SUPPORTTEAM);

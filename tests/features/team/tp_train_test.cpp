@@ -1,6 +1,6 @@
 // The training and awakening view in the shipped team popup: the star fill clamp, the slots as
 // the awakening record and the server's positions give them (stopping at an index outside the
-// slots), the hero that cannot awaken, the level checks (the shop by the player's level, the
+// slots), the hero that cannot awaken or has no awakening record, the level checks (the shop by the player's level, the
 // other buttons by the hero's) and the wear-all outcomes, one request per double tap.
 #include <string>
 #include <vector>
@@ -152,6 +152,19 @@ TEST_F(TpTrainTest, AHeroThatCannotAwakenHidesTheStarsAndLocksEverySlot) {
     waken(2, false, 0, 0, {});
     TpTrain* v = train(1);
     ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(v->_transStarRoot->gameObject()->activeSelf());
+    for (const auto& slot : v->_trainEquips) EXPECT_TRUE(slot->locked());
+    for (const auto& item : v->mDragItems) EXPECT_EQ(item->itemId(), -1);
+    v->onClickAwake();
+    EXPECT_EQ(toasts, std::vector<std::string>{"cannot awaken"});
+}
+
+TEST_F(TpTrainTest, AHeroWithoutAnAwakeningRecordShowsLockedSlotsNotTheLastHerosPieces) {
+    TpTrain* v = train(1);
+    ASSERT_NE(v, nullptr);
+    ASSERT_FALSE(v->_trainEquips[0]->locked()) << "Li's own pieces first";
+    player().heroPackage[3].clear_hero_waken();  // the hero at team position 2
+    v->InitInfos(2);
     EXPECT_FALSE(v->_transStarRoot->gameObject()->activeSelf());
     for (const auto& slot : v->_trainEquips) EXPECT_TRUE(slot->locked());
     for (const auto& item : v->mDragItems) EXPECT_EQ(item->itemId(), -1);

@@ -1064,6 +1064,12 @@ TEST_F(EquipmentRoad, TheTabBuildsSixRows) {
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->rows().size(), 6u);
     EXPECT_EQ(tab->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
+    // The rows scroll in a clipped list: a drag on a row carries the list up to the last rows.
+    engine::Transform* list = tab->rows()[0]->gameObject()->transform().parent();
+    ASSERT_NE(list, nullptr);
+    const float top = list->localPosition().y;
+    ASSERT_TRUE(run("drag " + tab->rows()[1]->gameObject()->path() + " 0 200 0.3\nwaitidle UIRoot\n"));
+    EXPECT_GT(list->localPosition().y, top + 50) << "the list follows the drag";
     ASSERT_TRUE(run("tap " + tab->gameObject()->path() + "/BtnWearAll\nwaitidle UIRoot\n"));
     EXPECT_EQ(tab->rows()[0]->itemId(), 61005) << "the rows follow the wear";
     EXPECT_EQ(tab->rows()[0]->mLabelName->text(), "Golden hairpin");

@@ -277,12 +277,19 @@ void MilitaryListHero::setCureInfo(int32_t left) {
 // ---- BoxStatus ----------------------------------------------------------------------------------
 
 void BoxStatus::describe(engine::Fields& f) {
-    f.ref("_icon", &BoxStatus::_icon);
+    f.ref("_spriteBox", &BoxStatus::_spriteBox)
+        .ref("_spriteBoxOpen", &BoxStatus::_spriteBoxOpen)
+        .ref("_spriteTake", &BoxStatus::_spriteTake)
+        .ref("_effect", &BoxStatus::_effect);
 }
 
 void BoxStatus::SetStatus(uint32_t s) {
-    status = s;
-    if (_icon) _icon->setSaturation(s == BeTaked ? 0.0f : 1.0f);
+    _status = s;
+    if (s != CanNot && s != Can && s != BeTaked) return;
+    ui::setShown(_spriteBox.get(), s != BeTaked);
+    ui::setShown(_spriteBoxOpen.get(), s == BeTaked);
+    ui::setShown(_effect.get(), s == Can);
+    ui::setShown(_spriteTake.get(), false);
 }
 
 // ---- MilitaryPanel: the screen ------------------------------------------------------------------

@@ -112,12 +112,13 @@ private:
     static void fillSprites(engine::GameObject* root, const std::vector<std::string>& names);
 };
 
-// A chest: `eStatus` CanNot 0 (not earned), Can 1, BeTaked 2 (taken).
+// A chest: `eStatus` CanNot 0 (not earned), Can 1, BeTaked 2 (taken). Closed until taken, with
+// its glow while it may be taken; a taken chest shows itself open.
 class BoxStatus : public core::MonoBase {
 public:
     enum eStatus : uint32_t { CanNot = 0, Can = 1, BeTaked = 2 };
-    engine::Ref<gui::UISprite> _icon;
-    uint32_t status = CanNot;
+    engine::Ref<engine::GameObject> _spriteBox, _spriteBoxOpen, _spriteTake, _effect;
+    uint32_t _status = CanNot;
     void SetStatus(uint32_t s);
     static void describe(engine::Fields& f);
 };

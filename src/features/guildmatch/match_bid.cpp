@@ -42,6 +42,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_label_count_down.h"
 
 namespace features::guildmatch {
@@ -117,7 +118,7 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
     setText(_name, LanguageUtil::Get("GuildMatch_BidListPopupItem_Name", {name, std::to_string(info->guild_cur_people_num())}));
     setText(_level, LanguageUtil::Get("GuildMatch_BidListPopupItem_Level", {std::to_string(role.role_lvl())}));
     setText(_power, LanguageUtil::Get("GuildMatch_BidListPopupItem_Power", {LanguageUtil::CompressNumber(role.power())}));
-    setText(_bid, LanguageUtil::Get("GuildMatch_BidListPopupItem_BidMaterial", {materialIconName, std::to_string(info->param())}));
+    ui::setIconText(_bid.get(), LanguageUtil::Get("GuildMatch_BidListPopupItem_BidMaterial", {materialIconName, std::to_string(info->param())}));
     if (_selfMark) _selfMark->setActive(self);
     if (_selfBg) _selfBg->setActive(self);
     if (_bg) _bg->setActive(!self);
@@ -301,7 +302,7 @@ void GuildMatchBidRankPanel::sortItems() {
 }
 
 void GuildMatchBidRankPanel::setLabel() {
-    setText(_totalMaterial,
+    ui::setIconText(_totalMaterial.get(),
             LanguageUtil::Get("GuildMatch_BidListPopup_TotalMaterial",
                               {mMaterialIconName, std::to_string(app::PlayerData::Instance().GetCountByNumericalType(kNumericalMaterials))}));
 }

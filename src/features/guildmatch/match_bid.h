@@ -16,6 +16,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "ui/framework/panel_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace gui {
 class UILabel;
@@ -40,7 +41,8 @@ public:
 // One guild of the bidding list.
 class GuildMatchBidRankItem : public engine::Behaviour {
 public:
-    engine::Ref<gui::UILabel> _rank, _name, _level, _power, _bid;
+    engine::Ref<gui::UILabel> _rank, _name, _level, _power;
+    engine::Ref<ui::UIRichLabel> _bid;
     engine::Ref<engine::GameObject> _bg, _selfBg, _selfMark;
     int32_t LeaderRoleId = 0;
     int Rank = 0;
@@ -57,7 +59,8 @@ public:
 
     engine::Ref<engine::GameObject> _itemTemplate;
     engine::Ref<engine::Transform> _itemRoot;
-    engine::Ref<gui::UILabel> _timer, _title, _tip, _rankLabel, _totalMaterial, _selfMaterial;
+    engine::Ref<gui::UILabel> _timer, _title, _tip, _rankLabel, _selfMaterial;
+    engine::Ref<ui::UIRichLabel> _totalMaterial;
     engine::Ref<engine::GameObject> _totalMaterialRoot, _selfMaterialRoot;
     engine::Ref<heroes::HeroTextureSpecify> _hero;
     engine::Ref<engine::GameObject> _btnReadme, _btnBid, _btnBack, _btnRank, _btnRefresh;

@@ -30,6 +30,7 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
@@ -346,7 +347,7 @@ void GuildBattleOrderChangePopup::initialize(const core::BundlePtr& bundle) {
         }
         currentNum = items::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
         needNum = cost.props_num();
-        setText(_cost, LanguageUtil::Get("Guild_Battle_Order_Cost",
+        ui::setIconText(_cost.get(), LanguageUtil::Get("Guild_Battle_Order_Cost",
                                          {itemName, mMaterialIconName, std::to_string(currentNum), std::to_string(needNum)}));
     }
     if (bundle->contains(kGuildMatchTypeKey)) mGuildMatchType = bundle->getValue<int>(kGuildMatchTypeKey);

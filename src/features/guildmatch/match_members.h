@@ -18,6 +18,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "protocol/module_define.pb.h"
 #include "ui/framework/panel_base.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace gui {
 class UILabel;
@@ -147,7 +148,7 @@ class GuildBattleOrderChangePopup : public ui::PanelBase {
 public:
     engine::Ref<engine::GameObject> _btnOk;
     engine::Ref<engine::GameObject> _itemTemplate;
-    engine::Ref<gui::UILabel> _cost;
+    engine::Ref<ui::UIRichLabel> _cost;
     std::vector<engine::Ref<engine::Transform>> points;
 
     std::vector<module_define::PBRoleDisplay> mRoleList;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr pg::EGSAStage kStage = pg::E_STAGE_MIDDLE;
 constexpr std::int32_t kOpponentBase = 880000;  // the score phase's opponents
+constexpr std::int32_t kRivalLeader = 1001;    // the heroine every rival leads with
 constexpr std::int32_t kSeedBase = 890000;      // the knockouts' other seeds
 constexpr int kSeeds = 32;
 
@@ -166,6 +167,8 @@ pg::PBMsgS2CSignUpInfoRes GsaWorld::signUpInfo(const Session& session) {
             o->mutable_player_info()->set_role_id(id);
             o->mutable_player_info()->set_role_name("Rival " + std::to_string(i));
             o->mutable_player_info()->set_erating_id(2015);
+            // Each rival leads with a heroine of the sample table, whose face the rows show.
+            o->mutable_player_info()->set_main_hero_id(kRivalLeader);
             o->mutable_player_info()->set_power(40000 + 1000 * i);
             o->mutable_player_hero()->add_hero_list()->set_hero_id(1);
             o->set_win_score(m_settings.winScore);
@@ -261,6 +264,7 @@ Reply GsaWorld::onFightOppo(Session& session, const ClientFrame& frame) {
     module_define::PBRoleDisplay other;
     other.set_role_id(id);
     other.set_role_name("Rival " + std::to_string(id - first + 1));
+    other.set_main_hero_id(kRivalLeader);
     pg::PBMsgS2CFightOppoRes res;
     *res.mutable_fight_report() = report(session, true, other);
     res.set_fight_result(module_define::E_FIGHT_WIN);

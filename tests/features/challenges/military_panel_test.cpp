@@ -266,7 +266,16 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     EXPECT_EQ(panel()->mInfo->player().hero_list().hero_list(0).hp(), 500)
         << "hit points carried over";
 
-    // The boss earned the first chest: a tap takes it, a second one sends nothing.
+    // The boss earned the first chest: closed, glowing; the others closed without a glow.
+    auto chest = [&](const std::string& box, const char* piece) {
+        return part("March/Boxes/" + box + "/" + piece)->activeSelf();
+    };
+    EXPECT_TRUE(chest("Box0", "Box"));
+    EXPECT_TRUE(chest("Box0", "Effect"));
+    EXPECT_FALSE(chest("Box0", "BoxOpen"));
+    EXPECT_TRUE(chest("Box1", "Box"));
+    EXPECT_FALSE(chest("Box1", "Effect"));
+    // A tap takes it, a second one sends nothing.
     const size_t before = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size();
     tap(std::string(kPanel) + "/March/Boxes/Box0");
     auto boxes = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ);
@@ -274,8 +283,19 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     auto body = boxes.back().as<mk::PBMsgKungfuGetBoxAwardReq>();
     ASSERT_TRUE(body);
     EXPECT_EQ(body->exam_num(), 5);
-    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::challenges::BoxStatus>()->status,
-              2u);
+    auto* taken = part("March/Boxes/Box0")->getComponent<features::challenges::BoxStatus>();
+    EXPECT_EQ(taken->_status, 2u);
+    // Taken: shown open, its glow gone.
+    EXPECT_FALSE(chest("Box0", "Box"));
+    EXPECT_TRUE(chest("Box0", "BoxOpen"));
+    EXPECT_FALSE(chest("Box0", "Effect"));
+    EXPECT_FALSE(chest("Box0", "Take"));
+    // A state the chest does not know is kept and changes nothing it shows.
+    taken->SetStatus(7);
+    EXPECT_EQ(taken->_status, 7u);
+    EXPECT_TRUE(chest("Box0", "BoxOpen"));
+    EXPECT_FALSE(chest("Box0", "Box"));
+    taken->SetStatus(2);
     tap(std::string(kPanel) + "/March/Boxes/Box0");
     EXPECT_EQ(sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size(), before + 1);
     EXPECT_TRUE(gameWorld->refusals().empty());

@@ -523,6 +523,31 @@ TEST_F(GsaScreensTest, TheScoreScreenSortsACopyAndHidesSurplusRows) {
     EXPECT_EQ(screen->shownRows(), 2);
 }
 
+TEST_F(GsaScreensTest, EachScoreRowShowsItsRivalsFaceCardAndNameInItsColour) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(0, 3, NetPvpTest::kNowSeconds + 600);
+    pg::PBOppoData* oppo = res.mutable_role_info()->add_oppo_data();
+    oppo->mutable_player_info()->set_role_id(9001);
+    oppo->mutable_player_info()->set_role_name("Rival");
+    oppo->mutable_player_info()->set_main_hero_id(1002);  // colour 3
+    arrive(res, features::pvp::kGsaScorePanel);
+    const std::string row = "UIRoot/ContentCanvas/GSAScorePanel(Clone)/List/Row0/";
+    engine::GameObject* icon = find(row + "Icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->transform().childCount(), 1);
+    const auto* card = icon->transform().child(0)->gameObject()->getComponent<ui::CardBase>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CardColor(), 3);
+    const auto* name = find(row + "Name")->getComponent<gui::UILabel>();
+    EXPECT_EQ(name->color(), ui::GetCardColor::GetCardColorByIndex(3));
+
+    // A refill keeps the row's one card and follows the new rival's colour.
+    oppo->mutable_player_info()->set_main_hero_id(1001);  // colour 2
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, res);
+    ASSERT_EQ(icon->transform().childCount(), 1);
+    EXPECT_EQ(card->CardColor(), 2);
+    EXPECT_EQ(name->color(), ui::GetCardColor::GetCardColorByIndex(2));
+}
+
 TEST(GsaScoreSorter, IsAStrictWeakOrderWithMissingPlayersLast) {
     pg::PBOppoData missing, a, b;
     a.mutable_player_info()->set_role_id(1);

@@ -12,6 +12,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/activities/active_data.h"
+#include "features/heroes/hero_card.h"
 #include "features/pvp/gsa/gsa_brackets.h"
 #include "features/items/item_controls.h"
 #include "features/pvp/gsa/gsa_manager.h"
@@ -280,6 +281,17 @@ void GSAScorePanel::RefreshInfo() {
         // The server's name, then the player's own name drawn as text.
         setLabel(row, "Name", text("Server_Name", {std::to_string(player.erating_id())}) +
                                   gui::escapeMarkup(player.role_name()));
+        // The opponent's face on a small card in the icon holder, the name in its quality colour.
+        if (i >= m_cards.size()) m_cards.resize(i + 1);
+        if (!m_cards[i])
+            if (engine::GameObject* holder = childAt(row, "Icon"))
+                m_cards[i] = engine::Ref(heroes::HeroCard::attachSmallCard(holder->transform(), 10));
+        if (heroes::HeroCard* card = m_cards[i].get()) {
+            card->SetHeroCardFace(&player);
+            if (engine::GameObject* name = childAt(row, "Name"))
+                if (auto* label = name->getComponent<gui::UILabel>())
+                    label->setColor(ui::GetCardColor::GetCardColorByIndex(card->CardColor()));
+        }
         // An opponent without a title shows none, whatever the row showed before.
         setSprite(row, "Title", "");
         setLabel(row, "Power", text("GSA_Score_Power", {std::to_string(player.power())}));

@@ -13,6 +13,10 @@
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/panel_base.h"
 
+namespace features::heroes {
+class HeroCard;
+}
+
 namespace features::pvp {
 
 class GSAResultHero;
@@ -85,6 +89,8 @@ protected:
 private:
     void registerRefreshTimer();
     std::vector<engine::Ref<engine::GameObject>> m_List;
+    // Each row's opponent card, made on the row's first fill.
+    std::vector<engine::Ref<heroes::HeroCard>> m_cards;
     std::vector<int> m_roles;
     net::PendingRequest m_fight;
     net::PendingRequest m_refresh;

@@ -232,8 +232,8 @@ void ActiveBattlePanel::onEnable() {
 }
 
 void ActiveBattlePanel::bindWidgets() {
-    _item = bind<ActiveBattleItem>("ItemRoot/Item");
-    _itemRoot = bindObject("ItemRoot");
+    _item = bind<ActiveBattleItem>("List/ItemRoot/Item");
+    _itemRoot = bindObject("List/ItemRoot");
     _btnClose = bind<gui::UIButton>("BtnClose");
     activeRefreshTip = bind<gui::UILabel>("RefreshTip");
     _topTitle = bind<gui::UILabel>("TopTitle");

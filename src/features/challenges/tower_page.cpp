@@ -426,6 +426,10 @@ void ActiveTemplateTower::setAniming(bool animing) {
 }
 
 void ActiveTemplateTower::setPanelDepth(int mainDepth) {
+    // The page's own panel (its ground, the progress labels, the shop and rules buttons) goes
+    // just under the chapter list: left at its template depth it would lie under the hub's veil
+    // and the screens behind the hub, where no touch reaches its buttons.
+    if (auto* own = gameObject()->getComponent<gui::UIPanel>()) own->setDepth(mainDepth - 3);
     if (_chapterPanel) _chapterPanel->setDepth(mainDepth - 2);
 }
 

@@ -60,6 +60,7 @@
 #include "testing/client/client_fixture.h"
 #include "testing/clock/fake_clock.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/tweens.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -606,6 +607,28 @@ TEST_F(ActiveBattlePanelTest, RowsInSortOrderOpenTheHubOrAnswerWithTheOpenLevel)
     frames();
     EXPECT_EQ(lastToast(), "Inner office opens at Lv.1");
     EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)"), nullptr);
+}
+
+// More rows than the list's window holds scroll inside its clip: a drag on a row moves the list,
+// and the rows stay in the window above the home's bottom bar.
+TEST_F(ActiveBattlePanelTest, ARowsDragScrollsTheListInItsWindow) {
+    features::activities::registerActiveBattlePanel();
+    list({{1}, {3}, {4}, {24}, {31}, {33}, {38}, {52}, {59}});
+    ui::PanelManager::Instance().ChangePanel(features::activities::ActiveBattlePanel::kPath);
+    frames(20);
+    const auto panels = world.findObjectsOfType<features::activities::ActiveBattlePanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    features::activities::ActiveBattlePanel* panel = panels.front();
+    ASSERT_GE(panel->rows().size(), 4u);
+    engine::GameObject* list = panel->gameObject()->findPath("List");
+    ASSERT_NE(list, nullptr);
+    auto* window = list->getComponent<gui::UIPanel>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasClipping()) << "the rows lie in a clipped window";
+    const float before = list->transform().localPosition().y;
+    ASSERT_TRUE(engine::drag(*panel->rows()[0]->gameObject(), {0, 200}, 8));
+    frames(30);
+    EXPECT_GT(list->transform().localPosition().y, before + 50) << "the drag on a row scrolled the list";
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
 #include "gui/scroll_view.h"
 #include "core/const_define.h"
+#include "protocol/module_shop.pb.h"
 #include "protocol/module_tower.pb.h"
 #include "ui/widgets/ui_effect_config.h"
 
@@ -240,6 +242,23 @@ TEST_F(TowerPage, TheFirstRefillOpensTheClimbedChapterAndItsStages) {
     auto veins = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ);
     ASSERT_EQ(veins.size(), 1u);
     EXPECT_EQ(veins[0].as<mt::PBMsgTowerVeinInfoReq>()->vein_id(), 1);
+}
+
+// The page's own buttons lie above the hub's veil: a tap on the shop button reaches it and asks
+// for the gem shop's goods, and its panel sits between the veil and the chapter list.
+TEST_F(TowerPage, TheShopAndRulesButtonsTakeTheirTapsOverTheHubsVeil) {
+    openHub();
+    info(1, 1);
+    animate();
+    engine::GameObject* pageObject = engine::GameObject::find(kPage);
+    ASSERT_NE(pageObject, nullptr);
+    engine::GameObject* veil = engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Mask");
+    ASSERT_NE(veil, nullptr);
+    const int own = pageObject->getComponent<gui::UIPanel>()->depth();
+    EXPECT_GT(own, veil->getComponent<gui::UIPanel>()->depth());
+    EXPECT_LT(own, page()->_chapterPanel->depth());
+    tap(std::string(kPage) + "/BtnShop");
+    EXPECT_EQ(sent(module_shop::ID_ARENA_SHOP_GOODS_REQ).size(), 1u) << "the tap reached the shop button";
 }
 
 TEST_F(TowerPage, ABattleStageOpensTheBattleInformationAndItsFightStartsTheStage) {

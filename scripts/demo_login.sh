@@ -41,8 +41,8 @@
 #   currency_shops  the arena's shop (a purchase for honour, a refresh for a token), the exam's,
 #                 the guild's (a member with contribution) and the smithy's gem and pet shops, a
 #                 purchase each, their melt buttons into the smithy
-#   shop_goods    the goods shop's goods tab and jewel sub-tab, a purchase each, then the bag's
-#                 box whose key is lacking: the key's offer, bought into the bag
+#   shop_goods    the goods shop's goods tab and jewel sub-tab, a purchase each, the mystical
+#                 tab, then the bag's box whose key is lacking: the key's offer, bought into the bag
 #   soulbox       the card draw's soul box at VIP 28: a single roll, a roll of ten skipped by a
 #                 double tap, the introduction, and back to the draw tab
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation

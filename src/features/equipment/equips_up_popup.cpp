@@ -109,7 +109,6 @@ void EquipsUpPopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
     f.ref("mProto", &EquipsUpPopup::mProto)
         .ref("mRowRoot", &EquipsUpPopup::mRowRoot)
-        .ref("mLabelTitle", &EquipsUpPopup::mLabelTitle)
         .ref("mLabelResonate", &EquipsUpPopup::mLabelResonate)
         .ref("mLabelProgress", &EquipsUpPopup::mLabelProgress)
         .ref("mBtnClose", &EquipsUpPopup::mBtnClose)
@@ -133,6 +132,11 @@ void EquipsUpPopup::bindEvents() {
         frame->SetTitleKey("Equips_Up5_Title");
         frame->SetButtonCloseKey(kCloseKey);
         frame->isUseFrameBoxCollider(false);
+        // The frame is the popup's body: it holds the rows, the resonance and the close button.
+        frame->ResizeWidth(kFrameWidth);
+        frame->ResizeHeight(kFrameHeight);
+        if (engine::GameObject* close = frame->m_btnClose.get())
+            close->transform().setLocalPosition({kFrameWidth / 2 - 30.f, kFrameHeight / 2 - 32.f, 0});
     }
 }
 
@@ -171,7 +175,6 @@ void EquipsUpPopup::refresh() {
         });
         return;
     }
-    if (gui::UILabel* title = mLabelTitle.get()) title->setText(core::LanguageUtil::Get("Equips_Up5_Title"));
     while (mRows.size() < mData->rows.size() && mProto) {
         engine::GameObject* copy = engine::instantiate(*mProto->gameObject(), mRowRoot ? mRowRoot.get() : gameObject());
         if (copy) copy->setName("Row" + std::to_string(mRows.size() + 1));  // each row found by its own path

@@ -73,13 +73,16 @@ class EquipsUpPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/EquipsUpPopup";
     static constexpr float kRowSpacing = 140.f;
+    // The frame's size: the four rows, the resonance line and the close button inside it.
+    static constexpr int kFrameWidth = 600;
+    static constexpr int kFrameHeight = 800;
 
     // The tutorial finds the frame's close button by this key.
     static constexpr const char* kCloseKey = "equipsup_btnclose";
 
     engine::Ref<EquipUpInfoItem> mProto;
     engine::Ref<engine::GameObject> mRowRoot;
-    engine::Ref<gui::UILabel> mLabelTitle, mLabelResonate, mLabelProgress;
+    engine::Ref<gui::UILabel> mLabelResonate, mLabelProgress;
     engine::Ref<engine::GameObject> mBtnClose;
     engine::Ref<ui::ExperienceBar> mResonateBar;
     // The effect played once when the popup opens: a copy under the rows, for 2 s.

@@ -419,7 +419,8 @@ void FashionIconPanel::CreateIcons(engine::GameObject* content, float clipWidth,
 
 void FashionIconPanel::UpdateIconPos() {
     for (size_t i = 0; i < m_icons.size(); ++i)
-        if (engine::GameObject* go = m_icons[i].go()) setX(*go, static_cast<float>(i) * kIconWidth);
+        if (engine::GameObject* go = m_icons[i].go())
+            setX(*go, static_cast<float>(i) * kIconWidth + kIconWidth / 2);  // icons are placed by their centres
 }
 
 void FashionIconPanel::refreshMarks(const std::vector<FashionHeroItem>& list, int wornId) {

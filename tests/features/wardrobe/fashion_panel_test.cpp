@@ -383,6 +383,13 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280 - (6 * FashionIconPanel::kIconWidth - 560));
     run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwaitidle UIRoot\n");
     EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280);
+    // Icons stand by their centres, the first one's left edge at the window's: the window of 560
+    // shows the first five whole, none past the strip's clip.
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* icon = engine::GameObject::find(p + "Mine/Icons/Content/Icon" + std::to_string(i));
+        ASSERT_NE(icon, nullptr) << i;
+        EXPECT_FLOAT_EQ(icon->transform().localPosition().x, (i + 0.5f) * FashionIconPanel::kIconWidth) << i;
+    }
     EXPECT_EQ(
         ui::PanelManager::Instance().CheckPanelBase(features::wardrobe::FashionInfoPopup::kPath),
         nullptr);

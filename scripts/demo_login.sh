@@ -16,7 +16,8 @@
 #   new_role      an account without a role, through role creation to the new player's road (the
 #                 stage picker, the first stage's story and guide, the first battle won and the
 #                 next guide)
-#   first_battle  the same with the first battle played before role creation
+#   first_battle  the same with the first battle played before role creation (its opening story
+#                 text checked)
 #   arena         from the home screen through the PvP hub into the arena and a replayed fight
 #   arena_more    the arena with ten teams on its ladder and ten past fights: the ladder dragged
 #                 to its tenth team, which is fought, and the fight log dragged to its tenth line,
@@ -146,6 +147,12 @@ if [ "$road" = equipment_locked ]; then account="--account 10001:4"; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
+# The first battle road checks the battle's story text after the login button's tap.
+if [ "$road" = first_battle ]; then
+    sed "/^tap UIRoot\/ContentCanvas\/LoginPanel(Clone)\/offset\/BtnLoginGame\$/r $root/content/scripts/demo_first_battle.txt" \
+        "$root/content/scripts/demo_new_role.txt" > "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_new_player.txt" >> "$demo_work/road.txt"
+fi
 if [ "$road" = campaign ] || [ "$road" = reconnect ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi

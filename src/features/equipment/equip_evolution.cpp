@@ -90,6 +90,8 @@ void MaterialItem::SetMaterial(int id, int num) {
     if (gui::UILabel* name = _nameLabel.get()) {
         name->setText(item ? item->ItemName : std::string());
         if (item) name->setColor(core::ConstDefine::GetColor(item->ItemColor));
+        // The name and its plate show only for a material the table names.
+        name->gameObject()->setActive(item != nullptr);
     }
 }
 
@@ -114,6 +116,7 @@ void MaterialItem::ClearItemSlot() {
     mMax = 0;
     if (items::ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
     ui::setText(_nameLabel, "");
+    if (gui::UILabel* name = _nameLabel.get()) name->gameObject()->setActive(false);
     ui::setText(_numLabel, "");
     if (gui::UISprite* bg = _numBg.get()) bg->gameObject()->setActive(false);
 }

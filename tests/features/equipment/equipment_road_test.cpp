@@ -884,6 +884,8 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
     EXPECT_EQ(evo->materials()[0]->_numLabel->text(), "3/2");
     EXPECT_EQ(evo->materials()[1]->ItemId(), MaterialItem::kEmptyId);
+    EXPECT_TRUE(evo->materials()[0]->_nameLabel->gameObject()->activeSelf()) << "a material's name on its plate";
+    EXPECT_FALSE(evo->materials()[1]->_nameLabel->gameObject()->activeSelf()) << "an empty slot shows no plate";
     EXPECT_TRUE(evo->m_btnEffect->activeSelf()) << "materials held and silver above the cost";
     EXPECT_EQ(evo->m_cost->text(), "500");
     EXPECT_EQ(evo->mLabelEquipName2->text(), "Golden hairpin");

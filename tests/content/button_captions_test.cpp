@@ -99,8 +99,6 @@ const std::map<std::string, std::set<std::string>>& captionsFilledByCode() {
         {"panels/PetDetailPopup",
          {"PetDetailPopup/offset/Pages/Xilian/Attr0/Label", "PetDetailPopup/offset/Pages/Xilian/Attr1/Label",
           "PetDetailPopup/offset/Pages/Xilian/Attr2/Label", "PetDetailPopup/offset/Pages/Xilian/Attr3/Label"}},
-        // Practise or its price, by the tune's state.
-        {"panels/QinPuPracticePopup", {"QinPuPracticePopup/Offset/BtnPractice/Label"}},
         // The three apply rules' names from the text table.
         {"panels/guild/GuildApplyLimitPopup",
          {"GuildApplyLimitPopup/Tabs/Auto/Label", "GuildApplyLimitPopup/Tabs/Check/Label",

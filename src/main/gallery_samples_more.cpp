@@ -15,7 +15,9 @@
 #include "core/msg_manager.h"
 #include "core/time_util.h"
 #include "engine/game_object.h"
+#include "features/activities/active_battle_config.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_template_list.h"
 #include "features/activities/award_config.h"
 #include "features/activities/award_popup.h"
 #include "features/activities/gift_info.h"
@@ -385,6 +387,21 @@ const std::map<std::string, std::function<void()>>& moreStates() {
 
 const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills() {
     static const std::map<std::string, std::function<void(engine::GameObject&)>> fills = {
+        {"panels/activeBattle/ActiveTemplateList",
+         [](engine::GameObject& part) {
+             // The inner office's page as the activity-battles hub gives it: its row of the
+             // activity table, whose three battles the page names and pictures.
+             auto* page = part.getComponent<features::activities::ActiveTemplateList>();
+             auto table = config::ProtoManager::Instance().getProto<features::activities::ActiveBattleConfig>();
+             const auto* row = table ? table->getActiveBattleData(features::activities::ACTIVE_BATTLE_NEI_WU_FU) : nullptr;
+             if (!page || !row) return;
+             features::activities::ActiveClass active;
+             active.ActiveBattleId = row->ActiveBattleId;
+             active.activeType = row->activeType;
+             active.ActiveBattleName = row->ActiveBattleName;
+             active.ActiveBattleDetail = row->ActiveBattleDetail;
+             page->setData(active);
+         }},
         {"panels/award/AwardTemplateLevel", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LEVEL_AWARD); }},
         {"panels/award/ActiveNewHandGift", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_LOGIN_AWARD); }},
         {"panels/award/AwardSignInGift", [](engine::GameObject& part) { giveAward(part, module_define::ACTIVE_SIGNIN_AWARD); }},

@@ -5,14 +5,12 @@ namespace gui {
 std::string escapeMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '[') {
-            out += "\xEF\xBC\xBB";  // U+FF3B FULLWIDTH LEFT SQUARE BRACKET
-        } else if (c == '#') {
-            out += "\xEF\xBC\x83";  // U+FF03 FULLWIDTH NUMBER SIGN
-        } else {
-            out += c;
-        }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out += c;
+        // A mark already followed by the joiner was escaped before: it keeps the one it has.
+        if ((c == '[' || c == '#') && text.substr(i + 1, kMarkupBreak.size()) != kMarkupBreak)
+            out += kMarkupBreak;
     }
     return out;
 }

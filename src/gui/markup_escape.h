@@ -9,10 +9,13 @@
 
 namespace gui {
 
-// The markup has no escape sequence of its own, so the characters that open markup are
-// replaced by their full-width look-alikes, which no parser reads: '[' (every tag) becomes
-// U+FF3B '［' and '#' (emoticons "#name#" and placeholders "{#Name}") becomes U+FF03 '＃'.
+// The markup has no escape sequence of its own, so each character that opens markup, '['
+// (every tag) and '#' (emoticons "#name#" and placeholders "{#Name}"), is followed by
+// `kMarkupBreak`, U+2060 WORD JOINER: no parser reads "[\u2060ff0000]" or "#\u2060name#" as
+// markup, and the joiner draws nothing and takes no width, so the text reads exactly as written
+// in the one font the labels draw with (which has no full-width look-alikes of either mark).
 // Everything else, UTF-8 included, is kept byte for byte. Escaping twice changes nothing more.
+inline constexpr std::string_view kMarkupBreak = "\xE2\x81\xA0";
 std::string escapeMarkup(std::string_view text);
 
 }  // namespace gui

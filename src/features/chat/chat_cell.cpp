@@ -75,8 +75,9 @@ FaceSet ChatCellLayout::faceSetOf(std::string_view code) {
 }
 
 std::string escapeChatText(std::string_view text) {
-    // The escaped emoji marker: U+FF03, digits, 's', U+FF03.
-    static const std::regex escapedEmoji("\xEF\xBC\x83([0-9]{1,3})s\xEF\xBC\x83");
+    // The escaped emoji marker: '#' and the escape's joiner, digits, 's', '#' and the joiner.
+    static const std::regex escapedEmoji("#" + std::string(gui::kMarkupBreak) + "([0-9]{1,3})s#" +
+                                         std::string(gui::kMarkupBreak));
     return std::regex_replace(gui::escapeMarkup(text), escapedEmoji, "#$1s#");
 }
 

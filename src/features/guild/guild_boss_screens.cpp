@@ -577,6 +577,7 @@ void GuildBossRankPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f
 void GuildBossRankPopup::bindWidgets() {
     m_slide = bindObject("Slide");
     m_root = bindObject("Slide/Rows");
+    if (m_root) m_rootHome = m_root->transform().localPosition();
     m_template = bindObject("Slide/Rows/Item");
     m_prev = bindObject("ButtonPrev");
     m_next = bindObject("ButtonNext");
@@ -670,21 +671,26 @@ void GuildBossRankPopup::onPage(bool next) {
     auto* out = gui::TweenPosition::Begin(*m_slide, 0.2, {next ? -640.0f : 640.0f, 0, 0});
     auto land = [self, next] {
         if (!self) return;
+        // Only once: the slide back in reuses the same tween, whose finish must not turn the
+        // page again.
+        self->m_slideDone.reset();
         self->mCurIndex += next ? 1 : -1;
         self->RefreshButtons();
-        if (self->m_root) self->m_root->transform().setLocalPosition({0, 300, 0});
+        if (self->m_root) self->m_root->transform().setLocalPosition(self->m_rootHome);
         self->ShowPage((self->mCurIndex - 1) * mListPerPage);
         if (!self || !self->m_slide) return;
         self->m_slide->transform().setLocalPosition({next ? 640.0f : -640.0f, 0, 0});
         if (auto* back = gui::TweenPosition::Begin(*self->m_slide, 0.2, {0, 0, 0}))
-            self->m_subs += back->onFinished.subscribe([self] {
-                if (self) self->m_sliding = false;
+            self->m_slideDone = back->onFinished.subscribe([self] {
+                if (!self) return;
+                self->m_sliding = false;
+                self->m_slideDone.reset();
             }, self.get());
         else
             self->m_sliding = false;
     };
     if (out)
-        m_subs += out->onFinished.subscribe(land, this);
+        m_slideDone = out->onFinished.subscribe(land, this);
     else
         land();
 }

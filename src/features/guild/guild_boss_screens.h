@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/mono_base.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "net/pending_request.h"
@@ -201,6 +202,10 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_rows;
     int mCurIndex = 1;
     bool m_sliding = false;
+    // Where the template puts the rows' root: each page's rows start there again.
+    engine::Vec3 m_rootHome{0, 300, 0};
+    // The one callback waiting on the slide's tween (the same tween slides out, then back in).
+    engine::Subscription m_slideDone;
     engine::Ref<engine::GameObject> m_template, m_root, m_slide, m_prev, m_next, m_close;
 };
 

@@ -372,6 +372,7 @@ void GuildPanel::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
 void GuildPanel::bindWidgets() {
     _header = bind<GuildBriefInfo>("Header");
     _notice = bind<gui::UILabel>("Notice/Text");
+    _noticeRoot = bindObject("Notice");
     _materials = bind<gui::UILabel>("Materials");
     _editNotice = bindObject("Notice/ButtonEdit");
     _back = bindObject("ButtonBack");
@@ -405,7 +406,18 @@ void GuildPanel::ShowPage(Page page) {
     m_page = m_page == page ? Page::None : page;
     if (_overview) _overview->gameObject()->setActive(m_page == Page::Overview);
     if (_memberPage) _memberPage->gameObject()->setActive(m_page == Page::Members);
+    showHome(m_page == Page::None);
     refresh();
+}
+
+// A page stands over the middle of the panel, where the header, the notice, the materials and
+// the match buttons lie: they are hidden while it is shown, so that neither its words nor its
+// touches mix with theirs, and come back with the page closed.
+void GuildPanel::showHome(bool shown) {
+    if (_header) _header->gameObject()->setActive(shown);
+    setShown(_noticeRoot, shown);
+    if (_materials) _materials->gameObject()->setActive(shown);
+    setShown(_globalMatch, shown);  // the local match button follows in refresh()
 }
 
 void GuildPanel::bindEvents() {
@@ -497,7 +509,8 @@ std::vector<float> GuildPanel::iconRowX(size_t count, float spacing) {
 void GuildPanel::refresh() {
     CachedGuildData& cache = CachedGuildData::Instance();
     const mg::PBGuildBriefInfo* b = cache.BriefInfo();
-    setShown(_match, guildServices().localMatchOpen && guildServices().localMatchOpen());
+    setShown(_match, m_page == Page::None && guildServices().localMatchOpen &&
+                         guildServices().localMatchOpen());
     if (m_redrawMoney) m_redrawMoney();
     if (_overview && m_page == Page::Overview) _overview->SetGuildDetailInfo(b, cache.MemberList());
     if (_memberPage && m_page == Page::Members) _memberPage->SetGuildDetailsInfo(b, cache.MemberList());

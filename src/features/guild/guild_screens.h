@@ -131,6 +131,8 @@ protected:
 
 private:
     void layOutIcons();
+    // The panel's own header, notice, materials and match buttons, which a page covers.
+    void showHome(bool shown);
     bool m_inited = false;
     bool mDotGuildAward = false, mDotGuildNum = false;
     Page m_page = Page::None;
@@ -140,7 +142,7 @@ private:
     engine::Ref<GuildOverviewPage> _overview;
     engine::Ref<GuildMemberPage> _memberPage;
     engine::Ref<engine::GameObject> _back, _rules, _shop, _memberBtn, _log, _rank, _match,
-        _globalMatch, _editNotice, _build, _boss, _moneyRoot, _overviewBtn, _memberPageBtn, _lockBtn;
+        _globalMatch, _noticeRoot, _editNotice, _build, _boss, _moneyRoot, _overviewBtn, _memberPageBtn, _lockBtn;
 };
 
 class GuildModifyNoticePopup : public ui::PanelBase {

@@ -114,7 +114,8 @@ TEST(ChatCells, FillerByContentTypeAndColours) {
 TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
     const std::string shown =
         features::chat::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
-    EXPECT_EQ(shown.find('['), std::string::npos);
+    EXPECT_EQ(shown.find("[e10000]"), std::string::npos);
+    EXPECT_EQ(shown.find("[-]"), std::string::npos);
     EXPECT_NE(shown.find("#12s#"), std::string::npos);
     EXPECT_EQ(shown.find("#qm_1#"), std::string::npos);
 }

@@ -366,7 +366,7 @@ TEST_F(ChatRoad, ThePrivateTabShowsThePartnersAndTheirConversation) {
     ASSERT_TRUE(runScript("waitfor " + kPopup + "Tabs/Partners/Partner0 5\nwaitidle UIRoot/PopupCanvas\n"));
     EXPECT_EQ(popup()->channel(), 3);
     auto* label = engine::GameObject::find(kPopup + "Tabs/Partners/Partner0")->getComponentInChildren<gui::UILabel>();
-    EXPECT_EQ(label->text().find('['), std::string::npos);  // the name is escaped
+    EXPECT_EQ(label->text().find("[ff0000]"), std::string::npos);  // the name is escaped
     EXPECT_NE(engine::GameObject::find(kPopup + "Clip/Pages/Pagep777202"), nullptr);
     // The partner is offline in this world: the line is refused, and nothing is stored.
     ASSERT_TRUE(runScript("type " + kPopup + "Input are you there\ntap " + kPopup + "BtnSend\nwait 10\n"));

@@ -59,7 +59,7 @@ TEST(HyperLinkParams, KindsOfParameterAndTheGuildJump) {
         return p;
     };
     using features::chat::HyperLinkCommon;
-    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(100, "[e10000]Yun")).find('['), std::string::npos);
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(100, "[e10000]Yun")).find("[e10000]"), std::string::npos);
     const std::string grey = core::ConstDefine::GetColoredString("Yun", 0);
     EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun")), grey);
     EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun;notanumber")), grey);

@@ -348,4 +348,33 @@ TEST_F(GuildMemberScreensTest, ABossTheTableLacksIsAPlaceholderWithoutABattle) {
     }
 }
 
+TEST_F(GuildMemberScreensTest, TheDamageRankingShowsTenRowsAPageEachStartingWhereTheTemplatePutsThem) {
+    auto list = std::make_shared<mg::PBMsgGuildDamageRankRes>();
+    for (int i = 0; i < 15; ++i) {
+        mg::PBGuildDamageRank* entry = list->add_rank_list();
+        entry->set_damage(1000 - i);
+        entry->mutable_role_display()->set_role_id(7000 + i);
+        entry->mutable_role_display()->set_role_name("P" + std::to_string(i));
+    }
+    auto b = core::Bundle::create();
+    b->setValue("list", std::shared_ptr<const mg::PBMsgGuildDamageRankRes>(list));
+    auto* popup = open<features::guild::GuildBossRankPopup>(features::guild::GuildBossRankPopup::kPath, b);
+    ASSERT_NE(popup, nullptr);
+    engine::Transform* rows = popup->transform().find("Slide/Rows");
+    ASSERT_NE(rows, nullptr);
+    const engine::Vec3 home = rows->localPosition();
+    auto damageOf = [&](int row) {
+        engine::Transform* t = rows->find("Row" + std::to_string(row) + "/Damage");
+        return t ? t->gameObject()->getComponent<gui::UILabel>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(popup->shownRows(), 10);
+    EXPECT_EQ(damageOf(9), "991");
+    popup->onPage(true);
+    frames(60);  // the slide out and back in
+    EXPECT_EQ(popup->page(), 2);
+    EXPECT_EQ(popup->shownRows(), 5);
+    EXPECT_EQ(damageOf(0), "990") << "the second page starts at the eleventh entry";
+    EXPECT_EQ(rows->localPosition().y, home.y) << "each page's rows start where the template puts them";
+}
+
 }  // namespace

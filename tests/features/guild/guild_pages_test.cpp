@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "guild_popup_fixture.h"
 #include "core/language_util.h"
@@ -146,6 +147,37 @@ TEST_F(GuildPagesTest, ThePanelMakesItsCurrencyBarAndAsksForTheBossDotsOnceReady
     // The icon row spaced by the first icon's touch box, with the rank icon when it shows.
     const bool rank = panel->transform().find("Icons/Rank")->gameObject()->activeSelf();
     EXPECT_EQ(panel->transform().find("Icons/Rules")->localPosition().x, (rank ? -2.0f : -1.5f) * 96);
+}
+
+TEST_F(GuildPagesTest, APageStandsInPlaceOfTheHeaderNoticeMaterialsAndMatchButtons) {
+    struct MatchOpen {
+        std::function<bool()> saved = features::guild::guildServices().localMatchOpen;
+        MatchOpen() { features::guild::guildServices().localMatchOpen = [] { return true; }; }
+        ~MatchOpen() { features::guild::guildServices().localMatchOpen = saved; }
+    } matchOpen;
+    cacheGuild(3, {{6001, 1}});
+    features::guild::GuildPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    const char* const home[] = {"Header", "Notice", "Materials", "ButtonMatch", "ButtonGlobalMatch"};
+    auto homeShown = [&](bool shown) {
+        for (const char* path : home)
+            EXPECT_EQ(panel->transform().find(path)->gameObject()->activeSelf(), shown) << path;
+    };
+    using Page = features::guild::GuildPanel::Page;
+    homeShown(true);
+    // Each page covers the middle of the panel; switching straight to the other keeps the home
+    // parts away, and closing the page brings them back.
+    for (Page shownPage : {Page::Overview, Page::Members}) {
+        panel->ShowPage(shownPage);
+        homeShown(false);
+    }
+    EXPECT_TRUE(panel->transform().find("MemberPage")->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->transform().find("OverviewPage")->gameObject()->activeSelf());
+    // A refresh while the page stands (a broadcast, the role values) keeps the match button away.
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    homeShown(false);
+    panel->ShowPage(Page::Members);
+    homeShown(true);
 }
 
 TEST_F(GuildPagesTest, TheOverviewWithoutTheOwnRecordLogsOnATap) {

@@ -4,6 +4,7 @@
 #include "gui/markup_escape.h"
 #include "widget_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,14 +155,15 @@ TEST_F(RichTextMarkup, EscapedHostileTextIsShownNotInterpreted) {
         const std::string escaped = gui::escapeMarkup(name);
         const std::u32string text = gui::decodeUtf8(escaped);
         for (const std::string& e : elements(text)) EXPECT_NE(e, "tag");
-        for (const std::string& e : elements(text)) EXPECT_NE(e.front(), '#');
+        for (const std::string& e : elements(text)) EXPECT_FALSE(e.size() > 1 && e.front() == '#') << e;
         EXPECT_EQ(engine_.StripSymbols(escaped), escaped);
         EXPECT_EQ(gui::UILabel::stripTags(escaped), escaped);
         EXPECT_EQ(gui::escapeMarkup(escaped), escaped);
-        // Same number of characters: one look-alike for each markup character.
-        EXPECT_EQ(text.size(), gui::decodeUtf8(name).size());
+        // Every character kept, and one joiner after each markup character, which draws nothing.
+        const auto marks = std::count_if(name.begin(), name.end(), [](char c) { return c == '[' || c == '#'; });
+        EXPECT_EQ(text.size(), gui::decodeUtf8(name).size() + static_cast<size_t>(marks));
     }
-    EXPECT_EQ(gui::escapeMarkup("[b]#x#"), "\xEF\xBC\xBB" "b]\xEF\xBC\x83x\xEF\xBC\x83");
+    EXPECT_EQ(gui::escapeMarkup("[b]#x#"), "[\xE2\x81\xA0" "b]#\xE2\x81\xA0x#\xE2\x81\xA0");
     EXPECT_EQ(gui::escapeMarkup("plain name"), "plain name");
 }
 

@@ -24,6 +24,9 @@
 #                 whose report is fetched by id and replayed
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
+#   gsa_knockout  the cross-server arena once its score phase is over (--gsa-passed 600): the
+#                 last 32's rows and the own match's popup
+#   gsa_quarter   the same in the last eight (--gsa-passed 1860): the bracket of the last eight
 #   ranks_quiz    the home's rank lists with a second tab, then the PvP hub's quiz: two questions
 #                 answered and the quiz's summary
 #   challenges    the PvP hub's world boss fought and inspired with gold and a token, and the
@@ -124,6 +127,8 @@ if [ "$road" = challenges ]; then account=--challenges-demo; fi
 if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
 if [ "$road" = plunder ]; then account=--plunder-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
+if [ "$road" = gsa_knockout ]; then account="--gsa-demo --gsa-passed 600"; fi
+if [ "$road" = gsa_quarter ]; then account="--gsa-demo --gsa-passed 1860"; fi
 if [ "$road" = arena_more ]; then account=--arena-demo; fi
 if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = shop ]; then account=--shop-demo; fi
@@ -158,6 +163,8 @@ if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = gsa_knockout ]; then cat "$root/content/scripts/demo_gsa_knockout.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = gsa_quarter ]; then cat "$root/content/scripts/demo_gsa_quarter.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = ranks_quiz ]; then cat "$root/content/scripts/demo_ranks_quiz.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = currency_shops ]; then cat "$root/content/scripts/demo_currency_shops.txt" >> "$demo_work/road.txt"; fi

@@ -42,6 +42,7 @@
 #include "testing/server/world/charge_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/gsa_world.h"
 #include "testing/server/world/role_world.h"
 #include "testing/server/world/gift_code_world.h"
 #include "testing/server/world/equipment_world.h"
@@ -307,6 +308,11 @@ int main(int argc, char** argv) {
     app.add_flag("--gsa-demo", gsaDemo,
                  "The demo account is at level 40 and the cross-server arena's activity (70) is "
                  "open, so the PvP hub lists the arena (with the activity and gsa worlds)");
+    std::int32_t gsaPassed = 0;
+    app.add_option("--gsa-passed", gsaPassed,
+                   "The cross-server arena's schedule began this many seconds before the start (600: "
+                   "the score phase is over and the last 32 prepare; with the gsa world)")
+        ->check(CLI::NonNegativeNumber);
     bool arenaDemo = false;
     app.add_flag("--arena-demo", arenaDemo,
                  "The arena's ladder holds ten teams above the demo account, whose fight log "
@@ -632,6 +638,8 @@ int main(int argc, char** argv) {
         addChargeSample(*world, *charge);
     if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")); activities && gsaDemo)
         activities->openActivity(70);
+    if (auto* gsa = dynamic_cast<testserver::GsaWorld*>(world->module("gsa")); gsa && gsaPassed > 0)
+        gsa->passSeconds(gsaPassed);
     if (auto* arena = dynamic_cast<testserver::ArenaWorld*>(world->module("arena")); arena && arenaDemo)
         arena->addLadderSample(kDemoAccount);
     if (palaceDemo) {

@@ -5,6 +5,7 @@
 // the client never reads the event as closed; the event's dates stay while the clock moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
 #include "protocol/module_task.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
@@ -173,3 +175,33 @@ TEST(ActivityWorldSevenDay, TheDatesStayAndTheTimeLeftRunsDownWithTheClock) {
 }
 
 }  // namespace
+
+// The glamour task pays its glamour with the claim; glamour enough for the next rank raises the
+// role to it, and the task notice carries the new rank's salary record, so the client hears of
+// the rise. A second claim is refused and brings no rank.
+TEST_F(ActivityWorldTasks, TheGlamourTaskPaysItsGlamourAndItsRankComesWithTheNotice) {
+    const auto& offered = login.task_list().task_info();
+    auto task = std::find_if(offered.begin(), offered.end(), [](const auto& t) { return t.task_id() == 9; });
+    ASSERT_NE(task, offered.end());
+    EXPECT_EQ(task->task_statu(), mt::TASK_COMPLATE);
+    ASSERT_EQ(task->reward().props_list_size(), 1);
+    EXPECT_EQ(task->reward().props_list(0).props_info_id(), module_props::NUMERICAL_ATTRACTIVE);
+    EXPECT_FALSE(login.has_government_salary()) << "the activity world alone names no rank at login";
+
+    claim(9);
+    ASSERT_TRUE(worldtest::await<mt::PBMsgCompleteTaskRes>(*client, mt::ID_TASK_COMPLETE_RES));
+    auto paid = worldtest::await<module_core::PBMsgRoleNumericalValueNotify>(*client, module_core::ID_PLAYER_NUMERICAL_NOTIFY);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->numerical().attractive(), 100);
+    EXPECT_EQ(paid->numerical().government_class_id(), 2);
+    auto notice = worldtest::await<mt::PBMsgTaskInfoNotify>(*client, mt::ID_TASK_INFO_NOTIFY);
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(notice->has_government_salary());
+    EXPECT_EQ(notice->government_salary().government_class().lvl(), 2);
+    EXPECT_EQ(statuses(*notice).at(9), mt::TASK_END);
+
+    EXPECT_EQ(worldtest::refusedCode(*world, *client, [&] { claim(9); }), err_code::ERR_TASK_ISCOMPLATED);
+    // A claim that pays no glamour names no rank either.
+    const mt::PBMsgTaskInfoNotify other = granted(4);
+    EXPECT_FALSE(other.has_government_salary());
+}

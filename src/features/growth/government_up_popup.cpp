@@ -3,7 +3,7 @@
 #include "engine/fields.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
-#include "engine/resources.h"
+#include "assets/textures/texture_loader.h"
 #include "features/growth/official_rank.h"
 #include "features/tasks/task_list.h"
 #include "app/player_data.h"
@@ -55,19 +55,47 @@ void GovernmentUpPopup::refresh() {
     if (engine::GameObject* go = gameObject()->findPath("Content/ClassName"))
         if (auto* l = go->getComponent<gui::UILabel>())
             l->setText(OfficialRank::getGovernmentClassName(level, OfficialRank::leadGender()));
-    auto scroll = engine::Resources::loadTexture(kScroll);
-    auto roller = engine::Resources::loadTexture(kRoller);
-    if (scroll) {
-        if (engine::GameObject* bg = gameObject()->findPath("Content/Bg"))
-            if (auto* t = bg->getComponent<gui::UITexture>()) t->setMainTexture(scroll);
-    } else {
-        // Without its picture the scroll still opens, so the popup can be closed.
-        engine::Log::warning("GovernmentUpPopup: no scroll picture " + std::string(kScroll));
-    }
-    if (roller)
-        for (const auto& r : {_left, _right})
-            if (auto* t = r ? r->getComponent<gui::UITexture>() : nullptr) t->setMainTexture(roller);
-    open();
+    if (m_picturesAsked) return;
+    m_picturesAsked = true;
+    // The pictures come from the downloads through the texture loader; the scroll's arrival
+    // starts the opening. Without its picture the scroll still opens, so the popup can be closed.
+    engine::Ref<GovernmentUpPopup> self(this);
+    assets::TextureLoader::Load<int>(
+        kScroll,
+        [self](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!self) {
+                if (texture) assets::TextureLoader::Unload(texture);
+                return;
+            }
+            if (texture) {
+                self->m_pictures.push_back(texture);
+                if (engine::GameObject* bg = self->gameObject()->findPath("Content/Bg"))
+                    if (auto* t = bg->getComponent<gui::UITexture>()) t->setMainTexture(texture);
+            } else {
+                engine::Log::warning("GovernmentUpPopup: no scroll picture " + std::string(kScroll));
+            }
+            self->open();
+        },
+        0, true);
+    assets::TextureLoader::Load<int>(
+        kRoller,
+        [self](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            if (!self) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->m_pictures.push_back(texture);
+            for (const auto& r : {self->_left, self->_right})
+                if (auto* t = r ? r->getComponent<gui::UITexture>() : nullptr) t->setMainTexture(texture);
+        },
+        0, true);
+}
+
+void GovernmentUpPopup::PreDestroy() {
+    for (const auto& texture : m_pictures) assets::TextureLoader::Unload(texture);
+    m_pictures.clear();
+    PanelBase::PreDestroy();
 }
 
 void GovernmentUpPopup::open() {

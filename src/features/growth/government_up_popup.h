@@ -4,6 +4,9 @@
 // closing, so it can always be left.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/math.h"
 #include "ui/framework/panel_base.h"
 
@@ -23,6 +26,7 @@ public:
     bool isAniming() const { return m_animing; }
     bool closing() const { return m_closing; }
     static void describe(engine::Fields& f);
+    void PreDestroy() override;
 
 protected:
     void bindWidgets() override;
@@ -37,6 +41,8 @@ private:
     float mLeftOverPosX = 0, mRightOverPosX = 0, mLeftStartPosX = 0, mRightStartPosX = 0;
     bool m_animing = true;
     bool m_closing = false;
+    bool m_picturesAsked = false;
+    std::vector<std::shared_ptr<engine::Texture2D>> m_pictures;
 };
 
 }  // namespace features::growth

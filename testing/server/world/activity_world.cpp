@@ -10,6 +10,7 @@
 #include "protocol/module_props.pb.h"
 #include "protocol/module_task.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/score_world.h"
 
 namespace testserver {
 
@@ -26,7 +27,7 @@ void fillTask(mt::PBTaskInfo& info, const ActivityTask& task) {
     module_props::PBPropsInfo* reward = info.mutable_reward()->add_props_list();
     if (task.rewardItem == 0) {
         reward->set_props_type(module_props::DROP_TYPE_NUMERICAL);
-        reward->set_props_info_id(module_props::NUMERICAL_SILVER);
+        reward->set_props_info_id(task.rewardNumerical);
     } else {
         reward->set_props_type(module_props::DROP_TYPE_PROPS);
         reward->set_props_info_id(task.rewardItem);
@@ -143,8 +144,16 @@ Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
     mt::PBMsgTaskInfoNotify notice;
     fillTask(*notice.mutable_task_list()->add_task_info(), it->second);
     sevenDayFields(notice);
-    return Reply{{TestServer::frame(mt::ID_TASK_COMPLETE_RES, res),
-                  TestServer::frame(mt::ID_TASK_INFO_NOTIFY, notice)}};
+    Reply reply{{TestServer::frame(mt::ID_TASK_COMPLETE_RES, res)}};
+    // Glamour is paid with the claim; a rank it raises comes with the task notice's salary record.
+    if (it->second.rewardItem == 0 && it->second.rewardNumerical == module_props::NUMERICAL_ATTRACTIVE) {
+        PlayerState& player = session.player;
+        player.gain(module_props::NUMERICAL_ATTRACTIVE, it->second.rewardNum);
+        if (promoteByGlamour(player)) *notice.mutable_government_salary() = salaryRecord(player);
+        reply.frames.push_back(GameWorld::numericalNotice(player, {module_props::NUMERICAL_ATTRACTIVE}));
+    }
+    reply.frames.push_back(TestServer::frame(mt::ID_TASK_INFO_NOTIFY, notice));
+    return reply;
 }
 
 Reply ActivityWorld::onBoxes(Session& session, const ClientFrame&) {

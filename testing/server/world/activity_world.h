@@ -2,7 +2,8 @@
 // gift, the daily refresh time) and the task notice with the account's tasks (main and daily, the
 // seven-day event's, the level awards finished up to the role's level) and the seven-day event's
 // day and times; the task claim (a finished task only, once: the reply, then the notice of the
-// task claimed, with its active points added), the active-point boxes and their claim (a box of a
+// task claimed, with its active points added; a task that pays glamour pays it, with the rank
+// it raises in the notice), the active-point boxes and their claim (a box of a
 // listed threshold, reached and not yet taken). Claims the state does not allow are refused
 // with the task error codes. The inner-office battles (activity 3): entering one of its listed
 // battles while attempts are left answers with the battle's report; its pass (only of the battle
@@ -37,8 +38,9 @@ struct ActivityTask {
     std::int32_t need = 1;
     std::int32_t status = 0;  // eTaskStatu
     std::int32_t activePoints = 25;
-    std::int32_t rewardItem = 0;  // an item id; 0: silver
+    std::int32_t rewardItem = 0;  // an item id; 0: the numerical value below
     std::int32_t rewardNum = 100;
+    std::int32_t rewardNumerical = 2;  // eNumericalType of a reward without an item (silver)
 };
 
 struct ActivityWorldSettings {
@@ -51,6 +53,7 @@ struct ActivityWorldSettings {
         {6, 2, 0, 1, 0, 10, 0, 100},     // daily, running (the hunt)
         {7, 1, 0, 1, 0, 0, 0, 200},      // main, running (the face change)
         {8, 1, 0, 1, 0, 0, 0, 200},      // main, running (the inner office's battles)
+        {9, 1, 1, 1, 1, 0, 0, 100, 22},  // main, finished: glamour enough for the second rank
         // The seven-day event (guide tasks 7, the charge task 6), as the day table lists them.
         {2101, 7, 1, 1, 2, 0, 0, 300},   // day 1, claimed
         {2102, 7, 0, 3, 0, 0, 0, 300},   // day 1, running (a stage reached)

@@ -163,6 +163,11 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
             case mp::NUMERICAL_WEIWANG: n.set_wei_wang(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_BEAD: n.set_bead(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_PET_SOUL_X: n.set_pet_soul_x(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_ATTRACTIVE:
+                // Glamour goes with the rank it reached.
+                n.set_attractive(static_cast<std::int32_t>(v));
+                if (governmentRank > 0) n.set_government_class_id(governmentRank);
+                break;
             case mp::NUMERICAL_ENERGY:
                 n.mutable_energy()->set_energy(static_cast<std::int32_t>(v));
                 n.mutable_energy()->set_energy_max(energyMax);

@@ -44,13 +44,31 @@ std::int32_t salaryOf(std::int32_t rank) { return rank * 100; }
 
 std::int32_t rankOf(const PlayerState& player) { return player.governmentRank > 0 ? player.governmentRank : 1; }
 
+bool promoteByGlamour(PlayerState& player) {
+    // The glamour each rank requires, as the shipped rank table has it.
+    static const std::vector<std::pair<std::int32_t, std::int64_t>> ranks = {{1, 0}, {2, 100}};
+    const std::int64_t glamour = player.value(mp::NUMERICAL_ATTRACTIVE);
+    std::int32_t reached = rankOf(player);
+    for (const auto& [rank, need] : ranks)
+        if (glamour >= need) reached = std::max(reached, rank);
+    if (reached == rankOf(player)) return false;
+    player.governmentRank = reached;
+    return true;
+}
+
+module_government::PBGovernmentClassSalary salaryRecord(const PlayerState& player) {
+    module_government::PBGovernmentClassSalary salary;
+    salary.mutable_government_class()->set_lvl(rankOf(player));
+    salary.set_is_get(player.salaryTaken ? 1 : 0);
+    return salary;
+}
+
 ScoreWorld::ScoreWorld(GameWorld& world) {
     // Every login hears its rank and whether today's salary is taken, as the task notice brings
     // them, so accounts added after the world hold them too.
     world.addLoginNotices([](const PlayerState& player) {
         module_task::PBMsgTaskInfoNotify notice;
-        notice.mutable_government_salary()->mutable_government_class()->set_lvl(rankOf(player));
-        notice.mutable_government_salary()->set_is_get(player.salaryTaken ? 1 : 0);
+        *notice.mutable_government_salary() = salaryRecord(player);
         return std::vector<std::string>{TestServer::frame(module_task::ID_TASK_INFO_NOTIFY, notice)};
     });
     world.handle(mg::ID_C2S_GUQIN_INFO_REQ, &ScoreWorld::onInfo);
@@ -133,8 +151,7 @@ Reply ScoreWorld::onSalary(Session& session, const ClientFrame&) {
     paid->set_props_num(pay);
     // The task notice carries the salary record now taken, which the task list redraws.
     module_task::PBMsgTaskInfoNotify notice;
-    notice.mutable_government_salary()->mutable_government_class()->set_lvl(rankOf(player));
-    notice.mutable_government_salary()->set_is_get(1);
+    *notice.mutable_government_salary() = salaryRecord(player);
     return Reply{{GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_RES, reply),
                   TestServer::frame(module_task::ID_TASK_INFO_NOTIFY, notice)}};

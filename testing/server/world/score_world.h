@@ -4,13 +4,15 @@
 // collected once a day. It answers from the account's poems, bag, values and rank and refuses,
 // with the score and rank codes, what a real server would: an unknown poem or paragraph, a poem
 // opened twice or not yet open, the last level, a missing key or material, too little silver, a
-// salary already taken.
+// salary already taken. The rank rises when a task's glamour reaches the next rank's (the task
+// world pays it).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "protocol/module_government.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -36,6 +38,11 @@ const std::vector<ScoreParagraph>& scoreParagraphs();
 std::int32_t salaryOf(std::int32_t rank);
 // The account's rank: 1 for an account that has none yet.
 std::int32_t rankOf(const PlayerState& player);
+// The rank rises with glamour: raises the account to the highest rank of the shipped table whose
+// glamour it holds; true when the rank changed.
+bool promoteByGlamour(PlayerState& player);
+// The salary record of the account's rank, as the task notice and the role base carry it.
+module_government::PBGovernmentClassSalary salaryRecord(const PlayerState& player);
 
 class ScoreWorld : public WorldModule {
 public:

@@ -1,7 +1,7 @@
 // The rank overview on its shipped template (the title by the lead's gender, the next rank
 // against the glamour, the last rank), the snapping name list, and the official rank-up popup: opened by the rank-up check, deaf to the
 // tap and the back key while it unrolls, closed by either afterwards, and still closable when
-// its scroll picture cannot be had (the shipped content has none).
+// its scroll picture cannot be had (the test has no downloads).
 #include <gtest/gtest.h>
 
 #include "core/back_key_manager.h"
@@ -43,7 +43,7 @@ TEST_F(OfficialRankTest, RankUpPopupClosesByTapOnceOpenedEvenWithoutItsPicture) 
     app::PlayerData::Instance().roleName = "Lan[ff0000]";
     GovernmentUpPopup* popup = openByRankUp();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(log.contains("no scroll picture")) << "the shipped content has no scroll picture";
+    EXPECT_TRUE(log.contains("no scroll picture")) << "the test has no downloads with the scroll picture";
     engine::GameObject& root = *popup->gameObject();
     EXPECT_EQ(text(root, "Content/RoleName"), gui::escapeMarkup("Lan[ff0000]")) << "the name is drawn as text";
     EXPECT_NE(text(root, "Content/RoleName"), "Lan[ff0000]");

@@ -7,9 +7,9 @@ std::string escapeMarkup(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         if (c == '[') {
-            out += "\xEF\xBC\xBB";  // U+FF3B FULLWIDTH LEFT SQUARE BRACKET
+            out += "\xE2\x81\x85";  // U+2045 LEFT SQUARE BRACKET WITH QUILL
         } else if (c == '#') {
-            out += "\xEF\xBC\x83";  // U+FF03 FULLWIDTH NUMBER SIGN
+            out += "\xE2\x99\xAF";  // U+266F MUSIC SHARP SIGN
         } else {
             out += c;
         }

@@ -10,8 +10,9 @@
 namespace gui {
 
 // The markup has no escape sequence of its own, so the characters that open markup are
-// replaced by their full-width look-alikes, which no parser reads: '[' (every tag) becomes
-// U+FF3B '［' and '#' (emoticons "#name#" and placeholders "{#Name}") becomes U+FF03 '＃'.
+// replaced by look-alikes that no parser reads and that the shipped font (DejaVuSans) draws:
+// '[' (every tag) becomes U+2045 '⁅' and '#' (emoticons "#name#" and placeholders "{#Name}")
+// becomes U+266F '♯'. (The full-width forms would read better, but the font has no glyph for them.)
 // Everything else, UTF-8 included, is kept byte for byte. Escaping twice changes nothing more.
 std::string escapeMarkup(std::string_view text);
 

@@ -75,8 +75,8 @@ FaceSet ChatCellLayout::faceSetOf(std::string_view code) {
 }
 
 std::string escapeChatText(std::string_view text) {
-    // The escaped emoji marker: U+FF03, digits, 's', U+FF03.
-    static const std::regex escapedEmoji("\xEF\xBC\x83([0-9]{1,3})s\xEF\xBC\x83");
+    // The escaped emoji marker: U+266F, digits, 's', U+266F.
+    static const std::regex escapedEmoji("\xE2\x99\xAF([0-9]{1,3})s\xE2\x99\xAF");
     return std::regex_replace(gui::escapeMarkup(text), escapedEmoji, "#$1s#");
 }
 

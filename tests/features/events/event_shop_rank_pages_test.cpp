@@ -391,7 +391,7 @@ TEST_F(ShopRankPagesTest, RankPageFillsRowsAndAnswersClicks) {
     auto* npc = rows[1]->getComponent<features::events::AwardTemplateRankActiveItem>();
     auto* lower = rows[3]->getComponent<features::events::AwardTemplateRankActiveOtherItem>();
     ASSERT_TRUE(player && npc && lower);
-    EXPECT_EQ(player->playerName->text(), "\xEF\xBC\xBB" "ff0000]Lady 0") << "a player's name never reads as markup";
+    EXPECT_EQ(player->playerName->text(), "\xE2\x81\x85" "ff0000]Lady 0") << "a player's name never reads as markup";
     EXPECT_EQ(player->playerName->color(), core::ConstDefine::GetColor(3));
     EXPECT_TRUE(player->yueKaIcon->activeSelf());
     EXPECT_FALSE(npc->yueKaIcon->activeSelf());

@@ -163,7 +163,7 @@ TEST_F(EventShopRoad, TheRankEventShowsTheArenaRanking) {
     auto* top =
         page->_pageArena->rows()[0]->getComponent<features::events::AwardTemplateRankActiveItem>();
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->playerName->text(), "\xEF\xBC\xBB" "ff0000]Red Lady");
+    EXPECT_EQ(top->playerName->text(), "\xE2\x81\x85" "ff0000]Red Lady");
 }
 
 }  // namespace

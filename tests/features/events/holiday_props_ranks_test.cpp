@@ -465,7 +465,7 @@ TEST_F(HolidayPropsTest, RankListsOpenOneAtATimeAndShowTenRows) {
     EXPECT_EQ(row4->colorFlag, -2);
     EXPECT_TRUE(row1->lightColorBg->activeSelf());
     EXPECT_TRUE(row2->deepColorBg->activeSelf());
-    EXPECT_EQ(row1->_playerName->text(), "[ffd700]\xEF\xBC\xBB" "00ff00]P0[-]") << "names never read as markup";
+    EXPECT_EQ(row1->_playerName->text(), "[ffd700]\xE2\x81\x85" "00ff00]P0[-]") << "names never read as markup";
     EXPECT_EQ(row4->_value->text(), "[ffffff]97[-]");
     EXPECT_FLOAT_EQ(row4->transform().localPosition().y, -108);
 

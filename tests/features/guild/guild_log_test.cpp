@@ -53,8 +53,8 @@ TEST_F(GuildLogTest, ServerNamesTakeTheServerNumberModuloAThousandUnsigned) {
     EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(10003), "S3.");
     EXPECT_EQ(features::guild::GuildConstant::GetServerNameByEratingId(4294967295u), "S295.");
     EXPECT_EQ(features::guild::ServerQualifiedName(1, "[ff0000]x[-]", " "),
-              "S1. \xEF\xBC\xBB"
-              "ff0000]x\xEF\xBC\xBB"
+              "S1. \xE2\x81\x85"
+              "ff0000]x\xE2\x81\x85"
               "-]");
 }
 
@@ -81,14 +81,14 @@ TEST_F(GuildLogTest, EveryKindFillsItsPlaceholders) {
     const Case cases[] = {
         {2, true, false, 0, true, "ff8000|Ann||||", P::Role1Face},
         {2, false, false, 0, false, "", P::None},
-        {3, true, true, 0, true, "000000|Bo\xEF\xBC\xBB" "b]|ff8000|Ann||", P::Role2Face},
+        {3, true, true, 0, true, "000000|Bo\xE2\x81\x85" "b]|ff8000|Ann||", P::Role2Face},
         {3, true, false, 0, false, "", P::None},
         {5, false, false, 4, true, "000000|Plum|4|||", P::GuildIcon},
-        {6, true, true, 1, true, "000000|Bo\xEF\xBC\xBB" "b]|ff8000|Ann|Leader|", P::Role2Face},
-        {6, true, true, 2, true, "000000|Bo\xEF\xBC\xBB" "b]|ff8000|Ann|Elder|", P::Role2Face},
+        {6, true, true, 1, true, "000000|Bo\xE2\x81\x85" "b]|ff8000|Ann|Leader|", P::Role2Face},
+        {6, true, true, 2, true, "000000|Bo\xE2\x81\x85" "b]|ff8000|Ann|Elder|", P::Role2Face},
         {10, false, false, 77, true, "77|||||", P::GuildIcon},
         {12, true, false, 5000000000LL, true, "ff8000|Ann|5000000000|||", P::Role1Face},
-        {14, true, true, 0, true, "ff8000|Ann|000000|Bo\xEF\xBC\xBB" "b]||", P::Role1Face},
+        {14, true, true, 0, true, "ff8000|Ann|000000|Bo\xE2\x81\x85" "b]||", P::Role1Face},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

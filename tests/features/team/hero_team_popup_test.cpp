@@ -186,7 +186,7 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(tips, 7);
     EXPECT_EQ(name(*p), gui::escapeMarkup("Lan [b]Ruo") + "(Lv.11)");
-    EXPECT_NE(name(*p).find("\xEF\xBC\xBB"), std::string::npos) << "the bracket is not markup";
+    EXPECT_NE(name(*p).find("\xE2\x81\x85"), std::string::npos) << "the bracket is not markup";
     EXPECT_TRUE(p->mSpriteCh->gameObject()->activeSelf());
     EXPECT_EQ(p->mSpriteCh->spriteName(), "title_7");
     EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().x, -58);

@@ -119,16 +119,16 @@ TEST_F(Enricher, HostileNamesAreEscapedByDefault) {
     const std::string out =
         GameStringEnricher::EnrichString("{@ColoredHeroName(#Value1)} thanks {#Info1}", d);
     const std::string hostile =
-        "\xEF\xBC\xBB"
-        "ff0000]GM\xEF\xBC\xBB"
-        "-]\xEF\xBC\x83icon_gold\xEF\xBC\x83{\xEF\xBC\x83"
+        "\xE2\x81\x85"
+        "ff0000]GM\xE2\x81\x85"
+        "-]\xE2\x99\xAFicon_gold\xE2\x99\xAF{\xE2\x99\xAF"
         "PlayerName}";
     EXPECT_EQ(out, "[AE00CE]Lady Wen[-] thanks " + hostile);
     // The template's own colour tag is read; nothing of the name is.
     EXPECT_EQ(ui::RichText::Instance().StripSymbols(out), "Lady Wen thanks " + hostile);
     EXPECT_EQ(GameStringEnricher::EnrichString("{@SeparatorInfo(#,|#Info1|#Info2)}", d),
               hostile +
-                  ",\xEF\xBC\xBB"
+                  ",\xE2\x81\x85"
                   "b]x");
 }
 

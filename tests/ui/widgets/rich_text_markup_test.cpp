@@ -161,7 +161,7 @@ TEST_F(RichTextMarkup, EscapedHostileTextIsShownNotInterpreted) {
         // Same number of characters: one look-alike for each markup character.
         EXPECT_EQ(text.size(), gui::decodeUtf8(name).size());
     }
-    EXPECT_EQ(gui::escapeMarkup("[b]#x#"), "\xEF\xBC\xBB" "b]\xEF\xBC\x83x\xEF\xBC\x83");
+    EXPECT_EQ(gui::escapeMarkup("[b]#x#"), "\xE2\x81\x85" "b]\xE2\x99\xAFx\xE2\x99\xAF");
     EXPECT_EQ(gui::escapeMarkup("plain name"), "plain name");
 }
 

@@ -25,6 +25,9 @@ struct ComponentType {
 
     // Fills `m_fields` on first use; null for a class without a `describe`.
     void (*describe)(Fields&) = nullptr;
+    // The class answers a click itself: it overrides onClick, so a touch on its object's
+    // collider reaches code of its own.
+    bool answersClick = false;
 
 private:
     mutable Fields m_fields;
@@ -45,6 +48,7 @@ public:
         type->type = std::type_index(typeid(T));
         type->addTo = [](GameObject& go) -> Component* { return go.addComponent<T>(); };
         if constexpr (DescribesFields<T>) type->describe = [](Fields& f) { T::describe(f); };
+        type->answersClick = !requires { requires detail::isMemberOf<decltype(&T::onClick), Component>; };
         insert(std::move(type));
     }
 

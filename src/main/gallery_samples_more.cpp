@@ -15,6 +15,7 @@
 #include "core/msg_manager.h"
 #include "core/time_util.h"
 #include "engine/game_object.h"
+#include "engine/templates.h"
 #include "features/activities/active_battle_config.h"
 #include "features/activities/active_data.h"
 #include "features/activities/active_template_list.h"
@@ -23,6 +24,7 @@
 #include "features/activities/gift_info.h"
 #include "features/activities/sign_in_info.h"
 #include "features/battle/word_effect_popup.h"
+#include "features/chat/chat_common.h"
 #include "features/events/lucky_cat.h"
 #include "features/guide/story_config.h"
 #include "features/heroes/hero_detail_views.h"
@@ -36,6 +38,7 @@
 #include "features/social/player_name_info.h"
 #include "features/team/team_card_widgets.h"
 #include "features/team/team_view.h"
+#include "gui/label.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_arts_exam.pb.h"
 #include "protocol/module_core.pb.h"
@@ -299,6 +302,9 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              core::MsgManager& bus = core::MsgManager::Instance();
              bus.SendMsg(core::MsgID::SHOW_BASE_UI_TOP, nullptr, 0.0);
              bus.SendMsg(core::MsgID::SHOW_BASE_UI_BOTTOM, nullptr, 0.0);
+             // The login's role base, which fills the top bar: the name, the VIP level on its
+             // button and the portrait.
+             bus.SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr, 0.0);
          }},
         {"panels/EquipsUpPopup", [] { raiseSampleEquipment(); }},
         {"panels/PromotionPopup",
@@ -544,6 +550,23 @@ const std::map<std::string, std::function<void(engine::GameObject&)>>& partFills
              // The partner screen's bonds page, chosen: the team's heroines and their bonds.
              if (auto* page = part.getComponent<features::heroes::PartnerHeroJoin>())
                  page->SetVisiable(true);
+         }},
+        {"panels/ChatTab",
+         [](engine::GameObject& part) {
+             // The chat screen's tab of the public channel.
+             if (auto* label = part.getComponentInChildren<gui::UILabel>())
+                 label->setText(features::chat::ChatCommon::getChannelName(features::chat::ChatCommon::PublicChannel));
+         }},
+        {"panels/ChatFaceItem",
+         [](engine::GameObject& part) {
+             // The face picker's first face of its first page: the face and its words.
+             if (engine::GameObject* face = engine::Templates::instantiate("face_Ani/face_hh_1", &part)) {
+                 face->transform().setLocalPosition({0, 0, 0});
+                 face->transform().setLocalScale({0.5f, 0.5f, 1});
+             }
+             if (engine::GameObject* label = part.findChild("Label"))
+                 if (auto* text = label->getComponent<gui::UILabel>())
+                     text->setText(core::LanguageUtil::Get("Face_Desc_hh_1"));
          }},
         {"panels/title/PlayerName",
          [](engine::GameObject& part) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -22,6 +23,7 @@
 #include "gui/button.h"
 #include "gui/draw_call.h"
 #include "gui/event_listener.h"
+#include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/atlas.h"
 #include "gui/panel.h"
@@ -32,6 +34,8 @@
 #include "gui/ui_camera.h"
 #include "gui/widget.h"
 #include "engine/render/texture.h"
+#include "ui/widgets/button_common.h"
+#include "ui/widgets/collider_delay.h"
 #include "ui/widgets/ui_radio_button.h"
 
 namespace client {
@@ -130,8 +134,9 @@ std::vector<Drawn> drawnWidgets() {
     return out;
 }
 
-// A control the player taps: an active object with a live box collider that a button, a toggle
-// or a click handler answers on.
+// A control the player taps: an active object with a live box collider that a click handler
+// answers on: a button, a toggle, a listener's click hook, or a component of its own whose
+// class answers the click (a row that opens its item, a tab of a strip).
 bool isControl(engine::GameObject& go) {
     auto* collider = go.getComponent<engine::BoxCollider>();
     if (!collider || !collider->isLive() || collider->isEmpty()) return false;
@@ -139,8 +144,20 @@ bool isControl(engine::GameObject& go) {
         return true;
     if (auto* toggle = go.getComponent<gui::UIToggle>(); toggle && toggle->isActiveAndEnabled())
         return true;
-    auto* listener = go.getComponent<gui::UIEventListener>();
-    return listener && listener->hasOnClick();
+    if (auto* listener = go.getComponent<gui::UIEventListener>(); listener && listener->hasOnClick())
+        return true;
+    // A class the registry knows (every one a template can name).
+    for (engine::Component* component : go.getComponents<engine::Component>()) {
+        const engine::ComponentType* type = engine::ComponentTypes::of(*component);
+        if (!type || !type->answersClick || !component->isActiveAndEnabled()) continue;
+        // A listener is judged by its hooks (above); a press animation and a guard against a
+        // second click only follow a click that something else answers.
+        if (dynamic_cast<gui::UIEventListener*>(component) || dynamic_cast<ui::ButtonCommon_Scale*>(component) ||
+            dynamic_cast<ui::ColliderDelay*>(component))
+            continue;
+        return true;
+    }
+    return false;
 }
 
 bool under(const engine::GameObject& go, const engine::GameObject& root) { return go.isChildOf(root); }
@@ -377,6 +394,8 @@ void blankControls(engine::World& world, engine::GameObject& screen, const std::
         engine::GameObject& control = *collider->gameObject();
         if (!actsOnTouch(control) || coversTheScreen(control, width, height) || !insideEveryClip(control))
             continue;
+        // A text field's box is where the player's own text goes: empty until something is typed.
+        if (control.getComponent<gui::UIInput>()) continue;
         engine::Vec2 point;
         if (!engine::screenPointOf(control, point) || point.x < 0 || point.y < 0 || point.x >= width ||
             point.y >= height)

@@ -153,10 +153,13 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
                 EXPECT_TRUE((has<db_configs::npc_config>(ConfigFile::npc_config, npc)));
             }
         }
+        // A drop entry is "item id,drop type": the popups show an entry of one part as no drop.
         for (const std::string& item : {battle->item1(), battle->item2()}) {
-            if (!item.empty()) {
-                EXPECT_TRUE((has<db_configs::item_config>(ConfigFile::item_config, item)));
-            }
+            if (item.empty()) continue;
+            const size_t comma = item.find(',');
+            ASSERT_NE(comma, std::string::npos) << item;
+            EXPECT_TRUE((has<db_configs::item_config>(ConfigFile::item_config, item.substr(0, comma))));
+            EXPECT_EQ(item.find(',', comma + 1), std::string::npos) << item;
         }
     }
     for (const auto& team : all<db_configs::npc_config>(ConfigFile::npc_config)) {

@@ -15,7 +15,9 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "gui/font.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "gui/panel.h"
 #include "gui/rasterizer.h"
 #include "gui/sprite.h"
@@ -588,4 +590,13 @@ TEST_F(KeptFrameTest, ANewSizeBackgroundOrInvalidationRedrawsTheWholeFrame) {
     kept.update(0, kFh, Color::black());
     EXPECT_TRUE(kept.pixels().empty()) << "no size, no picture";
     EXPECT_TRUE(kept.lastUpdate().regions.empty());
+}
+
+// Text from other players is escaped before a label shows it; what the escape writes must be
+// drawn by the shipped font, or a name with a bracket or a '#' shows empty boxes.
+TEST(MarkupEscapeFont, TheEscapeWritesOnlyCharactersTheFontDraws) {
+    gui::UIRasterizer::setFontFile(gui::UIRasterizer::kDefaultFontFile);
+    const std::string escaped = gui::escapeMarkup("[b]Ann[-] #12s# {#Name}");
+    for (char32_t ch : gui::decodeUtf8(escaped))
+        EXPECT_TRUE(gui::UIRasterizer::drawsCharacter(ch)) << "U+" << std::hex << static_cast<unsigned>(ch);
 }

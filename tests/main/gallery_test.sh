@@ -146,7 +146,8 @@ for screen in panels/AttrChangePopup panels/EquipsUpPopup panels/NpcTalkPopup pa
     ! grep -q "^opened: panels/PvpPanel" "$folder/out.txt" || fail "$screen went back to the hub"
 done
 failcheck() { echo "gallery test: $1"; cat "$folder/check.txt"; exit 1; }
-# The screen check over the fixture's faulty popups: a button under another collider, a text
+# The screen check over the fixture's faulty popups: a button under another collider (and a
+# switch, whose click its own component answers), a text
 # under a button drawn above it and one past the screen's edge (a button with its caption, not),
 # a popup whose box lets taps through to the home screen below, a list that clips nothing drawn
 # past the screen (a clipped list whose item its clip cuts, not), a button that shows neither a
@@ -167,6 +168,7 @@ check && failcheck "the check passed over the faulty fixture"
 check=panels/screencheckfixture
 for fault in \
     "$check/CoveredPopup: covered: CoveredPopup/BtnUnder is under CoveredPopup/Cover" \
+    "$check/CoveredPopup: covered: CoveredPopup/SwitchUnder is under CoveredPopup/SwitchCover" \
     "$check/CoveredPopup: overlap: CoveredPopup/PastEdge runs past the screen's edge" \
     "$check/CoveredPopup: overlap: CoveredPopup/UnderButton is under the control CoveredPopup/BtnFine" \
     "$check/LeakyPopup: tap-through: a tap on LeakyPopup reaches the screen below it" \
@@ -189,20 +191,20 @@ for fault in \
     "$check/IllegiblePopup: back-key: the back key asks whether to leave the game"; do
     grep -q "^fault: $fault" "$folder/check.txt" || failcheck "the check does not report: $fault"
 done
-[ "$(grep -c "^fault:" "$folder/check.txt")" = 21 ] || failcheck "the check reports what is no fault"
-grep -q "^screen check: 6 screens, 1 covered button, 1 tap through popups, 2 overlaps, 1 unclipped list item, 6 back keys asking to leave, 1 blank control, 2 illegible texts, 7 faulty texts, 0 known open; 21 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+[ "$(grep -c "^fault:" "$folder/check.txt")" = 22 ] || failcheck "the check reports what is no fault"
+grep -q "^screen check: 6 screens, 2 covered buttons, 1 tap through popups, 2 overlaps, 1 unclipped list item, 6 back keys asking to leave, 1 blank control, 2 illegible texts, 7 faulty texts, 0 known open; 22 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the check's summary is wrong"
 listed="$folder/exceptions.txt"
 grep "^fault: " "$folder/check.txt" | sed 's/^fault: \([^:]*\): \(.*\)$/\1 | \2 | a fixture of the check/' > "$listed"
 check --screen-exceptions "$listed" || failcheck "the check failed over faults listed with their reason"
 # Listed faults count under their own kinds.
-grep -q "^screen check: 6 screens, 1 covered button (1 listed with their reason), 1 tap through popups (1 listed with their reason), 2 overlaps (2 listed with their reason), 1 unclipped list item (1 listed with their reason), 6 back keys asking to leave (6 listed with their reason), 1 blank control (1 listed with their reason), 2 illegible texts (2 listed with their reason), 7 faulty texts (7 listed with their reason), 0 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+grep -q "^screen check: 6 screens, 2 covered buttons (2 listed with their reason), 1 tap through popups (1 listed with their reason), 2 overlaps (2 listed with their reason), 1 unclipped list item (1 listed with their reason), 6 back keys asking to leave (6 listed with their reason), 1 blank control (1 listed with their reason), 2 illegible texts (2 listed with their reason), 7 faulty texts (7 listed with their reason), 0 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the listed check's summary is wrong"
 grep -q "; 0 faults not listed, 0 stale entries$" "$folder/check.txt" || failcheck "the listed check's summary is wrong"
 # The faults found and not yet mended, listed apart, pass as open; none of them is stale when no
 # screen shows it.
 check --screen-faults-open "$listed" || failcheck "the check failed over faults listed as open"
-grep -q "21 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
+grep -q "22 known open; 0 faults not listed, 0 stale entries$" "$folder/check.txt" ||
     failcheck "the open check's summary is wrong"
 grep -q "^open: $check/BlankPopup: blank: BlankPopup/BtnBlank" "$folder/check.txt" || failcheck "an open fault is not named open"
 echo "$check/ListPopup | covered: ListPopup/Gone is under ListPopup/Mask | no longer shown" >> "$listed"

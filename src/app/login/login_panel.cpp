@@ -106,7 +106,7 @@ void LoginPanel::bindEvents() {
     }
     onClick(btnLoginGame.get(), [this] {
         if (isShowLaw()) {
-            net::netServices().showToast("请查看隐私政策并同意", net::ToastLength::Short);
+            net::netServices().showToast(core::LanguageUtil::Get("Login_ReadPrivacy"), net::ToastLength::Short);
             return;
         }
         TryLoginGame();
@@ -200,7 +200,7 @@ void LoginPanel::TryShowNoticePanel() {
 
 void LoginPanel::TryLoginTencentPlatform(const std::string& loginType) {
     if (isShowLaw()) {
-        net::netServices().showToast("请查看隐私政策和用户协议并同意", net::ToastLength::Short);
+        net::netServices().showToast(core::LanguageUtil::Get("Login_ReadPrivacyAndAgreement"), net::ToastLength::Short);
         return;
     }
     platform::PlatFormInterface::Instance().setLoginType(loginType);

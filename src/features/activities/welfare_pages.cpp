@@ -428,7 +428,7 @@ void NewHandGiftPopup::OnGetClick(GiftDayRow& row) {
     for (const auto& d : mRows)
         if (static_cast<int32_t>(d.award_index()) == row.Index()) day = &d;
     if (!day || day->obtain_flag() == GiftInfo::kNotTake) {
-        items::navToast("暂不能领取", 1.5f);
+        items::navToast(core::LanguageUtil::Get("Welfare_NotYet"), 1.5f);
         return;
     }
     const int32_t index = row.Index();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
 #include "engine/game_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -37,6 +39,16 @@ void putCard(ui::CardBase* card, engine::GameObject& slot) {
     ui::UIWidgetDepthFixer::setBaseDepth(*go, kCardDepth);
 }
 
+// The hero an enemy slot shows: the non-player hero of the id; the battle tables also name a
+// non-player team there (the battle's introduction reads its heroes from it), whose leader then
+// stands for it.
+int32_t enemyHero(int32_t enemy) {
+    config::DBProtoManager& tables = config::DBProtoManager::Instance();
+    if (tables.GetConfigItem<db_configs::npc_hero_config>(config::ConfigFile::npc_hero_config, enemy)) return enemy;
+    auto team = tables.GetConfigItem<db_configs::npc_config>(config::ConfigFile::npc_config, enemy);
+    return team && team->leader() > 0 ? team->leader() : enemy;
+}
+
 void clear(engine::GameObject* root) {
     if (!root) return;
     for (int i = root->transform().childCount() - 1; i >= 0; --i)
@@ -58,7 +70,7 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
     if (enemyRoot) {
         const int n = std::min<int>(kGateInfoSlots, static_cast<int>(row.npcHeroIds.size()));
         for (int i = 0; i < n; ++i) {
-            const int32_t enemy = row.npcHeroIds[static_cast<size_t>(i)];
+            const int32_t enemy = enemyHero(row.npcHeroIds[static_cast<size_t>(i)]);
             engine::GameObject* slot = newSlot(slotTemplate, *enemyRoot, i, slotWidth);
             putCard(ui::CardCreater::CreateHeroCard(enemy, true), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(enemy == row.BossId);

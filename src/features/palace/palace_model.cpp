@@ -8,6 +8,7 @@
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
 #include "engine/log.h"
@@ -415,7 +416,7 @@ void C_PSTarget::CB_FillTargetPlayerInfo(const module_palace::PBMsgExploreRes& r
     m_PlayerInfo.m_iCurseGain = r.curse_gain();
     m_PlayerInfo.m_iPlunderedGain = r.plundered_gain();
     if (!r.has_palace_list()) {
-        ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastMedium("服务器没有宫殿信息返回"));
+        ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastMedium(core::LanguageUtil::Get("Palace_NoPalaceInfo")));
         return;
     }
     ClearPalaceInfo();

@@ -98,6 +98,15 @@ void PlayerSettingPopup::bindEvents() {
         if (m_frame) {
             m_frame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
             m_frame->SetTitleKey("Label_Setting");
+            // Tall enough for every row the popup shows: the switches, the two volume sliders
+            // and the region's buttons (the frame's own size holds the switches alone).
+            m_frame->ResizeHeight(kFrameHeight);
+            // The close button keeps its place at the frame's top corner (10 below the edge).
+            if (engine::GameObject* closeButton = m_frame->m_btnClose.get()) {
+                engine::Vec3 at = closeButton->transform().localPosition();
+                at.y = static_cast<float>(kFrameHeight) / 2 - 10;
+                closeButton->transform().setLocalPosition(at);
+            }
         }
     }
     onClick(m_ButtonOfficialWebsite.get(), [this] { OnClickOfficialWebsite(); });

@@ -23,6 +23,7 @@ namespace features::social {
 
 class PlayerSettingPopup : public ui::PanelBase {
 public:
+    static constexpr int kFrameHeight = 650;
     static constexpr const char* kPath = "panels/PlayerSettingPopup";
     static constexpr const char* switchOnSpt = "button_qiehuankai";
     static constexpr const char* switchOffSpt = "button_qiehuan";

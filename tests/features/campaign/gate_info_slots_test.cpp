@@ -64,8 +64,8 @@ protected:
 
 TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
     features::campaign::BattleConfigData row;
-    row.npcHeroIds = {101, 102, 103, 104, 105};
-    row.BossId = 103;
+    row.npcHeroIds = {901, 902, 903, 904, 905};
+    row.BossId = 903;
     row.drops = {{40001, 1}, {2001, 4}};
     engine::GameObject* enemies = engine::GameObject::create("Enemies");
     engine::GameObject* drops = engine::GameObject::create("Drops");
@@ -78,7 +78,7 @@ TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
         EXPECT_TRUE(slot->activeSelf());
         EXPECT_FLOAT_EQ(slot->transform().localPosition().x, i * 120 * 0.85f);
         EXPECT_FLOAT_EQ(slot->transform().localScale().x, 0.85f);
-        EXPECT_EQ(cardOf(*slot), "npc:" + std::to_string(101 + i));
+        EXPECT_EQ(cardOf(*slot), "npc:" + std::to_string(901 + i));
         EXPECT_EQ(slot->getComponent<features::campaign::GateInfoItem>()->boss(), i == 2);
         EXPECT_EQ(slot->transform().find("Boss")->gameObject()->activeSelf(), i == 2);
     }
@@ -102,15 +102,25 @@ TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
     auto* enemies = find("UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/Enemies");
     ASSERT_NE(enemies, nullptr);
     ASSERT_EQ(enemies->transform().childCount(), 2);
-    EXPECT_EQ(cardOf(*enemies->transform().child(0)->gameObject()), "npc:102");
-    EXPECT_EQ(cardOf(*enemies->transform().child(1)->gameObject()), "npc:103");
-    // Pressing an enemy shows the tip card of that non-player hero.
+    // The table names the battle's two non-player teams (102, 103): each slot shows the team's
+    // leader, and the second's is the battle's boss.
+    EXPECT_EQ(cardOf(*enemies->transform().child(0)->gameObject()), "npc:1002002");
+    EXPECT_EQ(cardOf(*enemies->transform().child(1)->gameObject()), "npc:1002003");
     auto* slot = enemies->transform().child(1)->gameObject();
+    EXPECT_FALSE(enemies->transform().child(0)->gameObject()->getComponent<features::campaign::GateInfoItem>()->boss());
+    EXPECT_TRUE(slot->getComponent<features::campaign::GateInfoItem>()->boss());
+    // Its drops, "item id,type" entries: the silk thread and the gold ingot.
+    auto* drops = find("UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/Drops");
+    ASSERT_NE(drops, nullptr);
+    ASSERT_EQ(drops->transform().childCount(), 2);
+    EXPECT_EQ(cardOf(*drops->transform().child(0)->gameObject()), "item:40001");
+    EXPECT_EQ(cardOf(*drops->transform().child(1)->gameObject()), "item:10002");
+    // Pressing an enemy shows the tip card of that non-player hero.
     slot->getComponent<gui::UIEventListener>()->onPress(true);
     features::items::TipBase* tip = features::items::TipManager::Instance().Tips();
     ASSERT_NE(tip, nullptr) << log.text();
     std::function<bool(engine::Transform&)> holds = [&holds](engine::Transform& t) {
-        if (t.gameObject()->name() == "npc:103") return true;
+        if (t.gameObject()->name() == "npc:1002003") return true;
         for (int i = 0; i < t.childCount(); ++i)
             if (holds(*t.child(i))) return true;
         return false;

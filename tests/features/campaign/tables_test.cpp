@@ -80,8 +80,11 @@ TEST_F(SampleTables, BattleRowsGatherEnemiesDropsAndTheNodePosition) {
     EXPECT_EQ(row->npcHeroIds, (std::vector<int32_t>{102, 103}));
     EXPECT_EQ(row->BossId, 1002003);
     EXPECT_EQ(row->pos.x, 200);
-    // "40001" and "10002" hold one part each: no drop.
-    EXPECT_TRUE(row->drops.empty());
+    // "40001,1" and "10002,1": item and type.
+    ASSERT_EQ(row->drops.size(), 2u);
+    EXPECT_EQ(row->drops[0].dropId, 40001);
+    EXPECT_EQ(row->drops[0].dropType, 1);
+    EXPECT_EQ(row->drops[1].dropId, 10002);
     EXPECT_EQ(battles->getBattleConfigData(10102), row);
     EXPECT_EQ(battles->getBattleConfigData(1), nullptr);
 }

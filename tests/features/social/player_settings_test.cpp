@@ -141,6 +141,20 @@ TEST_F(PlayerSettingsTest, EverySwitchAndSliderAnswersATouchAndTheFrameTakesTheR
     gui::UICamera::Hit hit;
     ASSERT_TRUE(gui::UICamera::raycast(between, hit));
     EXPECT_EQ(hit.object, popup.m_frame->gameObject()) << hit.object->path();
+    // Beside each volume slider the frame lies under the row too: the sliders stand inside the
+    // frame, not below it over the screen under the popup.
+    for (gui::UISlider* slider : {popup.mMusicSlider.get(), popup.mSoundSlider.get()}) {
+        engine::Vec2 beside;
+        ASSERT_TRUE(engine::screenPointOf(*slider->gameObject(), beside));
+        beside.x -= 170;
+        ASSERT_TRUE(gui::UICamera::raycast(beside, hit));
+        EXPECT_EQ(hit.object, popup.m_frame->gameObject()) << slider->gameObject()->name() << ": " << hit.object->path();
+    }
+    // The frame's close button stands above the first switch's row, not over a switch.
+    engine::Vec2 closeAt, firstRow;
+    ASSERT_TRUE(engine::screenPointOf(*popup.m_frame->m_btnClose, closeAt));
+    ASSERT_TRUE(engine::screenPointOf(*popup.IsPlayMusic->gameObject(), firstRow));
+    EXPECT_GT(closeAt.y, firstRow.y + 40) << "screen y grows upwards";
 }
 
 TEST_F(PlayerSettingsTest, VisibilitySwitchesAskTheServerAndTheManagerWaitsForItsAnswer) {

@@ -16,6 +16,7 @@
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/back_key_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "engine/filesystem.h"
@@ -213,6 +214,43 @@ TEST_F(ComicShare, TheButtonShowsOnAPagesLastCellAndItsPictureLeavesOutTheButton
     EXPECT_TRUE(button->_buttonRoot->gameObject()->activeSelf());
     EXPECT_EQ(preview()->mShareId, 2);
     EXPECT_TRUE(std::filesystem::exists(ShareButton::picturePath()));
+}
+
+// The preview closed (by its cancel button or the back key), the comic goes on where it was:
+// its taps show the next cell and, after the last, end it.
+TEST_F(ComicShare, TheComicTapsOnOnceThePreviewIsClosed) {
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "closed by the back key" : "closed by cancel");
+        if (auto* old = platform::PlatFormInterface::existing()) engine::destroyNow(old->gameObject());
+        platform::platformServices().facade = nullptr;
+        platformWith("showShareButton=1#2\n", 1);
+        StoryComicPopup* screen = openComic(2);
+        ASSERT_NE(screen, nullptr);
+        const std::string root = screen->gameObject()->path();
+        ASSERT_TRUE(run("tap " + root + "/Tap\ntap " + root + "/Tap\n"));
+        ASSERT_EQ(screen->shownCells(), 2);
+        ASSERT_TRUE(run("tap " + root + "/ShareButton/ButtonRoot/BtnShare\nwait 10\n"
+                        "tap " + root + "/ShareButton/ButtonRoot/ItemRoot/Share2\n"));
+        testclient::frameUntil(world, [] { return preview() && !preview()->mPath.empty(); }, 60);
+        ASSERT_NE(preview(), nullptr) << log.text();
+        if (byBackKey) {
+            EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+        } else {
+            ASSERT_TRUE(run("tap " + preview()->gameObject()->path() + "/offset/BtnCancel\n"));
+        }
+        testclient::frameUntil(world, [] { return preview() == nullptr; }, 30);
+        ASSERT_EQ(preview(), nullptr);
+        ASSERT_EQ(comic(), screen);
+
+        ASSERT_TRUE(run("waitidle " + root + "\ntap " + root + "/Tap\n"));
+        EXPECT_EQ(screen->shownCells(), 3) << log.text();
+        // The back key is the comic's again: taken, and the comic stays.
+        EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+        EXPECT_EQ(comic(), screen);
+        ASSERT_TRUE(run("tap " + root + "/Tap\n"));
+        testclient::frameUntil(world, [] { return comic() == nullptr; }, 10);
+        EXPECT_EQ(comic(), nullptr) << "the tap after the last cell ends the comic";
+    }
 }
 
 TEST_F(ComicShare, NoButtonUnderShieldingWithoutTargetsOrForTheComicsKeptFromSharing) {

@@ -228,6 +228,14 @@ TEST(PlaceholderArt, FiguresAreSilhouettesAndBackgroundsGradientsWithoutNames) {
     // Every row is one colour: no name across the screen it lies behind.
     for (int y = 0; y < 240; ++y)
         for (int x = 1; x < 160; ++x) ASSERT_EQ(back.at(x, y), back.at(0, y)) << x << "," << y;
+
+    // A frame covers only its edges: the picture it lies over shows through the middle.
+    const auto frame = placeholder::paintFrame("textures/ui/share_frame_960_png", 160, 240);
+    const Rgba tone = placeholder::colourOf("textures/ui/share_frame_960_png");
+    for (auto [x, y] : {std::pair{0, 0}, {7, 120}, {80, 239}, {159, 100}})
+        EXPECT_EQ(frame.at(x, y), tone) << x << "," << y;
+    for (auto [x, y] : {std::pair{8, 8}, {80, 120}, {151, 231}})
+        EXPECT_EQ(frame.at(x, y).a, 0) << x << "," << y;
 }
 
 TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {

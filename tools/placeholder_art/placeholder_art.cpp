@@ -302,6 +302,16 @@ Image paintBackground(const std::string& key, int width, int height) {
     return image;
 }
 
+Image paintFrame(const std::string& key, int width, int height) {
+    Image image(width, height);
+    const Rgba fill = colourOf(key);
+    const int band = std::max(1, std::min(width, height) / 20);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < band || y < band || x >= width - band || y >= height - band) image.set(x, y, fill);
+    return image;
+}
+
 namespace {
 
 // A file below the downloads folder: relative, without "." or ".." parts or a backslash, so
@@ -333,9 +343,9 @@ std::vector<PictureOrder> picturesOf(
         const std::string where = "picture rule " + std::to_string(index++);
         if (!rule.is_object()) throw std::invalid_argument(where + " is not an object");
         const std::string kind = rule.value("kind", "");
-        if (kind != "figure" && kind != "background" && kind != "icon")
+        if (kind != "figure" && kind != "background" && kind != "frame" && kind != "icon")
             throw std::invalid_argument(where + ": the kind '" + kind +
-                                        "' is not figure, background or icon");
+                                        "' is not figure, background, frame or icon");
         const auto size = rule.value("size", std::vector<int>{});
         if (size.size() != 2 || size[0] < 8 || size[1] < 8 || size[0] > 2048 || size[1] > 2048)
             throw std::invalid_argument(where + ": the size is not two numbers from 8 to 2048");
@@ -378,6 +388,7 @@ std::vector<PictureOrder> picturesOf(
 Image paintPicture(const PictureOrder& order) {
     if (order.kind == "figure") return paintFigure(order.file, order.width, order.height);
     if (order.kind == "background") return paintBackground(order.file, order.width, order.height);
+    if (order.kind == "frame") return paintFrame(order.file, order.width, order.height);
     return paintIcon(order.file, std::min(order.width, order.height));
 }
 

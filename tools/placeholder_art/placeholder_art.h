@@ -79,11 +79,14 @@ Image paintFigure(const std::string& key, int width, int height);
 // A scene or screen background: a gradient from a light to a dark tone of the key's colour,
 // top to bottom, with faint horizontal bands.
 Image paintBackground(const std::string& key, int width, int height);
+// A frame laid over a picture (the share picture's): a band of the key's colour along the
+// edges, a twentieth of the shorter side wide, round a transparent middle.
+Image paintFrame(const std::string& key, int width, int height);
 
 // One loose picture to paint: its file below the downloads folder, how to paint it and its size.
 struct PictureOrder {
     std::string file;
-    std::string kind;  // "figure", "background" or "icon"
+    std::string kind;  // "figure", "background", "frame" or "icon"
     int width = 0, height = 0;
 };
 // The pictures a manifest asks for: each rule names a table (a JSON array of records) and a

@@ -81,6 +81,7 @@ void PveBuZhenPopup::bindEvents() {
 }
 
 void PveBuZhenPopup::initialize(const core::BundlePtr&) {
+    mOpenedAtNotice = PvePlayerData::Instance().roomNoticeCount();
     if (!itemPref || points.size() < 3) return;
     std::vector<engine::Transform*> anchors;
     for (auto& p : points) anchors.push_back(p.get());
@@ -136,6 +137,10 @@ void PveBuZhenPopup::onBack() {
     const auto ids = getNowIds();
     PvePlayerData::Instance().SetNowRoomPlayerIds(std::vector<int32_t>(ids.begin(), ids.end()));
     ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+bool PveBuZhenPopup::roomChangedSinceOpened() const {
+    return PvePlayerData::Instance().roomNoticeCount() > mOpenedAtNotice;
 }
 
 bool PveBuZhenPopup::onBackKey() {

@@ -46,6 +46,8 @@ public:
     bool onBackKey() override;
     std::array<int32_t, 3> getNowIds() const;
     void onBack();
+    // Whether a room notice arrived after the popup opened (the room changed under it).
+    bool roomChangedSinceOpened() const;
 
 protected:
     void bindWidgets() override;
@@ -58,6 +60,7 @@ private:
     engine::Ref<engine::GameObject> itemPref;
     engine::Ref<gui::UIButton> closeBtn;
     std::array<engine::Ref<PveBuzhenItem>, 3> mBuZhenItems;
+    int32_t mOpenedAtNotice = 0;
     SwapBoard mBoard;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_buzhen_popup.h"
 #include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
@@ -253,8 +254,11 @@ void PveMyTeamPopup::refresh() {
         if (teamSort) ui::setShown(teamSort->gameObject(), captain);
     }
     UpdatePlayerFightSequence();
+    // Only a room notice that came while the order popup is open closes it: the refresh of the
+    // notice the popup was opened on (it comes a little later) leaves it be.
     auto& panels = ui::PanelManager::Instance();
-    if (panels.CheckPanelBase("panels/PveBuZhenPopup")) {
+    auto* order = dynamic_cast<PveBuZhenPopup*>(panels.CheckPanelBase("panels/PveBuZhenPopup"));
+    if (order && order->roomChangedSinceOpened()) {
         campaignServices().showToast(pveText("Pve_Team_Info_Change"));
         panels.ClosePopup("panels/PveBuZhenPopup");
     }

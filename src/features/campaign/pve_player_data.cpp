@@ -129,6 +129,7 @@ void PvePlayerData::SetNowRoomInfo(const std::shared_ptr<bi::PBMsgBitchRoomInfoR
     // A room notice answers whatever start was pending.
     _startPending = false;
     if (info->room_id() != 0) {
+        ++_roomNoticeCount;
         if (!isOpen(kPveMyTeamPopup)) panels().ShowPopup(kPveMyTeamPopup);
         if (isOpen(kPveTeamInfoPopup)) panels().ClosePopup(kPveTeamInfoPopup);
         nowRoomPlayer = info;

@@ -76,6 +76,9 @@ public:
     int32_t getRoomId() const { return _roomId; }
     int32_t getCaptainId() const { return _captainId; }
     int32_t getMyRoomVersion() const { return _roomVersion; }
+    // How many notices of a room (not of leaving one) arrived so far: the room screen's refresh
+    // comes a little after its notice, and what opened in between has seen that notice already.
+    int32_t roomNoticeCount() const { return _roomNoticeCount; }
     int32_t getRoomProgress() const { return RealUpperBattleIndex; }
     int32_t getRoomLowerProgress() const { return LowerBattleIndex; }
     int32_t GetUIUpperIndex() const { return _uiUpperIndex; }
@@ -139,6 +142,7 @@ private:
     int32_t _roomId = 0;
     int32_t _captainId = 0;
     int32_t _roomVersion = -1;
+    int32_t _roomNoticeCount = 0;
     int32_t _uiUpperIndex = 1;
     int32_t _uiLowerIndex = 1;
     int32_t _reqIndex = 0;

@@ -12,12 +12,14 @@
 #include "../../assets/folder_paths.h"
 #include "assets/textures/texture_loader.h"
 #include "campaign_fixture.h"
+#include "core/back_key_manager.h"
 #include "engine/render/texture.h"
 #include "engine/input_script.h"
 #include "features/battle/battle_hud.h"
 #include "features/campaign/map_lantern_view.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
+#include "features/campaign/pve_buzhen_popup.h"
 #include "features/campaign/pve_screens.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_cards.h"
@@ -541,6 +543,62 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
     EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
     EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
+}
+
+// The room screen redraws a little after each room notice. An order popup opened in between
+// has seen that notice: it stays open without the team-changed notice, and one back key then
+// closes it alone, sending the order; the room under it neither asks to leave nor misses the
+// next tap. The room's own back key still asks.
+TEST_F(PveScreens, TheOrderPopupOpenedRightAfterARoomNoticeStaysAndTakesTheBackKeyAlone) {
+    std::vector<std::string> alerts;
+    features::campaign::campaignServices().showAlert = [&](const features::campaign::CampaignAlert& a) {
+        alerts.push_back(a.content);
+        return true;
+    };
+    joinRoom({shownMember(kMe, 2), shownMember(5, 2)}, kMe);
+    bi::PBMsgBitchBattleSequenceRes order;
+    order.add_role_id(kMe);
+    order.add_role_id(5);
+    deliver(bi::ID_S2C_BITCH_BATTLE_SEQUENCE_RES, order);
+    const size_t toastsBefore = toasts.size();
+    // The same room again (as the answer to a room request), the order popup opened at once.
+    bi::PBMsgBitchRoomInfoRes again;
+    again.set_room_id(31);
+    again.set_captain_id(kMe);
+    again.set_room_version(5);
+    again.set_room_status(md::E_ROOM_STATUS_CAN_JOIN);
+    *again.add_member_info() = shownMember(kMe, 2);
+    *again.add_member_info() = shownMember(5, 2);
+    server.send(bi::ID_S2C_BITCH_ROOM_INFO_RES, again);
+    ASSERT_TRUE(server.waitIdle());
+    ASSERT_TRUE(frameUntil([] { return PvePlayerData::Instance().getMyRoomVersion() == 5; }));
+    ui::PanelManager::Instance().ShowPopup("panels/PveBuZhenPopup");
+    const std::string popup = "UIRoot/PopupCanvas/PveBuZhenPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Point2/Item2"); }));
+    frames(10);
+    ASSERT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr)
+        << "the redraw of the notice it opened on leaves the order popup open";
+    EXPECT_EQ(toasts.size(), toastsBefore) << "no team-changed notice";
+
+    auto& keys = core::BackKeyManager::Instance();
+    EXPECT_TRUE(keys.onBackKey());
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ, 1));
+    auto sent = server.frames().back().as<bi::PBMsgBitchBattleSequenceReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::vector<int32_t>(sent->role_id().begin(), sent->role_id().end()),
+              (std::vector<int32_t>{kMe, 5})) << "the order as it was";
+    frames(5);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
+    EXPECT_TRUE(alerts.empty()) << "no leave question from the same key";
+
+    // The room is on top again: a tap on ready goes out, and its back key asks to leave.
+    tap(std::string(kRoom) + "Places/Place0/Root/BtnReady");
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_MEMBER_PREPARE_STATUS_REQ, 1));
+    EXPECT_TRUE(keys.onBackKey());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.back(), "Pve_Leave_Team_Tips");
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
+    EXPECT_EQ(toasts.size(), toastsBefore);
 }
 
 TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacingMission) {

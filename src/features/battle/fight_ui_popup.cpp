@@ -298,6 +298,9 @@ void FightUIPopup::refresh() {
     }
     ui::setShown(m_settings, m_UIType == BattleUIType::BattleUI && GetIsNonautoFightType() && !first);
     if (m_title && m_titleText) m_title->setText(*m_titleText);
+    // The battle's name reads on a dark plate over whatever scene lies behind it.
+    if (engine::GameObject* plate = m_title ? m_title->gameObject()->findChild("Plate") : nullptr)
+        plate->setActive(m_titleText && !m_titleText->empty());
     if (m_loop) m_loop->setText(std::to_string(m_loopValue) + "/30");
     ui::setShown(m_auto, m_autoShown);
     if (autoButtonShown()) {

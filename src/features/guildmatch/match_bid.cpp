@@ -374,8 +374,8 @@ void GuildMatchBidItem::setOnItemSelect(bool selected) {
 
 void GuildMatchBidItem::SetData(const module_props::PBPropsInfo& material, OnItemClick click, int type) {
     MaterialNum = material.props_num();
-    setText(_content, LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
-                                        {itemIcon(material.props_info_id()), std::to_string(MaterialNum)}));
+    ui::setIconText(_content.get(), LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
+                                                      {itemIcon(material.props_info_id()), std::to_string(MaterialNum)}));
     m_click = std::move(click);
     setOnItemSelect(twinOf(type == Normal ? Normal : Global).manager().LastSelectMaterials == MaterialNum);
     if (m_selected && m_click) m_click(*this);
@@ -439,7 +439,8 @@ void GuildMatchBidPopup::refreshPanel(const core::BundlePtr& bundle) {
 
 void GuildMatchBidPopup::setLabel() {
     mMyPropNum = app::PlayerData::Instance().GetCountByNumericalType(mPropId);
-    setText(_content, LanguageUtil::Get("GuildMatch_BidPopup_Content", {itemIcon(mPropId), std::to_string(mMyPropNum)}));
+    ui::setIconText(_content.get(),
+                    LanguageUtil::Get("GuildMatch_BidPopup_Content", {itemIcon(mPropId), std::to_string(mMyPropNum)}));
 }
 
 void GuildMatchBidPopup::onItemClick(GuildMatchBidItem& item) {

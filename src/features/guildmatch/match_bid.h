@@ -108,7 +108,7 @@ private:
 class GuildMatchBidItem : public engine::Behaviour {
 public:
     using OnItemClick = std::function<void(GuildMatchBidItem&)>;
-    engine::Ref<gui::UILabel> _content;
+    engine::Ref<ui::UIRichLabel> _content;
     engine::Ref<engine::GameObject> _select;
     int MaterialNum = 0;
 
@@ -126,7 +126,7 @@ private:
 class GuildMatchBidPopup : public ui::PanelBase {
 public:
     engine::Ref<GuildMatchBidItem> _item1, _item2;
-    engine::Ref<gui::UILabel> _content;
+    engine::Ref<ui::UIRichLabel> _content;
     engine::Ref<engine::GameObject> _btnBack, _btnOk;
     engine::Ref<gui::UITexture> _picture;
 

@@ -532,7 +532,8 @@ std::string GuildMatchConfirmPopup::GetConsumeLabel(const gm::PBGuildMatchBuff& 
 void GuildMatchConfirmPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle) {
         mInspireType = bundle->getValue<int>("Type");
-        if (bundle->contains("Buff")) setText(_content, GetConsumeLabel(bundle->getValue<gm::PBGuildMatchBuff>("Buff")));
+        if (bundle->contains("Buff"))
+            ui::setIconText(_content.get(), GetConsumeLabel(bundle->getValue<gm::PBGuildMatchBuff>("Buff")));
     }
     ui::PanelBase::initialize(bundle);
 }

@@ -162,7 +162,7 @@ protected:
 class GuildMatchConfirmPopup : public ui::PanelBase {
 public:
     engine::Ref<gui::UITexture> _picture;
-    engine::Ref<gui::UILabel> _content;
+    engine::Ref<ui::UIRichLabel> _content;
     engine::Ref<engine::GameObject> _btnBack, _btnOk;
     bool mDestroy = false;
     int mInspireType = 0;

@@ -76,6 +76,9 @@ bool ShareFan::build(const std::vector<int>& kinds, engine::GameObject* proto,
             continue;
         }
         item->SetData(kind, record->shareicon(), record->sharename(), click);
+        // Folded rows lie stacked behind the button, their names over each other: they show
+        // only while the fan is open.
+        go->setActive(false);
         m_items.emplace_back(item);
     }
     proto->setActive(false);
@@ -85,10 +88,16 @@ bool ShareFan::build(const std::vector<int>& kinds, engine::GameObject* proto,
 void ShareFan::setOpen(bool open, gui::UISprite* background, double extraHeight) {
     m_open = open;
     m_fold.reset();
-    for (std::size_t k = 0; k < m_items.size(); ++k)
-        if (ShareItem* item = m_items[k].get())
+    for (std::size_t k = 0; k < m_items.size(); ++k) {
+        if (ShareItem* item = m_items[k].get()) {
+            if (open) item->gameObject()->setActive(true);
             item->SetAnim(open, open ? static_cast<float>(k + 1) * m_itemHeight : m_hidePosY);
-    if (!background) return;
+        }
+    }
+    if (!background) {
+        if (!open) hideItems();
+        return;
+    }
     if (open) {
         background->gameObject()->setActive(true);
         const double height = background->transform().localPosition().y +
@@ -99,10 +108,19 @@ void ShareFan::setOpen(bool open, gui::UISprite* background, double extraHeight)
     }
     gui::TweenHeight* tween = gui::TweenHeight::Begin(*background->gameObject(), ShareItem::kAnimSeconds, 0);
     engine::Ref<engine::GameObject> go(background->gameObject());
-    if (tween)
-        m_fold = tween->onFinished.subscribe([go] {
-            if (engine::GameObject* g = go.get()) g->setActive(false);
-        });
+    if (!tween) {
+        hideItems();
+        return;
+    }
+    m_fold = tween->onFinished.subscribe([this, go] {
+        if (engine::GameObject* g = go.get()) g->setActive(false);
+        hideItems();
+    });
+}
+
+void ShareFan::hideItems() {
+    for (const engine::Ref<ShareItem>& item : m_items)
+        if (ShareItem* row = item.get()) row->gameObject()->setActive(false);
 }
 
 }  // namespace features::social

@@ -77,12 +77,12 @@ void describeShareParts(engine::Fields& f) {
 class ShareFan {
 public:
     // Makes the rows from the row template `proto` under `itemRoot` (rows rest at
-    // `hidePosY`) and hides the template; false when the template has no touch box (no rows
-    // can be sized).
+    // `hidePosY`, stacked behind the button, and stay hidden while folded) and hides the
+    // template; false when the template has no touch box (no rows can be sized).
     bool build(const std::vector<int>& kinds, engine::GameObject* proto, engine::Transform* itemRoot,
                float hidePosY, ShareItem::Click click);
-    // Opens or folds the fan; the background is shown at once when opening (its height spans
-    // the rows plus `extraHeight`) and hidden when the fold finishes.
+    // Opens or folds the fan; the rows and the background are shown at once when opening (the
+    // background's height spans the rows plus `extraHeight`) and hidden when the fold finishes.
     void setOpen(bool open, gui::UISprite* background, double extraHeight = 0);
 
     bool open() const { return m_open; }
@@ -91,6 +91,8 @@ public:
     const std::vector<engine::Ref<ShareItem>>& items() const { return m_items; }
 
 private:
+    void hideItems();
+
     bool m_open = false;
     float m_itemHeight = 0;
     float m_hidePosY = 0;

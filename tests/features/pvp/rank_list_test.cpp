@@ -89,6 +89,9 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     EXPECT_EQ(labelText(path + "List/Rows/Row1/Name"), "Road Walker");
     auto* own = find(path + "List/Rows/Row1/Bg")->getComponent<gui::UISprite>();
     EXPECT_EQ(own->color(), core::ConstDefine::_COLOR_SELF) << "self before the top three";
+    for (const char* text : {"Rank", "Name", "Level"})
+        EXPECT_NE(find(path + "List/Rows/Row1/" + text)->getComponent<gui::UILabel>()->color(), engine::Color::white())
+            << text << " reads dark on the light row";
     EXPECT_NE(find(path + "Pages/Page41"), nullptr);
     EXPECT_EQ(find(path + "Pages/Page61"), nullptr) << "45 entries: three page tabs";
     EXPECT_EQ(find(path + "Pages/ButtonPrev"), nullptr);

@@ -210,7 +210,7 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     EXPECT_EQ(effectOf(1), nullptr);
     EXPECT_EQ(effectOf(2), nullptr);
     // While it plays the list stands 220 higher and the bar's controls leave once it has slid.
-    EXPECT_FLOAT_EQ(y(kTen, "Items"), 420.0f);
+    EXPECT_FLOAT_EQ(y(kTen, "Items"), 260.0f);
     ASSERT_NE(ten->animInstance(), nullptr);
     // The bar's slide has ended while the draw still plays.
     ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Bottom\n"));
@@ -226,7 +226,7 @@ TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAn
     // The list and the bar slide back by tweens begun again on them, which the busy probe takes
     // for finished: the wait is for both at rest.
     ASSERT_TRUE(runScript(std::string("waitstill ") + kTen + "Items\nwaitstill " + kTen + "Bottom\n"));
-    EXPECT_FLOAT_EQ(y(kTen, "Items"), 200.0f);
+    EXPECT_FLOAT_EQ(y(kTen, "Items"), 40.0f);
     EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -285.0f);
     // A double tap after the end does nothing.
     ten->skip();

@@ -106,11 +106,15 @@ TEST_F(ScreenshotShareTest, TheMenuUnfoldsOneEntryPerTargetAndAnEntryTakesThePic
     ASSERT_EQ(button->fan().items().size(), 2u) << "the targets 1 and 2";
     const float h = button->fan().itemHeight();
     EXPECT_GT(h, 0);
+    for (const auto& item : button->fan().items())
+        EXPECT_FALSE(item->gameObject()->activeSelf()) << "folded targets stay hidden behind the button";
     button->onShareClick();
     frames(20);
     ASSERT_TRUE(button->fan().open());
-    for (std::size_t k = 0; k < 2; ++k)
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_TRUE(button->fan().items()[k]->gameObject()->activeSelf());
         EXPECT_FLOAT_EQ(button->fan().items()[k]->transform().localPosition().y, (k + 1) * h);
+    }
     EXPECT_TRUE(button->_background->gameObject()->activeSelf());
 
     button->fan().items()[1]->onClick();
@@ -127,6 +131,8 @@ TEST_F(ScreenshotShareTest, TheMenuUnfoldsOneEntryPerTargetAndAnEntryTakesThePic
     EXPECT_FALSE(button->fan().open());
     EXPECT_FLOAT_EQ(button->fan().items()[0]->transform().localPosition().y,
                     -button->_itemRoot->localPosition().y);
+    for (const auto& item : button->fan().items())
+        EXPECT_FALSE(item->gameObject()->activeSelf()) << "hidden again once the fold has ended";
 }
 
 TEST_F(ScreenshotShareTest, AFrameThatDoesNotLoadPutsEverythingBackAndOffersNoShare) {

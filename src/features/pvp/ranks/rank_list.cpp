@@ -53,6 +53,15 @@ gui::UILabel* labelAt(engine::Transform& root, const char* path) {
     return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
 }
 
+// The rows lie on light grounds: a name of the plain quality, which the quality colours draw
+// white, takes the rows' dark text colour instead.
+constexpr engine::Color kRowText{0.2f, 0.15f, 0.12f, 1.0f};
+
+engine::Color rowNameColour(int colorType) {
+    const engine::Color colour = core::ConstDefine::GetColor(colorType);
+    return colour == engine::Color::white() ? kRowText : colour;
+}
+
 }  // namespace
 
 // ---- requests and the reply ----
@@ -210,7 +219,7 @@ void RanksItemBase::fillCardAndName(bool serverPrefix) {
         auto npc = npcs ? npcs->getNPCConfigData(mRoleId) : nullptr;
         if (npc && name) {
             name->setText(npc->npcName());
-            name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
+            name->setColor(rowNameColour(heroCard ? heroCard->CardColor() : 1));
         }
         return;
     }
@@ -220,13 +229,13 @@ void RanksItemBase::fillCardAndName(bool serverPrefix) {
         // The server's name, then the player's name, in the colour the card took.
         name->setText(heroes::serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) +
                       rDisplay.role_name());
-        name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
+        name->setColor(rowNameColour(heroCard ? heroCard->CardColor() : 1));
         return;
     }
     name->setText(rDisplay.role_name());
     auto heroes = config::ProtoManager::Instance().getProto<app::hero_data::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(rDisplay.main_hero_id()) : nullptr;
-    if (hero) name->setColor(core::ConstDefine::GetColor(hero->color));
+    if (hero) name->setColor(rowNameColour(hero->color));
 }
 
 void RanksItemBase::setText(const char* path, const std::string& value) {

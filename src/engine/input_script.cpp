@@ -414,7 +414,7 @@ void InputScriptRunner::schedule(size_t index, GameObject& object, CheckCause ca
     m_pendingCheck = PendingCheck{index, Ref<GameObject>(object), cause, 0};
 }
 
-bool InputScriptRunner::askPendingCheck() {
+bool InputScriptRunner::askPendingCheck(bool now) {
     if (!m_pendingCheck) return true;
     // A tap's check waits until the tap has been consumed.
     if (Input::of(m_world).pendingCount() > 0) return true;
@@ -424,15 +424,16 @@ bool InputScriptRunner::askPendingCheck() {
         return true;
     }
     PendingCheck& pending = *m_pendingCheck;
-    const CheckOutcome outcome = fn(m_world, pending.object.get(), pending.cause);
+    CheckOutcome outcome = fn(m_world, pending.object.get(), pending.cause);
     if (outcome.state == CheckOutcome::State::Wait) {
-        // A screen that never settles (a reply that never comes) is dropped unchecked: the
-        // script's own lines say what it waits for.
-        if (++pending.frames >= kCheckWaitFrames) m_pendingCheck.reset();
-        return true;
+        // Past the bound, or before a line that would change the screen, the check answers for
+        // the screen as it stands (it may check it or report it unsettled).
+        if (!now && ++pending.frames < kCheckWaitFrames) return true;
+        outcome = fn(m_world, pending.object.get(), CheckCause::Unsettled);
     }
     const size_t index = pending.index;
     m_pendingCheck.reset();
+    // A check that will not run on a screen as it stands has declined it.
     if (outcome.state == CheckOutcome::State::Fault) {
         fail(m_script.commands()[index], "the screen check after this line: " + outcome.text);
         return false;
@@ -560,10 +561,27 @@ bool InputScriptRunner::dragOverTime(GameObject& target, const ScriptCommand& cm
     return true;
 }
 
+bool InputScriptRunner::changesScreen(ScriptCommand::Kind kind) {
+    using Kind = ScriptCommand::Kind;
+    switch (kind) {
+        case Kind::Tap:
+        case Kind::Key:
+        case Kind::Type:
+        case Kind::Drag:
+        case Kind::Press:
+        case Kind::TapAt:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void InputScriptRunner::step() {
     Input& input = Input::of(m_world);
     const Time& time = m_world.time();
-    if (!m_finished && !askPendingCheck()) return;
+    // The check is asked once a frame while its screen settles; the lines that only wait or
+    // read go on meanwhile.
+    if (!m_finished && !askPendingCheck(false)) return;
     while (!m_finished) {
         if (m_awaitInput) {
             if (input.pendingCount() > 0) return;
@@ -576,6 +594,9 @@ void InputScriptRunner::step() {
             return;
         }
         const ScriptCommand& cmd = m_script.commands()[m_next];
+        // A line that acts on the screen (a touch, a key, a typed text) would change it before
+        // its check ran: the check answers first, for the screen as it stands.
+        if (m_pendingCheck && changesScreen(cmd.kind) && !askPendingCheck(true)) return;
         switch (cmd.kind) {
             case ScriptCommand::Kind::Tap: {
                 GameObject* target = findObject(cmd.argument);
@@ -637,6 +658,8 @@ void InputScriptRunner::step() {
                                          "' timed out after " + fmt::format("{}", cmd.seconds) + " s");
                 }
                 m_started = false;
+                // The check still waiting answers for its screen before this line's takes its place.
+                if (!askPendingCheck(true)) return;
                 schedule(m_next, *target, CheckCause::Found);
                 ++m_next;
                 break;

@@ -52,9 +52,13 @@
 //
 // With a screen check installed the runner also checks by itself: after a waitfor or waitstill
 // that finds its object, and after a tap once its input has been consumed, it asks the check,
-// frame by frame, until the check has run or declines (the check decides which of these
-// objects open a screen or a tab, and waits until that screen has settled); a fault fails the
-// script at the line that led to the check. A later such line replaces a check still waiting.
+// once a frame, until the check has run or declines (the check decides which of these objects
+// open a screen or a tab, and waits until that screen has settled). The lines that only wait or
+// read go on meanwhile; before a line that acts on the screen (a touch, a key, a typed text) or
+// a waitfor that finds its object for a check of its own, and once a screen has not settled
+// within kCheckWaitFrames (a countdown, a reply that never comes), the runner asks the check
+// once more for the screen as it stands (Unsettled), so no line changes a screen the check has
+// not answered for. A fault fails the script at the line that led to the check.
 #pragma once
 
 #include <cstdint>
@@ -182,6 +186,10 @@ public:
         Asked,  // a checkscreen line: the check runs now
         Found,  // a waitfor or waitstill found the object
         Tapped, // the tap on the object has been consumed
+        // A found or tapped object's check that answered Wait for kCheckWaitFrames frames, or
+        // before a line that would change the screen: the screen as it stands now, which the
+        // check may check or only report (Wait declines it).
+        Unsettled,
     };
     struct CheckOutcome {
         enum class State {
@@ -198,7 +206,8 @@ public:
     using CheckFunction = std::function<CheckOutcome(World&, GameObject* object, CheckCause cause)>;
     static void setCheckFunction(CheckFunction fn);
     // The frames a check caused by a found or tapped object may wait for its screen to settle
-    // before the runner drops it: ten seconds at 30 frames a second.
+    // before the runner asks for it as the screen stands (Unsettled): ten seconds at 30 frames
+    // a second.
     static constexpr int64_t kCheckWaitFrames = 300;
 
     // What keeps the game busy under a root for waitidle: a short text naming what still runs
@@ -240,8 +249,11 @@ private:
     // at.
     bool dragOverTime(GameObject& target, const ScriptCommand& cmd);
     GameObject* findObject(const std::string& path) const;
-    // Asks the check that the command at `index` led to; false when it failed the script.
-    bool askPendingCheck();
+    // Asks the check that the command at `index` led to, and with `now` has it check the
+    // screen as it stands if it would wait; false when it failed the script.
+    bool askPendingCheck(bool now);
+    // Whether the command acts on the screen (a touch, a key, a typed text).
+    static bool changesScreen(ScriptCommand::Kind kind);
     void schedule(size_t index, GameObject& object, CheckCause cause);
 
     World& m_world;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,22 +84,53 @@ public:
     RoadCheck(RoadCheckOptions options, Lists lists) : m_options(std::move(options)), m_lists(std::move(lists)) {}
 
     Outcome operator()(engine::World& world, engine::GameObject* object, InputScriptRunner::CheckCause cause) {
+        Outcome outcome = answer(world, object, cause);
+        // The runner asks again, frame by frame, only while the answer is Wait.
+        if (outcome.state != Outcome::State::Wait) m_leads.reset();
+        return outcome;
+    }
+
+    std::string summary() const {
+        return fmt::format("screen check in play: {} check{} ({} ms), {} screen{} ({} unsettled, {} left unchecked), {} tab{}; {} fault{}: "
+                           "{} listed, {} open, {} not listed",
+                           m_checks, m_checks == 1 ? "" : "s",
+                           std::chrono::duration_cast<std::chrono::milliseconds>(m_spent).count(), m_screens.size(), m_screens.size() == 1 ? "" : "s",
+                           m_unsettled.size(), m_gone.size(),
+                           m_tabs.size(), m_tabs.size() == 1 ? "" : "s",
+                           m_listed.size() + m_open.size() + m_new.size(),
+                           m_listed.size() + m_open.size() + m_new.size() == 1 ? "" : "s", m_listed.size(),
+                           m_open.size(), m_new.size());
+    }
+
+private:
+    // Decides, once a wait, whether the found or tapped object leads to a check: the object
+    // may go while its screen settles (a list's rows made anew when its data comes).
+    Outcome answer(engine::World& world, engine::GameObject* object, InputScriptRunner::CheckCause cause) {
         using Cause = InputScriptRunner::CheckCause;
-        if (cause != Cause::Asked) {
+        // An unsettled screen's check is one this check waited for: its object led to it.
+        if ((cause == Cause::Found || cause == Cause::Tapped) && !m_leads) {
             // Only a found screen (or an object on one) and a tapped tab lead to a check.
-            const bool leads = object && (cause == Cause::Found ? object->getComponentInParent<ui::PanelBase>() != nullptr
-                                                                : isTab(*object));
-            if (!leads) return done();
+            m_leads = object && (cause == Cause::Found ? object->getComponentInParent<ui::PanelBase>() != nullptr
+                                                       : isTab(*object));
         }
+        if ((cause == Cause::Found || cause == Cause::Tapped) && !*m_leads) return done();
         const TopScreen top = topScreen();
-        // A tab's page counts as checked once its screen is, whichever later line led to that
-        // check (a waitfor for the page's rows replaces the tap's check still waiting).
-        if (cause == Cause::Tapped && top.object && m_pendingTab.empty())
+        // A tab's page counts as checked once its screen is, also by a later line's check when
+        // this one is not made (an alert over the screen, the screen still moving).
+        if (cause == Cause::Tapped && top.object && object && m_pendingTab.empty())
             m_pendingTab = fmt::format("{} {}", top.path, shownPath(*object));
-        // An alert over the screen holds the player's taps until it is answered: the screen
-        // under it is checked once it has gone.
+        // An alert over the screen holds the player's taps until it is answered, and the script
+        // answers it: the screen under it is not checked now, but by a later line's check.
         if (!top.object || ui::PanelManager::Instance().AlertExist()) return done();
-        if (cause != Cause::Asked) {
+        // A screen waited for that left the top before it settled (one that closes itself, as
+        // a gain popup does) was not checked by this wait: the record says so.
+        if (!m_waitingOn.empty() && m_waitingOn != top.path) {
+            record(fmt::format("unchecked {} | it left the top before it settled", m_waitingOn));
+            m_gone.insert(m_waitingOn);
+            m_waitingOn.clear();
+        }
+        if (cause == Cause::Found || cause == Cause::Tapped) {
+            m_waitingOn = top.path;
             if (!InputScriptRunner::busyUnder(*top.object).empty()) {
                 m_idleFrames = 0;
                 return {Outcome::State::Wait, {}};
@@ -106,6 +138,17 @@ public:
             if (++m_idleFrames < engine::InputScript::kIdleFramesInARow) return {Outcome::State::Wait, {}};
         }
         m_idleFrames = 0;
+        m_waitingOn.clear();
+        if (cause == Cause::Unsettled) {
+            // A screen still moving shows faults that are not there once it has settled (a
+            // menu's buttons fanned out from one point, a list sliding in): it is reported, not
+            // checked, with what still ran; a screen no road checks settled stays on the list of
+            // unchecked screens.
+            const std::string busy = InputScriptRunner::busyUnder(*top.object);
+            record(fmt::format("unsettled {} | {}", top.path, busy.empty() ? "idle for too few frames in a row" : busy));
+            m_unsettled.insert(top.path);
+            return done();
+        }
         record("screen " + top.path);
         if (!m_pendingTab.empty()) {
             if (m_pendingTab.rfind(top.path + " ", 0) == 0) {
@@ -143,20 +186,9 @@ public:
         return {Outcome::State::Fault, what + ", a fault neither the exceptions nor the open faults list"};
     }
 
-    std::string summary() const {
-        return fmt::format("screen check in play: {} check{} ({} ms), {} screen{}, {} tab{}; {} fault{}: {} listed, "
-                           "{} open, {} not listed",
-                           m_checks, m_checks == 1 ? "" : "s",
-                           std::chrono::duration_cast<std::chrono::milliseconds>(m_spent).count(), m_screens.size(), m_screens.size() == 1 ? "" : "s",
-                           m_tabs.size(), m_tabs.size() == 1 ? "" : "s",
-                           m_listed.size() + m_open.size() + m_new.size(),
-                           m_listed.size() + m_open.size() + m_new.size() == 1 ? "" : "s", m_listed.size(),
-                           m_open.size(), m_new.size());
-    }
-
-private:
     Outcome done() {
         m_idleFrames = 0;
+        m_waitingOn.clear();
         return {Outcome::State::Done, {}};
     }
 
@@ -170,12 +202,18 @@ private:
     RoadCheckOptions m_options;
     Lists m_lists;
     int64_t m_idleFrames = 0;
+    // Whether the object of the check waited for leads to one (unset between waits).
+    std::optional<bool> m_leads;
     // "<template> <tab>" of the last tab tapped whose screen has not been checked since.
     std::string m_pendingTab;
     std::set<uint64_t> m_seen;
     size_t m_checks = 0;
     std::chrono::steady_clock::duration m_spent{};
-    std::set<std::string> m_screens, m_tabs, m_listed, m_open, m_new;
+    // Besides the screens checked: those still moving when the runner asked for them as they
+    // stood (m_unsettled), and those that left the top while a check waited for them (m_gone).
+    std::set<std::string> m_screens, m_unsettled, m_gone, m_tabs, m_listed, m_open, m_new;
+    // The screen the check now waiting for waits on.
+    std::string m_waitingOn;
 };
 
 std::shared_ptr<RoadCheck>& installed() {

@@ -4,8 +4,10 @@
 // one, and after a tap on a tab (a radio button, a toggle of a group, a tab of a tab bar or of
 // the keyed tab registry, or an object whose name or whose parent's name holds "tab"). The
 // automatic checks wait until nothing is busy under that screen for three frames in a row (its
-// data has come, its tweens have ended), and a screen shown as it was at its last check is not
-// checked again. A fault that neither the exceptions (meant faults) nor the open faults (found
+// data has come, its tweens have ended); a screen still moving when the runner asks for it as it
+// stands (the script acts on the screen, or the runner's bound is reached) is recorded as
+// unsettled, with what still ran, and not checked, one that leaves the top before it settled
+// as unchecked, and a screen shown as it was at its last check is not checked again. A fault that neither the exceptions (meant faults) nor the open faults (found
 // and not yet mended) list for the screen's template fails the script.
 #pragma once
 
@@ -20,7 +22,9 @@ struct RoadCheckOptions {
     std::filesystem::path exceptions;
     std::filesystem::path open;
     // Appended, one a line: "screen <template>" for each check, "tab <template> <tab>" for each
-    // tab checked after its tap, "fault <listed|open|new> <template> | <fault>" for each fault.
+    // tab checked after its tap, "fault <listed|open|new> <template> | <fault>" for each fault,
+    // "unsettled <template> | <what was still busy>" for a screen not checked for it, and
+    // "unchecked <template> | it left the top before it settled".
     std::filesystem::path record;
     // A fault not listed is printed and recorded, and the script goes on.
     bool goOn = false;
@@ -30,8 +34,8 @@ struct RoadCheckOptions {
 // line), when a list cannot be read.
 bool installRoadScreenCheck(const RoadCheckOptions& options, std::string& problem);
 
-// "screen check in play: 12 checks (840 ms), 3 screens, 1 tab; 4 faults: 1 listed, 2 open, 1 not
-// listed"
+// "screen check in play: 12 checks (840 ms), 3 screens (1 unsettled, 0 left unchecked), 1 tab;
+// 4 faults: 1 listed, 2 open, 1 not listed"
 std::string roadScreenCheckSummary();
 
 }  // namespace client

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -589,8 +590,15 @@ TEST_F(InputScriptRun, ScreenChecksRunWhenAskedAndAfterFindsAndTaps) {
         {"tap UIRoot/Button\nwait 4", 0, State::Fault, {"tapped Button"},
          "line 1: the screen check after this line: the fault"},
         {"checkscreen\nkey back", 0, State::Fault, {"asked -"}, "line 1: the fault"},
-        // A later line's check replaces one still waiting; the last line's runs before the end.
-        {"waitfor UIRoot/Button\nwaitfor UIRoot", 3, State::Done, {"found UIRoot"}, ""},
+        // Lines that wait or read go on while the check waits; a line that acts on the screen,
+        // or a waitfor that finds its object, has the check answer first for the screen as it
+        // stands, so a tap right after a waitfor comes only after the check of what it found.
+        {"waitfor UIRoot/Button\nexpect UIRoot/Button\nwait 2\ntap UIRoot/Button", 2, State::Done,
+         {"found Button", "tapped Button"}, ""},
+        {"waitfor UIRoot/Button\ntap UIRoot/Button", 3, State::Done, {"unsettled Button", "tapped Button"}, ""},
+        {"waitfor UIRoot/Button\nwaitfor UIRoot", 3, State::Done, {"unsettled Button", "found UIRoot"}, ""},
+        {"waitfor UIRoot/Button\ntap UIRoot/Button", 2, State::Fault, {"unsettled Button"},
+         "line 1: the screen check after this line: the fault"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -600,11 +608,18 @@ TEST_F(InputScriptRun, ScreenChecksRunWhenAskedAndAfterFindsAndTaps) {
         int64_t clickFrame = -1, tapCheckFrame = -1;
         InputScriptRunner::setCheckFunction([&](World& w, GameObject* object, Cause cause) {
             EXPECT_EQ(&w, &world);
-            if (cause != Cause::Asked && waited++ < c.waits) return InputScriptRunner::CheckOutcome{State::Wait, {}};
+            if ((cause == Cause::Found || cause == Cause::Tapped) && waited++ < c.waits)
+                return InputScriptRunner::CheckOutcome{State::Wait, {}};
             waited = 0;
-            const char* name = cause == Cause::Asked ? "asked" : cause == Cause::Found ? "found" : "tapped";
+            const char* name = cause == Cause::Asked    ? "asked"
+                               : cause == Cause::Found  ? "found"
+                               : cause == Cause::Tapped ? "tapped"
+                                                        : "unsettled";
             asked.push_back(fmt::format("{} {}", name, object ? object->name() : "-"));
             if (cause == Cause::Tapped) tapCheckFrame = world.time().frameCount();
+            if (cause == Cause::Found || cause == Cause::Unsettled) {
+                EXPECT_TRUE(events_.empty()) << "the tap came before the found screen was checked";
+            }
             return InputScriptRunner::CheckOutcome{c.answer, c.answer == State::Fault ? "the fault" : ""};
         });
         auto runner = run(c.text);
@@ -627,23 +642,49 @@ TEST_F(InputScriptRun, ScreenChecksRunWhenAskedAndAfterFindsAndTaps) {
 }
 
 TEST_F(InputScriptRun, ScreenChecksWithoutACheckOrThatNeverSettle) {
+    using Cause = InputScriptRunner::CheckCause;
+    using State = InputScriptRunner::CheckOutcome::State;
     // Without a check installed a checkscreen line fails, and the runner checks nothing itself.
     auto unchecked = run("waitfor UIRoot/Button\ncheckscreen");
     world.runFrames(3, 0.1);
     EXPECT_TRUE(unchecked->failed());
     EXPECT_EQ(unchecked->error(), "line 2: no screen check is installed to check the screen");
-    // A check that waits for ever is dropped after its bound, and the script ends as it would.
-    int asked = 0;
-    InputScriptRunner::setCheckFunction([&](World&, GameObject*, InputScriptRunner::CheckCause) {
-        ++asked;
-        return InputScriptRunner::CheckOutcome{InputScriptRunner::CheckOutcome::State::Wait, {}};
-    });
-    auto runner = run("waitfor UIRoot/Button");
-    world.runFrames(static_cast<int>(InputScriptRunner::kCheckWaitFrames) + 5, 0.1);
-    InputScriptRunner::setCheckFunction(nullptr);
-    EXPECT_TRUE(runner->finished());
-    EXPECT_FALSE(runner->failed()) << runner->error();
-    EXPECT_EQ(asked, InputScriptRunner::kCheckWaitFrames);
+    // A screen that never settles (a countdown) is asked for as it stands once the bound is
+    // reached, while the script waits on: a fault then fails the script; a check that still
+    // waits then has declined it, and the script goes on.
+    struct Case {
+        State atBound;
+        const char* error;  // empty: the script passes
+    };
+    for (const Case c : {Case{State::Fault, "line 1: the screen check after this line: still counting down"},
+                         Case{State::Done, ""}, Case{State::Wait, ""}}) {
+        SCOPED_TRACE(static_cast<int>(c.atBound));
+        events_.clear();
+        std::vector<Cause> causes;
+        InputScriptRunner::setCheckFunction([&](World&, GameObject* object, Cause cause) {
+            EXPECT_EQ(object, button);
+            causes.push_back(cause);
+            if (cause == Cause::Found) return InputScriptRunner::CheckOutcome{State::Wait, {}};
+            if (cause == Cause::Tapped) return InputScriptRunner::CheckOutcome{State::Done, {}};
+            EXPECT_TRUE(events_.empty()) << "the tap came before the check";
+            return InputScriptRunner::CheckOutcome{c.atBound, "still counting down"};
+        });
+        auto runner = run(fmt::format("waitfor UIRoot/Button\nwait {}\ntap UIRoot/Button",
+                                      InputScriptRunner::kCheckWaitFrames + 5).c_str());
+        world.runFrames(static_cast<int>(InputScriptRunner::kCheckWaitFrames) + 12, 0.1);
+        InputScriptRunner::setCheckFunction(nullptr);
+        EXPECT_TRUE(runner->finished());
+        EXPECT_EQ(runner->error(), c.error);
+        // The found object's check waited its bound, was asked once more as the screen stood,
+        // and then, unless it failed the script, came the tap and the tap's check.
+        const size_t bound = static_cast<size_t>(InputScriptRunner::kCheckWaitFrames);
+        ASSERT_EQ(causes.size(), bound + (*c.error ? 1 : 2));
+        EXPECT_EQ(causes[bound - 1], Cause::Found);
+        EXPECT_EQ(causes[bound], Cause::Unsettled);
+        const bool clicked = std::any_of(events_.begin(), events_.end(),
+                                         [](const std::string& e) { return e.find("click") != std::string::npos; });
+        EXPECT_EQ(clicked, *c.error == 0);
+    }
 }
 
 // Each finger event on the button with its frame and screen point.

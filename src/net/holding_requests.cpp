@@ -188,8 +188,9 @@ protocol::MessageId holdingReplyOf(protocol::MessageId request) {
 
 std::span<const protocol::MessageId> holdingNotices() { return kNotices; }
 
-bool reportsClockFigures(protocol::MessageId request) {
-    return request == 1043;  // ID_PLAYER_REFRESH_TIME_REQ
+protocol::MessageId clockFiguresNotice(protocol::MessageId request) {
+    // ID_PLAYER_REFRESH_TIME_REQ, answered by ID_PLAYER_NUMERICAL_NOTIFY
+    return request == 1043 ? 1041 : 0;
 }
 
 bool isHoldingNotice(protocol::MessageId id) {

@@ -35,7 +35,8 @@ bool isHoldingNotice(protocol::MessageId id);
 // A request whose answer reports what the server's clock already gave (the stamina's ask at its
 // countdown's end, answered with the numerical notice): the request itself spends and gains
 // nothing, and a lost answer only leaves a figure late until the next notice, so it is not awaited
-// although its answer carries a currency notice.
-bool reportsClockFigures(protocol::MessageId request);
+// although its answer carries a currency notice. The notice that answers it; 0 for any other.
+protocol::MessageId clockFiguresNotice(protocol::MessageId request);
+inline bool reportsClockFigures(protocol::MessageId request) { return clockFiguresNotice(request) != 0; }
 
 }  // namespace net

@@ -25,10 +25,6 @@
 namespace net {
 
 namespace {
-constexpr protocol::MessageId kNumericalNotice = 1041;  // ID_PLAYER_NUMERICAL_NOTIFY
-}  // namespace
-
-namespace {
 
 double g_waitTimeOut = 6.0;
 
@@ -142,8 +138,7 @@ bool NetManager::SendPBTranslator(const PBTranslatorPtr& frame) {
     // its answer would end the other's wait, and a lost answer would pass without a word.
     // The awaited frame's own retry goes out ahead of such an ask.
     if (waitTranslators && waitTranslators != head && waitTranslators->RequireReceive &&
-        head->ReceiveId == 0 && reportsClockFigures(head->GetProtocolId()) &&
-        isHoldingNotice(waitTranslators->ReceiveId)) {
+        head->ReceiveId == 0 && clockFiguresNotice(head->GetProtocolId()) == waitTranslators->ReceiveId) {
         if (frame != waitTranslators) return false;
         head = frame;
     }
@@ -161,7 +156,7 @@ bool NetManager::SendPBTranslator(const PBTranslatorPtr& frame) {
     ++m_framesWritten;
     m_readAtLastWrite = m_framesRead;
     m_lastWrittenId = head->GetProtocolId();
-    if (reportsClockFigures(m_lastWrittenId)) ++m_clockAsksInFlight;
+    if (const protocol::MessageId owed = clockFiguresNotice(m_lastWrittenId)) m_owedAskNotices.push_back(owed);
     if (head == waitTranslators) head->RequireReceive = true;
     if (auto sent = std::find(mProtocolTranslators.begin(), mProtocolTranslators.end(), head);
         sent != mProtocolTranslators.end()) {
@@ -197,7 +192,7 @@ bool NetManager::Connect() {
     reportConnectState(SockState());
     mAsyncSocket.Connect(chooseIP, choosePort);
     m_reConnectTimer = 0;
-    m_clockAsksInFlight = 0;  // the old connection's answers are gone with it
+    m_owedAskNotices.clear();  // the old connection's answers are gone with it
     return mAsyncSocket.IsConnected();
 }
 
@@ -298,11 +293,11 @@ void NetManager::Update(double dt) {
         protocol::MessageId id = 0;
         while (mAsyncSocket.GetOneMsg(mProtocolAnalyticals, id) != nullptr) {
             ++m_framesRead;
-            // The server answers in order: a currency notice while an ask of the clock's figures
-            // is unanswered is that ask's answer, not the one an awaited request sent after it
-            // waits for.
-            if (m_clockAsksInFlight > 0 && id == kNumericalNotice) {
-                --m_clockAsksInFlight;
+            // The server answers in order: the notice an unanswered ask of the clock's figures is
+            // owed is that ask's answer, not the one an awaited request sent after it waits for.
+            if (auto owed = std::find(m_owedAskNotices.begin(), m_owedAskNotices.end(), id);
+                owed != m_owedAskNotices.end()) {
+                m_owedAskNotices.erase(owed);
                 continue;
             }
             if (waitTranslators && id == waitTranslators->ReceiveId) {

@@ -193,7 +193,9 @@ private:
     std::uint64_t m_framesRead = 0;
     std::uint64_t m_readAtLastWrite = 0;
     protocol::MessageId m_lastWrittenId = 0;
-    int m_clockAsksInFlight = 0;  // asks of the clock's figures written and not yet answered
+    // The notices owed to asks of the clock's figures written and not yet answered, in the order
+    // the asks went out (the server answers in order).
+    std::deque<protocol::MessageId> m_owedAskNotices;
 };
 
 }  // namespace net

@@ -235,6 +235,16 @@ void CheckGiftPopup::initialize(const core::BundlePtr& bundle) {
 
 void CheckGiftPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
 
+void showGiftPreview(GiftPreview preview) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("title", std::move(preview.title));
+    bundle->setValue("status", preview.status);
+    if (!preview.ok.empty()) bundle->setValue("ok", std::move(preview.ok));
+    bundle->setValue("props", std::move(preview.props));
+    bundle->setValue("callback", std::move(preview.claim));
+    ui::PanelManager::Instance().ShowPopup("panels/CheckGiftPopup", bundle);
+}
+
 bool CheckGiftPopup::onBackKey() {
     close();
     return true;

@@ -87,6 +87,17 @@ private:
     std::vector<engine::Ref<items::ItemCtrlBase>> mCards;
 };
 
+// What a row's gift preview shows: the row's requirement, its state (1 claimable, 2 claimed, 0
+// not yet), the caption of its OK (empty: the popup's own) and the gifts; `claim` runs on OK.
+struct GiftPreview {
+    std::string title;
+    int status = 0;
+    std::string ok;
+    std::vector<module_props::PBPropsInfo> props;
+    std::function<void()> claim;
+};
+void showGiftPreview(GiftPreview preview);
+
 void registerPromotionComponents();
 
 }  // namespace features::activities

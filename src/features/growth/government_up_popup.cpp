@@ -59,35 +59,34 @@ void GovernmentUpPopup::refresh() {
     m_picturesAsked = true;
     // The pictures come from the downloads through the texture loader; the scroll's arrival
     // starts the opening. Without its picture the scroll still opens, so the popup can be closed.
+    loadPicture(kScroll, [](GovernmentUpPopup& popup, std::shared_ptr<engine::Texture2D> texture) {
+        if (texture) {
+            if (engine::GameObject* bg = popup.gameObject()->findPath("Content/Bg"))
+                if (auto* t = bg->getComponent<gui::UITexture>()) t->setMainTexture(texture);
+        } else {
+            engine::Log::warning("GovernmentUpPopup: no scroll picture " + std::string(kScroll));
+        }
+        popup.open();
+    });
+    loadPicture(kRoller, [](GovernmentUpPopup& popup, std::shared_ptr<engine::Texture2D> texture) {
+        if (!texture) return;
+        for (const auto& r : {popup._left, popup._right})
+            if (auto* t = r ? r->getComponent<gui::UITexture>() : nullptr) t->setMainTexture(texture);
+    });
+}
+
+void GovernmentUpPopup::loadPicture(
+    const char* path, std::function<void(GovernmentUpPopup&, std::shared_ptr<engine::Texture2D>)> shown) {
     engine::Ref<GovernmentUpPopup> self(this);
     assets::TextureLoader::Load<int>(
-        kScroll,
-        [self](std::shared_ptr<engine::Texture2D> texture, int) {
+        path,
+        [self, shown = std::move(shown)](std::shared_ptr<engine::Texture2D> texture, int) {
             if (!self) {
                 if (texture) assets::TextureLoader::Unload(texture);
                 return;
             }
-            if (texture) {
-                self->m_pictures.push_back(texture);
-                if (engine::GameObject* bg = self->gameObject()->findPath("Content/Bg"))
-                    if (auto* t = bg->getComponent<gui::UITexture>()) t->setMainTexture(texture);
-            } else {
-                engine::Log::warning("GovernmentUpPopup: no scroll picture " + std::string(kScroll));
-            }
-            self->open();
-        },
-        0, true);
-    assets::TextureLoader::Load<int>(
-        kRoller,
-        [self](std::shared_ptr<engine::Texture2D> texture, int) {
-            if (!texture) return;
-            if (!self) {
-                assets::TextureLoader::Unload(texture);
-                return;
-            }
-            self->m_pictures.push_back(texture);
-            for (const auto& r : {self->_left, self->_right})
-                if (auto* t = r ? r->getComponent<gui::UITexture>() : nullptr) t->setMainTexture(texture);
+            if (texture) self->m_pictures.push_back(texture);
+            shown(*self, std::move(texture));
         },
         0, true);
 }

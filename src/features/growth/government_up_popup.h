@@ -4,6 +4,7 @@
 // closing, so it can always be left.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ protected:
 private:
     void open();
     void close();
+    // Loads a picture of the downloads; `shown` gets it (null when there is none) while the popup
+    // lives, which keeps it until it is destroyed.
+    void loadPicture(const char* path, std::function<void(GovernmentUpPopup&, std::shared_ptr<engine::Texture2D>)> shown);
 
     engine::Ref<engine::GameObject> _contentGo, _left, _right;
     float mLeftOverPosX = 0, mRightOverPosX = 0, mLeftStartPosX = 0, mRightStartPosX = 0;

@@ -15,6 +15,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/promotion_popup.h"
 #include "features/base/layer_services.h"
 #include "features/guide/guide_records.h"
 #include "features/tasks/task_list.h"
@@ -267,21 +268,21 @@ void AwardTemplateLevel::onGetAward(AwardTemplateListItem& row) {
 }
 
 void AwardTemplateLevel::onPreview(AwardTemplateListItem& row) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("title", row.requirement());
+    activities::GiftPreview preview;
+    preview.title = row.requirement();
     const int32_t statu = row.statu();
-    bundle->setValue("status", statu == module_task::TASK_COMPLATE ? 1 : statu == module_task::TASK_END ? 2 : 0);
+    preview.status = statu == module_task::TASK_COMPLATE ? 1 : statu == module_task::TASK_END ? 2 : 0;
     if (row._btnOk)
         if (auto* label = row._btnOk->gameObject()->getComponentInChildren<gui::UILabel>())
-            bundle->setValue("ok", label->text());
+            preview.ok = label->text();
     const auto& list = row.awards().props_list();
-    bundle->setValue("props", std::vector<module_props::PBPropsInfo>(list.begin(), list.end()));
+    preview.props.assign(list.begin(), list.end());
     engine::Ref<AwardTemplateLevel> self(this);
     engine::Ref<AwardTemplateListItem> claimed(&row);
-    bundle->setValue("callback", std::function<void()>([self, claimed] {
-                         if (self && claimed) self->onGetAward(*claimed);
-                     }));
-    ui::PanelManager::Instance().ShowPopup("panels/CheckGiftPopup", bundle);
+    preview.claim = [self, claimed] {
+        if (self && claimed) self->onGetAward(*claimed);
+    };
+    activities::showGiftPreview(std::move(preview));
 }
 
 void AwardTemplateLevel::onTaskRefresh() {

@@ -1,7 +1,6 @@
 #include "features/tasks/seven_day_popup.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "config/db_configs.pb.h"
 #include "core/bundle.h"
@@ -13,6 +12,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/promotion_popup.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/tasks/task_list.h"
@@ -172,17 +172,13 @@ void SevenDayPopup::onClickListItem(const activities::UIMatrixListItemData& data
 }
 
 void SevenDayPopup::onPreview(const activities::UIMatrixListItemData& data) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("title", data.titleName);
-    bundle->setValue("status", data.status == RowStatus::CanTake ? 1 : data.status == RowStatus::BeTaked ? 2 : 0);
-    if (!data.buttonName.empty()) bundle->setValue("ok", data.buttonName);
-    bundle->setValue("props", data.itemList);
     engine::Ref<SevenDayPopup> self(this);
-    bundle->setValue("callback", std::function<void()>([self, data] {
-                         // Only a claim: a row still to be done has no OK to press.
-                         if (self && data.status == RowStatus::CanTake) self->onClickListItem(data);
-                     }));
-    ui::PanelManager::Instance().ShowPopup("panels/CheckGiftPopup", bundle);
+    activities::showGiftPreview(
+        {data.titleName, data.status == RowStatus::CanTake ? 1 : data.status == RowStatus::BeTaked ? 2 : 0,
+         data.buttonName, data.itemList, [self, data] {
+             // Only a claim: a row still to be done has no OK to press.
+             if (self && data.status == RowStatus::CanTake) self->onClickListItem(data);
+         }});
 }
 
 void runSevenDayLink(int linkType, int param) {

@@ -1,4 +1,5 @@
 #include "engine/input_script.h"
+#include "engine/physics.h"
 
 #include <cctype>
 #include <charconv>
@@ -119,6 +120,11 @@ bool parseDrag(std::string_view rest, ScriptCommand& cmd) {
 
 InputScriptRunner::DumpFunction& dumpFunction() {
     static InputScriptRunner::DumpFunction fn;
+    return fn;
+}
+
+InputScriptRunner::AimFunction& aimFunction() {
+    static InputScriptRunner::AimFunction fn;
     return fn;
 }
 
@@ -389,6 +395,10 @@ void InputScriptRunner::setDumpFunction(DumpFunction fn) {
     dumpFunction() = std::move(fn);
 }
 
+void InputScriptRunner::setAimFunction(AimFunction fn) {
+    aimFunction() = std::move(fn);
+}
+
 void InputScriptRunner::setCaptureFunction(CaptureFunction fn) {
     captureFunction() = std::move(fn);
 }
@@ -601,6 +611,20 @@ void InputScriptRunner::step() {
             case ScriptCommand::Kind::Tap: {
                 GameObject* target = findObject(cmd.argument);
                 if (!target) return fail(cmd, "no active object '" + cmd.argument + "' to tap");
+                if (const AimFunction& aim = aimFunction()) {
+                    // A control whose collider is off is tapped to show it is deaf, and a tap
+                    // right after a tap on the same object is the second touch of a double tap,
+                    // which lands where the first did whatever now lies there; any other tap
+                    // must be where the finger lands.
+                    auto* collider = target->getComponent<BoxCollider>();
+                    const bool doubleTap = m_next > 0 &&
+                                           m_script.commands()[m_next - 1].kind == ScriptCommand::Kind::Tap &&
+                                           m_script.commands()[m_next - 1].argument == cmd.argument;
+                    if (collider && collider->enabled() && !doubleTap) {
+                        if (std::string elsewhere = aim(*target); !elsewhere.empty())
+                            return fail(cmd, "a tap on '" + cmd.argument + "' would land on " + elsewhere);
+                    }
+                }
                 if (!tap(*target)) {
                     return fail(cmd, "'" + cmd.argument +
                                          "' cannot be tapped (no collider or "

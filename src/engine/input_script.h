@@ -176,6 +176,16 @@ public:
     using TextFunction = std::function<std::optional<std::string>(GameObject&)>;
     static void setTextFunction(TextFunction fn);
 
+    // Where a tap on the object lands: empty when a touch at its collider's centre reaches the
+    // object itself (or a control inside it), else what it reaches instead ("UIRoot/Popup/Mask",
+    // "nothing"). The UI toolkit installs its hit test; without one a tap is not aimed. A tap line
+    // whose object the finger would miss (scrolled out of its list, under another control, moving
+    // off) fails: the player could not have tapped it there. Not aimed: a tap on an object whose
+    // collider is off (shown deaf), and the second tap of a double tap (two tap lines in a row
+    // on one object), which lands where the first did.
+    using AimFunction = std::function<std::string(GameObject&)>;
+    static void setAimFunction(AimFunction fn);
+
     // Makes the client log in as the named account (the executable installs it over its SDK
     // stand-in); without one an account line fails the script.
     using AccountFunction = std::function<void(const std::string& name)>;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -5,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "engine/component_types.h"
+#include "engine/input.h"
 #include "engine/input_script.h"
+#include "engine/transform.h"
 #include "gui/button.h"
 #include "gui/drag_forwarder.h"
 #include "gui/dump.h"
@@ -119,6 +122,18 @@ void registerInteractionComponents() {
                 if (!UIInput::type(text)) return "'" + go.path() + "' took no text";
                 return {};
             });
+        // Its taps are aimed: the touch at the object's centre must reach the object, or a
+        // control inside it, as the toolkit's own hit test finds it.
+        engine::InputScriptRunner::setAimFunction([](engine::GameObject& go) -> std::string {
+            engine::Vec2 point;
+            if (!engine::screenPointOf(go, point)) return "no point of the screen";
+            UICamera::Hit hit;
+            if (!UICamera::raycast(point, hit) || !hit.object)
+                return fmt::format("nothing (at {}, {})", std::lround(point.x), std::lround(point.y));
+            for (engine::Transform* t = &hit.object->transform(); t; t = t->parent())
+                if (t->gameObject() == &go) return {};
+            return fmt::format("{} (at {}, {})", hit.object->path(), std::lround(point.x), std::lround(point.y));
+        });
         engine::InputScriptRunner::setTextFunction(
             [](engine::GameObject& go) -> std::optional<std::string> {
                 if (auto* label = go.getComponent<UIInputLabel>()) return label->shownText();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/input_script.h"
+#include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "gui/button.h"
@@ -95,6 +96,55 @@ TEST_F(DemoScreenTest, TheLineScriptTapsAndDumpsTheScreen) {
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_NE(dumps[0].find("BtnOk [active, shown]"), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[0].find("UIButton state=Normal enabled=true"), std::string::npos) << dumps[0];
+}
+
+// A tap line aims as a finger does: a row scrolled out of its list's window is not tapped where
+// it lies (the script stops, naming what the finger would reach); a row inside it is; a button
+// whose collider is off is tapped to show that it is deaf.
+TEST_F(DemoScreenTest, TheLineScriptRefusesATapTheFingerWouldMiss) {
+    ASSERT_NE(screen, nullptr) << log.text();
+    frame();
+    GameObject* list = screen->findPath("List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(drag(*list->findPath("Row1"), {0, 120}, 3));
+    frames(45);
+    std::vector<std::string> rowClicks;
+    for (int i = 0; i < 6; ++i)
+        UIEventListener::Get(*list->findPath("Row" + std::to_string(i)))
+            ->setOnClick([&](GameObject& go) { rowClicks.push_back(go.name()); });
+    const std::string rows = list->path();
+    struct Case {
+        std::string line;
+        bool fails;
+        std::vector<std::string> clicks;
+    };
+    for (const Case& c : {Case{"tap " + rows + "/Row0", true, {}},
+                          Case{"tap " + rows + "/Row5", false, {"Row5"}}}) {
+        rowClicks.clear();
+        std::string error;
+        auto script = InputScript::parse(c.line, error);
+        ASSERT_TRUE(script) << error;
+        InputScriptRunner runner(world, std::move(*script));
+        frames(6);
+        EXPECT_EQ(runner.failed(), c.fails) << c.line << ": " << runner.error();
+        if (c.fails) {
+            EXPECT_NE(runner.error().find("a tap on '" + rows + "/Row0' would land on "), std::string::npos)
+                << runner.error();
+        }
+        EXPECT_EQ(rowClicks, c.clicks) << c.line;
+    }
+    GameObject* ok = screen->findPath("BtnOk");
+    ok->getComponent<BoxCollider>()->setEnabled(false);
+    int okClicks = 0;
+    ok->getComponent<UIButton>()->onClicked.add([&] { ++okClicks; });
+    std::string error;
+    auto script = InputScript::parse("tap " + ok->path(), error);
+    ASSERT_TRUE(script) << error;
+    InputScriptRunner runner(world, std::move(*script));
+    frames(6);
+    EXPECT_TRUE(runner.finished());
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(okClicks, 0);
 }
 
 }  // namespace

@@ -269,9 +269,10 @@ void IconStripHub::setAwardData(bool refresh) {
             }
         }
     }
-    // 4. Positions along the strip.
+    // 4. Positions along the strip, each icon a step in front of the strip's drag area so that
+    // a touch on it reaches the icon and not the area behind it.
     for (const auto& [id, ref] : mIcons)
-        if (ref) ref->transform().setLocalPosition({static_cast<float>(ref->RealSort) * mIconWidth, 0, 0});
+        if (ref) ref->transform().setLocalPosition({static_cast<float>(ref->RealSort) * mIconWidth, 0, kIconZ});
     // 5. The current icon is chosen without a click; without one nothing is shown.
     if (mCurAwardId != -1)
         if (HubIcon* current = icon(mCurAwardId)) onAwardClick(*current, false, refresh);

@@ -144,6 +144,8 @@ public:
     using UnLockStatus = ActiveData::UnLockStatus;
     static constexpr float kSlideX = 640;
     static constexpr float kPageChangeDuration = 0.25f;
+    // The icons' depth along the ray: in front of the strip's drag area (z 0).
+    static constexpr float kIconZ = -1.0f;
 
     // Scale one or zero; the page stays alive and keeps its registrations while hidden.
     static void setShown(engine::GameObject* page, bool shown);

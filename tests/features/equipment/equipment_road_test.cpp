@@ -461,12 +461,14 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
     ASSERT_TRUE(run("drag " + root + "/SlideRoot 0 200 0.2\nwaitidle UIRoot\n"));
     EXPECT_EQ(detail->index(), 1);
 
-    // The frame's close posts the tab refresh and closes 0.1 s later.
+    // The close button (the popup's own, over the frame's, which closes the same way) posts the
+    // tab refresh and closes 0.1 s later.
     int refreshes = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::TP_EQUIP_REFRESH, [&refreshes](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr,
         "EquipmentRoad");
-    ASSERT_TRUE(run("tap " + close->path() + "\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(detail->mBtnClose);
+    ASSERT_TRUE(run("tap " + detail->mBtnClose->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
 }

@@ -804,8 +804,10 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     const auto worldY = [](const engine::Component* c) { return c->transform().position().y; };
     EXPECT_GT(worldY(titles[0]), worldY(screen->mName.get()));
     EXPECT_GT(worldY(screen->mName.get()), worldY(screen->mWearer.get()));
+    // The popup's own close button lies over the frame's; both close it.
     ASSERT_TRUE(screen->frame()->m_btnClose);
-    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwaitidle UIRoot\n"));
+    ASSERT_TRUE(screen->mBtnClose);
+    ASSERT_TRUE(run("tap " + screen->mBtnClose->gameObject()->path() + "\nwaitidle UIRoot\n"));
     EXPECT_EQ(manager().CheckPanelBase(TokenPopup::kPath), nullptr);
 }
 

@@ -240,7 +240,7 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     frames(2);
     // Complete: harvested at once, the state left to the server.
     ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place3\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"
-                    "tap " + kPalaceServe + "ProducePart/BtnHarvest\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 3\n"));
+                    "waitidle UIRoot\ntap " + kPalaceServe + "ProducePart/BtnHarvest\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ).size(), 1u);
     EXPECT_EQ(palaceModel().HostPlayer().GetPalaceAccordingPalaceID(3)->IdentityAndProduceInfo().m_ePalaceState,
               e_ProduceCmp);

@@ -1490,6 +1490,11 @@ bool readScreenExceptions(const fs::path& file, std::vector<ScreenException>& ou
             entry.screen = trimmed(std::string_view(whole).substr(0, first));
             entry.fault = trimmed(std::string_view(whole).substr(first + 3, second - first - 3));
             entry.reason = trimmed(std::string_view(whole).substr(second + 3));
+            if (entry.reason.starts_with(kInPlayReason)) {
+                entry.inPlay = true;
+                if (trimmed(std::string_view(entry.reason).substr(kInPlayReason.size())).empty())
+                    entry.reason.clear();
+            }
         }
         if (entry.screen.empty() || entry.fault.empty() || entry.reason.empty()) {
             problem = fmt::format("{}:{}: not \"<template> | <fault> | <reason>\"", file.string(), number);
@@ -1742,7 +1747,8 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
 
     size_t stale = 0;
     for (size_t i = 0; i < exceptions.size(); ++i) {
-        if (exceptionSeen[i] || inRun.count(exceptions[i].screen) == 0) continue;
+        // A fault only a road's state shows is the roads' to meet.
+        if (exceptionSeen[i] || exceptions[i].inPlay || inRun.count(exceptions[i].screen) == 0) continue;
         ++stale;
         fmt::print("stale: {}: {} (listed, but the screen no longer shows it)\n",
                    exceptions[i].screen, exceptions[i].fault);

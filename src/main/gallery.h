@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -72,16 +73,20 @@ int runGallery(engine::World& world, const std::filesystem::path& resources,
                const GalleryOptions& options = {});
 
 // One entry of the written list of screen faults: the template, the fault as the check words
-// it ("covered: Fighting/BtnGold is under ..."), and why it is meant.
+// it ("covered: Fighting/BtnGold is under ..."), and why it is meant. An entry whose reason
+// starts with "in play: " holds a fault only a road's state shows (a picker opened, a draw's
+// reply playing): the check of the sample states does not call it stale when they do not show it.
 struct ScreenException {
     std::string screen;
     std::string fault;
     std::string reason;
+    bool inPlay = false;
 };
+inline constexpr std::string_view kInPlayReason = "in play: ";
 
 // Reads the list: one entry a line, "<template> | <fault> | <reason>"; blank lines and lines
 // starting with "#" are skipped. False, with `problem` naming the line, on a line without its
-// three fields or with an empty reason.
+// three fields or with an empty reason (an "in play: " with nothing after it included).
 bool readScreenExceptions(const std::filesystem::path& file, std::vector<ScreenException>& out,
                           std::string& problem);
 

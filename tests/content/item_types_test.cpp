@@ -32,6 +32,10 @@ const TypeCase kCases[] = {
     {60001, ItemType::Equip, "the piece ten hairpin fragments compose into, worn in slot 1"},
     {60002, ItemType::Equip, "a robe with its equipment record, worn in slot 2"},
     {60101, ItemType::Token, "the keepsake four plunder pieces make whole"},
+    {18001, ItemType::Equip, "the piece a heroine's locked awakening slot 1 shows"},
+    {18002, ItemType::Equip, "the piece a heroine's locked awakening slot 2 shows"},
+    {18003, ItemType::Equip, "the piece a heroine's locked awakening slot 3 shows"},
+    {18017, ItemType::Equip, "the piece a heroine's locked awakening slot 4 shows"},
 };
 
 TEST(ItemTypesTest, TheShippedTableGivesEachItemItsType) {

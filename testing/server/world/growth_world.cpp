@@ -11,6 +11,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/world/hero_bonds.h"
 #include "testing/server/world/hero_stats.h"
+#include "testing/server/world/scheme_world.h"
 
 namespace testserver {
 
@@ -620,6 +621,7 @@ Reply GrowthWorld::onCompose(Session& session, const ClientFrame& frame) {
     hero.packPos = 1;
     while (heroAt(player, hero.packPos)) ++hero.packPos;
     hero.heroId = rule->heroId;
+    giveNewHeroSchemes(player, hero);
     player.heroes.push_back(hero);
 
     mh::PBMsgHeroNotify added;

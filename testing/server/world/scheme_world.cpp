@@ -95,6 +95,13 @@ void giveStartingSchemes(OwnedHero& hero) {
     }
 }
 
+void giveNewHeroSchemes(const PlayerState& player, OwnedHero& hero) {
+    if (hero.xinji.xinji_size() > 0) return;
+    if (std::any_of(player.heroes.begin(), player.heroes.end(),
+                    [](const OwnedHero& h) { return h.xinji.xinji_size() > 0; }))
+        giveStartingSchemes(hero);
+}
+
 void addSchemeSample(PlayerState& player) {
     for (OwnedHero& h : player.heroes)
         if (h.xinji.xinji_size() == 0) giveStartingSchemes(h);

@@ -13,6 +13,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/hero_stats.h"
+#include "testing/server/world/scheme_world.h"
 
 namespace testserver {
 
@@ -368,6 +369,7 @@ Reply ShopWorld::onDraw(Session& session, const ClientFrame& frame) {
             for (const OwnedHero& h : player.heroes) pos = std::max(pos, h.packPos + 1);
             hero.packPos = pos;
             hero.heroId = prize.id;
+            giveNewHeroSchemes(player, hero);
             player.heroes.push_back(hero);
             module_hero::PBMsgHeroNotifyInfo* entry = heroNotice.add_notify();
             entry->set_type(module_define::E_NOTIFY_ADD);

@@ -10,6 +10,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/hero_stats.h"
+#include "testing/server/world/scheme_world.h"
 
 namespace testserver {
 
@@ -53,6 +54,7 @@ void addSmithySample(PlayerState& player) {
         hero.packPos = pos++;
         hero.heroId = heroId;
         hero.level = level;
+        giveNewHeroSchemes(player, hero);
         player.heroes.push_back(hero);
     }
 }

@@ -795,6 +795,9 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top8->group(i)->winRole(), 101 + i);
     EXPECT_TRUE(faceAboveFrame(kTop8 + "Group0/Root1/GSATop8Item(Clone)/Head"));
     EXPECT_TRUE(faceAboveFrame(kTop8 + "Group0/Root2/GSATop8Item(Clone)/Head"));
+    // Only the player's own cell wears the own background; these groups hold others only.
+    EXPECT_FALSE(shownAt(kTop8 + "Group0/Root1/GSATop8Item(Clone)", "BkgSelf"));
+    EXPECT_TRUE(shownAt(kTop8 + "Group0/Root1/GSATop8Item(Clone)", "BkgOthers"));
 }
 
 // The sixteen rows of the last 32 scroll in a clipped window between the top buttons and the

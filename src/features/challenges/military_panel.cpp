@@ -15,6 +15,7 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -174,6 +175,9 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero, bool npc) {
     maxHp = hero ? hero->max_hp() : 0;
     index = hero ? hero->hero_index() : 0;
     ui::setShown(_card, !empty);
+    // An empty place shows nothing and a tap there does nothing: it takes no touch, so that
+    // the screen's ground behind it takes the tap as it does around the row.
+    if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(!empty);
     const bool fallen = isFallen();
     ui::setShown(_fallen, fallen);
     if (_level) {

@@ -9,6 +9,7 @@
 #include "protocol/module_props.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/face_world.h"
 
 namespace testserver {
 
@@ -121,14 +122,17 @@ void GsaWorld::fillStat(pg::PBCGSAStat& stat) const {
 
 module_define::PBRoleDisplay GsaWorld::seed(const Session& session, std::int32_t rank) const {
     module_define::PBRoleDisplay d;
+    // Every seed leads with a heroine, whose face the bracket's cells show.
     if (rank == m_settings.playerSeed) {
         d.set_role_id(session.player.roleId);
         d.set_role_name(session.player.roleName);
         d.set_role_lvl(session.player.level);
+        d.set_main_hero_id(leadHeroOf(session.player));
     } else {
         d.set_role_id(kSeedBase + rank);
         d.set_role_name("Seed " + std::to_string(rank));
         d.set_role_lvl(50);
+        d.set_main_hero_id(kRivalLeader);
     }
     d.set_erating_id(2000 + rank);
     d.set_power(100000 - rank * 1000);

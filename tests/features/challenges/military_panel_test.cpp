@@ -22,6 +22,7 @@
 #include "core/language_util.h"
 #include "engine/animation.h"
 #include "engine/input_script.h"
+#include "engine/physics.h"
 #include "features/activities/active_handlers.h"
 #include "engine/render/camera.h"
 #include "engine/render/flat_stand_in.h"
@@ -542,6 +543,8 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
         EXPECT_EQ(hero._fallen->activeSelf(), i == 2);
         EXPECT_EQ(hero._hpBar->gameObject()->activeSelf(), i < 2)
             << "no bar for the fallen or empty";
+        // An empty place shows nothing and takes no touch; the ground behind takes it.
+        EXPECT_EQ(hero.getComponent<engine::BoxCollider>()->enabled(), i < 3);
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
     // Each hero shows its card, grey when fallen; an empty slot makes none.

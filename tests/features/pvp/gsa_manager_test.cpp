@@ -3,6 +3,8 @@
 // fights, the top-8 start times, group views and the rank type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/qm_time.h"
 #include "features/battle/fight_data.h"
 #include "core/msg_manager.h"
@@ -14,6 +16,7 @@
 #include "features/pvp/gsa/gsa_screens.h"
 #include "engine/input.h"
 #include "gui/markup_escape.h"
+#include "gui/widget.h"
 #include "gui/ui_camera.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/combined_card_maker.h"
@@ -691,6 +694,13 @@ namespace {
 // shipped templates.
 class GsaBracketTest : public GsaScreensTest {
 protected:
+    // The players' cells show their faces on cards, as in the game.
+    void SetUp() override {
+        GsaScreensTest::SetUp();
+        features::items::registerItemsComponents();
+        features::heroes::installHeroCardServices();
+        features::items::installCombinedCardMaker();
+    }
     static pg::PBMsgS2CMatchGroupRes phase(pg::EGSAFightType type, pg::EGSAStatus status,
                                            std::vector<pg::PBMatchGroupInfo> groups) {
         pg::PBMsgS2CMatchGroupRes res;
@@ -717,6 +727,16 @@ protected:
         engine::GameObject* go = find(root);
         engine::Transform* t = go ? go->transform().find(sub) : nullptr;
         return t && t->gameObject()->activeSelf();
+    }
+    // Whether the holder at `path` shows a face card drawn wholly above the holder's own frame.
+    static bool faceAboveFrame(const std::string& path) {
+        engine::GameObject* holder = find(path);
+        auto* frame = holder ? holder->getComponent<gui::UIWidget>() : nullptr;
+        if (!frame || holder->transform().childCount() == 0) return false;
+        const auto widgets = holder->transform().child(0)->gameObject()->getComponentsInChildren<gui::UIWidget>(false);
+        return !widgets.empty() && std::all_of(widgets.begin(), widgets.end(), [&](const gui::UIWidget* w) {
+            return w->depth() > frame->depth();
+        });
     }
 };
 
@@ -750,6 +770,7 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
     EXPECT_TRUE(shownAt(row2 + "Atk", "Empty"));
     EXPECT_FALSE(shownAt(row2 + "Atk", "Icon"));
     EXPECT_TRUE(shownAt(row2 + "Def", "Icon"));
+    EXPECT_TRUE(faceAboveFrame(row2 + "Def/Icon")) << "the face is drawn over its holder's frame";
     EXPECT_FLOAT_EQ(find(row2)->transform().localPosition().y, -340.0f);
 
     // Before the fights nobody may view; while fighting everybody.
@@ -772,6 +793,11 @@ TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
     auto* top8 = current<features::pvp::GSATop8Panel>();
     ASSERT_NE(top8, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top8->group(i)->winRole(), 101 + i);
+    EXPECT_TRUE(faceAboveFrame(kTop8 + "Group0/Root1/GSATop8Item(Clone)/Head"));
+    EXPECT_TRUE(faceAboveFrame(kTop8 + "Group0/Root2/GSATop8Item(Clone)/Head"));
+    // Only the player's own cell wears the own background; these groups hold others only.
+    EXPECT_FALSE(shownAt(kTop8 + "Group0/Root1/GSATop8Item(Clone)", "BkgSelf"));
+    EXPECT_TRUE(shownAt(kTop8 + "Group0/Root1/GSATop8Item(Clone)", "BkgOthers"));
 }
 
 // The sixteen rows of the last 32 scroll in a clipped window between the top buttons and the

@@ -43,6 +43,9 @@ namespace pg = pb_gsa;
 using core::MsgID;
 using namespace gsa_ui;
 
+// The players' face cards draw from these depths up, above the frame of the holder they sit in.
+constexpr int kFaceCardDepth = 10;
+constexpr int kChampionCardDepth = 50;
 
 void setTitle(engine::GameObject* root, std::string_view path, const module_define::PBRoleDisplay& dis) {
     engine::GameObject* go = childAt(root, path);
@@ -111,7 +114,7 @@ void GSAPlayerSimpleItem::SetRoleDisplay(const module_define::PBRoleDisplay* dis
     setLabel(root, "Name", gui::escapeMarkup(dis->role_name()));
     setLabel(root, "Server",
              heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
-    placeCard(m_card, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Icon"), 1.0f);
+    placeCard(m_card, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Icon"), 1.0f, kFaceCardDepth);
     setTitle(root, "Title", *dis);
     setLabel(root, "Power", text("Text_Arena_Power") + std::to_string(dis->power()));
 }
@@ -304,7 +307,7 @@ void GSATop8Item::RoleDisplay(const module_define::PBRoleDisplay* dis) {
             card->frameSaturation = true;
             card->contentSaturation = true;
         }
-        placeCard(m_HeroCard, card, childAt(root, "Head"), 0.8f);
+        placeCard(m_HeroCard, card, childAt(root, "Head"), 0.8f, kFaceCardDepth);
         setLabel(root, "Name", colouredName(dis->role_name(), m_HeroCard.get()));
         setLabel(root, "Server",
                  heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));
@@ -445,7 +448,8 @@ void GSAChampion::SetRoleDisplay(const module_define::PBRoleDisplay* dis, bool i
     m_GroupIndex = groupIndex;
     m_IsAtk = isAtk;
     engine::GameObject* root = gameObject();
-    placeCard(m_HeroCard, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Filled/Head"), 0.8f);
+    placeCard(m_HeroCard, ui::CardCreater::CreateHeroFace(*dis, false), childAt(root, "Filled/Head"), 0.8f,
+              kChampionCardDepth);
     setLabel(root, "Filled/Name", colouredName(dis->role_name(), m_HeroCard.get()));
     setLabel(root, "Filled/Server",
              heroes::serverNameByEratingId(static_cast<uint32_t>(dis->erating_id())));

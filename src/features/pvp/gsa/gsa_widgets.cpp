@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features::pvp::gsa_ui {
 
@@ -90,13 +91,15 @@ void onTap(engine::Subscriptions& subs, engine::GameObject* go, std::function<vo
             [fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
 }
 
-void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale) {
+void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale,
+               int baseDepth) {
     if (slot && slot.get() != card) engine::destroyNow(slot->gameObject());
     slot = engine::Ref(card);
     if (!card || !holder) return;
     card->transform().setParent(&holder->transform(), false);
     card->transform().setLocalPosition({0, 0, 0});
     card->transform().setLocalScale({scale, scale, 1});
+    if (baseDepth >= 0) ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), baseDepth);
     card->setActive(true);
 }
 

@@ -41,7 +41,10 @@ bool countdownTo(engine::GameObject* root, std::string_view path, std::int64_t t
 void onTap(engine::Subscriptions& subs, engine::GameObject* go, std::function<void()> fn,
            const engine::Object* owner);
 // Replaces the card kept in `slot` by `card`, shown under `holder` at its origin and `scale`.
-void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale = 1.0f);
+// A `baseDepth` of 0 or more moves the card's widgets up so the lowest has that depth (the
+// card then draws above the holder's own face); a negative one keeps the card's depths.
+void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale = 1.0f,
+               int baseDepth = -1);
 void stopCountdown(engine::GameObject* root, std::string_view path);
 
 }  // namespace features::pvp::gsa_ui

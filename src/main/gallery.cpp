@@ -268,9 +268,10 @@ void seatSamplePlayer() {
     player.exp = 9000;
     player.upgradeExp = 10140;
     player.levelUpData.reset();
-    // No adverts and no souls but what a screen's own sample lays.
+    // No adverts, no souls and no inlaid jewels but what a screen's own sample lays.
     player.AdvertData.reset();
     player.soulPackage.clear();
+    player.jewelPackage.clear();
     // No level awards and no welfare gifts but what a screen's own sample lays.
     features::activities::ActiveData::Instance().clearLevelTaskInfo();
     features::activities::GiftInfo::clearInstance();

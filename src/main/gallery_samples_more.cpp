@@ -25,6 +25,7 @@
 #include "features/activities/sign_in_info.h"
 #include "features/battle/word_effect_popup.h"
 #include "features/chat/chat_common.h"
+#include "features/equipment/equip_team.h"
 #include "features/events/lucky_cat.h"
 #include "features/guide/story_config.h"
 #include "features/heroes/hero_detail_views.h"
@@ -56,6 +57,7 @@ namespace {
 
 using module_props::DROP_TYPE_EQUIP;
 using module_props::DROP_TYPE_HERO_SOUL;
+using module_props::DROP_TYPE_JEWEL;
 
 // The sample player's first heroine.
 constexpr int kFirstHeroine = 1001;
@@ -87,6 +89,34 @@ void raiseSampleEquipment() {
             copy.mutable_props()->mutable_props_info()->set_props_param1(kUpgradedLevel);
     }
     bag.InitPackData(&grids);
+}
+
+// The first heroine's four jewel slots filled, as the team's jewel view fills them: one jewel
+// of the second level of each of the four colours, the sandbox's resonance sample.
+void inlaySampleJewels() {
+    app::PlayerData& player = app::PlayerData::Instance();
+    features::equipment::EquipTeam* team = features::equipment::currentEquipTeam();
+    int slot = 1;
+    for (int jewelId : {70002, 70012, 70022, 70032}) {
+        module_props::PBPropsGrid2 grid;
+        grid.set_pos(slot);
+        module_props::PBPropsInfo& info = *grid.mutable_props()->mutable_props_info();
+        info = sampleProps(DROP_TYPE_JEWEL, jewelId, 1);
+        info.set_props_param1(2);  // level
+        player.jewelPackage[slot] = grid;
+        module_hero::PBHeroPropsPos worn;
+        worn.set_props_index(slot);
+        worn.set_props_pos(slot);
+        if (team) team->onSetJewel(0, worn);
+        ++slot;
+    }
+}
+
+// The bundle of a screen of the first team position.
+core::BundlePtr firstTeamPos() {
+    auto b = core::Bundle::create();
+    b->setValue("teamPos", 0);
+    return b;
 }
 
 // A page of the award hub as the hub gives it its award: the award table's row.
@@ -201,6 +231,10 @@ const std::map<std::string, std::function<core::BundlePtr()>>& moreBundles() {
              b->setValue("heroAttrChange", std::shared_ptr<const module_hero::PBHeroAttrChange>(change));
              return b;
          }},
+        // The first heroine's resonances: she wears all four pieces, and the jewel popup's
+        // state fills her four jewel slots.
+        {"panels/EquipResonatePopup", firstTeamPos},
+        {"panels/JewelResonatePopup", firstTeamPos},
         {"panels/EquipsUpPopup",
          [] {
              // The first heroine's four pieces, each up from level 1 (their levels before).
@@ -307,6 +341,7 @@ const std::map<std::string, std::function<void()>>& moreStates() {
              bus.SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr, 0.0);
          }},
         {"panels/EquipsUpPopup", [] { raiseSampleEquipment(); }},
+        {"panels/JewelResonatePopup", [] { inlaySampleJewels(); }},
         {"panels/PromotionPopup",
          [] {
              // The adverts the role's base information names: both pages of the popup.

@@ -229,9 +229,12 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     EXPECT_EQ(runs->getComponent<gui::UILabel>()->text(), "3 of 5 runs left") << "runs left of the runs in all";
     ui::PanelManager::Instance().ClosePopup(PalaceServePopup::kPath);
     frames(2);
-    // Producing but not one period yet: a toast, no confirmation.
-    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place2\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"
-                    "waitidle UIRoot\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 2\n"));
+    // Producing but not one period yet: a toast, no confirmation. The harvest button is there
+    // to tap from the popup's first frame, with no start part over it.
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place2\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"));
+    EXPECT_EQ(engine::GameObject::find(std::string(kPalaceServe) + "StartPart"), nullptr)
+        << "the start part stays hidden while the palace produces";
+    ASSERT_TRUE(run(std::string("tap ") + kPalaceServe + "ProducePart/BtnHarvest\nwait 2\n"));
     EXPECT_FALSE(isOpen("PalaceConfirmPopup"));
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Palace_TimeNotReachOnePeriod"}));
     auto* harvest = engine::GameObject::find(std::string(kPalaceServe) + "ProducePart/BtnHarvest");
@@ -240,7 +243,7 @@ TEST_F(PalaceScreens, ProductionPopupStatesAndHarvestPaths) {
     frames(2);
     // Complete: harvested at once, the state left to the server.
     ASSERT_TRUE(run(std::string("tap ") + kPalaceMain + "Palaces/Place3\nwaitfor " + kPalaceServe + "ProducePart/BtnHarvest 3\n"
-                    "waitidle UIRoot\ntap " + kPalaceServe + "ProducePart/BtnHarvest\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 3\n"));
+                    "tap " + kPalaceServe + "ProducePart/BtnHarvest\ntap " + kPalaceServe + "ProducePart/BtnHarvest\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ).size(), 1u);
     EXPECT_EQ(palaceModel().HostPlayer().GetPalaceAccordingPalaceID(3)->IdentityAndProduceInfo().m_ePalaceState,
               e_ProduceCmp);

@@ -76,7 +76,6 @@ void StoryComicPopup::bindWidgets() {
     m_tap = bindObject("Tap");
     m_hint = bindObject("Hint");
     m_shareAnchor = bindObject("ShareAnchor");
-    m_text = bind<gui::UILabel>("Cell/Text");
     m_holder = bindObject("Holder");
     m_cellTemplate = bindObject("CellTemplate");
     m_nodeTemplate = bindObject("NodeTemplate");
@@ -191,17 +190,6 @@ void StoryComicPopup::showCell(const Cell& cell) {
 }
 
 void StoryComicPopup::refresh() {
-    m_cellText.clear();
-    if (m_index > 0 && m_index <= static_cast<int>(m_cells.size())) {
-        const auto& cell = *m_cells[m_index - 1].record;
-        m_cellText = cell.content();
-        auto nodes = loader<ComicNodeConfig>();
-        for (int nodeId : {cell.herotalk1(), cell.herotalk2()}) {
-            auto node = nodeId > 0 && nodes ? nodes->getRecord(nodeId) : nullptr;
-            if (node) m_cellText += "\n" + node->heroname() + ": " + node->words();
-        }
-    }
-    if (m_text) m_text->setText(m_cellText);
     if (m_shareButton) m_shareButton->setActive(pageFinished());
 }
 

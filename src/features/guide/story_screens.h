@@ -60,7 +60,6 @@ public:
     // The share button's object, null when none was made (sharing off, or comics 300201 to
     // 300204).
     engine::GameObject* shareButton() const { return m_shareButton.get(); }
-    const std::string& cellText() const { return m_cellText; }
     // The page layout on show (its cells, their entrances and characters), null before the
     // first tap.
     ComicTPL* page() const { return m_page.get(); }
@@ -86,9 +85,7 @@ private:
     engine::Ref<engine::GameObject> m_shareButton;
     engine::Ref<ComicTPL> m_page;
     int m_pageShown = -1;
-    engine::Ref<gui::UILabel> m_text;
     std::vector<Cell> m_cells;
-    std::string m_cellText;
     int m_triggerId = 0;
     int m_index = 0;  // cells shown
     bool m_endWhenStarted = false;

@@ -284,6 +284,7 @@ Reply TeamMissionWorld::onList(Session&, const ClientFrame& frame) {
                 brief->mutable_role_display()->set_role_id(m.roleId);
                 brief->mutable_role_display()->set_role_name(m.name);
                 brief->mutable_role_display()->set_role_lvl(m.level);
+                brief->mutable_role_display()->set_main_hero_id(1001);
             }
         }
     }

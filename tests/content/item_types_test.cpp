@@ -36,6 +36,9 @@ const TypeCase kCases[] = {
     {18002, ItemType::Equip, "the piece a heroine's locked awakening slot 2 shows"},
     {18003, ItemType::Equip, "the piece a heroine's locked awakening slot 3 shows"},
     {18017, ItemType::Equip, "the piece a heroine's locked awakening slot 4 shows"},
+    {401, ItemType::Token, "where the first keepsake slot's piece comes from"},
+    {402, ItemType::Token, "where the second keepsake slot's piece comes from"},
+    {404, ItemType::Gem, "where an empty jewel slot's jewel comes from"},
 };
 
 TEST(ItemTypesTest, TheShippedTableGivesEachItemItsType) {

@@ -102,6 +102,11 @@ void UserHeroItem::onRefreshData(int teamPos, const module_hero::PBHeroDetailInf
     if (mHeroCard) mHeroCard->gameObject()->setActive(!mPosEmpty);
     if (mPosEmpty) {
         ui::setText(mLabelLevel, std::string());
+        // The empty marker says in words that the position holds no heroine, from the frame the
+        // strip is built in.
+        if (engine::GameObject* word = mGoEmptyPos ? mGoEmptyPos->findChild("Label") : nullptr)
+            if (auto* label = word->getComponent<gui::UILabel>())
+                label->setText(core::LanguageUtil::Get("UserTeamPopup_EmptyPos"));
         return;
     }
     if (!mHeroCard) {

@@ -46,7 +46,8 @@ protected:
         core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
-            "HeroTeamPopup_Info_ChPower = {0} (+{1})\nHeroTeamPopup_Advance_EquipNone = not worn\n");
+            "HeroTeamPopup_Info_ChPower = {0} (+{1})\nHeroTeamPopup_Advance_EquipNone = not worn\n"
+            "UserTeamPopup_EmptyPos = Empty\n");
         makeFullTeam();  // the viewer's own team, which the popup must not read
         ui::CardCreater::install(std::make_shared<features::items::ItemCardMaker>());
     }
@@ -168,6 +169,15 @@ TEST_F(UserTeamPopupTest, StripHasSixItemsAndEmptyOnesIgnoreTaps) {
     const auto& items = p->mUserHeros->items();
     ASSERT_EQ(items.size(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(items[i]->posEmpty(), i >= 3) << i;
+    // An empty position says so in words from the frame the strip is built in.
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* word = items[i]->gameObject()->findPath("Empty/Label");
+        ASSERT_NE(word, nullptr) << i;
+        EXPECT_EQ(word->activeInHierarchy(), i >= 3) << i;
+        if (i >= 3) {
+            EXPECT_EQ(word->getComponent<gui::UILabel>()->text(), "Empty") << i;
+        }
+    }
     EXPECT_TRUE(items[0]->StateSelect());
     EXPECT_FLOAT_EQ(items[5]->transform().localPosition().x, 95 * 4);
     items[4]->onClick();

@@ -56,6 +56,8 @@
 #                 and wear all refused with the open level, nothing sent
 #   growth        the campaign road's battle won with the role one battle short of its next level:
 #                 the level-up popup and its flash, then back to the chapter map
+#   defeat        the campaign road's battle lost to an enemy too strong for the team: the
+#                 defeat screen with its advice, then back to the chapter map
 #   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
 #                 icon strip dragged by hand, and the suits page
 #   face          the task popup's face-change task into the face popup, a locked VIP face, a
@@ -135,6 +137,7 @@ if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = currency_shops ]; then account=--currency-shops-demo; fi
 if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
+if [ "$road" = defeat ]; then account=--campaign-defeat; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
 if [ "$road" = console ]; then account="--debug-account 10001"; fi
@@ -210,6 +213,11 @@ fi
 if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
     cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
+fi
+# The defeat road plays the campaign road up to the battle's start, then its own end.
+if [ "$road" = defeat ]; then
+    sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_defeat.txt" >> "$demo_work/road.txt"
 fi
 # The road of a lost session plays the campaign road up to the battle's start, then its own end.
 if [ "$road" = session_lost ]; then

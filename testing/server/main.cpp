@@ -333,6 +333,10 @@ int main(int argc, char** argv) {
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
                  "account is at level 12, one battle short of its next level");
+    bool campaignDefeat = false;
+    app.add_flag("--campaign-defeat", campaignDefeat,
+                 "The enemy of campaign battle 10101 is too strong for the player's team, so "
+                 "the battle is lost (with the campaign world)");
     bool jewelResonanceDemo = false;
     app.add_flag("--jewel-resonance-demo", jewelResonanceDemo,
                  "The demo account holds one second-level jewel of each of four colours instead "
@@ -435,6 +439,10 @@ int main(int argc, char** argv) {
         testserver::GameWorld::create(server, settings);
     // The growth world that raises the role after a battle takes the place of the plain one.
     if (growthLevelUp) world->addModule(std::make_unique<testserver::GrowthWorld>(*world, true));
+    // So does the campaign world whose first battle the player loses.
+    if (campaignDefeat)
+        world->addModule(std::make_unique<testserver::CampaignWorld>(
+            *world, testserver::CampaignWorldSettings{.playerWins = false}));
     // So does the plunder world of the plunder sample; the shop world added after it passes it
     // the purchases of the plunder goods.
     if (plunderDemo) world->addModule(std::make_unique<testserver::PlunderWorld>(*world, plunderSampleSettings()));

@@ -105,6 +105,8 @@
 #   palace_intrigue  a friend's palace from the friends popup blessed with incense bought in the
 #                 palace shop; the own palace finished at once and the plunder cooldown cleared at
 #                 their prices, the gold-storage ladder; a rival's palace cursed and robbed
+#   hunt_boss     the demo account's hunt with every node passed: the map's jigsaw button opens
+#                 the finished popup, whose fight button fights the boss and wins
 #   plunder       the PvP hub's plunder screen: an avoid-war writ bought and used, the missing
 #                 fragment's targets, a plunder token bought, a team challenged and beaten, a
 #                 card turned and the treasure compounded
@@ -126,6 +128,7 @@ if [ "$road" = match_finals ] || [ "$road" = match_knockout ]; then account=--ma
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = challenges ]; then account=--challenges-demo; fi
+if [ "$road" = hunt_boss ]; then account=--hunt-finished; fi
 if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
 if [ "$road" = plunder ]; then account=--plunder-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
@@ -163,6 +166,7 @@ if [ "$road" = first_battle ]; then
 fi
 if [ "$road" = campaign ] || [ "$road" = reconnect ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = hunt_boss ]; then cat "$root/content/scripts/demo_hunt_boss.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi

@@ -62,6 +62,7 @@
 #include "testing/server/world/social_sample.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
+#include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -353,6 +354,10 @@ int main(int argc, char** argv) {
                  "The demo account climbed the tower's first chapter in an earlier run (its "
                  "stages and the chapter sweep), used one of three vein attempts, and the "
                  "chapter's vein is held by another role (account qing) (with the tower world)");
+    bool huntFinished = false;
+    app.add_flag("--hunt-finished", huntFinished,
+                 "The demo account's where-to-go hunt has every node passed and holds one of "
+                 "each jigsaw piece, so its boss may be fought (with the wherego world)");
     bool palaceIntrigueDemo = false;
     app.add_flag("--palace-intrigue-demo", palaceIntrigueDemo,
                  "The demo account has a friend with producing palaces, a palace one period into "
@@ -558,6 +563,9 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(demo));
     }
     if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
+    if (huntFinished && !loaded)
+        if (auto* hunt = dynamic_cast<testserver::WhereGoWorld*>(world->module("wherego")))
+            hunt->finishHunt(kDemoAccount);
     if (guildDemo && !world->account("mei")) {
         // The open sample guild's leader, as a role the role-card request can find.
         testserver::PlayerState mei = testserver::sampleAccount("mei", "Elder Mei", 90001);

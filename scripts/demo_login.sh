@@ -107,6 +107,8 @@
 #                 their prices, the gold-storage ladder; a rival's palace cursed and robbed
 #   hunt_boss     the demo account's hunt with every node passed: the map's jigsaw button opens
 #                 the finished popup, whose fight button fights the boss and wins
+#   palace_revenge  the palace demo with the rival's runs shielded: the log's revenge on her
+#                 robbery visits her palaces and offers the forced plunder popup, then closes it
 #   plunder       the PvP hub's plunder screen: an avoid-war writ bought and used, the missing
 #                 fragment's targets, a plunder token bought, a team challenged and beaten, a
 #                 card turned and the treasure compounded
@@ -142,6 +144,7 @@ if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 if [ "$road" = defeat ]; then account=--campaign-defeat; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
+if [ "$road" = palace_revenge ]; then account="--palace-demo --palace-rival-shielded"; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
 if [ "$road" = console ]; then account="--debug-account 10001"; fi
 if [ "$road" = reconnect ]; then account="--drop-after 5127"; fi
@@ -205,6 +208,7 @@ if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace ]; then cat "$root/content/scripts/demo_palace.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = palace_revenge ]; then cat "$root/content/scripts/demo_palace_revenge.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = console ]; then cat "$root/content/scripts/demo_console.txt" >> "$demo_work/road.txt"; fi
 # The promotion popup greets the role over the home screen: the login stops at the home screen

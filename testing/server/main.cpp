@@ -349,6 +349,10 @@ int main(int argc, char** argv) {
                  "log holds two robberies, its bag shields, blessing incense and secret realm keys, "
                  "and the palace secret realm's activity (38) is listed (with the palace and "
                  "activity worlds)");
+    bool palaceRivalShielded = false;
+    app.add_flag("--palace-rival-shielded", palaceRivalShielded,
+                 "The palace rival's producing runs are under a war-avoidance shield, so none "
+                 "of her palaces can be robbed (with the palace world)");
     bool challengesDemo = false;
     app.add_flag("--challenges-demo", challengesDemo,
                  "The demo account climbed the tower's first chapter in an earlier run (its "
@@ -664,6 +668,8 @@ int main(int argc, char** argv) {
         if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")))
             activities->openActivity(38);
     }
+    if (auto* palaces = dynamic_cast<testserver::PalaceWorld*>(world->module("palace")); palaces && palaceRivalShielded)
+        palaces->shieldRival();
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
         matches->setMatchStage(false, {1, 1, 2, 2});
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)

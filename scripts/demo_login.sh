@@ -72,6 +72,8 @@
 #                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
+#   match_daily   the same member while the local match's daily round lines up: its points
+#                 table with three pairings, the first pairing's room, and back to the hub
 #   match_member  the guild match's sample member (--match-demo) from the home screen into the
 #                 guild panel: a silver build, and the member page with each member's level
 #                 and power
@@ -123,6 +125,7 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = match_member ]; then account=--match-demo; fi
+if [ "$road" = match_daily ]; then account="--match-demo --match-daily"; fi
 if [ "$road" = exam_cure ]; then account=--challenges-demo; fi
 if [ "$road" = palace_shield ]; then account=--palace-demo; fi
 if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
@@ -169,6 +172,7 @@ if [ "$road" = first_battle ]; then
 fi
 if [ "$road" = campaign ] || [ "$road" = reconnect ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_daily ]; then cat "$root/content/scripts/demo_match_daily.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = hunt_boss ]; then cat "$root/content/scripts/demo_hunt_boss.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi

@@ -279,6 +279,10 @@ int main(int argc, char** argv) {
     app.add_flag("--first-battle", firstBattle,
                  "With --no-role: the first battle is played (is_show 1, the sample battle) "
                  "before role creation");
+    bool matchDaily = false;
+    app.add_flag("--match-daily", matchDaily,
+                 "With --match-demo: the local guild match is at its daily round's line-up stage "
+                 "(three pairings) instead of the semi-finals'");
     bool matchDemo = false;
     app.add_flag("--match-demo", matchDemo,
                  "The demo account is a member of the open sample guild holding two order tokens, "
@@ -671,7 +675,7 @@ int main(int argc, char** argv) {
     if (auto* palaces = dynamic_cast<testserver::PalaceWorld*>(world->module("palace")); palaces && palaceRivalShielded)
         palaces->shieldRival();
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
-        matches->setMatchStage(false, {1, 1, 2, 2});
+        matches->setMatchStage(false, {1, 1, 2, matchDaily ? 1 : 2});
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)
         testserver::startMatchReportSample(*matches);
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchFinalsDemo)

@@ -56,6 +56,8 @@
 #                 and wear all refused with the open level, nothing sent
 #   growth        the campaign road's battle won with the role one battle short of its next level:
 #                 the level-up popup and its flash, then back to the chapter map
+#   defeat        the campaign road's battle lost to an enemy too strong for the team: the
+#                 defeat screen with its advice, then back to the chapter map
 #   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
 #                 icon strip dragged by hand, and the suits page
 #   face          the task popup's face-change task into the face popup, a locked VIP face, a
@@ -70,6 +72,8 @@
 #                 screen; a refining stone inlaid, rerolled under the lock and accepted; the suits
 #   match         a member of the open sample guild from the PvP hub into the guild match's
 #                 bracket, a room and the fighting order changed by a drag
+#   match_daily   the same member while the local match's daily round lines up: its points
+#                 table with three pairings, the first pairing's room, and back to the hub
 #   match_member  the guild match's sample member (--match-demo) from the home screen into the
 #                 guild panel: a silver build, and the member page with each member's level
 #                 and power
@@ -103,6 +107,10 @@
 #   palace_intrigue  a friend's palace from the friends popup blessed with incense bought in the
 #                 palace shop; the own palace finished at once and the plunder cooldown cleared at
 #                 their prices, the gold-storage ladder; a rival's palace cursed and robbed
+#   hunt_boss     the demo account's hunt with every node passed: the map's jigsaw button opens
+#                 the finished popup, whose fight button fights the boss and wins
+#   palace_revenge  the palace demo with the rival's runs shielded: the log's revenge on her
+#                 robbery visits her palaces and offers the forced plunder popup, then closes it
 #   plunder       the PvP hub's plunder screen: an avoid-war writ bought and used, the missing
 #                 fragment's targets, a plunder token bought, a team challenged and beaten, a
 #                 card turned and the treasure compounded
@@ -117,6 +125,7 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = match_member ]; then account=--match-demo; fi
+if [ "$road" = match_daily ]; then account="--match-demo --match-daily"; fi
 if [ "$road" = exam_cure ]; then account=--challenges-demo; fi
 if [ "$road" = palace_shield ]; then account=--palace-demo; fi
 if [ "$road" = match_report ] || [ "$road" = match_cross ]; then account=--match-report-demo; fi
@@ -124,6 +133,7 @@ if [ "$road" = match_finals ] || [ "$road" = match_knockout ]; then account=--ma
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = guild_build ]; then account=--guild-leader-demo; fi
 if [ "$road" = challenges ]; then account=--challenges-demo; fi
+if [ "$road" = hunt_boss ]; then account=--hunt-finished; fi
 if [ "$road" = palace_intrigue ]; then account=--palace-intrigue-demo; fi
 if [ "$road" = plunder ]; then account=--plunder-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
@@ -135,7 +145,9 @@ if [ "$road" = shop ]; then account=--shop-demo; fi
 if [ "$road" = currency_shops ]; then account=--currency-shops-demo; fi
 if [ "$road" = shop_goods ]; then account=--shop-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
+if [ "$road" = defeat ]; then account=--campaign-defeat; fi
 if [ "$road" = palace ]; then account=--palace-demo; fi
+if [ "$road" = palace_revenge ]; then account="--palace-demo --palace-rival-shielded"; fi
 if [ "$road" = promotion ]; then account=--promotion-demo; fi
 if [ "$road" = console ]; then account="--debug-account 10001"; fi
 if [ "$road" = reconnect ]; then account="--drop-after 5127"; fi
@@ -160,6 +172,8 @@ if [ "$road" = first_battle ]; then
 fi
 if [ "$road" = campaign ] || [ "$road" = reconnect ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = match_daily ]; then cat "$root/content/scripts/demo_match_daily.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = hunt_boss ]; then cat "$root/content/scripts/demo_hunt_boss.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena_more ]; then cat "$root/content/scripts/demo_arena_more.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
@@ -198,6 +212,7 @@ if [ "$road" = face ]; then cat "$root/content/scripts/demo_face.txt" >> "$demo_
 if [ "$road" = portrait ]; then cat "$root/content/scripts/demo_portrait.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = palace ]; then cat "$root/content/scripts/demo_palace.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = palace_revenge ]; then cat "$root/content/scripts/demo_palace_revenge.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = welfare ]; then cat "$root/content/scripts/demo_welfare.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = console ]; then cat "$root/content/scripts/demo_console.txt" >> "$demo_work/road.txt"; fi
 # The promotion popup greets the role over the home screen: the login stops at the home screen
@@ -210,6 +225,11 @@ fi
 if [ "$road" = growth ]; then
     sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
     cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
+fi
+# The defeat road plays the campaign road up to the battle's start, then its own end.
+if [ "$road" = defeat ]; then
+    sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_defeat.txt" >> "$demo_work/road.txt"
 fi
 # The road of a lost session plays the campaign road up to the battle's start, then its own end.
 if [ "$road" = session_lost ]; then

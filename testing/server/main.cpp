@@ -62,6 +62,7 @@
 #include "testing/server/world/social_sample.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
+#include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -278,6 +279,10 @@ int main(int argc, char** argv) {
     app.add_flag("--first-battle", firstBattle,
                  "With --no-role: the first battle is played (is_show 1, the sample battle) "
                  "before role creation");
+    bool matchDaily = false;
+    app.add_flag("--match-daily", matchDaily,
+                 "With --match-demo: the local guild match is at its daily round's line-up stage "
+                 "(three pairings) instead of the semi-finals'");
     bool matchDemo = false;
     app.add_flag("--match-demo", matchDemo,
                  "The demo account is a member of the open sample guild holding two order tokens, "
@@ -333,6 +338,10 @@ int main(int argc, char** argv) {
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
                  "account is at level 12, one battle short of its next level");
+    bool campaignDefeat = false;
+    app.add_flag("--campaign-defeat", campaignDefeat,
+                 "The enemy of campaign battle 10101 is too strong for the player's team, so "
+                 "the battle is lost (with the campaign world)");
     bool jewelResonanceDemo = false;
     app.add_flag("--jewel-resonance-demo", jewelResonanceDemo,
                  "The demo account holds one second-level jewel of each of four colours instead "
@@ -344,11 +353,19 @@ int main(int argc, char** argv) {
                  "log holds two robberies, its bag shields, blessing incense and secret realm keys, "
                  "and the palace secret realm's activity (38) is listed (with the palace and "
                  "activity worlds)");
+    bool palaceRivalShielded = false;
+    app.add_flag("--palace-rival-shielded", palaceRivalShielded,
+                 "The palace rival's producing runs are under a war-avoidance shield, so none "
+                 "of her palaces can be robbed (with the palace world)");
     bool challengesDemo = false;
     app.add_flag("--challenges-demo", challengesDemo,
                  "The demo account climbed the tower's first chapter in an earlier run (its "
                  "stages and the chapter sweep), used one of three vein attempts, and the "
                  "chapter's vein is held by another role (account qing) (with the tower world)");
+    bool huntFinished = false;
+    app.add_flag("--hunt-finished", huntFinished,
+                 "The demo account's where-to-go hunt has every node passed and holds one of "
+                 "each jigsaw piece, so its boss may be fought (with the wherego world)");
     bool palaceIntrigueDemo = false;
     app.add_flag("--palace-intrigue-demo", palaceIntrigueDemo,
                  "The demo account has a friend with producing palaces, a palace one period into "
@@ -435,6 +452,10 @@ int main(int argc, char** argv) {
         testserver::GameWorld::create(server, settings);
     // The growth world that raises the role after a battle takes the place of the plain one.
     if (growthLevelUp) world->addModule(std::make_unique<testserver::GrowthWorld>(*world, true));
+    // So does the campaign world whose first battle the player loses.
+    if (campaignDefeat)
+        world->addModule(std::make_unique<testserver::CampaignWorld>(
+            *world, testserver::CampaignWorldSettings{.playerWins = false}));
     // So does the plunder world of the plunder sample; the shop world added after it passes it
     // the purchases of the plunder goods.
     if (plunderDemo) world->addModule(std::make_unique<testserver::PlunderWorld>(*world, plunderSampleSettings()));
@@ -554,6 +575,9 @@ int main(int argc, char** argv) {
         world->addAccount(std::move(demo));
     }
     if (challengesDemo && !loaded) testserver::addTowerSample(*world, kDemoAccount);
+    if (huntFinished && !loaded)
+        if (auto* hunt = dynamic_cast<testserver::WhereGoWorld*>(world->module("wherego")))
+            hunt->finishHunt(kDemoAccount);
     if (guildDemo && !world->account("mei")) {
         // The open sample guild's leader, as a role the role-card request can find.
         testserver::PlayerState mei = testserver::sampleAccount("mei", "Elder Mei", 90001);
@@ -652,8 +676,10 @@ int main(int argc, char** argv) {
         if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")))
             activities->openActivity(38);
     }
+    if (auto* palaces = dynamic_cast<testserver::PalaceWorld*>(world->module("palace")); palaces && palaceRivalShielded)
+        palaces->shieldRival();
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
-        matches->setMatchStage(false, {1, 1, 2, 2});
+        matches->setMatchStage(false, {1, 1, 2, matchDaily ? 1 : 2});
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchReportDemo)
         testserver::startMatchReportSample(*matches);
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchFinalsDemo)

@@ -473,6 +473,12 @@ void PalaceWorld::addPalaceDemo(const std::string& account) {
     logEntry(0, "Head Maid Qin", 30, 103, true, false, 0, 30 * 3600);
 }
 
+void PalaceWorld::shieldRival() {
+    std::lock_guard lock(m_mutex);
+    for (Palace& p : m_accounts[m_rivalKey].palaces)
+        if (p.start != 0) p.shielded = true;
+}
+
 void addPalaceSample(PlayerState& player) {
     player.addItem(PalaceWorld::kShieldItem, 3);
     player.addItem(PalaceWorld::kBlessItem, 5);

@@ -111,6 +111,9 @@ public:
     // a half, its second open for a heroine, the others locked; two entries in its log (a
     // robbery by the rival, a failed one by a non-player).
     void addPalaceDemo(const std::string& account);
+    // The rival's producing runs under a war-avoidance shield, so that none of her palaces can
+    // be robbed (a revenge on her offers the forced plunder instead).
+    void shieldRival();
     // The palace periods of a hero's run at a time, as the client counts them.
     static std::int32_t periods(std::int64_t elapsed);
     // The intrigue's sample: the account's first palace one period into a run, two gold-storage

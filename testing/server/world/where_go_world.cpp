@@ -78,6 +78,15 @@ Reply WhereGoWorld::addResets(Session& session, std::int32_t count) {
     return onEnter(session, ClientFrame{});
 }
 
+void WhereGoWorld::finishHunt(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    Hunt h;
+    h.resets = m_settings.resets;
+    h.current = m_settings.nodes + 1;
+    for (std::int32_t i = 1; i <= m_settings.nodes; ++i) h.pieces[m_settings.firstPiece + i - 1] = 1;
+    m_hunts[account] = h;
+}
+
 Reply WhereGoWorld::onEnter(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     const Hunt& h = huntOf(session.player);

@@ -49,6 +49,9 @@ public:
     // Adds resets to the account's hunt (a VIP purchase) and answers with the hunt's entry, which
     // carries the resets left.
     Reply addResets(Session& session, std::int32_t count);
+    // The account's hunt with every node passed and one of each node's piece held, so that the
+    // jigsaw is whole and the boss may be fought.
+    void finishHunt(const std::string& account);
 
 private:
     Reply onEnter(Session&, const ClientFrame&);

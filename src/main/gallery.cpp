@@ -81,6 +81,7 @@
 #include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "protocol/module_tower.pb.h"
+#include "protocol/module_xinji.pb.h"
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
@@ -182,6 +183,13 @@ module_hero::PBHero sampleHero(int packPos, int heroId) {
     train(*hero.mutable_hero_train()->mutable_attr(), 120, 24, 16, 16);
     train(*hero.mutable_hero_train()->mutable_tmp_attr(), 0, 0, 0, 0);
     train(*hero.mutable_hero_train()->mutable_attr_max_limit(), 600, 120, 80, 80);
+    // Her starting schemes, one in each of the four slots, as the server gives every heroine.
+    for (int slot = 1; slot <= 4; ++slot) {
+        module_xinji::PBClientXinji& scheme = *hero.mutable_xinji()->add_xinji();
+        scheme.set_xinji_pos(slot);
+        scheme.set_xinji_id(25000 + slot);
+        scheme.set_xinji_lvl(1);
+    }
     return hero;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -105,6 +106,43 @@ const stbtt_fontinfo* loadedFace() {
     return f.loaded ? &f.info : nullptr;
 }
 
+// The face for the characters the font file lacks (the ideographs a player types, which the
+// default face has none of), loaded on first need; null when it cannot be read.
+const stbtt_fontinfo* fallbackFace() {
+    static Face f = [] {
+        Face made;
+        made.file = UIRasterizer::kFallbackFontFile;
+        return made;
+    }();
+    if (!f.tried) {
+        f.tried = true;
+        std::ifstream in(f.file, std::ios::binary);
+        if (in) {
+            in.seekg(0, std::ios::end);
+            const std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            f.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+            if (size <= 0 || !in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
+            // A collection's first face.
+            int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+            f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
+        }
+    }
+    return f.loaded ? &f.info : nullptr;
+}
+
+// The face that draws the character and its glyph there: the font file's own, else the
+// fallback's when the font file lacks it (only while the font file itself reads, so that a
+// missing file still draws every character as a box); glyph 0 when neither has one.
+std::pair<const stbtt_fontinfo*, int> glyphFor(char32_t ch) {
+    const stbtt_fontinfo* info = loadedFace();
+    if (!info) return {nullptr, 0};
+    if (int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(ch)); glyph != 0) return {info, glyph};
+    if (const stbtt_fontinfo* other = fallbackFace())
+        if (int glyph = stbtt_FindGlyphIndex(other, static_cast<int>(ch)); glyph != 0) return {other, glyph};
+    return {info, 0};
+}
+
 bool isBlank(char32_t ch) {
     return ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0;
 }
@@ -113,8 +151,7 @@ bool isBlank(char32_t ch) {
 std::vector<unsigned char> glyphCoverage(const DynamicFont::GlyphCell& cell) {
     std::vector<unsigned char> cov(static_cast<size_t>(cell.width) * cell.height, 0);
     if (isBlank(cell.ch) || cell.width <= 0 || cell.height <= 0) return cov;
-    const stbtt_fontinfo* info = loadedFace();
-    int glyph = info ? stbtt_FindGlyphIndex(info, static_cast<int>(cell.ch)) : 0;
+    const auto [info, glyph] = glyphFor(cell.ch);
     if (glyph == 0) {
         // No outline: a solid box a pixel in from the cell's sides, from the baseline up.
         int top = static_cast<int>(std::lround(0.2 * cell.height));
@@ -1326,8 +1363,8 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
 
 bool UIRasterizer::drawsCharacter(char32_t ch) {
     if (isBlank(ch) || ch == U'\n') return true;
-    const stbtt_fontinfo* info = loadedFace();
-    return info == nullptr || stbtt_FindGlyphIndex(info, static_cast<int>(ch)) != 0;
+    const auto [info, glyph] = glyphFor(ch);
+    return info == nullptr || glyph != 0;
 }
 
 void UIRasterizer::setFontFile(const std::filesystem::path& file) {

@@ -33,6 +33,9 @@ class UIRasterizer {
 public:
     // The Debian font the glyphs are drawn from unless set.
     static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The Debian font the characters the font file lacks are drawn from when it is installed:
+    // ideographs (a gift phrase, a name or a chat line a player types).
+    static constexpr const char* kFallbackFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     // A new readable width x height texture of the frame, rows from the bottom up; pixels that
     // nothing covers have the background colour. Null for a non-positive size.
@@ -47,8 +50,9 @@ public:
     // last changed.
     static void paintGlyphs(DynamicFont& font);
 
-    // Whether the font file has an outline for the character, so that it is drawn as itself
-    // and not as a box; true for every character while no file can be read (all are boxes).
+    // Whether the font file (or, for a character it lacks, the fallback font) has an outline
+    // for the character, so that it is drawn as itself and not as a box; true for every
+    // character while the font file cannot be read (all are boxes).
     static bool drawsCharacter(char32_t ch);
 
     // The TrueType file glyphs come from; a change repaints every font on its next use.

@@ -4,6 +4,7 @@
 // a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -590,6 +591,29 @@ TEST_F(KeptFrameTest, ANewSizeBackgroundOrInvalidationRedrawsTheWholeFrame) {
     kept.update(0, kFh, Color::black());
     EXPECT_TRUE(kept.pixels().empty()) << "no size, no picture";
     EXPECT_TRUE(kept.lastUpdate().regions.empty());
+}
+
+// The ideographs a player types come from the fallback font the default face lacks them for
+// (fonts-wqy-microhei, which tools/bootstrap installs); a character neither font has stays a box,
+// and without a readable font file every character is a box, the fallback not consulted.
+TEST(FallbackFont, TheIdeographsTheDefaultFaceLacksAreDrawnFromTheFallback) {
+    ASSERT_TRUE(std::filesystem::exists(gui::UIRasterizer::kFallbackFontFile))
+        << gui::UIRasterizer::kFallbackFontFile << " is missing: tools/bootstrap installs it";
+    struct Case {
+        std::filesystem::path font;
+        char32_t ch;
+        bool drawn;
+    };
+    const std::filesystem::path missing = "/nonexistent/font.ttf";
+    for (const Case& c : {Case{gui::UIRasterizer::kDefaultFontFile, U'A', true},
+                          Case{gui::UIRasterizer::kDefaultFontFile, U'\u6731', true},
+                          Case{gui::UIRasterizer::kDefaultFontFile, U'\U0010FFFD', false},
+                          Case{missing, U'\U0010FFFD', true}}) {
+        gui::UIRasterizer::setFontFile(c.font);
+        EXPECT_EQ(gui::UIRasterizer::drawsCharacter(c.ch), c.drawn)
+            << c.font << " U+" << std::hex << static_cast<unsigned>(c.ch);
+    }
+    gui::UIRasterizer::setFontFile(gui::UIRasterizer::kDefaultFontFile);
 }
 
 // Text from other players is escaped before a label shows it; what the escape writes must be

@@ -179,7 +179,7 @@ for fault in \
     "$check/TextsPopup: text: TextsPopup/Level shows the unfilled \"{0}\"" \
     "$check/TextsPopup: text: TextsPopup/Key shows the text key \"Guild_HoursAgo\"" \
     "$check/TextsPopup: text: TextsPopup/MissedKey shows the text key \"Pond_NoSuchText\"" \
-    "$check/TextsPopup: text: TextsPopup/Units shows \"天\" (U+5929), which the font cannot draw" \
+    "$check/TextsPopup: text: TextsPopup/Units shows \"ༀ\" (U+0F00), which the font cannot draw" \
     "$check/BlankPopup: blank: BlankPopup/BtnBlank shows neither a text nor a sign" \
     "$check/IllegiblePopup: illegible: IllegiblePopup/WhiteOnWhite does not stand out from the ground drawn beneath it" \
     "$check/IllegiblePopup: illegible: IllegiblePopup/UnderRow is drawn under IllegiblePopup/Row" \

@@ -81,22 +81,26 @@ Face& face() {
     return f;
 }
 
+// Reads the face's file once and takes its first face (a collection's too).
+void readFace(Face& f) {
+    f.tried = true;
+    std::ifstream in(f.file, std::ios::binary);
+    if (!in) return;
+    // Read in one piece: a character at a time took most of a first screenshot's glyphs.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    f.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size <= 0 || !in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
+    int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+    f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
+}
+
 // The face, loaded on first use; null (and one warning per file) when it cannot be read.
 const stbtt_fontinfo* loadedFace() {
     Face& f = face();
     if (!f.tried) {
-        f.tried = true;
-        std::ifstream in(f.file, std::ios::binary);
-        if (in) {
-            // Read in one piece: a character at a time took most of a first screenshot's glyphs.
-            in.seekg(0, std::ios::end);
-            const std::streamoff size = in.tellg();
-            in.seekg(0, std::ios::beg);
-            f.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-            if (size <= 0 || !in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
-            int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
-            f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
-        }
+        readFace(f);
         if (!f.loaded && !f.warned) {
             f.warned = true;
             engine::Log::warningf("Rasteriser: cannot read the font file '{}'; glyphs are drawn as boxes",
@@ -114,20 +118,7 @@ const stbtt_fontinfo* fallbackFace() {
         made.file = UIRasterizer::kFallbackFontFile;
         return made;
     }();
-    if (!f.tried) {
-        f.tried = true;
-        std::ifstream in(f.file, std::ios::binary);
-        if (in) {
-            in.seekg(0, std::ios::end);
-            const std::streamoff size = in.tellg();
-            in.seekg(0, std::ios::beg);
-            f.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-            if (size <= 0 || !in.read(reinterpret_cast<char*>(f.bytes.data()), size)) f.bytes.clear();
-            // A collection's first face.
-            int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
-            f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
-        }
-    }
+    if (!f.tried) readFace(f);
     return f.loaded ? &f.info : nullptr;
 }
 

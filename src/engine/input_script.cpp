@@ -1,5 +1,4 @@
 #include "engine/input_script.h"
-#include "engine/physics.h"
 
 #include <cctype>
 #include <charconv>
@@ -13,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
 #include "engine/world.h"

@@ -545,9 +545,7 @@ int main(int argc, char** argv) {
         // After the smithy's heroines, whose Consort Lin then stays the one outside the team.
         if (world->module("team") != nullptr) testserver::addTeamSample(demo);
         // Every heroine the server keeps holds her schemes.
-        if (world->module("schemes") != nullptr)
-            for (testserver::OwnedHero& hero : demo.heroes)
-                if (hero.xinji.xinji_size() == 0) testserver::giveStartingSchemes(hero);
+        if (world->module("schemes") != nullptr) testserver::giveEveryHeroSchemes(demo);
         if (growthLevelUp) {
             // At the sample role's level 12, one won battle's experience short of the next.
             demo.level = 12;

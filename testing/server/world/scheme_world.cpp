@@ -102,9 +102,13 @@ void giveNewHeroSchemes(const PlayerState& player, OwnedHero& hero) {
         giveStartingSchemes(hero);
 }
 
-void addSchemeSample(PlayerState& player) {
+void giveEveryHeroSchemes(PlayerState& player) {
     for (OwnedHero& h : player.heroes)
         if (h.xinji.xinji_size() == 0) giveStartingSchemes(h);
+}
+
+void addSchemeSample(PlayerState& player) {
+    giveEveryHeroSchemes(player);
     for (const TeamSeat& seat : player.team) {
         if (seat.teamPos != 0) continue;
         if (OwnedHero* first = heroAt(player, seat.packPos)) first->level = std::max(first->level, schemeSlotLevel(4));

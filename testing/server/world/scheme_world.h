@@ -45,6 +45,8 @@ void giveStartingSchemes(OwnedHero& hero);
 // schemes, the one in the team's first seat has all four slots open (so the reroll tab opens),
 // and the account holds scheme experience for one upgrade and a stone of each kind.
 void addSchemeSample(PlayerState& player);
+// Every heroine of the account that holds no schemes gets her starting ones.
+void giveEveryHeroSchemes(PlayerState& player);
 // A heroine the account gains later (a draw, a composition, a sample added after the schemes')
 // comes with her starting schemes when the account's heroines hold schemes, as every heroine the
 // server keeps holds hers.

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::int32_t kRoomSize = 3;
 constexpr std::int32_t kWaves = 3;
+// The heroine every member leads with, whose face the room's cards show.
+constexpr std::int32_t kMemberLeadHero = 1001;
 
 Reply one(std::string frame) {
     return Reply{{std::move(frame)}};
@@ -35,6 +37,14 @@ module_fight::PBFightEndReport waveReport(bool won, std::int32_t mission, std::i
     report.set_param1(mission);
     report.set_param2(wave);
     return report;
+}
+
+// A member as the room's cards show her: role, name, level and lead heroine.
+void fillDisplay(const TeamMissionWorld::Member& m, md::PBRoleDisplay& display) {
+    display.set_role_id(m.roleId);
+    display.set_role_name(m.name);
+    display.set_role_lvl(m.level);
+    display.set_main_hero_id(kMemberLeadHero);
 }
 
 }  // namespace
@@ -124,11 +134,7 @@ std::string TeamMissionWorld::roomNotice(const Room& room) const {
         bi::PBBitchRoomMemberInfo* info = notice.add_member_info();
         md::PBRoomMemberInfo* member = info->mutable_member_info();
         if (m.guildId != 0) member->set_guild_id(m.guildId);
-        md::PBRoleDisplay* display = member->mutable_display_info();
-        display->set_role_id(m.roleId);
-        display->set_role_name(m.name);
-        display->set_role_lvl(m.level);
-        display->set_main_hero_id(1001);
+        fillDisplay(m, *member->mutable_display_info());
         info->set_upper_battle_index(m.upper);
         info->set_lower_battle_index(room.lower);
         info->set_prepare_status(m.ready ? bi::E_PREPARE_STATUS_YES : bi::E_PREPARE_STATUS_NOT);
@@ -280,12 +286,7 @@ Reply TeamMissionWorld::onList(Session&, const ClientFrame& frame) {
         brief->set_room_status(static_cast<md::ERoomStatus>(room.status));
         for (const Member& m : room.members) {
             brief->add_member_guild(m.guildId);
-            if (m.roleId == room.captain) {
-                brief->mutable_role_display()->set_role_id(m.roleId);
-                brief->mutable_role_display()->set_role_name(m.name);
-                brief->mutable_role_display()->set_role_lvl(m.level);
-                brief->mutable_role_display()->set_main_hero_id(1001);
-            }
+            if (m.roleId == room.captain) fillDisplay(m, *brief->mutable_role_display());
         }
     }
     return one(TestServer::frame(bi::ID_S2C_BITCH_ROOM_REQUEST_LIST_RES, reply));

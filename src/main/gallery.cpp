@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "back_key_probe.h"
 #include "gallery_samples_more.h"
 #include "screen_check.h"
 
@@ -1737,7 +1738,7 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         // would hide what the screen itself answers.
         if (options.check && !options.pictures && shownAlive && shownAlive->getComponent<ui::PanelBase>() &&
             !backKeyTaken())
-            addFault("back-key: the back key asks whether to leave the game");
+            addFault(kBackKeyAsksToLeave);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         fmt::print("gallery: {} ({} errors, {} faults, {} ms{})\n", path, entry.errors.size(),

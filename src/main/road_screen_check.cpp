@@ -14,6 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/input_script.h"
 #include "engine/world.h"
+#include "back_key_probe.h"
 #include "gallery.h"
 #include "gui/toggle.h"
 #include "screen_check.h"
@@ -164,10 +165,22 @@ private:
         m_screens.insert(top.path);
         std::vector<std::string> fresh;
         const auto started = std::chrono::steady_clock::now();
-        const std::vector<ScreenFault> faults = checkScreen(world, *top.object, top.popup);
+        std::vector<std::string> faults;
+        for (const ScreenFault& fault : checkScreen(world, *top.object, top.popup))
+            faults.push_back(fmt::format("{}: {}", kindName(fault.kind), fault.text));
+        // The back key on the screen as it stands, pressed in a copy of the game (a press here
+        // would close the screen the script goes on with): a screen no taker answers leaves
+        // the press to the question whether to leave the game.
+        if (top.object->getComponent<ui::PanelBase>()) {
+            std::string problem;
+            switch (probeBackKey(problem)) {
+                case BackKeyAnswer::Taken: break;
+                case BackKeyAnswer::AsksToLeave: faults.push_back(kBackKeyAsksToLeave); break;
+                case BackKeyAnswer::Unknown: faults.push_back("back-key: " + problem); break;
+            }
+        }
         m_spent += std::chrono::steady_clock::now() - started;
-        for (const ScreenFault& fault : faults) {
-            const std::string text = fmt::format("{}: {}", kindName(fault.kind), fault.text);
+        for (const std::string& text : faults) {
             const bool listed = holds(m_lists.exceptions, top.path, text);
             const bool open = !listed && holds(m_lists.open, top.path, text);
             const char* state = listed ? "listed" : open ? "open" : "new";

@@ -3,11 +3,17 @@
 // limit or an unknown goods is refused with the schema's code, the bag and the count unchanged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "protocol/err_code.pb.h"
+#include "protocol/module_active_yy.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
@@ -105,6 +111,35 @@ TEST(EventShopWorldTest, AnExchangePaysItsPriceFromTheBagOrIsRefusedChangingNoth
         EXPECT_EQ(after->itemCount(c.item), itemBefore + c.gained);
         EXPECT_EQ(shop->bought("me", c.goods), c.code == 0 ? c.num : 0);
     }
+}
+
+// The ranking's rows name faces the client's tables hold: a player's a heroine of the hero
+// table, a non-player's a team of the npc table.
+TEST(EventShopWorldTest, TheRankingsFacesAreInTheClientsTables) {
+    auto ids = [](const char* table, const char* key) {
+        std::ifstream file(std::filesystem::path(VERMILION_CONTENT_DIR) / "tables" / table);
+        std::set<std::int32_t> out;
+        for (const auto& row : nlohmann::json::parse(file)) out.insert(row.at(key).get<std::int32_t>());
+        return out;
+    };
+    const std::set<std::int32_t> heroes = ids("hero_config.json", "HeroId");
+    const std::set<std::int32_t> teams = ids("npc_config.json", "NPCId");
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    ASSERT_EQ(testserver::installWorlds(*world, "eventshop"), "");
+    world->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+    auto client = worldtest::loggedIn(server.port(), "me");
+    client->send(module_active_yy::ID_C2S_YY_ACTIVE_RANK_REQ, module_active_yy::PBMsgYYActiveRankReq());
+    auto res = worldtest::await<module_active_yy::PBMsgYYActiveRankRes>(*client, module_active_yy::ID_S2C_YY_ACTIVE_RANK_RES);
+    ASSERT_TRUE(res);
+    int npcs = 0;
+    for (const auto& row : res->active_rank_arean().rank_list().rank_role_list()) {
+        const module_define::PBRoleDisplay& d = row.role_display();
+        SCOPED_TRACE(d.role_name());
+        npcs += d.is_npc();
+        EXPECT_EQ((d.is_npc() ? teams : heroes).count(d.face_id()), 1u) << d.face_id();
+    }
+    EXPECT_EQ(npcs, 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "features/guild/guild_paths.h"
 #include "features/guild/guild_requests.h"
 #include "features/guild/guild_screen_kit.h"
+#include "features/heroes/hero_texture_specify.h"
 #include "features/items/item_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -229,7 +230,9 @@ void GuildBossPopup::initialize(const core::BundlePtr& bundle) {
     setText(m_name, boss->name);
     if (boss->faceId != CurrentBossId) {
         CurrentBossId = boss->faceId;
-        if (auto* face = m_portrait ? m_portrait->getComponent<GuildFaceTex>() : nullptr) face->SetFaceId(boss->faceId);
+        // The boss's face is a picture of the hero picture table: its full figure.
+        if (auto* face = m_portrait ? m_portrait->getComponent<heroes::HeroTextureSpecify>() : nullptr)
+            face->SetHeroResId(boss->faceId);
     }
 }
 

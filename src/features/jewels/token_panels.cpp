@@ -30,6 +30,7 @@
 #include "features/jewels/token_select_popup.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "ui/widgets/rich_label_icons.h"
 #include "gui/sprite.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/framework/dialogs/alert_data.h"
@@ -281,9 +282,9 @@ void TokenUpgradePanel::Init() {
         item->setTokenPos(-1);
         item->setIndex(static_cast<int>(k));
     }
-    for (auto* label : {mLabelCurLevel.get(), mLabelCurAttr.get(), mLabelNextLevel.get(), mLabelNextAttr.get(),
-                        mLabelCost.get()})
+    for (auto* label : {mLabelCurLevel.get(), mLabelCurAttr.get(), mLabelNextLevel.get(), mLabelNextAttr.get()})
         if (label) label->setText("");
+    ui::setIconText(mLabelCost.get(), "");
     mCost.clear();
 }
 
@@ -372,7 +373,7 @@ void TokenUpgradePanel::CalcUpgradeExp() {
         cost += core::LanguageUtil::Get("Common_Consume",
                                         {icon ? icon(currency) : std::to_string(currency), std::to_string(amount)});
     }
-    ui::setText(mLabelCost, cost);
+    ui::setIconText(mLabelCost.get(), cost);
     if (mLabelCost) mLabelCost->gameObject()->setActive(!cost.empty());
     ui::ExperienceBar* bar = mExpBar.get();
     if (fed < 1) {
@@ -399,7 +400,7 @@ void TokenUpgradePanel::Upgrade() {
     }
     mPreviewLevel = 0;
     mCost.clear();
-    ui::setText(mLabelCost, "");
+    ui::setIconText(mLabelCost.get(), "");
     std::erase_if(mEffects, [](const engine::Ref<engine::GameObject>& e) { return !e; });
     if (engine::GameObject* effect =
             ui::placeUIEffect(kUpgradeEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(), kEffectLife)) {
@@ -558,8 +559,9 @@ void TokenRefinePanel::start() {
 }
 
 void TokenRefinePanel::Init() {
-    for (auto* label : {mLabelCost.get(), mLabelCur.get(), mLabelNext.get()})
+    for (auto* label : {mLabelCur.get(), mLabelNext.get()})
         if (label) label->setText("");
+    ui::setIconText(mLabelCost.get(), "");
     for (const auto& material : mMaterials)
         if (material) engine::destroyNow(material->gameObject());
     mMaterials.clear();
@@ -623,8 +625,8 @@ void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refine
     if (!cost.empty()) {
         const auto& icon = items::itemsServices().currencyIcon;
         const int currency = cost.front().props_id();
-        ui::setText(mLabelCost, "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
-                                    std::to_string(cost.front().props_num()));
+        ui::setIconText(mLabelCost.get(), "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
+                                              std::to_string(cost.front().props_num()));
     }
 }
 

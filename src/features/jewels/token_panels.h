@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/items/pack_popup.h"
+#include "ui/widgets/ui_rich_label.h"
 
 namespace db_configs {
 class token_config;
@@ -138,7 +139,8 @@ public:
     static constexpr int kMaxSelect = 9;
     static constexpr int kCollectItemId = 405;
 
-    engine::Ref<gui::UILabel> mLabelCurLevel, mLabelCurAttr, mLabelNextLevel, mLabelNextAttr, mLabelCost, mLabelExp;
+    engine::Ref<gui::UILabel> mLabelCurLevel, mLabelCurAttr, mLabelNextLevel, mLabelNextAttr, mLabelExp;
+    engine::Ref<ui::UIRichLabel> mLabelCost;  // the price, its currency drawn as an icon
     engine::Ref<ui::ExperienceBar> mExpBar;
     engine::Ref<engine::GameObject> mBtnAuto, mBtnUpgrade, mEffectRoot;
     std::vector<engine::Ref<TokenUpgradeItem>> _items;
@@ -211,7 +213,8 @@ public:
     static constexpr int kRefineEffectId = 9000002;
     static constexpr int kLowDegree = 3;
 
-    engine::Ref<gui::UILabel> mLabelCur, mLabelNext, mLabelCost, mLabelLowDegree;
+    engine::Ref<gui::UILabel> mLabelCur, mLabelNext, mLabelLowDegree;
+    engine::Ref<ui::UIRichLabel> mLabelCost;  // the price, its currency drawn as an icon
     std::vector<engine::Ref<gui::UISprite>> mCurStars, mNextStars;
     engine::Ref<TokenRefineMaterialIcon> mMaterialProto;
     engine::Ref<engine::GameObject> mMaterialRoot, mBtnRefine, mEffectRoot;

@@ -407,7 +407,9 @@ void UIRichLabel::makePixelPerfect() {
 
 UIRichLabelAssist* UIRichLabel::richLableAssist() {
     if (UIRichLabelAssist* assist = mAssist.get()) return assist;
-    if (!gameObject()) return nullptr;
+    // A label waiting for destruction (its screen left this frame) may still be drawn once;
+    // its overlay has gone with it, and a new one could not be added there.
+    if (!gameObject() || gameObject()->isDestroyed()) return nullptr;
     engine::Transform& t = transform();
     for (int i = 0; i < t.childCount(); ++i) {
         engine::GameObject* child = t.child(i)->gameObject();

@@ -142,11 +142,14 @@ Reply EventShopWorld::onRank(Session&, const ClientFrame&) {
         module_define::PBRoleDisplay* d = arena->mutable_rank_list()->add_rank_role_list()->mutable_role_display();
         d->set_role_id(8001 + i);
         d->set_role_name(i == 0 ? "[ff0000]Red Lady" : "Lady " + std::to_string(i + 1));
-        d->set_face_id(1001 + i);
+        // A player's face is a heroine of the hero table; a non-player's is a team of the npc
+        // table (the client draws that team's leader).
+        const bool npc = i == 2;
+        d->set_face_id(npc ? kRankNpcTeam : 1001 + i);
         d->set_role_lvl(60 - i);
         d->set_vip_lvl(12 - i * 5);
         d->set_power(900000 - i * 1000);
-        d->set_is_npc(i == 2);
+        d->set_is_npc(npc);
     }
     return {{TestServer::frame(my::ID_S2C_YY_ACTIVE_RANK_RES, res)}};
 }

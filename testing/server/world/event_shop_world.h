@@ -26,6 +26,8 @@ public:
     // The item every goods is priced in: as many of it per exchange as the goods' id.
     static constexpr std::int32_t kPriceItem = 20801;
     static constexpr std::int32_t kVipGoods = 9;
+    // The team of the shipped npc table the arena ranking's non-player row shows.
+    static constexpr std::int32_t kRankNpcTeam = 103;
     // The VIP purchase kind that buys more exchanges of kVipGoods once its limit is used up.
     static constexpr std::int32_t kVipGoodsKind = 7;
     // The activity ids listed as open at every login: the rank event and the exchange shop.

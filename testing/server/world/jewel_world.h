@@ -48,8 +48,10 @@ void addJewelResonanceSample(PlayerState& player);
 
 // What the world knows of a keepsake kind: its slot (1 or 2), the cumulative experience of each
 // level as the keepsake table's UpgradeExp (index 0 is level 1; a keepsake's total experience
-// is what it gives when fed), the experience it gives besides, and how many
-// free copies and how much silver each refine degree takes up to its last degree.
+// is what it gives when fed), the experience it gives besides, how many
+// free copies and how much silver each refine degree takes up to its last degree, and the silver
+// an upgrade takes for each copy of it fed (the keepsake definition table's Consume, paid in its
+// ConsumeType, silver).
 struct KeepsakeKind {
     std::int32_t id = 0;
     std::int32_t slot = 1;
@@ -58,6 +60,7 @@ struct KeepsakeKind {
     std::int32_t refineCopies = 1;
     std::int64_t refineSilver = 0;
     std::int32_t maxDegree = 0;
+    std::int64_t feedSilver = 0;
 };
 const std::vector<KeepsakeKind>& keepsakeKinds();
 

@@ -105,7 +105,7 @@ WornKeepsake wornKeepsake(std::array<std::int32_t, 2>& slots, PlayerState& playe
 
 const std::vector<KeepsakeKind>& keepsakeKinds() {
     static const std::vector<KeepsakeKind> kinds = {
-        {80001, 1, {100, 200, 300, 400}, 0, 1, 1000, 3},
+        {80001, 1, {100, 200, 300, 400}, 0, 1, 1000, 3, 100},
         {80002, 2, {100, 200, 300}, 0, 1, 1000, 1},
     };
     return kinds;
@@ -260,6 +260,7 @@ Reply JewelWorld::onKeepsakeUpgrade(Session& session, const ClientFrame& frame) 
         return Reply::refuse(err_code::ERR_KEEPSAKE_MAX_LEVEL_LIMIT, "the keepsake is at its last level");
     std::set<std::int32_t> seen;
     std::int32_t gained = 0;
+    std::int64_t silver = 0;
     for (std::int32_t pos : request->pack_pos()) {
         if (!seen.insert(pos).second) return Reply::refuse(err_code::ERR_KEEPSAKE_REPEATED, "a keepsake fed twice");
         if (pos == targetPos) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_SELF, "the keepsake feeds itself");
@@ -268,7 +269,11 @@ Reply JewelWorld::onKeepsakeUpgrade(Session& session, const ClientFrame& frame) 
         if (!fedKind) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_IN_PACK, "no keepsake at " + std::to_string(pos));
         if (keepsakeIsWorn(account, pos)) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_PROPS, "a worn keepsake fed");
         gained += fedKind->feedExp + fed->param2;
+        silver += fedKind->feedSilver;
     }
+    if (player.value(props::NUMERICAL_SILVER) < silver)
+        return Reply::refuse(notEnoughCode(props::NUMERICAL_SILVER), "not enough silver");
+    player.spend(props::NUMERICAL_SILVER, silver);
     std::vector<std::int32_t> removed;
     for (std::int32_t pos : request->pack_pos()) {
         player.takeItem(pos, player.itemAt(pos)->count);
@@ -281,7 +286,8 @@ Reply JewelWorld::onKeepsakeUpgrade(Session& session, const ClientFrame& frame) 
     mh::PBMsgKeepsakeUpgradeRes reply;
     reply.set_team_pos(request->team_pos());
     reply.set_keepsake_index(slot);
-    return Reply{{GameWorld::bagNotice({*target}, removed), TestServer::frame(mh::ID_UPGRADE_KEEPSAKE_RES, reply)}};
+    return Reply{{GameWorld::bagNotice({*target}, removed), GameWorld::numericalNotice(player, {props::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_UPGRADE_KEEPSAKE_RES, reply)}};
 }
 
 Reply JewelWorld::onKeepsakeRefine(Session& session, const ClientFrame& frame) {

@@ -6,6 +6,7 @@
 // popup, and the damage ranking lists the player.
 #include <gtest/gtest.h>
 
+#include "../../assets/folder_paths.h"
 #include "../battle/replay_stand_in.h"
 #include "../pvp/pvp_fixture.h"
 #include "features/battle/end_routes.h"
@@ -18,7 +19,11 @@
 #include "features/guild/guild_config.h"
 #include "features/guild/guild_requests.h"
 #include "features/guild/guild_services.h"
+#include "engine/render/texture.h"
+#include "features/heroes/hero_texture_specify.h"
+#include "gui/texture_widget.h"
 #include "features/items/register_items.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/session_handlers.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_guild.pb.h"
@@ -54,6 +59,7 @@ protected:
         registry.setProto(std::make_shared<features::guild::GuildConfig>(), true);
         registry.setProto(std::make_shared<features::guild::GuildBossConfig>(), true);
         registry.setProto(std::make_shared<features::guild::GuildBossAwardConfig>(), true);
+        registry.setProto(std::make_shared<app::hero_data::HeroResConfig>(), true);  // the portrait
         stubScreen("panels/MainMenuPanel");
         app::PlayerData::Instance().roleId = kRoleId;
         app::PlayerData::Instance().roleName = "Road Walker";
@@ -103,12 +109,20 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     ASSERT_TRUE(app::PlayerData::Instance().guildBase);
     EXPECT_EQ(app::PlayerData::Instance().guildBase->position(), 1);
 
+    // The boss's picture where the phone keeps its downloads.
+    assetstest::ResourceFolder folder;
+    folder.write("textures/heros/npcs/npc_2002", engine::Texture2D(8, 8).encodeToPNG());
     // The boss popup: the leader sets the boss; boss 2 is chosen and sent on close.
     ASSERT_TRUE(runScript("tap " + panel + "ButtonBoss\n"
                           "waitfor " + boss + "ButtonFight 5\nwaitidle UIRoot\n"));
     EXPECT_EQ(labelText(boss + "Name"), "The Rebel Eunuch");
     EXPECT_EQ(labelText(boss + "RemainNum"), "Fights left: 3");
     EXPECT_EQ(labelText(boss + "HpBar/Label"), "10000/10000");
+    // The portrait: the boss's face is a record of the hero picture table, its figure shown.
+    auto* portrait = find(boss + "Portrait")->getComponent<gui::UITexture>();
+    ASSERT_TRUE(frameUntil([&] { return portrait->mainTexture() != nullptr; }));
+    EXPECT_EQ(find(boss + "Portrait")->getComponent<features::heroes::HeroTextureSpecify>()->path(),
+              "textures/heros/npcs/npc_2002");
     EXPECT_NE(find(boss + "ButtonSetBoss"), nullptr);
     EXPECT_EQ(find(boss + "ButtonBossList"), nullptr) << "the list button is for other members";
     ASSERT_TRUE(runScript("tap " + boss + "ButtonSetBoss\n"

@@ -17,6 +17,8 @@
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_team.h"
 #include "features/items/item_card.h"
+#include "features/items/item_config.h"
+#include "features/items/items_services.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
@@ -105,7 +107,7 @@ protected:
             "Common_Equip_Separator = \u00b7\nXiLianPopup_Title = Refining stone\n"
             "XiLianPopup_Inlay_Title = Inlay a stone\nSuitInfoPopup_ItemTitle = {0}: {1} suit ({2} of {3})\n"
             "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
-            "TokenPopup_FeedFirst = choose first\n");
+            "TokenPopup_FeedFirst = choose first\nCommon_Consume = #{0}#{1}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
@@ -209,11 +211,28 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     EXPECT_EQ(currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1), worn) << "the wear reply reached the team";
     EXPECT_EQ(countPosted(core::MsgID::TEAM_TOKEN_REFRESH), 1);
 
+    // Each fed copy costs the definition's 100 silver: short of it the world refuses and keeps
+    // the copy; with it the silver is paid.
+    const std::int64_t held = server_().value(module_props::NUMERICAL_SILVER);
+    ASSERT_TRUE(world->editAccount("keeper", [](testserver::PlayerState& account) {
+        account.values[module_props::NUMERICAL_SILVER] = 99;
+    }));
     net::PendingRequest upgrade({core::MsgID::TOKEN_POPUP_UPGRADE}, 10, "upgrade");
+    ASSERT_TRUE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade));
+    ASSERT_TRUE(run("waitidle UIRoot\n"));
+    EXPECT_FALSE(upgrade.pending()) << "the refusal opens the guard";
+    ASSERT_FALSE(world->refusals().empty());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_SILVER_NOT_ENOUGH);
+    EXPECT_NE(server_().itemAt(fed), nullptr) << "the copy is kept";
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), 99);
+    ASSERT_TRUE(world->editAccount("keeper", [&](testserver::PlayerState& account) {
+        account.values[module_props::NUMERICAL_SILVER] = held;
+    }));
     ASSERT_TRUE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade));
     EXPECT_FALSE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade)) << "a double tap sends one";
     ASSERT_TRUE(run("waitidle UIRoot\n"));
     EXPECT_FALSE(upgrade.pending());
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), held - 100);
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_UPGRADE), 1);
     GridPtr record = PackData::Instance().GetPropByPos(worn);
     ASSERT_NE(record, nullptr);
@@ -831,7 +850,15 @@ TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
     EXPECT_EQ(manager().CheckPanelBase(TokenSelectPopup::kPath), nullptr);
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, keepsakes[1], -1}));
     EXPECT_EQ(screen->previewLevels(), 1);
-    EXPECT_EQ(screen->mUpgradePanel->cost(), (std::map<int, std::int64_t>{{1, 100}}));
+    // The cost is the definition's, in silver, read with its icon as the world charges it (the
+    // currency's icon as the home installs it: its item's small icon).
+    features::items::itemsServices().currencyIcon = [](int id) { return features::items::itemSmallIcon(id); };
+    screen->mUpgradePanel->CalcUpgradeExp();
+    EXPECT_EQ(screen->mUpgradePanel->cost(), (std::map<int, std::int64_t>{{10001, 100}}));
+    auto* cost = engine::GameObject::find(screen->gameObject()->path() + "/Offset/Upgrade/Cost");
+    ASSERT_NE(cost, nullptr);
+    ASSERT_NE(cost->getComponent<ui::UIRichLabel>(), nullptr);
+    EXPECT_EQ(ui::readingOf(*cost->getComponent<ui::UIRichLabel>()), "[icon items/silver_small]100");
 
     // Nine chosen already: a tenth is ignored; taking one off always works; close hands back
     // nothing.

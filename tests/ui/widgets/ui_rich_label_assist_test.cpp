@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/world.h"
 #include "gui/panel.h"
 #include "ui/widgets/rich_label_icons.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -80,6 +81,21 @@ TEST_F(RichLabelAssist, IconTextsReadAsTheirIconsAndWords) {
     bare->setText("#icon# 20");
     bare->richLableAssist()->setAtlas(nullptr);
     EXPECT_EQ(ui::readingOf(*bare), "#icon# 20") << "without an atlas no mark is an icon";
+}
+
+// A label whose object waits for destruction (its screen left in this frame) may still be drawn
+// once: it makes no new overlay there, and a live label keeps the one it has.
+TEST_F(RichLabelAssist, ALabelGoingAwayMakesNoNewOverlay) {
+    auto* row = make("Row");
+    auto* label = engine::GameObject::create("Bid", row)->addComponent<ui::UIRichLabel>();
+    ui::UIRichLabelAssist* overlay = label->richLableAssist();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(label->richLableAssist(), overlay) << "a live label keeps its overlay";
+    engine::destroy(row);
+    // The draw of the last frame asks for the overlay, which went with the row.
+    EXPECT_EQ(label->richLableAssist(), nullptr);
+    EXPECT_FALSE(log.contains("not added")) << log.text();
+    EXPECT_EQ(label->transform().childCount(), 1) << "no second overlay under the label";
 }
 
 }  // namespace

@@ -5,33 +5,42 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
 
 using engine::Log;
 
-// Lines are read in place: only a line with bytes outside ASCII is copied for its UTF-8 check,
-// and only a value with "\\n" in it is rewritten.
-std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_view asset) {
-    std::map<std::string, std::string, std::less<>> table;
+namespace {
+
+// Calls `entry(key, text, mended)` for each "key = text" line of a text table, in order, both
+// trimmed and the text's "\\n" not yet expanded. Lines are read in place: only a line with bytes
+// outside ASCII is copied, for its UTF-8 check; then `mended` is true and the views point into a
+// buffer the next line reuses.
+template <typename Entry>
+void forEachEntry(std::string_view asset, Entry&& entry) {
     // A byte-order mark would otherwise become part of the first key.
     if (asset.substr(0, 3) == "\xEF\xBB\xBF") asset.remove_prefix(3);
     std::string sanitized;
     size_t pos = 0;
+    // The next line feed and carriage return at or after `pos`, each searched (memchr) only once
+    // it is passed, so that a table with one kind of line end is not searched again for the other.
+    size_t lf = 0;
+    size_t cr = 0;
     while (pos < asset.size()) {
         while (pos < asset.size() && static_cast<unsigned char>(asset[pos]) < 0x20) ++pos;
         if (pos >= asset.size()) break;
-        // The line's end: a plain scan, as find_first_of searches its set for every byte.
-        size_t end = pos;
-        bool ascii = true;
-        while (end < asset.size() && asset[end] != '\n' && asset[end] != '\r') {
-            ascii &= static_cast<unsigned char>(asset[end]) < 0x80;
-            ++end;
-        }
+        // A line's first byte is no control byte, so an end found at `pos` is a stale one.
+        if (lf <= pos) lf = std::min(asset.find('\n', pos), asset.size());
+        if (cr <= pos) cr = std::min(asset.find('\r', pos), asset.size());
+        const size_t end = std::min(lf, cr);
         std::string_view line = asset.substr(pos, end - pos);
         pos = end;
-        if (!ascii) {
+        unsigned char high = 0;
+        for (char c : line) high |= static_cast<unsigned char>(c);
+        const bool mended = high >= 0x80;
+        if (mended) {
             sanitized = text::sanitizeUtf8(line);
             line = sanitized;
         }
@@ -39,25 +48,48 @@ std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_
         if (line.starts_with("//")) continue;
         size_t eq = line.find('=');
         if (eq == std::string_view::npos || eq == 0 || eq + 1 == line.size()) continue;
-        const std::string_view key = text::trim(line.substr(0, eq));
-        const std::string_view rest = text::trim(line.substr(eq + 1));
-        std::string value = rest.find("\\n") == std::string_view::npos
-                                ? std::string(rest)
-                                : text::expandNewLines(rest);
+        entry(text::trim(line.substr(0, eq)), text::trim(line.substr(eq + 1)), mended);
+    }
+}
+
+bool hasNewLineEscape(std::string_view text) { return text.find("\\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_view asset) {
+    std::map<std::string, std::string, std::less<>> table;
+    forEachEntry(asset, [&](std::string_view key, std::string_view rest, bool) {
+        std::string value = hasNewLineEscape(rest) ? text::expandNewLines(rest) : std::string(rest);
         // One search, and the key copied only when it is new.
         auto it = table.lower_bound(key);
         if (it != table.end() && it->first == key)
             it->second = std::move(value);
         else
             table.emplace_hint(it, std::string(key), std::move(value));
-    }
+    });
     return table;
 }
 
+// The table the client looks texts up in keeps the asset's bytes and views into them, so that
+// loading it makes no string for each of its lines; a later line of a key replaces an earlier one.
 bool LanguageUtil::Init(std::string_view asset) {
     LanguageUtil& self = Instance();
     if (self.mIsInited) return false;
-    self.mLanguageDict = parse(asset);
+    self.mAsset.assign(asset);
+    const std::string_view bytes = self.mAsset;
+    self.mLanguageDict.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    auto keep = [&self](std::string text) -> std::string_view {
+        return self.mRewritten.emplace_back(std::move(text));
+    };
+    forEachEntry(bytes, [&](std::string_view key, std::string_view rest, bool mended) {
+        if (mended) key = keep(std::string(key));
+        std::string_view value = rest;
+        if (hasNewLineEscape(rest))
+            value = keep(text::expandNewLines(rest));
+        else if (mended)
+            value = keep(std::string(rest));
+        self.mLanguageDict.insert_or_assign(key, value);
+    });
     self.mIsInited = true;
     return true;
 }
@@ -65,7 +97,7 @@ bool LanguageUtil::Init(std::string_view asset) {
 std::string LanguageUtil::get(std::string_view key) const {
     if (!mIsInited) return {};
     auto it = mLanguageDict.find(key);
-    if (it != mLanguageDict.end()) return it->second;
+    if (it != mLanguageDict.end()) return std::string(it->second);
     Log::warning("key not found : " + std::string(key));
     return std::string(key);
 }

@@ -11,10 +11,12 @@
 
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -74,12 +76,20 @@ public:
 private:
     friend class Singleton<LanguageUtil>;
     LanguageUtil() = default;
+    // The table holds views into its own strings: never copied.
+    LanguageUtil(const LanguageUtil&) = delete;
+    LanguageUtil& operator=(const LanguageUtil&) = delete;
 
     static std::string compressSigned(int64_t num);
     static std::string compressUnsigned(uint64_t num);
 
     bool mIsInited = false;
-    std::map<std::string, std::string, std::less<>> mLanguageDict;
+    // The table's bytes as loaded; most keys and texts are views into them.
+    std::string mAsset;
+    // The keys and texts that differ from their bytes (a line with bad UTF-8 mended, a text
+    // with "\\n" expanded); a deque, so that the views into its strings stay valid.
+    std::deque<std::string> mRewritten;
+    std::unordered_map<std::string_view, std::string_view> mLanguageDict;
 };
 
 }  // namespace core

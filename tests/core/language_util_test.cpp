@@ -12,6 +12,26 @@ namespace {
 using core::DateTime;
 using core::LanguageUtil;
 
+// Every kind of line a table holds: a byte-order mark, each line end, comments, lines that are
+// no entry, padding, a key given twice, bad UTF-8 and an escaped line break.
+const std::string kMixedTable =
+    "\xEF\xBB\xBF"
+    "first = one\r\n"
+    "\r\n"
+    "two=a=b = c\n"
+    "\t// comment after a tab\n"
+    " //slashes = kept\n"
+    "// a comment = no\n"
+    "multi = line\\none\n"
+    "=no key\n"
+    "no value=\n"
+    "no separator\n"
+    "  spaced  =   padded value  \n"
+    "first = replaced\r"
+    "bad utf8 = \xFF!\n"
+    "\xC3\xA9t\xC3\xA9 = \xC3\xA9\n"
+    "last=end";
+
 class LanguageUtilTest : public ::testing::Test {
 protected:
     void TearDown() override { LanguageUtil::clearInstance(); }
@@ -19,24 +39,9 @@ protected:
 };
 
 TEST_F(LanguageUtilTest, ParsesTheTableLineByLine) {
-    const std::string asset =
-        "\xEF\xBB\xBF"
-        "first = one\r\n"
-        "\r\n"
-        "two=a=b = c\n"
-        "\t// comment after a tab\n"
-        " //slashes = kept\n"
-        "// a comment = no\n"
-        "multi = line\\none\n"
-        "=no key\n"
-        "no value=\n"
-        "no separator\n"
-        "  spaced  =   padded value  \n"
-        "first = replaced\r"
-        "bad utf8 = \xFF!\n"
-        "last=end";
+    const std::string& asset = kMixedTable;
     auto table = LanguageUtil::parse(asset);
-    EXPECT_EQ(table.size(), 7u);
+    EXPECT_EQ(table.size(), 8u);
     EXPECT_EQ(table["first"], "replaced");
     EXPECT_EQ(table["two"], "a=b = c");
     EXPECT_EQ(table["//slashes"], "kept");
@@ -44,7 +49,23 @@ TEST_F(LanguageUtilTest, ParsesTheTableLineByLine) {
     EXPECT_EQ(table["multi"], "line\none");
     EXPECT_EQ(table["spaced"], "padded value");
     EXPECT_EQ(table["bad utf8"], "\xEF\xBF\xBD!");
+    EXPECT_EQ(table["\xC3\xA9t\xC3\xA9"], "\xC3\xA9");
     EXPECT_EQ(table["last"], "end");
+}
+
+// The client's table answers each key as the parsed table does, also for the lines it keeps
+// rewritten (bad UTF-8 mended, a line break expanded) and for a key given twice.
+TEST_F(LanguageUtilTest, LoadedTableAnswersAsTheParsedOne) {
+    ASSERT_TRUE(LanguageUtil::Init(kMixedTable));
+    const auto table = LanguageUtil::parse(kMixedTable);
+    ASSERT_EQ(table.size(), 8u);
+    for (const auto& [key, value] : table) {
+        EXPECT_TRUE(LanguageUtil::ContainsKey(key)) << key;
+        EXPECT_EQ(LanguageUtil::Get(key), value) << key;
+    }
+    for (const char* absent : {"// a comment", "no value", "no separator", "", "=no key"})
+        EXPECT_FALSE(LanguageUtil::ContainsKey(absent)) << absent;
+    EXPECT_EQ(log.lines().size(), 0u) << log.text();
 }
 
 TEST_F(LanguageUtilTest, LookupsBeforeAndAfterInit) {

@@ -263,6 +263,22 @@ TEST_F(SpriteTest, MalformedAtlasDescriptorsGiveNoAtlas) {
         {R"({"width": 10, "height": 10, "sprites": [{"name": "x", "rect": [0, 0, 1, 1]},
              {"name": "x", "rect": [1, 1, 1, 1]}]})",
          "listed twice"},
+        {R"({"width": 10, "height": 10, "sprites": []} x)", "not valid JSON"},
+        {R"({"width": 10.0, "height": 10, "sprites": []})", "\"width\" must be a positive integer"},
+        {R"({"width": 10, "height": 10, "pixelSize": "1", "sprites": []})", "\"pixelSize\""},
+        {R"({"width": 10, "height": 10, "shader": 3, "sprites": []})", "\"shader\" must be"},
+        {R"({"width": 10, "height": 10, "texture": [], "sprites": []})", "\"texture\" must be"},
+        {R"({"width": 10, "height": 10, "sprites": {"name": "x"}})", "\"sprites\" must be an array"},
+        {R"({"width": 10, "height": 10, "sprites": [[{"name": "x"}]]})", "sprite 0 is not an object"},
+        {R"({"width": 10, "height": 10, "sprites": [{"name": ["x"], "rect": [0, 0, 1, 1]}]})",
+         "sprite 0 has no name"},
+        {R"({"width": 10, "height": 10, "sprites": [{"name": "x", "rect": [0, 0, [1], 1]}]})",
+         "\"rect\" must hold non-negative integers"},
+        {R"({"width": 10, "height": 10, "sprites": [{"name": "x", "rect": [0, 0, 1, 1, 1]}]})",
+         "\"rect\" must be an array of four integers"},
+        {R"({"width": 10, "height": 10, "sprites": [{"name": "x", "rect": [0, 0, 1, 1],
+             "padding": {"left": 1}}]})",
+         "\"padding\" must be an array of four integers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -286,6 +302,37 @@ TEST_F(SpriteTest, MalformedAtlasDescriptorsGiveNoAtlas) {
     EXPECT_TRUE(s->hasVertices());
     s->setAtlas(atlas());  // a good atlas without the name: still missing, now by name
     EXPECT_TRUE(s->isMissing());
+}
+
+// Fields the atlas does not read may hold anything, and a key given twice keeps its last value,
+// as in a parsed JSON document.
+TEST_F(SpriteTest, AtlasDescriptorSkipsUnknownFieldsAndKeepsTheLastOfAKey) {
+    auto atlas = UIAtlas::fromJson(R"({
+        "comment": {"sprites": [1], "width": "no", "deep": [[{"rect": 5}]]},
+        "width": 8, "height": 8, "width": 16,
+        "sprites": [
+          {"name": "a", "rect": [0, 0, 2, 2], "extra": [[1], {"rect": 5}], "tags": null},
+          {"name": "b", "rect": [9, 9, 9, 9], "rect": [10, 2, 4, 4], "border": [1, 1, 1, 1],
+           "padding": [0, 1, 0, 1]}],
+        "pixelSize": 2, "premultipliedAlpha": true})",
+                                   "atlases/Loose");
+    ASSERT_TRUE(atlas) << log.text();
+    EXPECT_EQ(atlas->pixelSize(), 2);
+    EXPECT_TRUE(atlas->premultipliedAlpha());
+    EXPECT_EQ(atlas->textureWidth(), 16);
+    ASSERT_EQ(atlas->spriteList().size(), 2u);
+    gui::UISpriteData a;
+    a.name = "a";
+    a.width = a.height = 2;
+    EXPECT_EQ(atlas->spriteList()[0], a);
+    gui::UISpriteData b;
+    b.name = "b";
+    b.x = 10;
+    b.y = 2;
+    b.width = b.height = 4;
+    b.borderLeft = b.borderRight = b.borderTop = b.borderBottom = 1;
+    b.paddingRight = b.paddingBottom = 1;
+    EXPECT_EQ(atlas->spriteList()[1], b);
 }
 
 TEST_F(SpriteTest, ShippedAtlasLoadsWithItsRecords) {

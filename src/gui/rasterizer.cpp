@@ -12,9 +12,11 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1057,9 +1059,19 @@ void fillInBands(const Target& target, const Span& span, Color background, const
     for (std::thread& helper : helpers) helper.join();
 }
 
+// The picture's colours live in a block from malloc (see State::pixels).
+static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
+
 struct UIKeptFrame::State {
     Target target;
-    std::vector<Color> pixels;
+    // The picture's block, from malloc and not set as it is made: the first update (a new size
+    // always redraws the whole frame) fills every pixel in its bands, on several threads, so a
+    // fresh picture's memory is first written there instead of once more on this thread.
+    struct Free {
+        void operator()(Color* p) const { std::free(p); }
+    };
+    std::unique_ptr<Color[], Free> pixels;
+    size_t pixelCount = 0;
     Color background;
     bool drawn = false;
     bool partial = true;
@@ -1089,7 +1101,7 @@ void UIKeptFrame::setPartial(bool partial) { m_state->partial = partial; }
 void UIKeptFrame::setMostBands(int most) { m_state->mostBands = std::max(0, most); }
 int UIKeptFrame::width() const { return m_state->target.width; }
 int UIKeptFrame::height() const { return m_state->target.height; }
-const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->pixels; }
+std::span<const Color> UIKeptFrame::pixels() const { return {m_state->pixels.get(), m_state->pixelCount}; }
 const UIKeptFrame::Update& UIKeptFrame::lastUpdate() const { return m_state->last; }
 
 const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color background) {
@@ -1098,7 +1110,8 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     s.last = {};
     if (width <= 0 || height <= 0) {
         target = {};
-        s.pixels.clear();
+        s.pixels.reset();
+        s.pixelCount = 0;
         s.drawn = false;
         s.items.clear();
         s.previous.clear();
@@ -1110,8 +1123,10 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     if (target.width != width || target.height != height) {
         target.width = width;
         target.height = height;
-        s.pixels.assign(static_cast<size_t>(width) * height, background);
-        target.pixels = s.pixels.data();
+        s.pixelCount = static_cast<size_t>(width) * height;
+        s.pixels.reset(static_cast<Color*>(std::malloc(s.pixelCount * sizeof(Color))));
+        if (!s.pixels) throw std::bad_alloc();
+        target.pixels = s.pixels.get();
     }
     s.background = background;
 
@@ -1288,7 +1303,7 @@ namespace {
 // The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
 // NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
 // pixel in the same order, in a block from malloc; a screen's worth in parts on several threads.
-uint8_t* levels8(const std::vector<Color>& colors) {
+uint8_t* levels8(std::span<const Color> colors) {
     auto* out = static_cast<uint8_t*>(std::malloc(std::max<size_t>(colors.size(), 1) * 4));
     if (out == nullptr) throw std::bad_alloc();
     const auto level = [](float v) {

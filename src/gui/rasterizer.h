@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -94,7 +95,7 @@ public:
     int width() const;
     int height() const;
     // width x height, rows from the bottom up.
-    const std::vector<engine::Color>& pixels() const;
+    std::span<const engine::Color> pixels() const;
     // The picture as opaque 8-bit RGBA, rows from the top down (a window's order): only the
     // regions redrawn since the last call are converted again.
     const std::vector<uint8_t>& topDownRgba();

@@ -4,6 +4,7 @@
 // a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -423,8 +424,8 @@ protected:
         gui::UIKeptFrame whole;
         whole.setPartial(false);
         whole.update(kFw, kFh, kBackground);
-        const std::vector<Color>& want = whole.pixels();
-        const std::vector<Color>& got = kept.pixels();
+        const std::span<const Color> want = whole.pixels();
+        const std::span<const Color> got = kept.pixels();
         ASSERT_EQ(got.size(), want.size()) << step;
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < got.size(); ++i) {
@@ -552,7 +553,7 @@ TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
         gui::UIKeptFrame banded;
         banded.setMostBands(bands);
         banded.update(640, 960, kBackground);
-        EXPECT_TRUE(banded.pixels() == alone.pixels()) << bands << " bands";
+        EXPECT_TRUE(std::ranges::equal(banded.pixels(), alone.pixels())) << bands << " bands";
     }
 }
 

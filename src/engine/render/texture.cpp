@@ -104,6 +104,8 @@ unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int 
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
 #define STBIW_ZLIB_COMPRESS deflateFast
+// zlib's CRC-32 (the same sums) instead of the writer's byte-at-a-time table.
+#define STBIW_CRC32(buffer, length) static_cast<unsigned int>(crc32(0, (buffer), static_cast<uInt>(length)))
 #include <stb_image_write.h>
 
 namespace engine {
@@ -711,19 +713,25 @@ std::vector<uint8_t> Texture2D::encodeToPNG() const {
     const int w = width(), h = height();
     const PixelPrecision p = m_store.precision();
     const int comp = (p == PixelPrecision::Rgb8 || p == PixelPrecision::Rgb565) ? 3 : 4;
-    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * comp);
-    if (const uint8_t* levels = m_store.bytes8()) {
-        // 8-bit levels are the bytes the colour conversion below would give back.
+    const uint8_t* levels = m_store.bytes8();
+    // The writer reads its rows top down from `top`, `stride` bytes apart.
+    const uint8_t* top = nullptr;
+    int stride = w * comp;
+    std::vector<uint8_t> raw;
+    if (levels && comp == 4) {
+        // 8-bit levels are the bytes the colour conversion below would give back: the writer
+        // reads the store's rows in place, from the last (the picture's top) backwards.
+        top = levels + static_cast<size_t>(h - 1) * w * 4;
+        stride = -w * 4;
+    } else if (levels) {
+        raw.resize(static_cast<size_t>(w) * h * comp);
         for (int row = 0; row < h; ++row) {
             const uint8_t* from = levels + static_cast<size_t>(h - 1 - row) * w * 4;
             uint8_t* to = raw.data() + static_cast<size_t>(row) * w * comp;
-            if (comp == 4) {
-                std::memcpy(to, from, static_cast<size_t>(w) * 4);
-                continue;
-            }
             for (int x = 0; x < w; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
         }
     } else {
+        raw.resize(static_cast<size_t>(w) * h * comp);
         size_t k = 0;
         for (int row = 0; row < h; ++row) {
             const int y = h - 1 - row;
@@ -741,7 +749,8 @@ std::vector<uint8_t> Texture2D::encodeToPNG() const {
     // compiled static here); every call sets the same value.
     stbi_write_force_png_filter = kPngFilter;
     std::vector<uint8_t> out;
-    if (!stbi_write_png_to_func(appendBytes, &out, w, h, comp, raw.data(), w * comp)) {
+    if (!top) top = raw.data();
+    if (!stbi_write_png_to_func(appendBytes, &out, w, h, comp, top, stride)) {
         Log::errorf("Texture '{}': PNG encoding failed", name());
         return {};
     }

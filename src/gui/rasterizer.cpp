@@ -1387,7 +1387,11 @@ const std::filesystem::path& UIRasterizer::fontFile() {
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {
     if (width <= 0 || height <= 0) return nullptr;
-    UIKeptFrame frame;
+    // One picture for every call, redrawn whole each time: a screen's picture in floats is ten
+    // megabytes, which a frame of its own took from the system and gave back on every call, a
+    // tenth of a screenshot's time. The UI is drawn on its own thread only, as here.
+    static UIKeptFrame frame;
+    frame.setPartial(false);
     frame.update(width, height, background);
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
     // The store takes the levels as a block: setting 600 000 pixels one by one through the

@@ -181,6 +181,27 @@ std::vector<unsigned char> glyphCoverage(const DynamicFont::GlyphCell& cell) {
     return cov;
 }
 
+// The coverage of each glyph painted, by character and cell size, for the face's generation: a
+// font's texture is painted again whole when a glyph joins it, and each glyph's outline is
+// rasterised only the first time.
+const std::vector<unsigned char>& cachedCoverage(const DynamicFont::GlyphCell& cell) {
+    // Enough for every glyph of several fonts' textures; beyond it the cache starts again.
+    constexpr size_t kMostGlyphs = 8192;
+    struct Cache {
+        int generation = -1;
+        std::map<std::tuple<char32_t, int, int>, std::vector<unsigned char>> coverage;
+    };
+    static Cache cache;
+    if (cache.generation != face().generation || cache.coverage.size() >= kMostGlyphs) {
+        cache.coverage.clear();
+        cache.generation = face().generation;
+    }
+    const auto key = std::make_tuple(cell.ch, cell.width, cell.height);
+    auto it = cache.coverage.find(key);
+    if (it == cache.coverage.end()) it = cache.coverage.emplace(key, glyphCoverage(cell)).first;
+    return it->second;
+}
+
 // What a font's texture was painted for.
 struct Painted {
     int generation = -1;
@@ -1348,7 +1369,7 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
     store.fill(Color{1, 1, 1, 0});
     int th = store.height(), tw = store.width();
     for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
-        std::vector<unsigned char> cov = glyphCoverage(cell);
+        const std::vector<unsigned char>& cov = cachedCoverage(cell);
         for (int j = 0; j < cell.height; ++j) {
             int row = th - 1 - (cell.y + j);
             if (row < 0 || row >= th) continue;

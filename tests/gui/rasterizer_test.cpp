@@ -239,6 +239,26 @@ TEST_F(RasterizerTest, MissingFontFileDrawsSolidBoxesWithOneWarning) {
     EXPECT_EQ(log.count("cannot read the font file '/nonexistent/font.ttf'"), 1);
 }
 
+// A font's texture painted again after more glyphs (and another size) join it holds what a paint
+// from the outlines gives; another font file repaints the glyphs from its own face.
+TEST_F(RasterizerTest, AFontRepaintedAfterGlyphsJoinIsTheSameAsOnePaintedFromTheOutlines) {
+    auto font = gui::DynamicFont::get("RasterizerRepaintFont");
+    font->requestCharactersInTexture("Hg", 40);
+    gui::UIRasterizer::paintGlyphs(*font);
+    font->requestCharactersInTexture("Hgx", 40);
+    font->requestCharactersInTexture("Hg", 24);
+    gui::UIRasterizer::paintGlyphs(*font);
+    const std::vector<Color> repainted = font->texture()->getPixels();
+    EXPECT_TRUE(std::ranges::any_of(repainted, [](const Color& c) { return c.a > 0.5f; }));
+    // The same file set again: every glyph from its outline.
+    gui::UIRasterizer::setFontFile(gui::UIRasterizer::fontFile());
+    gui::UIRasterizer::paintGlyphs(*font);
+    EXPECT_TRUE(font->texture()->getPixels() == repainted);
+    gui::UIRasterizer::setFontFile("/nonexistent/font.ttf");
+    gui::UIRasterizer::paintGlyphs(*font);
+    EXPECT_FALSE(font->texture()->getPixels() == repainted) << "a missing face's boxes";
+}
+
 // Saturation-capable shaders grey towards the luminance and add the brightening; others keep
 // the colours whatever the widget asks.
 TEST_F(RasterizerTest, SaturationShadersGreyAndBrightenTheirWidgets) {

@@ -12,9 +12,11 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -177,6 +179,27 @@ std::vector<unsigned char> glyphCoverage(const DynamicFont::GlyphCell& cell) {
         }
     }
     return cov;
+}
+
+// The coverage of each glyph painted, by character and cell size, for the face's generation: a
+// font's texture is painted again whole when a glyph joins it, and each glyph's outline is
+// rasterised only the first time.
+const std::vector<unsigned char>& cachedCoverage(const DynamicFont::GlyphCell& cell) {
+    // Enough for every glyph of several fonts' textures; beyond it the cache starts again.
+    constexpr size_t kMostGlyphs = 8192;
+    struct Cache {
+        int generation = -1;
+        std::map<std::tuple<char32_t, int, int>, std::vector<unsigned char>> coverage;
+    };
+    static Cache cache;
+    if (cache.generation != face().generation || cache.coverage.size() >= kMostGlyphs) {
+        cache.coverage.clear();
+        cache.generation = face().generation;
+    }
+    const auto key = std::make_tuple(cell.ch, cell.width, cell.height);
+    auto it = cache.coverage.find(key);
+    if (it == cache.coverage.end()) it = cache.coverage.emplace(key, glyphCoverage(cell)).first;
+    return it->second;
 }
 
 // What a font's texture was painted for.
@@ -1057,9 +1080,19 @@ void fillInBands(const Target& target, const Span& span, Color background, const
     for (std::thread& helper : helpers) helper.join();
 }
 
+// The picture's colours live in a block from malloc (see State::pixels).
+static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
+
 struct UIKeptFrame::State {
     Target target;
-    std::vector<Color> pixels;
+    // The picture's block, from malloc and not set as it is made: the first update (a new size
+    // always redraws the whole frame) fills every pixel in its bands, on several threads, so a
+    // fresh picture's memory is first written there instead of once more on this thread.
+    struct Free {
+        void operator()(Color* p) const { std::free(p); }
+    };
+    std::unique_ptr<Color[], Free> pixels;
+    size_t pixelCount = 0;
     Color background;
     bool drawn = false;
     bool partial = true;
@@ -1089,7 +1122,7 @@ void UIKeptFrame::setPartial(bool partial) { m_state->partial = partial; }
 void UIKeptFrame::setMostBands(int most) { m_state->mostBands = std::max(0, most); }
 int UIKeptFrame::width() const { return m_state->target.width; }
 int UIKeptFrame::height() const { return m_state->target.height; }
-const std::vector<Color>& UIKeptFrame::pixels() const { return m_state->pixels; }
+std::span<const Color> UIKeptFrame::pixels() const { return {m_state->pixels.get(), m_state->pixelCount}; }
 const UIKeptFrame::Update& UIKeptFrame::lastUpdate() const { return m_state->last; }
 
 const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color background) {
@@ -1098,7 +1131,8 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     s.last = {};
     if (width <= 0 || height <= 0) {
         target = {};
-        s.pixels.clear();
+        s.pixels.reset();
+        s.pixelCount = 0;
         s.drawn = false;
         s.items.clear();
         s.previous.clear();
@@ -1110,8 +1144,10 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
     if (target.width != width || target.height != height) {
         target.width = width;
         target.height = height;
-        s.pixels.assign(static_cast<size_t>(width) * height, background);
-        target.pixels = s.pixels.data();
+        s.pixelCount = static_cast<size_t>(width) * height;
+        s.pixels.reset(static_cast<Color*>(std::malloc(s.pixelCount * sizeof(Color))));
+        if (!s.pixels) throw std::bad_alloc();
+        target.pixels = s.pixels.get();
     }
     s.background = background;
 
@@ -1288,7 +1324,7 @@ namespace {
 // The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
 // NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
 // pixel in the same order, in a block from malloc; a screen's worth in parts on several threads.
-uint8_t* levels8(const std::vector<Color>& colors) {
+uint8_t* levels8(std::span<const Color> colors) {
     auto* out = static_cast<uint8_t*>(std::malloc(std::max<size_t>(colors.size(), 1) * 4));
     if (out == nullptr) throw std::bad_alloc();
     const auto level = [](float v) {
@@ -1333,7 +1369,7 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
     store.fill(Color{1, 1, 1, 0});
     int th = store.height(), tw = store.width();
     for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
-        std::vector<unsigned char> cov = glyphCoverage(cell);
+        const std::vector<unsigned char>& cov = cachedCoverage(cell);
         for (int j = 0; j < cell.height; ++j) {
             int row = th - 1 - (cell.y + j);
             if (row < 0 || row >= th) continue;
@@ -1372,7 +1408,11 @@ const std::filesystem::path& UIRasterizer::fontFile() {
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {
     if (width <= 0 || height <= 0) return nullptr;
-    UIKeptFrame frame;
+    // One picture for every call, redrawn whole each time: a screen's picture in floats is ten
+    // megabytes, which a frame of its own took from the system and gave back on every call, a
+    // tenth of a screenshot's time. The UI is drawn on its own thread only, as here.
+    static UIKeptFrame frame;
+    frame.setPartial(false);
     frame.update(width, height, background);
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
     // The store takes the levels as a block: setting 600 000 pixels one by one through the

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -38,7 +39,8 @@ public:
     static constexpr const char* kFallbackFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     // A new readable width x height texture of the frame, rows from the bottom up; pixels that
-    // nothing covers have the background colour. Null for a non-positive size.
+    // nothing covers have the background colour. Null for a non-positive size. The picture it
+    // is drawn in is kept for the next call (on the UI's thread only).
     static std::shared_ptr<engine::Texture2D> render(int width, int height,
                                                      engine::Color background = engine::Color::black());
 
@@ -94,7 +96,7 @@ public:
     int width() const;
     int height() const;
     // width x height, rows from the bottom up.
-    const std::vector<engine::Color>& pixels() const;
+    std::span<const engine::Color> pixels() const;
     // The picture as opaque 8-bit RGBA, rows from the top down (a window's order): only the
     // regions redrawn since the last call are converted again.
     const std::vector<uint8_t>& topDownRgba();

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -492,7 +493,7 @@ void illegibleTexts(engine::World& world, engine::GameObject& screen, const std:
     frame.setPartial(false);
     frame.setMostBands(2);
     frame.update(pw, ph, engine::Color::black());
-    const std::vector<engine::Color>& pixels = frame.pixels();
+    const std::span<const engine::Color> pixels = frame.pixels();
     if (static_cast<int>(pixels.size()) != pw * ph) return;
     std::vector<double> ground;
     for (const Drawn* text : readable) {

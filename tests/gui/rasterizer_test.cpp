@@ -4,6 +4,7 @@
 // a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -238,6 +239,26 @@ TEST_F(RasterizerTest, MissingFontFileDrawsSolidBoxesWithOneWarning) {
     EXPECT_EQ(log.count("cannot read the font file '/nonexistent/font.ttf'"), 1);
 }
 
+// A font's texture painted again after more glyphs (and another size) join it holds what a paint
+// from the outlines gives; another font file repaints the glyphs from its own face.
+TEST_F(RasterizerTest, AFontRepaintedAfterGlyphsJoinIsTheSameAsOnePaintedFromTheOutlines) {
+    auto font = gui::DynamicFont::get("RasterizerRepaintFont");
+    font->requestCharactersInTexture("Hg", 40);
+    gui::UIRasterizer::paintGlyphs(*font);
+    font->requestCharactersInTexture("Hgx", 40);
+    font->requestCharactersInTexture("Hg", 24);
+    gui::UIRasterizer::paintGlyphs(*font);
+    const std::vector<Color> repainted = font->texture()->getPixels();
+    EXPECT_TRUE(std::ranges::any_of(repainted, [](const Color& c) { return c.a > 0.5f; }));
+    // The same file set again: every glyph from its outline.
+    gui::UIRasterizer::setFontFile(gui::UIRasterizer::fontFile());
+    gui::UIRasterizer::paintGlyphs(*font);
+    EXPECT_TRUE(font->texture()->getPixels() == repainted);
+    gui::UIRasterizer::setFontFile("/nonexistent/font.ttf");
+    gui::UIRasterizer::paintGlyphs(*font);
+    EXPECT_FALSE(font->texture()->getPixels() == repainted) << "a missing face's boxes";
+}
+
 // Saturation-capable shaders grey towards the luminance and add the brightening; others keep
 // the colours whatever the widget asks.
 TEST_F(RasterizerTest, SaturationShadersGreyAndBrightenTheirWidgets) {
@@ -423,8 +444,8 @@ protected:
         gui::UIKeptFrame whole;
         whole.setPartial(false);
         whole.update(kFw, kFh, kBackground);
-        const std::vector<Color>& want = whole.pixels();
-        const std::vector<Color>& got = kept.pixels();
+        const std::span<const Color> want = whole.pixels();
+        const std::span<const Color> got = kept.pixels();
         ASSERT_EQ(got.size(), want.size()) << step;
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < got.size(); ++i) {
@@ -552,7 +573,7 @@ TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
         gui::UIKeptFrame banded;
         banded.setMostBands(bands);
         banded.update(640, 960, kBackground);
-        EXPECT_TRUE(banded.pixels() == alone.pixels()) << bands << " bands";
+        EXPECT_TRUE(std::ranges::equal(banded.pixels(), alone.pixels())) << bands << " bands";
     }
 }
 

@@ -52,50 +52,85 @@ std::optional<size_t> deflatePiece(const unsigned char* data, size_t length, boo
     return written;
 }
 
-// The PNG writer's deflate, through zlib at its fastest level: the writer's own deflate spent
-// most of a screenshot's time. A large picture is deflated in pieces on several threads (each
-// piece without the ones before as its dictionary, a little larger, the same bytes once
-// inflated). Answers a buffer from malloc (the writer frees it), or null.
-unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
+// Appends v, most significant byte first.
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>((v >> shift) & 0xff));
+}
+
+// Appends a PNG chunk: its length, its type and data, and their CRC-32.
+void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t length) {
+    put32(out, static_cast<uint32_t>(length));
+    const size_t from = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (length > 0) out.insert(out.end(), data, data + length);
+    put32(out, static_cast<uint32_t>(crc32(0, out.data() + from, static_cast<uInt>(out.size() - from))));
+}
+
+// A PNG of 8-bit RGB (comp 3) or RGBA (comp 4) rows, read top down from `top`, `stride` bytes
+// apart (negative for rows kept bottom up). Screenshots are written often and read rarely: every
+// row takes the "up" filter (the first, with no row above, its bytes as they are) instead of
+// the best of five, and the image data is deflated at zlib's fastest level. A large picture is
+// filtered and deflated in pieces on several threads (each piece without the ones before as its
+// dictionary, a little larger, the same bytes once inflated). Empty if zlib fails.
+std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, int width, int height, int comp) {
     constexpr size_t kBytesPerPiece = 256 * 1024;
-    const size_t total = length > 0 ? static_cast<size_t>(length) : 0;
+    constexpr uint8_t kUpFilter = 2;
+    const size_t line = static_cast<size_t>(width) * comp, rowBytes = line + 1;
+    const size_t total = rowBytes * static_cast<size_t>(height);
     const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const size_t pieces = std::clamp<size_t>(total / kBytesPerPiece, 1, most);
     std::vector<std::vector<unsigned char>> parts(pieces);
     std::vector<std::optional<size_t>> sizes(pieces);
     std::vector<uLong> sums(pieces);
     const auto run = [&](size_t i) {
+        // The filtered rows this piece's bytes lie in, then the piece cut from them.
         const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
-        sizes[i] = deflatePiece(data + from, to - from, i + 1 == pieces, parts[i]);
-        sums[i] = adler32(adler32(0, nullptr, 0), data + from, static_cast<uInt>(to - from));
+        const size_t firstRow = from / rowBytes, endRow = (to + rowBytes - 1) / rowBytes;
+        std::vector<unsigned char> filtered((endRow - firstRow) * rowBytes);
+        for (size_t row = firstRow; row < endRow; ++row) {
+            unsigned char* to8 = filtered.data() + (row - firstRow) * rowBytes;
+            const uint8_t* z = top + static_cast<std::ptrdiff_t>(row) * stride;
+            to8[0] = kUpFilter;
+            if (row == 0) {
+                std::memcpy(to8 + 1, z, line);
+                continue;
+            }
+            const uint8_t* above = z - stride;
+            for (size_t k = 0; k < line; ++k) to8[1 + k] = static_cast<unsigned char>(z[k] - above[k]);
+        }
+        const unsigned char* piece = filtered.data() + (from - firstRow * rowBytes);
+        sizes[i] = deflatePiece(piece, to - from, i + 1 == pieces, parts[i]);
+        sums[i] = adler32(adler32(0, nullptr, 0), piece, static_cast<uInt>(to - from));
     };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < pieces; ++i) helpers.emplace_back(run, i);
     run(0);
     for (std::thread& helper : helpers) helper.join();
     // The zlib stream: its header (deflate, a 32 KB window, the fastest level), the pieces, and
-    // the Adler-32 of all the data, most significant byte first.
-    size_t size = 2 + 4;
+    // the Adler-32 of all the data.
+    std::vector<uint8_t> stream{0x78, 0x01};
     uLong sum = sums[0];
     for (size_t i = 0; i < pieces; ++i) {
-        if (!sizes[i]) return nullptr;
-        size += *sizes[i];
+        if (!sizes[i]) return {};
+        stream.insert(stream.end(), parts[i].begin(), parts[i].begin() + static_cast<std::ptrdiff_t>(*sizes[i]));
         if (i > 0) {
             const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
             sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));
         }
     }
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (out == nullptr) return nullptr;
-    out[0] = 0x78;
-    out[1] = 0x01;
-    size_t at = 2;
-    for (size_t i = 0; i < pieces; ++i) {
-        std::memcpy(out + at, parts[i].data(), *sizes[i]);
-        at += *sizes[i];
-    }
-    for (int shift = 24; shift >= 0; shift -= 8) out[at++] = static_cast<unsigned char>((sum >> shift) & 0xff);
-    *outLength = static_cast<int>(size);
+    put32(stream, static_cast<uint32_t>(sum));
+
+    static constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    std::vector<uint8_t> out(kSignature, kSignature + 8);
+    out.reserve(8 + 25 + 12 + stream.size() + 12);
+    std::vector<uint8_t> header;
+    put32(header, static_cast<uint32_t>(width));
+    put32(header, static_cast<uint32_t>(height));
+    // 8 bits a channel, truecolour (with alpha for 4), deflate, adaptive filters, no interlace.
+    header.insert(header.end(), {8, static_cast<uint8_t>(comp == 4 ? 6 : 2), 0, 0, 0});
+    putChunk(out, "IHDR", header.data(), header.size());
+    putChunk(out, "IDAT", stream.data(), stream.size());
+    putChunk(out, "IEND", nullptr, 0);
     return out;
 }
 }  // namespace
@@ -103,7 +138,6 @@ unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
-#define STBIW_ZLIB_COMPRESS deflateFast
 #include <stb_image_write.h>
 
 namespace engine {
@@ -701,29 +735,30 @@ bool Texture2D::loadImageDeferred(std::span<const uint8_t> bytes, bool markNonRe
     return true;
 }
 
-namespace {
-// The row filter every row of a written PNG takes.
-constexpr int kPngFilter = 2;
-}  // namespace
-
 std::vector<uint8_t> Texture2D::encodeToPNG() const {
     if (!checkReadable("encodeToPNG")) return {};
     const int w = width(), h = height();
     const PixelPrecision p = m_store.precision();
     const int comp = (p == PixelPrecision::Rgb8 || p == PixelPrecision::Rgb565) ? 3 : 4;
-    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * comp);
-    if (const uint8_t* levels = m_store.bytes8()) {
-        // 8-bit levels are the bytes the colour conversion below would give back.
+    const uint8_t* levels = m_store.bytes8();
+    // The writer reads its rows top down from `top`, `stride` bytes apart.
+    const uint8_t* top = nullptr;
+    int stride = w * comp;
+    std::vector<uint8_t> raw;
+    if (levels && comp == 4) {
+        // 8-bit levels are the bytes the colour conversion below would give back: the writer
+        // reads the store's rows in place, from the last (the picture's top) backwards.
+        top = levels + static_cast<size_t>(h - 1) * w * 4;
+        stride = -w * 4;
+    } else if (levels) {
+        raw.resize(static_cast<size_t>(w) * h * comp);
         for (int row = 0; row < h; ++row) {
             const uint8_t* from = levels + static_cast<size_t>(h - 1 - row) * w * 4;
             uint8_t* to = raw.data() + static_cast<size_t>(row) * w * comp;
-            if (comp == 4) {
-                std::memcpy(to, from, static_cast<size_t>(w) * 4);
-                continue;
-            }
             for (int x = 0; x < w; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
         }
     } else {
+        raw.resize(static_cast<size_t>(w) * h * comp);
         size_t k = 0;
         for (int row = 0; row < h; ++row) {
             const int y = h - 1 - row;
@@ -736,12 +771,9 @@ std::vector<uint8_t> Texture2D::encodeToPNG() const {
             }
         }
     }
-    // Screenshots are written often and read rarely: one filter for every row instead of
-    // trying all five on each. The setting is this file's own copy of the writer's (it is
-    // compiled static here); every call sets the same value.
-    stbi_write_force_png_filter = kPngFilter;
-    std::vector<uint8_t> out;
-    if (!stbi_write_png_to_func(appendBytes, &out, w, h, comp, raw.data(), w * comp)) {
+    if (!top) top = raw.data();
+    std::vector<uint8_t> out = encodePngRows(top, stride, w, h, comp);
+    if (out.empty()) {
         Log::errorf("Texture '{}': PNG encoding failed", name());
         return {};
     }

@@ -1,6 +1,6 @@
 // The client's start to the first frame of its login screen, beside a bare program linked to the
 // same shared libraries (its floor: the loader mapping and relocating them), both started
-// alternately in one run, so that the ratio compares like with like (the goal: at most 1.5).
+// alternately in one run, so that the ratio compares like with like (the goal: at most 1.3).
 // The client runs headless on the driven clock for as many frames as the login screen takes to
 // open (found once before timing), on a data folder of an earlier start.
 #include <benchmark/benchmark.h>

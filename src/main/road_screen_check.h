@@ -7,7 +7,9 @@
 // data has come, its tweens have ended); a screen still moving when the runner asks for it as it
 // stands (the script acts on the screen, or the runner's bound is reached) is recorded as
 // unsettled, with what still ran, and not checked, one that leaves the top before it settled
-// as unchecked, and a screen shown as it was at its last check is not checked again. A fault that neither the exceptions (meant faults) nor the open faults (found
+// as unchecked, and a screen shown as it was at its last check is not checked again. Each check
+// also presses the back key on the screen as it stands, in a copy of the client
+// (client::probeBackKey), so that the script goes on from the screen the press would close. A fault that neither the exceptions (meant faults) nor the open faults (found
 // and not yet mended) list for the screen's template fails the script.
 #pragma once
 

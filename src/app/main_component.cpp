@@ -391,14 +391,18 @@ void Main::update() {
     net::NetManager::Instance().Update();
 }
 
-void Main::onback() {
-    appServices().hideTips();
+bool Main::handOverBackKey() {
     platform::PlatFormInterface& bridge = platform::PlatFormInterface::Instance();
     if (bridge.getUseSdkBackHandler()) {
         bridge.deInit();
-        return;
+        return true;
     }
-    if (core::BackKeyManager::Instance().onBackKey()) return;
+    return core::BackKeyManager::Instance().onBackKey();
+}
+
+void Main::onback() {
+    appServices().hideTips();
+    if (handOverBackKey()) return;
     Log::info("no back handler !!!");
     // In the first frames there is no UI to ask on yet: the question waits for the UI root
     // (one question however many presses came before it).

@@ -83,6 +83,10 @@ public:
     void InitGame();
     void init();
     void onback();
+    // Hands a press of the back key over as the game does: to the platform's own handler when it
+    // takes the key, else to the screens' takers. False when nobody took it (the game then asks
+    // whether to leave).
+    static bool handOverBackKey();
     void onQuitOK(int param);
     // Whether a back press before the UI root existed holds a quit question for it.
     bool quitAskHeld() const { return m_quitAskHeld; }

@@ -11,8 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "core/back_key_manager.h"
-#include "platform/plat_form_interface.h"
+#include "app/main_component.h"
 
 namespace client {
 
@@ -36,11 +35,7 @@ constexpr int kAnswerBoundMs = 60'000;
     constexpr int kAnswer = 3;
     if (::dup2(answerFd, kAnswer) != kAnswer) ::_exit(1);
     ::closefrom(kAnswer + 1);
-    // As the game hands a press over: to the platform's own handler when it takes the key,
-    // else to the takers, and nobody taking it asks whether to leave.
-    const bool taken = platform::PlatFormInterface::Instance().getUseSdkBackHandler() ||
-                       core::BackKeyManager::Instance().onBackKey();
-    const char answer = taken ? 't' : 'q';
+    const char answer = app::Main::handOverBackKey() ? 't' : 'q';
     (void)!::write(kAnswer, &answer, 1);
     ::_exit(0);
 }

@@ -220,7 +220,9 @@ void TokenUpgradeItem::setTokenPos(int pos) {
     auto items = config::ProtoManager::Instance().getProto<items::ItemConfig>();
     if (!items || !items->getItemConfigData(mTokenId)) return;
     const bool made = bool(mCard);
-    showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), mTokenId, 5);
+    // Above the slot's frame (12), below its cancel button (17).
+    constexpr int kCardDepth = 13;
+    showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), mTokenId, kCardDepth);
     if (!mCard) return;
     mCard->gameObject()->setActive(true);
     if (!made) {

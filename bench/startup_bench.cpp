@@ -2,7 +2,8 @@
 // same shared libraries (its floor: the loader mapping and relocating them), both started
 // alternately in one run, so that the ratio compares like with like (the goal: at most 1.3).
 // The client runs headless on the driven clock for as many frames as the login screen takes to
-// open (found once before timing), on a data folder of an earlier start.
+// open (found once before timing), on a data folder of an earlier start, each program's file
+// cached as a copied program's is (see cacheWhole).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -61,6 +62,23 @@ int run(const std::vector<std::string>& args, const fs::path& output,
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Puts a program's file in the page cache as a copied or installed program is: written back,
+// dropped, then read whole. A file the linker has just written is cached in small pieces, which
+// the kernel maps at each start more slowly than the large ones a whole read leaves: the same
+// client timed 0.1 to 0.15 higher over the bare program straight from its link than as a copy.
+// Both programs go through this, so that the ratio compares their work and not how their files
+// came into the cache.
+void cacheWhole(const std::string& program) {
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
 }
 
 // The client to start: this build's, or another build's named by VERMILION_STARTUP_CLIENT (to
@@ -124,6 +142,8 @@ void BM_StartToLoginScreenOverBareProgram(benchmark::State& state) {
     }
     const std::vector<std::string> clientArgs = clientRun(*frames);
     const std::vector<std::string> bareArgs = {VERMILION_BARE_PATH};
+    cacheWhole(clientPath());
+    cacheWhole(VERMILION_BARE_PATH);
     const fs::path output = workFolder() / "run.txt";
     using Clock = std::chrono::steady_clock;
     double clientSeconds = 0;
@@ -154,6 +174,8 @@ BENCHMARK(BM_StartToLoginScreenOverBareProgram)
 void BM_HelpOverBareProgram(benchmark::State& state) {
     const std::vector<std::string> helpArgs = {clientPath(), "--help"};
     const std::vector<std::string> bareArgs = {VERMILION_BARE_PATH};
+    cacheWhole(clientPath());
+    cacheWhole(VERMILION_BARE_PATH);
     const fs::path output = workFolder() / "help.txt";
     using Clock = std::chrono::steady_clock;
     double helpSeconds = 0;

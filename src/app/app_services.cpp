@@ -29,7 +29,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<app::AppServices>("app::AppServices", &app::appServices)
         .slot("updatePanels", "main/install", &app::AppServices::updatePanels)
         .slot("makeUiRoot", "main/install", &app::AppServices::makeUiRoot)
@@ -39,4 +39,5 @@ namespace {
               &app::AppServices::loadServiceConfig)
         .slot("initGuideConfig", "features/guide", &app::AppServices::initGuideConfig)
         .declare();
+});
 }  // namespace

@@ -338,7 +338,7 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
 // The hand-over's slots and presenter, each with the module that installs it.
 namespace {
 using app::BattleServices;
-[[maybe_unused]] const bool kBattleSlotsDeclared =
+[[maybe_unused]] const bool kBattleSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<BattleServices>("app::BattleServices", &app::battleServices)
         .notSlot("maskCloseFade")
         .notSlot("maskOpenFade")
@@ -349,6 +349,9 @@ using app::BattleServices;
         .slot("shopGetInfo", "features/shop", &BattleServices::shopGetInfo)
         .slot("refreshWhereGo", "features/challenges (the hunt)", &BattleServices::refreshWhereGo)
         .declare();
-[[maybe_unused]] const bool kBattlePresenterDeclared = core::declareInterfaceSlot(
-    "app::BattlePresenter", "features/battle", [] { return app::battlePresenterInstalled(); });
+});
+[[maybe_unused]] const bool kBattlePresenterDeclared = core::declareAtFirstUse([] {
+    core::declareInterfaceSlot("app::BattlePresenter", "features/battle",
+                               [] { return app::battlePresenterInstalled(); });
+});
 }  // namespace

@@ -50,11 +50,12 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<app::PlayerEnergyServices>("app::PlayerEnergyServices",
                                                &app::playerEnergyServices)
         .slot("bagPosOf", "features/charge", &app::PlayerEnergyServices::bagPosOf)
         .slot("itemUseInfo", "features/charge", &app::PlayerEnergyServices::itemUseInfo)
         .slot("buyEnergyInfo", "features/charge", &app::PlayerEnergyServices::buyEnergyInfo)
         .declare();
+});
 }  // namespace

@@ -329,7 +329,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<app::RoleBaseServices>("app::RoleBaseServices", &app::roleBaseServices)
         .slot("fillBag", "features/items", &app::RoleBaseServices::fillBag)
         .slot("setGuqinData", "features/growth", &app::RoleBaseServices::setGuqinData)
@@ -348,4 +348,5 @@ namespace {
         .slot("refreshNumericalDots", "features/home", &app::RoleBaseServices::refreshNumericalDots)
         .slot("governmentClassName", "features/growth", &app::RoleBaseServices::governmentClassName)
         .declare();
+});
 }  // namespace

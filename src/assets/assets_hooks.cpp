@@ -29,10 +29,10 @@ namespace {
 
 // Installed whole by the modules above: the inert default is the base class itself.
 namespace {
-[[maybe_unused]] const bool kAssetsHooksDeclared = core::declareInterfaceSlot(
-    "assets::AssetsHooks", "features/chat",
-    [] {
+[[maybe_unused]] const bool kAssetsHooksDeclared = core::declareAtFirstUse([] {
+    core::declareInterfaceSlot("assets::AssetsHooks", "features/chat", [] {
         const assets::AssetsHooks& installed = assets::assetsHooks();
         return typeid(installed) != typeid(assets::AssetsHooks);
     });
+});
 }  // namespace

@@ -92,7 +92,7 @@ engine::GameObject* GameCommon::cloneWithoutParent(const engine::GameObject& pro
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<core::GameCommonServices>(
         "core::GameCommonServices",
         []() -> const core::GameCommonServices& { return core::GameCommon::services(); })
@@ -101,4 +101,5 @@ namespace {
         .slot("playTalkSound", "assets", &core::GameCommonServices::playTalkSound)
         .slot("playTalkSoundExtern", "assets", &core::GameCommonServices::playTalkSoundExtern)
         .declare();
+});
 }  // namespace

@@ -59,12 +59,45 @@ bool declareInterfaceSlot(std::string name, std::string owner, std::function<boo
     return true;
 }
 
+namespace {
+
+// The files' declarations waiting for the registry's first use, in load order. Never freed, so
+// that a file's load-time constant may be made before or after this file's.
+struct LaterDeclarations {
+    std::vector<void (*)()> waiting;
+    bool made = false;
+};
+
+LaterDeclarations& laterDeclarations() {
+    static auto* later = new LaterDeclarations;
+    return *later;
+}
+
+}  // namespace
+
+bool declareAtFirstUse(void (*declare)()) {
+    LaterDeclarations& later = laterDeclarations();
+    if (later.made)
+        declare();
+    else
+        later.waiting.push_back(declare);
+    return true;
+}
+
 SlotRegistry& slotRegistry() {
-    // Made on first use, which the load-time declarations are; never freed, like the layers'
-    // services objects, so that a declaration in any file may run first.
+    // Made on first use; never freed, like the layers' services objects, so that a declaration
+    // in any file may run first.
     static auto* registry = new SlotRegistry;
     static const bool filed [[maybe_unused]] =
         services().onReset("core::SlotRegistry", [] { registry->restoreLoadTime(); });
+    // The files' declarations come first, in load order, before anything declared or looked up
+    // later. Each declares through this function again, which then finds them made.
+    LaterDeclarations& later = laterDeclarations();
+    if (!later.made) {
+        later.made = true;
+        const std::vector<void (*)()> waiting = std::move(later.waiting);
+        for (void (*declare)() : waiting) declare();
+    }
     return *registry;
 }
 

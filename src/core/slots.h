@@ -1,13 +1,15 @@
 // The declared slots: every installable `std::function` member of a `...Services`, `...Hooks`,
 // `...Sources` or `...Actions` struct is declared once, beside its struct, with the module that
 // installs it, so that the install test can name each slot the running client leaves at its
-// inert default. A struct declares its slots in the .cpp that holds its instance, at load time:
+// inert default. A struct declares its slots in the .cpp that holds its instance, made when the
+// registry is first used:
 //
-//   [[maybe_unused]] const bool kSlotsDeclared = core::SlotTable<NetServices>("net::NetServices",
-//       &netServices)
-//       .slot("showAlert", "ui/framework", &NetServices::showAlert)
-//       .notSlot("settings")  // a member that is no slot (plain data, an object installed whole)
-//       .declare();
+//   [[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
+//       core::SlotTable<NetServices>("net::NetServices", &netServices)
+//           .slot("showAlert", "ui/framework", &NetServices::showAlert)
+//           .notSlot("settings")  // a member that is no slot (plain data, an object installed whole)
+//           .declare();
+//   });
 //
 // A slot is installed when it holds a callable other than the default its struct gives it (an
 // empty function, or a default lambda, told apart by its type). The table counts the struct's
@@ -112,8 +114,15 @@ constexpr std::size_t memberCountOf() {
 // installed when `installed` answers true. Returns true, for a load-time constant.
 bool declareInterfaceSlot(std::string name, std::string owner, std::function<bool()> installed);
 
-// Declares one struct's slots; `access` gives the live instance. Use `declare()` last, once, at
-// load time.
+// Runs `declare` (a file's declarations) when the process-wide registry is first used, and at
+// once when it has been used already. The declarations, their names, owners and probes serve
+// only the check of what is installed, so a run that never checks makes none of them at start-up.
+// Returns true, for a load-time constant:
+//   const bool kDeclared = core::declareAtFirstUse([] { core::SlotTable<S>(...)...declare(); });
+bool declareAtFirstUse(void (*declare)());
+
+// Declares one struct's slots; `access` gives the live instance. Use `declare()` last, once, in
+// a file's declarations (`declareAtFirstUse`).
 template <typename S>
 class SlotTable {
 public:

@@ -43,7 +43,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<net::NetServices>("net::NetServices", &net::netServices)
         .slot("isProtoInited", "app", &net::NetServices::isProtoInited)
         .slot("isIconInited", "app", &net::NetServices::isIconInited)
@@ -62,8 +62,8 @@ namespace {
         .slot("clearGuide", "features/guide", &net::NetServices::clearGuide)
         .slot("clearStory", "features/guide (the story view)", &net::NetServices::clearStory)
         .slot("showAddEnergy", "app", &net::NetServices::showAddEnergy)
-        .slot("setChangeCatPanel", "features/events",
-              &net::NetServices::setChangeCatPanel)
+        .slot("setChangeCatPanel", "features/events", &net::NetServices::setChangeCatPanel)
         .builtIn("errorRecord")
         .declare();
+});
 }  // namespace

@@ -72,7 +72,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<platform::PlatformServices>("platform::PlatformServices",
                                                 &platform::platformServices)
         .notSlot("settings")
@@ -84,13 +84,11 @@ namespace {
         .slot("initVoiceTool", "features/chat (voice)", &platform::PlatformServices::initVoiceTool)
         .slot("registerVoiceUser", "features/chat (voice)",
               &platform::PlatformServices::registerVoiceUser)
-        .slot("refreshLoginPanel", "app",
-              &platform::PlatformServices::refreshLoginPanel)
+        .slot("refreshLoginPanel", "app", &platform::PlatformServices::refreshLoginPanel)
         .slot("giftCodeErrorText", "features/activities",
               &platform::PlatformServices::giftCodeErrorText)
         .slot("isSwitchOn", "app", &platform::PlatformServices::isSwitchOn)
-        .slot("activityTimes", "features/activities",
-              &platform::PlatformServices::activityTimes)
+        .slot("activityTimes", "features/activities", &platform::PlatformServices::activityTimes)
         .notSlot("credentials")
         .notSlot("wp8UserControl")
         .builtIn("makePlatformState")
@@ -98,4 +96,5 @@ namespace {
         .notSlot("pump")
         .notSlot("facade")
         .declare();
+});
 }  // namespace

@@ -307,9 +307,25 @@ TEST(SlotRegistry, NamesAnUninstalledSlotAndAStructWithAnUndeclaredMember) {
     toy() = ToyServices{};
 }
 
+TEST(SlotRegistry, ADeclarationMadeAfterTheFirstUseIsMadeAtOnce) {
+    core::slotRegistry();
+    engine::resetAllServices();  // the load time's declarations are those made so far
+    static bool made = false;
+    made = false;
+    EXPECT_TRUE(core::declareAtFirstUse([] {
+        made = true;
+        core::SlotTable<ToyServices>("test::LaterToyServices", &toy).declare();
+    }));
+    EXPECT_TRUE(made);
+    EXPECT_NE(core::slotRegistry().find("test::LaterToyServices"), nullptr);
+    engine::resetAllServices();
+    EXPECT_EQ(core::slotRegistry().find("test::LaterToyServices"), nullptr)
+        << "declared after load time, so the reset drops it";
+}
+
 TEST(SlotRegistry, TheOneResetDropsWhatWasDeclaredAfterLoadTime) {
     const size_t atLoad = core::slotRegistry().structs().size();
-    ASSERT_GT(atLoad, 20u) << "the client's structs declare themselves when the program loads";
+    ASSERT_GT(atLoad, 20u) << "the client's structs declare themselves at the registry's first use";
     engine::resetAllServices();
     EXPECT_EQ(core::slotRegistry().structs().size(), atLoad);
     core::SlotTable<ToyServices>("test::ToyServices", &toy).declare();

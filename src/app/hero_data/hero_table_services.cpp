@@ -23,9 +23,10 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<app::hero_data::HeroTableServices>("features::HeroTableServices",
                                                        &app::hero_data::heroTableServices)
         .slot("isStoreReview", "features/heroes", &app::hero_data::HeroTableServices::isStoreReview)
         .declare();
+});
 }  // namespace

@@ -318,7 +318,7 @@ void registerMenu3DComponents() {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<assets::Menu3D::Sources>("assets::Menu3D::Sources", &assets::Menu3D::sources)
         .slot("hasUnreadMail", "features/home", &assets::Menu3D::Sources::hasUnreadMail)
         .slot("freeDrawAvailable", "features/shop (the free draw)",
@@ -327,4 +327,5 @@ namespace {
         .slot("bindGestures", "features/home", &assets::Menu3D::Sources::bindGestures)
         .builtIn("designCanvas")
         .declare();
+});
 }  // namespace

@@ -218,11 +218,11 @@ void registerSceneItemComponents() {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<assets::SceneItem3D::Sources>("assets::SceneItem3D::Sources",
                                                   &assets::SceneItem3D::sources)
         .slot("imageName", "features/home", &assets::SceneItem3D::Sources::imageName)
-        .slot("createItemCard", "features/items",
-              &assets::SceneItem3D::Sources::createItemCard)
+        .slot("createItemCard", "features/items", &assets::SceneItem3D::Sources::createItemCard)
         .declare();
+});
 }  // namespace

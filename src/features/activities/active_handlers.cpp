@@ -197,7 +197,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::activities::ActivityDotHooks>("features::ActivityDotHooks",
                                                             &features::activities::activityDotHooks)
         .slot("afterActiveListOnLogin", "features/home",
@@ -205,4 +205,5 @@ namespace {
         .slot("afterActiveListNotify", "features/home",
               &features::activities::ActivityDotHooks::afterActiveListNotify)
         .declare();
+});
 }  // namespace

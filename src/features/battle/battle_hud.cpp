@@ -205,11 +205,12 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kHudServicesDeclared =
+[[maybe_unused]] const bool kHudServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::battle::HudServices>("battle::HudServices",
                                                    &features::battle::hudServices)
         .slot("showTeamPveTip", "features/campaign (the team missions)",
               &features::battle::HudServices::showTeamPveTip)
         .builtIn("enemyDamage")
         .declare();
+});
 }  // namespace

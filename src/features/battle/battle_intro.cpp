@@ -64,7 +64,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kIntroServicesDeclared =
+[[maybe_unused]] const bool kIntroServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::battle::IntroServices>("battle::IntroServices",
                                                      &features::battle::introServices)
         .slot("battleRow", "features/campaign", &features::battle::IntroServices::battleRow)
@@ -73,4 +73,5 @@ namespace {
         .slot("whereGoFight", "features/challenges (the hunt)",
               &features::battle::IntroServices::whereGoFight)
         .declare();
+});
 }  // namespace

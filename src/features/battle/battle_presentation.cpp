@@ -264,7 +264,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kBattleHooksDeclared =
+[[maybe_unused]] const bool kBattleHooksDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::battle::BattleHooks>(
         "battle::BattleHooks",
         []() -> const features::battle::BattleHooks& {
@@ -304,4 +304,5 @@ namespace {
         .slot("playTalk", "features/battle (the heroes' battle voices)",
               &features::battle::BattleHooks::playTalk)
         .declare();
+});
 }  // namespace

@@ -77,7 +77,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kResultServicesDeclared =
+[[maybe_unused]] const bool kResultServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::battle::ResultServices>("battle::ResultServices",
                                                       &features::battle::resultServices)
         .slot("checkLevelUp", "features/growth (the level-up result)",
@@ -93,4 +93,5 @@ namespace {
               &features::battle::ResultServices::activeEnterBattle)
         .slot("playSound", "features/battle", &features::battle::ResultServices::playSound)
         .declare();
+});
 }  // namespace

@@ -85,7 +85,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::campaign::CampaignServices>("features::CampaignServices",
                                                           &features::campaign::campaignServices)
         .slot("forcedPanel", "features/guide (the guide view)",
@@ -112,4 +112,5 @@ namespace {
         .slot("text", "features/campaign", &features::campaign::CampaignServices::text)
         .slot("textWith", "features/campaign", &features::campaign::CampaignServices::textWith)
         .declare();
+});
 }  // namespace

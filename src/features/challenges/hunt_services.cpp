@@ -23,7 +23,7 @@ void resetHuntServices() { huntServicesStore() = HuntServices{}; }
 namespace {
 [[maybe_unused]] const bool kFiledHuntServices = features::base::services().onReset(
     "features::HuntServices", [] { features::challenges::resetHuntServices(); });
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::challenges::HuntServices>("features::HuntServices",
                                                         &features::challenges::huntServices)
         .slot("battleRecord", "features/campaign",
@@ -31,4 +31,5 @@ namespace {
         .slot("lineName", "features/campaign", &features::challenges::HuntServices::lineName)
         .slot("drawLine", "features/campaign", &features::challenges::HuntServices::drawLine)
         .declare();
+});
 }  // namespace

@@ -196,7 +196,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::chat::ChatLinkServices>("features::ChatLinkServices",
                                                       &features::chat::chatLinkServices)
         .slot("teamMissionOpen", "features/campaign",
@@ -205,4 +205,5 @@ namespace {
               &features::chat::ChatLinkServices::joinTeamMissionRoom)
         .slot("guildInfoCard", "features/guild", &features::chat::ChatLinkServices::guildInfoCard)
         .declare();
+});
 }  // namespace

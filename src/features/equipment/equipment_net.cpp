@@ -203,12 +203,13 @@ void installEquipmentHandlers() {
 }  // namespace features::equipment
 
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::equipment::EquipmentDotHooks>("features::EquipmentDotHooks",
                                                             &features::equipment::equipmentDotHooks)
         .slot("afterWearEquip", "features/home",
               &features::equipment::EquipmentDotHooks::afterWearEquip)
         .declare();
+});
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::base::services().onReset(
     "features::EquipmentDotHooks", [] { features::equipment::equipmentDotHooks() = {}; });

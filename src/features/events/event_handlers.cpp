@@ -394,10 +394,11 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::events::EventDotHooks>("features::EventDotHooks",
                                                      &features::events::eventDotHooks)
         .slot("afterLuckyCatOffer", "features/home",
               &features::events::EventDotHooks::afterLuckyCatOffer)
         .declare();
+});
 }  // namespace

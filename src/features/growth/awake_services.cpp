@@ -13,7 +13,7 @@ AwakeEquipServices& awakeEquipServices() {
 }  // namespace features::growth
 
 namespace {
-[[maybe_unused]] const bool kAwakeEquipServicesDeclared =
+[[maybe_unused]] const bool kAwakeEquipServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::growth::AwakeEquipServices>("features::AwakeEquipServices",
                                                           &features::growth::awakeEquipServices)
         .slot("hasEquipTeam", "features/equipment",
@@ -21,6 +21,7 @@ namespace {
         .slot("percentText", "features/equipment",
               &features::growth::AwakeEquipServices::percentText)
         .declare();
+});
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiled = features::base::services().onReset(
     "features::AwakeEquipServices", [] { features::growth::awakeEquipServices() = {}; });

@@ -342,11 +342,12 @@ void installLevelUpCheck() {
 }  // namespace features::growth
 
 namespace {
-[[maybe_unused]] const bool kGrowthServicesDeclared =
+[[maybe_unused]] const bool kGrowthServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::growth::GrowthServices>("features::GrowthServices",
                                                       &features::growth::growthServices)
         .slot("jumpToModule", "features/home", &features::growth::GrowthServices::jumpToModule)
         .declare();
+});
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiledGrowthServices = features::base::services().onReset(
     "features::GrowthServices", [] { features::growth::growthServices() = {}; });

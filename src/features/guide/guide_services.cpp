@@ -27,7 +27,7 @@ namespace {
 
 // The state the guide's conditions read, filled by the executable from the features.
 constexpr const char* kOwner = "main (the guide's feature state)";
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::guide::GuideServices>("guide::GuideServices",
                                                     &features::guide::guideServices)
         .slot("bagItemCount", kOwner, &features::guide::GuideServices::bagItemCount)
@@ -53,4 +53,5 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("inBattle", kOwner, &features::guide::GuideServices::inBattle)
         .slot("battleCamera", kOwner, &features::guide::GuideServices::battleCamera)
         .declare();
+});
 }  // namespace

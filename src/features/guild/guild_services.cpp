@@ -49,7 +49,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::guild::GuildServices>("features::GuildServices",
                                                     &features::guild::guildServices)
         .slot("enterMatch", "features/guildmatch", &features::guild::GuildServices::enterMatch)
@@ -60,4 +60,5 @@ namespace {
         .slot("makeMoneyBar", "features/home", &features::guild::GuildServices::makeMoneyBar)
         .slot("computeBossDots", "features/home", &features::guild::GuildServices::computeBossDots)
         .declare();
+});
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kHeroDotHooksDeclared =
+[[maybe_unused]] const bool kHeroDotHooksDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::heroes::HeroDotHooks>("features::HeroDotHooks",
                                                     &features::heroes::heroDotHooks)
         .slot("onRefreshInfo", "features/home", &features::heroes::HeroDotHooks::onRefreshInfo)
@@ -37,4 +37,5 @@ namespace {
         .slot("onCheckZbCombine", "features/home",
               &features::heroes::HeroDotHooks::onCheckZbCombine)
         .declare();
+});
 }  // namespace

@@ -418,7 +418,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kHeroJoinServicesDeclared =
+[[maybe_unused]] const bool kHeroJoinServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::heroes::HeroJoinServices>("features::HeroJoinServices",
                                                         &features::heroes::heroJoinServices)
         .slot("makeSmallCard", "features/heroes",
@@ -428,4 +428,5 @@ namespace {
         .builtIn("closePopup")
         .builtIn("changePanel")
         .declare();
+});
 }  // namespace

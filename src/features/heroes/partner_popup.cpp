@@ -526,7 +526,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kPartnerPopupServicesDeclared =
+[[maybe_unused]] const bool kPartnerPopupServicesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::heroes::PartnerPopupServices>("features::PartnerPopupServices",
                                                             &features::heroes::partnerPopupServices)
         .slot("showObtainCardAnim", "features/shop",
@@ -534,4 +534,5 @@ namespace {
         .slot("setSmithMeltHero", "features/shop",
               &features::heroes::PartnerPopupServices::setSmithMeltHero)
         .declare();
+});
 }  // namespace

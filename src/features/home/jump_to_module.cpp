@@ -355,7 +355,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kNavigationActionsDeclared =
+[[maybe_unused]] const bool kNavigationActionsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::home::NavigationActions>("ui::home::NavigationActions",
                                                        &features::home::navigationActions)
         .builtIn("showPopup")
@@ -365,4 +365,5 @@ namespace {
         .builtIn("currentScenePath")
         .builtIn("screenExists")
         .declare();
+});
 }  // namespace

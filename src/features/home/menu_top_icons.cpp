@@ -456,7 +456,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kMenuIconSourcesDeclared =
+[[maybe_unused]] const bool kMenuIconSourcesDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::home::MenuIconSources>("ui::home::MenuIconSources",
                                                      &features::home::menuIconSources)
         .slot("sevenDayOpen", "features/activities (the seven-day award)",
@@ -470,4 +470,5 @@ namespace {
         .slot("redPacketDot", "features/chat (red packets)",
               &features::home::MenuIconSources::redPacketDot)
         .declare();
+});
 }  // namespace

@@ -29,7 +29,7 @@ namespace {
 
 // The slots of this file's structs, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared0 =
+[[maybe_unused]] const bool kSlotsDeclared0 = core::declareAtFirstUse([] {
     core::SlotTable<features::items::BagDotHooks>("features::BagDotHooks",
                                                   []() -> const features::items::BagDotHooks& {
                                                       return features::items::itemsServices().dots;
@@ -45,7 +45,8 @@ namespace {
         .slot("onBagChangeRefreshJewel", "features/home",
               &features::items::BagDotHooks::onBagChangeRefreshJewel)
         .declare();
-[[maybe_unused]] const bool kSlotsDeclared1 =
+});
+[[maybe_unused]] const bool kSlotsDeclared1 = core::declareAtFirstUse([] {
     core::SlotTable<features::items::ItemsServices>("features::ItemsServices",
                                                     &features::items::itemsServices)
         .notSlot("dots")
@@ -77,4 +78,5 @@ namespace {
         .slot("checkLevelUp", "features/growth", &features::items::ItemsServices::checkLevelUp)
         .notSlot("toastQueue")
         .declare();
+});
 }  // namespace

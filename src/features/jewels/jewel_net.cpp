@@ -236,7 +236,7 @@ void installJewels() {
 }  // namespace features::jewels
 
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::jewels::JewelTeamHooks>("features::JewelTeamHooks",
                                                       &features::jewels::jewelTeamHooks)
         .slot("onSetJewel", "features/equipment", &features::jewels::JewelTeamHooks::onSetJewel)
@@ -262,6 +262,7 @@ namespace {
               &features::jewels::JewelTeamHooks::tokenUpgradeDot)
         .slot("tokenRefineDot", "features/home", &features::jewels::JewelTeamHooks::tokenRefineDot)
         .declare();
+});
 // Back to its defaults with the rest of the layer (features::base::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::base::services().onReset(
     "features::JewelTeamHooks", [] { features::jewels::jewelTeamHooks() = {}; });

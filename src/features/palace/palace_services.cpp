@@ -23,7 +23,7 @@ PalaceServices& palaceServices() {
 namespace {
 [[maybe_unused]] const bool kFiledPalaceServices = features::base::services().onReset(
     "QM_PalaceStruggle::PalaceServices", [] { features::palace::palaceServices() = {}; });
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::palace::PalaceServices>("QM_PalaceStruggle::PalaceServices",
                                                       &features::palace::palaceServices)
         .slot("calcPalaceShiqinDotStatus", "features/home",
@@ -31,4 +31,5 @@ namespace {
         .slot("makeMoneyBar", "features/home", &features::palace::PalaceServices::makeMoneyBar)
         .slot("isGuiding", "features/home", &features::palace::PalaceServices::isGuiding)
         .declare();
+});
 }  // namespace

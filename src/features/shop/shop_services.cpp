@@ -23,10 +23,11 @@ void resetShopServices() { storage() = ShopServices{}; }
 namespace {
 [[maybe_unused]] const bool kFiledShopServices = features::base::services().onReset(
     "shop::ShopServices", [] { features::shop::resetShopServices(); });
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::shop::ShopServices>("shop::ShopServices",
                                                   &features::shop::shopServices)
         .slot("makeMoneyBar", "features/home", &features::shop::ShopServices::makeMoneyBar)
         .slot("setMoneyBarCell", "features/home", &features::shop::ShopServices::setMoneyBarCell)
         .declare();
+});
 }  // namespace

@@ -25,9 +25,11 @@ namespace {
     "features::FriendServices", [] { features::social::resetFriendServices(); });
 
 // The slots of the struct, each with the module that installs it.
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::social::FriendServices>("features::FriendServices",
                                                       &features::social::friendServices)
-        .slot("computeFriendDots", "features/home", &features::social::FriendServices::computeFriendDots)
+        .slot("computeFriendDots", "features/home",
+              &features::social::FriendServices::computeFriendDots)
         .declare();
+});
 }  // namespace

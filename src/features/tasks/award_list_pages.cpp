@@ -314,7 +314,7 @@ void registerAwardListPages() {
 namespace {
 [[maybe_unused]] const bool kFiledAwardListServices = features::base::services().onReset(
     "features::AwardListServices", [] { features::tasks::resetAwardListServices(); });
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::tasks::AwardListServices>("features::AwardListServices",
                                                         &features::tasks::awardListServices)
         .slot("enter", "main/install", &features::tasks::AwardListServices::enter)
@@ -323,4 +323,5 @@ namespace {
         .slot("halfSoulExchange", "main/install",
               &features::tasks::AwardListServices::halfSoulExchange)
         .declare();
+});
 }  // namespace

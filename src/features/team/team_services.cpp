@@ -66,7 +66,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::team::TeamServices>("features::TeamServices",
                                                   &features::team::teamServices)
         .slot("statusByTeam", "features/home", &features::team::TeamServices::statusByTeam)
@@ -92,4 +92,5 @@ namespace {
         .builtIn("showAlert")
         .builtIn("playAudio")
         .declare();
+});
 }  // namespace

@@ -389,7 +389,7 @@ namespace {
 [[maybe_unused]] const bool kFiledPortraitHooks = features::base::services().onReset(
     "features::portraitHooks",
     [] { features::wardrobe::portraitHooks() = features::wardrobe::PortraitHooks{}; });
-[[maybe_unused]] const bool kDeclaredPortraitHooks =
+[[maybe_unused]] const bool kDeclaredPortraitHooks = core::declareAtFirstUse([] {
     core::SlotTable<features::wardrobe::PortraitHooks>("features::PortraitHooks",
                                                        &features::wardrobe::portraitHooks)
         .slot("pickPhoto", "features/wardrobe", &features::wardrobe::PortraitHooks::pickPhoto)
@@ -399,4 +399,5 @@ namespace {
         .slot("faceCard", "features/heroes", &features::wardrobe::PortraitHooks::faceCard)
         .slot("ownPortrait", "features/heroes", &features::wardrobe::PortraitHooks::ownPortrait)
         .declare();
+});
 }  // namespace

@@ -152,7 +152,7 @@ namespace {
     "features::playerPets", [] { features::wardrobe::playerPets().reset(); });
 [[maybe_unused]] const bool kFiledPets1 = features::base::services().onReset(
     "features::petHooks", [] { features::wardrobe::petHooks() = features::wardrobe::PetHooks{}; });
-[[maybe_unused]] const bool kDeclaredPetHooks =
+[[maybe_unused]] const bool kDeclaredPetHooks = core::declareAtFirstUse([] {
     core::SlotTable<features::wardrobe::PetHooks>("features::PetHooks",
                                                   &features::wardrobe::petHooks)
         .slot("refreshSmithy", "features/shop", &features::wardrobe::PetHooks::refreshSmithy)
@@ -162,4 +162,5 @@ namespace {
         .slot("showEvolutionResult", "features/growth (the evolution result popup)",
               &features::wardrobe::PetHooks::showEvolutionResult)
         .declare();
+});
 }  // namespace

@@ -63,7 +63,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<ui::BroadcastLaneHooks>(
         "ui::BroadcastLaneHooks", []() -> const ui::BroadcastLaneHooks& { return ui::lanes(); })
         .slot("init", "features/chat", &ui::BroadcastLaneHooks::init)
@@ -74,4 +74,5 @@ namespace {
         .slot("holdSystemLane", "features/chat", &ui::BroadcastLaneHooks::holdSystemLane)
         .slot("holdLoudSpeakerLane", "features/chat", &ui::BroadcastLaneHooks::holdLoudSpeakerLane)
         .declare();
+});
 }  // namespace

@@ -514,10 +514,11 @@ void PanelManager::notifyTop() {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<ui::PanelManagerHooks>(
         "ui::PanelManagerHooks",
         []() -> const ui::PanelManagerHooks& { return ui::PanelManager::Instance().hooks(); })
         .slot("hudSetAllState", "features/home", &ui::PanelManagerHooks::hudSetAllState)
         .declare();
+});
 }  // namespace

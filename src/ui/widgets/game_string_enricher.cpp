@@ -248,7 +248,7 @@ namespace {
 
 // The slots of this file's struct, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<ui::GameStringEnricher::Sources>(
         "ui::GameStringEnricher::Sources",
         []() -> const ui::GameStringEnricher::Sources& { return ui::sources(); })
@@ -257,4 +257,5 @@ namespace {
         .slot("roleName", "features/chat", &ui::GameStringEnricher::Sources::roleName)
         .slot("escapeUntrusted", "features/chat", &ui::GameStringEnricher::Sources::escapeUntrusted)
         .declare();
+});
 }  // namespace

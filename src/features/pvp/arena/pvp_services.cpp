@@ -23,10 +23,11 @@ void resetPvpServices() { storage() = PvpServices{}; }
 namespace {
 [[maybe_unused]] const bool kFiledPvpServices = features::base::services().onReset(
     "features::PvpServices", [] { features::pvp::resetPvpServices(); });
-[[maybe_unused]] const bool kSlotsDeclared =
+[[maybe_unused]] const bool kSlotsDeclared = core::declareAtFirstUse([] {
     core::SlotTable<features::pvp::PvpServices>("features::PvpServices",
                                                 &features::pvp::pvpServices)
         .slot("monthCardActive", "features/home", &features::pvp::PvpServices::monthCardActive)
         .slot("pvpDotStatus", "features/home", &features::pvp::PvpServices::pvpDotStatus)
         .declare();
+});
 }  // namespace

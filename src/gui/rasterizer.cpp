@@ -1434,8 +1434,25 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
         return;
     was = now;
     engine::PixelStore& store = texture->store();
-    store.fill(Color{1, 1, 1, 0});
-    int th = store.height(), tw = store.width();
+    const int th = store.height(), tw = store.width();
+    if (tw <= 0 || th <= 0) {
+        store.fill(Color{1, 1, 1, 0});
+        return;
+    }
+    // White, its alpha the glyphs' coverage (a level c is the colour's c / 255), made as a block
+    // of levels the store takes at once: a texel at a time through the store's checks was most
+    // of a first screenshot's glyphs.
+    const size_t texels = static_cast<size_t>(tw) * static_cast<size_t>(th);
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> levels(static_cast<uint8_t*>(std::malloc(texels * 4)));
+    if (!levels) throw std::bad_alloc();
+    for (size_t i = 0; i < texels; ++i) {
+        uint8_t* p = levels.get() + i * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = 0;
+    }
     for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
         const std::vector<unsigned char>& cov = cachedCoverage(cell);
         for (int j = 0; j < cell.height; ++j) {
@@ -1445,10 +1462,11 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
                 int col = cell.x + i;
                 if (col < 0 || col >= tw) continue;
                 unsigned char c = cov[static_cast<size_t>(j) * cell.width + i];
-                if (c) store.set(col, row, Color{1, 1, 1, static_cast<float>(c) / 255.0f});
+                if (c) levels[(static_cast<size_t>(row) * static_cast<size_t>(tw) + static_cast<size_t>(col)) * 4 + 3] = c;
             }
         }
     }
+    store.adoptBytes8(levels.release());
 }
 
 bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {

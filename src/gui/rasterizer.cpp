@@ -1098,9 +1098,14 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 // pixel in the same order.
 static void toLevels(const Color* from, const Color* to, uint8_t* out) {
     const auto level = [](float v) {
-        const float scaled = (std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)) * 255.0f;
-        // Exact in double, so the truncation rounds as std::lround does for these values.
-        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+        // NaN fails both comparisons and is taken as 0.
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        const float scaled = v * 255.0f;
+        // Rounded half up by its whole part and the exact rest, without branches, so that the
+        // loop runs on the processor's vectors: the same level as std::lround for every float.
+        const int whole = static_cast<int>(scaled);
+        return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
     };
     for (; from != to; ++from, out += 4) {
         out[0] = level(from->r);

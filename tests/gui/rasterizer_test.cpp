@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -605,10 +606,14 @@ TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
 }
 
 // The rasteriser's texture (what a screenshot writes) holds the kept frame's pixels as an RGBA32
-// texture stores them, alpha included: over an opaque background and over a see-through one.
+// texture stores them, alpha included: over an opaque background and over a see-through one, and
+// over backgrounds of channels halfway between two levels or outside 0..1 (NaN too).
 TEST_F(KeptFrameTest, TheRenderedTextureHoldsTheFramesPixelsAsARgba32TextureStoresThem) {
     frame();
-    for (const Color background : {kBackground, Color{0.3f, 0.1f, 0.7f, 0.25f}, Color::clear()}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Color background : {kBackground, Color{0.3f, 0.1f, 0.7f, 0.25f}, Color::clear(),
+                                   Color{127.5f / 255, 0.5f / 255, 254.5f / 255, 0.5f / 255},
+                                   Color{-0.0f, 1.5f, inf, 1}, Color{nan, -inf, 0.5f, nan}}) {
         SCOPED_TRACE(background.a);
         gui::UIKeptFrame alone;
         alone.update(kFw, kFh, background);

@@ -1,11 +1,13 @@
 #include "gui/rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -227,6 +229,10 @@ struct Target {
     // partial redraw repaints. A pixel's value never depends on the cut, only whether it is
     // written, so a region drawn alone matches the same pixels of a whole picture.
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    // The row `pixels` starts at: a band drawn in rows of its own holds only its rows.
+    int originY = 0;
+
+    Color* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y - originY) * width; }
 };
 
 // A call's texture as Texture::storedPixel and Texture::sampleBilinear read it (white without
@@ -264,6 +270,21 @@ public:
         const float x0f = std::floor(fx), y0f = std::floor(fy);
         const float tx = fx - x0f, ty = fy - y0f;
         const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+        if (m_bytes && x0 >= 0 && y0 >= 0 && x0 + 1 < m_width && y0 + 1 < m_height) {
+            // All four texels inside: no wrapping. Four equal texels are the mix itself
+            // (x + (x - x) * t is x), which is most of a sprite's plain middle and a glyph's
+            // empty cell.
+            const uint8_t* p00 = m_bytes + (static_cast<size_t>(y0) * static_cast<size_t>(m_width) + static_cast<size_t>(x0)) * 4;
+            const uint8_t* p01 = p00 + static_cast<size_t>(m_width) * 4;
+            uint32_t w00, w10, w01, w11;
+            std::memcpy(&w00, p00, 4);
+            std::memcpy(&w10, p00 + 4, 4);
+            std::memcpy(&w01, p01, 4);
+            std::memcpy(&w11, p01 + 4, 4);
+            if (w00 == w10 && w00 == w01 && w00 == w11) return color(p00);
+            return Color::lerp(Color::lerp(color(p00), color(p00 + 4), tx),
+                               Color::lerp(color(p01), color(p01 + 4), tx), ty);
+        }
         const Color c00 = texel(x0, y0), c10 = texel(x0 + 1, y0);
         const Color c01 = texel(x0, y0 + 1), c11 = texel(x0 + 1, y0 + 1);
         return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
@@ -284,10 +305,17 @@ private:
     Color texelAt(int x, int y) const {
         x = wrap(x, m_width, m_clamp);
         y = wrap(y, m_height, m_clamp);
-        const uint8_t* p = m_bytes + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
-        return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
-                static_cast<float>(p[2]) / 255.0f, m_opaque ? 1.0f : static_cast<float>(p[3]) / 255.0f};
+        return color(m_bytes + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4);
     }
+    // A stored texel's levels as colours: each level / 255, from a table of those quotients.
+    Color color(const uint8_t* p) const {
+        return {kUnit[p[0]], kUnit[p[1]], kUnit[p[2]], m_opaque ? 1.0f : kUnit[p[3]]};
+    }
+    static constexpr std::array<float, 256> kUnit = [] {
+        std::array<float, 256> unit{};
+        for (int i = 0; i < 256; ++i) unit[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+        return unit;
+    }();
 
     const engine::Texture* m_texture = nullptr;
     const uint8_t* m_bytes = nullptr;
@@ -522,6 +550,7 @@ void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
     const Sampler& sampler = ready.sampler;
     const ClipChain& clip = ready.clip;
     if (screen.size() != verts.size()) return;
+    const bool clips = clip.own.on || !clip.outer.empty();
 
     Triangle tri;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -549,9 +578,13 @@ void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
                 if (e0 < 0 || e1 < 0 || e2 < 0) continue;
                 if ((e0 == 0 && !own0) || (e1 == 0 && !own1) || (e2 == 0 && !own2)) continue;
                 float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
-                Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
-                float cut = clip.factor(local);
-                if (cut <= 0) continue;
+                // Without a clip the factor is 1 and the local position is not needed.
+                float cut = 1;
+                if (clips) {
+                    const Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
+                    cut = clip.factor(local);
+                    if (cut <= 0) continue;
+                }
                 Color col = hasCol ? cols[i0] * w0 + cols[i1] * w1 + cols[i2] * w2 : Color::white();
                 Color tex = Color::white();
                 if (hasUv) {
@@ -565,7 +598,7 @@ void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
                                  uv2[i0].y * w0 + uv2[i1].y * w1 + uv2[i2].y * w2);
                 }
                 out.a *= cut;
-                blend(target.pixels[static_cast<size_t>(y) * target.width + x], out);
+                blend(target.row(y)[x], out);
             }
         }
     }
@@ -585,6 +618,34 @@ struct PixelBox {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// Lays one colour over the pixels [x0, x1) x [y0, y1) as fillBox does. What a colour gives over
+// a pixel depends on that pixel alone, so along a run of equal pixels (a card over a plain
+// ground) it is mixed once and copied.
+void fillPlain(Target& target, int x0, int y0, int x1, int y1, Color color) {
+    const bool opaque = color.a >= 1;
+    const Color covered{std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
+                        std::clamp(color.b, 0.0f, 1.0f), 1};
+    Color below, mixed;
+    bool known = false;
+    for (int y = y0; y < y1; ++y) {
+        Color* line = target.row(y);
+        if (opaque) {
+            std::fill(line + x0, line + x1, covered);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            if (known && std::memcmp(&line[x], &below, sizeof(Color)) == 0) {
+                line[x] = mixed;
+                continue;
+            }
+            below = line[x];
+            blend(line[x], color);
+            mixed = line[x];
+            known = true;
+        }
+    }
+}
+
 // Fills the box, sampling the texture across it (white without one) times the tint; pixels
 // whose centre lies inside are covered. Each pixel takes the nearest texel, whatever the
 // texture's filter mode: the stand-ins are placeholders, and a filtered full-screen backdrop
@@ -600,27 +661,24 @@ void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture
     const int minY = std::max(target.clipY0, first(box.y0, target.height));
     const int maxY = std::min(target.clipY1, first(box.y1, target.height));
     if (minX >= maxX || minY >= maxY) return;
-    if (texture && (!texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0))
-        texture = nullptr;
-    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    if (!texture || !texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0) {
+        fillPlain(target, minX, minY, maxX, maxY, tint);
+        return;
+    }
+    const int tw = texture->width(), th = texture->height();
     const Sampler sampler(texture);
     // The nearest texel column of each pixel column.
-    std::vector<int> columns;
-    if (texture) {
-        columns.resize(static_cast<size_t>(maxX - minX));
-        for (int x = minX; x < maxX; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f - box.x0) / w;
-            columns[static_cast<size_t>(x - minX)] =
-                std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
-        }
+    std::vector<int> columns(static_cast<size_t>(maxX - minX));
+    for (int x = minX; x < maxX; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f - box.x0) / w;
+        columns[static_cast<size_t>(x - minX)] = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
     }
     for (int y = minY; y < maxY; ++y) {
         const float v = (static_cast<float>(y) + 0.5f - box.y0) / h;
-        const int row = texture ? std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, th - 1) : 0;
-        Color* line = &target.pixels[static_cast<size_t>(y) * target.width];
+        const int row = std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, th - 1);
+        Color* line = target.row(y);
         for (int x = minX; x < maxX; ++x) {
-            const Color out =
-                texture ? sampler.texel(columns[static_cast<size_t>(x - minX)], row) * tint : tint;
+            const Color out = sampler.texel(columns[static_cast<size_t>(x - minX)], row) * tint;
             if (out.a >= 1) {
                 line[x] = Color{std::clamp(out.r, 0.0f, 1.0f), std::clamp(out.g, 0.0f, 1.0f),
                                 std::clamp(out.b, 0.0f, 1.0f), 1};
@@ -719,7 +777,7 @@ void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
                     const int x = left + i;
                     if (x < target.clipX0 || x >= target.clipX1) continue;
                     const unsigned char c = bitmap[static_cast<size_t>(j) * bw + i];
-                    if (c) blend(target.pixels[static_cast<size_t>(y) * target.width + x],
+                    if (c) blend(target.row(y)[x],
                                  Color{1, 1, 1, static_cast<float>(c) / 255.0f});
                 }
             }
@@ -1035,49 +1093,115 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 
 // ---- the kept frame ----
 
+// The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
+// NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
+// pixel in the same order.
+static void toLevels(const Color* from, const Color* to, uint8_t* out) {
+    const auto level = [](float v) {
+        // NaN fails both comparisons and is taken as 0.
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        const float scaled = v * 255.0f;
+        // Rounded half up by its whole part and the exact rest, without branches, so that the
+        // loop runs on the processor's vectors: the same level as std::lround for every float.
+        const int whole = static_cast<int>(scaled);
+        return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
+    for (; from != to; ++from, out += 4) {
+        out[0] = level(from->r);
+        out[1] = level(from->g);
+        out[2] = level(from->b);
+        out[3] = level(from->a);
+    }
+}
+
 // Fills the span from the background up: the background, the scene's stand-ins, then the calls,
 // in their order. A large span is cut into bands of rows, filled on several threads: a pixel is
 // only ever written by what lies over it in its order, whichever band it lies in, so the picture
 // is the same to the bit however it is cut. What lies over one band may cost many times what
 // lies over another (a screen's busy bar beside its plain backdrop), so there are several bands
 // a thread, each thread taking the next band left as it comes free.
+//
+// With levels, the picture is not kept: each band is drawn in rows of its thread's own, few
+// enough to stay in the processor's cache, and turned into the levels (width x height x 4, rows
+// from the bottom up) as it is done, so that no picture of the whole frame in floats is made.
 void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
-                 const std::vector<const ReadyCall*>& ready, int mostBands) {
+                 const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr) {
     constexpr long long kPixelsPerThread = 64 * 1024;
     constexpr int kBandsPerThread = 4;
+    constexpr int kRowsPerOwnBand = 16;
     const long long area = span.area();
     const int rows = span.y1 - span.y0;
     const int most = mostBands > 0 ? mostBands
                                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const int threads = static_cast<int>(std::clamp<long long>(area / kPixelsPerThread, 1, std::min(most, rows)));
-    const int bands = threads <= 1 ? 1 : std::min(rows, threads * kBandsPerThread);
-    const auto fill = [&](int band) {
+    int bands = threads <= 1 ? 1 : std::min(rows, threads * kBandsPerThread);
+    if (levels) bands = std::max(bands, (rows + kRowsPerOwnBand - 1) / kRowsPerOwnBand);
+    // Each thread's own rows: a band's at most.
+    std::vector<std::vector<Color>> own(levels ? static_cast<size_t>(threads) : 0);
+    const size_t ownSize = static_cast<size_t>((rows + bands - 1) / bands) * static_cast<size_t>(target.width);
+    const auto fill = [&](int band, int thread) {
         const Span cut{span.x0, span.y0 + rows * band / bands, span.x1, span.y0 + rows * (band + 1) / bands};
         Target part = target;
+        if (levels) {
+            std::vector<Color>& mine = own[static_cast<size_t>(thread)];
+            mine.resize(ownSize);
+            part.pixels = mine.data();
+            part.originY = cut.y0;
+        }
         part.clipX0 = cut.x0;
         part.clipY0 = cut.y0;
         part.clipX1 = cut.x1;
         part.clipY1 = cut.y1;
         for (int y = cut.y0; y < cut.y1; ++y) {
-            Color* row = &part.pixels[static_cast<size_t>(y) * part.width];
+            Color* row = part.row(y);
             std::fill(row + cut.x0, row + cut.x1, background);
         }
         drawStandIns(part, placed);
         for (const ReadyCall* call : ready) fillCall(part, cut, *call);
+        if (levels) {
+            for (int y = cut.y0; y < cut.y1; ++y) {
+                const Color* from = part.row(y) + cut.x0;
+                toLevels(from, from + (cut.x1 - cut.x0),
+                         levels + (static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(cut.x0)) * 4);
+            }
+        }
     };
-    if (bands <= 1) {
-        fill(0);
+    if (threads <= 1) {
+        for (int band = 0; band < bands; ++band) fill(band, 0);
         return;
     }
     std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int band = next++; band < bands; band = next++) fill(band);
+    const auto work = [&](int thread) {
+        for (int band = next++; band < bands; band = next++) fill(band, thread);
     };
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<size_t>(threads - 1));
-    for (int thread = 1; thread < threads; ++thread) helpers.emplace_back(work);
-    work();
+    for (int thread = 1; thread < threads; ++thread) helpers.emplace_back(work, thread);
+    work(0);
     for (std::thread& helper : helpers) helper.join();
+}
+
+// The calls as each camera draws them, in drawing order, into the items (reused): where they
+// land and, with digests, what they depend on, which a later update compares.
+static void placeCalls(const std::vector<UIDrawCall*>& calls, const std::vector<engine::Camera*>& cameras, int width,
+                       int height, bool digests, std::vector<Item>& items) {
+    size_t count = 0;
+    for (engine::Camera* camera : cameras) {
+        for (UIDrawCall* call : calls) {
+            const int layer = call->panel()->gameObject()->layer();
+            if (((camera->cullingMask() >> layer) & 1) == 0) continue;
+            if (count == items.size()) items.emplace_back();
+            Item& item = items[count++];
+            item.call = call;
+            item.id = call->panel();
+            project(*call, *camera, width, height, item.screen);
+            item.bounds = boundsOf(item.screen, call->indices(), width, height);
+            if (digests) digest(*call, item);
+            item.texture = call->mainTexture();
+        }
+    }
+    items.resize(count);
 }
 
 // The picture's colours live in a block from malloc (see State::pixels).
@@ -1182,22 +1306,7 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
 
     // 2. The calls as each camera draws them: where they land and what they depend on.
     std::swap(s.items, s.previous);
-    size_t count = 0;
-    for (engine::Camera* camera : cameras) {
-        for (UIDrawCall* call : calls) {
-            const int layer = call->panel()->gameObject()->layer();
-            if (((camera->cullingMask() >> layer) & 1) == 0) continue;
-            if (count == s.items.size()) s.items.emplace_back();
-            Item& item = s.items[count++];
-            item.call = call;
-            item.id = call->panel();
-            project(*call, *camera, width, height, item.screen);
-            item.bounds = boundsOf(item.screen, call->indices(), width, height);
-            digest(*call, item);
-            item.texture = call->mainTexture();
-        }
-    }
-    s.items.resize(count);
+    placeCalls(calls, cameras, width, height, true, s.items);
 
     // 3. The regions that changed: the calls are matched to the last frame's in order, whole
     // first; a call left over is paired, in order between the whole matches, with a left-over
@@ -1319,42 +1428,6 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
     return s.rgba;
 }
 
-namespace {
-
-// The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
-// NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
-// pixel in the same order, in a block from malloc; a screen's worth in parts on several threads.
-uint8_t* levels8(std::span<const Color> colors) {
-    auto* out = static_cast<uint8_t*>(std::malloc(std::max<size_t>(colors.size(), 1) * 4));
-    if (out == nullptr) throw std::bad_alloc();
-    const auto level = [](float v) {
-        const float scaled = (std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)) * 255.0f;
-        // Exact in double, so the truncation rounds as std::lround does for these values.
-        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
-    };
-    constexpr size_t kColorsPerPart = 64 * 1024;
-    const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const size_t parts = std::clamp<size_t>(colors.size() / kColorsPerPart, 1, most);
-    const auto convert = [&](size_t part) {
-        const size_t from = colors.size() * part / parts, to = colors.size() * (part + 1) / parts;
-        uint8_t* at = out + from * 4;
-        for (size_t i = from; i < to; ++i, at += 4) {
-            const Color& c = colors[i];
-            at[0] = level(c.r);
-            at[1] = level(c.g);
-            at[2] = level(c.b);
-            at[3] = level(c.a);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < parts; ++part) helpers.emplace_back(convert, part);
-    convert(0);
-    for (std::thread& helper : helpers) helper.join();
-    return out;
-}
-
-}  // namespace
-
 void UIRasterizer::paintGlyphs(DynamicFont& font) {
     const auto& texture = font.texture();
     if (!texture) return;
@@ -1366,8 +1439,25 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
         return;
     was = now;
     engine::PixelStore& store = texture->store();
-    store.fill(Color{1, 1, 1, 0});
-    int th = store.height(), tw = store.width();
+    const int th = store.height(), tw = store.width();
+    if (tw <= 0 || th <= 0) {
+        store.fill(Color{1, 1, 1, 0});
+        return;
+    }
+    // White, its alpha the glyphs' coverage (a level c is the colour's c / 255), made as a block
+    // of levels the store takes at once: a texel at a time through the store's checks was most
+    // of a first screenshot's glyphs.
+    const size_t texels = static_cast<size_t>(tw) * static_cast<size_t>(th);
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> levels(static_cast<uint8_t*>(std::malloc(texels * 4)));
+    if (!levels) throw std::bad_alloc();
+    for (size_t i = 0; i < texels; ++i) {
+        uint8_t* p = levels.get() + i * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = 0;
+    }
     for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
         const std::vector<unsigned char>& cov = cachedCoverage(cell);
         for (int j = 0; j < cell.height; ++j) {
@@ -1377,10 +1467,11 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
                 int col = cell.x + i;
                 if (col < 0 || col >= tw) continue;
                 unsigned char c = cov[static_cast<size_t>(j) * cell.width + i];
-                if (c) store.set(col, row, Color{1, 1, 1, static_cast<float>(c) / 255.0f});
+                if (c) levels[(static_cast<size_t>(row) * static_cast<size_t>(tw) + static_cast<size_t>(col)) * 4 + 3] = c;
             }
         }
     }
+    store.adoptBytes8(levels.release());
 }
 
 bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {
@@ -1408,16 +1499,38 @@ const std::filesystem::path& UIRasterizer::fontFile() {
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {
     if (width <= 0 || height <= 0) return nullptr;
-    // One picture for every call, redrawn whole each time: a screen's picture in floats is ten
-    // megabytes, which a frame of its own took from the system and gave back on every call, a
-    // tenth of a screenshot's time. The UI is drawn on its own thread only, as here.
-    static UIKeptFrame frame;
-    frame.setPartial(false);
-    frame.update(width, height, background);
+    // The frame as a kept frame's whole update draws it, each band turned into the texture's
+    // levels as it is done: a picture of the frame in floats, ten megabytes taken from the
+    // system and converted again whole, was a third of a screenshot's time.
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> levels(
+        static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4)));
+    if (!levels) throw std::bad_alloc();
+    Target target;
+    target.width = target.clipX1 = width;
+    target.height = target.clipY1 = height;
+    const std::vector<UIDrawCall*> calls = callsToDraw();
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    std::vector<Placed> placed;
+    for (engine::Camera* camera : cameras) {
+        if (!isUiCamera(*camera)) placeStandIns(target, *camera, placed);
+    }
+    std::vector<Item> items;
+    placeCalls(calls, cameras, width, height, false, items);
+    const Span whole{0, 0, width, height};
+    std::vector<ReadyCall> readied;
+    readied.reserve(items.size());
+    for (const Item& item : items) {
+        if (item.bounds.meets(whole)) readied.push_back(readyCall(*item.call, item.screen));
+    }
+    std::vector<const ReadyCall*> ready;
+    ready.reserve(readied.size());
+    for (const ReadyCall& call : readied) ready.push_back(&call);
+    fillInBands(target, whole, background, placed, ready, 0, levels.get());
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
-    // The store takes the levels as a block: setting 600 000 pixels one by one through the
-    // store's checks took a quarter of a screenshot.
-    image->store().adoptBytes8(levels8(frame.pixels()));
+    image->store().adoptBytes8(levels.release());
     image->apply(false, false);
     return image;
 }

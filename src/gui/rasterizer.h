@@ -39,8 +39,8 @@ public:
     static constexpr const char* kFallbackFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     // A new readable width x height texture of the frame, rows from the bottom up; pixels that
-    // nothing covers have the background colour. Null for a non-positive size. The picture it
-    // is drawn in is kept for the next call (on the UI's thread only).
+    // nothing covers have the background colour. Null for a non-positive size. The pixels are
+    // those a UIKeptFrame's whole update draws, in the texture's 8-bit levels.
     static std::shared_ptr<engine::Texture2D> render(int width, int height,
                                                      engine::Color background = engine::Color::black());
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,33 @@ TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsBarAndNam
     EXPECT_GT(lightBelowTheMiddle(render()), 5);
 }
 
+// A see-through card is mixed over whatever lies under each pixel: over a ground of two colours,
+// each half of its face shows its own half of the ground, the face over the frame over it.
+TEST_F(SceneRasterizerTest, ASeeThroughCardIsMixedOverTheGroundUnderEachPixel) {
+    const Color left{1, 1, 0, 1}, right{0, 0.2f, 1, 1};
+    auto ground = std::make_shared<engine::Texture2D>(2, 1, engine::TextureFormat::RGBA32, false);
+    ground->setPixel(0, 0, left);
+    ground->setPixel(1, 0, right);
+    standIn("Background", {0, 0, 50}, {1, 1}, ground)->setBackdrop(true);
+    engine::FlatStandIn* card = standIn("Fighter", {0, 0, 10}, {2, 2});
+    // Opaque first, for the face's and the frame's own colours.
+    auto image = render();
+    ASSERT_TRUE(image);
+    const Color face = px(image, 30, 48), frame = px(image, 24, 48);
+    card->setTint(Color{1, 1, 1, 0.5f});
+    image = render();
+    for (const auto& [x, under] : {std::pair{28, left}, std::pair{30, left}, std::pair{31, left},
+                                   std::pair{32, right}, std::pair{33, right}, std::pair{36, right}}) {
+        const Color got = px(image, x, 48);
+        const auto want = [&](float f, float fr, float g) { return 0.5f * f + 0.25f * fr + 0.25f * g; };
+        EXPECT_NEAR(got.r, want(face.r, frame.r, under.r), 0.02f) << "column " << x;
+        EXPECT_NEAR(got.g, want(face.g, frame.g, under.g), 0.02f) << "column " << x;
+        EXPECT_NEAR(got.b, want(face.b, frame.b, under.b), 0.02f) << "column " << x;
+    }
+    EXPECT_EQ(px(image, 10, 48), left) << "outside the card, the ground as it is";
+    EXPECT_EQ(px(image, 50, 48), right);
+}
+
 // ---- the kept frame of a window ----
 
 // A 320 x 480 picture of a 640 x 960 screen: a backdrop and a fighter of the scene under a
@@ -578,10 +606,14 @@ TEST_F(KeptFrameTest, AFrameFilledInBandsIsTheSameAsOneFilledAlone) {
 }
 
 // The rasteriser's texture (what a screenshot writes) holds the kept frame's pixels as an RGBA32
-// texture stores them, alpha included: over an opaque background and over a see-through one.
+// texture stores them, alpha included: over an opaque background and over a see-through one, and
+// over backgrounds of channels halfway between two levels or outside 0..1 (NaN too).
 TEST_F(KeptFrameTest, TheRenderedTextureHoldsTheFramesPixelsAsARgba32TextureStoresThem) {
     frame();
-    for (const Color background : {kBackground, Color{0.3f, 0.1f, 0.7f, 0.25f}, Color::clear()}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Color background : {kBackground, Color{0.3f, 0.1f, 0.7f, 0.25f}, Color::clear(),
+                                   Color{127.5f / 255, 0.5f / 255, 254.5f / 255, 0.5f / 255},
+                                   Color{-0.0f, 1.5f, inf, 1}, Color{nan, -inf, 0.5f, nan}}) {
         SCOPED_TRACE(background.a);
         gui::UIKeptFrame alone;
         alone.update(kFw, kFh, background);

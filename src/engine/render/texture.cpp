@@ -27,30 +27,54 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 // One piece of a deflate stream at zlib's fastest level, without the zlib header and trailer,
-// into `out` (deflateBound of the piece and a flush's bytes): the last piece ends the stream,
-// any other ends on a byte with an empty stored block, so that the pieces join as they stand.
-// The size written, or none.
-std::optional<size_t> deflatePiece(const unsigned char* data, size_t length, bool last, std::vector<unsigned char>& out) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
-    out.resize(deflateBound(&z, static_cast<uLong>(length)) + 16);
-    z.next_in = const_cast<unsigned char*>(data);
-    z.avail_in = static_cast<uInt>(length);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const size_t written = out.size() - z.avail_out;
-    const bool whole = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
-    deflateEnd(&z);
-    if (!whole) return std::nullopt;
-    return written;
-}
+// its data given a part at a time (the stream is the same however the data is cut): the last
+// piece ends the stream, any other ends on a byte with an empty stored block, so that the pieces
+// join as they stand. The output has room for the most the piece's length can deflate to
+// (deflateBound) and a flush's bytes, taken from the system as it is written.
+class DeflatePiece {
+public:
+    explicit DeflatePiece(size_t length) {
+        m_begun = deflateInit2(&m_z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (!m_begun) return;
+        m_room = deflateBound(&m_z, static_cast<uLong>(length)) + 16;
+        // Not set: only what deflate writes is ever read.
+        m_out.reset(new unsigned char[m_room]);
+    }
+    ~DeflatePiece() {
+        if (m_begun) deflateEnd(&m_z);
+    }
+    DeflatePiece(const DeflatePiece&) = delete;
+    DeflatePiece& operator=(const DeflatePiece&) = delete;
+
+    // Deflates the data; with Z_SYNC_FLUSH or Z_FINISH the piece ends after it. False if zlib
+    // fails or the room runs out (which the bound rules out).
+    bool add(const unsigned char* data, size_t length, int flush) {
+        if (!m_begun) return false;
+        m_z.next_in = const_cast<unsigned char*>(data);
+        m_z.avail_in = static_cast<uInt>(length);
+        m_z.next_out = m_out.get() + m_written;
+        m_z.avail_out = static_cast<uInt>(m_room - m_written);
+        const int status = deflate(&m_z, flush);
+        m_written = m_room - m_z.avail_out;
+        if (flush == Z_FINISH) return status == Z_STREAM_END;
+        return status == Z_OK && m_z.avail_in == 0 && m_z.avail_out > 0;
+    }
+    const unsigned char* data() const { return m_out.get(); }
+    size_t size() const { return m_written; }
+
+private:
+    z_stream m_z{};
+    bool m_begun = false;
+    std::unique_ptr<unsigned char[]> m_out;
+    size_t m_room = 0, m_written = 0;
+};
 
 // Appends v, most significant byte first.
 void put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -79,28 +103,40 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
     const size_t total = rowBytes * static_cast<size_t>(height);
     const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const size_t pieces = std::clamp<size_t>(total / kBytesPerPiece, 1, most);
-    std::vector<std::vector<unsigned char>> parts(pieces);
-    std::vector<std::optional<size_t>> sizes(pieces);
+    // A few filtered rows at a time, so that they stay in the processor's cache.
+    constexpr size_t kRowsAtOnce = 16;
+    std::vector<std::unique_ptr<DeflatePiece>> parts(pieces);
+    std::vector<char> whole(pieces, 0);
     std::vector<uLong> sums(pieces);
     const auto run = [&](size_t i) {
-        // The filtered rows this piece's bytes lie in, then the piece cut from them.
+        // The filtered rows this piece's bytes lie in, a few at a time, and the piece's bytes in them.
         const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
         const size_t firstRow = from / rowBytes, endRow = (to + rowBytes - 1) / rowBytes;
-        std::vector<unsigned char> filtered((endRow - firstRow) * rowBytes);
-        for (size_t row = firstRow; row < endRow; ++row) {
-            unsigned char* to8 = filtered.data() + (row - firstRow) * rowBytes;
-            const uint8_t* z = top + static_cast<std::ptrdiff_t>(row) * stride;
-            to8[0] = kUpFilter;
-            if (row == 0) {
-                std::memcpy(to8 + 1, z, line);
-                continue;
+        parts[i] = std::make_unique<DeflatePiece>(to - from);
+        std::vector<unsigned char> filtered(std::min(kRowsAtOnce, endRow - firstRow) * rowBytes);
+        uLong sum = adler32(0, nullptr, 0);
+        bool ok = true;
+        for (size_t first = firstRow; ok && first < endRow; first += kRowsAtOnce) {
+            const size_t end = std::min(endRow, first + kRowsAtOnce);
+            for (size_t row = first; row < end; ++row) {
+                unsigned char* to8 = filtered.data() + (row - first) * rowBytes;
+                const uint8_t* z = top + static_cast<std::ptrdiff_t>(row) * stride;
+                to8[0] = kUpFilter;
+                if (row == 0) {
+                    std::memcpy(to8 + 1, z, line);
+                    continue;
+                }
+                const uint8_t* above = z - stride;
+                for (size_t k = 0; k < line; ++k) to8[1 + k] = static_cast<unsigned char>(z[k] - above[k]);
             }
-            const uint8_t* above = z - stride;
-            for (size_t k = 0; k < line; ++k) to8[1 + k] = static_cast<unsigned char>(z[k] - above[k]);
+            const size_t a = std::max(from, first * rowBytes), b = std::min(to, end * rowBytes);
+            const unsigned char* bytes = filtered.data() + (a - first * rowBytes);
+            sum = adler32(sum, bytes, static_cast<uInt>(b - a));
+            const int flush = end < endRow ? Z_NO_FLUSH : i + 1 == pieces ? Z_FINISH : Z_SYNC_FLUSH;
+            ok = parts[i]->add(bytes, b - a, flush);
         }
-        const unsigned char* piece = filtered.data() + (from - firstRow * rowBytes);
-        sizes[i] = deflatePiece(piece, to - from, i + 1 == pieces, parts[i]);
-        sums[i] = adler32(adler32(0, nullptr, 0), piece, static_cast<uInt>(to - from));
+        whole[i] = ok ? 1 : 0;
+        sums[i] = sum;
     };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < pieces; ++i) helpers.emplace_back(run, i);
@@ -111,8 +147,8 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
     std::vector<uint8_t> stream{0x78, 0x01};
     uLong sum = sums[0];
     for (size_t i = 0; i < pieces; ++i) {
-        if (!sizes[i]) return {};
-        stream.insert(stream.end(), parts[i].begin(), parts[i].begin() + static_cast<std::ptrdiff_t>(*sizes[i]));
+        if (!whole[i]) return {};
+        stream.insert(stream.end(), parts[i]->data(), parts[i]->data() + parts[i]->size());
         if (i > 0) {
             const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
             sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));

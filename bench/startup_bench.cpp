@@ -1,6 +1,7 @@
 // The client's start to the first frame of its login screen, beside a bare program linked to the
 // same shared libraries (its floor: the loader mapping and relocating them), both started
-// alternately in one run, so that the ratio compares like with like (the goal: at most 1.3).
+// alternately in one run, so that the ratio compares like with like (the goal: at most 1.3),
+// the ratio of their median times.
 // The client runs headless on the driven clock for as many frames as the login screen takes to
 // open (found once before timing), on a data folder of an earlier start, each program's file
 // cached as a copied program's is (see cacheWhole).
@@ -81,6 +82,18 @@ void cacheWhole(const std::string& program) {
     ::close(fd);
 }
 
+// The middle of the times (the mean of the middle two for an even count), 0 for none. The
+// ratios compare medians: on a shared machine a few starts held up by other work move a mean by
+// a tenth of the ratio from run to run.
+double median(std::vector<double> seconds) {
+    if (seconds.empty()) return 0;
+    const size_t half = seconds.size() / 2;
+    std::nth_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(half), seconds.end());
+    const double upper = seconds[half];
+    if (seconds.size() % 2 == 1) return upper;
+    return (*std::max_element(seconds.begin(), seconds.begin() + static_cast<std::ptrdiff_t>(half)) + upper) / 2;
+}
+
 // The client to start: this build's, or another build's named by VERMILION_STARTUP_CLIENT (to
 // compare two builds against the same floor).
 std::string clientPath() {
@@ -146,8 +159,8 @@ void BM_StartToLoginScreenOverBareProgram(benchmark::State& state) {
     cacheWhole(VERMILION_BARE_PATH);
     const fs::path output = workFolder() / "run.txt";
     using Clock = std::chrono::steady_clock;
-    double clientSeconds = 0;
-    double bareSeconds = 0;
+    std::vector<double> clientSeconds;
+    std::vector<double> bareSeconds;
     bool failed = false;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -155,15 +168,16 @@ void BM_StartToLoginScreenOverBareProgram(benchmark::State& state) {
         const auto t1 = Clock::now();
         failed |= run(bareArgs, output) != 0;
         const auto t2 = Clock::now();
-        clientSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        clientSeconds.push_back(std::chrono::duration<double>(t1 - t0).count());
+        bareSeconds.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
     if (failed) state.SkipWithError("a run failed");
-    const double n = static_cast<double>(state.iterations());
+    const double clientMedian = median(clientSeconds);
+    const double bareMedian = median(bareSeconds);
     state.counters["frames"] = *frames;
-    state.counters["client_ms"] = clientSeconds / n * 1e3;
-    state.counters["bare_ms"] = bareSeconds / n * 1e3;
-    state.counters["client_over_bare"] = clientSeconds / bareSeconds;
+    state.counters["client_ms"] = clientMedian * 1e3;
+    state.counters["bare_ms"] = bareMedian * 1e3;
+    state.counters["client_over_bare"] = clientMedian / bareMedian;
 }
 BENCHMARK(BM_StartToLoginScreenOverBareProgram)
     ->Unit(benchmark::kMillisecond)
@@ -178,8 +192,8 @@ void BM_HelpOverBareProgram(benchmark::State& state) {
     cacheWhole(VERMILION_BARE_PATH);
     const fs::path output = workFolder() / "help.txt";
     using Clock = std::chrono::steady_clock;
-    double helpSeconds = 0;
-    double bareSeconds = 0;
+    std::vector<double> helpSeconds;
+    std::vector<double> bareSeconds;
     bool failed = false;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -187,14 +201,15 @@ void BM_HelpOverBareProgram(benchmark::State& state) {
         const auto t1 = Clock::now();
         failed |= run(bareArgs, output) != 0;
         const auto t2 = Clock::now();
-        helpSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        helpSeconds.push_back(std::chrono::duration<double>(t1 - t0).count());
+        bareSeconds.push_back(std::chrono::duration<double>(t2 - t1).count());
     }
     if (failed) state.SkipWithError("a run failed");
-    const double n = static_cast<double>(state.iterations());
-    state.counters["help_ms"] = helpSeconds / n * 1e3;
-    state.counters["bare_ms"] = bareSeconds / n * 1e3;
-    state.counters["help_over_bare"] = helpSeconds / bareSeconds;
+    const double help = median(helpSeconds);
+    const double bare = median(bareSeconds);
+    state.counters["help_ms"] = help * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["help_over_bare"] = help / bare;
 }
 BENCHMARK(BM_HelpOverBareProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 

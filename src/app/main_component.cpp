@@ -117,7 +117,7 @@ void Main::awake() {
         return;
     }
     // A table loaded already (a restart of this component) stays as it is.
-    core::LanguageUtil::Init(*text);
+    core::LanguageUtil::Init(std::move(*text));
     Log::debug("end lang " + nowMs());
 
     std::optional<std::string> settings = engine::Resources::loadText(ProgramConfig::kResourcePath);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace core {
 
@@ -72,10 +73,10 @@ std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_
 
 // The table the client looks texts up in keeps the asset's bytes and views into them, so that
 // loading it makes no string for each of its lines; a later line of a key replaces an earlier one.
-bool LanguageUtil::Init(std::string_view asset) {
+bool LanguageUtil::Init(std::string asset) {
     LanguageUtil& self = Instance();
     if (self.mIsInited) return false;
-    self.mAsset.assign(asset);
+    self.mAsset = std::move(asset);
     const std::string_view bytes = self.mAsset;
     self.mLanguageDict.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     auto keep = [&self](std::string text) -> std::string_view {

@@ -23,8 +23,9 @@ namespace core {
 
 class LanguageUtil : public Singleton<LanguageUtil> {
 public:
-    // Parses the text asset into the table; false (and the asset ignored) once loaded.
-    static bool Init(std::string_view asset);
+    // Parses the text asset into the table, which keeps the asset's bytes (moved in, not copied);
+    // false (and the asset ignored) once loaded.
+    static bool Init(std::string asset);
     bool isInited() const { return mIsInited; }
 
     // The text of a key. A missing key logs "key not found : <key>" and gives the key itself.

@@ -1204,18 +1204,32 @@ static void placeCalls(const std::vector<UIDrawCall*>& calls, const std::vector<
     items.resize(count);
 }
 
-// The picture's colours live in a block from malloc (see State::pixels).
-static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
+namespace {
+
+// A block of `count` plain values from malloc, not set: a picture's memory is first written by
+// whatever draws it, and a texture's store takes such a block of levels as it stands.
+struct FreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using MallocBlock = std::unique_ptr<T[], FreeBlock>;
+
+template <typename T>
+MallocBlock<T> mallocBlock(size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    MallocBlock<T> block(static_cast<T*>(std::malloc(std::max<size_t>(count, 1) * sizeof(T))));
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+}  // namespace
 
 struct UIKeptFrame::State {
     Target target;
     // The picture's block, from malloc and not set as it is made: the first update (a new size
     // always redraws the whole frame) fills every pixel in its bands, on several threads, so a
     // fresh picture's memory is first written there instead of once more on this thread.
-    struct Free {
-        void operator()(Color* p) const { std::free(p); }
-    };
-    std::unique_ptr<Color[], Free> pixels;
+    MallocBlock<Color> pixels;
     size_t pixelCount = 0;
     Color background;
     bool drawn = false;
@@ -1269,8 +1283,7 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
         target.width = width;
         target.height = height;
         s.pixelCount = static_cast<size_t>(width) * height;
-        s.pixels.reset(static_cast<Color*>(std::malloc(s.pixelCount * sizeof(Color))));
-        if (!s.pixels) throw std::bad_alloc();
+        s.pixels = mallocBlock<Color>(s.pixelCount);
         target.pixels = s.pixels.get();
     }
     s.background = background;
@@ -1448,11 +1461,7 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
     // of levels the store takes at once: a texel at a time through the store's checks was most
     // of a first screenshot's glyphs.
     const size_t texels = static_cast<size_t>(tw) * static_cast<size_t>(th);
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint8_t[], Free> levels(static_cast<uint8_t*>(std::malloc(texels * 4)));
-    if (!levels) throw std::bad_alloc();
+    MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(texels * 4);
     for (size_t i = 0; i < texels; ++i) {
         uint8_t* p = levels.get() + i * 4;
         p[0] = p[1] = p[2] = 255;
@@ -1502,12 +1511,7 @@ std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, C
     // The frame as a kept frame's whole update draws it, each band turned into the texture's
     // levels as it is done: a picture of the frame in floats, ten megabytes taken from the
     // system and converted again whole, was a third of a screenshot's time.
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint8_t[], Free> levels(
-        static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4)));
-    if (!levels) throw std::bad_alloc();
+    MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     Target target;
     target.width = target.clipX1 = width;
     target.height = target.clipY1 = height;

@@ -254,7 +254,7 @@ public:
         m_opaque = store.precision() == engine::PixelPrecision::Rgb8;
     }
 
-    Color at(Vec2 uv) const {
+    [[gnu::always_inline, gnu::flatten]] Color at(Vec2 uv) const {
         if (!m_texture) return Color::white();
         if (m_point) {
             int x = static_cast<int>(std::floor(uv.x * static_cast<float>(m_width)));
@@ -324,7 +324,7 @@ private:
 };
 
 // Straight-alpha "over".
-void blend(Color& dst, Color src) {
+[[gnu::always_inline]] inline void blend(Color& dst, Color src) {
     float a = std::clamp(src.a, 0.0f, 1.0f);
     if (a <= 0) return;
     // Opaque: what the mix below gives, without its division.
@@ -429,14 +429,20 @@ Shading shadingOf(const UIDrawCall& call) {
     return shading;
 }
 
-Color shade(const Sampler& sampler, Vec2 uv, const Shading& shading) {
-    if (!shading.blurs) return sampler.at(uv);
+// The blur shader's sample: the mean of a 3 x 3 block of taps a step apart, kept out of the
+// fill's loop, which only the blurred backdrops take.
+[[gnu::noinline]] Color blurred(const Sampler& sampler, Vec2 uv, const Shading& shading) {
     Color sum{0, 0, 0, 0};
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i)
             sum = sum + sampler.at({uv.x + static_cast<float>(i) * shading.step.x,
                                     uv.y + static_cast<float>(j) * shading.step.y});
     return sum * (1.0f / 9.0f);
+}
+
+// The call's texture at `uv`, as its shader samples it.
+[[gnu::always_inline]] inline Color shade(const Sampler& sampler, Vec2 uv, const Shading& shading) {
+    return shading.blurs ? blurred(sampler, uv, shading) : sampler.at(uv);
 }
 
 // Towards the colour's luminance by `grey` (0 keeps it, 1 is fully grey), then `brighten`
@@ -536,21 +542,57 @@ ReadyCall readyCall(const UIDrawCall& call, const std::vector<Vec2>& screen) {
     return {&call, &screen, shadingOf(call), Sampler(call.mainTexture().get()), clipsOf(*call.panel())};
 }
 
+// The pixels of one row of a triangle that lie inside it, found from the row's two ends: along
+// a row each edge value falls or rises with x (a difference, a product by the edge's constant and
+// a difference again, each rounded monotonically), so whether a pixel lies on the inner side of
+// an edge changes at most once along the row, and the pixels inside all three edges are one run.
+// Each edge's change is looked for by halving, with the same test a pixel is filled by, so the
+// run holds exactly the pixels that test accepts. Returns false when no pixel of the row is inside.
+template <typename Inside>
+bool insideRun(int minX, int maxX, const Inside& inside, int& first, int& last) {
+    first = minX;
+    last = maxX;
+    for (int edge = 0; edge < 3; ++edge) {
+        const bool atFirst = inside(edge, minX), atLast = inside(edge, maxX);
+        if (atFirst && atLast) continue;
+        if (!atFirst && !atLast) return false;
+        // The last pixel inside (falling) or the first one (rising) along this edge.
+        int lo = minX, hi = maxX;
+        if (atFirst) {
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (inside(edge, mid) ? lo : hi) = mid;
+            }
+            last = std::min(last, lo);
+        } else {
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (inside(edge, mid) ? hi : lo) = mid;
+            }
+            first = std::max(first, hi);
+        }
+    }
+    return first <= last;
+}
+
+// A row shorter than this is tested pixel by pixel: finding its run costs more than it saves.
+constexpr int kRunFromRowOf = 24;
+
 // Fills the call's triangles into the pixels of the clip [x0, x1) x [y0, y1), which lies within
-// the target's own clip.
-void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
+// the target's own clip. The channels a call has (vertex colours, texture coordinates, the grey
+// channel) and whether it clips are fixed for the call, so each pattern has a loop of its own.
+template <bool kClips, bool kHasCol, bool kHasUv, bool kHasGrey>
+void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
     const UIDrawCall& call = *ready.call;
     const std::vector<Vec2>& screen = *ready.screen;
-    const Shading& shading = ready.shading;
     const auto& uv2 = call.uv2();
     const auto& verts = call.verts();
     const auto& uvs = call.uvs();
     const auto& cols = call.cols();
     const auto& indices = call.indices();
+    const Shading& shading = ready.shading;
     const Sampler& sampler = ready.sampler;
     const ClipChain& clip = ready.clip;
-    if (screen.size() != verts.size()) return;
-    const bool clips = clip.own.on || !clip.outer.empty();
 
     Triangle tri;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -561,47 +603,91 @@ void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
         // A pixel centre on an edge belongs to one of the two triangles sharing it: to the one
         // that runs the edge downwards (or leftwards when it is level).
         auto owns = [](Vec2 p, Vec2 q) { return q.y < p.y || (q.y == p.y && q.x < p.x); };
-        bool own0 = owns(b, c), own1 = owns(c, a), own2 = owns(a, b);
+        const bool own[3] = {owns(b, c), owns(c, a), owns(a, b)};
         const int minX = std::max(tri.minX, cut.x0), maxX = std::min(tri.maxX, cut.x1 - 1);
         const int minY = std::max(tri.minY, cut.y0), maxY = std::min(tri.maxY, cut.y1 - 1);
         if (minX > maxX || minY > maxY) continue;
-        bool hasUv = uvs.size() == verts.size();
-        bool hasCol = cols.size() == verts.size();
-        bool hasGrey = shading.greys && uv2.size() == verts.size();
+        // Corners this far out keep every edge value finite, which the runs rely on.
+        constexpr float kNear = 1 << 20;
+        const bool near = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(c.x),
+                                    std::fabs(c.y)}) < kNear;
+        const auto edges = [&](float px, float py, float e[3]) {
+            e[0] = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+            e[1] = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+            e[2] = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        };
+        const auto accepts = [&](float value, int edge) { return !(value < 0) && !(value == 0 && !own[edge]); };
+        const auto pixel = [&](Color* row, int x, const float e[3]) [[gnu::always_inline]] {
+            const float w0 = e[0] / area, w1 = e[1] / area, w2 = e[2] / area;
+            // Without a clip the factor is 1 and the local position is not needed.
+            float cut = 1;
+            if constexpr (kClips) {
+                const Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
+                cut = clip.factor(local);
+                if (cut <= 0) return;
+            }
+            Color col = Color::white();
+            if constexpr (kHasCol) col = cols[i0] * w0 + cols[i1] * w1 + cols[i2] * w2;
+            Color tex = Color::white();
+            if constexpr (kHasUv) {
+                Vec2 uv{uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2,
+                        uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2};
+                tex = shade(sampler, uv, shading);
+            }
+            Color out = tex * col;
+            if constexpr (kHasGrey) {
+                out = greyed(out, uv2[i0].x * w0 + uv2[i1].x * w1 + uv2[i2].x * w2,
+                             uv2[i0].y * w0 + uv2[i1].y * w1 + uv2[i2].y * w2);
+            }
+            out.a *= cut;
+            blend(row[x], out);
+        };
         for (int y = minY; y <= maxY; ++y) {
-            float py = static_cast<float>(y) + 0.5f;
-            for (int x = minX; x <= maxX; ++x) {
-                float px = static_cast<float>(x) + 0.5f;
-                float e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
-                float e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
-                float e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-                if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-                if ((e0 == 0 && !own0) || (e1 == 0 && !own1) || (e2 == 0 && !own2)) continue;
-                float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
-                // Without a clip the factor is 1 and the local position is not needed.
-                float cut = 1;
-                if (clips) {
-                    const Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
-                    cut = clip.factor(local);
-                    if (cut <= 0) continue;
+            const float py = static_cast<float>(y) + 0.5f;
+            Color* row = target.row(y);
+            float e[3];
+            int first = minX, last = maxX;
+            if (near && maxX - minX >= kRunFromRowOf) {
+                const auto inside = [&](int edge, int x) {
+                    edges(static_cast<float>(x) + 0.5f, py, e);
+                    return accepts(e[edge], edge);
+                };
+                if (!insideRun(minX, maxX, inside, first, last)) continue;
+                for (int x = first; x <= last; ++x) {
+                    edges(static_cast<float>(x) + 0.5f, py, e);
+                    pixel(row, x, e);
                 }
-                Color col = hasCol ? cols[i0] * w0 + cols[i1] * w1 + cols[i2] * w2 : Color::white();
-                Color tex = Color::white();
-                if (hasUv) {
-                    Vec2 uv{uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2,
-                            uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2};
-                    tex = shade(sampler, uv, shading);
-                }
-                Color out = tex * col;
-                if (hasGrey) {
-                    out = greyed(out, uv2[i0].x * w0 + uv2[i1].x * w1 + uv2[i2].x * w2,
-                                 uv2[i0].y * w0 + uv2[i1].y * w1 + uv2[i2].y * w2);
-                }
-                out.a *= cut;
-                blend(target.row(y)[x], out);
+                continue;
+            }
+            for (int x = first; x <= last; ++x) {
+                edges(static_cast<float>(x) + 0.5f, py, e);
+                if (!accepts(e[0], 0) || !accepts(e[1], 1) || !accepts(e[2], 2)) continue;
+                pixel(row, x, e);
             }
         }
     }
+}
+
+void fillCall(Target& target, const Span& cut, const ReadyCall& ready) {
+    const UIDrawCall& call = *ready.call;
+    const size_t n = call.verts().size();
+    if (ready.screen->size() != n) return;
+    const bool clips = ready.clip.own.on || !ready.clip.outer.empty();
+    const bool hasUv = call.uvs().size() == n;
+    const bool hasCol = call.cols().size() == n;
+    const bool hasGrey = ready.shading.greys && call.uv2().size() == n;
+    using Fill = void (*)(Target&, const Span&, const ReadyCall&);
+    static constexpr Fill kFills[16] = {
+        fillTriangles<false, false, false, false>, fillTriangles<false, false, false, true>,
+        fillTriangles<false, false, true, false>,  fillTriangles<false, false, true, true>,
+        fillTriangles<false, true, false, false>,  fillTriangles<false, true, false, true>,
+        fillTriangles<false, true, true, false>,   fillTriangles<false, true, true, true>,
+        fillTriangles<true, false, false, false>,  fillTriangles<true, false, false, true>,
+        fillTriangles<true, false, true, false>,   fillTriangles<true, false, true, true>,
+        fillTriangles<true, true, false, false>,   fillTriangles<true, true, false, true>,
+        fillTriangles<true, true, true, false>,    fillTriangles<true, true, true, true>,
+    };
+    kFills[(clips ? 8 : 0) | (hasCol ? 4 : 0) | (hasUv ? 2 : 0) | (hasGrey ? 1 : 0)](target, cut, ready);
 }
 
 // ---- the flat stand-ins of 3D objects ----

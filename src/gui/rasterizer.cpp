@@ -616,7 +616,25 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
             e[1] = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
             e[2] = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
         };
+        // Whether a pixel lies inside is read from each edge's value taken from the edge's lesser
+        // corner (in x, then y), whichever way round the triangle runs it: the two triangles that
+        // share an edge then read the same value with opposite signs, so a pixel centre on it
+        // falls to exactly one of them. The value from the triangle's own corner, which the
+        // weights take, may differ from it in its last bits, and then both took the pixel (a
+        // see-through quad showed its diagonal twice as dark) or neither.
+        const Vec2 from[3] = {b, c, a}, to[3] = {c, a, b};
+        bool flipped[3];
+        for (int k = 0; k < 3; ++k)
+            flipped[k] = to[k].x < from[k].x || (to[k].x == from[k].x && to[k].y < from[k].y);
+        const auto side = [&](int edge, float px, float py) {
+            const Vec2 p = flipped[edge] ? to[edge] : from[edge], q = flipped[edge] ? from[edge] : to[edge];
+            const float value = (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
+            return flipped[edge] ? -value : value;
+        };
         const auto accepts = [&](float value, int edge) { return !(value < 0) && !(value == 0 && !own[edge]); };
+        const auto within = [&](int edge, float px, float py, const float e[3]) {
+            return accepts(flipped[edge] ? side(edge, px, py) : e[edge], edge);
+        };
         const auto pixel = [&](Color* row, int x, const float e[3]) [[gnu::always_inline]] {
             const float w0 = e[0] / area, w1 = e[1] / area, w2 = e[2] / area;
             // Without a clip the factor is 1 and the local position is not needed.
@@ -649,8 +667,7 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
             int first = minX, last = maxX;
             if (near && maxX - minX >= kRunFromRowOf) {
                 const auto inside = [&](int edge, int x) {
-                    edges(static_cast<float>(x) + 0.5f, py, e);
-                    return accepts(e[edge], edge);
+                    return accepts(side(edge, static_cast<float>(x) + 0.5f, py), edge);
                 };
                 if (!insideRun(minX, maxX, inside, first, last)) continue;
                 for (int x = first; x <= last; ++x) {
@@ -660,8 +677,9 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
                 continue;
             }
             for (int x = first; x <= last; ++x) {
-                edges(static_cast<float>(x) + 0.5f, py, e);
-                if (!accepts(e[0], 0) || !accepts(e[1], 1) || !accepts(e[2], 2)) continue;
+                const float px = static_cast<float>(x) + 0.5f;
+                edges(px, py, e);
+                if (!within(0, px, py, e) || !within(1, px, py, e) || !within(2, px, py, e)) continue;
                 pixel(row, x, e);
             }
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -117,6 +119,61 @@ TEST_F(RasterizerTest, SpriteIsDrawnWithItsTextureAndColourOverTheBackground) {
     EXPECT_EQ(at(image, 4, 0), (Color{0, 0, 1, 1}));
     EXPECT_EQ(at(image, 0, -4), (Color{0, 0, 1, 1}));
     EXPECT_FALSE(gui::UIRasterizer::render(0, 10));
+}
+
+// A large see-through square turned by several angles, on rows long enough to be filled as runs:
+// every pixel whose centre lies inside it is mixed once (the two triangles sharing its diagonal
+// never both take a pixel), and none outside is touched. Pixels whose centre lies within a
+// rounding's reach of an edge are left out.
+TEST_F(RasterizerTest, ATurnedSquareCoversThePixelsInsideItOnceAndNoOthers) {
+    gui::UISprite* s = sprite(panelGo, 440, 440);
+    s->setColor(Color{1, 1, 1, 0.5f});
+    engine::Camera* camera = engine::Camera::allCameras().front();
+    for (const float degrees : {0.0f, 17.0f, 45.0f, 73.5f, 120.0f, 200.0f, 333.0f}) {
+        SCOPED_TRACE(degrees);
+        s->gameObject()->transform().setLocalRotation(engine::Quat::euler(0, 0, degrees));
+        auto image = render();
+        ASSERT_TRUE(image);
+        std::array<std::array<double, 2>, 4> corner{};
+        const gui::Corners world = s->worldCorners();
+        for (size_t i = 0; i < 4; ++i) {
+            const engine::Vec3 vp = camera->worldToViewportPoint(world[i]);
+            corner[i] = {static_cast<double>(vp.x) * kW, static_cast<double>(vp.y) * kH};
+        }
+        // The corners' turn: clockwise corners give distances inside of the other sign.
+        double turn = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& p = corner[i];
+            const auto& q = corner[(i + 1) % 4];
+            turn += p[0] * q[1] - q[0] * p[1];
+        }
+        const double sign = turn > 0 ? 1 : -1;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                // The centre's least distance inside the sides.
+                double least = std::numeric_limits<double>::max();
+                for (size_t i = 0; i < 4; ++i) {
+                    const auto& p = corner[i];
+                    const auto& q = corner[(i + 1) % 4];
+                    const double ex = q[0] - p[0], ey = q[1] - p[1];
+                    const double d = (ex * (y + 0.5 - p[1]) - ey * (x + 0.5 - p[0])) / std::hypot(ex, ey);
+                    least = std::min(least, sign * d);
+                }
+                const Color c = image->getPixel(x, y);
+                if (least > 1e-3) {
+                    ++inside;
+                    EXPECT_NEAR(c.r, 0.5f, 0.01f) << "inside at " << x << "," << y;
+                    EXPECT_NEAR(c.b, 0.5f, 0.01f) << "inside at " << x << "," << y;
+                } else if (least < -1e-3) {
+                    ++outside;
+                    EXPECT_EQ(c, (Color{0, 0, 1, 1})) << "outside at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 1000);
+        EXPECT_GT(outside, 1000);
+    }
 }
 
 TEST_F(RasterizerTest, ASpriteWithoutItsPictureShowsAsAMagentaBox) {

@@ -235,6 +235,26 @@ struct Target {
     Color* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y - originY) * width; }
 };
 
+// Four lanes of floats or ints, for the fill's loop over four pixels of a row at once. Each lane
+// takes the same operations in the same order as one pixel's scalar code does, so each gives the
+// same value to the bit (no operation is fused or reordered: the build targets no fused
+// multiply-add and allows no reassociation).
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int __attribute__((vector_size(16)));
+using U4 = unsigned __attribute__((vector_size(16)));
+
+// Lane by lane, `a` where the mask is set and `b` where it is not.
+[[gnu::always_inline]] inline F4 pick(I4 mask, F4 a, F4 b) {
+    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
+}
+// std::clamp lane by lane: the bound a lane passes, else the lane itself (a NaN stays).
+[[gnu::always_inline]] inline F4 clamp4(F4 v, F4 lo, F4 hi) { return pick(v < lo, lo, pick(hi < v, hi, v)); }
+// std::floor lane by lane, for lanes within 2^24 of 0 (which convert to int and back exactly).
+[[gnu::always_inline]] inline F4 floor4(F4 v) {
+    const F4 whole = __builtin_convertvector(__builtin_convertvector(v, I4), F4);
+    return pick(whole > v, whole - 1.0f, whole);
+}
+
 // A call's texture as Texture::storedPixel and Texture::sampleBilinear read it (white without
 // one), the same values to the bit, but read straight from the store's 8-bit levels where it
 // keeps them: the texture's checks, its wrap mode and its store are looked up once per call
@@ -288,6 +308,64 @@ public:
         const Color c00 = texel(x0, y0), c10 = texel(x0 + 1, y0);
         const Color c01 = texel(x0, y0 + 1), c11 = texel(x0 + 1, y0 + 1);
         return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
+    }
+
+    // Whether at4 may read the texture: it is sampled between texels from the store's levels.
+    bool readsLevelsBetweenTexels() const { return m_texture && m_bytes && !m_point; }
+
+    // at() for four points at once, into four lanes of each channel: where every lane's four
+    // texels lie inside the texture, without wrapping, they are read and mixed lane by lane
+    // (four equal texels mix to their own value, as at() returns them); any other lane is read
+    // by at() itself. Only where readsLevelsBetweenTexels().
+    [[gnu::always_inline]] void at4(F4 u, F4 v, F4 (&out)[4]) const {
+        constexpr float kFar = 1 << 24;
+        const F4 far = F4{} + kFar;
+        F4 fx = clamp4(u * static_cast<float>(m_width) - 0.5f, -far, far);
+        F4 fy = clamp4(v * static_cast<float>(m_height) - 0.5f, -far, far);
+        fx = pick(fx != fx, F4{}, fx);
+        fy = pick(fy != fy, F4{}, fy);
+        const F4 x0f = floor4(fx), y0f = floor4(fy);
+        const F4 tx = fx - x0f, ty = fy - y0f;
+        const I4 x0 = __builtin_convertvector(x0f, I4), y0 = __builtin_convertvector(y0f, I4);
+        const I4 inside = (x0 >= 0) & (y0 >= 0) & (x0 + 1 < m_width) & (y0 + 1 < m_height);
+        if (!(inside[0] && inside[1] && inside[2] && inside[3])) {
+            for (int lane = 0; lane < 4; ++lane) {
+                const Color c = at({u[lane], v[lane]});
+                out[0][lane] = c.r;
+                out[1][lane] = c.g;
+                out[2][lane] = c.b;
+                out[3][lane] = c.a;
+            }
+            return;
+        }
+        // The four corners' texels of each lane, as 32-bit words of four levels.
+        U4 w00, w10, w01, w11;
+        const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+        for (int lane = 0; lane < 4; ++lane) {
+            const uint8_t* p00 = m_bytes + static_cast<size_t>(y0[lane]) * rowBytes + static_cast<size_t>(x0[lane]) * 4;
+            uint32_t word;
+            std::memcpy(&word, p00, 4);
+            w00[lane] = word;
+            std::memcpy(&word, p00 + 4, 4);
+            w10[lane] = word;
+            std::memcpy(&word, p00 + rowBytes, 4);
+            w01[lane] = word;
+            std::memcpy(&word, p00 + rowBytes + 4, 4);
+            w11[lane] = word;
+        }
+        for (int channel = 0; channel < 4; ++channel) {
+            if (channel == 3 && m_opaque) {
+                out[3] = F4{} + 1.0f;
+                continue;
+            }
+            // A level / 255, as color() takes it from its table of those quotients.
+            const auto unit = [channel](U4 w) {
+                return __builtin_convertvector((w >> static_cast<unsigned>(8 * channel)) & 0xffu, F4) / 255.0f;
+            };
+            const F4 c00 = unit(w00), c10 = unit(w10), c01 = unit(w01), c11 = unit(w11);
+            const F4 top = c00 + (c10 - c00) * tx, bottom = c01 + (c11 - c01) * tx;
+            out[channel] = top + (bottom - top) * ty;
+        }
     }
 
     // The texel itself, as Texture::storedPixel reads it.
@@ -593,6 +671,7 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
     const Shading& shading = ready.shading;
     const Sampler& sampler = ready.sampler;
     const ClipChain& clip = ready.clip;
+    const bool fourAtOnce = sampler.readsLevelsBetweenTexels() && !shading.blurs;
 
     Triangle tri;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -635,7 +714,10 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
         const auto within = [&](int edge, float px, float py, const float e[3]) {
             return accepts(flipped[edge] ? side(edge, px, py) : e[edge], edge);
         };
-        const auto pixel = [&](Color* row, int x, const float e[3]) [[gnu::always_inline]] {
+        // One pixel, kept out of line: inlined into the row loops below, the compiler's code gave
+        // a few pixels of the shipped screens a level apart from the pictures drawn so far, for a
+        // reason not yet found; the pictures stay the same until it is.
+        const auto pixel = [&](Color* row, int x, const float e[3]) __attribute__((noinline)) {
             const float w0 = e[0] / area, w1 = e[1] / area, w2 = e[2] / area;
             // Without a clip the factor is 1 and the local position is not needed.
             float cut = 1;
@@ -660,6 +742,45 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
             out.a *= cut;
             blend(row[x], out);
         };
+        // Four pixels of a run at once, each lane as pixel() takes one: a sprite's plain pattern
+        // (vertex colours and a texture sampled between texels, no clip, grey or blur).
+        const auto fourPixels = [&](Color* row, int x, float py) __attribute__((always_inline)) {
+            const F4 px = __builtin_convertvector((I4{0, 1, 2, 3} + x), F4) + 0.5f;
+            const F4 e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+            const F4 e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+            const F4 e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+            const F4 w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
+            const Color &k0 = cols[i0], &k1 = cols[i1], &k2 = cols[i2];
+            const F4 col[4] = {k0.r * w0 + k1.r * w1 + k2.r * w2, k0.g * w0 + k1.g * w1 + k2.g * w2,
+                               k0.b * w0 + k1.b * w1 + k2.b * w2, k0.a * w0 + k1.a * w1 + k2.a * w2};
+            const F4 u = uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2;
+            const F4 v = uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2;
+            F4 tex[4];
+            sampler.at4(u, v, tex);
+            // blend() lane by lane: skipped where clear, set where opaque, mixed between.
+            F4 dst[4];
+            for (int lane = 0; lane < 4; ++lane) {
+                const Color& d = row[x + lane];
+                dst[0][lane] = d.r;
+                dst[1][lane] = d.g;
+                dst[2][lane] = d.b;
+                dst[3][lane] = d.a;
+            }
+            const F4 zero{}, one = zero + 1.0f;
+            const F4 alpha = clamp4(tex[3] * col[3], zero, one);
+            const I4 keep = alpha <= 0, opaque = alpha >= 1;
+            const F4 outA = alpha + dst[3] * (1 - alpha);
+            const I4 cleared = outA <= 0;
+            F4 result[4];
+            for (int channel = 0; channel < 3; ++channel) {
+                const F4 src = clamp4(tex[channel] * col[channel], zero, one);
+                const F4 mixed = (src * alpha + dst[channel] * dst[3] * (1 - alpha)) / outA;
+                result[channel] = pick(keep, dst[channel], pick(opaque, src, pick(cleared, zero, mixed)));
+            }
+            result[3] = pick(keep, dst[3], pick(opaque, one, pick(cleared, zero, outA)));
+            for (int lane = 0; lane < 4; ++lane)
+                row[x + lane] = Color{result[0][lane], result[1][lane], result[2][lane], result[3][lane]};
+        };
         for (int y = minY; y <= maxY; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             Color* row = target.row(y);
@@ -670,7 +791,13 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
                     return accepts(side(edge, static_cast<float>(x) + 0.5f, py), edge);
                 };
                 if (!insideRun(minX, maxX, inside, first, last)) continue;
-                for (int x = first; x <= last; ++x) {
+                int x = first;
+                if constexpr (!kClips && kHasCol && kHasUv && !kHasGrey) {
+                    if (fourAtOnce) {
+                        for (; x + 3 <= last; x += 4) fourPixels(row, x, py);
+                    }
+                }
+                for (; x <= last; ++x) {
                     edges(static_cast<float>(x) + 0.5f, py, e);
                     pixel(row, x, e);
                 }

@@ -4,14 +4,18 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
@@ -22,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -1356,8 +1361,13 @@ static void toLevels(const Color* from, const Color* to, uint8_t* out) {
 // With levels, the picture is not kept: each band is drawn in rows of its thread's own, few
 // enough to stay in the processor's cache, and turned into the levels (width x height x 4, rows
 // from the bottom up) as it is done, so that no picture of the whole frame in floats is made.
+//
+// The bands are taken from the top of the span down; with `rowsDone`, each band's rows [y0, y1)
+// are announced once they are in the levels (from the thread that drew them), so that a PNG's
+// pieces, which read the rows from the top, can be encoded while the rows below are drawn.
 void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
-                 const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr) {
+                 const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr,
+                 const std::function<void(int, int)>& rowsDone = {}) {
     constexpr long long kPixelsPerThread = 64 * 1024;
     constexpr int kBandsPerThread = 4;
     constexpr int kRowsPerOwnBand = 16;
@@ -1371,7 +1381,8 @@ void fillInBands(const Target& target, const Span& span, Color background, const
     // Each thread's own rows: a band's at most.
     std::vector<std::vector<Color>> own(levels ? static_cast<size_t>(threads) : 0);
     const size_t ownSize = static_cast<size_t>((rows + bands - 1) / bands) * static_cast<size_t>(target.width);
-    const auto fill = [&](int band, int thread) {
+    const auto fill = [&](int taken, int thread) {
+        const int band = bands - 1 - taken;
         const Span cut{span.x0, span.y0 + rows * band / bands, span.x1, span.y0 + rows * (band + 1) / bands};
         Target part = target;
         if (levels) {
@@ -1396,6 +1407,7 @@ void fillInBands(const Target& target, const Span& span, Color background, const
                 toLevels(from, from + (cut.x1 - cut.x0),
                          levels + (static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(cut.x0)) * 4);
             }
+            if (rowsDone) rowsDone(cut.y0, cut.y1);
         }
     };
     if (threads <= 1) {
@@ -1452,6 +1464,81 @@ MallocBlock<T> mallocBlock(size_t count) {
     if (!block) throw std::bad_alloc();
     return block;
 }
+
+// The whole frame set up for filling at a size, as render() and capture() draw it: the scene's
+// stand-ins and the calls that meet the frame, in drawing order.
+struct WholeFrame {
+    Target target;
+    Span whole;
+    std::vector<Placed> placed;
+    std::vector<Item> items;
+    std::vector<ReadyCall> readied;
+    std::vector<const ReadyCall*> ready;
+
+    WholeFrame(int width, int height) : whole{0, 0, width, height} {
+        target.width = target.clipX1 = width;
+        target.height = target.clipY1 = height;
+        const std::vector<UIDrawCall*> calls = callsToDraw();
+        const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+        for (engine::Camera* camera : cameras) {
+            if (!isUiCamera(*camera)) placeStandIns(target, *camera, placed);
+        }
+        placeCalls(calls, cameras, width, height, false, items);
+        // Each ready call points into its item's screen positions: the items are all placed first.
+        readied.reserve(items.size());
+        for (const Item& item : items) {
+            if (item.bounds.meets(whole)) readied.push_back(readyCall(*item.call, item.screen));
+        }
+        ready.reserve(readied.size());
+        for (const ReadyCall& call : readied) ready.push_back(&call);
+    }
+    WholeFrame(const WholeFrame&) = delete;
+    WholeFrame& operator=(const WholeFrame&) = delete;
+};
+
+// Which rows of a picture being drawn on several threads are done, for a reader on another that
+// waits for the rows it needs.
+class RowsDrawn {
+public:
+    explicit RowsDrawn(int height) : m_height(height), m_done(static_cast<size_t>(std::max(height, 0)), 0) {}
+
+    // The rows [y0, y1), counted from the bottom, are done.
+    void mark(int y0, int y1) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (int y = std::max(y0, 0); y < std::min(y1, m_height); ++y) m_done[static_cast<size_t>(y)] = 1;
+        }
+        m_changed.notify_all();
+    }
+    // The rest will never be done: every wait returns false.
+    void abandon() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_abandoned = true;
+        }
+        m_changed.notify_all();
+    }
+    // Returns true once the rows [first, end), counted from the top, are done; false if abandoned.
+    bool waitFromTop(int first, int end) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_abandoned || doneFromTop(first, end); });
+        return !m_abandoned;
+    }
+
+private:
+    bool doneFromTop(int first, int end) const {
+        for (int row = std::max(first, 0); row < std::min(end, m_height); ++row) {
+            if (!m_done[static_cast<size_t>(m_height - 1 - row)]) return false;
+        }
+        return true;
+    }
+
+    const int m_height;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<char> m_done;
+    bool m_abandoned = false;
+};
 
 }  // namespace
 
@@ -1715,8 +1802,38 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
 }
 
 bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {
-    auto image = render(world.screenWidth(), world.screenHeight());
-    return image && image->writePng(file);
+    const int width = world.screenWidth(), height = world.screenHeight();
+    if (width <= 0 || height <= 0) {
+        engine::Log::errorf("UIRasterizer: no frame to capture at {}x{}", width, height);
+        return false;
+    }
+    // The frame as render() draws it, its PNG encoded as its rows are done: the bands are drawn
+    // from the top down and the PNG's pieces read the rows from the top, so most of the encoding
+    // runs while the rows below are still being drawn, instead of after the whole picture.
+    WholeFrame frame(width, height);
+    MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    RowsDrawn drawn(height);
+    std::vector<uint8_t> png;
+    std::thread encoder([&] {
+        png = engine::encodeBottomUpRgbaToPng(levels.get(), width, height,
+                                              [&](int first, int end) { return drawn.waitFromTop(first, end); });
+    });
+    try {
+        fillInBands(frame.target, frame.whole, engine::Color::black(), frame.placed, frame.ready, 0, levels.get(),
+                    [&](int y0, int y1) { drawn.mark(y0, y1); });
+    } catch (...) {
+        // The encoder gives up on the rows that will never come.
+        drawn.abandon();
+        encoder.join();
+        throw;
+    }
+    encoder.join();
+    if (png.empty()) {
+        engine::Log::errorf("UIRasterizer: the frame's PNG could not be encoded");
+        return false;
+    }
+    // Atomic like every file the client writes: a reader never sees half a picture.
+    return engine::FileSystem::writeBytes(file, png);
 }
 
 bool UIRasterizer::drawsCharacter(char32_t ch) {
@@ -1743,27 +1860,8 @@ std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, C
     // levels as it is done: a picture of the frame in floats, ten megabytes taken from the
     // system and converted again whole, was a third of a screenshot's time.
     MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    Target target;
-    target.width = target.clipX1 = width;
-    target.height = target.clipY1 = height;
-    const std::vector<UIDrawCall*> calls = callsToDraw();
-    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
-    std::vector<Placed> placed;
-    for (engine::Camera* camera : cameras) {
-        if (!isUiCamera(*camera)) placeStandIns(target, *camera, placed);
-    }
-    std::vector<Item> items;
-    placeCalls(calls, cameras, width, height, false, items);
-    const Span whole{0, 0, width, height};
-    std::vector<ReadyCall> readied;
-    readied.reserve(items.size());
-    for (const Item& item : items) {
-        if (item.bounds.meets(whole)) readied.push_back(readyCall(*item.call, item.screen));
-    }
-    std::vector<const ReadyCall*> ready;
-    ready.reserve(readied.size());
-    for (const ReadyCall& call : readied) ready.push_back(&call);
-    fillInBands(target, whole, background, placed, ready, 0, levels.get());
+    WholeFrame frame(width, height);
+    fillInBands(frame.target, frame.whole, background, frame.placed, frame.ready, 0, levels.get());
     auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
     image->store().adoptBytes8(levels.release());
     image->apply(false, false);

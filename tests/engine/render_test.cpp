@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 using namespace engine;
 
@@ -122,6 +124,44 @@ TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A texture's levels encoded straight from its store while a reader hands out the rows: the
+// same bytes as the texture's own PNG, every row asked for before it is read, and no PNG when
+// the rows never come.
+TEST_F(RenderTest, BottomUpLevelsEncodeAsTheTextureDoesAndWaitForTheRowsTheyRead) {
+    constexpr int kWidth = 600, kHeight = 500;  // over a megabyte: several pieces
+    Texture2D source(kWidth, kHeight, TextureFormat::RGBA32, false);
+    std::uint32_t seed = 3;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const auto noise = static_cast<float>((seed >> 16) & 0xFF) / 255.0f;
+            source.setPixel(x, y, x % 50 < 25 ? Color{0.1f, 0.5f, 0.9f, 1} : Color{noise, 0.3f, 1 - noise, 0.8f});
+        }
+    }
+    const std::vector<uint8_t> png = source.encodeToPNG();
+    ASSERT_FALSE(png.empty());
+    const uint8_t* levels = source.store().bytes8();
+    ASSERT_NE(levels, nullptr);
+
+    std::mutex mutex;
+    std::vector<int> asked(kHeight, 0);
+    bool outside = false;
+    const std::vector<uint8_t> waited = engine::encodeBottomUpRgbaToPng(levels, kWidth, kHeight, [&](int first, int end) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (first < 0 || end > kHeight || first >= end) outside = true;
+        for (int row = std::max(first, 0); row < std::min(end, kHeight); ++row) asked[static_cast<size_t>(row)] = 1;
+        return true;
+    });
+    EXPECT_EQ(waited, png);
+    EXPECT_FALSE(outside);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 1), kHeight) << "every row is asked for";
+
+    const std::vector<uint8_t> refused = engine::encodeBottomUpRgbaToPng(
+        levels, kWidth, kHeight, [&](int, int end) { return end <= kHeight / 2; });
+    EXPECT_TRUE(refused.empty()) << "rows that never come fail the encoding";
+    EXPECT_TRUE(engine::encodeBottomUpRgbaToPng(nullptr, kWidth, kHeight).empty());
 }
 
 TEST_F(RenderTest, JpegDecodesToAnOpaqueTextureOfTheImageSize) {

@@ -3,12 +3,15 @@
 // orthographic UI camera, and the flat stand-ins of a 3D scene under them; and the kept frame of
 // a window, redrawn in part, against a whole redraw.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -174,6 +177,29 @@ TEST_F(RasterizerTest, ATurnedSquareCoversThePixelsInsideItOnceAndNoOthers) {
         EXPECT_GT(inside, 1000);
         EXPECT_GT(outside, 1000);
     }
+}
+
+// The screenshot's file is the PNG of the frame render() draws, byte for byte (its rows are
+// encoded while the rows below them are drawn); a file that cannot be written answers false.
+TEST_F(RasterizerTest, TheCapturedFileIsThePngOfTheRenderedFrame) {
+    gui::UISprite* s = sprite(panelGo, 300, 200, {40, -60, 0});
+    s->setColor(Color{1, 1, 1, 0.7f});
+    label("Capture", 40);
+    frame();
+    const auto image = gui::UIRasterizer::render(kW, kH);
+    ASSERT_TRUE(image);
+    const std::vector<uint8_t> png = image->encodeToPNG();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                     ("vermilion_capture_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "frame.png";
+    ASSERT_TRUE(gui::UIRasterizer::capture(world, file));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, png);
+    std::filesystem::create_directories(dir / "taken");
+    EXPECT_FALSE(gui::UIRasterizer::capture(world, dir / "taken")) << "a folder stands where the file would go";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RasterizerTest, ASpriteWithoutItsPictureShowsAsAMagentaBox) {

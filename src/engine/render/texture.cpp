@@ -96,7 +96,13 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 // the best of five, and the image data is deflated at zlib's fastest level. A large picture is
 // filtered and deflated in pieces on several threads (each piece without the ones before as its
 // dictionary, a little larger, the same bytes once inflated). Empty if zlib fails.
-std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, int width, int height, int comp) {
+//
+// With `rowsReady`, each piece calls it before it reads rows of the picture, with the rows it is
+// about to read ([first, end), counted from the top, the row above its own first included): the
+// picture may still be being drawn, and the call returns once those rows are written, or false
+// when they never will be (the piece fails, and so does the whole).
+std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, int width, int height, int comp,
+                                   const std::function<bool(int, int)>& rowsReady = {}) {
     constexpr size_t kBytesPerPiece = 256 * 1024;
     constexpr uint8_t kUpFilter = 2;
     const size_t line = static_cast<size_t>(width) * comp, rowBytes = line + 1;
@@ -118,6 +124,10 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
         bool ok = true;
         for (size_t first = firstRow; ok && first < endRow; first += kRowsAtOnce) {
             const size_t end = std::min(endRow, first + kRowsAtOnce);
+            if (rowsReady && !rowsReady(static_cast<int>(first > 0 ? first - 1 : 0), static_cast<int>(end))) {
+                ok = false;
+                break;
+            }
             for (size_t row = first; row < end; ++row) {
                 unsigned char* to8 = filtered.data() + (row - first) * rowBytes;
                 const uint8_t* z = top + static_cast<std::ptrdiff_t>(row) * stride;
@@ -836,6 +846,13 @@ std::vector<uint8_t> Texture2D::encodeToJPG(int quality) const {
         return {};
     }
     return out;
+}
+
+std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, int height,
+                                             const std::function<bool(int, int)>& rowsReady) {
+    if (!levels || width <= 0 || height <= 0) return {};
+    const uint8_t* top = levels + static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
+    return encodePngRows(top, -static_cast<std::ptrdiff_t>(width) * 4, width, height, 4, rowsReady);
 }
 
 bool Texture2D::writePng(const std::filesystem::path& path) const {

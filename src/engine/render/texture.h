@@ -239,4 +239,13 @@ private:
     int m_applyCount = 0;
 };
 
+// The PNG of 8-bit RGBA levels kept rows from the bottom up (an RGBA32 texture's store), the
+// bytes encodeToPNG writes of them; empty if encoding fails. The rows are read top down, piece by
+// piece on several threads. With `rowsReady`, a piece calls it (from its own thread, so several
+// may call at once) with the rows it is about to read, [first, end) counted from the top, and
+// reads them once it returns true, so that a picture still being drawn is encoded as its rows
+// are done; false means they never will be, and the encoding fails.
+std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, int height,
+                                             const std::function<bool(int, int)>& rowsReady = {});
+
 }  // namespace engine

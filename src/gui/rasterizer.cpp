@@ -239,23 +239,48 @@ struct Target {
     Color* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y - originY) * width; }
 };
 
-// Four lanes of floats or ints, for the fill's loop over four pixels of a row at once. Each lane
-// takes the same operations in the same order as one pixel's scalar code does, so each gives the
-// same value to the bit (no operation is fused or reordered: the build targets no fused
-// multiply-add and allows no reassociation).
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int __attribute__((vector_size(16)));
-using U4 = unsigned __attribute__((vector_size(16)));
+// Lanes of floats or ints, for the fill's loop over several pixels of a row at once: four (the
+// baseline processor's vectors) or eight (where it has 256-bit ones). Each lane takes the same
+// operations in the same order as one pixel's scalar code does, so each gives the same value to
+// the bit, whatever the width (no operation is fused or reordered: neither the build nor the
+// wider code's target has fused multiply-add, and neither allows reassociation).
+//
+// The helpers below take and return eight-lane vectors in code compiled for the baseline
+// processor, whose calling convention passes them otherwise than AVX code does; each is inlined
+// into the code compiled for AVX2, so no call between the two ever passes one. The compiler's
+// warning about that convention comes at the file's end, where its instances are emitted, so it
+// is off for the rest of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <int kLanes>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using F = float __attribute__((vector_size(16)));
+    using I = int __attribute__((vector_size(16)));
+    using U = unsigned __attribute__((vector_size(16)));
+};
+template <>
+struct Lanes<8> {
+    using F = float __attribute__((vector_size(32)));
+    using I = int __attribute__((vector_size(32)));
+    using U = unsigned __attribute__((vector_size(32)));
+};
 
 // Lane by lane, `a` where the mask is set and `b` where it is not.
-[[gnu::always_inline]] inline F4 pick(I4 mask, F4 a, F4 b) {
-    return reinterpret_cast<F4>((mask & reinterpret_cast<I4>(a)) | (~mask & reinterpret_cast<I4>(b)));
+template <typename F, typename I>
+[[gnu::always_inline]] inline F pick(I mask, F a, F b) {
+    return reinterpret_cast<F>((mask & reinterpret_cast<I>(a)) | (~mask & reinterpret_cast<I>(b)));
 }
 // std::clamp lane by lane: the bound a lane passes, else the lane itself (a NaN stays).
-[[gnu::always_inline]] inline F4 clamp4(F4 v, F4 lo, F4 hi) { return pick(v < lo, lo, pick(hi < v, hi, v)); }
+template <typename F>
+[[gnu::always_inline]] inline F clampLanes(F v, F lo, F hi) {
+    return pick(v < lo, lo, pick(hi < v, hi, v));
+}
 // std::floor lane by lane, for lanes within 2^24 of 0 (which convert to int and back exactly).
-[[gnu::always_inline]] inline F4 floor4(F4 v) {
-    const F4 whole = __builtin_convertvector(__builtin_convertvector(v, I4), F4);
+template <typename F>
+[[gnu::always_inline]] inline F floorLanes(F v) {
+    using I = decltype(v < v);
+    const F whole = __builtin_convertvector(__builtin_convertvector(v, I), F);
     return pick(whole > v, whole - 1.0f, whole);
 }
 
@@ -314,26 +339,33 @@ public:
         return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
     }
 
-    // Whether at4 may read the texture: it is sampled between texels from the store's levels.
+    // Whether atLanes may read the texture: it is sampled between texels from the store's levels.
     bool readsLevelsBetweenTexels() const { return m_texture && m_bytes && !m_point; }
 
-    // at() for four points at once, into four lanes of each channel: where every lane's four
+    // at() for several points at once, into the lanes of each channel: where every lane's four
     // texels lie inside the texture, without wrapping, they are read and mixed lane by lane
-    // (four equal texels mix to their own value, as at() returns them); any other lane is read
-    // by at() itself. Only where readsLevelsBetweenTexels().
-    [[gnu::always_inline]] void at4(F4 u, F4 v, F4 (&out)[4]) const {
+    // (four equal texels mix to their own value, as at() returns them); otherwise each lane is
+    // read by at() itself. Only where readsLevelsBetweenTexels().
+    template <int kLanes>
+    [[gnu::always_inline]] void atLanes(typename Lanes<kLanes>::F u, typename Lanes<kLanes>::F v,
+                                        typename Lanes<kLanes>::F (&out)[4]) const {
+        using F = typename Lanes<kLanes>::F;
+        using I = typename Lanes<kLanes>::I;
+        using U = typename Lanes<kLanes>::U;
         constexpr float kFar = 1 << 24;
-        const F4 far = F4{} + kFar;
-        F4 fx = clamp4(u * static_cast<float>(m_width) - 0.5f, -far, far);
-        F4 fy = clamp4(v * static_cast<float>(m_height) - 0.5f, -far, far);
-        fx = pick(fx != fx, F4{}, fx);
-        fy = pick(fy != fy, F4{}, fy);
-        const F4 x0f = floor4(fx), y0f = floor4(fy);
-        const F4 tx = fx - x0f, ty = fy - y0f;
-        const I4 x0 = __builtin_convertvector(x0f, I4), y0 = __builtin_convertvector(y0f, I4);
-        const I4 inside = (x0 >= 0) & (y0 >= 0) & (x0 + 1 < m_width) & (y0 + 1 < m_height);
-        if (!(inside[0] && inside[1] && inside[2] && inside[3])) {
-            for (int lane = 0; lane < 4; ++lane) {
+        const F far = F{} + kFar;
+        F fx = clampLanes(u * static_cast<float>(m_width) - 0.5f, -far, far);
+        F fy = clampLanes(v * static_cast<float>(m_height) - 0.5f, -far, far);
+        fx = pick(fx != fx, F{}, fx);
+        fy = pick(fy != fy, F{}, fy);
+        const F x0f = floorLanes(fx), y0f = floorLanes(fy);
+        const F tx = fx - x0f, ty = fy - y0f;
+        const I x0 = __builtin_convertvector(x0f, I), y0 = __builtin_convertvector(y0f, I);
+        const I inside = (x0 >= 0) & (y0 >= 0) & (x0 + 1 < m_width) & (y0 + 1 < m_height);
+        bool allInside = true;
+        for (int lane = 0; lane < kLanes; ++lane) allInside = allInside && inside[lane] != 0;
+        if (!allInside) {
+            for (int lane = 0; lane < kLanes; ++lane) {
                 const Color c = at({u[lane], v[lane]});
                 out[0][lane] = c.r;
                 out[1][lane] = c.g;
@@ -343,9 +375,9 @@ public:
             return;
         }
         // The four corners' texels of each lane, as 32-bit words of four levels.
-        U4 w00, w10, w01, w11;
+        U w00, w10, w01, w11;
         const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-        for (int lane = 0; lane < 4; ++lane) {
+        for (int lane = 0; lane < kLanes; ++lane) {
             const uint8_t* p00 = m_bytes + static_cast<size_t>(y0[lane]) * rowBytes + static_cast<size_t>(x0[lane]) * 4;
             uint32_t word;
             std::memcpy(&word, p00, 4);
@@ -359,15 +391,16 @@ public:
         }
         for (int channel = 0; channel < 4; ++channel) {
             if (channel == 3 && m_opaque) {
-                out[3] = F4{} + 1.0f;
+                out[3] = F{} + 1.0f;
                 continue;
             }
             // A level / 255, as color() takes it from its table of those quotients.
-            const auto unit = [channel](U4 w) {
-                return __builtin_convertvector((w >> static_cast<unsigned>(8 * channel)) & 0xffu, F4) / 255.0f;
-            };
-            const F4 c00 = unit(w00), c10 = unit(w10), c01 = unit(w01), c11 = unit(w11);
-            const F4 top = c00 + (c10 - c00) * tx, bottom = c01 + (c11 - c01) * tx;
+            const unsigned shift = static_cast<unsigned>(8 * channel);
+            const F c00 = __builtin_convertvector((w00 >> shift) & 0xffu, F) / 255.0f;
+            const F c10 = __builtin_convertvector((w10 >> shift) & 0xffu, F) / 255.0f;
+            const F c01 = __builtin_convertvector((w01 >> shift) & 0xffu, F) / 255.0f;
+            const F c11 = __builtin_convertvector((w11 >> shift) & 0xffu, F) / 255.0f;
+            const F top = c00 + (c10 - c00) * tx, bottom = c01 + (c11 - c01) * tx;
             out[channel] = top + (bottom - top) * ty;
         }
     }
@@ -660,6 +693,93 @@ bool insideRun(int minX, int maxX, const Inside& inside, int& first, int& last) 
 // A row shorter than this is tested pixel by pixel: finding its run costs more than it saves.
 constexpr int kRunFromRowOf = 24;
 
+// What a sprite's triangle (vertex colours and a texture sampled between texels, no clip, grey or
+// blur) gives its pixels: its corners, counter-clockwise on the screen, with their colours and
+// texture coordinates.
+struct SpriteTriangle {
+    Vec2 a, b, c;
+    float area = 0;
+    Color k0, k1, k2;
+    Vec2 t0, t1, t2;
+    const Sampler* sampler = nullptr;
+};
+
+// Fills the pixels [x, last] of a row of the triangle's run `kLanes` at a time, each lane as the
+// one-pixel code takes its pixel, while a whole group fits; returns the first pixel left.
+template <int kLanes>
+[[gnu::always_inline]] inline int fillSpriteLanes(const SpriteTriangle& s, Color* row, int x, int last, float py) {
+    using F = typename Lanes<kLanes>::F;
+    using I = typename Lanes<kLanes>::I;
+    const Vec2 a = s.a, b = s.b, c = s.c;
+    const float area = s.area;
+    const Color &k0 = s.k0, &k1 = s.k1, &k2 = s.k2;
+    I offsets{};
+    for (int lane = 0; lane < kLanes; ++lane) offsets[lane] = lane;
+    for (; x + kLanes - 1 <= last; x += kLanes) {
+        const F px = __builtin_convertvector((offsets + x), F) + 0.5f;
+        const F e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+        const F e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+        const F e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        const F w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
+        const F col[4] = {k0.r * w0 + k1.r * w1 + k2.r * w2, k0.g * w0 + k1.g * w1 + k2.g * w2,
+                          k0.b * w0 + k1.b * w1 + k2.b * w2, k0.a * w0 + k1.a * w1 + k2.a * w2};
+        const F u = s.t0.x * w0 + s.t1.x * w1 + s.t2.x * w2;
+        const F v = s.t0.y * w0 + s.t1.y * w1 + s.t2.y * w2;
+        F tex[4];
+        s.sampler->atLanes<kLanes>(u, v, tex);
+        // blend() lane by lane: skipped where clear, set where opaque, mixed between.
+        F dst[4];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const Color& d = row[x + lane];
+            dst[0][lane] = d.r;
+            dst[1][lane] = d.g;
+            dst[2][lane] = d.b;
+            dst[3][lane] = d.a;
+        }
+        const F zero{}, one = zero + 1.0f;
+        const F alpha = clampLanes(tex[3] * col[3], zero, one);
+        const I keep = alpha <= 0, opaque = alpha >= 1;
+        const F outA = alpha + dst[3] * (1 - alpha);
+        const I cleared = outA <= 0;
+        F result[4];
+        for (int channel = 0; channel < 3; ++channel) {
+            const F src = clampLanes(tex[channel] * col[channel], zero, one);
+            const F mixed = (src * alpha + dst[channel] * dst[3] * (1 - alpha)) / outA;
+            result[channel] = pick(keep, dst[channel], pick(opaque, src, pick(cleared, zero, mixed)));
+        }
+        result[3] = pick(keep, dst[3], pick(opaque, one, pick(cleared, zero, outA)));
+        for (int lane = 0; lane < kLanes; ++lane)
+            row[x + lane] = Color{result[0][lane], result[1][lane], result[2][lane], result[3][lane]};
+    }
+    return x;
+}
+
+using SpriteLanes = int (*)(const SpriteTriangle&, Color*, int, int, float);
+
+int fillSpriteLanes4(const SpriteTriangle& s, Color* row, int x, int last, float py) {
+    return fillSpriteLanes<4>(s, row, x, last, py);
+}
+// The same for eight lanes, compiled for processors with 256-bit vectors (AVX2, which has no
+// fused multiply-add) and taken only where the processor has them.
+[[gnu::target("avx2")]] int fillSpriteLanes8(const SpriteTriangle& s, Color* row, int x, int last, float py) {
+    return fillSpriteLanes<8>(s, row, x, last, py);
+}
+
+// The most pixels a sprite's run is filled at once (UIRasterizer::limitLanes), 0 for the widest.
+std::atomic<int> g_mostLanes{0};
+
+// The widest lanes the processor has, within the limit; null for pixel by pixel.
+SpriteLanes spriteLanes() {
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    const int most = g_mostLanes.load(std::memory_order_relaxed);
+    if (most > 0 && most < 4) return nullptr;
+    if (wide && (most == 0 || most >= 8)) return fillSpriteLanes8;
+    return fillSpriteLanes4;
+}
+
 // Fills the call's triangles into the pixels of the clip [x0, x1) x [y0, y1), which lies within
 // the target's own clip. The channels a call has (vertex colours, texture coordinates, the grey
 // channel) and whether it clips are fixed for the call, so each pattern has a loop of its own.
@@ -675,7 +795,8 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
     const Shading& shading = ready.shading;
     const Sampler& sampler = ready.sampler;
     const ClipChain& clip = ready.clip;
-    const bool fourAtOnce = sampler.readsLevelsBetweenTexels() && !shading.blurs;
+    constexpr bool kSprite = !kClips && kHasCol && kHasUv && !kHasGrey;
+    const SpriteLanes lanes = kSprite && sampler.readsLevelsBetweenTexels() && !shading.blurs ? spriteLanes() : nullptr;
 
     Triangle tri;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -690,6 +811,8 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
         const int minX = std::max(tri.minX, cut.x0), maxX = std::min(tri.maxX, cut.x1 - 1);
         const int minY = std::max(tri.minY, cut.y0), maxY = std::min(tri.maxY, cut.y1 - 1);
         if (minX > maxX || minY > maxY) continue;
+        SpriteTriangle sprite;
+        if constexpr (kSprite) sprite = {a, b, c, area, cols[i0], cols[i1], cols[i2], uvs[i0], uvs[i1], uvs[i2], &sampler};
         // Corners this far out keep every edge value finite, which the runs rely on.
         constexpr float kNear = 1 << 20;
         const bool near = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(c.x),
@@ -718,10 +841,8 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
         const auto within = [&](int edge, float px, float py, const float e[3]) {
             return accepts(flipped[edge] ? side(edge, px, py) : e[edge], edge);
         };
-        // One pixel, kept out of line: inlined into the row loops below, the compiler's code gave
-        // a few pixels of the shipped screens a level apart from the pictures drawn so far, for a
-        // reason not yet found; the pictures stay the same until it is.
-        const auto pixel = [&](Color* row, int x, const float e[3]) __attribute__((noinline)) {
+        // One pixel, from its edge values.
+        const auto pixel = [&](Color* row, int x, const float e[3]) {
             const float w0 = e[0] / area, w1 = e[1] / area, w2 = e[2] / area;
             // Without a clip the factor is 1 and the local position is not needed.
             float cut = 1;
@@ -746,45 +867,6 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
             out.a *= cut;
             blend(row[x], out);
         };
-        // Four pixels of a run at once, each lane as pixel() takes one: a sprite's plain pattern
-        // (vertex colours and a texture sampled between texels, no clip, grey or blur).
-        const auto fourPixels = [&](Color* row, int x, float py) __attribute__((always_inline)) {
-            const F4 px = __builtin_convertvector((I4{0, 1, 2, 3} + x), F4) + 0.5f;
-            const F4 e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
-            const F4 e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
-            const F4 e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-            const F4 w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
-            const Color &k0 = cols[i0], &k1 = cols[i1], &k2 = cols[i2];
-            const F4 col[4] = {k0.r * w0 + k1.r * w1 + k2.r * w2, k0.g * w0 + k1.g * w1 + k2.g * w2,
-                               k0.b * w0 + k1.b * w1 + k2.b * w2, k0.a * w0 + k1.a * w1 + k2.a * w2};
-            const F4 u = uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2;
-            const F4 v = uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2;
-            F4 tex[4];
-            sampler.at4(u, v, tex);
-            // blend() lane by lane: skipped where clear, set where opaque, mixed between.
-            F4 dst[4];
-            for (int lane = 0; lane < 4; ++lane) {
-                const Color& d = row[x + lane];
-                dst[0][lane] = d.r;
-                dst[1][lane] = d.g;
-                dst[2][lane] = d.b;
-                dst[3][lane] = d.a;
-            }
-            const F4 zero{}, one = zero + 1.0f;
-            const F4 alpha = clamp4(tex[3] * col[3], zero, one);
-            const I4 keep = alpha <= 0, opaque = alpha >= 1;
-            const F4 outA = alpha + dst[3] * (1 - alpha);
-            const I4 cleared = outA <= 0;
-            F4 result[4];
-            for (int channel = 0; channel < 3; ++channel) {
-                const F4 src = clamp4(tex[channel] * col[channel], zero, one);
-                const F4 mixed = (src * alpha + dst[channel] * dst[3] * (1 - alpha)) / outA;
-                result[channel] = pick(keep, dst[channel], pick(opaque, src, pick(cleared, zero, mixed)));
-            }
-            result[3] = pick(keep, dst[3], pick(opaque, one, pick(cleared, zero, outA)));
-            for (int lane = 0; lane < 4; ++lane)
-                row[x + lane] = Color{result[0][lane], result[1][lane], result[2][lane], result[3][lane]};
-        };
         for (int y = minY; y <= maxY; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             Color* row = target.row(y);
@@ -796,11 +878,7 @@ void fillTriangles(Target& target, const Span& cut, const ReadyCall& ready) {
                 };
                 if (!insideRun(minX, maxX, inside, first, last)) continue;
                 int x = first;
-                if constexpr (!kClips && kHasCol && kHasUv && !kHasGrey) {
-                    if (fourAtOnce) {
-                        for (; x + 3 <= last; x += 4) fourPixels(row, x, py);
-                    }
-                }
+                if (lanes) x = lanes(sprite, row, x, last, py);
                 for (; x <= last; ++x) {
                     edges(static_cast<float>(x) + 0.5f, py, e);
                     pixel(row, x, e);
@@ -1851,6 +1929,10 @@ void UIRasterizer::setFontFile(const std::filesystem::path& file) {
 
 const std::filesystem::path& UIRasterizer::fontFile() {
     return face().file;
+}
+
+void UIRasterizer::limitLanes(int most) {
+    g_mostLanes.store(std::max(most, 0), std::memory_order_relaxed);
 }
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {

@@ -60,6 +60,11 @@ public:
     // The TrueType file glyphs come from; a change repaints every font on its next use.
     static void setFontFile(const std::filesystem::path& file);
     static const std::filesystem::path& fontFile();
+
+    // The most pixels of a sprite's row filled at once: 0 (the default) for the widest the
+    // processor has (eight or four), below 4 for one at a time. The picture is the same to the
+    // bit at every width; the tests compare them.
+    static void limitLanes(int most);
 };
 
 // A frame kept from one drawing to the next, for a window that shows every frame: an update

@@ -179,6 +179,48 @@ TEST_F(RasterizerTest, ATurnedSquareCoversThePixelsInsideItOnceAndNoOthers) {
     }
 }
 
+// Sprites over a texture of noise beside plain runs, turned, tinted and see-through, on rows long
+// enough to be filled several pixels at a time: four lanes, the widest the processor has and one
+// pixel at a time give the same picture to the bit.
+TEST_F(RasterizerTest, SpritesFilledSeveralPixelsAtOnceMatchThemFilledOneByOne) {
+    engine::PixelStore& texels = atlas()->texture()->store();
+    std::uint32_t seed = 7;
+    for (int y = 0; y < texels.height(); ++y) {
+        for (int x = 0; x < texels.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const auto level = [&](int shift) { return static_cast<float>((seed >> shift) & 0xFF) / 255.0f; };
+            texels.set(x, y, x % 7 < 3 ? Color{0.2f, 0.6f, 0.4f, 1} : Color{level(8), level(16), level(24), level(4)});
+        }
+    }
+    struct Placed {
+        engine::Vec3 at;
+        float degrees;
+        Color color;
+        int w, h;
+    };
+    for (const Placed& p : {Placed{{0, 0, 0}, 0, {1, 1, 1, 1}, 520, 760}, Placed{{60, -80, 0}, 17, {0.9f, 0.5f, 1, 0.7f}, 480, 300},
+                            Placed{{-40, 90, 0}, 45, {1, 1, 1, 0.4f}, 600, 240}, Placed{{0, 0, 0}, 90, {0.3f, 1, 1, 1}, 300, 560}}) {
+        gui::UISprite* s = sprite(panelGo, p.w, p.h, p.at);
+        s->setColor(p.color);
+        s->gameObject()->transform().setLocalRotation(engine::Quat::euler(0, 0, p.degrees));
+    }
+    frame();
+    const auto drawn = [&](int most) {
+        gui::UIRasterizer::limitLanes(most);
+        const auto image = gui::UIRasterizer::render(kW, kH, Color{0, 0, 1, 1});
+        gui::UIRasterizer::limitLanes(0);
+        const uint8_t* levels = image ? image->store().bytes8() : nullptr;
+        return levels ? std::vector<uint8_t>(levels, levels + kW * kH * 4) : std::vector<uint8_t>{};
+    };
+    const std::vector<uint8_t> one = drawn(1);
+    ASSERT_EQ(one.size(), static_cast<size_t>(kW * kH * 4));
+    EXPECT_EQ(drawn(4), one) << "four lanes";
+    EXPECT_EQ(drawn(0), one) << "the widest lanes";
+    int covered = 0;
+    for (size_t i = 0; i < one.size(); i += 4) covered += one[i] != 0 || one[i + 1] != 0 || one[i + 2] != 255;
+    EXPECT_GT(covered, kW * kH / 2) << "the sprites cover most of the screen";
+}
+
 // The screenshot's file is the PNG of the frame render() draws, byte for byte (its rows are
 // encoded while the rows below them are drawn); a file that cannot be written answers false.
 TEST_F(RasterizerTest, TheCapturedFileIsThePngOfTheRenderedFrame) {

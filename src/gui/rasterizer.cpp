@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1428,6 +1429,92 @@ static void toLevels(const Color* from, const Color* to, uint8_t* out) {
     }
 }
 
+// The threads a fill of the span takes: one for each 64 K pixels, at most `mostBands` (the
+// processor's threads, up to 8, where 0) and the span's rows.
+static int bandThreads(const Span& span, int mostBands) {
+    constexpr long long kPixelsPerThread = 64 * 1024;
+    const int most = mostBands > 0 ? mostBands
+                                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int rows = std::max(span.y1 - span.y0, 1);
+    return static_cast<int>(std::clamp<long long>(span.area() / kPixelsPerThread, 1, std::min(most, rows)));
+}
+
+// Helper threads made before the work they are to share exists, which then runs once on them
+// and the calling thread. Made while a screenshot's frame is still being set up, their making
+// is off the screenshot's path: made at the fill, they started up to a few milliseconds late, each
+// waiting on the others that were already taking fresh memory.
+class Crew {
+public:
+    explicit Crew(int helpers) {
+        m_threads.reserve(static_cast<size_t>(std::max(helpers, 0)));
+        for (int i = 1; i <= helpers; ++i) m_threads.emplace_back([this, i] { serve(i); });
+    }
+    ~Crew() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    int helpers() const { return static_cast<int>(m_threads.size()); }
+
+    // Runs work(i) on each helper i (1 and up) and work(0) on the calling thread; returns once
+    // all are done. Once only.
+    template <typename Work>
+    void run(const Work& work) {
+        const std::function<void(int)> job = [&work](int i) { work(i); };
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_left = helpers();
+        }
+        m_changed.notify_all();
+        // The helpers read the work and what it refers to until they are done, so a throw here
+        // waits for them before it goes on.
+        std::exception_ptr failed;
+        try {
+            work(0);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_left == 0; });
+            m_job = nullptr;
+            m_over = true;
+        }
+        if (failed) std::rethrow_exception(failed);
+    }
+
+private:
+    void serve(int i) {
+        const std::function<void(int)>* job = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_job != nullptr || m_over; });
+            if (m_job == nullptr) return;
+            job = m_job;
+        }
+        (*job)(i);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_left;
+        }
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_left = 0;
+    bool m_over = false;
+    std::vector<std::thread> m_threads;
+};
+
 // Fills the span from the background up: the background, the scene's stand-ins, then the calls,
 // in their order. A large span is cut into bands of rows, filled on several threads: a pixel is
 // only ever written by what lies over it in its order, whichever band it lies in, so the picture
@@ -1442,17 +1529,16 @@ static void toLevels(const Color* from, const Color* to, uint8_t* out) {
 // The bands are taken from the top of the span down; with `rowsDone`, each band's rows [y0, y1)
 // are announced once they are in the levels (from the thread that drew them), so that a PNG's
 // pieces, which read the rows from the top, can be encoded while the rows below are drawn.
+//
+// With a crew of as many helpers as the fill takes beside the calling thread (threads made
+// ahead, see Crew), the bands are shared with them instead of threads made here.
 void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
                  const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr,
-                 const std::function<void(int, int)>& rowsDone = {}) {
-    constexpr long long kPixelsPerThread = 64 * 1024;
+                 const std::function<void(int, int)>& rowsDone = {}, Crew* crew = nullptr) {
     constexpr int kBandsPerThread = 4;
     constexpr int kRowsPerOwnBand = 16;
-    const long long area = span.area();
     const int rows = span.y1 - span.y0;
-    const int most = mostBands > 0 ? mostBands
-                                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const int threads = static_cast<int>(std::clamp<long long>(area / kPixelsPerThread, 1, std::min(most, rows)));
+    const int threads = bandThreads(span, mostBands);
     int bands = threads <= 1 ? 1 : std::min(rows, threads * kBandsPerThread);
     if (levels) bands = std::max(bands, (rows + kRowsPerOwnBand - 1) / kRowsPerOwnBand);
     // Each thread's own rows: a band's at most.
@@ -1495,6 +1581,10 @@ void fillInBands(const Target& target, const Span& span, Color background, const
     const auto work = [&](int thread) {
         for (int band = next++; band < bands; band = next++) fill(band, thread);
     };
+    if (crew && crew->helpers() == threads - 1) {
+        crew->run(work);
+        return;
+    }
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<size_t>(threads - 1));
     for (int thread = 1; thread < threads; ++thread) helpers.emplace_back(work, thread);
@@ -1886,18 +1976,36 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
     }
     // The frame as render() draws it, its PNG encoded as its rows are done: the bands are drawn
     // from the top down and the PNG's pieces read the rows from the top, so most of the encoding
-    // runs while the rows below are still being drawn, instead of after the whole picture.
-    WholeFrame frame(width, height);
+    // runs while the rows below are still being drawn, instead of after the whole picture. The
+    // encoder and the fill's crew start first, so that their threads are made while the frame is
+    // set up.
     MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     RowsDrawn drawn(height);
+    // Over an opaque background every mix is opaque, so the PNG is written without alpha (a
+    // quarter less to deflate); a frame whose drawing left any pixel see-through after all (a
+    // call's colour not a number) is encoded again with its alpha once drawn.
+    std::atomic<bool> seeThrough{false};
     std::vector<uint8_t> png;
     std::thread encoder([&] {
-        png = engine::encodeBottomUpRgbaToPng(levels.get(), width, height,
-                                              [&](int first, int end) { return drawn.waitFromTop(first, end); });
+        png = engine::encodeBottomUpRgbaToPng(
+            levels.get(), width, height, [&](int first, int end) { return drawn.waitFromTop(first, end); }, true);
     });
     try {
+        Crew crew(bandThreads(Span{0, 0, width, height}, 0) - 1);
+        const WholeFrame frame(width, height);
         fillInBands(frame.target, frame.whole, engine::Color::black(), frame.placed, frame.ready, 0, levels.get(),
-                    [&](int y0, int y1) { drawn.mark(y0, y1); });
+                    [&](int y0, int y1) {
+                        const uint8_t* row = levels.get() + static_cast<size_t>(y0) * static_cast<size_t>(width) * 4;
+                        const uint8_t* end = levels.get() + static_cast<size_t>(y1) * static_cast<size_t>(width) * 4;
+                        for (const uint8_t* p = row; p != end; p += 4) {
+                            if (p[3] != 255) {
+                                seeThrough.store(true, std::memory_order_relaxed);
+                                break;
+                            }
+                        }
+                        drawn.mark(y0, y1);
+                    },
+                    &crew);
     } catch (...) {
         // The encoder gives up on the rows that will never come.
         drawn.abandon();
@@ -1905,6 +2013,7 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
         throw;
     }
     encoder.join();
+    if (seeThrough.load(std::memory_order_relaxed)) png = engine::encodeBottomUpRgbaToPng(levels.get(), width, height);
     if (png.empty()) {
         engine::Log::errorf("UIRasterizer: the frame's PNG could not be encoded");
         return false;

@@ -126,10 +126,11 @@ TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
     }
 }
 
-// A texture's levels encoded straight from its store while a reader hands out the rows: the
-// same bytes as the texture's own PNG, every row asked for before it is read, and no PNG when
-// the rows never come.
-TEST_F(RenderTest, BottomUpLevelsEncodeAsTheTextureDoesAndWaitForTheRowsTheyRead) {
+// A texture's levels encoded straight from its store: the same bytes as the texture's own PNG;
+// while a reader hands out the rows, the same picture (its pieces cut for rows drawn from the
+// top), every row asked for before it is read, and no PNG when the rows never come; without
+// alpha, an RGB PNG of the same colours.
+TEST_F(RenderTest, BottomUpLevelsEncodeToTheTexturesPictureAndWaitForTheRowsTheyRead) {
     constexpr int kWidth = 600, kHeight = 500;  // over a megabyte: several pieces
     Texture2D source(kWidth, kHeight, TextureFormat::RGBA32, false);
     std::uint32_t seed = 3;
@@ -144,6 +145,20 @@ TEST_F(RenderTest, BottomUpLevelsEncodeAsTheTextureDoesAndWaitForTheRowsTheyRead
     ASSERT_FALSE(png.empty());
     const uint8_t* levels = source.store().bytes8();
     ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(engine::encodeBottomUpRgbaToPng(levels, kWidth, kHeight), png) << "without waiting, the texture's bytes";
+    // Whether a PNG holds the source's pixels (only their colour where it has no alpha).
+    const auto holdsTheSource = [&](const std::vector<uint8_t>& file, bool withAlpha) {
+        Texture2D decoded(1, 1);
+        if (!decoded.loadImage(file) || decoded.width() != kWidth || decoded.height() != kHeight) return false;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                Color want = source.getPixel(x, y);
+                if (!withAlpha) want.a = 1;
+                if (decoded.getPixel(x, y) != want) return false;
+            }
+        }
+        return true;
+    };
 
     std::mutex mutex;
     std::vector<int> asked(kHeight, 0);
@@ -154,9 +169,15 @@ TEST_F(RenderTest, BottomUpLevelsEncodeAsTheTextureDoesAndWaitForTheRowsTheyRead
         for (int row = std::max(first, 0); row < std::min(end, kHeight); ++row) asked[static_cast<size_t>(row)] = 1;
         return true;
     });
-    EXPECT_EQ(waited, png);
+    EXPECT_TRUE(holdsTheSource(waited, true)) << "its pieces cut otherwise, the same picture";
     EXPECT_FALSE(outside);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), 1), kHeight) << "every row is asked for";
+    const std::vector<uint8_t> opaque =
+        engine::encodeBottomUpRgbaToPng(levels, kWidth, kHeight, [](int, int) { return true; }, true);
+    ASSERT_GT(opaque.size(), 25u);
+    EXPECT_EQ(opaque[25], 2) << "an RGB PNG";
+    EXPECT_TRUE(holdsTheSource(opaque, false));
+    EXPECT_LT(opaque.size(), waited.size());
 
     const std::vector<uint8_t> refused = engine::encodeBottomUpRgbaToPng(
         levels, kWidth, kHeight, [&](int, int end) { return end <= kHeight / 2; });

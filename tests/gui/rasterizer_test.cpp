@@ -21,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "gui/font.h"
@@ -221,24 +222,51 @@ TEST_F(RasterizerTest, SpritesFilledSeveralPixelsAtOnceMatchThemFilledOneByOne) 
     EXPECT_GT(covered, kW * kH / 2) << "the sprites cover most of the screen";
 }
 
-// The screenshot's file is the PNG of the frame render() draws, byte for byte (its rows are
-// encoded while the rows below them are drawn); a file that cannot be written answers false.
+// The screenshot's file is the PNG of the frame render() draws, pixel for pixel (its rows are
+// encoded while the rows below them are drawn): without alpha, the frame being opaque, unless a
+// pixel of it is see-through after all; a file that cannot be written answers false.
 TEST_F(RasterizerTest, TheCapturedFileIsThePngOfTheRenderedFrame) {
     gui::UISprite* s = sprite(panelGo, 300, 200, {40, -60, 0});
     s->setColor(Color{1, 1, 1, 0.7f});
     label("Capture", 40);
     frame();
-    const auto image = gui::UIRasterizer::render(kW, kH);
-    ASSERT_TRUE(image);
-    const std::vector<uint8_t> png = image->encodeToPNG();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                      ("vermilion_capture_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "frame.png";
-    ASSERT_TRUE(gui::UIRasterizer::capture(world, file));
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, png);
+    // The file's colour type (2 RGB, 6 RGBA), and whether its pixels are the rendered frame's.
+    const auto captured = [&](int& colourType) {
+        const auto image = gui::UIRasterizer::render(kW, kH);
+        if (!image || !gui::UIRasterizer::capture(world, file)) return false;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        colourType = written.size() > 25 ? written[25] : -1;
+        engine::Texture2D decoded(1, 1);
+        if (!decoded.loadImage(written) || decoded.width() != kW || decoded.height() != kH) return false;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (decoded.getPixel(x, y) != image->getPixel(x, y)) return false;
+        return true;
+    };
+    int colourType = 0;
+    EXPECT_TRUE(captured(colourType));
+    EXPECT_EQ(colourType, 2) << "an opaque frame is written without alpha";
+
+    // A texel that is not a number (a half-float render texture's) leaves its pixels
+    // see-through: the file keeps the alpha.
+    auto odd = std::make_shared<engine::RenderTexture>(4, 4, 0, engine::RenderTextureFormat::ARGBHalf);
+    ASSERT_TRUE(odd->create());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    odd->store().fill(Color{nan, 0.5f, 0.5f, nan});
+    auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
+    material->setMainTexture(odd);
+    auto* w = make("Odd", panelGo)->addComponent<gui::UITexture>();
+    w->setMaterial(material);
+    w->setDimensions(100, 100);
+    frame();
+    EXPECT_TRUE(captured(colourType));
+    EXPECT_EQ(colourType, 6);
+
     std::filesystem::create_directories(dir / "taken");
     EXPECT_FALSE(gui::UIRasterizer::capture(world, dir / "taken")) << "a folder stands where the file would go";
     std::filesystem::remove_all(dir);

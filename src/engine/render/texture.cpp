@@ -100,15 +100,29 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 // With `rowsReady`, each piece calls it before it reads rows of the picture, with the rows it is
 // about to read ([first, end), counted from the top, the row above its own first included): the
 // picture may still be being drawn, and the call returns once those rows are written, or false
-// when they never will be (the piece fails, and so does the whole).
+// when they never will be (the piece fails, and so does the whole). The picture is then drawn
+// from the top down and its last rows all come at once, so the pieces shrink towards the bottom
+// (the n-th of k ends where 1 - ((k - n) / k)^2 of the data does), and those rows are deflated on
+// several threads instead of all by the last piece.
+//
+// `fromComp` is the bytes a pixel takes in the rows read (comp where 0): RGBA rows written as RGB
+// drop their fourth byte.
 std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, int width, int height, int comp,
-                                   const std::function<bool(int, int)>& rowsReady = {}) {
+                                   const std::function<bool(int, int)>& rowsReady = {}, int fromComp = 0) {
     constexpr size_t kBytesPerPiece = 256 * 1024;
     constexpr uint8_t kUpFilter = 2;
     const size_t line = static_cast<size_t>(width) * comp, rowBytes = line + 1;
+    const size_t step = fromComp > 0 ? static_cast<size_t>(fromComp) : static_cast<size_t>(comp);
     const size_t total = rowBytes * static_cast<size_t>(height);
     const size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const size_t pieces = std::clamp<size_t>(total / kBytesPerPiece, 1, most);
+    // Where the i-th piece's bytes begin (the total for i == pieces).
+    const bool tapered = static_cast<bool>(rowsReady);
+    const auto startOf = [&](size_t i) {
+        if (!tapered) return total * i / pieces;
+        const size_t left = pieces - i;
+        return total - total * left * left / (pieces * pieces);
+    };
     // A few filtered rows at a time, so that they stay in the processor's cache.
     constexpr size_t kRowsAtOnce = 16;
     std::vector<std::unique_ptr<DeflatePiece>> parts(pieces);
@@ -116,7 +130,7 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
     std::vector<uLong> sums(pieces);
     const auto run = [&](size_t i) {
         // The filtered rows this piece's bytes lie in, a few at a time, and the piece's bytes in them.
-        const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
+        const size_t from = startOf(i), to = startOf(i + 1);
         const size_t firstRow = from / rowBytes, endRow = (to + rowBytes - 1) / rowBytes;
         parts[i] = std::make_unique<DeflatePiece>(to - from);
         std::vector<unsigned char> filtered(std::min(kRowsAtOnce, endRow - firstRow) * rowBytes);
@@ -132,6 +146,17 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
                 unsigned char* to8 = filtered.data() + (row - first) * rowBytes;
                 const uint8_t* z = top + static_cast<std::ptrdiff_t>(row) * stride;
                 to8[0] = kUpFilter;
+                if (step != static_cast<size_t>(comp)) {
+                    // Each pixel's first comp bytes, less those of the pixel above (none above the top row).
+                    const uint8_t* above = row == 0 ? nullptr : z - stride;
+                    for (size_t x = 0, k = 0; k < line; ++x) {
+                        for (int c = 0; c < comp; ++c, ++k) {
+                            const size_t at = x * step + static_cast<size_t>(c);
+                            to8[1 + k] = static_cast<unsigned char>(above ? z[at] - above[at] : z[at]);
+                        }
+                    }
+                    continue;
+                }
                 if (row == 0) {
                     std::memcpy(to8 + 1, z, line);
                     continue;
@@ -160,7 +185,7 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
         if (!whole[i]) return {};
         stream.insert(stream.end(), parts[i]->data(), parts[i]->data() + parts[i]->size());
         if (i > 0) {
-            const size_t from = total * i / pieces, to = total * (i + 1) / pieces;
+            const size_t from = startOf(i), to = startOf(i + 1);
             sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));
         }
     }
@@ -849,10 +874,11 @@ std::vector<uint8_t> Texture2D::encodeToJPG(int quality) const {
 }
 
 std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, int height,
-                                             const std::function<bool(int, int)>& rowsReady) {
+                                             const std::function<bool(int, int)>& rowsReady, bool withoutAlpha) {
     if (!levels || width <= 0 || height <= 0) return {};
     const uint8_t* top = levels + static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
-    return encodePngRows(top, -static_cast<std::ptrdiff_t>(width) * 4, width, height, 4, rowsReady);
+    return encodePngRows(top, -static_cast<std::ptrdiff_t>(width) * 4, width, height, withoutAlpha ? 3 : 4, rowsReady,
+                         4);
 }
 
 bool Texture2D::writePng(const std::filesystem::path& path) const {

@@ -244,8 +244,12 @@ private:
 // piece on several threads. With `rowsReady`, a piece calls it (from its own thread, so several
 // may call at once) with the rows it is about to read, [first, end) counted from the top, and
 // reads them once it returns true, so that a picture still being drawn is encoded as its rows
-// are done; false means they never will be, and the encoding fails.
+// are done; false means they never will be, and the encoding fails. Its pieces are then cut for
+// a picture drawn from the top down, so the bytes differ from encodeToPNG's (the picture is the
+// same). `withoutAlpha` writes an RGB PNG, each pixel's fourth level left out: for a picture
+// the caller knows is opaque.
 std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, int height,
-                                             const std::function<bool(int, int)>& rowsReady = {});
+                                             const std::function<bool(int, int)>& rowsReady = {},
+                                             bool withoutAlpha = false);
 
 }  // namespace engine

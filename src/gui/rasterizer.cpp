@@ -1441,8 +1441,8 @@ static int bandThreads(const Span& span, int mostBands) {
 
 // Helper threads made before the work they are to share exists, which then runs once on them
 // and the calling thread. Made while a screenshot's frame is still being set up, their making
-// is off the screenshot's path: made at the fill, they started up to a few milliseconds late, each
-// waiting on the others that were already taking fresh memory.
+// is off the screenshot's path: made at the fill of a run's first drawing, the last of them
+// started from 0.3 to a few milliseconds after the first.
 class Crew {
 public:
     explicit Crew(int helpers) {
@@ -1983,7 +1983,7 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
     RowsDrawn drawn(height);
     // Over an opaque background every mix is opaque, so the PNG is written without alpha (a
     // quarter less to deflate); a frame whose drawing left any pixel see-through after all (a
-    // call's colour not a number) is encoded again with its alpha once drawn.
+    // texel or colour that is not a number) is encoded again with its alpha once drawn.
     std::atomic<bool> seeThrough{false};
     std::vector<uint8_t> png;
     std::thread encoder([&] {

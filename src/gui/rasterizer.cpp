@@ -767,17 +767,17 @@ int fillSpriteLanes4(const SpriteTriangle& s, Color* row, int x, int last, float
 }
 
 // The most pixels a sprite's run is filled at once (UIRasterizer::limitLanes), 0 for the widest.
-std::atomic<int> g_mostLanes{0};
+std::atomic<int> spriteLaneLimit{0};
 
 // The widest lanes the processor has, within the limit; null for pixel by pixel.
 SpriteLanes spriteLanes() {
-    static const bool wide = [] {
+    static const bool kWide = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    const int most = g_mostLanes.load(std::memory_order_relaxed);
+    const int most = spriteLaneLimit.load(std::memory_order_relaxed);
     if (most > 0 && most < 4) return nullptr;
-    if (wide && (most == 0 || most >= 8)) return fillSpriteLanes8;
+    if (kWide && (most == 0 || most >= 8)) return fillSpriteLanes8;
     return fillSpriteLanes4;
 }
 
@@ -2041,7 +2041,7 @@ const std::filesystem::path& UIRasterizer::fontFile() {
 }
 
 void UIRasterizer::limitLanes(int most) {
-    g_mostLanes.store(std::max(most, 0), std::memory_order_relaxed);
+    spriteLaneLimit.store(std::max(most, 0), std::memory_order_relaxed);
 }
 
 std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {

@@ -1531,7 +1531,7 @@ private:
 // pieces, which read the rows from the top, can be encoded while the rows below are drawn.
 //
 // With a crew of as many helpers as the fill takes beside the calling thread (threads made
-// ahead, see Crew), the bands are shared with them instead of threads made here.
+// ahead, see Crew), the bands are shared with them; else with a crew made here.
 void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
                  const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr,
                  const std::function<void(int, int)>& rowsDone = {}, Crew* crew = nullptr) {
@@ -1585,11 +1585,7 @@ void fillInBands(const Target& target, const Span& span, Color background, const
         crew->run(work);
         return;
     }
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(threads - 1));
-    for (int thread = 1; thread < threads; ++thread) helpers.emplace_back(work, thread);
-    work(0);
-    for (std::thread& helper : helpers) helper.join();
+    Crew(threads - 1).run(work);
 }
 
 // The calls as each camera draws them, in drawing order, into the items (reused): where they

@@ -231,6 +231,18 @@ std::vector<DynamicFont::GlyphCell> DynamicFont::glyphCells() const {
     return out;
 }
 
+std::vector<DynamicFont::GlyphCell> DynamicFont::glyphCellsSince(int count) const {
+    std::vector<GlyphCell> out;
+    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < m_order.size(); ++i) {
+        const Key& key = m_order[i];
+        const Cell* c = m_glyphs.find(key);
+        if (c == nullptr) continue;
+        out.push_back({std::get<0>(key), std::get<1>(key), static_cast<FontStyle>(std::get<2>(key)), c->x, c->y,
+                       c->width, c->height});
+    }
+    return out;
+}
+
 int DynamicFont::addTextureRebuiltListener(std::function<void(DynamicFont&)> listener) {
     int id = m_nextListener++;
     m_listeners.push_back({id, std::move(listener)});

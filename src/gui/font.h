@@ -92,6 +92,9 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::vector<GlyphCell> glyphCells() const;
+    // The cells of the glyphs requested after the first `count` (of glyphCount()), in the order
+    // they were requested: while the rebuild count stays, the cells before them stay where they are.
+    std::vector<GlyphCell> glyphCellsSince(int count) const;
 
     // The process-wide font of that name, made on first use.
     static std::shared_ptr<DynamicFont> get(std::string_view name);

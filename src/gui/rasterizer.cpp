@@ -216,6 +216,8 @@ struct Painted {
     int glyphs = -1;
     int height = -1;
     const engine::Texture2D* texture = nullptr;
+    // The store's change count once painted: a write by anyone else since repaints it whole.
+    uint64_t changes = 0;
 };
 
 std::map<const DynamicFont*, Painted>& paintedFonts() {
@@ -1925,17 +1927,53 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
 void UIRasterizer::paintGlyphs(DynamicFont& font) {
     const auto& texture = font.texture();
     if (!texture) return;
-    Painted now{face().generation, font.textureRebuildCount(), font.glyphCount(), texture->height(),
-                texture.get()};
-    Painted& was = paintedFonts()[&font];
-    if (was.generation == now.generation && was.rebuilds == now.rebuilds && was.glyphs == now.glyphs &&
-        was.height == now.height && was.texture == now.texture)
-        return;
-    was = now;
     engine::PixelStore& store = texture->store();
+    const Painted now{face().generation, font.textureRebuildCount(), font.glyphCount(), texture->height(),
+                      texture.get(),     store.changeCount()};
+    Painted& was = paintedFonts()[&font];
+    // Neither the face, the cells' places nor the store changed since the last paint.
+    const bool cellsKept = was.generation == now.generation && was.rebuilds == now.rebuilds &&
+                           was.height == now.height && was.texture == now.texture && was.changes == now.changes;
+    if (cellsKept && was.glyphs == now.glyphs) return;
     const int th = store.height(), tw = store.width();
+    // A cell's coverage into levels of the whole texture, rows from the bottom (the cell's y is
+    // from the top); only where a glyph covers, over the texture's clear white.
+    const auto paintCell = [&](const DynamicFont::GlyphCell& cell, uint8_t* levels, int row0, int rows) {
+        const std::vector<unsigned char>& cov = cachedCoverage(cell);
+        for (int j = 0; j < cell.height; ++j) {
+            int row = th - 1 - (cell.y + j);
+            if (row < row0 || row >= row0 + rows) continue;
+            for (int i = 0; i < cell.width; ++i) {
+                int col = cell.x + i;
+                if (col < 0 || col >= tw) continue;
+                unsigned char c = cov[static_cast<size_t>(j) * cell.width + i];
+                if (c) levels[(static_cast<size_t>(row - row0) * static_cast<size_t>(tw) + static_cast<size_t>(col)) * 4 + 3] = c;
+            }
+        }
+    };
+    const uint8_t* stored = store.bytes8();
+    if (cellsKept && was.glyphs < now.glyphs && tw > 0 && th > 0 && stored) {
+        // Only glyphs joined: their cells, on texels no cell took before, are painted into the
+        // rows they lie in. Painting the whole texture again for the screen's one new glyph was
+        // most of a screenshot's glyph time.
+        const size_t rowBytes = static_cast<size_t>(tw) * 4;
+        std::vector<uint8_t> rows;
+        for (const DynamicFont::GlyphCell& cell : font.glyphCellsSince(was.glyphs)) {
+            // The cell's rows, counted from the bottom: [low, high).
+            const int low = std::max(th - (cell.y + cell.height), 0), high = std::min(th - cell.y, th);
+            if (low >= high) continue;
+            rows.assign(stored + static_cast<size_t>(low) * rowBytes, stored + static_cast<size_t>(high) * rowBytes);
+            paintCell(cell, rows.data(), low, high - low);
+            for (int y = low; y < high; ++y) store.setRowBytes8(y, rows.data() + static_cast<size_t>(y - low) * rowBytes);
+        }
+        was = now;
+        was.changes = store.changeCount();
+        return;
+    }
+    was = now;
     if (tw <= 0 || th <= 0) {
         store.fill(Color{1, 1, 1, 0});
+        was.changes = store.changeCount();
         return;
     }
     // White, its alpha the glyphs' coverage (a level c is the colour's c / 255), made as a block
@@ -1948,20 +1986,9 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
         p[0] = p[1] = p[2] = 255;
         p[3] = 0;
     }
-    for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
-        const std::vector<unsigned char>& cov = cachedCoverage(cell);
-        for (int j = 0; j < cell.height; ++j) {
-            int row = th - 1 - (cell.y + j);
-            if (row < 0 || row >= th) continue;
-            for (int i = 0; i < cell.width; ++i) {
-                int col = cell.x + i;
-                if (col < 0 || col >= tw) continue;
-                unsigned char c = cov[static_cast<size_t>(j) * cell.width + i];
-                if (c) levels[(static_cast<size_t>(row) * static_cast<size_t>(tw) + static_cast<size_t>(col)) * 4 + 3] = c;
-            }
-        }
-    }
+    for (const DynamicFont::GlyphCell& cell : font.glyphCells()) paintCell(cell, levels.get(), 0, th);
     store.adoptBytes8(levels.release());
+    was.changes = store.changeCount();
 }
 
 bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {

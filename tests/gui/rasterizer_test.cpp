@@ -394,7 +394,8 @@ TEST_F(RasterizerTest, MissingFontFileDrawsSolidBoxesWithOneWarning) {
 }
 
 // A font's texture painted again after more glyphs (and another size) join it holds what a paint
-// from the outlines gives; another font file repaints the glyphs from its own face.
+// from the outlines gives, also after something else wrote to it; another font file repaints the
+// glyphs from its own face.
 TEST_F(RasterizerTest, AFontRepaintedAfterGlyphsJoinIsTheSameAsOnePaintedFromTheOutlines) {
     auto font = gui::DynamicFont::get("RasterizerRepaintFont");
     font->requestCharactersInTexture("Hg", 40);
@@ -408,9 +409,18 @@ TEST_F(RasterizerTest, AFontRepaintedAfterGlyphsJoinIsTheSameAsOnePaintedFromThe
     gui::UIRasterizer::setFontFile(gui::UIRasterizer::fontFile());
     gui::UIRasterizer::paintGlyphs(*font);
     EXPECT_TRUE(font->texture()->getPixels() == repainted);
+    // A write to the texture by anything else: the next paint paints it whole again.
+    font->texture()->store().set(3, 5, Color{1, 0, 0, 1});
+    font->requestCharactersInTexture("HgxW", 40);
+    gui::UIRasterizer::paintGlyphs(*font);
+    const std::vector<Color> afterWrite = font->texture()->getPixels();
+    EXPECT_TRUE(std::ranges::none_of(afterWrite, [](const Color& c) { return c.g < 0.5f; }));
+    gui::UIRasterizer::setFontFile(gui::UIRasterizer::fontFile());
+    gui::UIRasterizer::paintGlyphs(*font);
+    EXPECT_TRUE(font->texture()->getPixels() == afterWrite);
     gui::UIRasterizer::setFontFile("/nonexistent/font.ttf");
     gui::UIRasterizer::paintGlyphs(*font);
-    EXPECT_FALSE(font->texture()->getPixels() == repainted) << "a missing face's boxes";
+    EXPECT_FALSE(font->texture()->getPixels() == afterWrite) << "a missing face's boxes";
 }
 
 // Saturation-capable shaders grey towards the luminance and add the brightening; others keep

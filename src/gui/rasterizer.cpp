@@ -1669,28 +1669,40 @@ public:
 
     // The rows [y0, y1), counted from the bottom, are done.
     void mark(int y0, int y1) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (int y = std::max(y0, 0); y < std::min(y1, m_height); ++y) m_done[static_cast<size_t>(y)] = 1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int y = std::max(y0, 0); y < std::min(y1, m_height); ++y) m_done[static_cast<size_t>(y)] = 1;
+        // Only the readers whose rows are all done now are woken: woken at every band, each
+        // reader took the lock in turn to look, and the threads drawing the bands waited for it.
+        for (Waiter* waiter : m_waiters) {
+            if (doneFromTop(waiter->first, waiter->end)) waiter->changed.notify_one();
         }
-        m_changed.notify_all();
     }
     // The rest will never be done: every wait returns false.
     void abandon() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_abandoned = true;
-        }
-        m_changed.notify_all();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_abandoned = true;
+        for (Waiter* waiter : m_waiters) waiter->changed.notify_one();
     }
     // Returns true once the rows [first, end), counted from the top, are done; false if abandoned.
     bool waitFromTop(int first, int end) {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_abandoned || doneFromTop(first, end); });
+        const auto over = [&] { return m_abandoned || doneFromTop(first, end); };
+        if (!over()) {
+            // Notified under the lock, so a waiter is still there when it is notified.
+            Waiter me{first, end, {}};
+            m_waiters.push_back(&me);
+            me.changed.wait(lock, over);
+            std::erase(m_waiters, &me);
+        }
         return !m_abandoned;
     }
 
 private:
+    struct Waiter {
+        int first, end;
+        std::condition_variable changed;
+    };
+
     bool doneFromTop(int first, int end) const {
         for (int row = std::max(first, 0); row < std::min(end, m_height); ++row) {
             if (!m_done[static_cast<size_t>(m_height - 1 - row)]) return false;
@@ -1700,8 +1712,8 @@ private:
 
     const int m_height;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::vector<char> m_done;
+    std::vector<Waiter*> m_waiters;
     bool m_abandoned = false;
 };
 

@@ -173,9 +173,12 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
         whole[i] = ok ? 1 : 0;
         sums[i] = sum;
     };
+    // The last piece on this thread, once the helpers for the others are made: the first
+    // piece's rows are drawn first, and its helper, made first, takes them at once (run here
+    // after the others were made, it began 0.5 ms late and ended last).
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < pieces; ++i) helpers.emplace_back(run, i);
-    run(0);
+    for (size_t i = 0; i + 1 < pieces; ++i) helpers.emplace_back(run, i);
+    run(pieces - 1);
     for (std::thread& helper : helpers) helper.join();
     // The zlib stream: its header (deflate, a 32 KB window, the fastest level), the pieces, and
     // the Adler-32 of all the data.

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -1431,26 +1433,34 @@ static void toLevels(const Color* from, const Color* to, uint8_t* out) {
     }
 }
 
+// The most threads a fill takes: the processor's, up to 8.
+static int mostBandThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 // The threads a fill of the span takes: one for each 64 K pixels, at most `mostBands` (the
-// processor's threads, up to 8, where 0) and the span's rows.
+// processor's threads, up to 8, where 0) and the span's rows. Its bands are cut for that many;
+// the crew's helpers take them with the calling thread, however many there are.
 static int bandThreads(const Span& span, int mostBands) {
     constexpr long long kPixelsPerThread = 64 * 1024;
-    const int most = mostBands > 0 ? mostBands
-                                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int most = mostBands > 0 ? mostBands : mostBandThreads();
     const int rows = std::max(span.y1 - span.y0, 1);
     return static_cast<int>(std::clamp<long long>(span.area() / kPixelsPerThread, 1, std::min(most, rows)));
 }
 
-// Helper threads made before the work they are to share exists, which then runs once on them
-// and the calling thread. Made while a screenshot's frame is still being set up, their making
-// is off the screenshot's path: made at the fill of a run's first drawing, the last of them
-// started from 0.3 to a few milliseconds after the first.
+// The helper threads the fills share their bands with, kept for the program's life: made for
+// each fill, seven took the drawing thread 0.4 ms, a window's frame paid it for each region it
+// redrew, and the last of them started from 0.3 to a few milliseconds after the first. The
+// first fill that shares its bands makes them (a screenshot before it sets up its frame). In a
+// child of fork(), which has none of them, the work runs on the calling thread alone.
 class Crew {
 public:
-    explicit Crew(int helpers) {
-        m_threads.reserve(static_cast<size_t>(std::max(helpers, 0)));
-        for (int i = 1; i <= helpers; ++i) m_threads.emplace_back([this, i] { serve(i); });
+    // As many helpers as a fill ever takes beside the calling thread.
+    static Crew& shared() {
+        static Crew crew(mostBandThreads() - 1);
+        return crew;
     }
+
     ~Crew() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -1462,19 +1472,22 @@ public:
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
-    int helpers() const { return static_cast<int>(m_threads.size()); }
-
-    // Runs work(i) on each helper i (1 and up) and work(0) on the calling thread; returns once
-    // all are done. Once only.
+    // Runs work(i) for i from 1 to `wanted` (at most the helpers there are) on the helpers and
+    // work(0) on the calling thread; returns once all are done. One run at a time: another
+    // thread's waits for it.
     template <typename Work>
-    void run(const Work& work) {
+    void run(int wanted, const Work& work) {
+        const int helpers = ::getpid() == m_owner ? std::clamp(wanted, 0, static_cast<int>(m_threads.size())) : 0;
+        std::lock_guard<std::mutex> running(m_running);
         const std::function<void(int)> job = [&work](int i) { work(i); };
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &job;
-            m_left = helpers();
+            m_wanted = helpers;
+            m_left = helpers;
+            ++m_generation;
         }
-        m_changed.notify_all();
+        if (helpers > 0) m_changed.notify_all();
         // The helpers read the work and what it refers to until they are done, so a throw here
         // waits for them before it goes on.
         std::exception_ptr failed;
@@ -1485,34 +1498,47 @@ public:
         }
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_left == 0; });
+            m_done.wait(lock, [&] { return m_left == 0; });
             m_job = nullptr;
-            m_over = true;
         }
         if (failed) std::rethrow_exception(failed);
     }
 
 private:
-    void serve(int i) {
-        const std::function<void(int)>* job = nullptr;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_job != nullptr || m_over; });
-            if (m_job == nullptr) return;
-            job = m_job;
+    explicit Crew(int helpers) : m_owner(::getpid()) {
+        m_threads.reserve(static_cast<size_t>(std::max(helpers, 0)));
+        try {
+            for (int i = 1; i <= helpers; ++i) m_threads.emplace_back([this, i] { serve(i); });
+        } catch (const std::exception&) {
+            // Out of threads: the fills share their bands with those made.
         }
-        (*job)(i);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_left;
-        }
-        m_changed.notify_all();
     }
 
+    // Runs each job whose run wants helper i, until the crew ends.
+    void serve(int i) {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_over || m_generation != seen; });
+            if (m_over) return;
+            seen = m_generation;
+            if (i > m_wanted) continue;
+            const std::function<void(int)>* job = m_job;
+            lock.unlock();
+            (*job)(i);
+            lock.lock();
+            if (--m_left == 0) m_done.notify_one();
+        }
+    }
+
+    const pid_t m_owner;
+    std::mutex m_running;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_changed, m_done;
     const std::function<void(int)>* m_job = nullptr;
+    int m_wanted = 0;
     int m_left = 0;
+    uint64_t m_generation = 0;
     bool m_over = false;
     std::vector<std::thread> m_threads;
 };
@@ -1532,11 +1558,10 @@ private:
 // are announced once they are in the levels (from the thread that drew them), so that a PNG's
 // pieces, which read the rows from the top, can be encoded while the rows below are drawn.
 //
-// With a crew of as many helpers as the fill takes beside the calling thread (threads made
-// ahead, see Crew), the bands are shared with them; else with a crew made here.
+// The bands are shared with the helper threads of the program's crew (see Crew).
 void fillInBands(const Target& target, const Span& span, Color background, const std::vector<Placed>& placed,
                  const std::vector<const ReadyCall*>& ready, int mostBands, uint8_t* levels = nullptr,
-                 const std::function<void(int, int)>& rowsDone = {}, Crew* crew = nullptr) {
+                 const std::function<void(int, int)>& rowsDone = {}) {
     constexpr int kBandsPerThread = 4;
     constexpr int kRowsPerOwnBand = 16;
     const int rows = span.y1 - span.y0;
@@ -1583,11 +1608,7 @@ void fillInBands(const Target& target, const Span& span, Color background, const
     const auto work = [&](int thread) {
         for (int band = next++; band < bands; band = next++) fill(band, thread);
     };
-    if (crew && crew->helpers() == threads - 1) {
-        crew->run(work);
-        return;
-    }
-    Crew(threads - 1).run(work);
+    Crew::shared().run(threads - 1, work);
 }
 
 // The calls as each camera draws them, in drawing order, into the items (reused): where they
@@ -2012,8 +2033,7 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
     // The frame as render() draws it, its PNG encoded as its rows are done: the bands are drawn
     // from the top down and the PNG's pieces read the rows from the top, so most of the encoding
     // runs while the rows below are still being drawn, instead of after the whole picture. The
-    // encoder and the fill's crew start first, so that their threads are made while the frame is
-    // set up.
+    // encoder starts first, so that its threads are made while the frame is set up.
     MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     RowsDrawn drawn(height);
     // Over an opaque background every mix is opaque, so the PNG is written without alpha (a
@@ -2026,7 +2046,8 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
             levels.get(), width, height, [&](int first, int end) { return drawn.waitFromTop(first, end); }, true);
     });
     try {
-        Crew crew(bandThreads(Span{0, 0, width, height}, 0) - 1);
+        // The fill's helpers, made here if no drawing made them before.
+        Crew::shared();
         const WholeFrame frame(width, height);
         fillInBands(frame.target, frame.whole, engine::Color::black(), frame.placed, frame.ready, 0, levels.get(),
                     [&](int y0, int y1) {
@@ -2039,8 +2060,7 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
                             }
                         }
                         drawn.mark(y0, y1);
-                    },
-                    &crew);
+                    });
     } catch (...) {
         // The encoder gives up on the rows that will never come.
         drawn.abandon();

@@ -272,6 +272,25 @@ TEST_F(RasterizerTest, TheCapturedFileIsThePngOfTheRenderedFrame) {
     std::filesystem::remove_all(dir);
 }
 
+// The fill's helper threads are the program's: a child of fork(), which has none of them, draws
+// the frame on its own thread, the same picture.
+TEST_F(RasterizerTest, AForkedChildWithoutTheHelperThreadsDrawsTheSamePicture) {
+    sprite(panelGo, 300, 200, {40, -60, 0});
+    label("Forked", 40);
+    frame();
+    // Large enough to be filled in bands on several threads.
+    constexpr int kWide = 640, kTall = 960;
+    const auto image = gui::UIRasterizer::render(kWide, kTall);
+    ASSERT_TRUE(image);
+    const std::vector<Color> pixels = image->getPixels();
+    EXPECT_EXIT(
+        {
+            const auto again = gui::UIRasterizer::render(kWide, kTall);
+            std::_Exit(again && again->getPixels() == pixels ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(RasterizerTest, ASpriteWithoutItsPictureShowsAsAMagentaBox) {
     gui::UISprite* s = sprite(panelGo, 40, 40);
     s->setSpriteName("not_in_the_atlas");

@@ -1984,8 +1984,9 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
             }
         }
     };
-    const uint8_t* stored = store.bytes8();
-    if (cellsKept && was.glyphs < now.glyphs && tw > 0 && th > 0 && stored) {
+    // The levels painted before, read only where glyphs joined (a whole paint replaces them).
+    const uint8_t* stored = cellsKept && was.glyphs < now.glyphs && tw > 0 && th > 0 ? store.bytes8() : nullptr;
+    if (stored) {
         // Only glyphs joined: their cells, on texels no cell took before, are painted into the
         // rows they lie in. Painting the whole texture again for the screen's one new glyph was
         // most of a screenshot's glyph time.
@@ -2046,7 +2047,8 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
             levels.get(), width, height, [&](int first, int end) { return drawn.waitFromTop(first, end); }, true);
     });
     try {
-        // The fill's helpers, made here if no drawing made them before.
+        // The fill's helpers, made here if no drawing made them before, so that they have started
+        // by the time the frame is set up.
         Crew::shared();
         const WholeFrame frame(width, height);
         fillInBands(frame.target, frame.whole, engine::Color::black(), frame.placed, frame.ready, 0, levels.get(),

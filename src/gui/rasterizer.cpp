@@ -578,9 +578,10 @@ void project(const UIDrawCall& call, const engine::Camera& camera, int width, in
              std::vector<Vec2>& screen) {
     const auto& verts = call.verts();
     const engine::Mat4& toWorld = call.panel()->gameObject()->transform().localToWorldMatrix();
+    const engine::Camera::ViewportProjection view = camera.viewportProjection();
     screen.resize(verts.size());
     for (size_t i = 0; i < verts.size(); ++i) {
-        Vec3 vp = camera.worldToViewportPoint(toWorld.multiplyPoint3x4(verts[i]));
+        Vec3 vp = view(toWorld.multiplyPoint3x4(verts[i]));
         screen[i] = {vp.x * static_cast<float>(width), vp.y * static_cast<float>(height)};
     }
 }

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace engine;
 
@@ -118,6 +120,45 @@ TEST_F(CameraTest, OrthographicWorldScreenRoundTrip) {
     EXPECT_EQ(cam->pixelRect(), (Rect{100, 0, 100, 100}));
     EXPECT_FLOAT_EQ(cam->aspect(), 1.0f);
     expectNear(cam->worldToScreenPoint({0, 0, 0}), {150, 50, 100}, 1e-3f);
+}
+
+TEST_F(CameraTest, AProjectionTakenOnceIsTheViewOfATurnedRigUntilItMoves) {
+    world.setScreenSize(640, 960);
+    GameObject* rig = GameObject::create("Rig");
+    rig->transform().setPosition({5, -3, 2});
+    rig->transform().setEulerAngles({0, 35, 0});
+    Camera* cam = makeCamera("Main", {});
+    cam->transform().setParent(&rig->transform(), false);
+    cam->transform().setLocalPosition({0, 1, -8});
+    cam->transform().setLocalEulerAngles({15, 0, 0});
+    cam->setFieldOfView(50);
+    cam->setOrthographicSize(5);
+    cam->setNearClipPlane(-10);
+    const Vec3 eye = cam->transform().position(), forward = cam->transform().forward();
+    // Ahead, right of and above the axis, behind the camera and on its plane (a depth of zero).
+    const Vec3 points[] = {eye + forward * 6, eye + forward * 6 + cam->transform().right() * 2,
+                           eye + forward * 3 + cam->transform().up(), eye - forward * 4, eye};
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        cam->setOrthographic(orthographic);
+        const Camera::ViewportProjection view = cam->viewportProjection();
+        expectNear(view(points[0]), {0.5f, 0.5f, 6}, 1e-4f);
+        EXPECT_GT(view(points[1]).x, 0.5f);
+        EXPECT_GT(view(points[2]).y, 0.5f);
+        for (Vec3 p : points) {
+            SCOPED_TRACE(toString(p));
+            const Vec3 once = view(p), own = cam->worldToViewportPoint(p);
+            EXPECT_TRUE(std::isfinite(once.x) && std::isfinite(once.y));
+            EXPECT_EQ(std::bit_cast<uint32_t>(once.x), std::bit_cast<uint32_t>(own.x));
+            EXPECT_EQ(std::bit_cast<uint32_t>(once.y), std::bit_cast<uint32_t>(own.y));
+            EXPECT_EQ(std::bit_cast<uint32_t>(once.z), std::bit_cast<uint32_t>(own.z));
+        }
+    }
+    // A projection keeps the view it was taken in: the rig turning moves the points it gives.
+    const Camera::ViewportProjection before = cam->viewportProjection();
+    rig->transform().setEulerAngles({0, 80, 0});
+    EXPECT_NEAR(before(points[0]).x, 0.5f, 1e-4f);
+    EXPECT_GT(std::fabs(cam->worldToViewportPoint(points[0]).x - 0.5f), 0.1f);
 }
 
 TEST_F(CameraTest, RenderClearsPaintsAndRunsImageEffects) {

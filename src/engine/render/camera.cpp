@@ -94,17 +94,27 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+Camera::ViewportProjection Camera::viewportProjection() const {
     const Transform& t = transform();
-    const Vec3 p = t.rotation().inverse() * (world - t.position());
-    float halfHeight, halfWidth;
-    if (m_orthographic) {
-        halfHeight = m_orthographicSize;
-    } else {
-        halfHeight = safeDepth(p.z) * std::tan(m_fieldOfView * kDeg2Rad * 0.5f);
-    }
-    halfWidth = halfHeight * aspect();
+    ViewportProjection view;
+    view.m_inverse = t.rotation().inverse();
+    view.m_position = t.position();
+    view.m_orthographic = m_orthographic;
+    view.m_orthographicSize = m_orthographicSize;
+    view.m_tanHalfView = std::tan(m_fieldOfView * kDeg2Rad * 0.5f);
+    view.m_aspect = aspect();
+    return view;
+}
+
+Vec3 Camera::ViewportProjection::operator()(Vec3 world) const {
+    const Vec3 p = m_inverse * (world - m_position);
+    const float halfHeight = m_orthographic ? m_orthographicSize : safeDepth(p.z) * m_tanHalfView;
+    const float halfWidth = halfHeight * m_aspect;
     return {0.5f + p.x / (2 * halfWidth), 0.5f + p.y / (2 * halfHeight), p.z};
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    return viewportProjection()(world);
 }
 
 Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {

@@ -87,6 +87,20 @@ public:
     // camera along its forward axis; viewport points are the same in 0..1 of the pixel rect.
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 worldToViewportPoint(Vec3 world) const;
+    // worldToViewportPoint for many points: the camera's place, turn and extent read once (each
+    // point otherwise walked the camera's parents for its turn), the same result to the bit.
+    class ViewportProjection {
+    public:
+        Vec3 operator()(Vec3 world) const;
+
+    private:
+        friend class Camera;
+        Quat m_inverse;
+        Vec3 m_position;
+        bool m_orthographic = false;
+        float m_orthographicSize = 0, m_tanHalfView = 0, m_aspect = 1;
+    };
+    ViewportProjection viewportProjection() const;
     Vec3 screenToWorldPoint(Vec3 screen) const;
     Vec3 viewportToWorldPoint(Vec3 viewport) const;
     Vec3 screenToViewportPoint(Vec3 screen) const;

@@ -154,7 +154,8 @@ TEST_F(CameraTest, AProjectionTakenOnceIsTheViewOfATurnedRigUntilItMoves) {
             EXPECT_EQ(std::bit_cast<uint32_t>(once.z), std::bit_cast<uint32_t>(own.z));
         }
     }
-    // A projection keeps the view it was taken in: the rig turning moves the points it gives.
+    // A projection keeps the view it was taken in: after the rig turns it still puts the point
+    // ahead on the centre, where the camera's own projection no longer does.
     const Camera::ViewportProjection before = cam->viewportProjection();
     rig->transform().setEulerAngles({0, 80, 0});
     EXPECT_NEAR(before(points[0]).x, 0.5f, 1e-4f);

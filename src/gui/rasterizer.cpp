@@ -2048,8 +2048,9 @@ bool UIRasterizer::capture(const engine::World& world, const std::filesystem::pa
             levels.get(), width, height, [&](int first, int end) { return drawn.waitFromTop(first, end); }, true);
     });
     try {
-        // The fill's helpers, made here if no drawing made them before, so that they have started
-        // by the time the frame is set up.
+        // The fill's helpers, made here if no drawing made them before, so that their making is
+        // done before the frame is set up rather than on the fill's path. A new thread may still
+        // start late (placed on a busy processor); the bands go to the threads that are running.
         Crew::shared();
         const WholeFrame frame(width, height);
         fillInBands(frame.target, frame.whole, engine::Color::black(), frame.placed, frame.ready, 0, levels.get(),

@@ -4,6 +4,7 @@
 // and the share of the frame the partial redraw repainted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -115,6 +116,44 @@ void BM_HomeScreenNothingChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeScreenNothingChanged)->Unit(benchmark::kMillisecond);
+
+// The window's screenshot of the home screen, a widget changed since the frame shown: the kept
+// picture brought up to date and written as a PNG file, beside the frame drawn afresh and written
+// (a screenshot without a window). The figures: milliseconds of each and their ratio.
+void BM_HomeScreenWindowScreenshot(benchmark::State& state) {
+    HomeScreen home;
+    gui::UIKeptFrame kept;
+    kept.update(kWidth, kHeight);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path keptFile = folder / "vermilion_kept_frame_bench.png";
+    const std::filesystem::path drawnFile = folder / "vermilion_kept_frame_bench_drawn.png";
+    using Clock = std::chrono::steady_clock;
+    double keptSeconds = 0, drawnSeconds = 0;
+    int64_t turn = 0;
+    for (auto _ : state) {
+        home.changeOneWidget(++turn);
+        const auto start = Clock::now();
+        kept.update(kWidth, kHeight);
+        const bool written = kept.writePng(keptFile);
+        const auto middle = Clock::now();
+        const bool drawn = gui::UIRasterizer::capture(home.world, drawnFile);
+        const auto end = Clock::now();
+        if (!written || !drawn) {
+            state.SkipWithError("the screenshot could not be written");
+            break;
+        }
+        keptSeconds += std::chrono::duration<double>(middle - start).count();
+        drawnSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["kept_ms"] = keptSeconds / n * 1e3;
+    state.counters["drawn_ms"] = drawnSeconds / n * 1e3;
+    state.counters["drawn/kept"] = keptSeconds > 0 ? drawnSeconds / keptSeconds : 0;
+    std::filesystem::remove(keptFile);
+    std::filesystem::remove(drawnFile);
+}
+BENCHMARK(BM_HomeScreenWindowScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 #   login      the login road alone, whose frames the other two roads' figures leave out
 #   home       the login road, then 20 s on the home screen
 #   popups     the login road, then the bag opened and closed by the back key ten times
-#   screenshot the login road and the client's --screenshot of the home screen (raster and PNG)
+#   screenshot the login road and the client's --screenshot of the home screen: in the window
+#              (what it shows, written as a PNG), and without one (drawn, then written)
 # Usage: scripts/window_figures.sh [BUILD_DIR]   (default build/release; Xvfb must be installed)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,7 +51,13 @@ for road in home popups; do
         printf "%s: %d of %d frames shown, %.1f a second (the frame loop: 30 a second), %d %%\n",
                n, s, r, s * 30 / r, s * 100 / r }'
 done
-for i in 1 2 3; do
-    "$root/scripts/sandbox.sh" --build "$build" --home "$work/login.txt" -- --screenshot "$work/home.png" \
-        | sed -n 's/^screenshot: .* (\([0-9.]*\) ms)$/\1/p'
-done | sort -n | sed -n 2p | awk '{ printf "screenshot: the home screen drawn and written in %s ms (median of three)\n", $1 }'
+# The screenshot as a player takes it, of what the window shows, and as the client without a
+# window takes it, drawing the frame afresh (the run's first drawing).
+shot() {
+    for i in 1 2 3; do
+        DISPLAY=$display "$root/scripts/sandbox.sh" --build "$build" --home "$work/login.txt" -- "$@" \
+            --screenshot "$work/home.png" | sed -n 's/^screenshot: .* (\([0-9.]*\) ms)$/\1/p'
+    done | sort -n | sed -n 2p
+}
+shot --window | awk '{ printf "screenshot: the home screen in the window written in %s ms (median of three)\n", $1 }'
+shot | awk '{ printf "screenshot without a window: the home screen drawn and written in %s ms (median of three)\n", $1 }'

@@ -1412,25 +1412,25 @@ std::vector<Span> joinRegions(std::vector<Span> spans) {
 
 // ---- the kept frame ----
 
-// The colours as the 8-bit levels an RGBA32 texture keeps of them (each channel clamped to 0..1,
-// NaN as 0, times 255 rounded half away from zero, as the store's own conversion does), four a
-// pixel in the same order.
+// A channel as the 8-bit level an RGBA32 texture keeps of it: clamped to 0..1, NaN as 0, times
+// 255 rounded half away from zero, as the store's own conversion does.
+static inline uint8_t levelOf(float v) {
+    // NaN fails both comparisons and is taken as 0.
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 1.0f ? v : 1.0f;
+    const float scaled = v * 255.0f;
+    // Rounded half up by its whole part and the exact rest, without branches, so that the
+    // loop runs on the processor's vectors: the same level as std::lround for every float.
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+// The colours as those levels, four a pixel in the same order.
 static void toLevels(const Color* from, const Color* to, uint8_t* out) {
-    const auto level = [](float v) {
-        // NaN fails both comparisons and is taken as 0.
-        v = v > 0.0f ? v : 0.0f;
-        v = v < 1.0f ? v : 1.0f;
-        const float scaled = v * 255.0f;
-        // Rounded half up by its whole part and the exact rest, without branches, so that the
-        // loop runs on the processor's vectors: the same level as std::lround for every float.
-        const int whole = static_cast<int>(scaled);
-        return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
-    };
     for (; from != to; ++from, out += 4) {
-        out[0] = level(from->r);
-        out[1] = level(from->g);
-        out[2] = level(from->b);
-        out[3] = level(from->a);
+        out[0] = levelOf(from->r);
+        out[1] = levelOf(from->g);
+        out[2] = levelOf(from->b);
+        out[3] = levelOf(from->a);
     }
 }
 
@@ -1765,6 +1765,10 @@ struct UIKeptFrame::State {
     Update last;
     // The 8-bit copy, and the regions it lags behind in.
     std::vector<uint8_t> rgba;
+    // The copy's alpha levels (its own are all opaque, for the window), and how many of them
+    // are see-through: a screenshot keeps the alpha only when one is.
+    std::vector<uint8_t> alpha;
+    size_t seeThrough = 0;
     std::vector<Span> rgbaStale;
     bool rgbaAllStale = true;
 };
@@ -1792,6 +1796,8 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
         s.items.clear();
         s.previous.clear();
         s.rgba.clear();
+        s.alpha.clear();
+        s.seeThrough = 0;
         return s.last;
     }
     bool full = !s.partial || !s.drawn || target.width != width || target.height != height ||
@@ -1932,30 +1938,71 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
     const size_t size = static_cast<size_t>(width) * height * 4;
     if (s.rgba.size() != size) {
         s.rgba.assign(size, 0);
+        s.alpha.assign(size / 4, 255);
+        s.seeThrough = 0;
         s.rgbaAllStale = true;
     }
     if (s.rgbaAllStale) {
         s.rgbaStale.assign(1, Span{0, 0, width, height});
         s.rgbaAllStale = false;
     }
-    auto level = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
     for (const Span& span : s.rgbaStale) {
         for (int y = std::max(0, span.y0); y < std::min(height, span.y1); ++y) {
             const Color* from = &s.target.pixels[static_cast<size_t>(y) * width];
             uint8_t* row = &s.rgba[static_cast<size_t>(height - 1 - y) * width * 4];
+            uint8_t* alpha = &s.alpha[static_cast<size_t>(y) * width];
+            size_t seeThrough = s.seeThrough;
             for (int x = std::max(0, span.x0); x < std::min(width, span.x1); ++x) {
                 const Color c = from[x];
-                row[x * 4 + 0] = level(c.r);
-                row[x * 4 + 1] = level(c.g);
-                row[x * 4 + 2] = level(c.b);
+                row[x * 4 + 0] = levelOf(c.r);
+                row[x * 4 + 1] = levelOf(c.g);
+                row[x * 4 + 2] = levelOf(c.b);
                 row[x * 4 + 3] = 255;
+                const uint8_t a = levelOf(c.a);
+                seeThrough = seeThrough - (alpha[x] != 255) + (a != 255);
+                alpha[x] = a;
             }
+            s.seeThrough = seeThrough;
         }
     }
     s.rgbaStale.clear();
     return s.rgba;
+}
+
+bool UIKeptFrame::writePng(const std::filesystem::path& file) {
+    State& s = *m_state;
+    const int width = s.target.width, height = s.target.height;
+    if (!s.drawn || width <= 0 || height <= 0) {
+        engine::Log::errorf("UIKeptFrame: no picture to write to '{}'", file.string());
+        return false;
+    }
+    // The window's bytes are the picture's levels with every alpha made opaque: over an opaque
+    // background every mix is opaque, so they are written as they stand, without alpha. A
+    // picture whose drawing left a pixel see-through after all (a texel that is not a number)
+    // is written with its alpha, as capture() writes it.
+    const std::vector<uint8_t>& rgba = topDownRgba();
+    std::vector<uint8_t> png;
+    if (s.seeThrough == 0) {
+        // The pieces on the fill's helpers, which the window's frames keep: no thread is made.
+        const auto onCrew = [](size_t count, const std::function<void(size_t)>& work) {
+            std::atomic<size_t> next{0};
+            Crew::shared().run(static_cast<int>(count) - 1, [&](int) {
+                for (size_t i = next++; i < count; i = next++) work(i);
+            });
+        };
+        png = engine::encodeTopDownRgbaToPng(rgba.data(), width, height, true, onCrew);
+    } else {
+        const Color* pixels = s.pixels.get();
+        MallocBlock<uint8_t> levels = mallocBlock<uint8_t>(s.pixelCount * 4);
+        toLevels(pixels, pixels + s.pixelCount, levels.get());
+        png = engine::encodeBottomUpRgbaToPng(levels.get(), width, height);
+    }
+    if (png.empty()) {
+        engine::Log::errorf("UIKeptFrame: the picture's PNG could not be encoded");
+        return false;
+    }
+    // Atomic like every file the client writes: a reader never sees half a picture.
+    return engine::FileSystem::writeBytes(file, png);
 }
 
 void UIRasterizer::paintGlyphs(DynamicFont& font) {

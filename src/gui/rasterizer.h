@@ -105,6 +105,10 @@ public:
     // The picture as opaque 8-bit RGBA, rows from the top down (a window's order): only the
     // regions redrawn since the last call are converted again.
     const std::vector<uint8_t>& topDownRgba();
+    // The picture as it stands written as a PNG file, the pixels UIRasterizer::capture() writes
+    // of the same frame (without alpha unless a pixel is see-through); false, with the reason
+    // logged, when there is no picture or the file cannot be written.
+    bool writePng(const std::filesystem::path& file);
 
 private:
     struct State;

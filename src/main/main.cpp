@@ -525,6 +525,13 @@ public:
         if (m_shown++ == 0) fmt::print("window: showing the {} x {} screen\n", width, height);
     }
     int shownCount() const { return m_shown; }
+    // The window's picture of the present frame written as a PNG: the kept picture brought up
+    // to date (the last frame may not have been shown) and encoded as it stands, without
+    // drawing the whole frame again.
+    bool screenshot(const engine::World& world, const fs::path& file) {
+        m_frame.update(world.screenWidth(), world.screenHeight());
+        return m_frame.writePng(file);
+    }
 
 private:
     std::unique_ptr<window::GameWindow> m_window;
@@ -722,7 +729,10 @@ int runShell(const ShellOptions& o) {
     }
     if (!o.screenshot.empty()) {
         const auto drawStart = std::chrono::steady_clock::now();
-        if (!gui::UIRasterizer::capture(world, o.screenshot)) {
+        // In a window, what it shows; without one, the frame drawn for the picture.
+        const bool written =
+            shell ? shell->screenshot(world, o.screenshot) : gui::UIRasterizer::capture(world, o.screenshot);
+        if (!written) {
             fmt::print(stderr, "vermilion: --screenshot: '{}' could not be written\n",
                        o.screenshot);
             return 2;
@@ -853,7 +863,8 @@ int main(int argc, char** argv) {
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
     app.add_option("--screenshot", options.screenshot,
-                   "PNG file the last frame is drawn into at the end (the software rasteriser)");
+                   "PNG file the last frame is written to at the end (what the window shows with "
+                   "--window, else drawn by the software rasteriser)");
     app.add_option("--gallery", options.gallery,
                    "Folder to write a picture of every shipped screen into, with index.html "
                    "(instead of a run)");

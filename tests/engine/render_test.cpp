@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -129,7 +130,7 @@ TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
 // A texture's levels encoded straight from its store: the same bytes as the texture's own PNG;
 // while a reader hands out the rows, the same picture (its pieces cut for rows drawn from the
 // top), every row asked for before it is read, and no PNG when the rows never come; without
-// alpha, an RGB PNG of the same colours.
+// alpha, an RGB PNG of the same colours; the levels kept top down, the texture's bytes again.
 TEST_F(RenderTest, BottomUpLevelsEncodeToTheTexturesPictureAndWaitForTheRowsTheyRead) {
     constexpr int kWidth = 600, kHeight = 500;  // over a megabyte: several pieces
     Texture2D source(kWidth, kHeight, TextureFormat::RGBA32, false);
@@ -178,6 +179,14 @@ TEST_F(RenderTest, BottomUpLevelsEncodeToTheTexturesPictureAndWaitForTheRowsThey
     EXPECT_EQ(opaque[25], 2) << "an RGB PNG";
     EXPECT_TRUE(holdsTheSource(opaque, false));
     EXPECT_LT(opaque.size(), waited.size());
+    // The same levels kept top down (a window's picture): the texture's bytes again.
+    std::vector<uint8_t> topDown(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (int row = 0; row < kHeight; ++row)
+        std::memcpy(topDown.data() + static_cast<size_t>(row) * kWidth * 4,
+                    levels + static_cast<size_t>(kHeight - 1 - row) * kWidth * 4, static_cast<size_t>(kWidth) * 4);
+    EXPECT_EQ(engine::encodeTopDownRgbaToPng(topDown.data(), kWidth, kHeight), png) << "top down, the same bytes";
+    EXPECT_TRUE(holdsTheSource(engine::encodeTopDownRgbaToPng(topDown.data(), kWidth, kHeight, true), false));
+    EXPECT_TRUE(engine::encodeTopDownRgbaToPng(nullptr, kWidth, kHeight).empty());
 
     const std::vector<uint8_t> refused = engine::encodeBottomUpRgbaToPng(
         levels, kWidth, kHeight, [&](int, int end) { return end <= kHeight / 2; });

@@ -57,6 +57,20 @@ protected:
     }
     ~RasterizerTest() override { gui::UIRasterizer::setFontFile(gui::UIRasterizer::kDefaultFontFile); }
 
+    // A widget over a texture whose texels are not a number (a half-float render texture's),
+    // which leaves its pixels see-through; null if the texture cannot be made.
+    gui::UITexture* seeThroughWidget() {
+        auto odd = std::make_shared<engine::RenderTexture>(4, 4, 0, engine::RenderTextureFormat::ARGBHalf);
+        if (!odd->create()) return nullptr;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        odd->store().fill(Color{nan, 0.5f, 0.5f, nan});
+        auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
+        material->setMainTexture(odd);
+        auto* w = make("Odd", panelGo)->addComponent<gui::UITexture>();
+        w->setMaterial(material);
+        w->setDimensions(100, 100);
+        return w;
+    }
     gui::UISprite* sprite(GameObject* parent, int w, int h, engine::Vec3 at = {}) {
         GameObject* go = make("Sprite", parent);
         go->transform().setLocalPosition(at);
@@ -254,15 +268,8 @@ TEST_F(RasterizerTest, TheCapturedFileIsThePngOfTheRenderedFrame) {
 
     // A texel that is not a number (a half-float render texture's) leaves its pixels
     // see-through: the file keeps the alpha.
-    auto odd = std::make_shared<engine::RenderTexture>(4, 4, 0, engine::RenderTextureFormat::ARGBHalf);
-    ASSERT_TRUE(odd->create());
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    odd->store().fill(Color{nan, 0.5f, 0.5f, nan});
-    auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
-    material->setMainTexture(odd);
-    auto* w = make("Odd", panelGo)->addComponent<gui::UITexture>();
-    w->setMaterial(material);
-    w->setDimensions(100, 100);
+    gui::UITexture* w = seeThroughWidget();
+    ASSERT_TRUE(w);
     frame();
     EXPECT_TRUE(captured(colourType));
     EXPECT_EQ(colourType, 6);
@@ -806,6 +813,60 @@ TEST_F(KeptFrameTest, TheRenderedTextureHoldsTheFramesPixelsAsARgba32TextureStor
         EXPECT_TRUE(got->getPixels() == want.getPixels());
         EXPECT_TRUE(got->encodeToPNG() == want.encodeToPNG());
     }
+}
+
+// A window's screenshot is its kept picture written as it stands: the pixels a capture of the
+// same frame writes, after a partial update too (only the regions redrawn are converted again),
+// without alpha while the frame is opaque, with it while a pixel is see-through; no picture, or a
+// file that cannot be written, answers false.
+TEST_F(KeptFrameTest, TheKeptPictureIsWrittenAsTheCapturedFramesPng) {
+    const int width = world.screenWidth(), height = world.screenHeight();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                     ("vermilion_kept_png_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto pixelsOf = [&](const std::vector<uint8_t>& png) {
+        engine::Texture2D decoded(1, 1);
+        if (!decoded.loadImage(png) || decoded.width() != width || decoded.height() != height) return std::vector<Color>{};
+        return decoded.getPixels();
+    };
+    // The colour type (2 RGB, 6 RGBA) of the kept picture's file, once its pixels are checked
+    // against the capture's.
+    const auto written = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        kept.update(width, height);
+        if (!kept.writePng(dir / "kept.png") || !gui::UIRasterizer::capture(world, dir / "captured.png")) return -1;
+        const std::vector<uint8_t> mine = read(dir / "kept.png"), theirs = read(dir / "captured.png");
+        const std::vector<Color> pixels = pixelsOf(mine);
+        EXPECT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == pixelsOf(theirs));
+        return mine.size() > 25 && theirs.size() > 25 && mine[25] == theirs[25] ? mine[25] : -1;
+    };
+    EXPECT_FALSE(kept.writePng(dir / "kept.png")) << "nothing drawn yet";
+    EXPECT_FALSE(std::filesystem::exists(dir / "kept.png"));
+    frame();
+    EXPECT_EQ(written("the first picture"), 2) << "an opaque frame is written without alpha";
+    moved->transform().setLocalPosition({-100, 260, 0});
+    text->setText("Palace gates");
+    frame();
+    EXPECT_EQ(written("a widget moved, a text changed"), 2);
+    EXPECT_FALSE(kept.lastUpdate().full);
+
+    gui::UITexture* w = seeThroughWidget();
+    ASSERT_TRUE(w);
+    frame();
+    EXPECT_EQ(written("a see-through texel"), 6) << "the alpha is kept";
+    w->gameObject()->setActive(false);
+    frame();
+    EXPECT_EQ(written("the see-through widget hidden"), 2) << "opaque again";
+    EXPECT_FALSE(kept.lastUpdate().full);
+
+    std::filesystem::create_directories(dir / "taken");
+    EXPECT_FALSE(kept.writePng(dir / "taken")) << "a folder stands where the file would go";
+    std::filesystem::remove_all(dir);
 }
 
 // What a window changes about the picture's frame redraws it whole: a new size, another

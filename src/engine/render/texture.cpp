@@ -106,9 +106,11 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 // several threads instead of all by the last piece.
 //
 // `fromComp` is the bytes a pixel takes in the rows read (comp where 0): RGBA rows written as RGB
-// drop their fourth byte.
+// drop their fourth byte. With `runPieces`, the pieces run through it, on threads the caller
+// keeps, instead of on threads made for them.
 std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, int width, int height, int comp,
-                                   const std::function<bool(int, int)>& rowsReady = {}, int fromComp = 0) {
+                                   const std::function<bool(int, int)>& rowsReady = {}, int fromComp = 0,
+                                   const engine::PieceRunner& runPieces = {}) {
     constexpr size_t kBytesPerPiece = 256 * 1024;
     constexpr uint8_t kUpFilter = 2;
     const size_t line = static_cast<size_t>(width) * comp, rowBytes = line + 1;
@@ -173,13 +175,17 @@ std::vector<uint8_t> encodePngRows(const uint8_t* top, std::ptrdiff_t stride, in
         whole[i] = ok ? 1 : 0;
         sums[i] = sum;
     };
-    // The last piece on this thread, once the helpers for the others are made: the first
-    // piece's rows are drawn first, and its helper, made first, takes them at once (run here
-    // after the others were made, it began 0.5 ms late and ended last).
-    std::vector<std::thread> helpers;
-    for (size_t i = 0; i + 1 < pieces; ++i) helpers.emplace_back(run, i);
-    run(pieces - 1);
-    for (std::thread& helper : helpers) helper.join();
+    if (runPieces) {
+        runPieces(pieces, run);
+    } else {
+        // The last piece on this thread, once the helpers for the others are made: the first
+        // piece's rows are drawn first, and its helper, made first, takes them at once (run here
+        // after the others were made, it began 0.5 ms late and ended last).
+        std::vector<std::thread> helpers;
+        for (size_t i = 0; i + 1 < pieces; ++i) helpers.emplace_back(run, i);
+        run(pieces - 1);
+        for (std::thread& helper : helpers) helper.join();
+    }
     // The zlib stream: its header (deflate, a 32 KB window, the fastest level), the pieces, and
     // the Adler-32 of all the data.
     std::vector<uint8_t> stream{0x78, 0x01};
@@ -882,6 +888,13 @@ std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, i
     const uint8_t* top = levels + static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
     return encodePngRows(top, -static_cast<std::ptrdiff_t>(width) * 4, width, height, withoutAlpha ? 3 : 4, rowsReady,
                          4);
+}
+
+std::vector<uint8_t> encodeTopDownRgbaToPng(const uint8_t* rows, int width, int height, bool withoutAlpha,
+                                            const PieceRunner& runPieces) {
+    if (!rows || width <= 0 || height <= 0) return {};
+    return encodePngRows(rows, static_cast<std::ptrdiff_t>(width) * 4, width, height, withoutAlpha ? 3 : 4, {}, 4,
+                         runPieces);
 }
 
 bool Texture2D::writePng(const std::filesystem::path& path) const {

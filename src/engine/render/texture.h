@@ -251,5 +251,14 @@ private:
 std::vector<uint8_t> encodeBottomUpRgbaToPng(const uint8_t* levels, int width, int height,
                                              const std::function<bool(int, int)>& rowsReady = {},
                                              bool withoutAlpha = false);
+// Runs work(i) for every i in [0, count), on several threads at once, and returns once all are
+// done.
+using PieceRunner = std::function<void(size_t count, const std::function<void(size_t)>& work)>;
+
+// The PNG of 8-bit RGBA levels kept rows from the top down (a window's picture), its pieces cut
+// as encodeToPNG cuts them; `withoutAlpha` as above. The pieces run on threads of their own, or
+// through `runPieces` (threads the caller keeps). Empty if encoding fails.
+std::vector<uint8_t> encodeTopDownRgbaToPng(const uint8_t* rows, int width, int height, bool withoutAlpha = false,
+                                            const PieceRunner& runPieces = {});
 
 }  // namespace engine

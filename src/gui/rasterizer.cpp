@@ -1504,6 +1504,15 @@ public:
         }
         if (failed) std::rethrow_exception(failed);
     }
+    // Runs work(item, thread) for every item in [0, count), the items taken in order by the
+    // calling thread (0) and `wanted` helpers as each is free; returns once all are done.
+    template <typename Work>
+    void share(int count, int wanted, const Work& work) {
+        std::atomic<int> next{0};
+        run(wanted, [&](int thread) {
+            for (int item = next++; item < count; item = next++) work(item, thread);
+        });
+    }
 
 private:
     explicit Crew(int helpers) : m_owner(::getpid()) {
@@ -1605,11 +1614,7 @@ void fillInBands(const Target& target, const Span& span, Color background, const
         for (int band = 0; band < bands; ++band) fill(band, 0);
         return;
     }
-    std::atomic<int> next{0};
-    const auto work = [&](int thread) {
-        for (int band = next++; band < bands; band = next++) fill(band, thread);
-    };
-    Crew::shared().run(threads - 1, work);
+    Crew::shared().share(bands, threads - 1, fill);
 }
 
 // The calls as each camera draws them, in drawing order, into the items (reused): where they
@@ -1765,10 +1770,9 @@ struct UIKeptFrame::State {
     Update last;
     // The 8-bit copy, and the regions it lags behind in.
     std::vector<uint8_t> rgba;
-    // The copy's alpha levels (its own are all opaque, for the window), and how many of them
-    // are see-through: a screenshot keeps the alpha only when one is.
+    // The copy's alpha levels, rows from the bottom up (its own are all opaque, for the
+    // window): a screenshot keeps the alpha only when one is see-through.
     std::vector<uint8_t> alpha;
-    size_t seeThrough = 0;
     std::vector<Span> rgbaStale;
     bool rgbaAllStale = true;
 };
@@ -1797,7 +1801,6 @@ const UIKeptFrame::Update& UIKeptFrame::update(int width, int height, Color back
         s.previous.clear();
         s.rgba.clear();
         s.alpha.clear();
-        s.seeThrough = 0;
         return s.last;
     }
     bool full = !s.partial || !s.drawn || target.width != width || target.height != height ||
@@ -1939,7 +1942,6 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
     if (s.rgba.size() != size) {
         s.rgba.assign(size, 0);
         s.alpha.assign(size / 4, 255);
-        s.seeThrough = 0;
         s.rgbaAllStale = true;
     }
     if (s.rgbaAllStale) {
@@ -1951,22 +1953,32 @@ const std::vector<uint8_t>& UIKeptFrame::topDownRgba() {
             const Color* from = &s.target.pixels[static_cast<size_t>(y) * width];
             uint8_t* row = &s.rgba[static_cast<size_t>(height - 1 - y) * width * 4];
             uint8_t* alpha = &s.alpha[static_cast<size_t>(y) * width];
-            size_t seeThrough = s.seeThrough;
             for (int x = std::max(0, span.x0); x < std::min(width, span.x1); ++x) {
                 const Color c = from[x];
                 row[x * 4 + 0] = levelOf(c.r);
                 row[x * 4 + 1] = levelOf(c.g);
                 row[x * 4 + 2] = levelOf(c.b);
                 row[x * 4 + 3] = 255;
-                const uint8_t a = levelOf(c.a);
-                seeThrough = seeThrough - (alpha[x] != 255) + (a != 255);
-                alpha[x] = a;
+                alpha[x] = levelOf(c.a);
             }
-            s.seeThrough = seeThrough;
         }
     }
     s.rgbaStale.clear();
     return s.rgba;
+}
+
+// Whether every alpha level is 255: eight at a time, whole (0.02 ms for a 640 x 960 picture,
+// where a byte at a time took 0.15).
+static bool allOpaque(const std::vector<uint8_t>& alpha) {
+    uint64_t all = ~uint64_t{0};
+    size_t i = 0;
+    for (; i + 8 <= alpha.size(); i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, alpha.data() + i, 8);
+        all &= eight;
+    }
+    for (; i < alpha.size(); ++i) all &= ~uint64_t{0xff} | alpha[i];
+    return all == ~uint64_t{0};
 }
 
 bool UIKeptFrame::writePng(const std::filesystem::path& file) {
@@ -1982,13 +1994,11 @@ bool UIKeptFrame::writePng(const std::filesystem::path& file) {
     // is written with its alpha, as capture() writes it.
     const std::vector<uint8_t>& rgba = topDownRgba();
     std::vector<uint8_t> png;
-    if (s.seeThrough == 0) {
+    if (allOpaque(s.alpha)) {
         // The pieces on the fill's helpers, which the window's frames keep: no thread is made.
         const auto onCrew = [](size_t count, const std::function<void(size_t)>& work) {
-            std::atomic<size_t> next{0};
-            Crew::shared().run(static_cast<int>(count) - 1, [&](int) {
-                for (size_t i = next++; i < count; i = next++) work(i);
-            });
+            Crew::shared().share(static_cast<int>(count), static_cast<int>(count) - 1,
+                                 [&](int piece, int) { work(static_cast<size_t>(piece)); });
         };
         png = engine::encodeTopDownRgbaToPng(rgba.data(), width, height, true, onCrew);
     } else {
